@@ -352,6 +352,268 @@ bool StepWipe(TransitionEntry& e) {
   }
 }
 
+// --- Cover and Uncover: state 0 step; 1 diagonal points. ------------------------------------
+
+// Which way a variant travels: (1, 0) right, (0, 1) down, and so on.
+void Travel(uint8_t direction, int& sx, int& sy) {
+  sx = sy = 0;
+  switch (direction) {
+    case DIR_UP: sy = -1; break;
+    case DIR_LEFT: sx = -1; break;
+    case DIR_RIGHT: sx = 1; break;
+    case DIR_LEFT_UP: sx = -1; sy = -1; break;
+    case DIR_LEFT_DOWN: sx = -1; sy = 1; break;
+    case DIR_RIGHT_UP: sx = 1; sy = -1; break;
+    case DIR_RIGHT_DOWN: sx = 1; sy = 1; break;
+    default: sy = 1; break;
+  }
+}
+
+bool IsSlideDirection(uint8_t d) {
+  return d >= DIR_UP && d <= DIR_RIGHT_DOWN;
+}
+
+// The distance travelled after step n along each axis: orthogonal variants step by step, the
+// diagonal ones follow the line between the corners, (n + 1) x step points along it.
+void Travelled(const TransitionEntry& e, int n, int& ox, int& oy) {
+  int sx, sy;
+  Travel(e.direction, sx, sy);
+  const int w = Width(e), h = Height(e), k = (n + 1) * e.state[0];
+  if (sx && sy) {
+    const int points = std::max(w, h);
+    const int at = std::min(k, points);
+    ox = int(int64_t(at) * w / std::max(points, 1));
+    oy = int(int64_t(at) * h / std::max(points, 1));
+    return;
+  }
+  ox = sx ? std::min(k, w) : 0;
+  oy = sy ? std::min(k, h) : 0;
+}
+
+bool SetupCover(TransitionEntry& e) {
+  static constexpr int divisions[] = {16, 24, 36, 48, 60};
+  static constexpr int periods[] = {1, 4, 10, 16, 24};
+  if (!IsSlideDirection(e.direction)) e.direction = DIR_DOWN;
+  e.state[0] = int16_t(StepOf(Height(e), BySpeed(e, divisions)));
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepCover(TransitionEntry& e) {
+  int sx, sy, ox, oy;
+  Travel(e.direction, sx, sy);
+  Travelled(e, e.step, ox, oy);
+  const int w = Width(e), h = Height(e);
+  const bool last = (!sx || ox >= w) && (!sy || oy >= h);
+  if (last) {
+    Whole(e);
+    return true;
+  }
+  // The picture's leading part at the entering edge: it has moved (ox, oy) in.
+  const int vw = sx ? ox : w, vh = sy ? oy : h;
+  const int dx = sx > 0 ? 0 : w - vw, dy = sy > 0 ? 0 : h - vh;
+  const int srcX = sx > 0 ? w - vw : 0, srcY = sy > 0 ? h - vh : 0;
+  BlitTransitionPiece(e, e.dest.left + dx, e.dest.top + dy, vw, vh, e.source,
+                      e.sourceOrigin.x + srcX, e.sourceOrigin.y + srcY);
+  return false;
+}
+
+bool SetupUncover(TransitionEntry& e) {
+  static constexpr int down[] = {20, 28, 40, 52, 64};
+  static constexpr int up[] = {16, 24, 36, 48, 60};
+  static constexpr int periods[] = {1, 4, 10, 16, 24};
+  if (!IsSlideDirection(e.direction)) e.direction = DIR_DOWN;
+  if (e.direction == DIR_DOWN)
+    e.state[0] = int16_t(StepOf(Height(e), BySpeed(e, down)));
+  else if (e.direction == DIR_UP)
+    e.state[0] = int16_t(StepOf(Height(e), BySpeed(e, up)));
+  else
+    e.state[0] = int16_t(StepOf(Width(e), BySpeed(e, down)));
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepUncover(TransitionEntry& e) {
+  int sx, sy, ox, oy, px = 0, py = 0;
+  Travel(e.direction, sx, sy);
+  Travelled(e, e.step, ox, oy);
+  if (e.step) Travelled(e, e.step - 1, px, py);
+  const int w = Width(e), h = Height(e);
+  const bool last = (!sx || ox >= w) && (!sy || oy >= h);
+  if (last) {
+    Whole(e);
+    return true;
+  }
+  // The old picture moves on by what this step adds; what it leaves shows the new one.
+  const int dX = sx * ox, dY = sy * oy, mX = dX - sx * px, mY = dY - sy * py;
+  const int x0 = std::max(0, dX), x1 = std::min(w, w + dX);
+  const int y0 = std::max(0, dY), y1 = std::min(h, h + dY);
+  if (x1 > x0 && y1 > y0)
+    BitBlt(e.window, e.dest.left + x0, e.dest.top + y0, x1 - x0, y1 - y0, e.window,
+           e.dest.left + x0 - mX, e.dest.top + y0 - mY, kSrcCopy);
+  if (dY > 0) Piece(e, 0, 0, w, dY);
+  if (dY < 0) Piece(e, 0, h + dY, w, -dY);
+  if (dX > 0) Piece(e, 0, 0, dX, h);
+  if (dX < 0) Piece(e, w + dX, 0, -dX, h);
+  return false;
+}
+
+// --- Stretch: state 0 step, 1 kind (0 from an edge, 1 from the middle), 2 columns. ----------
+
+bool SetupStretch(TransitionEntry& e) {
+  static constexpr int divisions[] = {4, 6, 8, 10, 12};
+  static constexpr int periods[] = {1, 2, 5, 10, 15};
+  switch (e.direction) {
+    case DIR_UP:
+    case DIR_LEFT:
+    case DIR_RIGHT:
+    case DIR_HORIZONTAL_OUT:
+    case DIR_VERTICAL_OUT: break;
+    default: e.direction = DIR_DOWN;
+  }
+  const bool columns = e.direction == DIR_LEFT || e.direction == DIR_RIGHT ||
+                       e.direction == DIR_VERTICAL_OUT;
+  e.state[0] = int16_t(StepOf((columns ? Width(e) : Height(e)) / 2, BySpeed(e, divisions)));
+  e.state[2] = columns;
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+void Stretch(const TransitionEntry& e, int x, int y, int w, int h, int sx, int sy, int sw, int sh) {
+  if (w <= 0 || h <= 0) return;
+  StretchBlt(e.window, e.dest.left + x, e.dest.top + y, w, h, e.source, e.sourceOrigin.x + sx,
+             e.sourceOrigin.y + sy, sw, sh, kSrcCopy);
+}
+
+bool StepStretch(TransitionEntry& e) {
+  const int w = Width(e), h = Height(e);
+  const bool columns = e.state[2] != 0;
+  const int extent = columns ? w : h;
+  const int band = std::min((e.step + 1) * e.state[0], extent);
+  const bool last = band >= extent;
+  switch (e.direction) {
+    case DIR_UP: Stretch(e, 0, h - band, w, band, 0, 0, w, h); break;
+    case DIR_RIGHT: Stretch(e, 0, 0, band, h, 0, 0, w, h); break;
+    case DIR_LEFT: Stretch(e, w - band, 0, band, h, 0, 0, w, h); break;
+    case DIR_HORIZONTAL_OUT:
+    case DIR_VERTICAL_OUT: {
+      // Each half of the picture into its half of the band around the middle.
+      const int mid = extent / 2;
+      const int upper = std::min(band, mid), lower = std::min(band, extent - mid);
+      if (columns) {
+        Stretch(e, mid - upper, 0, upper, h, 0, 0, mid, h);
+        Stretch(e, mid, 0, lower, h, mid, 0, w - mid, h);
+      } else {
+        Stretch(e, 0, mid - upper, w, upper, 0, 0, w, mid);
+        Stretch(e, 0, mid, w, lower, 0, mid, w, h - mid);
+      }
+      const bool full = upper >= mid && lower >= extent - mid;
+      if (full) Whole(e);
+      return full;
+    }
+    default: Stretch(e, 0, 0, w, band, 0, 0, w, h); break;
+  }
+  if (last) Whole(e);
+  return last;
+}
+
+// --- Weave: state 0 step, 1 strip, 2 columns. ----------------------------------------------
+
+bool SetupWeave(TransitionEntry& e) {
+  static constexpr int divisions[] = {10, 16, 28, 36, 44};
+  static constexpr int periods[] = {1, 2, 15, 20, 20};
+  const bool columns = e.direction == DIR_VERTICAL;
+  const int across = columns ? Width(e) : Height(e);
+  const int along = columns ? Height(e) : Width(e);
+  e.state[0] = int16_t(StepOf(along, BySpeed(e, divisions)));
+  e.state[1] = int16_t(std::max((across + 11) / 12, 8));
+  e.state[2] = columns;
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepWeave(TransitionEntry& e) {
+  const bool columns = e.state[2] != 0;
+  const int w = Width(e), h = Height(e), along = columns ? h : w, strip = e.state[1];
+  const int shown = std::min((e.step + 1) * e.state[0], along);
+  if (shown >= along) {
+    Whole(e);
+    return true;
+  }
+  for (int i = 0; i < 14; ++i) {
+    // Even strips come in from the start, odd ones from the end, leading part first.
+    const int at = i % 2 ? along - shown : 0, from = i % 2 ? 0 : along - shown;
+    if (columns)
+      BlitTransitionPiece(e, e.dest.left + i * strip, e.dest.top + at, strip, shown, e.source,
+                          e.sourceOrigin.x + i * strip, e.sourceOrigin.y + from);
+    else
+      BlitTransitionPiece(e, e.dest.left + at, e.dest.top + i * strip, shown, strip, e.source,
+                          e.sourceOrigin.x + from, e.sourceOrigin.y + i * strip);
+  }
+  return false;
+}
+
+// --- Waterfall: state 0 band height, 1 bands. ---------------------------------------------
+
+bool SetupWaterfall(TransitionEntry& e) {
+  static constexpr int periods[] = {0, 2, 3, 4, 6};
+  const int h = Height(e);
+  e.state[0] = int16_t(std::max(h / 16, 16));
+  e.state[1] = int16_t(std::max((h + e.state[0] - 1) / e.state[0], 1));
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepWaterfall(TransitionEntry& e) {
+  const int band = e.state[0], bands = e.state[1], k = e.step;
+  const int zone = std::min(k + 1, bands);
+  for (int j = 0; j < zone; ++j) {
+    const int row = k - j;
+    if (row >= 0 && row < band) Piece(e, 0, j * band + row, Width(e), 1);
+  }
+  return k - (bands - 1) >= band - 1;
+}
+
+// --- Rain: state 0 column width, 1 drop, 2 columns (travel across), 3 backwards. -----------
+
+constexpr int kRainShifts[20] = {6, -7, 7, 2, -1, 5, -6, -3, 0, -10, 1, -5, 4, -8, 3, 8, -4, -9, -2, 9};
+
+bool SetupRain(TransitionEntry& e) {
+  static constexpr int divisions[] = {40, 50, 60, 70, 80};
+  static constexpr int drops[] = {16, 8, 6, 4, 2};
+  static constexpr int periods[] = {1, 1, 4, 8, 8};
+  const bool horizontal = e.direction == DIR_LEFT || e.direction == DIR_RIGHT;
+  const int across = horizontal ? Height(e) : Width(e);
+  e.state[0] = int16_t(std::max(Even(across / BySpeed(e, divisions)), 2));
+  e.state[1] = int16_t(BySpeed(e, drops));
+  e.state[2] = horizontal;
+  e.state[3] = e.direction == DIR_UP || e.direction == DIR_LEFT;
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepRain(TransitionEntry& e) {
+  const int col = e.state[0], drop = e.state[1], span = 20 * col;
+  const bool horizontal = e.state[2] != 0, backwards = e.state[3] != 0;
+  const int along = horizontal ? Width(e) : Height(e);
+  const int across = horizontal ? Height(e) : Width(e);
+  const int from = e.step * drop;
+  const bool last = from + drop >= span;
+  const int to = last ? span : from + drop;
+  for (int c = 0; c * col < across; ++c) {
+    const int shift = ((kRainShifts[c % 20] * col) % span + span) % span;
+    for (int start = shift - span; start < along; start += span) {
+      const int a = backwards ? along - (start + to) : start + from;
+      const int b = backwards ? along - (start + from) : start + to;
+      if (horizontal)
+        Piece(e, a, c * col, b - a, col);
+      else
+        Piece(e, c * col, a, col, b - a);
+    }
+  }
+  return last;
+}
+
 bool StepReplace(TransitionEntry& e) {
   Whole(e);
   return true;
@@ -396,6 +658,12 @@ bool SetupTransition(TransitionEntry& entry) {
     case EFFECT_BLINDS: ready = SetupBlinds(entry); break;
     case EFFECT_BOX: ready = SetupBox(entry); break;
     case EFFECT_CHECKERBOARD: ready = SetupCheckerboard(entry); break;
+    case EFFECT_COVER: ready = SetupCover(entry); break;
+    case EFFECT_RAIN: ready = SetupRain(entry); break;
+    case EFFECT_STRETCH: ready = SetupStretch(entry); break;
+    case EFFECT_UNCOVER: ready = SetupUncover(entry); break;
+    case EFFECT_WATERFALL: ready = SetupWaterfall(entry); break;
+    case EFFECT_WEAVE: ready = SetupWeave(entry); break;
     case EFFECT_CUT_THROUGH_BLACK: ready = SetupCutThroughBlack(entry); break;
     case EFFECT_RANDOM_BARS: ready = SetupRandomBars(entry); break;
     case EFFECT_SPLIT: ready = SetupSplit(entry); break;
@@ -416,6 +684,12 @@ bool StepTransition(TransitionEntry& entry) {
     case EFFECT_BLINDS: done = StepBlinds(entry); break;
     case EFFECT_BOX: done = StepBox(entry); break;
     case EFFECT_CHECKERBOARD: done = StepCheckerboard(entry); break;
+    case EFFECT_COVER: done = StepCover(entry); break;
+    case EFFECT_RAIN: done = StepRain(entry); break;
+    case EFFECT_STRETCH: done = StepStretch(entry); break;
+    case EFFECT_UNCOVER: done = StepUncover(entry); break;
+    case EFFECT_WATERFALL: done = StepWaterfall(entry); break;
+    case EFFECT_WEAVE: done = StepWeave(entry); break;
     case EFFECT_CUT_THROUGH_BLACK: done = StepCutThroughBlack(entry); break;
     case EFFECT_RANDOM_BARS: done = StepRandomBars(entry); break;
     case EFFECT_SPLIT: done = StepSplit(entry); break;

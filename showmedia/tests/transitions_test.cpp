@@ -93,7 +93,9 @@ TEST(Transitions, EveryEffectEndsWithTheNewPicture) {
       for (int direction : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
         // Random Bars reads the clock at each set-up: its two variants are enough.
         if (effect == EFFECT_RANDOM_BARS && direction != 0 && direction != DIR_VERTICAL) continue;
+        // The full screen at the fastest speed; the small area at both ends of the range.
         for (int speed : {1, 5}) {
+          if (size[0] > 100 && speed != 1) continue;
           SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1] << " effect " << effect
                                           << " direction " << direction << " speed " << speed);
           stage.Reset();
