@@ -614,6 +614,49 @@ bool StepRain(TransitionEntry& e) {
   return last;
 }
 
+// --- Spiral: state 0 block width, 1 block height; blocks holds the path. ------------------
+
+bool SetupSpiral(TransitionEntry& e) {
+  static constexpr int periods[] = {1, 2, 5, 10, 15};
+  const int w = Width(e), h = Height(e);
+  if (w <= 0 || h <= 0) return false;
+  const int bw = std::max(Even((w + 11) / 12), 16);
+  const int bh = std::max(int(int32_t(h) * bw / w), 1);
+  e.state[0] = int16_t(bw);
+  e.state[1] = int16_t(bh);
+  const int cols = (w + bw - 1) / bw, rows = (h + bh - 1) / bh;
+  // The inward path along the edges, clockwise from the top left; counterclockwise runs it
+  // mirrored from the top right, and the Out variants run it backwards from the centre.
+  const bool counter = e.direction == DIR_COUNTERCLOCKWISE_IN || e.direction == DIR_COUNTERCLOCKWISE_OUT;
+  const bool out = e.direction == DIR_CLOCKWISE_OUT || e.direction == DIR_COUNTERCLOCKWISE_OUT;
+  e.blocks.clear();
+  int left = 0, top = 0, right = cols - 1, bottom = rows - 1;
+  while (left <= right && top <= bottom) {
+    for (int c = left; c <= right; ++c) e.blocks.push_back(uint32_t(c) << 16 | uint32_t(top));
+    for (int r = top + 1; r <= bottom; ++r) e.blocks.push_back(uint32_t(right) << 16 | uint32_t(r));
+    if (top < bottom)
+      for (int c = right - 1; c >= left; --c) e.blocks.push_back(uint32_t(c) << 16 | uint32_t(bottom));
+    if (left < right)
+      for (int r = bottom - 1; r > top; --r) e.blocks.push_back(uint32_t(left) << 16 | uint32_t(r));
+    ++left;
+    ++top;
+    --right;
+    --bottom;
+  }
+  if (counter)
+    for (auto& b : e.blocks) b = uint32_t(cols - 1 - int(b >> 16)) << 16 | (b & 0xFFFF);
+  if (out) std::reverse(e.blocks.begin(), e.blocks.end());
+  e.period = uint16_t(BySpeed(e, periods));
+  return true;
+}
+
+bool StepSpiral(TransitionEntry& e) {
+  if (e.step >= e.blocks.size()) return true;
+  const uint32_t b = e.blocks[e.step];
+  Piece(e, int(b >> 16) * e.state[0], int(b & 0xFFFF) * e.state[1], e.state[0], e.state[1]);
+  return e.step + 1u >= e.blocks.size();
+}
+
 bool StepReplace(TransitionEntry& e) {
   Whole(e);
   return true;
@@ -653,6 +696,7 @@ bool SetupTransition(TransitionEntry& entry) {
   entry.direction = uint8_t((entry.effectWord >> 8) & 0x1F);
   std::fill(std::begin(entry.state), std::end(entry.state), int16_t(0));
   entry.lines.clear();
+  entry.blocks.clear();
   bool ready = false;
   switch (entry.effect) {
     case EFFECT_BLINDS: ready = SetupBlinds(entry); break;
@@ -660,6 +704,7 @@ bool SetupTransition(TransitionEntry& entry) {
     case EFFECT_CHECKERBOARD: ready = SetupCheckerboard(entry); break;
     case EFFECT_COVER: ready = SetupCover(entry); break;
     case EFFECT_RAIN: ready = SetupRain(entry); break;
+    case EFFECT_SPIRAL: ready = SetupSpiral(entry); break;
     case EFFECT_STRETCH: ready = SetupStretch(entry); break;
     case EFFECT_UNCOVER: ready = SetupUncover(entry); break;
     case EFFECT_WATERFALL: ready = SetupWaterfall(entry); break;
@@ -686,6 +731,7 @@ bool StepTransition(TransitionEntry& entry) {
     case EFFECT_CHECKERBOARD: done = StepCheckerboard(entry); break;
     case EFFECT_COVER: done = StepCover(entry); break;
     case EFFECT_RAIN: done = StepRain(entry); break;
+    case EFFECT_SPIRAL: done = StepSpiral(entry); break;
     case EFFECT_STRETCH: done = StepStretch(entry); break;
     case EFFECT_UNCOVER: done = StepUncover(entry); break;
     case EFFECT_WATERFALL: done = StepWaterfall(entry); break;

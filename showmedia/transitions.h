@@ -71,6 +71,7 @@ struct TransitionEntry {
   int16_t state[10]{};
   std::vector<uint8_t> lines;  // Random Bars: one flag per line drawn
   uint32_t random = 0;         // Random Bars: its generator, seeded with the time
+  std::vector<uint32_t> blocks;  // Spiral: the blocks in the order drawn (column << 16 | row)
 };
 
 // The speed 1..5 of an effect word (0, 6 and 7 count as 2).

@@ -122,6 +122,8 @@ TEST(Transitions, StepSizesAndPeriodsFollowTheSpeed) {
       {Word(EFFECT_CHECKERBOARD, DIR_DOWN, 5), 120, 7, 96, 0},
       {Word(EFFECT_XRAY, 0, 2), 0, 0, 10, 17},
       {Word(EFFECT_CUT_THROUGH_BLACK, 0, 3), 0, 0, 50, 2},
+      {Word(EFFECT_SPIRAL, DIR_CLOCKWISE_IN, 1), 54, 40, 1, 144},
+      {Word(EFFECT_WATERFALL, 0, 1), 30, 16, 0, 0},  // bands of 30 rows; steps on every poll
       {kDefaultEffectWord, 0, 0, 0, 1},
       {Word(99, 0, 0), 0, 0, 0, 1},  // not an effect: a plain copy
   };
