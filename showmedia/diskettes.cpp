@@ -8,6 +8,8 @@
 
 #include "foundation/filelib.h"
 #include "foundation/units.h"
+#include "showmedia/proppak.h"
+#include "showmedia/showarchive.h"
 #include "showmedia/showcontainer.h"
 #include "stream/lzhcoder.h"
 
@@ -510,6 +512,88 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
     ok = false;
   }
   _lclose(master);
+  return ok;
+}
+
+namespace {
+
+// Media types that play a file (CD audio has none).
+bool UsesFile(int16_t type) {
+  return type == 1 || type == 3 || type == 4 || type == 5;
+}
+
+bool CollectPackage(const CMCIProps& package, DisketteJob& job) {
+  return !UsesFile(package.GetDeviceType()) || AddDisketteFile(package.GetFileName(), job);
+}
+
+// Every media file the show plays, then the show itself.
+bool CollectShowFiles(ShowArchiveFile& container, const CScriptInfo& header,
+                      const std::string& standalone, DisketteJob& job) {
+  const int slides = header.slides ? header.slides->GetSize() : 0;
+  for (int i = 0; i < slides; ++i) {
+    const CSlideInfo* slide = header.Slide(i);
+    if (!slide) return false;
+    std::unique_ptr<CScriptRecList> list;
+    try {
+      SeekShowArchive(*container.archive, int32_t(slide->recordOffset), 0);
+      list = ReadScriptRecList(*container.archive);
+    } catch (const CArchiveException&) {
+      return false;
+    }
+    if (!list || list->IsEmpty()) return false;
+    for (const auto& item : list->Items()) {
+      if (!item) continue;
+      // Animations play a file as videos do: they are carried too.
+      if (item->IsKindOf(RUNTIME_CLASS(CMCIProps))) {
+        if (!CollectPackage(static_cast<const CMCIProps&>(*item), job)) return false;
+      } else if (item->IsKindOf(RUNTIME_CLASS(CHyperlinkRec))) {
+        const auto& link = static_cast<const CHyperlinkRec&>(*item);
+        if (link.kind != CHyperlinkRec::kindMedia) continue;
+        if (!link.media || !CollectPackage(*link.media, job)) return false;
+      }
+    }
+  }
+  if (header.showMedia)
+    for (int i = 0; i < header.showMedia->GetSize(); ++i)
+      if (const CMCIProps* slot = header.showMedia->Slot(i); slot && !CollectPackage(*slot, job))
+        return false;
+  return AddDisketteFile(standalone, job);
+}
+
+}  // namespace
+
+bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner) {
+  DisketteJob job;
+  job.owner = owner;
+  ShowCancelFlag() = false;
+  char temp[144] = {};
+  GetTempFileName(0, "SAV", 0, temp);
+  foundation::DeleteFileByName(temp);
+  ShowArchiveFile container;
+  std::unique_ptr<CScriptInfo> header;
+  bool ok = OpenShowArchive(standalonePath, 0, 0, &header, container) != 0;
+  if (ok) {
+    job.slideCount = uint16_t((header->slides ? header->slides->GetSize() : 0) + 1);
+    ok = CollectShowFiles(container, *header, standalonePath, job);
+  }
+  for (size_t i = 0; ok && i < job.files.size(); ++i) {
+    uint16_t error = 0;
+    const uint32_t offset = AppendArchiveFile(temp, job.files[i].c_str(), &error, job);
+    if (!offset) {
+      job.errorCode = error;
+      Report(STR_SHOW_WRITE_PIECE, 1100, job, job.files[i].c_str());
+      ok = false;
+      break;
+    }
+    job.progressDone += Get32(&job.memberHeader[4]);
+  }
+  if (ok) {
+    char name[260] = {};
+    foundation::SplitPath(standalonePath, nullptr, nullptr, name, nullptr);
+    ok = WriteDisketteArchive(temp, name, targetPath, job);
+  }
+  foundation::DeleteFileByName(temp);
+  CloseShowArchive(container);
   return ok;
 }
 

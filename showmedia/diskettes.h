@@ -77,6 +77,11 @@ bool AddDisketteFile(const std::string& path, DisketteJob& job);
 bool WriteDisketteArchive(const char* masterPath, const char* baseName, const char* targetPath,
                           DisketteJob& job);
 
+// Copy to Diskette once its file and target are chosen: the standalone show and every media file
+// its records and show-level slots play, packed into a temporary master archive and split onto
+// the target. A file that cannot be carried or appended ends the run (5533, or 5519 naming it).
+bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner);
+
 // The piece "%.8s.%03u" of the disk in the directory.
 std::string ArchivePieceName(const char* directory, const char* baseName, uint16_t disk);
 

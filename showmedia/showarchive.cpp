@@ -18,8 +18,8 @@ namespace {
 HDC g_showArchiveDC = 0;
 CShowClientDoc* g_loadDocument = nullptr;
 
-// The largest slide image a show holds (a 2048 x 2048 screen at 32 bits).
-constexpr uint32_t kMaxImageBytes = 16u << 20;
+// The largest slide image a show holds (a 1920 x 1080 screen at 32 bits).
+constexpr uint32_t kMaxImageBytes = 8u << 20;
 constexpr int16_t kSlideDictionaryBits = 11;
 constexpr uint16_t kModuleArchive = 14;
 

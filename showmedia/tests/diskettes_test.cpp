@@ -227,3 +227,70 @@ TEST_F(DiskettesTest, AFileIsCarriedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace showmedia;
+using showmedia_test::NewTempPath;
+using showmedia_test::ReadAllBytes;
+using showmedia_test::WriteAllBytes;
+
+TEST_F(DiskettesTest, AShowIsCarriedWithEveryMediaFileItPlays) {
+  WriteAllBytes(dir_ + "\\velaro.300", std::vector<uint8_t>(500, 0x56));
+  for (const char* f : {"\\A.WAV", "\\B.MID", "\\C.FLC"}) WriteAllBytes(dir_ + f, {1, 2, 3, 4});
+  const std::string target = dir_ + "\\DISK";
+  ASSERT_TRUE(foundation::MakeDirectory(target.c_str()));
+  const std::string show = dir_ + "\\MYSHOW.EXE";
+  ShowArchiveFile out;
+  ASSERT_TRUE(OpenShowArchive(show.c_str(), 0x1001, 0, nullptr, out));
+  const uint32_t at = uint32_t(SeekShowArchive(*out.archive, 0, 1));
+  {
+    CScriptRecList list;
+    auto sound = std::make_unique<CFGSoundProps>();
+    sound->SetFileName("A.WAV");
+    sound->SetDeviceType(3);
+    list.Add(std::move(sound));
+    auto anim = std::make_unique<CAnimationProps>();
+    anim->SetFileName("C.FLC");
+    anim->SetDeviceType(4);
+    list.Add(std::move(anim));
+    auto link = std::make_unique<CHyperlinkRec>();
+    link->kind = CHyperlinkRec::kindMedia;
+    link->media = std::make_unique<CMCIProps>();
+    link->media->SetFileName("B.MID");
+    link->media->SetDeviceType(1);
+    list.Add(std::move(link));
+    auto cd = std::make_unique<CBKSoundProps>();
+    cd->SetDeviceType(2);  // CD audio: no file
+    list.Add(std::move(cd));
+    out.archive->WriteObject(&list);
+  }
+  out.dataOffset = uint32_t(SeekShowArchive(*out.archive, 0, 1));
+  CScriptInfo info;
+  info.prefs = std::make_unique<CVelaroPrefs>();
+  info.slides = std::make_unique<CObArray>();
+  auto entry = std::make_unique<CSlideInfo>();
+  entry->recordOffset = at;
+  info.slides->Add(std::move(entry));
+  out.archive->WriteObject(&info);
+  CloseShowArchive(out);
+
+  const int boxes = platform::MessageBoxCount();
+  ASSERT_TRUE(PackShowForDiskettes(show.c_str(), target.c_str(), 0));
+  EXPECT_EQ(platform::MessageBoxCount(), boxes);
+  const auto piece = ReadAllBytes(ArchivePieceName(target.c_str(), "MYSHOW", 1));
+  EXPECT_EQ(piece[12], 4);
+  const std::string text(piece.begin(), piece.end());
+  for (const char* name : {"A.WAV", "C.FLC", "B.MID", "MYSHOW.EXE"})
+    EXPECT_NE(text.find(name), std::string::npos) << name;
+  EXPECT_EQ(foundation::FileExists((target + "\\loadshow.exe").c_str()), 1);
+
+  // A media file that is gone ends the run with its message.
+  foundation::DeleteFileByName((dir_ + "\\B.MID").c_str());
+  platform::ScriptMessageBoxAnswer(IDOK);
+  platform::ScriptMessageBoxAnswer(IDYES);
+  EXPECT_FALSE(PackShowForDiskettes(show.c_str(), target.c_str(), 0));
+  EXPECT_EQ(platform::LastMessageBoxText(), "Unable to find file B.MID");
+}
+
+}  // namespace

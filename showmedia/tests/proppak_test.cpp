@@ -213,3 +213,27 @@ TEST(PropertyPackages, DamagedPackagesAreRefused) {
 }
 
 }  // namespace
+
+#include "showmedia/sounddevices.h"
+
+namespace {
+
+TEST(PropertyPackages, AMediaPackageReachesOnlyAnObjectOfItsType) {
+  showmedia::CWaveDevice wave;
+  showmedia::CMCIProps package;
+  package.SetFileName("A.WAV");
+  package.SetDeviceType(3);
+  package.SetTextAt(2, "40,2,1,100,900,10,20,INV");
+  showmedia::ApplyMediaPackage(wave, package);
+  EXPECT_EQ(wave.GetFileName(), "A.WAV");
+  EXPECT_EQ(wave.GetFrom(), 100);
+  EXPECT_EQ(wave.GetTo(), 900);
+  EXPECT_EQ(wave.GetVolume(), 40);
+  EXPECT_EQ(wave.GetRepeatCount(), 2);
+
+  showmedia::CMidiDevice midi;
+  showmedia::ApplyMediaPackage(midi, package);
+  EXPECT_EQ(midi.GetFileName(), "");
+}
+
+}  // namespace
