@@ -146,6 +146,18 @@ bool RemoveNamedFill(uint16_t index, CNamedFillList& list, nativefile::CProfileD
   return true;
 }
 
+bool ReplaceNamedFill(uint16_t index, const foundation::SharedRef<document::CSymbol>& symbol,
+                      CNamedFillList& list, nativefile::CProfileDocument& profile) {
+  if (!symbol || index >= list.m_entries.size() || int32_t(index) <= GetLastBuiltinIndex(list))
+    return false;
+  CNamedFillList::Entry& entry = list.m_entries[index];
+  entry.symbol = symbol;
+  if (entry.stored)
+    (void)nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, Store(list).entryId, entry.stored,
+                                         symbol, profile);
+  return true;
+}
+
 void CompactNamedFillList(const CNamedFillList& list, nativefile::CProfileDocument& profile) {
   nativefile::CompactNamedFillStore(Store(list), profile);
 }

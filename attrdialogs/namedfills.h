@@ -50,6 +50,8 @@ class CNamedFillList {
   friend bool AddNamedFill(const foundation::SharedRef<document::CSymbol>&, CNamedFillList&,
                            nativefile::CProfileDocument&);
   friend bool RemoveNamedFill(uint16_t, CNamedFillList&, nativefile::CProfileDocument&);
+  friend bool ReplaceNamedFill(uint16_t, const foundation::SharedRef<document::CSymbol>&,
+                               CNamedFillList&, nativefile::CProfileDocument&);
   struct Entry {
     foundation::SharedRef<document::CSymbol> symbol;
     uint16_t stored = 0;
@@ -78,6 +80,11 @@ bool AddNamedFill(const foundation::SharedRef<document::CSymbol>& symbol, CNamed
 // count drops. Built-in entries and indexes beyond the list are refused.
 bool RemoveNamedFill(uint16_t index, CNamedFillList& list,
                      nativefile::CProfileDocument& profile = nativefile::GetProfileDocument());
+// Puts the symbol in place of entry index; a user entry is stored over its profile sample.
+// Built-in entries and indexes beyond the list are refused.
+bool ReplaceNamedFill(uint16_t index, const foundation::SharedRef<document::CSymbol>& symbol,
+                      CNamedFillList& list,
+                      nativefile::CProfileDocument& profile = nativefile::GetProfileDocument());
 // Drops the built-in entries an older profile stored before the user's (see
 // nativefile::CompactNamedFillStore).
 void CompactNamedFillList(const CNamedFillList& list,
