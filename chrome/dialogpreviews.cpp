@@ -191,7 +191,14 @@ double SymbolFillZoomScale(int16_t zoom) {
   return zoom + 1.0;
 }
 
+namespace {
+uint32_t g_symbolPreviewDeadline = 0;
+bool g_symbolPreviewTimed = false;
+}  // namespace
+
 int16_t PreviewTaskPoll(CRenderContext*) {
+  // Whatever the symbol, the drawing ends at its deadline.
+  if (g_symbolPreviewTimed && int32_t(GetTickCount() - g_symbolPreviewDeadline) > 0) return 0;
   return printing::CurrentBackgroundTask() ? printing::PollAbortProc() : 1;
 }
 
@@ -216,9 +223,12 @@ void DrawSymbolFillPreviewTask(uintptr_t argument) {
       ctx.SetInteriorFill(graphics::StockWhiteFill(), false);
       ctx.SetLineFill(graphics::StockInvisibleLine(), false);
       ctx.DrawRectangle(world);
+      g_symbolPreviewDeadline = GetTickCount() + kSymbolFillPreviewLimit;
+      g_symbolPreviewTimed = true;
       ctx.SwapHookField(&PreviewTaskPoll);
       ctx.SetInteriorFill(static_cast<const graphics::CInteriorFill*>(job->fill.get()), true);
       ctx.DrawRectangle(world);
+      g_symbolPreviewTimed = false;
     }
   }
   ReleaseDC(job->window, dc);

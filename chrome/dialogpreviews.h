@@ -90,6 +90,9 @@ bool DrawGradientPreview(const DRAWITEMSTRUCT& item, const graphics::CInteriorFi
 // The scale of a zoom step of Edit Symbol Fill: 1 / (1 - z) below 0, 1 at 0, z + 1 above.
 double SymbolFillZoomScale(int16_t zoom);
 
+// How long the symbol fill's preview may draw before it is left as far as it got (ms).
+inline constexpr uint32_t kSymbolFillPreviewLimit = 3000;
+
 // The record the symbol fill's preview task draws from; it owns its copy of the fill.
 struct SymbolFillPreviewJob;
 
@@ -122,8 +125,8 @@ class CSymbolFillPreview {
 // stopped when the task is cancelled; frees the job in every case.
 void DrawSymbolFillPreviewTask(uintptr_t job);
 
-// The progress callback of previews drawn by a background task: the task's poll while a task
-// runs, else 1 (go on).
+// The progress callback of previews drawn by a background task: 0 past the preview's
+// deadline, else the task's poll while a task runs, else 1 (go on).
 int16_t PreviewTaskPoll(graphics::CRenderContext* ctx);
 
 }  // namespace chrome

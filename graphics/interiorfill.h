@@ -141,6 +141,9 @@ class CPatternFill : public CInteriorFill {
   void SetFlags(uint16_t flags) { m_flags = flags & 3; }
   uint16_t SpacingScale() const { return m_spacingScale; }
   uint16_t WidthScale() const { return m_widthScale; }
+  // Percentages of the entries' spacings and widths (the fill dialog's Spacing and Weight).
+  void SetSpacingScale(uint16_t percent) { m_spacingScale = percent; }
+  void SetWidthScale(uint16_t percent) { m_widthScale = percent; }
   int32_t DefaultWidth() const { return m_defaultWidth; }
 
  private:
@@ -186,6 +189,7 @@ class CImageFill : public CInteriorFill {
   void TakeImage(ImageRef image) { m_image = std::move(image); }
   uint16_t Flags() const { return m_flags; }
   uint16_t Scale() const { return m_scale; }
+  void SetScale(uint16_t percent) { m_scale = percent; }
 
  private:
   uint16_t m_flags;

@@ -418,6 +418,31 @@ bool RemoveProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t sampleId
   return false;
 }
 
+bool RenumberProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t oldId, uint16_t newId,
+                           CProfileDocument& profile) {
+  if (!newId) return false;
+  CSymbol* symbol = FindProfileSample(sectionId, entryId, oldId, nullptr, profile);
+  if (!symbol) return false;
+  symbol->Props().StorePropertyNumber(PROFILE_PROP_ID, static_cast<int16_t>(newId));
+  return true;
+}
+
+void CompactNamedFillStore(const NamedFillStore& store, CProfileDocument& profile) {
+  int16_t count = 0;
+  if (!GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, store.entryId, store.countKey, &count,
+                                profile))
+    return;
+  const int32_t builtins = store.olderBuiltins;
+  if (count <= builtins) return;
+  for (int32_t k = 1; k <= builtins + 1; ++k)
+    RemoveProfileSample(PROFILE_SECTION_SAMPLES, store.entryId, uint16_t(k), profile);
+  for (int32_t k = builtins + 2; k <= count; ++k)
+    RenumberProfileSample(PROFILE_SECTION_SAMPLES, store.entryId, uint16_t(k),
+                          uint16_t(k - builtins - 1), profile);
+  SetProfileEntryProperty(profile, int16_t(count - builtins - 1), store.countKey, store.entryId,
+                          PROFILE_SECTION_SAMPLES);
+}
+
 namespace {
 
 constexpr uint16_t kToolboxSection = 100;
@@ -468,6 +493,7 @@ void ConvertToolboxList(CProfileDocument& profile) {
 }
 
 void UpgradeProfileDocument(CProfileDocument& profile) {
+  for (const NamedFillStore& store : kNamedFillStores) CompactNamedFillStore(store, profile);
   int16_t value = 0;
   if (GetProfileEntryValue(PROFILE_SECTION_PREFERENCES, kProfileUpgradeKey, &value, profile) &&
       value != 0) {

@@ -159,6 +159,21 @@ bool LookupProfileEntry(uint16_t sectionId, uint16_t entryId, uint16_t sampleId,
                         CProfileDocument& profile);
 bool RemoveProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t sampleId,
                          CProfileDocument& profile);
+// Gives the first sample of oldId the id newId; false when there is none or newId is 0.
+bool RenumberProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t oldId, uint16_t newId,
+                           CProfileDocument& profile);
+// The named fill lists of section 101 (entry, key of the user count, built-in entries an
+// older profile stored before the user's): gradients, symbol fills, hatches, images.
+struct NamedFillStore {
+  uint16_t entryId;
+  uint16_t countKey;
+  int16_t olderBuiltins;
+};
+inline constexpr NamedFillStore kNamedFillStores[4] = {{6, 10, 17}, {7, 20, 7}, {8, 30, 40},
+                                                       {9, 40, 35}};
+// An older profile stored T + 1 built-in entries before the user's: they go and the user's
+// are renumbered from 1. A store holding no more than T entries is left alone.
+void CompactNamedFillStore(const NamedFillStore& store, CProfileDocument& profile);
 // The toolbox list of an older profile (entry 103 of section 100: key 1001 the count, keys
 // 1002 onwards the positions) carried over to the current toolbox through the 117-entry
 // migration table: positions outside the table and tools that no longer exist are dropped,
@@ -167,8 +182,8 @@ bool RemoveProfileSample(uint16_t sectionId, uint16_t entryId, uint16_t sampleId
 inline constexpr int16_t kToolboxMigrationCount = 117;
 int16_t MigrateToolboxPosition(int32_t oldPosition);
 void ConvertToolboxList(CProfileDocument& profile);
-// Brings a profile of version 0 up to date: key 1005 of section 104 lowered by one when
-// it is not 0, the toolbox list converted, the older custom units carried over.
+// Brings a profile of version 0 up to date: the named fill stores compacted, key 1005 of
+// section 104 lowered by one when it is not 0, the toolbox list converted, the older custom units carried over.
 void UpgradeProfileDocument(CProfileDocument& profile);
 
 // --- Files -----------------------------------------------------------------------------
