@@ -64,6 +64,14 @@ document::CPage* ItemPage(document::CDrawDocument& doc, int16_t page) {
   return list->PageAt(index);
 }
 
+// The active MDI child beside the window (the window itself outside an MDI client).
+HWND ActiveChild(HWND window) {
+  HWND client = GetParent(window);
+  if (!client) return window;
+  const HWND active = HWND(LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)));
+  return active ? active : window;
+}
+
 }  // namespace
 
 // Item names and the embedded layout.
@@ -230,7 +238,8 @@ OLESTATUS CDrawServerItem::OnShow(BOOL) {
   }
   RetitleServerWindow(m_doc);
   if (host && m_doc.Window()) host->ShowPage(m_doc.Window(), m_page);
-  if (host) SetServerMenus(&m_doc, host->FrameMenu());
+  if (host && m_doc.Window() && m_doc.Window() == ActiveChild(m_doc.Window()))
+    SetServerMenus(&m_doc, host->FrameMenu());
   return OLE_OK;
 }
 
@@ -386,8 +395,17 @@ void RetitleServerWindow(CDrawServerDoc& doc) {
   SetWindowText(window, title);
 }
 
+namespace {
+bool g_serverMenusShown = false;
+}  // namespace
+
+bool ServerMenusShown() {
+  return g_serverMenusShown;
+}
+
 void SetServerMenus(CDrawServerDoc* doc, HMENU menuBar) {
   if (!menuBar) return;
+  g_serverMenusShown = doc != nullptr;
   HMENU file = GetSubMenu(menuBar, 1);
   if (!file || GetMenuState(file, CMD_FILE_SAVE, MF_BYCOMMAND) == UINT(-1))
     file = GetSubMenu(menuBar, 0);

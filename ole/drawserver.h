@@ -179,6 +179,8 @@ void RetitleServerWindow(CDrawServerDoc& doc);
 // The File menu's Save, Save As and Exit in server mode (Update, Save Copy As, Exit and return
 // to the host for an embedded drawing), else their plain texts.
 void SetServerMenus(CDrawServerDoc* doc, HMENU menuBar);
+// Whether the last SetServerMenus put the menu into server mode.
+bool ServerMenusShown();
 // A save of the document (with its new name when it got one): an embedded drawing's history
 // is cleared and its client told of the change; the client told of the save.
 void NotifyServerSaved(CDrawServerDoc& doc, const char* newName);
