@@ -304,7 +304,9 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 }
 
 int16_t CheckOleStatus(std::string_view commandLine) {
-  return RegisterOleServer(commandLine);
+  const int16_t embedded = RegisterOleServer(commandLine);
+  if (embedded) StartServerDocument();
+  return embedded;
 }
 
 void LoadAcceleratorTable(uint16_t tableId) {

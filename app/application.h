@@ -113,6 +113,9 @@ bool GetEmbeddingDocument(std::string_view commandLine, std::string* document);
 // start.
 int16_t CheckOleStatus(std::string_view commandLine);
 int16_t RegisterOleServer(std::string_view commandLine);
+// Started for a link ("-Embedding" and a file): the file is opened and served; 0, the main
+// window closed, when it cannot be.
+int16_t StartServerDocument();
 // The classes the program serves, one per call from state 0 on: "Inkstra"
 // unless the older installation that [Ornivex] "Inkstra 3.1" names is there,
 // then "OnxInkstra"; null at the end.

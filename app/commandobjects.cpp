@@ -1,6 +1,8 @@
 #include "app/commandobjects.h"
 
+#include "app/documentwindow.h"
 #include "framework/mainwindow.h"
+#include "nativefile/savedocument.h"
 
 namespace app {
 
@@ -39,6 +41,13 @@ int16_t CExitCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEv
   if (code != EVT_EXECUTE) return 0;
   HWND main = framework::GetMainWindow();
   return main && SendMessage(main, WM_CLOSE, 0, 0) == 0 ? 1 : 0;
+}
+
+int16_t CSaveCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  CMDIChildFrame* window = ActiveDocumentWindow();
+  if (code == EVT_QUERY) return window && window->Document() ? 1 : 0;
+  if (code != EVT_EXECUTE || !window || !window->Document()) return 0;
+  return nativefile::SaveDocument(*window->Document()) ? 1 : 0;
 }
 
 }  // namespace app

@@ -42,4 +42,13 @@ class CExitCommand : public framework::CEventTarget {
                       framework::CEventRouter* sender) override;
 };
 
+// Save: the active document window's drawing saved under its name (an untitled one through
+// Save As; a drawing embedded in another program updates it instead); enabled while a
+// document window is open.
+class CSaveCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 }  // namespace app

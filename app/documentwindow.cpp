@@ -229,6 +229,7 @@ void CWindowDocument::OnActivate(int16_t flag) {
   document::CDrawDocument::OnActivate(flag);
   if (flag) ole::SetActiveClientDoc(m_clientDoc.get());
   if (flag) (void)UpdateSnapsPerUnit(*this);
+  if (flag) ServerDocumentActivated(*this);
 }
 
 bool UpdateSnapsPerUnit(const CWindowDocument& doc) {
@@ -413,6 +414,7 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
   (void)SyncViewRulers(window, 0);
   if (CWindowDocument* doc = window.Document()) {
     const bool wasFirst = window.FirstWindow() != 0;
+    if (doc->Windows().size() == 1) ServerDocumentClosing(*doc);
     if (UnlinkViewFromDocument(*doc, view)) {
       window.SetDocument(nullptr);
       view.SetDocument(nullptr);
@@ -902,6 +904,11 @@ document::CDrawDocument* CAppDocumentHost::OpenDocumentWindow(
 
 void CAppDocumentHost::DocumentNamed(document::CDrawDocument& doc, const std::string& name) {
   if (auto* window = dynamic_cast<CWindowDocument*>(&doc)) window->ClientDoc().NotifySavedAs(name.c_str());
+  ServerDocumentNamed(doc, name);
+}
+
+bool CAppDocumentHost::UpdateContainer(document::CDrawDocument& doc, int16_t& updated) {
+  return UpdateServerContainer(doc, updated);
 }
 
 void CAppDocumentHost::ActivateWindow(document::CDrawDocument& doc) {

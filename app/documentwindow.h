@@ -288,6 +288,7 @@ class CAppDocumentHost : public nativefile::CDocumentHost {
   std::vector<document::CDrawDocument*> Documents() override;
   document::CDrawDocument* ActiveDocument() override;
   document::CDrawDocument* OpenDocumentWindow(std::unique_ptr<document::CDrawing> drawing) override;
+  bool UpdateContainer(document::CDrawDocument& doc, int16_t& updated) override;
   void ActivateWindow(document::CDrawDocument& doc) override;
   void CloseWindow(document::CDrawDocument& doc) override;
   std::string WindowName(const document::CDrawDocument& doc) override;

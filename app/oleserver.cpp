@@ -5,7 +5,13 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/mainframe.h"
+#include "app/pagenavigation.h"
 #include "foundation/settings.h"
+#include "framework/mainwindow.h"
+#include "ole/drawserver.h"
 #include "win/ole.h"
 #include "win/shellapi.h"
 
@@ -67,6 +73,56 @@ void EnterClass(const std::string& name, const std::string& description,
   RegDeleteKey(HKEY_CLASSES_ROOT, (name + "\\shell\\open\\command").c_str());
 }
 
+// The document windows as the server sees them.
+class CAppServerHost : public ole::CDrawServerHost {
+ public:
+  std::vector<HWND> DocumentWindows() override {
+    std::vector<HWND> out;
+    for (CMDIChildFrame* w : DocumentWindowList())
+      if (w->m_hWnd) out.push_back(w->m_hWnd);
+    return out;
+  }
+  document::CDrawDocument* DocumentOf(HWND window) override {
+    CMDIChildFrame* w = Find(window);
+    return w ? w->Document() : nullptr;
+  }
+  HWND OpenWindow(const std::string& name, const std::string& file) override {
+    CMDIChildFrame* w = file.empty() ? OpenDocumentWindow(std::string(), nullptr, true)
+                                     : OpenDocumentWindow(file, file.c_str(), true);
+    (void)name;
+    return w ? w->m_hWnd : 0;
+  }
+  void ShowPage(HWND window, int16_t page) override {
+    if (CMDIChildFrame* w = Find(window)) GoToPage(*w, page, 1);
+  }
+  void Redraw(HWND window) override {
+    if (CMDIChildFrame* w = Find(window)) {
+      if (w->View().m_hWnd) InvalidateRect(w->View().m_hWnd, nullptr, TRUE);
+    }
+  }
+  HMENU FrameMenu() override {
+    HWND main = framework::GetMainWindow();
+    return main ? GetMenu(main) : 0;
+  }
+  HWND MainWindow() override { return framework::GetMainWindow(); }
+
+ private:
+  static CMDIChildFrame* Find(HWND window) {
+    for (CMDIChildFrame* w : DocumentWindowList())
+      if (w->m_hWnd == window) return w;
+    return nullptr;
+  }
+};
+
+CAppServerHost& ServerHost() {
+  static CAppServerHost host;
+  return host;
+}
+
+void RestorePlainMenus() {
+  if (ole::ServerMenusShown()) ole::SetServerMenus(nullptr, ServerHost().FrameMenu());
+}
+
 }  // namespace
 
 const char* NextServerClassName(int16_t& state) {
@@ -95,6 +151,11 @@ const char* NextServerClassName(int16_t& state) {
 
 int16_t RegisterOleServer(std::string_view commandLine) {
   ServerState& server = Server();
+  // A registration made before (a second start-up step) goes first.
+  ole::CDrawServer& drawServer = ole::GetDrawServer();
+  if (drawServer.m_secondServer) OleRevokeServer(drawServer.m_secondServer);
+  drawServer.m_secondServer = 0;
+  drawServer.Revoke();
   server.nativeFormat = RegisterClipboardFormat("Native");
   server.ownerLinkFormat = RegisterClipboardFormat("OwnerLink");
   server.objectLinkFormat = RegisterClipboardFormat("ObjectLink");
@@ -108,13 +169,80 @@ int16_t RegisterOleServer(std::string_view commandLine) {
         Text(std::string_view(name) == "Inkstra" ? kOldClassDescription : kClassDescription);
     if (!server.embedded) EnterClass(name, description, module);
     LHSERVER handle = 0;
-    if (OleRegisterServer(name, nullptr, &handle, AfxGetInstanceHandle(), OLE_SERVER_MULTI) ==
-        OLE_OK) {
+    if (OleRegisterServer(name, drawServer.GetServerTable(), &handle, AfxGetInstanceHandle(),
+                          OLE_SERVER_MULTI) == OLE_OK) {
       if (!server.firstServer) server.firstServer = handle;
       server.lastServer = handle;
     }
   }
+  // The program's own class is the main registration; the older one, when both were
+  // registered, the second.
+  drawServer.m_lhServer = server.lastServer;
+  drawServer.m_secondServer = server.firstServer != server.lastServer ? server.firstServer : 0;
+  drawServer.m_bLaunchEmbedded = server.embedded;
+  drawServer.SetHost(&ServerHost());
   return server.embedded ? 1 : 0;
+}
+
+int16_t StartServerDocument() {
+  ServerState& server = Server();
+  if (!server.embedded || server.document.empty()) return 1;
+  ole::CDrawServer& drawServer = ole::GetDrawServer();
+  ole::CDrawServerDoc* doc = drawServer.OpenServerDocument(server.document, server.document);
+  if (!doc) {
+    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  doc->m_linked = true;
+  doc->m_embedded = false;
+  if (doc->IsOpen()) return 1;
+  if (drawServer.m_secondServer)
+    OleRegisterServerDoc(drawServer.m_secondServer, server.document.c_str(), doc->GetDocTable(),
+                         &doc->m_secondRegistration);
+  doc->Register(&drawServer, server.document.c_str());
+  return 1;
+}
+
+ole::CDrawServerDoc* ServerDocumentOf(const document::CDrawDocument& doc) {
+  return ole::GetDrawServer().ServerDocOf(doc);
+}
+
+void ServerDocumentClosing(const document::CDrawDocument& doc) {
+  if (ole::CDrawServerDoc* served = ServerDocumentOf(doc)) {
+    ole::OnServerWindowClosing(*served, DocumentWindowList().size());
+    RestorePlainMenus();
+  }
+}
+
+void ServerDocumentActivated(const document::CDrawDocument& doc) {
+  ole::CDrawServerDoc* served = ServerDocumentOf(doc);
+  if (served && served->IsOpen()) {
+    ole::SetServerMenus(served, ServerHost().FrameMenu());
+  } else {
+    RestorePlainMenus();
+  }
+}
+
+bool UpdateServerContainer(document::CDrawDocument& doc, int16_t& updated) {
+  ole::CDrawServerDoc* served = ServerDocumentOf(doc);
+  updated = 0;
+  if (!served || !served->m_embedded) return false;
+  try {
+    ole::NotifyServerSaved(*served, nullptr);
+    doc.SetModified(0);
+    updated = 1;
+  } catch (const COleException&) {
+  }
+  return true;
+}
+
+void ServerDocumentNamed(document::CDrawDocument& doc, const std::string& name) {
+  ole::CDrawServerDoc* served = ServerDocumentOf(doc);
+  if (!served || served->m_embedded) return;
+  try {
+    ole::NotifyServerSaved(*served, name.c_str());
+  } catch (const COleException&) {
+  }
 }
 
 }  // namespace app

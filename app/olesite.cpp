@@ -100,8 +100,17 @@ void CDocumentOleSite::OnItemChanged(ole::CDrawOleItem& item) {
 }
 
 int16_t CDocumentOleSite::InsertItemSymbol(ole::CDrawOleItem& item, HWND) {
-  return ole::InsertPastedSymbol(
+  // The object may have been edited in another window (a drawing this program serves):
+  // the symbol goes into the item's own window, which is active while it goes in.
+  CMainFrame* frame = GetMainFrame();
+  HWND client = frame ? frame->m_hWndMDIClient : 0;
+  const HWND active = client ? HWND(LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0))) : 0;
+  const bool other = client && m_window.m_hWnd && active != m_window.m_hWnd;
+  if (other) SendMessage(client, WM_MDIACTIVATE, WPARAM(m_window.m_hWnd), 0);
+  const int16_t inserted = ole::InsertPastedSymbol(
       foundation::SharedRef<document::CSymbol>(new document::COleSymbol(&item)));
+  if (other && active && IsWindow(active)) SendMessage(client, WM_MDIACTIVATE, WPARAM(active), 0);
+  return inserted;
 }
 
 void CDocumentOleSite::BeforeLinkChange(ole::CDrawOleItem& item, int16_t kind) {

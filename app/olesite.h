@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/olesymbol.h"
 #include "ole/clientdoc.h"
@@ -48,5 +50,14 @@ void ForEachOleSymbol(document::CDrawing& drawing,
 // The items the drawing's symbols show join the client document (those read while another
 // document, or none, was active).
 void AdoptDrawingItems(ole::CDrawClientDoc& doc, document::CDrawing& drawing);
+
+// The drawing server's side of the document windows: a document's last window closing, the
+// Update of an embedded drawing in place of its save (false for a drawing that is not
+// embedded), the save or open of a served file under its name.
+void ServerDocumentClosing(const document::CDrawDocument& doc);
+// The File menu follows the active document: server mode for a served one, plain after it.
+void ServerDocumentActivated(const document::CDrawDocument& doc);
+bool UpdateServerContainer(document::CDrawDocument& doc, int16_t& updated);
+void ServerDocumentNamed(document::CDrawDocument& doc, const std::string& name);
 
 }  // namespace app

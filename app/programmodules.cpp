@@ -104,6 +104,7 @@ void ConstructDisplayMenu(CExitTable& exits) {
 CGlobal<COpenFileDialog> g_openFileDialog;
 CGlobal<CSaveAsFileDialog> g_saveAsFileDialog;
 CGlobal<CExitCommand> g_exitCommand;
+CGlobal<CSaveCommand> g_saveCommand;
 CGlobal<CImportFileDialog> g_importFileDialog;
 CGlobal<CExportFileDialog> g_exportFileDialog;
 CGlobal<CPreferencesDialog> g_preferencesDialog;
@@ -115,6 +116,8 @@ void DestroyFileCommands() {
   g_newKeyDialog.Destroy();
   BindCommandTarget(CommandTarget::kExitCommand, nullptr);
   g_exitCommand.Destroy();
+  BindCommandTarget(CommandTarget::kSaveCommand, nullptr);
+  g_saveCommand.Destroy();
   BindCommandTarget(CommandTarget::kOpenFileDialog, nullptr);
   g_openFileDialog.Destroy();
   BindCommandTarget(CommandTarget::kSaveAsFileDialog, nullptr);
@@ -129,6 +132,7 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kOpenFileDialog, &g_openFileDialog.Construct());
   BindCommandTarget(CommandTarget::kSaveAsFileDialog, &g_saveAsFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExitCommand, &g_exitCommand.Construct());
+  BindCommandTarget(CommandTarget::kSaveCommand, &g_saveCommand.Construct());
   BindCommandTarget(CommandTarget::kImportCommand, &g_importFileDialog.Construct());
   BindCommandTarget(CommandTarget::kExportCommand, &g_exportFileDialog.Construct());
   g_newKeyDialog.Construct();

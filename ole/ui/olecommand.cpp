@@ -12,6 +12,7 @@
 #include "foundation/units.h"
 #include "foundation/statecontext.h"
 #include "framework/tool.h"
+#include "ole/ui/imagecommand.h"
 #include "ole/ui/linkdialogs.h"
 #include "platform/classlib/wnd.h"
 #include "win/shellapi.h"
@@ -208,12 +209,14 @@ void InstallOleCommands() {
   app::SetPasteSpecialCommand(&PasteSpecialCommand);
   app::SetLinksOnOpenCommand(
       [](app::CWindowDocument& doc) { UpdateLinksOnOpen(doc.ClientDoc(), true); });
+  InstallImageEditorCommand();
 }
 
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
   app::SetPasteSpecialCommand(nullptr);
   app::SetLinksOnOpenCommand(nullptr);
+  RemoveImageEditorCommand();
   g_command = nullptr;
 }
 

@@ -28,6 +28,8 @@ class COleServer {
   BOOL Register(LPCSTR className, BOOL multipleInstances);
   void Revoke();
   BOOL IsOpen() const { return m_lhServer != 0; }
+  // The table the library calls, for a registration of a further class.
+  LPOLESERVER GetServerTable() { return &m_table; }
 
   LHSERVER m_lhServer = 0;
   BOOL m_bLaunchEmbedded;
@@ -69,6 +71,8 @@ class COleServerDoc {
   void NotifyRename(LPCSTR newName);
   void NotifySaved();
   BOOL IsOpen() const { return m_lhServerDoc != 0; }
+  // The table the library calls, for a registration under a further server.
+  LPOLESERVERDOC GetDocTable() { return &m_table; }
 
   LHSERVERDOC m_lhServerDoc = 0;
   COleServer* m_pServer = nullptr;

@@ -339,8 +339,12 @@ OLESTATUS OleRevokeServer(LHSERVER server) {
   auto& list = Registrations();
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const platform::OleServerRegistration& r) { return r.handle == server; });
-  if (it == list.end()) return OLE_ERROR_HANDLE;
-  list.erase(it);
+  const bool recorded = it != list.end();
+  if (recorded) list.erase(it);
+  const auto& adapters0 = Adapters();
+  if (!recorded && std::none_of(adapters0.begin(), adapters0.end(),
+                                [&](const auto& a) { return a->handle == server; }))
+    return OLE_ERROR_HANDLE;
   // Its documents go first, then its classes leave the broker.
   std::vector<LHSERVERDOC> docs;
   for (const ServerDoc& d : Docs())
@@ -366,8 +370,11 @@ OLESTATUS OleRegisterServerDoc(LHSERVER server, LPCSTR documentName, LPOLESERVER
   if (!handle) return OLE_ERROR_HANDLE;
   *handle = 0;
   const auto& list = Registrations();
+  const auto& adapters = Adapters();
   if (std::none_of(list.begin(), list.end(),
-                   [&](const platform::OleServerRegistration& r) { return r.handle == server; }))
+                   [&](const platform::OleServerRegistration& r) { return r.handle == server; }) &&
+      std::none_of(adapters.begin(), adapters.end(),
+                   [&](const auto& a) { return a->handle == server; }))
     return OLE_ERROR_HANDLE;
   if (!doc || !doc->lpvtbl) return OLE_ERROR_ADDRESS;
   *handle = g_nextDoc++;

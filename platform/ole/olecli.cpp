@@ -27,6 +27,7 @@ struct _OLEOBJECT {
   LONG type = OT_EMBEDDED;
   std::string className, topic, item, network;
   std::vector<uint8_t> native;
+  std::map<OLECLIPFORMAT, std::vector<uint8_t>> data;  // other formats a server gave or took
   bool hasPicture = false;
   int16_t mappingMode = MM_ANISOTROPIC, xExtent = 0, yExtent = 0;
   std::vector<uint8_t> bits;  // the presentation's metafile
@@ -725,6 +726,8 @@ OLESTATUS OleGetData(LPOLEOBJECT object, OLECLIPFORMAT format, HANDLE* data) {
     *data = BytesBlock(std::string(object->native.begin(), object->native.end()));
   } else if (format == Format("OwnerLink") || format == Format("ObjectLink")) {
     *data = BytesBlock(LinkData(*object));
+  } else if (auto it = object->data.find(format); it != object->data.end()) {
+    *data = BytesBlock(std::string(it->second.begin(), it->second.end()));
   } else {
     return OLE_ERROR_FORMAT;
   }
@@ -750,6 +753,17 @@ OLESTATUS OleSetData(LPOLEOBJECT object, OLECLIPFORMAT format, HANDLE data) {
     }
   } else if (format == Format("Native")) {
     if (!TakeNative(object, data)) status = OLE_ERROR_MEMORY;
+    platform::COleBrokerServer* server = ServerOf(object->className);
+    if (status == OLE_OK && server) status = server->DataSet(object, format);
+  } else if (platform::COleBrokerServer* server = ServerOf(object->className)) {
+    // Another format goes to the object's server, which takes it or refuses it.
+    const auto* p = data ? static_cast<const uint8_t*>(GlobalLock(HGLOBAL(data))) : nullptr;
+    std::vector<uint8_t> bytes;
+    if (p) bytes.assign(p, p + GlobalSize(HGLOBAL(data)));
+    if (data) GlobalUnlock(HGLOBAL(data));
+    object->data[format] = std::move(bytes);
+    status = server->DataSet(object, format);
+    if (status != OLE_OK && Alive(object)) object->data.erase(format);
   } else {
     status = OLE_ERROR_FORMAT;
   }
@@ -825,6 +839,18 @@ void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode, int16_t x
   object->mappingMode = mappingMode;
   object->xExtent = xExtent;
   object->yExtent = yExtent;
+}
+
+std::vector<uint8_t> GetOleObjectData(LPOLEOBJECT object, OLECLIPFORMAT format) {
+  if (!Alive(object)) return {};
+  auto it = object->data.find(format);
+  return it == object->data.end() ? std::vector<uint8_t>{} : it->second;
+}
+
+void SetOleObjectData(LPOLEOBJECT object, OLECLIPFORMAT format, const void* bytes, size_t size) {
+  if (!Alive(object)) return;
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  object->data[format].assign(p, p + (p ? size : 0));
 }
 
 void SetOleObjectTopic(LPOLEOBJECT object, const std::string& topic) {

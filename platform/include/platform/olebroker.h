@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "win/ole.h"
+#include "win/user.h"
 
 namespace platform {
 
@@ -28,6 +29,11 @@ class COleBrokerServer {
   virtual void Closing(LPOLEOBJECT) {}
   // The client gave the object its host names (OleSetHostNames).
   virtual void HostNamesChanged(LPOLEOBJECT) {}
+  // The client set data of the format (OleSetData): "Native" is already the object's, another
+  // format is kept in the object (GetOleObjectData) unless the server refuses it.
+  virtual OLESTATUS DataSet(LPOLEOBJECT, OLECLIPFORMAT format) {
+    return format == OLECLIPFORMAT(RegisterClipboardFormat("Native")) ? OLE_OK : OLE_ERROR_FORMAT;
+  }
 };
 
 // Serves the class with the server (null: nobody serves it any more).
@@ -47,6 +53,11 @@ PLATFORM_API void SetOleObjectNative(LPOLEOBJECT object, const void* bytes, size
 // A copy of the metafile becomes the presentation (a null metafile: none).
 PLATFORM_API void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode,
                                             int16_t xExtent, int16_t yExtent, HMETAFILE metafile);
+// Data of a format other than the object's own (none: empty); the client's OleGetData gives
+// what the server set.
+PLATFORM_API std::vector<uint8_t> GetOleObjectData(LPOLEOBJECT object, OLECLIPFORMAT format);
+PLATFORM_API void SetOleObjectData(LPOLEOBJECT object, OLECLIPFORMAT format, const void* bytes,
+                                   size_t size);
 // A link's source document takes the new name.
 PLATFORM_API void SetOleObjectTopic(LPOLEOBJECT object, const std::string& topic);
 // Calls the client's notification entry; OLE_CLOSED also closes the object.

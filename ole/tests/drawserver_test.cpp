@@ -1,0 +1,226 @@
+// The drawing server served to a client item of the same program: windows of a small host,
+// a drawing of one page with two layers.
+#include "ole/drawserver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nativefile/clipboarddrawing.h"
+#include "ole/tests/olefixture.h"
+#include "platform/classlib/oleclient.h"
+#include "win/user.h"
+
+namespace ole {
+namespace {
+
+using fixtures::ClipboardTest;
+
+std::unique_ptr<document::CDrawing> TwoLayerDrawing() {
+  auto drawing = std::make_unique<document::CDrawing>();
+  auto list = std::make_unique<document::CPageListPart>();
+  auto page = std::make_unique<document::CPage>();
+  EXPECT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
+  EXPECT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
+  page->SetCurrentLayer(1);
+  EXPECT_TRUE(list->AppendPage(std::move(page)));
+  list->SetCurrentPage(0);
+  EXPECT_TRUE(drawing->AppendPart(std::move(list)));
+  return drawing;
+}
+
+document::CPage& FirstPage(document::CDrawDocument& doc) {
+  return *static_cast<document::CPageListPart*>(doc.Drawing()->Parts()[0].get())->PageAt(0);
+}
+
+class Host : public CDrawServerHost {
+ public:
+  ~Host() override {
+    for (auto& [window, doc] : docs) DestroyWindow(window);
+  }
+  std::vector<HWND> DocumentWindows() override {
+    std::vector<HWND> out;
+    for (auto& [window, doc] : docs) out.push_back(window);
+    return out;
+  }
+  document::CDrawDocument* DocumentOf(HWND window) override {
+    auto it = docs.find(window);
+    return it == docs.end() ? nullptr : it->second.get();
+  }
+  HWND OpenWindow(const std::string& name, const std::string& file) override {
+    opened.push_back(file.empty() ? "new " + name : file);
+    HWND window = CreateWindow("STATIC", file.empty() ? "Untitled1" : file.c_str(), WS_OVERLAPPED,
+                               0, 0, 100, 100, 0, 0, 0, nullptr);
+    docs[window] = std::make_unique<document::CDrawDocument>(TwoLayerDrawing());
+    return window;
+  }
+  void ShowPage(HWND, int16_t page) override { shownPages.push_back(page); }
+  void Redraw(HWND) override {}
+  HMENU FrameMenu() override { return menu; }
+  HWND MainWindow() override { return 0; }
+
+  std::map<HWND, std::unique_ptr<document::CDrawDocument>> docs;
+  std::vector<std::string> opened;
+  std::vector<int16_t> shownPages;
+  HMENU menu = 0;
+};
+
+class Client : public COleClientItem {
+ public:
+  using COleClientItem::COleClientItem;
+  std::vector<int> changes;
+
+ protected:
+  void OnChange(OLE_NOTIFICATION n) override { changes.push_back(n); }
+};
+
+std::string MenuText(HMENU menu, UINT id) {
+  char text[128] = {};
+  GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+  return text;
+}
+
+class DrawServerTest : public ClipboardTest {
+ protected:
+  void SetUp() override {
+    ClipboardTest::SetUp();
+    server.SetHost(&host);
+    ASSERT_TRUE(server.Register("OnxTestDrawing", TRUE));
+    ASSERT_TRUE(clientDoc.Register("Scribe", "Report"));
+    host.menu = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, CMD_FILE_SAVE, "&Save\tCtrl+S");
+    AppendMenu(file, MF_STRING, CMD_FILE_SAVE_AS, "Save &As...");
+    AppendMenu(file, MF_STRING, CMD_FILE_EXIT, "E&xit");
+    AppendMenu(host.menu, MF_POPUP, UINT(CreatePopupMenu()), "&Edit");
+    AppendMenu(host.menu, MF_POPUP, UINT(file), "&File");
+  }
+  void TearDown() override {
+    server.Revoke();
+    DestroyMenu(host.menu);
+    ClipboardTest::TearDown();
+  }
+  HMENU FileMenu() { return GetSubMenu(host.menu, 1); }
+
+  Host host;
+  CDrawServer server;
+  COleClientDoc clientDoc;
+};
+
+TEST(DrawServerNames, ItemNamesNamePages) {
+  struct Case {
+    const char* name;
+    int16_t page;
+  } cases[] = {{"Page 3", 3}, {"Page 0", 0}, {"Master Page", -1}, {"Cover", 0}, {"Page x", 0},
+               {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(PageOfItemName(c.name), c.page) << c.name;
+}
+
+TEST(DrawServerLayout, AnEmbeddedDrawingMovesToAMarginOfAnEighth) {
+  const EmbeddedLayout layout = LayoutOfEmbeddedBounds({0, 0, 203200, 101600});
+  EXPECT_EQ(layout.offset.x, 12700);
+  EXPECT_EQ(layout.offset.y, 12700);
+  EXPECT_EQ(layout.width, 228600);
+  EXPECT_EQ(layout.height, 127000);
+  EXPECT_EQ(layout.printable.left, 6350);
+  EXPECT_EQ(layout.printable.top, 6350);
+  EXPECT_EQ(layout.printable.right, 222250);
+  EXPECT_EQ(layout.printable.bottom, 120650);
+  const EmbeddedLayout moved = LayoutOfEmbeddedBounds({25400, 50800, 25400 + 80000, 50800 + 16000});
+  EXPECT_EQ(moved.offset.x, 2000 - 25400);
+  EXPECT_EQ(moved.offset.y, 2000 - 50800);
+}
+
+TEST_F(DrawServerTest, AnEmbeddedDrawingIsEditedUpdatedAndOpenedAgain) {
+  Client item(&clientDoc);
+  ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "drawing 1"));
+  ASSERT_EQ(host.opened, std::vector<std::string>({"new drawing 1"}));
+  HWND window = host.docs.begin()->first;
+  document::CDrawDocument& doc = *host.docs.begin()->second;
+  item.SetHostNames("Scribe", "Report");
+  char title[64] = {};
+  GetWindowText(window, title, sizeof title);
+  EXPECT_STREQ(title, "Report in Scribe");
+  EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_SAVE), "Up&date");
+  EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_SAVE_AS), "Save Cop&y As...");
+  EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_EXIT), "E&xit and return to Scribe");
+
+  // A rectangle on each layer, then Update: the client's picture and data hold both.
+  document::CPage& page = FirstPage(doc);
+  AddRect(page.LayerAt(0)->Symbols(), {0, 0, 25400, 25400});
+  AddRect(page.LayerAt(1)->Symbols(), {25400, 0, 50800, 12700});
+  doc.Undo().SetModified(1);
+  CDrawServerDoc* served = server.ServerDocOf(doc);
+  ASSERT_NE(served, nullptr);
+  NotifyServerSaved(*served, nullptr);
+  EXPECT_EQ(item.changes, std::vector<int>({OLE_CHANGED, OLE_SAVED}));
+  EXPECT_EQ(doc.Undo().Modified(), 0);
+  RECT bounds{};
+  EXPECT_TRUE(item.GetBounds(&bounds));
+  BOOL mustDelete = FALSE;
+  HANDLE native = item.GetData(OLECLIPFORMAT(RegisterClipboardFormat("Native")), mustDelete);
+  ASSERT_NE(native, HANDLE(0));
+  SymbolList back;
+  EXPECT_EQ(nativefile::ReadClipboardDrawing(HGLOBAL(native), back), 1);
+  EXPECT_EQ(back.GetCount(), 2u);
+  back.ReleaseListItems();
+  if (mustDelete) GlobalFree(HGLOBAL(native));
+
+  // The window closes; opening the object again reads the data into a new window, laid out
+  // with its margin.
+  OnServerWindowClosing(*served, 1);
+  EXPECT_EQ(item.changes.back(), int(OLE_CLOSED));
+  item.Activate(0);
+  ASSERT_EQ(host.opened.size(), 2u);
+  document::CDrawDocument* again = nullptr;
+  for (auto& [w, d] : host.docs)
+    if (d.get() != &doc) again = d.get();
+  ASSERT_NE(again, nullptr);
+  document::CPage& laidOut = FirstPage(*again);
+  EXPECT_EQ(laidOut.LayerAt(0)->Symbols().GetCount(), 2u);
+  const geometry::BoundsL b = SelectionBounds(laidOut.LayerAt(0)->Symbols());
+  const int32_t margin = 25400 / 8;  // an eighth of the height, one inch
+  EXPECT_EQ(laidOut.Setup().width, b.right - b.left + 2 * margin);
+  EXPECT_EQ(b.left, margin);
+  EXPECT_EQ(b.top, margin);
+}
+
+TEST_F(DrawServerTest, NativeDataThatCannotBeReadIsRefused) {
+  Client item(&clientDoc);
+  ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "d"));
+  CDrawServerDoc* served = server.ServerDocOf(*host.docs.begin()->second);
+  ASSERT_NE(served, nullptr);
+  // The client's data is replaced with bytes that are no drawing.
+  HGLOBAL junk = GlobalAlloc(GMEM_MOVEABLE, 16);
+  std::memset(GlobalLock(junk), 'x', 16);
+  GlobalUnlock(junk);
+  item.SetData(OLECLIPFORMAT(RegisterClipboardFormat("Native")), junk);
+  OnServerWindowClosing(*served, 1);
+  EXPECT_THROW(item.Activate(0), COleException);
+  EXPECT_EQ(item.m_lastStatus, OLESTATUS(OLE_ERROR_OPEN));
+}
+
+TEST_F(DrawServerTest, LinksOpenTheirFileOnceAtTheirPage) {
+  char path[144] = {};
+  ASSERT_NE(GetTempFileName(0, "ik4", 0, path), 0);
+  CDrawServerDoc* first = server.OpenServerDocument(path, path);
+  ASSERT_NE(first, nullptr);
+  CDrawServerDoc* second = server.OpenServerDocument(path, path);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(host.opened.size(), 1u);
+  SetServerMenus(first, host.menu);
+  EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_SAVE), "&Save");
+  EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_EXIT), "E&xit");
+
+  EXPECT_EQ(server.OpenServerDocument("C:\\X.IK4", "C:\\X.IK4"), nullptr);
+  ASSERT_FALSE(fixtures::Asked().empty());
+  EXPECT_EQ(fixtures::Asked().back(), "File C:\\X.IK4 does not exist.  Cannot create link.");
+  OFSTRUCT of{};
+  OpenFile(path, &of, OF_DELETE);
+}
+
+}  // namespace
+}  // namespace ole
