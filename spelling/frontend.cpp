@@ -35,6 +35,11 @@ const foundation::SettingsFile& SpellingSettings() {
   return shared.IsSystem() ? foundation::SystemSettings() : shared;
 }
 
+// File names of the dictionary directory compare without regard to case.
+bool CompareFileNames(const std::string& a, const char* b) {
+  return lstrcmpi(a.c_str(), b) == 0;
+}
+
 void Tell(const std::string& text) {
   foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
 }
@@ -232,21 +237,31 @@ uint16_t WriteDictionaryFile(const std::string& directory, document::CDrawing& d
   return 1;
 }
 
-uint16_t SelectUserDictionary(SpellingFrontEnd& r, const char* name) {
-  document::CDrawing* taken = nullptr;
+document::CDrawing* FindOpenDictionary(SpellingFrontEnd& r, const char* name) {
   for (const auto& d : r.dictionaries)
-    if (d && d->FileName() == name) taken = d.get();
-  if (!taken) {
-    // A dictionary that is not open yet is opened as Use opens it.
-    auto drawing = std::make_unique<document::CDrawing>();
-    drawing->SetFileName(name);
-    if (!ReadDictionaryFile(r.dictionaryDirectory, *drawing)) {
-      Tell(std::string("The dictionary ") + r.dictionaryDirectory + name + " cannot be read.");
-      return 0;
-    }
-    taken = drawing.get();
-    r.dictionaries.push_back(std::move(drawing));
+    if (d && name && CompareFileNames(d->FileName(), name)) return d.get();
+  return nullptr;
+}
+
+document::CDrawing* OpenCustomDictionary(SpellingFrontEnd& r, const char* name) {
+  if (!name || !*name) return nullptr;
+  if (document::CDrawing* open = FindOpenDictionary(r, name)) return open;
+  auto drawing = std::make_unique<document::CDrawing>();
+  drawing->SetFileName(name);
+  // A file that is no dictionary (no word list first) changes nothing.
+  if (!ReadDictionaryFile(r.dictionaryDirectory, *drawing) || !FirstChecker(*drawing)) {
+    Tell(std::string("The dictionary ") + r.dictionaryDirectory + name + " cannot be read.");
+    return nullptr;
   }
+  if (r.spellerCell) AttachSpellChecker(*FirstChecker(*drawing), *r.spellerCell);
+  r.dictionaries.push_back(std::move(drawing));
+  return r.dictionaries.back().get();
+}
+
+uint16_t SelectUserDictionary(SpellingFrontEnd& r, const char* name) {
+  // A dictionary that is not open yet is opened as Use opens it.
+  document::CDrawing* taken = OpenCustomDictionary(r, name);
+  if (!taken) return 0;
   if (taken == r.userDrawing) return 1;
   if ((r.flagsA & SPFA_USER_CHANGED) && r.userDrawing) {
     WriteDictionaryFile(r.dictionaryDirectory, *r.userDrawing);

@@ -87,6 +87,12 @@ uint16_t ParseListNumber(const char* text, uint16_t placeValue);
 uint16_t ReadDictionaryFile(const std::string& directory, document::CDrawing& drawing);
 uint16_t WriteDictionaryFile(const std::string& directory, document::CDrawing& drawing);
 
+// The open dictionary of that file name (any case), or null.
+document::CDrawing* FindOpenDictionary(SpellingFrontEnd& record, const char* name);
+// The dictionary of that file name, opened from the dictionary directory and its word list
+// attached to the speller when it is not open yet; null, with the user told, when the file
+// cannot be read or holds no word list.
+document::CDrawing* OpenCustomDictionary(SpellingFrontEnd& record, const char* name);
 // Makes the dictionary with that file name the current user dictionary,
 // opening the file when no open dictionary has the name; 0, with the previous
 // selection kept, when it cannot be read.

@@ -11,6 +11,7 @@
 #include "document/viewrecord.h"
 #include "foundation/upcalls.h"
 #include "spelling/speller.h"
+#include "spelling/spellertext.h"
 #include "text/blockcommands.h"
 #include "text/editselection.h"
 #include "text/styledtext.h"
@@ -110,6 +111,22 @@ bool ReplaceCharacters(textengine::CStyledString& text, int32_t start, int32_t e
   return true;
 }
 
+// The speller's suggestions for a word it did not accept.
+std::vector<std::string> SuggestionsFor(const std::string& word, void* owner) {
+  std::vector<std::string> found;
+  auto* session = static_cast<spelling::SpellerSession*>(owner);
+  if (!session || spelling::CheckWord(word.c_str(), int(word.size()), *session)) return found;
+  spelling::GetSuggestions(
+      word.c_str(), 0,
+      [](const char*, const char* const* list, int count, int32_t, void* out, void*) {
+        for (int i = 0; i < count; ++i)
+          static_cast<std::vector<std::string>*>(out)->emplace_back(list[i]);
+        return 1;
+      },
+      &found, nullptr, *session);
+  return found;
+}
+
 // The word walk's handler: the walk's text is the one checked.
 int16_t WordStep(const char* word, int32_t length, int32_t start, int32_t end, void* state) {
   auto* walk = static_cast<text::WordWalkState*>(state);
@@ -119,8 +136,10 @@ int16_t WordStep(const char* word, int32_t length, int32_t start, int32_t end, v
   if (walk && walk->text) dialog.text = walk->text;
   const uint8_t before = record.flagsA & spelling::SPFA_TEXT_CHANGED;
   record.flagsA &= uint8_t(~spelling::SPFA_TEXT_CHANGED);
-  const int16_t result = CheckSpellingWord(std::string(word, size_t(length)).c_str(), {}, start,
-                                           end, record);
+  const std::string text(word, size_t(length));
+  const int16_t result =
+      CheckSpellingWord(text.c_str(), SuggestionsFor(text, walk ? walk->owner : nullptr), start,
+                        end, record);
   if (walk && (record.flagsA & spelling::SPFA_TEXT_CHANGED)) walk->flags |= text::WORDWALK_CHANGED;
   if (walk && !result) walk->flags |= text::WORDWALK_STOP;
   record.flagsA |= before;

@@ -7,6 +7,7 @@
 #include "platform/classlib/winapp.h"
 #include "ole/ui/olecommand.h"
 #include "printing/ui/printwindows.h"
+#include "spelling/ui/spellingdialogs.h"
 #include "tools/programtools.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
   printing::InstallPrintingWindows(AfxGetInstanceHandle());
   // The object commands of the Edit menu.
   ole::InstallOleCommands();
+  // The Spelling dialog takes the spelling command over from the check without a dialog.
+  spelling::InstallSpellingDialogs();
   const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  spelling::RemoveSpellingDialogs();
   ole::RemoveOleCommands();
   printing::RemovePrintingWindows();
   tools::RemoveProgramTools();

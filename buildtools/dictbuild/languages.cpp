@@ -284,6 +284,12 @@ struct CliticForm {
 
 }  // namespace
 
+void SuggestionTables(const AffixFile& files, uint8_t language, DictTables& tables) {
+  tables.methods = DefaultMethods(language);
+  tables.letterPairs = true;
+  Substitutions(files, tables);
+}
+
 void BuildLanguage(const AffixFile& files, uint8_t language, LanguageBuild& out) {
   std::unordered_map<std::string, Merged> forms;
   std::vector<std::string> elisionTexts;

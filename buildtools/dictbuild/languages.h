@@ -43,5 +43,9 @@ enum : uint8_t {
 };
 
 void BuildLanguage(const AffixFile& files, uint8_t language, LanguageBuild& out);
+// The tables of the suggestions for a dictionary built from a word list: the language's
+// methods, the inventory of word beginnings, and the affix file's replacements as substitution
+// pairs and listed misspellings.
+void SuggestionTables(const AffixFile& files, uint8_t language, DictTables& tables);
 
 }  // namespace dictbuild

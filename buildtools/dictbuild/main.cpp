@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
   std::string derivedOut;
   std::string affPath;
   std::string dicPath;
+  std::string suggestAff;
+  std::string suggestDic;
   std::vector<std::string> inputs;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -193,6 +195,10 @@ int main(int argc, char** argv) {
       affPath = value();
     else if (a == "--dic")
       dicPath = value();
+    else if (a == "--suggest-aff")
+      suggestAff = value();
+    else if (a == "--suggest-dic")
+      suggestDic = value();
     else if (a == "--block-size")
       options.blockSize = uint16_t(std::stoi(value()));
     else
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
       (options.blockSize != 64 && options.blockSize != 128 && options.blockSize != 256 &&
        options.blockSize != 512 && options.blockSize != 1024)) {
     std::cerr << "usage: dictbuild --language N --out FILE [--words-out FILE] "
-                 "[--block-size 64|128|256|512|1024] LIST...\n";
+                 "[--block-size 64|128|256|512|1024] [--suggest-aff AFF --suggest-dic DIC] LIST...\n";
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -230,7 +236,28 @@ int main(int argc, char** argv) {
   }
   dictbuild::DictReport report;
   std::vector<std::string> kept;
-  const std::vector<uint8_t> bytes = dictbuild::BuildDictionary(words, options, report, kept);
+  std::vector<uint8_t> bytes;
+  if (suggestAff.empty()) {
+    bytes = dictbuild::BuildDictionary(words, options, report, kept);
+  } else {
+    // The suggestions' tables come from the affix file the list was expanded from.
+    dictbuild::AffixFile files;
+    std::string error;
+    if (!files.Load(suggestAff, suggestDic, error)) {
+      std::cerr << "dictbuild: " << error << "\n";
+      return 1;
+    }
+    dictbuild::DictTables tables;
+    dictbuild::SuggestionTables(files, options.language, tables);
+    std::vector<dictbuild::DictWord> plain;
+    plain.reserve(words.size());
+    for (const std::string& w : words) plain.push_back(dictbuild::DictWord{w, {}, 0});
+    bytes = dictbuild::BuildDictionary(plain, options, tables, report, kept);
+    if (!report.problem.empty()) {
+      std::cerr << "dictbuild: " << report.problem << "\n";
+      return 1;
+    }
+  }
   std::ofstream out(outPath, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) {
