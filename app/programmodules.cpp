@@ -7,6 +7,7 @@
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
+#include "app/transformdialog.h"
 #include "app/commandmaps.h"
 #include "app/dimensionsdialog.h"
 #include "app/linelengthoptions.h"
@@ -180,17 +181,22 @@ void DestroyListSymbols() {
   g_symbolListHost.Destroy();
 }
 
-// Module 131: the edit command objects of Blend Now (3073).
+// Module 131: the edit command objects of Blend Now (3073) and the Transform dialog (315, 342
+// to 346).
 CGlobal<CBlendNowCommand> g_blendNowCommand;
+CGlobal<CTransformDialogCommand> g_transformDialogCommand;
 
 void DestroyEditCommandObjects() {
   BindCommandTarget(CommandTarget::kBlendNowCommand, nullptr);
+  BindCommandTarget(CommandTarget::kTransformDialogCommand, nullptr);
+  g_transformDialogCommand.Destroy();
   ReleaseBlendPair(GetBlendPair());
   g_blendNowCommand.Destroy();
 }
 
 void ConstructEditCommandObjects(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kBlendNowCommand, &g_blendNowCommand.Construct());
+  BindCommandTarget(CommandTarget::kTransformDialogCommand, &g_transformDialogCommand.Construct());
   exits.Register(&DestroyEditCommandObjects);
 }
 
