@@ -7,6 +7,8 @@
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
+#include "app/blenddialog.h"
+#include "app/transformdialog.h"
 #include "app/commandmaps.h"
 #include "app/dimensionsdialog.h"
 #include "app/linelengthoptions.h"
@@ -184,17 +186,27 @@ void DestroyListSymbols() {
   g_symbolListHost.Destroy();
 }
 
-// Module 131: the edit command objects of Blend Now (3073).
+// Module 131: the edit command objects of Blend Now (3073), the Transform dialog (315, 342 to
+// 346) and the Blend dialog (307).
 CGlobal<CBlendNowCommand> g_blendNowCommand;
+CGlobal<CTransformDialogCommand> g_transformDialogCommand;
+// The Blend dialog (307).
+CGlobal<CBlendDialogCommand> g_blendDialogCommand;
 
 void DestroyEditCommandObjects() {
   BindCommandTarget(CommandTarget::kBlendNowCommand, nullptr);
+  BindCommandTarget(CommandTarget::kTransformDialogCommand, nullptr);
+  BindCommandTarget(CommandTarget::kBlendDialogCommand, nullptr);
+  g_blendDialogCommand.Destroy();
+  g_transformDialogCommand.Destroy();
   ReleaseBlendPair(GetBlendPair());
   g_blendNowCommand.Destroy();
 }
 
 void ConstructEditCommandObjects(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kBlendNowCommand, &g_blendNowCommand.Construct());
+  BindCommandTarget(CommandTarget::kTransformDialogCommand, &g_transformDialogCommand.Construct());
+  BindCommandTarget(CommandTarget::kBlendDialogCommand, &g_blendDialogCommand.Construct());
   exits.Register(&DestroyEditCommandObjects);
 }
 

@@ -1,21 +1,27 @@
 #include "attrdialogs/symbollistdialog.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include "attrdialogs/symbollistclipboard.h"
+#include "document/page.h"
+#include "document/propertystream.h"
+#include "document/textsymbol.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
-#include "foundation/taskregistry.h"
 #include "foundation/units.h"
 #include "ole/clipboard.h"
 #include "printing/targetprinter.h"
+#include "text/editattributes.h"
+#include "text/textblock.h"
 #include "win/print.h"
 
 namespace attrdialogs {
 
 namespace {
 
-constexpr uint16_t kNameString = 5;
+constexpr uint16_t kNameString = 44;
 constexpr uint16_t kUnableToWrite = 28696;  // "Unable to write to file %s."
 
 // The titles the Titles dialog holds.
@@ -102,11 +108,79 @@ int16_t PrintSymbolList(SymbolList& list) {
   return ok ? 1 : 0;
 }
 
+namespace {
+
+const text::TextChainCell* ChainOf(const document::CSymbol* symbol) {
+  const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+  return block ? text::GetTextBlockLink(*block) : nullptr;
+}
+
+// The rule of floating windows: hidden without an active view, shown (not activated) with one.
+void ShowIfViewActive(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  const bool visible = IsWindowVisible(window) != 0;
+  if (!document::GetActiveView()) {
+    if (visible) ShowWindow(window, SW_HIDE);
+    return;
+  }
+  const HWND parent = GetParent(window);
+  if (!visible && !(parent && IsIconic(parent))) ShowWindow(window, SW_SHOWNOACTIVATE);
+}
+
+}  // namespace
+
+std::vector<const document::CSymbol*> CollectListedSymbols(document::CViewRecord& view,
+                                                           int16_t& fromSelection) {
+  std::vector<const document::CSymbol*> out;
+  fromSelection = document::CountSelected(view.selection) > 0 ? 1 : 0;
+  document::CPage* page = view.Page();
+  if (!fromSelection) {
+    if (!page) return out;
+    for (uint16_t i = 0; i < page->LayerCount(); ++i) {
+      if (!page->LayerAt(i)) continue;
+      const document::SymbolList& list = page->LayerAt(i)->Symbols();
+      for (auto* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+        if (n->data.Get()) out.push_back(n->data.Get());
+    }
+    return out;
+  }
+  std::set<const text::TextChainCell*> chains;
+  std::set<const document::CSymbol*> taken;
+  document::ForEachSelected(
+      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+        if (!symbol || !taken.insert(symbol).second) return 1;
+        out.push_back(symbol);
+        if (const text::TextChainCell* cell = ChainOf(symbol)) chains.insert(cell);
+        return 1;
+      },
+      view.selection);
+  // The other containers of the chains the selected texts flow in.
+  if (!chains.empty() && page) {
+    for (uint16_t i = 0; i < page->LayerCount(); ++i) {
+      if (!page->LayerAt(i)) continue;
+      const document::SymbolList& list = page->LayerAt(i)->Symbols();
+      for (auto* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+        const document::CSymbol* symbol = n->data.Get();
+        if (symbol && chains.count(ChainOf(symbol)) && taken.insert(symbol).second)
+          out.push_back(symbol);
+      }
+    }
+  }
+  return out;
+}
+
+CSymbolListDialogHost::~CSymbolListDialogHost() {
+  if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
+}
+
 void CSymbolListDialogHost::Attach(dialogs::CListSymbolsDialog& dialog) {
   m_dialog = &dialog;
   dialog.fillLists = [this](HWND window) {
-    FillProperties(window);
-    FillValues(window);
+    Refill(window);
+    if (!m_listening) {
+      foundation::SelectionStateContext().AddListenerOnce(this);
+      m_listening = true;
+    }
   };
   dialog.onPropertyChosen = [this](HWND window) { FillValues(window); };
   dialog.onButton = [this](uint16_t id, HWND window) { OnButton(id, window); };
@@ -117,20 +191,52 @@ void CSymbolListDialogHost::Detach(dialogs::CListSymbolsDialog& dialog) {
   dialog.onPropertyChosen = nullptr;
   dialog.onButton = nullptr;
   if (m_dialog == &dialog) m_dialog = nullptr;
+  if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
+  m_listening = false;
+}
+
+void CSymbolListDialogHost::OnChange(foundation::CStateContext* context) {
+  if (context != &foundation::SelectionStateContext()) return;
+  const HWND window = m_dialog ? m_dialog->m_hWnd : 0;
+  if (!window || !IsWindow(window)) return;
+  Refill(window);
+  ShowIfViewActive(window);
+}
+
+void CSymbolListDialogHost::Refill(HWND dialog) {
+  FillProperties(dialog);
+  const HWND combo = GetDlgItem(dialog, dialogs::LISTSYM_PROPERTY);
+  const std::string name = foundation::LoadProgramString(kNameString, "Name");
+  const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str()));
+  SendMessage(combo, CB_SETCURSEL, at == CB_ERR ? WPARAM(-1) : WPARAM(at), 0);
+  FillValues(dialog);
 }
 
 void CSymbolListDialogHost::FillProperties(HWND dialog) {
-  m_names.assign(1, foundation::LoadProgramString(kNameString, "Name"));
-  if (const foundation::TaskRegistry* registry = foundation::GetTaskRegistry();
-      registry && registry->idToName) {
-    for (const auto& [id, name] : *registry->idToName)
-      if (id != document::PROP_NAME) m_names.push_back(name);
-  }
   const HWND combo = GetDlgItem(dialog, dialogs::LISTSYM_PROPERTY);
+  SendMessage(combo, WM_SETREDRAW, 0, 0);
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& name : m_names)
-    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
-  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  if (document::CViewRecord* view = document::GetActiveView()) {
+    const std::string nameOfName = foundation::LoadProgramString(kNameString, "Name");
+    for (const document::CSymbol* symbol : CollectListedSymbols(*view, m_fromSelection)) {
+      const document::PropertyList::Map* entries = symbol->Props().Entries();
+      if (!entries) continue;
+      for (const auto& [key, value] : *entries) {
+        std::string name;
+        if (key == document::PROP_NAME)
+          name = nameOfName;
+        else if (!document::GetPropertyKeyName(key, name) || name.empty())
+          continue;
+        if (name.size() > kMaxListedValue) name.resize(kMaxListedValue);
+        if (SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str())) != CB_ERR)
+          continue;
+        const LRESULT item = SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+        if (item >= 0) SendMessage(combo, CB_SETITEMDATA, WPARAM(item), LPARAM(key));
+      }
+    }
+  }
+  SendMessage(combo, WM_SETREDRAW, 1, 0);
+  InvalidateRect(combo, nullptr, TRUE);
 }
 
 void CSymbolListDialogHost::FillValues(HWND dialog) {
@@ -139,24 +245,42 @@ void CSymbolListDialogHost::FillValues(HWND dialog) {
   m_list.titles = kept.titles;
   TakeTitles(m_dialog, m_list);
   WidenSymbolList(m_list, -1);
-  const auto chosen = int16_t(SendDlgItemMessage(dialog, dialogs::LISTSYM_PROPERTY, CB_GETCURSEL, 0, 0));
-  if (document::CViewRecord* view = document::GetActiveView(); view && chosen >= 0) {
-    document::ForEachSelected(
-        [this, chosen](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-          if (symbol) CountSymbolValue(m_list, *symbol, m_names, chosen);
-          return 1;
-        },
-        view->selection);
+  const HWND combo = GetDlgItem(dialog, dialogs::LISTSYM_PROPERTY);
+  const LRESULT chosen = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  document::CViewRecord* view = document::GetActiveView();
+  if (view && chosen == CB_ERR) {
+    // No property to count by: every symbol lacks it.
+    const size_t walked = CollectListedSymbols(*view, m_fromSelection).size();
+    m_list.other = uint32_t(std::min<size_t>(walked, std::numeric_limits<uint32_t>::max()));
+  } else if (view) {
+    const auto key = uint32_t(SendMessage(combo, CB_GETITEMDATA, WPARAM(chosen), 0));
+    for (const document::CSymbol* symbol : CollectListedSymbols(*view, m_fromSelection)) {
+      std::string value;
+      if (symbol->Props().GetPropertyText(key, value)) {
+        if (value.size() > kMaxListedValue) value.resize(kMaxListedValue);
+        AddSymbolValue(m_list, value);
+      } else if (m_list.other < std::numeric_limits<uint32_t>::max()) {
+        ++m_list.other;
+      }
+    }
   }
   std::sort(m_list.rows.begin(), m_list.rows.end(),
             [](const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) < 0; });
   const HWND values = GetDlgItem(dialog, dialogs::LISTSYM_VALUES);
+  SendMessage(values, WM_SETREDRAW, 0, 0);
   SendMessage(values, LB_RESETCONTENT, 0, 0);
   for (const std::string& value : m_list.rows) {
     const std::string row = SymbolListRow(m_list, value);
-    SendMessage(values, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+    const LRESULT item = SendMessage(values, LB_ADDSTRING, 0, LPARAM(row.c_str()));
+    if (item >= 0) SendMessage(values, LB_SETITEMDATA, WPARAM(item), LPARAM(GetValueQuantity(m_list, value)));
   }
+  SendMessage(values, WM_SETREDRAW, 1, 0);
+  InvalidateRect(values, nullptr, TRUE);
   SetDlgItemText(dialog, dialogs::LISTSYM_OTHER, std::to_string(m_list.other).c_str());
+  // Copy, Print and Save As have something to give only while there is a value.
+  const BOOL any = m_list.rows.empty() ? FALSE : TRUE;
+  for (uint16_t id : {dialogs::LISTSYM_COPY, dialogs::LISTSYM_PRINT, dialogs::LISTSYM_SAVE})
+    EnableWindow(GetDlgItem(dialog, id), any);
 }
 
 void CSymbolListDialogHost::OnButton(uint16_t id, HWND) {

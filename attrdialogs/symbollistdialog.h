@@ -12,6 +12,12 @@
 #include "attrdialogs/symbollist.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/listsymbols.h"
+#include "foundation/statecontext.h"
+
+namespace document {
+class CSymbol;
+class CViewRecord;
+}  // namespace document
 
 namespace attrdialogs {
 
@@ -45,27 +51,44 @@ int16_t OnSymbolListSaveAsEnded(int16_t result, const std::string& path, int16_t
 // line on. 1 when the document was printed.
 int16_t PrintSymbolList(SymbolList& list);
 
-class CSymbolListDialogHost {
+// The symbols the list describes: the selected ones, with every other container of a text
+// chain one of them flows in (fromSelection 1), or with nothing selected every symbol of the
+// view's page (0). Each appears once, in drawing order.
+std::vector<const document::CSymbol*> CollectListedSymbols(document::CViewRecord& view,
+                                                           int16_t& fromSelection);
+
+// The longest value text the list takes from a symbol; longer ones are cut.
+inline constexpr size_t kMaxListedValue = 255;
+
+class CSymbolListDialogHost : public foundation::CStateListener {
  public:
-  // Hands the dialog its filling and its buttons.
+  ~CSymbolListDialogHost();
+  // Hands the dialog its filling and its buttons; while the dialog is open the host follows
+  // the active view and its selection.
   void Attach(dialogs::CListSymbolsDialog& dialog);
   void Detach(dialogs::CListSymbolsDialog& dialog);
 
-  // The property names ("Name" first), the property list filled with them.
+  // Every property a listed symbol carries, once, by its name ("Name" for property 5), its
+  // key as the item's data; then "Name" chosen and the values counted.
   void FillProperties(HWND dialog);
-  // Counts the selected symbols of the active view by the chosen property and shows the
-  // values with their counts and the count of others.
+  // The values of the chosen property among the listed symbols with their counts, and the
+  // count of those without it; Copy, Print and Save As enabled while there is a value.
   void FillValues(HWND dialog);
   void OnButton(uint16_t id, HWND dialog);
+  // The property list, "Name" current, the values and the buttons, as the dialog opens.
+  void Refill(HWND dialog);
+
+  void OnChange(foundation::CStateContext* context) override;
 
   SymbolList& List() { return m_list; }
-  const std::vector<std::string>& Names() const { return m_names; }
+  int16_t FromSelection() const { return m_fromSelection; }
 
  private:
   dialogs::CListSymbolsDialog* m_dialog = nullptr;
-  std::vector<std::string> m_names;
   SymbolList m_list;
   CSymbolListFileDialog m_saveAs;
+  int16_t m_fromSelection = 0;
+  bool m_listening = false;
 };
 
 }  // namespace attrdialogs

@@ -1,4 +1,3 @@
-#include "tools/pasteinside.h"
 #include "tools/programtools.h"
 
 #include <array>
@@ -6,9 +5,11 @@
 #include <vector>
 
 #include "app/arrangecommands.h"
+#include "app/blenddialog.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/editcommands.h"
+#include "app/editoperations.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
@@ -18,6 +19,7 @@
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
+#include "tools/pasteinside.h"
 #include "tools/selecttool.h"
 #include "tools/edittextdialog.h"
 #include "tools/pathtools.h"
@@ -265,6 +267,28 @@ void InstallProgramTools() {
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   InstallTextCommands();
   InstallPasteInside();
+  // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
+  app::SetBlendOriginChooser({[]() -> bool {
+                                framework::CToolView* view = framework::GetActiveToolView();
+                                CBlendPointTool* tool = ProgramBlendPointTool();
+                                if (!view || !tool) return false;
+                                static BlendEnd first, second;
+                                document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
+                                document::CSymbol* b = const_cast<document::CSymbol*>(
+                                    app::GetTopSelectedSymbol(view->selection, nullptr));
+                                if (!a || !b || a == b || !LoadBlendEnd(0, a, first) || !LoadBlendEnd(0, b, second))
+                                  return false;
+                                BlendDialogEnds() = {&first, &second};
+                                return StartBlendPointTool(view, *tool) != 0;
+                              },
+                              []() {
+                                if (CBlendPointTool* tool = ProgramBlendPointTool()) StopBlendPointTool(*tool);
+                                if (BlendEnds& ends = BlendDialogEnds(); ends.first) {
+                                  ResetBlendEnd(*ends.first);
+                                  ResetBlendEnd(*ends.second);
+                                }
+                                BlendDialogEnds() = {};
+                              }});
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;
   calls.insertIntoEditedText = &InsertTextIntoEditedText;
@@ -277,6 +301,7 @@ void RemoveProgramTools() {
   ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
   RemovePasteInside();
+  app::SetBlendOriginChooser({});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   app::SetRotatePivot(nullptr);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/globalobjects.h"
@@ -15,7 +16,10 @@
 #include "app/tests/programstart.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
+#include "attrdialogs/symbollistdialog.h"
 #include "dialogs/listsymbols.h"
+#include "document/propertystream.h"
+#include "foundation/statecontext.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -193,6 +197,113 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
 
   SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
   StopProgramForTests(frame);
+}
+
+// The values of the list box, one string per row.
+std::vector<std::string> Rows(HWND list) {
+  std::vector<std::string> rows;
+  const HWND values = GetDlgItem(list, dialogs::LISTSYM_VALUES);
+  const auto count = int(SendMessage(values, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[300] = "";
+    SendMessage(values, LB_GETTEXT, WPARAM(i), LPARAM(text));
+    rows.emplace_back(text);
+  }
+  return rows;
+}
+
+std::string Other(HWND list) {
+  char text[32] = "";
+  GetDlgItemText(list, dialogs::LISTSYM_OTHER, text, sizeof text);
+  return text;
+}
+
+bool ButtonsEnabled(HWND list) {
+  return IsWindowEnabled(GetDlgItem(list, dialogs::LISTSYM_COPY)) &&
+         IsWindowEnabled(GetDlgItem(list, dialogs::LISTSYM_PRINT)) &&
+         IsWindowEnabled(GetDlgItem(list, dialogs::LISTSYM_SAVE));
+}
+
+class ListSymbolsPage : public NewDrawingTest {
+ protected:
+  const document::CSymbol* Add(const char* name, int i, const char* colour = nullptr) {
+    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
+    if (name) {
+      EXPECT_TRUE(s->Props().SetPropertyText(name, document::PROP_NAME));
+    }
+    if (colour) {
+      EXPECT_TRUE(document::SetPropertyTextByName("Colour", colour, s->Props()));
+    }
+    EXPECT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, s), nullptr);
+    return s;
+  }
+  HWND Open() {
+    SendMessage(frame, WM_COMMAND, 309, 0);
+    SettleForTests();
+    dialogs::CListSymbolsDialog* dialog = dialogs::GetListSymbolsDialog();
+    return dialog && IsWindow(dialog->m_hWnd) ? dialog->m_hWnd : HWND(0);
+  }
+  // The user picks the property by its name in the combo box.
+  void Choose(HWND list, const char* name) {
+    const HWND combo = GetDlgItem(list, dialogs::LISTSYM_PROPERTY);
+    const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name));
+    ASSERT_NE(at, CB_ERR) << name;
+    SendMessage(combo, CB_SETCURSEL, WPARAM(at), 0);
+    SendMessage(list, WM_COMMAND, dialogs::LISTSYM_PROPERTY, MAKELONG(combo, CBN_SELCHANGE));
+    SettleForTests();
+  }
+};
+
+TEST_F(ListSymbolsPage, WithNothingSelectedThePageIsListedAndASelectionNarrowsIt) {
+  const document::CSymbol* first = Add("A", 0, "red");
+  Add("A", 1);
+  Add("B", 2, "blue");
+  const HWND list = Open();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A                   2", "B                   1"}));
+  EXPECT_EQ(Other(list), "0");
+  EXPECT_TRUE(ButtonsEnabled(list));
+  Choose(list, "Colour");
+  EXPECT_EQ(Rows(list).size(), 2u);
+  EXPECT_EQ(Other(list), "1");
+
+  RECT r;
+  GetWindowRect(list, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/app/listsymbols.png"),
+            "");
+
+  // A selection of one symbol: the dialog follows it, "Name" chosen again.
+  ToggleSymbolSelection(*view, 0, first, view->Page()->LayerAt(0));
+  view->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  SettleForTests();
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A                   1"}));
+  EXPECT_EQ(Other(list), "0");
+  SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
+}
+
+TEST_F(ListSymbolsPage, SymbolsWithoutTheNameCountAsOtherAndLeaveNothingToCopy) {
+  Add(nullptr, 0);
+  Add(nullptr, 1);
+  const HWND list = Open();
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(Rows(list).empty());
+  EXPECT_EQ(Other(list), "2");
+  for (uint16_t id : {dialogs::LISTSYM_COPY, dialogs::LISTSYM_PRINT, dialogs::LISTSYM_SAVE})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(list, id))) << id;
+  SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
+}
+
+TEST_F(ListSymbolsPage, AValueFromAFileIsCutToTheField) {
+  Add(std::string(4000, 'x').c_str(), 0);
+  const HWND list = Open();
+  ASSERT_TRUE(list);
+  const std::vector<std::string> rows = Rows(list);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(0, attrdialogs::kMaxListedValue), std::string(attrdialogs::kMaxListedValue, 'x'));
+  EXPECT_EQ(rows[0].find('x', attrdialogs::kMaxListedValue), std::string::npos);
+  SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
 }
 
 }  // namespace

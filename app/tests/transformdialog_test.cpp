@@ -1,0 +1,158 @@
+// The Transform dialog in the started program: the Change menu's commands open it on their
+// page, a step built on a page is applied to the selection as one undo step, and the Copies
+// field decides over Group Copies.
+#include "app/transformdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/editoperations.h"
+#include "app/tests/programstart.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "foundation/statecontext.h"
+#include "foundation/upcalls.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+int g_messages = 0;
+int16_t CountMessage(const char*, int16_t, uint16_t, HWND) {
+  ++g_messages;
+  return IDOK;
+}
+
+class TransformDialogTest : public NewDrawingTest {
+ protected:
+  void SetUp() override {
+    g_messages = 0;
+    // The kept steps are the program's: each test starts without any.
+    dialogs::TransformStepList().clear();
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.messageBox = &CountMessage;
+    m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
+    NewDrawingTest::SetUp();
+  }
+  void TearDown() override {
+    NewDrawingTest::TearDown();
+    dialogs::TransformStepList().clear();
+    m_upcalls.reset();
+  }
+  const document::CSymbol* AddSelected(geometry::BoundsL r) {
+    auto* s = new document::CGroupSymbol(new document::CRectShape(r));
+    view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, s);
+    ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    return s;
+  }
+  HWND Open(uint16_t command) {
+    SendMessage(frame, WM_COMMAND, command, MAKELONG(0, 1));
+    SettleForTests();
+    CTransformDialog* dialog = GetTransformDialog();
+    return dialog && IsWindow(dialog->m_hWnd) ? dialog->m_hWnd : HWND(0);
+  }
+  static HWND PageOf(HWND dialog, int16_t kind) { return GetDlgItem(dialog, uint16_t(XFDLG_FIRST_PAGE + kind)); }
+  static void Press(HWND dialog, uint16_t id) {
+    SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
+    SettleForTests();
+  }
+  static std::string LastLine(HWND dialog) {
+    const HWND list = GetDlgItem(dialog, XFDLG_LIST);
+    const auto n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+    char text[128] = "";
+    if (n > 0) SendMessage(list, LB_GETTEXT, WPARAM(n - 1), LPARAM(text));
+    return text;
+  }
+  document::SymbolList& Symbols() { return view->Page()->LayerAt(0)->Symbols(); }
+  std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
+};
+
+TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneStep) {
+  const geometry::BoundsL r{0, 0, 4000, 2000};
+  AddSelected(r);
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(IsWindowVisible(PageOf(dialog, dialogs::TRANSFORM_ROTATE)));
+  EXPECT_FALSE(IsWindowVisible(PageOf(dialog, dialogs::TRANSFORM_MOVE)));
+  EXPECT_EQ(LastLine(dialog), "<Rotate in progress.>");
+  // The pivot is the origin every page starts with.
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0), 9);
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_ROTATE), XFDLG_ROTATE_ANGLE, "90");
+  SettleForTests();
+
+  RECT w;
+  GetWindowRect(dialog, &w);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
+                                          INKSTRA_TEST_DATA "/attrdialogs/transform.png"),
+            "");
+
+  Press(dialog, IDOK);
+  const geometry::BoundsL turned = document::GetFirst(view->selection)->GetBounds();
+  EXPECT_NEAR(turned.right - turned.left, 2000, 2);
+  EXPECT_NEAR(turned.bottom - turned.top, 4000, 2);
+  EXPECT_NEAR((turned.left + turned.right) / 2, 2000, 2);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TRANSFORMATION);
+  EXPECT_EQ(g_messages, 0);
+  SendMessage(frame, WM_COMMAND, 512, MAKELONG(0, 1));
+  SettleForTests();
+  const geometry::BoundsL back = document::GetFirst(view->selection)->GetBounds();
+  EXPECT_EQ(back.right - back.left, r.right - r.left);
+
+  // Two copies, grouped: one new picture above the rectangle.
+  SetDlgItemText(dialog, XFDLG_COPIES, "2");
+  SettleForTests();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
+  Press(dialog, IDOK);
+  EXPECT_EQ(Symbols().GetCount(), 2u);
+  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)), document::SYMTYPE_METAFILE);
+  // One copy: Group Copies cleared and off.
+  SetDlgItemText(dialog, XFDLG_COPIES, "1");
+  SettleForTests();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 0);
+  Press(dialog, IDCANCEL);
+  EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(TransformDialogTest, StepsAreAddedOnlyWithAnEffectAndRepeatLastShowsThem) {
+  AddSelected({0, 0, 1000, 1000});
+  // Repeat Last without kept steps: the Move page.
+  HWND dialog = Open(315);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(IsWindowVisible(PageOf(dialog, dialogs::TRANSFORM_MOVE)));
+  // Scale at 100 % both ways changes nothing: Add adds nothing.
+  Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + int(dialogs::TRANSFORM_SCALE)));
+  Press(dialog, XFDLG_ADD);
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_DELETE)));
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_H, "50");
+  SettleForTests();
+  // Proportional: the vertical percentage follows.
+  EXPECT_EQ(GetDlgItemInt(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_V, nullptr, FALSE), 50u);
+  Press(dialog, XFDLG_ADD);
+  ASSERT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
+  char text[128] = "";
+  SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETTEXT, 0, LPARAM(text));
+  EXPECT_STREQ(text, "Scale (50%,50%)");
+  EXPECT_EQ(LastLine(dialog), "<Scale in progress.>");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_DELETE)));
+  Press(dialog, IDOK);
+  const geometry::BoundsL half = document::GetFirst(view->selection)->GetBounds();
+  EXPECT_NEAR(half.right - half.left, 500, 2);
+  Press(dialog, IDCANCEL);
+  // Repeat Last: the kept step above the one in progress.
+  dialog = Open(315);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app

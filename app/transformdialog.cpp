@@ -1,0 +1,444 @@
+#include "app/transformdialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/transformapply.h"
+#include "dialogs/controltext.h"
+#include "dialogs/dialogcommands.h"
+#include "document/selection.h"
+#include "document/viewrecord.h"
+#include "foundation/format.h"
+#include "framework/tool.h"
+
+namespace app {
+
+using dialogs::TransformStep;
+
+namespace {
+
+constexpr uint16_t kPaneButton = 9;
+constexpr uint16_t kHelpButton = 8;
+constexpr uint16_t kOriginNames = 1536;
+constexpr int16_t kPivot = dialogs::kPivotOrigin;
+
+CTransformDialog* g_dialog = nullptr;
+
+// The locale's list separator ([intl] sList); a comma when none is set, so that a step's
+// text never ends after its first value.
+char ListSeparator() {
+  char text[8] = "";
+  GetProfileString("intl", "sList", ",", text, sizeof text);
+  return text[0] ? text[0] : ',';
+}
+
+// Degrees typed in a field as tenths; anything that is no number is 0.
+int32_t ReadTenths(HWND page, uint16_t id) {
+  const std::string text = dialogs::GetControlText(page, id);
+  char* end = nullptr;
+  const double degrees = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(degrees)) return 0;
+  return int32_t(std::clamp(std::lround(degrees * 10), -36000L, 36000L));
+}
+
+void ShowTenths(HWND page, uint16_t id, int32_t tenths) {
+  char text[32];
+  if (tenths % 10 == 0)
+    std::snprintf(text, sizeof text, "%d", int(tenths / 10));
+  else
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
+  SetDlgItemText(page, id, text);
+}
+
+int32_t ReadPercent(HWND page, uint16_t id) {
+  const std::string text = dialogs::GetControlText(page, id);
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 100;
+  return int32_t(std::clamp(value, 1L, 10000L));
+}
+
+void Check(HWND page, uint16_t id, bool on) {
+  SendDlgItemMessage(page, id, BM_SETCHECK, on ? 1 : 0, 0);
+}
+
+bool Checked(HWND page, uint16_t id) {
+  return dialogs::GetControlValue(page, id) == 1;
+}
+
+geometry::PointL RulerOriginOfActiveView() {
+  const framework::CToolView* view = framework::GetActiveToolView();
+  return view ? view->PageOrigin() : geometry::PointL{0, 0};
+}
+
+}  // namespace
+
+dialogs::CTransformChain& TransformChain() {
+  static dialogs::CTransformChain chain = [] {
+    dialogs::CTransformChain made(dialogs::TransformStepList());
+    made.SetStepTransform([](const TransformStep& step, const dialogs::OriginPoints& points,
+                             geometry::TransformRecord& out) {
+      dialogs::BuildStepMatrix(out, points, step, RulerOriginOfActiveView());
+    });
+    return made;
+  }();
+  return chain;
+}
+
+CTransformDialog* GetTransformDialog() {
+  return g_dialog;
+}
+
+CTransformDialog::CTransformDialog()
+    : CQmModelessDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(XFDLG_MOVE_H_GROUP, &m_horizontal, 1, &m_map[1]);
+  framework::InitEventMapEntry(XFDLG_MOVE_V_GROUP, &m_vertical, 1, &m_map[2]);
+  framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[3]);
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
+  framework::InitEventMapEnd(&m_map[5]);
+  // Every other control's event reaches the dialog's dispatch through the default.
+  m_map[5].target = &m_member;
+  g_dialog = this;
+}
+
+CTransformDialog::~CTransformDialog() {
+  if (g_dialog == this) g_dialog = nullptr;
+}
+
+int16_t CTransformDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                      framework::CEventRouter* sender) {
+  // Nothing to transform without a drawing view.
+  if (!document::GetActiveView()) return 0;
+  if (code == framework::EVT_EXECUTE && !m_hWnd) m_command = id;
+  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+}
+
+HWND CTransformDialog::Page(int16_t kind) const {
+  if (!m_hWnd || kind < 0 || kind >= dialogs::kTransformKinds) return 0;
+  return GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE + kind));
+}
+
+void CTransformDialog::ShowPage(int16_t kind) {
+  for (int16_t k = 0; k < dialogs::kTransformKinds; ++k) {
+    if (HWND page = Page(k)) ShowWindow(page, k == kind ? SW_SHOW : SW_HIDE);
+    SendDlgItemMessage(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + k), WM_USER + 1, k == kind ? 1 : 0, 0);
+  }
+}
+
+int16_t CTransformDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
+  m_units.OnParentChanged();
+  // The ten origins, the pivot chosen.
+  const HWND origin = GetDlgItem(m_hWnd, XFDLG_ORIGIN);
+  SendMessage(origin, CB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < dialogs::kOriginCount; ++i) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%d  %s", i,
+                  foundation::LoadProgramString(uint16_t(kOriginNames + i), "").c_str());
+    SendMessage(origin, CB_ADDSTRING, 0, LPARAM(text));
+  }
+  SendMessage(origin, CB_SETCURSEL, kPivot, 0);
+  m_filling = true;
+  const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
+  // Repeat Last without kept steps opens the Move page.
+  const bool repeat = m_command == CMD_TRANSFORM_REPEAT && !dialogs::TransformStepList().empty();
+  const int16_t kind = m_command >= CMD_TRANSFORM_MOVE && m_command <= CMD_TRANSFORM_SKEW
+                           ? int16_t(m_command - CMD_TRANSFORM_MOVE)
+                           : int16_t(dialogs::TRANSFORM_MOVE);
+  m_editor.Open(kind);
+  if (!repeat) m_editor.SelectPage(kind);
+  m_filling = false;
+  RefreshList();
+  UpdateGroupCopies();
+  (void)StartListening(focus);
+  // The focus on the button of the page shown, so that it stands out.
+  if (HWND button = GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
+    SetFocus(button);
+    return 0;
+  }
+  return answer;
+}
+
+void CTransformDialog::Close(int16_t result) {
+  StopListeningAndClose(result);
+}
+
+TransformStep CTransformDialog::DefaultStep(int16_t kind) {
+  TransformStep step;
+  step.kind = kind;
+  step.origin = kPivot;
+  switch (kind) {
+    case dialogs::TRANSFORM_MOVE:
+      step.flag = 1;
+      step.cartesian = 1;
+      break;
+    case dialogs::TRANSFORM_SCALE:
+      step.value1 = step.value2 = 100;
+      step.flag = 1;
+      break;
+    case dialogs::TRANSFORM_FLIP:
+      step.value1 = 900;
+      break;
+    default:
+      break;
+  }
+  return step;
+}
+
+TransformStep CTransformDialog::ReadStep(int16_t kind) {
+  TransformStep step;
+  const HWND page = Page(kind);
+  if (!page) return step;
+  step.kind = kind;
+  const auto origin = int16_t(SendDlgItemMessage(m_hWnd, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0));
+  step.origin = origin >= 0 && origin < dialogs::kOriginCount ? origin : kPivot;
+  switch (kind) {
+    case dialogs::TRANSFORM_MOVE:
+      step.value1 = m_horizontal.GetValue();
+      step.value2 = m_vertical.GetValue();
+      step.flag = Checked(page, XFDLG_MOVE_RULER) ? 0 : 1;
+      step.cartesian = 1;
+      break;
+    case dialogs::TRANSFORM_SCALE:
+      step.value1 = ReadPercent(page, XFDLG_SCALE_H);
+      step.value2 = ReadPercent(page, XFDLG_SCALE_V);
+      step.flag = Checked(page, XFDLG_SCALE_PROPORTIONAL) ? 1 : 0;
+      break;
+    case dialogs::TRANSFORM_FLIP:
+      step.value1 = std::clamp(ReadTenths(page, XFDLG_FLIP_ANGLE), 0, 1790);
+      break;
+    case dialogs::TRANSFORM_ROTATE:
+      step.value1 = ((ReadTenths(page, XFDLG_ROTATE_ANGLE) % 3600) + 3600) % 3600;
+      break;
+    case dialogs::TRANSFORM_SKEW:
+      step.value1 = std::clamp(ReadTenths(page, XFDLG_SKEW_H), -890, 890);
+      step.value2 = std::clamp(ReadTenths(page, XFDLG_SKEW_V), -890, 890);
+      break;
+    default:
+      break;
+  }
+  return step;
+}
+
+void CTransformDialog::ShowStep(int16_t kind, const TransformStep* given) {
+  const HWND page = Page(kind);
+  if (!page) return;
+  const bool filling = m_filling;
+  m_filling = true;
+  ShowPage(kind);
+  const TransformStep step = given ? *given : DefaultStep(kind);
+  const HWND origin = GetDlgItem(m_hWnd, XFDLG_ORIGIN);
+  SendMessage(origin, CB_SETCURSEL, WPARAM(step.origin >= 0 && step.origin < dialogs::kOriginCount ? step.origin : kPivot), 0);
+  EnableWindow(origin, TRUE);
+  switch (kind) {
+    case dialogs::TRANSFORM_MOVE:
+      m_horizontal.SetMeasureValue(step.value1);
+      m_vertical.SetMeasureValue(step.value2);
+      Check(page, XFDLG_MOVE_RELATIVE, step.flag != 0);
+      Check(page, XFDLG_MOVE_RULER, step.flag == 0);
+      // The origin matters only to a move along the rulers.
+      EnableWindow(origin, step.flag == 0);
+      break;
+    case dialogs::TRANSFORM_SCALE:
+      SetDlgItemInt(page, XFDLG_SCALE_H, UINT(step.value1), FALSE);
+      SetDlgItemInt(page, XFDLG_SCALE_V, UINT(step.value2), FALSE);
+      Check(page, XFDLG_SCALE_PROPORTIONAL, step.flag != 0);
+      break;
+    case dialogs::TRANSFORM_FLIP:
+      ShowTenths(page, XFDLG_FLIP_ANGLE, step.value1);
+      Check(page, XFDLG_FLIP_HORIZONTAL, step.value1 == 900);
+      Check(page, XFDLG_FLIP_VERTICAL, step.value1 == 0);
+      break;
+    case dialogs::TRANSFORM_ROTATE:
+      ShowTenths(page, XFDLG_ROTATE_ANGLE, step.value1);
+      break;
+    case dialogs::TRANSFORM_SKEW:
+      ShowTenths(page, XFDLG_SKEW_H, step.value1);
+      ShowTenths(page, XFDLG_SKEW_V, step.value2);
+      break;
+    default:
+      break;
+  }
+  m_filling = filling;
+}
+
+std::string CTransformDialog::ShortName(int16_t kind) {
+  static const char* const kNames[] = {"Move", "Scale", "Flip", "Rotate", "Skew"};
+  return kind >= 0 && kind < dialogs::kTransformKinds ? kNames[kind] : "";
+}
+
+std::string CTransformDialog::StepText(const TransformStep& step) {
+  const foundation::UnitDef units[2] = {
+      step.kind == dialogs::TRANSFORM_MOVE ? m_units.primaryUnit : m_units.angleUnit,
+      step.kind == dialogs::TRANSFORM_MOVE ? m_units.secondUnit : m_units.angleUnit};
+  return dialogs::FormatStepText(step, units, ListSeparator());
+}
+
+void CTransformDialog::RefreshList() {
+  if (!m_hWnd) return;
+  const HWND list = GetDlgItem(m_hWnd, XFDLG_LIST);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (const std::string& line : m_editor.Lines()) SendMessage(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+  SendMessage(list, LB_SETCURSEL, WPARAM(m_editor.SelectedLine()), 0);
+  SetDlgItemText(m_hWnd, XFDLG_ADD, m_editor.AddButtonText().c_str());
+  EnableWindow(GetDlgItem(m_hWnd, XFDLG_DELETE), m_editor.CanDelete());
+  EnableWindow(GetDlgItem(m_hWnd, XFDLG_EMPTY), m_editor.CanDelete());
+}
+
+int32_t CTransformDialog::Copies() const {
+  if (!m_hWnd) return 0;
+  const std::string text = dialogs::GetControlText(m_hWnd, XFDLG_COPIES);
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 0;
+  return int32_t(std::clamp(value, 0L, long(kMostCopies)));
+}
+
+void CTransformDialog::UpdateGroupCopies() {
+  static dialogs::GroupCopiesState state;
+  state.enabled = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) != 0;
+  state.checked = Checked(m_hWnd, XFDLG_GROUP);
+  dialogs::ApplyCopiesCount(Copies(), state);
+  EnableWindow(GetDlgItem(m_hWnd, XFDLG_GROUP), state.enabled);
+  Check(m_hWnd, XFDLG_GROUP, state.checked);
+}
+
+void CTransformDialog::Apply() {
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view) return;
+  document::CSelection& selection = view->selection;
+  if (document::CountSelected(selection) == 0) {
+    EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
+    return;
+  }
+  if (!selection.changed) selection.Commit();
+  const geometry::BoundsL b = selection.selBounds;
+  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
+  // One symbol turns about its own pivot.
+  if (document::CountSelected(selection) == 1) {
+    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
+    pivot = {pivot.x + offset.x, pivot.y + offset.y};
+  }
+  const HandleFrame start = HandleFrameOfBounds(b, pivot);
+  dialogs::CTransformChain& chain = TransformChain();
+  chain.SetBase(start, geometry::IdentityTransformRecord());
+  const bool group = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) && Checked(m_hWnd, XFDLG_GROUP);
+  (void)ApplyTransformWithCopies(*view, chain, start, Copies(), group);
+}
+
+int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                        framework::CEventTarget* target) {
+  const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
+  if (!m_hWnd) return answer;
+  const bool execute = code == framework::EVT_EXECUTE;
+  if (id >= XFDLG_FIRST_PAGE_BUTTON && id < XFDLG_FIRST_PAGE_BUTTON + dialogs::kTransformKinds) {
+    if (execute) {
+      m_editor.SelectPage(int16_t(id - XFDLG_FIRST_PAGE_BUTTON));
+      RefreshList();
+    }
+    return 1;
+  }
+  bool pageChanged = false;
+  switch (id) {
+    case IDOK:
+      if (execute) Apply();
+      return 1;
+    case IDCANCEL:
+      if (execute) Close(0);
+      return 1;
+    case XFDLG_ADD:
+      if (execute) {
+        m_editor.AddOrModify();
+        RefreshList();
+      }
+      return 1;
+    case XFDLG_DELETE:
+      if (execute) {
+        m_editor.DeleteLine(int32_t(SendDlgItemMessage(m_hWnd, XFDLG_LIST, LB_GETCURSEL, 0, 0)));
+        RefreshList();
+      }
+      return 1;
+    case XFDLG_EMPTY:
+      if (execute) {
+        m_editor.Empty();
+        RefreshList();
+      }
+      return 1;
+    case XFDLG_LIST:
+      if (code == LBN_SELCHANGE) {
+        m_editor.SelectLine(int32_t(SendDlgItemMessage(m_hWnd, XFDLG_LIST, LB_GETCURSEL, 0, 0)));
+        RefreshList();
+      }
+      return 1;
+    case XFDLG_COPIES:
+      if (code == EN_CHANGE) UpdateGroupCopies();
+      return 1;
+    case XFDLG_ORIGIN:
+      pageChanged = code == CBN_SELCHANGE;
+      break;
+    case XFDLG_FLIP_HORIZONTAL:
+    case XFDLG_FLIP_VERTICAL:
+      if (execute && !m_filling) {
+        const HWND page = Page(dialogs::TRANSFORM_FLIP);
+        ShowTenths(page, XFDLG_FLIP_ANGLE, id == XFDLG_FLIP_HORIZONTAL ? 900 : 0);
+        Check(page, XFDLG_FLIP_HORIZONTAL, id == XFDLG_FLIP_HORIZONTAL);
+        Check(page, XFDLG_FLIP_VERTICAL, id == XFDLG_FLIP_VERTICAL);
+        pageChanged = true;
+      }
+      break;
+    case XFDLG_MOVE_RULER:
+    case XFDLG_MOVE_RELATIVE:
+      if (execute) {
+        EnableWindow(GetDlgItem(m_hWnd, XFDLG_ORIGIN), id == XFDLG_MOVE_RULER);
+        pageChanged = true;
+      }
+      break;
+    case XFDLG_SCALE_PROPORTIONAL:
+      pageChanged = execute;
+      break;
+    case XFDLG_SCALE_H:
+    case XFDLG_SCALE_V:
+      if (code == EN_CHANGE && !m_filling) {
+        const HWND page = Page(dialogs::TRANSFORM_SCALE);
+        // Proportional: the other percentage follows.
+        if (Checked(page, XFDLG_SCALE_PROPORTIONAL)) {
+          m_filling = true;
+          SetDlgItemInt(page, id == XFDLG_SCALE_H ? XFDLG_SCALE_V : XFDLG_SCALE_H,
+                        UINT(ReadPercent(page, id)), FALSE);
+          m_filling = false;
+        }
+        pageChanged = true;
+      }
+      break;
+    case XFDLG_FLIP_ANGLE:
+    case XFDLG_ROTATE_ANGLE:
+    case XFDLG_SKEW_H:
+    case XFDLG_SKEW_V:
+      pageChanged = code == EN_CHANGE;
+      break;
+    default:
+      // The measurement fields of the Move page report a new value.
+      pageChanged = (id / 256 == XFDLG_MOVE_H_GROUP || id / 256 == XFDLG_MOVE_V_GROUP) && code == 567;
+      break;
+  }
+  if (pageChanged && !m_filling) m_editor.PageChanged();
+  return answer;
+}
+
+CTransformDialogCommand::~CTransformDialogCommand() = default;
+
+int16_t CTransformDialogCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                             framework::CEventRouter* sender) {
+  if (!m_dialog && code != framework::EVT_EXECUTE) {
+    // A question before the first run: a dialog made for it alone answers.
+    CTransformDialog asked;
+    return asked.HandleEvent(id, code, control, sender);
+  }
+  if (!m_dialog) m_dialog = std::make_unique<CTransformDialog>();
+  return m_dialog->HandleEvent(id, code, control, sender);
+}
+
+}  // namespace app

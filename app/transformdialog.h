@@ -1,0 +1,119 @@
+// The Transform dialog (template 155, modeless): an ordered list of transform steps built on
+// five pages (Move, Scale, Flip, Rotate, Skew), each step about one of ten origin points of the
+// selection, applied to the selected symbols in place or as copies, as one undo step. The
+// commands Move... to Skew... (342 to 346) open it on their page, Repeat Last... (315) with the
+// steps kept from the last use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dialogs/commandpanel.h"
+#include "dialogs/measurevalue.h"
+#include "dialogs/qmdialog.h"
+#include "dialogs/transformsteps.h"
+#include "foundation/measuresettings.h"
+#include "framework/eventmap.h"
+
+namespace app {
+
+inline constexpr uint16_t kTransformTemplate = 155;
+enum : uint16_t {
+  CMD_TRANSFORM_REPEAT = 315,
+  CMD_TRANSFORM_MOVE = 342,
+  CMD_TRANSFORM_SKEW = 346,
+};
+// The controls of the dialog and its pages.
+enum : uint16_t {
+  XFDLG_COPIES = 10,
+  XFDLG_ADD = 11,
+  XFDLG_DELETE = 12,
+  XFDLG_EMPTY = 13,
+  XFDLG_LIST = 14,
+  XFDLG_GROUP = 15,
+  XFDLG_FIRST_PAGE_BUTTON = 16,  // to 20
+  XFDLG_FIRST_PAGE = 22,         // to 26
+  XFDLG_ORIGIN = 30,
+  XFDLG_MOVE_RULER = 45,
+  XFDLG_MOVE_RELATIVE = 46,
+  XFDLG_SCALE_H = 51,
+  XFDLG_SCALE_V = 52,
+  XFDLG_SCALE_PROPORTIONAL = 54,
+  XFDLG_FLIP_HORIZONTAL = 62,
+  XFDLG_FLIP_VERTICAL = 63,
+  XFDLG_MOVE_H_GROUP = 41,
+  XFDLG_MOVE_V_GROUP = 42,
+  XFDLG_MOVE_H = 10497,
+  XFDLG_MOVE_V = 10753,
+  XFDLG_FLIP_ANGLE = 15617,
+  XFDLG_ROTATE_ANGLE = 18177,
+  XFDLG_SKEW_H = 20737,
+  XFDLG_SKEW_V = 20993,
+};
+inline constexpr uint16_t kTransformPane = 25;
+inline constexpr int32_t kMostCopies = 999;
+
+// The program's chain over the kept steps, computing each step about its origin with the
+// ruler origin of the active view's page.
+dialogs::CTransformChain& TransformChain();
+
+class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTransformPageAccess {
+ public:
+  CTransformDialog();
+  ~CTransformDialog() override;
+
+  // Remembers the command that opens the dialog.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
+  void Close(int16_t result) override;
+
+  // The pages as the step list's editing sees them.
+  dialogs::TransformStep DefaultStep(int16_t kind) override;
+  dialogs::TransformStep ReadStep(int16_t kind) override;
+  void ShowStep(int16_t kind, const dialogs::TransformStep* step) override;
+  std::string ShortName(int16_t kind) override;
+  std::string StepText(const dialogs::TransformStep& step) override;
+
+  // Applies the list to the selection: in place, or the copies the Copies field asks for.
+  void Apply();
+  dialogs::CTransformStepEditor& Editor() { return m_editor; }
+  int16_t CurrentPage() const { return m_editor.CurrentPage(); }
+
+ private:
+  HWND Page(int16_t kind) const;
+  void ShowPage(int16_t kind);
+  void RefreshList();
+  void UpdateGroupCopies();
+  int32_t Copies() const;
+
+  foundation::CInheritedSettings m_units;
+  dialogs::CMeasureValue m_horizontal{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_vertical{&m_units, 1, 0, 1};
+  dialogs::CTransformStepEditor m_editor;
+  dialogs::CPaneButtonHandler m_pane{kTransformPane};
+  framework::CEventTarget m_member;
+  framework::EventMapEntry m_map[7];
+  uint16_t m_command = CMD_TRANSFORM_MOVE;
+  bool m_filling = false;
+};
+
+// The program's dialog, null before the first Transform command.
+CTransformDialog* GetTransformDialog();
+
+// Commands 315 and 342 to 346: the dialog is made on the first execute and kept for the run.
+class CTransformDialogCommand : public framework::CEventTarget {
+ public:
+  ~CTransformDialogCommand() override;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  CTransformDialog* Dialog() const { return m_dialog.get(); }
+
+ private:
+  std::unique_ptr<CTransformDialog> m_dialog;
+};
+
+}  // namespace app
