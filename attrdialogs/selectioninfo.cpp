@@ -317,6 +317,7 @@ void CInfoLineListener::OnChange(foundation::CStateContext* changed) {
 
 void CInfoLineListener::Refresh() {
   static const InfoContext builtin;
+  if (context) UpdateContext(*context);
   const InfoContext& measure = context ? *context : builtin;
   document::CViewRecord* view = document::GetActiveView();
   const InfoTexts texts = BuildInformationTexts(view ? &view->selection : nullptr, m_windows[1] != 0, measure);
