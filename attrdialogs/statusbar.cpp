@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "chrome/readoutoptions.h"
+#include "document/viewrecord.h"
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
 #include "text/textattrs.h"
@@ -112,9 +113,11 @@ CStatusBarPanel::CStatusBarPanel()
   BuildStatusBarEventMap(*this);
   foundation::CInheritedSettings::RootUnitsSettings().notifier.AddListener(this);
   chrome::ReadoutOptions().AddListener(this);
+  foundation::ActiveViewContext().AddListener(this);
 }
 
 CStatusBarPanel::~CStatusBarPanel() {
+  foundation::ActiveViewContext().RemoveListener(this);
   chrome::ReadoutOptions().RemoveListener(this);
   foundation::CInheritedSettings::RootUnitsSettings().notifier.RemoveListener(this);
 }
@@ -178,8 +181,11 @@ void CStatusBarPanel::ShowCoordinateLabels() {
       polar || chrome::ReadoutOptions().ReadoutMode() == (chrome::READOUT_LENGTH_ANGLE & 0xFF)
           ? &angle
           : &root.secondUnit};
+  // Without a drawing there is nothing to measure: the labels stay blank.
+  const bool drawing = document::GetActiveView() != nullptr;
   for (int i = 0; i < 4; ++i)
-    SetDlgItemText(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * i), units[i]->abbreviation.c_str());
+    SetDlgItemText(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * i),
+                   drawing ? units[i]->abbreviation.c_str() : "");
 }
 
 }  // namespace attrdialogs

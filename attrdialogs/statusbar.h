@@ -110,7 +110,8 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   ~CStatusBarPanel() override;
 
   int16_t OnInitDialog(HWND focus) override;
-  // The rulers' units or the readout options changed: the coordinate labels follow.
+  // The rulers' units, the readout options or the active view changed: the coordinate
+  // labels follow.
   void OnChange(foundation::CStateContext* context) override;
 
   // Labels the coordinate fields with the units of the form and pairs chosen.
