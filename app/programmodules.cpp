@@ -395,6 +395,7 @@ CGlobal<ProgramRibbons> g_ribbons;
 
 void DestroyRibbons() {
   for (CommandTarget t : kRibbonTargets) BindCommandTarget(t, nullptr);
+  BindCommandTarget(CommandTarget::kLineLengthPanel, nullptr);
   g_ribbons.Destroy();
 }
 
@@ -402,6 +403,8 @@ void ConstructRibbons(CExitTable& exits) {
   ProgramRibbons& ribbons = g_ribbons.Construct();
   for (size_t i = 0; i < std::size(kRibbonTargets); ++i)
     BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
+  // The Line Length button as the Toolbox holds it (3080) drops the same menu.
+  BindCommandTarget(CommandTarget::kLineLengthPanel, &ribbons.draw.LineLength());
   exits.Register(&DestroyRibbons);
 }
 

@@ -6,6 +6,7 @@
 #include "document/viewrecord.h"
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
+#include "framework/tool.h"
 #include "text/textattrs.h"
 
 namespace attrdialogs {
@@ -102,6 +103,8 @@ void CStatusInfoListener::UpdateContext(InfoContext& measure) {
   measure.fontSize = characters.size;
   measure.mixed = uint8_t(characters.mixed & (text::CHARMIXED_FACE | text::CHARMIXED_SIZE));
   measure.pageSorter = pageSorterShown && pageSorterShown();
+  const framework::CToolView* view = framework::GetActiveToolView();
+  measure.pageOrigin = view ? view->PageOrigin() : geometry::PointL{0, 0};
 }
 
 // --- The panel --------------------------------------------------------------------------
