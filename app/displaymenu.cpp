@@ -5,6 +5,8 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
+#include "app/viewtransform.h"
+#include "dialogs/windowbinding.h"
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
 #include "framework/mainwindow.h"
@@ -185,11 +187,21 @@ int16_t CStatusBar::ApplyStatusBarLayout() {
   m_window = 0;
   SetMenuCheck(uint16_t(CMD_STATUS_SINGLE + current), false);
   if (wanted != 2 && main) {
-    m_window = QMCREATESUBDIALOG(
-        AfxGetInstanceHandle(), main, kStatusBarContainer,
-        MAKEINTRESOURCE(wanted == 0 ? kSingleStatusBarTemplate : kDoubleStatusBarTemplate), nullptr,
-        0);
+    LPCSTR layout = MAKEINTRESOURCE(wanted == 0 ? kSingleStatusBarTemplate : kDoubleStatusBarTemplate);
+    if (m_panel) {
+      if (dialogs::QmCreateSubDialogForWnd(CWnd::FromHandle(main), kStatusBarContainer, layout,
+                                           nullptr, 0, m_panel))
+        m_window = m_panel->m_hWnd;
+    } else {
+      m_window = QMCREATESUBDIALOG(AfxGetInstanceHandle(), main, kStatusBarContainer, layout,
+                                   nullptr, 0);
+    }
     if (m_window) ShowWindow(m_window, SW_SHOW);
+    // The bar's zoom text shows the active view's zoom.
+    SetZoomTextWindow(m_window ? GetDlgItem(m_window, kStatusZoomText) : 0);
+    ShowZoomPercent();
+  } else {
+    SetZoomTextWindow(0);
   }
   SetMenuCheck(uint16_t(CMD_STATUS_SINGLE + wanted), true);
   SetSnapToRulersIndicator(framework::GetRulerGridSettings().snapToRulers);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/statecontext.h"
+#include "dialogs/qmdialog.h"
 #include "framework/eventtarget.h"
 #include "win/windows.h"
 
@@ -75,7 +76,8 @@ inline constexpr int kGradientSubmenuPosition = 7;
 inline constexpr uint16_t kSingleStatusBarTemplate = 187;
 inline constexpr uint16_t kDoubleStatusBarTemplate = 188;
 inline constexpr uint16_t kStatusBarContainer = 12348;
-inline constexpr uint16_t kSnapIndicatorControl = 61;
+inline constexpr uint16_t kSnapIndicatorControl = 102;
+inline constexpr uint16_t kStatusZoomText = 110;
 
 // What the Display menu and the view settings change in the view of a
 // document window; the document windows' view answers these.
@@ -133,8 +135,12 @@ class CStatusBar : public framework::CEventTarget {
   // The snap indicator shows the snap-to-rulers switch.
   void SetSnapToRulersIndicator(int16_t state) const;
   void SetRelayout(bool on) { m_relayout = on; }
+  // The panel object behind the bar's window (null: the bar is made without one).
+  void SetPanel(dialogs::CQmDialog* panel) { m_panel = panel; }
+  dialogs::CQmDialog* Panel() const { return m_panel; }
 
  private:
+  dialogs::CQmDialog* m_panel = nullptr;
   int16_t m_wanted = 0;
   HWND m_window = 0;
   bool m_relayout = true;

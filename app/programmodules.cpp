@@ -33,6 +33,7 @@
 #include "app/stylecommand.h"
 #include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
+#include "attrdialogs/statusbar.h"
 #include "attrdialogs/symbollistdialog.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
@@ -171,6 +172,28 @@ void ConstructDimensionOptions(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kDimensionsDialogCommand, &g_dimensionOptions.Construct());
   BindCommandTarget(CommandTarget::kLineLengthOptionsDialog, &g_lineLengthOptions.Construct());
   exits.Register(&DestroyDimensionOptions);
+}
+
+// Module 185: the status bar's panel, behind whichever layout the Display menu shows.
+CGlobal<attrdialogs::CStatusBarPanel> g_statusBarPanel;
+
+void DestroyStatusBarPanel() {
+  if (StatusBar().Panel() == g_statusBarPanel.Get()) StatusBar().SetPanel(nullptr);
+  if (attrdialogs::CStatusBarPanel* panel = g_statusBarPanel.Get())
+    if (panel->m_hWnd && IsWindow(panel->m_hWnd)) DestroyWindow(panel->m_hWnd);
+  g_statusBarPanel.Destroy();
+}
+
+void ConstructStatusBarPanel(CExitTable& exits) {
+  attrdialogs::CStatusBarPanel& panel = g_statusBarPanel.Construct();
+  // "Page Sorter" while the active drawing shows its pages.
+  panel.Info().pageSorterShown = [] {
+    CMDIChildFrame* window = ActiveDocumentWindow();
+    HWND pane = window && window->m_hWnd ? GetDlgItem(window->m_hWnd, DOCITEM_SORTER_PANE) : 0;
+    return pane && IsWindowVisible(pane);
+  };
+  StatusBar().SetPanel(&panel);
+  exits.Register(&DestroyStatusBarPanel);
 }
 
 // Module 119: the List Symbols dialog of the Symbol menu's "L&ist..." (command 309).
@@ -403,6 +426,7 @@ CGlobal<ProgramRibbons> g_ribbons;
 
 void DestroyRibbons() {
   for (CommandTarget t : kRibbonTargets) BindCommandTarget(t, nullptr);
+  BindCommandTarget(CommandTarget::kLineLengthPanel, nullptr);
   g_ribbons.Destroy();
 }
 
@@ -410,6 +434,8 @@ void ConstructRibbons(CExitTable& exits) {
   ProgramRibbons& ribbons = g_ribbons.Construct();
   for (size_t i = 0; i < std::size(kRibbonTargets); ++i)
     BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
+  // The Line Length button as the Toolbox holds it (3080) drops the same menu.
+  BindCommandTarget(CommandTarget::kLineLengthPanel, &ribbons.draw.LineLength());
   exits.Register(&DestroyRibbons);
 }
 
@@ -509,6 +535,7 @@ constexpr ModuleInitialiser kModules[] = {
     {131, "edit command objects", &ConstructEditCommandObjects},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
+    {185, "status bar", &ConstructStatusBarPanel},
     {188, "help and hints", &ConstructHelpAndHints},
     {193, "dimension options command", &ConstructDimensionOptions},
 };

@@ -183,6 +183,21 @@ CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
   AddMember(kLineLengthButton, &m_lineLength, false);
 }
 
+int16_t CLineLengthButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                       framework::CEventRouter* sender) {
+  CMainFrame* frame = GetMainFrame();
+  if (code != EVT_EXECUTE || (control && control->m_hWnd) || !frame || !frame->m_hWnd)
+    return CPopupMenuButton::HandleEvent(id, code, control, sender);
+  if (!m_hMenu && !LoadMenu(MenuId())) return 0;
+  HMENU popup = GetSubMenu(0);
+  if (!popup) return 0;
+  PreparePopup(popup);
+  POINT at{0, 0};
+  GetCursorPos(&at);
+  ::TrackPopupMenu(popup, 0, at.x, at.y, 0, frame->m_hWnd, nullptr);
+  return 1;
+}
+
 void CLineLengthButton::PreparePopup(HMENU popup) {
   CMainFrame* frame = GetMainFrame();
   if (!frame || !frame->m_hWnd) return;

@@ -149,6 +149,10 @@ inline constexpr uint16_t kLineLengthMenu = 40;
 class CLineLengthButton : public dialogs::CPopupMenuButton {
  public:
   CLineLengthButton() : CPopupMenuButton(kLineLengthMenu, dialogs::POPUP_BELOW) {}
+  // Without a button of its own (the Toolbox's 3080 reaches it through the main window) the
+  // menu opens at the mouse and its commands go to the main window.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
   void PreparePopup(HMENU popup) override;
 };
 

@@ -5,9 +5,11 @@
 
 #include "attrdialogs/imageinfo.h"
 #include "document/bitmapsymbol.h"
+#include "document/compoundshape.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/olesymbol.h"
 #include "document/pathshape.h"
 #include "document/polygonshape.h"
 #include "document/rectshape.h"
@@ -15,7 +17,9 @@
 #include "foundation/format.h"
 #include "foundation/unitformat.h"
 #include "geometry/pathruns.h"
+#include "ole/clientdoc.h"
 #include "ole/clipboard.h"
+#include "ole/drawoleitem.h"
 
 namespace attrdialogs {
 
@@ -80,6 +84,26 @@ std::string Centre(const geometry::BoundsL& r, const geometry::AffineMatrix& m,
   const std::string x = Measure(p.x - c.pageOrigin.x, c.horizontal);
   const std::string y = Measure(p.y - c.pageOrigin.y, c.vertical);
   return Formatted(5894, x.c_str(), y.c_str());
+}
+
+// The on-curve nodes of a path (its control points left out).
+uint16_t PathNodes(const document::CPathShape& path) {
+  uint16_t nodes = 0;
+  for (int32_t i = 0; i < path.GetPointCount(); ++i)
+    if (!(path.GetNodeKind(i) & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE)) && nodes < 0xFFFF)
+      ++nodes;
+  return nodes;
+}
+
+// A path of straight segments alone: every node a corner.
+bool IsPolyPath(const document::CPathShape& path) {
+  for (int32_t i = 0; i < path.GetPointCount(); ++i) {
+    const uint8_t kind = path.GetNodeKind(i);
+    if ((kind & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE)) ||
+        geometry::IsCurveThroughNode(kind))
+      return false;
+  }
+  return true;
 }
 
 // The second line of one symbol of the kind; " " when it has none.
@@ -147,14 +171,42 @@ std::string SecondLine(const document::CSymbol& symbol, int16_t kind, const Info
       const std::string y = Measure(p.y - c.pageOrigin.y, c.vertical);
       return Formatted(5897, &sides, x.c_str(), y.c_str());
     }
-    case SELKIND_PATH: {
+    case SELKIND_POLY: {
       const auto* path = dynamic_cast<const document::CPathShape*>(shape);
       if (!path) return " ";
-      uint16_t nodes = 0;
-      for (int32_t i = 0; i < path->GetPointCount(); ++i)
-        if (!(path->GetNodeKind(i) & geometry::NODE_BEZIER_CONTROL) && nodes < 0xFFFF) ++nodes;
-      const uint16_t subpaths = 1;
-      return Formatted(5898, &subpaths, &nodes);
+      const uint16_t nodes = PathNodes(*path);
+      return Formatted(5895, &nodes);
+    }
+    case SELKIND_PATH: {
+      // A path, or connected shapes: one subpath per member.
+      uint32_t subpaths = 0, nodes = 0;
+      if (const auto* path = dynamic_cast<const document::CPathShape*>(shape)) {
+        subpaths = 1;
+        nodes = PathNodes(*path);
+      } else if (const auto* compound = dynamic_cast<const document::CCompoundShape*>(shape)) {
+        for (auto* n = compound->Members().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+          const document::CShape* member = document::GetShapeOfShapeSymbol(n->data.Get());
+          if (!member) continue;
+          ++subpaths;
+          const auto* memberPath = dynamic_cast<const document::CPathShape*>(member);
+          nodes += memberPath ? PathNodes(*memberPath) : member->GetVertexCount();
+        }
+      }
+      if (subpaths == 0) return " ";
+      const auto shownSubpaths = uint16_t(std::min<uint32_t>(subpaths, 0xFFFF));
+      const auto shownNodes = uint16_t(std::min<uint32_t>(nodes, 0xFFFF));
+      return Formatted(5898, &shownSubpaths, &shownNodes);
+    }
+    case SELKIND_OLE: {
+      // The readable name of the object's class, or the class name itself.
+      const auto* object = dynamic_cast<const document::COleSymbol*>(&symbol);
+      const auto* item = object ? dynamic_cast<const ole::CDrawOleItem*>(object->GetItem()) : nullptr;
+      std::string cls, document, name;
+      if (!item || !const_cast<ole::CDrawOleItem*>(item)->GetLinkParts(cls, document, name))
+        return " ";
+      std::string type = ole::ClassDescription(cls);
+      if (type.size() > 256) type.resize(256);
+      return Formatted(5891, type.c_str());
     }
     case SELKIND_RECT: {
       const auto* rect = dynamic_cast<const document::CRectShape*>(shape);
@@ -214,10 +266,14 @@ int16_t SymbolSelectionKind(const document::CSymbol& symbol) {
       return SELKIND_POLYGON;
     case document::SHAPE_LINE:
       return SELKIND_LINE;
-    case document::SHAPE_PATH:
-      return SELKIND_PATH;
+    case document::SHAPE_PATH: {
+      // Straight segments make a poly symbol, curves a path.
+      const auto* path = dynamic_cast<const document::CPathShape*>(shape);
+      return path && IsPolyPath(*path) ? SELKIND_POLY : SELKIND_PATH;
+    }
     case document::SHAPE_COMPOUND:
-      return SELKIND_GROUP;
+      // Connected shapes: one path of several subpaths.
+      return SELKIND_PATH;
     default:
       return SELKIND_OTHER;
   }
@@ -317,6 +373,7 @@ void CInfoLineListener::OnChange(foundation::CStateContext* changed) {
 
 void CInfoLineListener::Refresh() {
   static const InfoContext builtin;
+  if (context) UpdateContext(*context);
   const InfoContext& measure = context ? *context : builtin;
   document::CViewRecord* view = document::GetActiveView();
   const InfoTexts texts = BuildInformationTexts(view ? &view->selection : nullptr, m_windows[1] != 0, measure);

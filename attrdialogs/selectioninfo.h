@@ -88,8 +88,10 @@ class CInfoLineListener : public framework::CEventTarget, public foundation::CSt
   // Rebuilds the texts for a change of one of its contexts; others are ignored.
   void OnChange(foundation::CStateContext* context) override;
 
-  // What the texts are measured with; the caller keeps it current (null: the built-in one).
+  // What the texts are measured with (null: the built-in one), brought up to date by
+  // UpdateContext before each rebuild (nothing by default: the caller keeps it current).
   InfoContext* context = nullptr;
+  virtual void UpdateContext(InfoContext& measure) { (void)measure; }
   HWND Window(int index) const { return m_windows[index]; }
   bool Listening() const { return m_listening; }
   bool FollowsCharacters() const { return m_characterListener; }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "document/compoundshape.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
+#include "document/pathshape.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/viewrecord.h"
@@ -84,6 +86,40 @@ TEST_F(SelectionInfoTest, OneSymbolShowsItsMeasurementsInTheUnits) {
                                         document::ARC_PIE)));
   EXPECT_EQ(Texts().first, "Pie");
   EXPECT_EQ(Texts().second, "Center: .50 in,.50 in");
+}
+
+// Straight segments make a poly symbol with its nodes; curves a path of one subpath, and
+// connected shapes a path of one subpath each.
+TEST_F(SelectionInfoTest, PathsCountTheirNodesAndConnectedShapesTheirSubpaths) {
+  const geometry::PointL corners[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+  const geometry::PointL curve[] = {{0, 0}, {300, 500}, {700, 500}, {1000, 0}, {1300, -500}, {1700, -500}, {2000, 0}};
+  auto* compound = new document::CCompoundShape();
+  const geometry::PointL segment[] = {{0, 0}, {500, 500}};
+  {
+    foundation::SharedRef<document::CSymbol> a(Shape(new document::CPathShape(0, corners, 4, 0)));
+    foundation::SharedRef<document::CSymbol> b(Shape(new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0)));
+    foundation::SharedRef<document::CSymbol> c(Shape(new document::CLineShape(segment[0], segment[1])));
+    ASSERT_TRUE(compound->AppendMember(a.Get()));
+    ASSERT_TRUE(compound->AppendMember(b.Get()));
+    ASSERT_TRUE(compound->AppendMember(c.Get()));
+  }
+  struct Case {
+    document::CShape* shape;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {new document::CPathShape(0, corners, 4, 0), "Poly symbol", "Number of Nodes: 4"},
+      {new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0), "Path", "Subpaths: 1, Nodes: 3"},
+      {compound, "Path", "Subpaths: 3, Nodes: 9"},
+  };
+  for (const Case& c : cases) {
+    Add(Shape(c.shape));
+    const InfoTexts texts = Texts();
+    EXPECT_EQ(texts.first, c.first);
+    EXPECT_EQ(texts.second, c.second);
+    selection.Clear();
+  }
 }
 
 TEST_F(SelectionInfoTest, SeveralSymbolsShowTheirCountAndNoMarker) {

@@ -443,6 +443,19 @@ TEST_F(LineLengthProgram, TheDrawRibbonsLineLengthMenuShowsReplacesAndHidesTheLa
   ASSERT_EQ(Layer().GetCount(), 2);
   EXPECT_EQ(document::LinkPartner(line), second);
   EXPECT_TRUE(Tied(second, line));
+  // The Toolbox's Line Length (3080) drops the same menu through the main window.
+  {
+    app::test::CMenuIdleHook hook(frame);
+    app::test::g_onMenuIdle = [&] {
+      testkit::KeyPress(VK_DOWN);
+      testkit::KeyPress(VK_RETURN);
+    };
+    SendMessage(frame, WM_COMMAND, 3080, 0);
+    Settle();
+  }
+  EXPECT_TRUE(text::LineLengthShown());
+  ASSERT_EQ(Layer().GetCount(), 2);
+  EXPECT_NE(document::LinkPartner(line), second);
   // Hiding with nothing labelled selected records no step.
   Command(app::EDIT_SELECT_ALL);
   Command(CMD_HIDE_LINE_LENGTH);

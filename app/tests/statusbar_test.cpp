@@ -1,0 +1,168 @@
+// The status bar of the started program: its panel shows what is selected (the second line in
+// the two-line layout, the transformed marker for one transformed symbol), its coordinate
+// button drops the coordinate options and relabels the fields, its zoom buttons zoom the view
+// and its line button repaints when the current line changes.
+#include "attrdialogs/statusbar.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/displaymenu.h"
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editoperations.h"
+#include "app/tests/menuidle.h"
+#include "app/tests/programstart.h"
+#include "app/viewtransform.h"
+#include "chrome/readoutoptions.h"
+#include "document/groupsymbol.h"
+#include "document/lineshape.h"
+#include "document/page.h"
+#include "framework/eventmap.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+using attrdialogs::CStatusBarPanel;
+
+class StatusBarTest : public NewDrawingTest {
+ protected:
+  void TearDown() override {
+    chrome::ReadoutOptions().Reset();
+    test::g_onMenuIdle = nullptr;
+    NewDrawingTest::TearDown();
+  }
+  CStatusBarPanel* Panel() const { return dynamic_cast<CStatusBarPanel*>(StatusBar().Panel()); }
+  std::string Text(uint16_t id) const {
+    char text[128] = "";
+    GetDlgItemText(StatusBar().Window(), id, text, sizeof text);
+    return text;
+  }
+  bool Shown(uint16_t id) const { return IsWindowVisible(GetDlgItem(StatusBar().Window(), id)) != 0; }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, 0);
+    SettleForTests();
+  }
+  // A line two inches long, selected (alone when exclusive); turned a quarter when asked.
+  const document::CSymbol* AddLine(bool turn, int16_t exclusive) {
+    auto* line = new document::CGroupSymbol(new document::CLineShape({0, 0}, {50800, 0}));
+    if (turn) {
+      geometry::TransformRecord t;
+      t.matrix.m11 = 0;
+      t.matrix.m12 = 1;
+      t.matrix.m21 = -1;
+      t.matrix.m22 = 0;
+      line->SetTransform(t);
+    }
+    document::CLayer& layer = *view->Page()->LayerAt(0);
+    EXPECT_NE(layer.Symbols().InsertSharedInList(nullptr, line), nullptr);
+    Select(line, exclusive);
+    return line;
+  }
+  void Select(const document::CSymbol* symbol, int16_t exclusive) {
+    ToggleSymbolSelection(*view, exclusive, symbol, view->Page()->LayerAt(0));
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    SettleForTests();
+  }
+};
+
+TEST_F(StatusBarTest, TheBarShowsTheSelectionInOneOrTwoLines) {
+  CStatusBarPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(StatusBar().Window());
+  EXPECT_EQ(StatusBar().Window(), panel->m_hWnd);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "No Selection");
+  EXPECT_FALSE(Shown(attrdialogs::SB_TRANSFORMED));
+  EXPECT_EQ(Text(attrdialogs::SB_ZOOM), ZoomPercentText());
+
+  AddLine(false, 1);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Line");
+  EXPECT_FALSE(Shown(attrdialogs::SB_TRANSFORMED));
+  // Two lines: the second names the length in the rulers' unit.
+  Command(CMD_STATUS_DOUBLE);
+  ASSERT_EQ(GetWindowWord(StatusBar().Window(), GWW_ID), kDoubleStatusBarTemplate);
+  EXPECT_EQ(StatusBar().Window(), panel->m_hWnd);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_SECOND).rfind("Length 2", 0), 0u) << Text(attrdialogs::SB_INFO_SECOND);
+  // A turned line carries the marker; two lines show the count and no marker.
+  const document::CSymbol* turned = AddLine(true, 0);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Lines (2)");
+  EXPECT_FALSE(Shown(attrdialogs::SB_TRANSFORMED));
+  Select(turned, 1);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Line");
+  EXPECT_TRUE(Shown(attrdialogs::SB_TRANSFORMED));
+
+  RECT r;
+  GetWindowRect(StatusBar().Window(), &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/attrdialogs/statusbar.png"),
+            "");
+
+  // Off, the listener leaves its contexts; on again it follows them.
+  Command(CMD_STATUS_OFF);
+  EXPECT_FALSE(panel->Info().Listening());
+  Command(CMD_STATUS_SINGLE);
+  EXPECT_TRUE(panel->Info().Listening());
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Line");
+}
+
+TEST_F(StatusBarTest, TheCoordinateButtonChoosesTheSystemAndTheMapTakesItsGroup) {
+  CStatusBarPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  // Every id of group 48 reaches the coordinate button, its neighbours do not.
+  const framework::CEventTarget* button = &panel->CoordinateMenu();
+  struct Case {
+    uint16_t id;
+    bool ours;
+  };
+  const Case cases[] = {{12287, false}, {12288, true}, {12318, true}, {12543, true}, {12544, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(framework::LookupEventMap(c.id, panel->EventMap(), 0) == button, c.ours) << c.id;
+  EXPECT_EQ(framework::LookupEventMap(attrdialogs::SB_INFO_SECOND, panel->EventMap(), 0),
+            &panel->Info());
+
+  const std::string horizontal = Text(attrdialogs::SB_COORD_LABEL);
+  EXPECT_FALSE(horizontal.empty());
+  std::optional<test::CMenuIdleHook> hook(std::in_place, StatusBar().Window());
+  bool checked = false;
+  test::g_onMenuIdle = [&] {
+    HMENU popup = GetSubMenu(chrome::ReadoutOptions().GetOptionsMenu(), 0);
+    checked = (GetMenuState(popup, chrome::READOUT_CARTESIAN, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    // Polar (Degrees), the last item.
+    testkit::KeyPress(VK_UP);
+    testkit::KeyPress(VK_RETURN);
+  };
+  testkit::ClickClient(GetDlgItem(StatusBar().Window(), attrdialogs::SB_COORDINATES), 5, 5);
+  PumpThroughTheApplicationForTests();
+  hook.reset();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(chrome::ReadoutOptions().CoordinateSystem(), 2);
+  // The second field of a polar point is an angle.
+  EXPECT_EQ(Text(attrdialogs::SB_COORD_LABEL), horizontal);
+  EXPECT_NE(Text(attrdialogs::SB_COORD_LABEL + 256), Text(attrdialogs::SB_COORD_LABEL));
+}
+
+TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {
+  const std::string before = ZoomPercentText();
+  SendMessage(StatusBar().Window(), WM_COMMAND, attrdialogs::SB_ZOOM_IN,
+              MAKELONG(GetDlgItem(StatusBar().Window(), attrdialogs::SB_ZOOM_IN), BN_CLICKED));
+  SettleForTests();
+  EXPECT_NE(std::string(ZoomPercentText()), before);
+  EXPECT_EQ(Text(attrdialogs::SB_ZOOM), ZoomPercentText());
+
+  CStatusBarPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->LineButton().Following());
+  const HWND line = GetDlgItem(StatusBar().Window(), attrdialogs::SB_LINE);
+  UpdateWindow(line);
+  RECT dirty;
+  EXPECT_FALSE(GetUpdateRect(line, &dirty, FALSE));
+  foundation::CurrentLineContext().NotifyChange(nullptr);
+  EXPECT_TRUE(GetUpdateRect(line, &dirty, FALSE));
+}
+
+}  // namespace
+}  // namespace app

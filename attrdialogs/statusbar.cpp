@@ -1,0 +1,194 @@
+#include "attrdialogs/statusbar.h"
+
+#include <iterator>
+
+#include "chrome/readoutoptions.h"
+#include "document/viewrecord.h"
+#include "foundation/units.h"
+#include "framework/mainwindow.h"
+#include "framework/tool.h"
+#include "text/textattrs.h"
+
+namespace attrdialogs {
+
+using framework::EVT_ATTACH;
+using framework::EVT_DETACH;
+using framework::EVT_EXECUTE;
+using framework::EVT_QUERY;
+using framework::EVT_QUERY_CHECKED;
+
+int16_t DispatchToMainWindow(uint16_t id, uint16_t code) {
+  const HWND main = framework::GetMainWindow();
+  auto* router = main ? dynamic_cast<framework::CEventRouter*>(CWnd::FromHandlePermanent(main)) : nullptr;
+  return router ? router->DispatchControlEvent(id, code, main) : 0;
+}
+
+// --- Buttons ----------------------------------------------------------------------------
+
+int16_t CMainCommandButton::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  switch (code) {
+    case EVT_EXECUTE:
+    case EVT_QUERY:
+    case EVT_QUERY_CHECKED:
+      return DispatchToMainWindow(m_command, code);
+    default:
+      return 0;
+  }
+}
+
+CAttributeButton::~CAttributeButton() {
+  if (m_following) m_attribute.RemoveListener(this);
+}
+
+int16_t CAttributeButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                      framework::CEventRouter* sender) {
+  const int16_t answer = CQmOwnerDrawControl::HandleEvent(id, code, control, sender);
+  if (code == EVT_ATTACH && answer && !m_following) {
+    m_attribute.AddListener(this);
+    m_following = true;
+  } else if (code == EVT_DETACH && m_following) {
+    m_attribute.RemoveListener(this);
+    m_following = false;
+  }
+  return answer;
+}
+
+void CAttributeButton::InvalidateOnLineAttributes(foundation::CStateContext* context) {
+  if (context == &m_attribute && m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+int16_t CCoordinateMenuButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                           framework::CEventRouter*) {
+  if (id == SB_COORDINATES) {
+    if (code == EVT_QUERY) return 1;
+    const HWND button = control ? control->m_hWnd : 0;
+    if (code != EVT_EXECUTE || !button) return 0;
+    const HMENU menu = chrome::ReadoutOptions().GetOptionsMenu();
+    const HMENU popup = menu ? GetSubMenu(menu, 0) : 0;
+    if (!popup) return 0;
+    RECT r;
+    GetWindowRect(button, &r);
+    ::TrackPopupMenu(popup, 0, (int32_t(r.left) + r.right) / 2, (int32_t(r.top) + r.bottom) / 2, 0,
+                     GetParent(button), nullptr);
+    if (IsWindow(button)) SendMessage(button, WM_USER + 1, 0, 0);
+    return 1;
+  }
+  if (id == chrome::READOUT_COORDINATES)
+    return code == EVT_EXECUTE || code == EVT_QUERY ? DispatchToMainWindow(SBFRAME_COORDINATES, code) : 0;
+  const bool system = id >= chrome::READOUT_CARTESIAN && id <= chrome::READOUT_POLAR_DEGREES;
+  const bool mode = id >= chrome::READOUT_RANGE && id <= chrome::READOUT_LENGTH_ANGLE;
+  if (!system && !mode) return 0;
+  if (code == EVT_QUERY) return 1;
+  if (code != EVT_EXECUTE) return 0;
+  if (system) chrome::SetCoordinateSystem(id);
+  else chrome::SetReadoutMode(id);
+  return 1;
+}
+
+// --- The information texts --------------------------------------------------------------
+
+CStatusInfoListener::CStatusInfoListener()
+    : CInfoLineListener(foundation::ActiveViewContext(), foundation::EditStateContext(),
+                        text::CharAttrContext()) {
+  context = &m_measure;
+}
+
+void CStatusInfoListener::UpdateContext(InfoContext& measure) {
+  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
+  measure.horizontal = root.primaryUnit;
+  measure.vertical = root.secondUnit;
+  if (!foundation::LoadUnitDef(foundation::UNIT_POINTS, measure.points)) measure.points = {};
+  const text::CCharAttrContext& characters = text::CharAttrContext();
+  measure.fontName = characters.stored.faceName;
+  measure.fontSize = characters.size;
+  measure.mixed = uint8_t(characters.mixed & (text::CHARMIXED_FACE | text::CHARMIXED_SIZE));
+  measure.pageSorter = pageSorterShown && pageSorterShown();
+  const framework::CToolView* view = framework::GetActiveToolView();
+  measure.pageOrigin = view ? view->PageOrigin() : geometry::PointL{0, 0};
+}
+
+// --- The panel --------------------------------------------------------------------------
+
+CStatusBarPanel::CStatusBarPanel()
+    : CQmDialog(kStatusBarTemplate, &m_map[1], 0),
+      m_line(foundation::CurrentLineContext()),
+      m_fill(foundation::CurrentFillContext()) {
+  BuildStatusBarEventMap(*this);
+  foundation::CInheritedSettings::RootUnitsSettings().notifier.AddListener(this);
+  chrome::ReadoutOptions().AddListener(this);
+  foundation::ActiveViewContext().AddListener(this);
+}
+
+CStatusBarPanel::~CStatusBarPanel() {
+  foundation::ActiveViewContext().RemoveListener(this);
+  chrome::ReadoutOptions().RemoveListener(this);
+  foundation::CInheritedSettings::RootUnitsSettings().notifier.RemoveListener(this);
+}
+
+void BuildStatusBarEventMap(CStatusBarPanel& panel) {
+  framework::EventMapEntry* map = panel.m_map;
+  framework::InitEventMapEntry(0, nullptr, 0, &map[0]);
+  struct Row {
+    uint16_t id;
+    framework::CEventTarget* target;
+    int16_t group;
+  };
+  const Row rows[] = {
+      {SB_FILL, &panel.m_fill, 0},
+      {SB_LINE, &panel.m_line, 0},
+      {SB_SNAP_TO_RULERS, &panel.m_snapToRulers, 0},
+      {SB_SNAP_POINTS, &panel.m_snapPoints, 0},
+      {SB_ZOOM, &panel.m_zoom, 0},
+      {SB_MODE, &panel.m_mode, 0},
+      {SB_ZOOM_PAGE, &panel.m_zoomPage, 0},
+      {SB_ZOOM_IN, &panel.m_zoomIn, 0},
+      {SB_ZOOM_OUT, &panel.m_zoomOut, 0},
+      {SB_INFO_FIRST, &panel.m_info, 0},
+      {SB_INFO_SECOND, &panel.m_info, 0},
+      {SB_TRANSFORMED, &panel.m_info, 0},
+      {SB_COORDINATES, &panel.m_coordinateMenu, 0},
+      {kCoordinateCommandGroup, &panel.m_coordinateMenu, 1},
+  };
+  static_assert(std::size(rows) + 2 <= sizeof(CStatusBarPanel::m_map) / sizeof(framework::EventMapEntry));
+  size_t i = 1;
+  for (const Row& row : rows) framework::InitEventMapEntry(row.id, row.target, row.group, &map[i++]);
+  framework::InitEventMapEnd(&map[i]);
+}
+
+int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
+  const int16_t answer = CQmDialog::OnInitDialog(focus);
+  ShowCoordinateLabels();
+  return answer;
+}
+
+void CStatusBarPanel::OnChange(foundation::CStateContext*) {
+  ShowCoordinateLabels();
+}
+
+void CStatusBarPanel::ShowCoordinateLabels() {
+  if (!m_hWnd) return;
+  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
+  foundation::UnitDef degrees, radians;
+  if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, degrees)) degrees = {};
+  radians = degrees;
+  // The built-in row after degrees.
+  if (const foundation::UnitDef* unit = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
+    radians = *unit;
+  const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
+  const foundation::UnitDef& angle = system == 1 ? radians : degrees;
+  const bool polar = system != 0;
+  // The first pair is a point; the second what the menu chose (length and angle is polar
+  // whatever the form).
+  const foundation::UnitDef* units[4] = {
+      &root.primaryUnit, polar ? &angle : &root.secondUnit, &root.primaryUnit,
+      polar || chrome::ReadoutOptions().ReadoutMode() == (chrome::READOUT_LENGTH_ANGLE & 0xFF)
+          ? &angle
+          : &root.secondUnit};
+  // Without a drawing there is nothing to measure: the labels stay blank.
+  const bool drawing = document::GetActiveView() != nullptr;
+  for (int i = 0; i < 4; ++i)
+    SetDlgItemText(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * i),
+                   drawing ? units[i]->abbreviation.c_str() : "");
+}
+
+}  // namespace attrdialogs

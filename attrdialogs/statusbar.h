@@ -1,0 +1,150 @@
+// The status bar of the main window: one panel object behind the bar's two layouts (template
+// 187, one line, and 188, two lines). It shows the selection's information texts (controls 257,
+// 258 and the transformed marker 259, kept by the information listener), the current tool's
+// mode (104) and the zoom (110), the coordinate fields with their unit labels (8192, 8448, 8704
+// and 8960 before the values 8193, 8449, 8705 and 8961), and buttons for the line (100) and the
+// fill (101) of the selection, snap points (103), snap to rulers (102), Zoom Page (111), Zoom In
+// (112), Zoom Out (113) and the coordinate system (12318, which drops menu 35).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "attrdialogs/selectioninfo.h"
+#include "dialogs/controlmembers.h"
+#include "dialogs/qmdialog.h"
+#include "foundation/measuresettings.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+
+namespace attrdialogs {
+
+inline constexpr uint16_t kStatusBarSingleTemplate = 187;
+inline constexpr uint16_t kStatusBarTemplate = 188;
+inline constexpr uint16_t kCoordinateMenu = 35;
+// The coordinate commands of menu 35: the id group the panel hands its menu button.
+inline constexpr uint16_t kCoordinateCommandGroup = 48;
+enum : uint16_t {
+  SB_LINE = 100,
+  SB_FILL = 101,
+  SB_SNAP_TO_RULERS = 102,
+  SB_SNAP_POINTS = 103,
+  SB_MODE = 104,
+  SB_ZOOM = 110,
+  SB_ZOOM_PAGE = 111,
+  SB_ZOOM_IN = 112,
+  SB_ZOOM_OUT = 113,
+  SB_INFO_FIRST = 257,
+  SB_INFO_SECOND = 258,
+  SB_TRANSFORMED = 259,
+  SB_COORDINATES = 12318,
+  SB_COORD_LABEL = 8192,  // + 256 * field: the label; + 1 the value
+};
+// The main window's commands that the bar's buttons run.
+enum : uint16_t {
+  SBFRAME_ZOOM_IN = 4096,
+  SBFRAME_ZOOM_OUT = 4097,
+  SBFRAME_FULL_PAGE = 4101,
+  SBFRAME_SNAP_TO_RULERS = 4359,
+  SBFRAME_TOGGLE_SNAP_POINTS = 574,
+  SBFRAME_COORDINATES = 321,  // the Coordinates dialog
+};
+
+// An event for the main window's map, with the main window as the sender; 0 without one.
+int16_t DispatchToMainWindow(uint16_t id, uint16_t code);
+
+// A button of the bar that runs a command of the main window, enabled and pressed as the
+// command answers.
+class CMainCommandButton : public framework::CEventTarget {
+ public:
+  explicit CMainCommandButton(uint16_t command) : m_command(command) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  uint16_t Command() const { return m_command; }
+
+ private:
+  uint16_t m_command;
+};
+
+// The line and fill buttons: their window is repainted (not erased) whenever the current
+// attribute they show changes.
+class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation::CStateListener {
+ public:
+  explicit CAttributeButton(foundation::CStateContext& attribute) : m_attribute(attribute) {}
+  ~CAttributeButton() override;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  void OnChange(foundation::CStateContext* context) override { InvalidateOnLineAttributes(context); }
+  void InvalidateOnLineAttributes(foundation::CStateContext* context);
+  bool Following() const { return m_following; }
+
+ private:
+  foundation::CStateContext& m_attribute;
+  bool m_following = false;
+};
+
+// The coordinate button: drops menu 35 of the shared readout options and takes its commands
+// (the whole group 48): the coordinate system, the readout mode and the Coordinates dialog.
+class CCoordinateMenuButton : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+// The information listener of the bar: before each rebuild it takes the rulers' units, the
+// points unit, the page origin and the character attributes.
+class CStatusInfoListener : public CInfoLineListener {
+ public:
+  CStatusInfoListener();
+  void UpdateContext(InfoContext& context) override;
+  // Whether the active document window shows its page sorter; none by default.
+  std::function<bool()> pageSorterShown;
+
+ private:
+  InfoContext m_measure;
+};
+
+class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateListener {
+ public:
+  CStatusBarPanel();
+  ~CStatusBarPanel() override;
+
+  int16_t OnInitDialog(HWND focus) override;
+  // The rulers' units, the readout options or the active view changed: the coordinate
+  // labels follow.
+  void OnChange(foundation::CStateContext* context) override;
+
+  // Labels the coordinate fields with the units of the form and pairs chosen.
+  void ShowCoordinateLabels();
+
+  CStatusInfoListener& Info() { return m_info; }
+  CCoordinateMenuButton& CoordinateMenu() { return m_coordinateMenu; }
+  CAttributeButton& LineButton() { return m_line; }
+  CAttributeButton& FillButton() { return m_fill; }
+  // The words the panel is laid out with.
+  const uint16_t* LayoutWords() const { return m_layout; }
+
+ private:
+  friend void BuildStatusBarEventMap(CStatusBarPanel& panel);
+
+  CCoordinateMenuButton m_coordinateMenu;
+  CStatusInfoListener m_info;
+  CAttributeButton m_line;
+  CAttributeButton m_fill;
+  CMainCommandButton m_snapToRulers{SBFRAME_SNAP_TO_RULERS};
+  CMainCommandButton m_snapPoints{SBFRAME_TOGGLE_SNAP_POINTS};
+  CMainCommandButton m_zoomPage{SBFRAME_FULL_PAGE};
+  CMainCommandButton m_zoomIn{SBFRAME_ZOOM_IN};
+  CMainCommandButton m_zoomOut{SBFRAME_ZOOM_OUT};
+  framework::CEventTarget m_zoom;
+  framework::CEventTarget m_mode;
+  framework::EventMapEntry m_map[16];
+  uint16_t m_layout[3] = {2, 1, 0};
+};
+
+// The panel's map: 101, 100, 102, 103, 110 and 104 to their members, the zoom buttons to
+// theirs, the information texts (ids 257 to 259) to the listener, 12318 and every id of group
+// 48 to the coordinate button.
+void BuildStatusBarEventMap(CStatusBarPanel& panel);
+
+}  // namespace attrdialogs
