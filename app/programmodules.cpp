@@ -13,6 +13,7 @@
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
+#include "app/filldialogs.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -477,6 +478,7 @@ constexpr ModuleInitialiser kModules[] = {
     {130, "available units dialog", &ConstructAvailableUnits},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
+    {136, "fill dialogs", &ConstructFillDialogs},
     {188, "help and hints", &ConstructHelpAndHints},
     {193, "dimension options command", &ConstructDimensionOptions},
 };
