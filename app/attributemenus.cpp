@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "app/filldialogs.h"
 #include "app/globalobjects.h"
 #include "chrome/linepickers.h"
 #include "document/groupsymbol.h"
@@ -532,6 +533,8 @@ int16_t CFillMenu::Execute(uint16_t n) {
     }
     return 1;
   }
+  if (n >= FILLITEM_CUSTOM && n < uint16_t(FILLITEM_CUSTOM) + uint16_t(FILLLIST_COUNT))
+    return OpenFillDialogOn(m_kind != 0, kListKinds[n - FILLITEM_CUSTOM]);
   if (n < 10) return 0;
   const uint16_t list = uint16_t((n - 10) / 10);
   const uint16_t k = uint16_t((n - 10) % 10);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/editcommands.h"
+#include "app/filldialogs.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
 #include "dialogs/colorpickerdialog.h"
@@ -33,9 +34,6 @@ using framework::EVT_QUERY_CHECKED;
 namespace {
 
 constexpr uint16_t kSettingsSection = 104;
-// A palette click that changes the selection is one step of this text.
-constexpr uint16_t kUndoColorChange = 24628;
-
 int16_t ReadSetting(uint16_t key, int16_t fallback) {
   int16_t value = fallback;
   nativefile::GetProfileEntryValue(kSettingsSection, key, &value,
@@ -50,27 +48,6 @@ void WriteSetting(uint16_t key, int16_t value) {
 const imaging::PaletteRecord* CurrentPalette() {
   imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
   return set.PaletteAt(set.CurrentPalette());
-}
-
-// The selected symbols take the context's attribute, one undo step.
-void ApplyToSelection(bool fill) {
-  document::CViewRecord* view = document::GetActiveView();
-  if (!view || document::CountSelected(view->selection) == 0) return;
-  document::CSelection& selection = view->selection;
-  document::CSelection* marks = view->SuspendSelectionMarks();
-  framework::CToolBase* tool = framework::GetCurrentTool();
-  if (tool) tool->SuspendFeedback(0);
-  RecordUndoBySymbolState(selection, kUndoColorChange);
-  document::EnumSelection(
-      [&](document::CSelection& walk, const document::CSymbol* symbol) {
-        return fill ? document::ApplyInteriorFillStep(walk, symbol, view)
-                    : document::ApplyLineFillStep(walk, symbol, view);
-      },
-      selection);
-  selection.Commit();
-  if (tool) tool->ResumeFeedback(0);
-  view->ResumeSelectionMarks(marks);
-  foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 std::string g_lastHint;
@@ -105,7 +82,7 @@ void ApplyPaletteClick(uint16_t cell, uint16_t flags) {
       const graphics::CInvisibleLineFill none;
       context.SetObjectClone<graphics::CLineFill>(&none, nullptr);
     }
-    ApplyToSelection(fillButton);
+    ApplyCurrentAttributeToSelection(fillButton);
     return;
   }
   const imaging::PaletteRecord* palette = CurrentPalette();
@@ -135,7 +112,7 @@ void ApplyPaletteClick(uint16_t cell, uint16_t flags) {
       context.SetObjectClone<graphics::CLineFill>(&solid, nullptr);
     }
   }
-  ApplyToSelection(fillButton);
+  ApplyCurrentAttributeToSelection(fillButton);
 }
 
 void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette) {

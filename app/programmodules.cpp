@@ -16,6 +16,7 @@
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
+#include "app/filldialogs.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -535,6 +536,7 @@ constexpr ModuleInitialiser kModules[] = {
     {131, "edit command objects", &ConstructEditCommandObjects},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
+    {136, "fill dialogs", &ConstructFillDialogs},
     {185, "status bar", &ConstructStatusBarPanel},
     {188, "help and hints", &ConstructHelpAndHints},
     {193, "dimension options command", &ConstructDimensionOptions},

@@ -91,6 +91,11 @@ int16_t CEditSymbolFillDialog::OnInitDialog(HWND focus) {
     EnableByArrangement();
   }
   SetWindowText(Item(ESF_ZOOM_TEXT), "1:1");
+  // The focus starts on Add: a radio button that took it would choose itself.
+  if (HWND add = Item(ESF_ADD)) {
+    SetFocus(add);
+    return 0;
+  }
   return answer;
 }
 
@@ -125,6 +130,9 @@ void CEditSymbolFillDialog::FillControls() {
 void CEditSymbolFillDialog::EnableByArrangement() {
   if (!m_fill) return;
   const bool centre = m_fill->tile.arrangement == document::SYMFILL_SINGLE;
+  // Setting the radios tells the dialog nothing.
+  const bool filling = m_filling;
+  m_filling = true;
   if (centre) {
     // The radios show what a single copy does; the stored modes stay.
     for (uint16_t id = ESF_FLIP_NONE; id <= ESF_FLIP_ROWS; ++id)
@@ -145,6 +153,7 @@ void CEditSymbolFillDialog::EnableByArrangement() {
                       uint16_t(ESF_STAGGER), uint16_t(ESF_STAGGER_LABEL),
                       uint16_t(ESF_X_SPACING_LABEL), uint16_t(ESF_Y_SPACING_LABEL)})
     EnableWindow(Item(id), !centre);
+  m_filling = filling;
 }
 
 void CEditSymbolFillDialog::ShowZoom() {
@@ -202,6 +211,8 @@ int16_t CEditSymbolFillDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
     const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem();
     std::unique_ptr<document::CSymbolFill> shown = PreviewFill();
     if (item && shown) {
+      // White at once; the task draws the fill over it.
+      FillRect(item->hDC, &item->rcItem, HBRUSH(GetStockObject(WHITE_BRUSH)));
       m_preview.Start(*item, *shown, m_zoom);
     } else if (item) {
       FillRect(item->hDC, &item->rcItem, HBRUSH(GetStockObject(WHITE_BRUSH)));
@@ -237,7 +248,7 @@ int16_t CEditSymbolFillDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
     case ESF_CENTER:
     case ESF_TILE_ROWS:
     case ESF_TILE_COLUMNS:
-      if (code != 0) break;
+      if (code != 0 || !Checked(id)) break;
       t.arrangement = id == ESF_CENTER      ? document::SYMFILL_SINGLE
                       : id == ESF_TILE_ROWS ? document::SYMFILL_ROWS
                                             : document::SYMFILL_COLUMNS;
@@ -248,7 +259,7 @@ int16_t CEditSymbolFillDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
     case ESF_FLIP_ALL:
     case ESF_FLIP_EVERY_OTHER:
     case ESF_FLIP_ROWS:
-      if (code != 0) break;
+      if (code != 0 || !Checked(id)) break;
       t.flipMode = uint16_t(id - ESF_FLIP_NONE);
       if (id != ESF_FLIP_NONE && !Checked(ESF_ABOUT_X) && !Checked(ESF_ABOUT_Y)) {
         SetChecked(ESF_ABOUT_X, true);
@@ -265,7 +276,7 @@ int16_t CEditSymbolFillDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
       break;
     case ESF_ROTATE_PATTERN:
     case ESF_ROTATE_SYMBOL:
-      if (code != 0) break;
+      if (code != 0 || !Checked(id)) break;
       t.rotationMode = id == ESF_ROTATE_PATTERN ? 0 : 1;
       repaint = true;
       break;

@@ -150,7 +150,8 @@ void CFillEditor::SetUp(HWND window) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (HWND palette = Item(FILLDLG_PALETTE)) {
-    SendMessage(palette, WM_USER + 103, 3, 0);
+    SendMessage(palette, WM_USER + 103, chrome::PALCOLOR_BACKGROUND, LPARAM(RGB(192, 192, 192)));
+    SendMessage(palette, WM_USER + 103, chrome::PALCOLOR_FRAME, 0);
     SendMessage(palette, WM_USER + 5, 13, 0);
     SendMessage(palette, WM_USER + 4, 13, 1);
     SendMessage(palette, WM_USER + 7, 1, 0);

@@ -125,7 +125,7 @@ bool CFillPage::ForegroundActive(uint16_t foreSwatch) const {
 void CFillPage::ShowSwatchColor(uint16_t id, const ColorSpec* color) const {
   HWND swatch = Item(id);
   if (!swatch || !color) return;
-  SendMessage(swatch, chrome::PSM_SETCOLOR, WPARAM(graphics::ColorToCOLORREF(*color)), 0);
+  SendMessage(swatch, chrome::PSM_SETCOLOR, 0, LPARAM(graphics::ColorToCOLORREF(*color)));
   InvalidateRect(swatch, nullptr, FALSE);
 }
 

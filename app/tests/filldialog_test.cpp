@@ -1,0 +1,219 @@
+// The Fill dialog in the started program: the fill and line-fill menus' Custom... items open
+// it on their page and mode, Apply gives the selection the page's fill as one undo step, and
+// the pages follow the current fill and line.
+#include "attrdialogs/filldialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/attributemenus.h"
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "app/editcommands.h"
+#include "app/editoperations.h"
+#include "graphics/attrmakers.h"
+#include "app/tests/programstart.h"
+#include "dialoglib/pictlist.h"
+#include "dialoglib/tablist.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "foundation/statecontext.h"
+#include "graphics/gradientpresets.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "imaging/colorpalette.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+using attrdialogs::CFillEditor;
+
+constexpr uint16_t kCustomFill(uint16_t group, uint16_t list) {
+  return uint16_t(group * 256 + FILLITEM_CUSTOM + list);
+}
+
+class FillDialogTest : public NewDrawingTest {
+ protected:
+  void SetUp() override {
+    NewDrawingTest::SetUp();
+    if (HasFatalFailure()) return;
+    imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+    m_saved = std::make_unique<imaging::CColorPalette>(set);
+    set.RemoveAllPalettes();
+    auto palette = imaging::NewNamedPalette("Test");
+    for (COLORREF c : {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(255, 255, 0)})
+      ASSERT_TRUE(palette->AppendEntry({graphics::MakeRgbColorSpec(c), ""}));
+    ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+    set.SetCurrentPalette(0);
+    set.NotifyPaletteChange();
+    symbol = new document::CGroupSymbol(new document::CRectShape({0, 0, 1000, 1000}));
+    ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, symbol), nullptr);
+  }
+  void TearDown() override {
+    if (attrdialogs::CFillDialog* dialog = attrdialogs::GetFillDialog())
+      if (dialog->m_hWnd) dialog->Close(2);
+    if (m_saved) (void)imaging::AssignColorPalette(*m_saved, imaging::GetGlobalPalette());
+    foundation::CurrentFillContext().ClearObject();
+    foundation::CurrentLineContext().ClearObject();
+    NewDrawingTest::TearDown();
+  }
+  void Command(uint16_t id) {
+    SendMessage(frame, WM_COMMAND, id, 0);
+    SettleForTests();
+  }
+  void Select() {
+    ToggleSymbolSelection(*view, 1, symbol, view->Page()->LayerAt(0));
+    view->selection.Commit();
+  }
+  const document::CSymbol* Drawn() const {
+    return view->Page()->LayerAt(0)->Symbols().GetHeadPosition()->data.Get();
+  }
+  attrdialogs::CFillDialog& Dialog() { return *attrdialogs::GetFillDialog(); }
+  CFillEditor& Editor() { return Dialog().Editor(); }
+  HWND Window() { return Dialog().m_hWnd; }
+  std::string Title() {
+    char text[80] = "";
+    GetWindowText(Window(), text, sizeof text);
+    return text;
+  }
+  void Press(uint16_t id) {
+    SendMessage(Window(), WM_COMMAND, id, MAKELONG(Editor().Item(id), BN_CLICKED));
+    SettleForTests();
+  }
+  // A notification of a control inside a pane, as the pane forwards it.
+  void Notify(uint16_t id, uint16_t code) {
+    SendMessage(Window(), WM_COMMAND, id, MAKELONG(Editor().Item(id), code));
+    SettleForTests();
+  }
+  std::string UndoText() {
+    char text[64] = {};
+    GetMenuString(GetMenu(frame), EDIT_UNDO, text, sizeof text, MF_BYCOMMAND);
+    return text;
+  }
+
+  std::unique_ptr<imaging::CColorPalette> m_saved;
+  document::CGroupSymbol* symbol = nullptr;
+};
+
+TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelectionAsOneStep) {
+  Select();
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
+  ASSERT_TRUE(IsWindow(Window()));
+  EXPECT_EQ(Title(), "Fill - Gradient");
+  EXPECT_EQ(Editor().PageKind(), graphics::FILLKIND_GRADIENT);
+  EXPECT_TRUE(IsWindowVisible(Editor().Item(attrdialogs::FILLDLG_APPLY)));
+  EXPECT_FALSE(IsWindowVisible(Editor().Item(IDOK)));
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea([&] {
+                                            RECT r;
+                                            GetWindowRect(Window(), &r);
+                                            return r;
+                                          }()),
+                                          INKSTRA_TEST_DATA "/attrdialogs/filldialog_gradient.png"),
+            "");
+  Press(attrdialogs::FILLDLG_APPLY);
+  ASSERT_NE(Drawn()->GetAttr3(), nullptr);
+  EXPECT_EQ(Drawn()->GetAttr3()->Kind(), graphics::FILLKIND_GRADIENT);
+  const auto* current = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->Kind(), graphics::FILLKIND_GRADIENT);
+  EXPECT_EQ(UndoText(), "&Undo Style Change");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Drawn()->GetAttr3(), nullptr);
+  // The menu's item again turns the open dialog to the page; the line-fill menu's to Line Fill.
+  Command(kCustomFill(ATTRGROUP_LINE_FILL, FILLLIST_GRADIENT));
+  EXPECT_EQ(Title(), "Line Fill - Gradient");
+  Press(attrdialogs::FILLDLG_CLOSE);
+  EXPECT_FALSE(IsWindow(Window()));
+}
+
+TEST_F(FillDialogTest, TheSolidPageFollowsTheLineAndPaintsAnInvisibleLineOnePointWide) {
+  const graphics::CSolidLineFill red(graphics::MakeRgbColor(255, 0, 0), 0);
+  foundation::CurrentLineContext().SetObjectClone<graphics::CLineFill>(&red, nullptr);
+  Command(kCustomFill(ATTRGROUP_LINE_FILL, FILLLIST_SOLID));
+  ASSERT_TRUE(IsWindow(Window()));
+  EXPECT_EQ(Title(), "Line Fill - Solid");
+  attrdialogs::CFillPage* solid = Editor().Page(graphics::FILLKIND_SOLID);
+  ASSERT_TRUE(solid->Slot(true));
+  EXPECT_EQ(solid->Slot(true)->GetForeColor()->value[0], 255);
+  EXPECT_TRUE(IsWindowVisible(Editor().Item(attrdialogs::SOLID_LINE_SWATCH)));
+  EXPECT_FALSE(IsWindowVisible(Editor().Item(attrdialogs::SOLID_FILL_SWATCH)));
+  // In Fill mode a click with flag bit 0 changes only the line-fill slot.
+  Press(attrdialogs::FILLDLG_FILL_MODE);
+  EXPECT_EQ(Title(), "Fill - Solid");
+  const graphics::ColorSpec fillBefore = *solid->Slot(false)->GetForeColor();
+  solid->SetPaletteColor(graphics::MakeRgbColor(0, 0, 255), 1, 2);
+  EXPECT_EQ(solid->Slot(true)->GetForeColor()->value[2], 255);
+  EXPECT_NE(graphics::EqualColorSpecs(*solid->Slot(false)->GetForeColor(), fillBefore), 0);
+  EXPECT_EQ(Title(), "Fill - Solid");
+  // Line Fill Apply on an invisible line: a painted line of one point.
+  const graphics::CInvisibleLineFill none;
+  foundation::CurrentLineContext().SetObjectClone<graphics::CLineFill>(&none, nullptr);
+  Press(attrdialogs::FILLDLG_LINE_MODE);
+  Press(attrdialogs::FILLDLG_APPLY);
+  const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->Kind(), graphics::LINEFILL_WIDE);
+  const auto& wide = static_cast<const graphics::CWideLineFill&>(*line);
+  EXPECT_EQ(wide.widthX, 352);
+  ASSERT_NE(wide.Paint(), nullptr);
+  EXPECT_EQ(wide.Paint()->Kind(), graphics::FILLKIND_SOLID);
+}
+
+TEST_F(FillDialogTest, GradientsMatchByShapeAndAChoiceKeepsTheColoursAndStops) {
+  // A radial preset with another angle still matches it; colours and stops are the page's.
+  std::unique_ptr<graphics::CGradientFill> radial;
+  uint16_t radialIndex = 0;
+  for (uint16_t i = 0; i < graphics::kGradientPresetCount && !radial; ++i) {
+    std::unique_ptr<graphics::CGradientFill> preset = graphics::NewGradientPreset(i);
+    if (preset && preset->Spec().kind == 1) {
+      radial = std::move(preset);
+      radialIndex = i;
+    }
+  }
+  ASSERT_TRUE(radial);
+  graphics::GradientSpec& spec = radial->EditSpec();
+  spec.angle = uint16_t(spec.angle + 450);
+  spec.start = graphics::MakeRgbColor(255, 0, 0);
+  const graphics::GradientStop stop{graphics::MakeRgbColor(0, 255, 0), 30};
+  ASSERT_TRUE(graphics::SetGradientStops(spec, &stop, 1));
+  foundation::CurrentFillContext().SetObjectClone<graphics::CInteriorFill>(radial.get(), nullptr);
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
+  attrdialogs::CFillPage* page = Editor().Page(graphics::FILLKIND_GRADIENT);
+  EXPECT_EQ(page->MatchedIndex(), radialIndex);
+  HWND list = Editor().Item(attrdialogs::GRADIENT_LIST);
+  EXPECT_EQ(SendMessage(list, quilmar::PLM_GETCOUNT, 0, 0), 18);
+  // Choosing the first (linear) entry changes the shape only.
+  SendMessage(list, quilmar::PLM_SETCURSEL, 0, 0);
+  Notify(attrdialogs::GRADIENT_LIST, attrdialogs::PICTLIST_SELECTED);
+  const auto* chosen = static_cast<const graphics::CGradientFill*>(page->Slot(false));
+  EXPECT_EQ(chosen->Spec().kind, 0);
+  EXPECT_EQ(chosen->Spec().start.value[0], 255);
+  ASSERT_EQ(chosen->Spec().stopCount, 1);
+  EXPECT_EQ(chosen->Spec().stops[0].position, 30);
+  // Tab 30 moved to 55 with the arrows keeps its colour.
+  HWND tabs = Editor().Item(attrdialogs::GRADIENT_TABS);
+  SendMessage(tabs, quilmar::TLM_SETSEL, 30, 0);
+  SetFocus(tabs);
+  for (int i = 0; i < 25; ++i) testkit::KeyPress(VK_RIGHT);
+  SettleForTests();
+  chosen = static_cast<const graphics::CGradientFill*>(page->Slot(false));
+  ASSERT_EQ(chosen->Spec().stopCount, 1);
+  EXPECT_EQ(chosen->Spec().stops[0].position, 55);
+  EXPECT_EQ(chosen->Spec().stops[0].color.value[1], 255);
+  // A gradient no entry matches shows as the extra custom item, selected.
+  graphics::GradientSpec odd = chosen->Spec();
+  odd.kind = 0;
+  odd.angle = 123;
+  const graphics::CGradientFill custom(odd);
+  foundation::CurrentFillContext().SetObjectClone<graphics::CInteriorFill>(&custom, nullptr);
+  SettleForTests();
+  EXPECT_EQ(SendMessage(list, quilmar::PLM_GETCOUNT, 0, 0), 19);
+  EXPECT_EQ(SendMessage(list, quilmar::PLM_GETCURSEL, 0, 0), 18);
+  EXPECT_FALSE(IsWindowEnabled(Editor().Item(attrdialogs::GRADIENT_REMOVE)));
+}
+
+}  // namespace
+}  // namespace app
