@@ -101,8 +101,12 @@ void Run(const uint8_t* data, size_t size) {
   }
   session->requestCode = SPREQ_PATTERN;
   RunSpellerRequest("", *session);
-  if (!CheckWord(first.c_str(), int(first.size()), *session))
-    GetSuggestions(first.c_str(), 0, &Reported, &check, nullptr, *session);
+  // The text's first word asking for suggestions itself.
+  if (!first.empty() && !CheckWord(first.c_str(), int(first.size()), *session)) {
+    Check again{first, 0, 0};
+    GetSuggestions(first.c_str(), 0, &Reported, &again, nullptr, *session);
+    FUZZ_CHECK(again.calls == 1);
+  }
 }
 
 }  // namespace
