@@ -41,6 +41,8 @@ using framework::Tracking;
 namespace {
 
 uint16_t g_selectOptions = 0;
+// The cursor shown while the Duplicate option is on, loaded when first shown.
+graphics::CursorHolder g_duplicateCursor{0, kDuplicateCursor};
 
 int32_t Clamp32(int64_t v) {
   return geometry::ClampToLong(v);
@@ -321,12 +323,22 @@ void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor)
   if (state.showHint) state.showHint(state.currentHintId);
 }
 
+HCURSOR DuplicateCursor() {
+  if (!g_duplicateCursor.handle) graphics::LoadCursorHandle(g_duplicateCursor);
+  return g_duplicateCursor.handle;
+}
+
 HCURSOR CSelectTool::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
+  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!HasInputFlag(framework::INPUT_DRAGGING)) {
     ShowSelectHints(this, false, cursor);
+    if (duplicate)
+      if (HCURSOR copies = DuplicateCursor()) cursor = copies;
     return cursor;
   }
+  if (duplicate)
+    if (HCURSOR copies = DuplicateCursor()) cursor = copies;
   // With the guides' box switch a move snaps the moved selection's corner, not the pointer.
   framework::CToolView* view = View();
   if (m_dragKind == SELECTDRAG_MOVE && view &&
@@ -730,6 +742,7 @@ void InstallSelectTool() {
 }
 
 void RemoveSelectTool() {
+  graphics::DestroyCursorHandle(g_duplicateCursor);
   if (!g_programSelectTool) return;
   app::SetDefaultViewTool(nullptr);
   framework::CToolBase* tool = g_programSelectTool;

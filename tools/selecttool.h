@@ -34,6 +34,10 @@ enum : int16_t {
 
 // The select options: bit 0 the Duplicate option. Its context hears of every change.
 enum : uint16_t { SELECTOPTION_DUPLICATE = 0x0001 };
+// The cursor resource of the Duplicate option.
+inline constexpr uint16_t kDuplicateCursor = 1041;
+// The select tool's cursor while the Duplicate option is on (0 when it cannot be loaded).
+HCURSOR DuplicateCursor();
 uint16_t SelectOptions();
 void SetSelectOptions(uint16_t options);
 foundation::CStateContext& SelectOptionsContext();

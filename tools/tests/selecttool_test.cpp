@@ -168,11 +168,15 @@ TEST_F(SelectToolTest, ShiftAtTheStartOfAMoveDropsCopiesAndTheOptionComesBack) {
   EXPECT_EQ(m_select.DragKind(), SELECTDRAG_MOVE);
   EXPECT_EQ(SelectOptions() & SELECTOPTION_DUPLICATE, SELECTOPTION_DUPLICATE);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
+  // The pointer shows that copies are dropped.
+  ASSERT_NE(DuplicateCursor(), HCURSOR(0));
+  EXPECT_EQ(m_select.GetCursor(), DuplicateCursor());
   Move(150, 100);
   Up(150, 100);
-  // Shift still held: the option is off again.
+  // Shift still held: the option is off again, and the cursor with it.
   EXPECT_EQ(SelectOptions(), 0);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SELECT);
+  EXPECT_NE(m_select.GetCursor(), DuplicateCursor());
   Key(VK_SHIFT, false);
   ASSERT_EQ(Symbols(), 2u);
   EXPECT_EQ(m_history.Current()->nameId, document::UNDO_DUPLICATE);
