@@ -105,6 +105,8 @@ class CSelectTool : public CTool {
   void FinishSelectDrag();
   void FinishMove();
   void EndDrag();
+  // The outlines of the selected symbols under the drag's transformation, in XOR.
+  void DrawSelectedOutlines(framework::CToolView* view, const geometry::AffineMatrix& m);
   void DrawSelectFeedback(const geometry::AffineMatrix* matrix, const geometry::BoundsL& box,
                           bool draw);
   void ToggleDuplicateOption();
