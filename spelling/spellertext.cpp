@@ -18,8 +18,9 @@ bool IsOpen(const SpellerSession& s) {
   return s.open && (s.status & SPST_OPEN) && s.dictionary;
 }
 
+// A zero byte ends a word as white space does: the words handed on are C strings.
 bool EndsToken(char c) {
-  return HasClass(uint8_t(c), CC_SPACE) || c == kTextBreakCode;
+  return HasClass(uint8_t(c), CC_SPACE) || c == kTextBreakCode || c == 0;
 }
 
 bool DoubleHyphenAt(std::string_view text, size_t i) {

@@ -224,7 +224,7 @@ uint16_t RunWordListMethods(SpellerSession& s) {
   std::strncpy(word, s.currentWord, SPELLER_MAX_WORD);
   word[SPELLER_MAX_WORD] = 0;
   const int length = Length(word);
-  if (s.count == 0 || length < 2) {
+  if (s.count == 0 || length < 2 || !HasUserWords(s)) {
     s.requestCode = PHASE_LAST_LIST_METHOD + 1;
     return SPRES_NOT_FOUND;
   }

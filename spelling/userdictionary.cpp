@@ -395,7 +395,8 @@ constexpr char kEditAlphabet[] =
 constexpr int kEditLetters = int(sizeof kEditAlphabet) - 1;
 
 bool IsOpenList(const WordListRequest* list) {
-  return list && list->store && list->state == WORDLIST_OPEN_STATE && !list->store->listing;
+  return list && list->store && list->state == WORDLIST_OPEN_STATE && !list->store->listing &&
+         list->store->wordCount > 0;
 }
 
 }  // namespace
@@ -446,8 +447,76 @@ uint16_t SuggestFromUserDictionaries(const char* variant, int length, SpellerSes
   return held ? SPRES_FOUND : SPRES_NOT_FOUND;
 }
 
+namespace {
+
+enum EditKind { EDIT_DELETION, EDIT_INSERTION, EDIT_REPLACEMENT, EDIT_TRANSPOSITION };
+
+// Whether b (m letters) is a at one edit of the kind (a has n letters), both in small letters.
+bool OneEditApart(const char* a, int n, const char* b, int m, EditKind kind) {
+  switch (kind) {
+    case EDIT_DELETION:
+    case EDIT_INSERTION: {
+      const char* longer = kind == EDIT_INSERTION ? b : a;
+      const char* shorter = kind == EDIT_INSERTION ? a : b;
+      const int l = kind == EDIT_INSERTION ? m : n;
+      if ((kind == EDIT_INSERTION ? m - n : n - m) != 1) return false;
+      int i = 0;
+      while (i < l - 1 && longer[i] == shorter[i]) ++i;
+      return std::memcmp(longer + i + 1, shorter + i, size_t(l - 1 - i)) == 0;
+    }
+    case EDIT_REPLACEMENT: {
+      if (n != m) return false;
+      int differ = 0;
+      for (int i = 0; i < n && differ < 2; ++i) differ += a[i] != b[i];
+      return differ == 1;
+    }
+    case EDIT_TRANSPOSITION: {
+      if (n != m) return false;
+      int i = 0;
+      while (i < n && a[i] == b[i]) ++i;
+      return i + 1 < n && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+             std::memcmp(a + i + 2, b + i + 2, size_t(n - i - 2)) == 0;
+    }
+  }
+  return false;
+}
+
+// Whether some word of the attached lists lies at one edit of the kind from word: the variants
+// of a kind are looked up only when one may be found.
+bool ListsHoldEdit(const char* word, int length, EditKind kind, const SpellerSession& s) {
+  char lower[SPELLER_WORD_SIZE];
+  for (int i = 0; i < length; ++i) lower[i] = char(FoldLower(uint8_t(word[i])));
+  for (uint16_t k = 0; k < s.count && k < s.attached.size(); ++k) {
+    const WordListRequest* list = s.attached[k];
+    if (!IsOpenList(list)) continue;
+    const UserDictionary& d = *list->store;
+    const char mark = list->separator ? list->separator : char('=');
+    for (uint32_t o = 0; o + 1 < d.poolUsed;) {
+      char entry[WORDLIST_MAX_MARKED + 1];
+      int m = 0;
+      uint32_t at = o + 1;
+      for (; at < d.poolUsed && d.pool[at]; ++at)
+        if (char(d.pool[at]) != mark && m < WORDLIST_MAX_MARKED)
+          entry[m++] = char(FoldLower(d.pool[at]));
+      if (OneEditApart(lower, length, entry, m, kind)) return true;
+      o = at + 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HasUserWords(const SpellerSession& s) {
+  for (uint16_t i = 0; i < s.count && i < s.attached.size(); ++i)
+    if (IsOpenList(s.attached[i])) return true;
+  return false;
+}
+
 int UserSuggestDeletions(const char* word, int length, SpellerSession& s) {
   int produced = 0;
+  if (length < 1 || length > SPELLER_MAX_WORD || !ListsHoldEdit(word, length, EDIT_DELETION, s))
+    return 0;
   char variant[SPELLER_WORD_SIZE];
   for (int i = 0; i < length && length <= SPELLER_MAX_WORD; ++i) {
     std::memcpy(variant, word, size_t(i));
@@ -461,7 +530,9 @@ int UserSuggestDeletions(const char* word, int length, SpellerSession& s) {
 int UserSuggestReplacements(const char* word, int length, SpellerSession& s, int insert) {
   int produced = 0;
   char variant[SPELLER_WORD_SIZE + 1];
-  if (length < 0 || length > SPELLER_MAX_WORD - (insert ? 1 : 0)) return 0;
+  if (length < 0 || length > SPELLER_MAX_WORD - (insert ? 1 : 0) ||
+      !ListsHoldEdit(word, length, insert ? EDIT_INSERTION : EDIT_REPLACEMENT, s))
+    return 0;
   if (insert) {
     for (int at = length; at >= 0; --at) {
       for (int k = 0; k < kEditLetters; ++k) {
@@ -491,7 +562,8 @@ int UserSuggestReplacements(const char* word, int length, SpellerSession& s, int
 int UserSuggestTranspositions(const char* word, int length, SpellerSession& s) {
   int produced = 0;
   char variant[SPELLER_WORD_SIZE];
-  if (length < 2 || length > SPELLER_MAX_WORD) return 0;
+  if (length < 2 || length > SPELLER_MAX_WORD || !ListsHoldEdit(word, length, EDIT_TRANSPOSITION, s))
+    return 0;
   std::memcpy(variant, word, size_t(length));
   variant[length] = 0;
   for (int i = 0; i + 1 < length; ++i) {

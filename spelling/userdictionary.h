@@ -75,6 +75,8 @@ uint16_t VerifyWithUserCheck(const char* word, int length, SpellerSession& spell
 // 10 when an attached list holds the variant: each entry that is not excluded, and that the
 // elided prefix and clitic suffix fit, becomes a suggestion with its capitals; else 11.
 uint16_t SuggestFromUserDictionaries(const char* variant, int length, SpellerSession& speller);
+// Whether an attached list that can be searched holds a word.
+bool HasUserWords(const SpellerSession& speller);
 // The variants at one edit offered to the lists; each gives the number of variants that
 // produced suggestions. insert 1 inserts every letter of the alphabet at every position,
 // 0 replaces each letter with every other one.

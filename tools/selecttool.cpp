@@ -25,6 +25,7 @@
 #include "framework/toolstate.h"
 #include "geometry/matrix.h"
 #include "graphics/marklist.h"
+#include "graphics/rendercontext.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/ribboncommands.h"
@@ -41,6 +42,13 @@ using framework::Tracking;
 namespace {
 
 uint16_t g_selectOptions = 0;
+// The outlines of a move or handle drag: the feedback line without interior, every part of a
+// shape, and no outlines beyond this many symbols (the box alone then).
+constexpr int16_t kOutlinePen = 6;
+constexpr uint32_t kOutlineParts = 0x3FFF;
+constexpr uint32_t kMostOutlines = 500;
+// The cursor shown while the Duplicate option is on, loaded when first shown.
+graphics::CursorHolder g_duplicateCursor{0, kDuplicateCursor};
 
 int32_t Clamp32(int64_t v) {
   return geometry::ClampToLong(v);
@@ -321,12 +329,22 @@ void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor)
   if (state.showHint) state.showHint(state.currentHintId);
 }
 
+HCURSOR DuplicateCursor() {
+  if (!g_duplicateCursor.handle) graphics::LoadCursorHandle(g_duplicateCursor);
+  return g_duplicateCursor.handle;
+}
+
 HCURSOR CSelectTool::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
+  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!HasInputFlag(framework::INPUT_DRAGGING)) {
     ShowSelectHints(this, false, cursor);
+    if (duplicate)
+      if (HCURSOR copies = DuplicateCursor()) cursor = copies;
     return cursor;
   }
+  if (duplicate)
+    if (HCURSOR copies = DuplicateCursor()) cursor = copies;
   // With the guides' box switch a move snaps the moved selection's corner, not the pointer.
   framework::CToolView* view = View();
   if (m_dragKind == SELECTDRAG_MOVE && view &&
@@ -567,6 +585,30 @@ void CSelectTool::ToggleDuplicateOption() {
 
 // --- Feedback ------------------------------------------------------------------------------
 
+void CSelectTool::DrawSelectedOutlines(framework::CToolView* view, const AffineMatrix& m) {
+  document::CSelection* selection = Selection();
+  if (!view || !view->context || !selection) return;
+  const uint32_t count = document::CountSelected(*selection);
+  if (count == 0 || count > kMostOutlines) return;
+  graphics::CRenderContext& ctx = *view->context;
+  const int16_t rop = ctx.RasterOp();
+  SelectFeedbackPen(view, kOutlinePen);
+  if (ctx.PushTransform(m)) {
+    document::ForEachSelected(
+        [&ctx](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+          if (shape && ctx.PushTransform(symbol->GetTransform().matrix)) {
+            shape->Draw(ctx, kOutlineParts);
+            ctx.PopTransform();
+          }
+          return 1;
+        },
+        *selection);
+    ctx.PopTransform();
+  }
+  ctx.SetRasterOp(rop);
+}
+
 void CSelectTool::DrawSelectFeedback(const AffineMatrix* matrix, const BoundsL& box, bool draw) {
   framework::CToolView* view = View();
   if (!view || !view->context) return;
@@ -588,6 +630,7 @@ void CSelectTool::DrawSelectFeedback(const AffineMatrix* matrix, const BoundsL& 
           const document::CLineShape line({b.left, b.top}, {b.right, b.bottom});
           DrawShapeFeedback(view, &line, nullptr, 2);
         } else {
+          DrawSelectedOutlines(view, m);
           const BoundsL r = TransformBox(m_startBounds, m);
           DrawShapeFeedback(view, nullptr, &r, 3);
         }
@@ -730,6 +773,7 @@ void InstallSelectTool() {
 }
 
 void RemoveSelectTool() {
+  graphics::DestroyCursorHandle(g_duplicateCursor);
   if (!g_programSelectTool) return;
   app::SetDefaultViewTool(nullptr);
   framework::CToolBase* tool = g_programSelectTool;

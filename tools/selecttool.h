@@ -34,6 +34,10 @@ enum : int16_t {
 
 // The select options: bit 0 the Duplicate option. Its context hears of every change.
 enum : uint16_t { SELECTOPTION_DUPLICATE = 0x0001 };
+// The cursor resource of the Duplicate option.
+inline constexpr uint16_t kDuplicateCursor = 1041;
+// The select tool's cursor while the Duplicate option is on (0 when it cannot be loaded).
+HCURSOR DuplicateCursor();
 uint16_t SelectOptions();
 void SetSelectOptions(uint16_t options);
 foundation::CStateContext& SelectOptionsContext();
@@ -101,6 +105,8 @@ class CSelectTool : public CTool {
   void FinishSelectDrag();
   void FinishMove();
   void EndDrag();
+  // The outlines of the selected symbols under the drag's transformation, in XOR.
+  void DrawSelectedOutlines(framework::CToolView* view, const geometry::AffineMatrix& m);
   void DrawSelectFeedback(const geometry::AffineMatrix* matrix, const geometry::BoundsL& box,
                           bool draw);
   void ToggleDuplicateOption();

@@ -112,14 +112,25 @@ TEXT_MARKERS = {
            (16, 16, 26, 16), (26, 16, 26, 26), (26, 26, 16, 26), (16, 26, 16, 16)],
 }
 
+# The select tool's cursor while the Duplicate option is on: an arrow whose tip is the hot
+# spot, with a plus in a box beside it.
+DUPLICATE = {
+    1041: [(1, 1, 1, 16), (1, 1, 12, 12), (12, 12, 7, 12), (7, 12, 10, 18), (1, 16, 5, 12),
+           (5, 12, 8, 19), (8, 19, 10, 18),
+           (14, 17, 24, 17), (24, 17, 24, 27), (24, 27, 14, 27), (14, 27, 14, 17),
+           (16, 22, 22, 22), (19, 19, 19, 25)],
+}
+
 if __name__ == '__main__':
     out = sys.argv[1]
     for rid, shape in SHAPES.items():
         cursor(os.path.join(out, 'tool%d.cur' % rid), CROSS + shape, (9, 9))
     for rid, shape in TEXT_MARKERS.items():
         cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (15, 15))
+    for rid, shape in DUPLICATE.items():
+        cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (1, 1))
     with open(os.path.join(out, 'toolcursors.rc'), 'w') as rc:
         rc.write('// The cursors of the drawing tools, drawn by buildtools/art/toolcursors.py. The\n'
                  '// program\'s resource script includes this.\n')
-        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS)):
+        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS) + list(DUPLICATE)):
             rc.write('CURSOR %d "tool%d.cur"\n' % (rid, rid))

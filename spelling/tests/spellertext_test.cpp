@@ -96,8 +96,9 @@ TEST(SpellerTextTest, CheckWordCutsLongWordsAndReadsTypographicApostrophes) {
 
 TEST(SpellerTextTest, TextWords) {
   auto s = English();
+  using namespace std::string_view_literals;
   struct Case {
-    const char* text;
+    std::string_view text;
     std::vector<std::string> reported;
   } cases[] = {
       {"(hello) hello, a world.", {}},
@@ -108,6 +109,7 @@ TEST(SpellerTextTest, TextWords) {
       {"the--wrold", {"wrold"}},
       {"-- ((( ]]] - ' \x01\x12" "wrold\x12the", {"wrold"}},
       {"it\x92s 123 x1 wrold", {"wrold"}},
+      {"x-\0\0d wrold\0helo"sv, {"wrold", "helo"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Check(*s, c.text), c.reported) << c.text;
 }

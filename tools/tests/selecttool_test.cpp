@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "document/ellipseshape.h"
 #include "document/lineshape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
@@ -168,11 +169,15 @@ TEST_F(SelectToolTest, ShiftAtTheStartOfAMoveDropsCopiesAndTheOptionComesBack) {
   EXPECT_EQ(m_select.DragKind(), SELECTDRAG_MOVE);
   EXPECT_EQ(SelectOptions() & SELECTOPTION_DUPLICATE, SELECTOPTION_DUPLICATE);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
+  // The pointer shows that copies are dropped.
+  ASSERT_NE(DuplicateCursor(), HCURSOR(0));
+  EXPECT_EQ(m_select.GetCursor(), DuplicateCursor());
   Move(150, 100);
   Up(150, 100);
-  // Shift still held: the option is off again.
+  // Shift still held: the option is off again, and the cursor with it.
   EXPECT_EQ(SelectOptions(), 0);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_SELECT);
+  EXPECT_NE(m_select.GetCursor(), DuplicateCursor());
   Key(VK_SHIFT, false);
   ASSERT_EQ(Symbols(), 2u);
   EXPECT_EQ(m_history.Current()->nameId, document::UNDO_DUPLICATE);
@@ -181,6 +186,28 @@ TEST_F(SelectToolTest, ShiftAtTheStartOfAMoveDropsCopiesAndTheOptionComesBack) {
   m_history.Undo();
   ASSERT_EQ(Symbols(), 1u);
   EXPECT_EQ(view.CurrentLayer()->Symbols().GetHeadPosition()->data->GetBounds(), (BoundsL{40, 40, 200, 120}));
+}
+
+TEST_F(SelectToolTest, AMoveShowsTheOutlinesOfTheSelectedSymbolsInsideTheBox) {
+  Add(foundation::TryNewShared<document::CEllipseShape>(BoundsL{40, 40, 200, 120}), true);
+  UseSelectTool();
+  Down(120, 80);
+  Move(120, 100);
+  Move(120, 120);
+  const platform::RgbImage during = Picture();
+  Up(120, 120);
+  auto pixel = [&during](int32_t x, int32_t y) {
+    const size_t at = size_t(y) * size_t(during.width) + size_t(x);
+    return at < during.pixels.size() ? during.pixels[at] : 0u;
+  };
+  // The box's inside is one colour but where the moved ellipse's outline crosses it: the
+  // ellipse (centre 120,120, radii 80 and 40) passes through (177, 92).
+  const uint32_t inside = pixel(120, 120);
+  int outline = 0;
+  for (int32_t y = 88; y <= 96; ++y)
+    for (int32_t x = 173; x <= 181; ++x) outline += pixel(x, y) != inside;
+  EXPECT_GT(outline, 0);
+  EXPECT_EQ(pixel(150, 118), inside);
 }
 
 TEST_F(SelectToolTest, ARubberBandSelectsWhatLiesInsideAndEscCancelsIt) {

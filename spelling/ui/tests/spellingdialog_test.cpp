@@ -187,7 +187,8 @@ TEST_F(SpellingDialogProgram, AddPutsTheWordIntoTheChosenDictionary) {
 }
 
 TEST_F(SpellingDialogProgram, ADamagedDictionaryIsRefusedAndTheChoiceStays) {
-  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("WINDOWS/BROKEN.PD"), "not a dictionary"));
+  // Written in small letters: the list shows it in capitals all the same.
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("WINDOWS/broken.pd"), "not a dictionary"));
   TypeText("wrng");
   std::string selected;
   ASSERT_TRUE(Check({[&](HWND dialog) {
