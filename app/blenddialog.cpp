@@ -165,16 +165,4 @@ int16_t CBlendDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
   }
 }
 
-CBlendDialogCommand::~CBlendDialogCommand() = default;
-
-int16_t CBlendDialogCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                         framework::CEventRouter* sender) {
-  if (!m_dialog && code != framework::EVT_EXECUTE) {
-    CBlendDialog asked;
-    return asked.HandleEvent(id, code, control, sender);
-  }
-  if (!m_dialog) m_dialog = std::make_unique<CBlendDialog>();
-  return m_dialog->HandleEvent(id, code, control, sender);
-}
-
 }  // namespace app

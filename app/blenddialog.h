@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/firstusedialog.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
@@ -65,16 +66,7 @@ class CBlendDialog : public dialogs::CQmModelessDialog, public foundation::CStat
 
 CBlendDialog* GetBlendDialog();
 
-// Command 307: the dialog is made on the first execute and kept for the run.
-class CBlendDialogCommand : public framework::CEventTarget {
- public:
-  ~CBlendDialogCommand() override;
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  CBlendDialog* Dialog() const { return m_dialog.get(); }
-
- private:
-  std::unique_ptr<CBlendDialog> m_dialog;
-};
+// Command 307.
+using CBlendDialogCommand = CFirstUseDialogCommand<CBlendDialog>;
 
 }  // namespace app

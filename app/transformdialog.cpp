@@ -428,17 +428,4 @@ int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
   return answer;
 }
 
-CTransformDialogCommand::~CTransformDialogCommand() = default;
-
-int16_t CTransformDialogCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                             framework::CEventRouter* sender) {
-  if (!m_dialog && code != framework::EVT_EXECUTE) {
-    // A question before the first run: a dialog made for it alone answers.
-    CTransformDialog asked;
-    return asked.HandleEvent(id, code, control, sender);
-  }
-  if (!m_dialog) m_dialog = std::make_unique<CTransformDialog>();
-  return m_dialog->HandleEvent(id, code, control, sender);
-}
-
 }  // namespace app

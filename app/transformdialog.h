@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/firstusedialog.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
@@ -104,16 +105,7 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
 // The program's dialog, null before the first Transform command.
 CTransformDialog* GetTransformDialog();
 
-// Commands 315 and 342 to 346: the dialog is made on the first execute and kept for the run.
-class CTransformDialogCommand : public framework::CEventTarget {
- public:
-  ~CTransformDialogCommand() override;
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  CTransformDialog* Dialog() const { return m_dialog.get(); }
-
- private:
-  std::unique_ptr<CTransformDialog> m_dialog;
-};
+// Commands 315 and 342 to 346.
+using CTransformDialogCommand = CFirstUseDialogCommand<CTransformDialog>;
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editcommands.h"
+#include "attrdialogs/symbollistdialog.h"
 #include "app/mainframe.h"
 #include "app/ribbons.h"
 #include "app/tests/menuidle.h"
@@ -256,6 +257,31 @@ TEST_F(TextCommandsProgram, FlowLinksTheTextIntoANewTextInEachShape) {
       EXPECT_EQ(b->ChainCell(), nullptr);
     }
   }
+}
+
+TEST_F(TextCommandsProgram, TheSymbolListTakesEveryContainerOfASelectedTextsChain) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  const CSymbol* flowing = AddFlowingText(
+      "words that flow from one shape into the next one when the first is full", {0, 0, 3000, 600},
+      &font);
+  AddRectangle({0, 2000, 3000, 4000});
+  AddRectangle({0, 5000, 3000, 7000});
+  SelectAll();
+  Command(CMD_FLOW_TEXT);
+  ASSERT_EQ(text::ChainCount(BlockOf(flowing)->ChainCell()), 3u);
+  // One container of the three selected: the list describes all three texts.
+  framework::CToolView* view = framework::GetActiveToolView();
+  view->selection.Clear();
+  view->selection.SelectNode(0, Layer(), Layer().Find(flowing));
+  view->selection.Commit();
+  int16_t fromSelection = 0;
+  const std::vector<const CSymbol*> listed = attrdialogs::CollectListedSymbols(*view, fromSelection);
+  EXPECT_EQ(fromSelection, 1);
+  ASSERT_EQ(listed.size(), 3u);
+  for (const CSymbol* s : listed) EXPECT_EQ(s->Type(), document::SYMTYPE_TEXT);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
 }
 
 TEST_F(TextCommandsProgram, FlowAppendsASecondChainWholeFromItsHead) {
