@@ -10,6 +10,7 @@
 #include "dialogs/colorpickerdialog.h"
 #include "dialogs/morepalettes.h"
 #include "dialogs/palettecommands.h"
+#include "dialogs/palettemanager.h"
 #include "dialogs/palettename.h"
 #include "quilmar.h"
 #include "document/attributesteps.h"
@@ -295,6 +296,10 @@ bool CFloatingPalette::OnPaletteCommand(uint16_t id) {
   if (id == FLOATPAL_ASCENDING || id == FLOATPAL_DESCENDING) {
     m_descending = id == FLOATPAL_DESCENDING;
     (void)dialogs::SortCurrentPalette(m_descending, m_sortKey);
+    return true;
+  }
+  if (id == FLOATPAL_PALETTE_MANAGER) {
+    dialogs::RunPaletteManager(framework::GetMainWindow());
     return true;
   }
   if (id == FLOATPAL_MORE_PALETTES) {
