@@ -374,7 +374,7 @@ void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
   for (uint16_t i = 0; i < kFloatingPaletteMenuPalettes; ++i) DeleteMenu(popup, FLOATPAL_FIRST_PALETTE + i, MF_BYCOMMAND);
   for (uint16_t i = 0; i < count; ++i) {
     const imaging::PaletteRecord* p = set.PaletteAt(i);
-    const std::string name = p && !p->Name().empty() ? p->Name() : std::string("(unnamed)");
+    const std::string name = p && !p->Name().empty() ? p->Name() : dialogs::UnnamedPaletteText();
     AppendMenu(popup, MF_STRING | (i == set.CurrentPalette() ? MF_CHECKED : MF_UNCHECKED),
                FLOATPAL_FIRST_PALETTE + i, name.c_str());
   }

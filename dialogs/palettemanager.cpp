@@ -19,7 +19,6 @@ namespace {
 using graphics::ColorSpec;
 
 constexpr uint16_t kHelpButton = 8;
-constexpr uint16_t kUnnamedString = 51;
 constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
 constexpr UINT kSwatchSetColor = WM_USER + 801;
@@ -32,12 +31,6 @@ constexpr int16_t kMenuKeys[12] = {imaging::SORTKEY_RED,        imaging::SORTKEY
                                    imaging::SORTKEY_NAME,       imaging::SORTKEY_NONE};
 
 CPaletteManagerDialog* g_manager = nullptr;
-
-std::string Unnamed() {
-  char text[64] = "";
-  const int n = LoadString(AfxGetInstanceHandle(), kUnnamedString, text, sizeof text);
-  return n > 0 ? std::string(text, size_t(n)) : std::string("(unnamed)");
-}
 
 // A colour of the mixer in RGB or HLS as three signed channels.
 struct Channels {
@@ -217,7 +210,7 @@ void CPaletteManagerDialog::FillLists() {
   HWND combo = Item(PALMGR_CURRENT), list = Item(PALMGR_PALETTES);
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
-  const std::string unnamed = Unnamed();
+  const std::string unnamed = UnnamedPaletteText();
   if (m_working) {
     for (uint16_t i = 0; i < m_working->PaletteCount(); ++i) {
       const imaging::PaletteRecord* p = m_working->PaletteAt(i);
@@ -277,7 +270,7 @@ void CPaletteManagerDialog::ShowCurrentColor() {
   const imaging::PaletteRecord* palette = Current();
   const int16_t cell = int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
   const imaging::PaletteEntry* entry = palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr;
-  SetWindowText(Item(PALMGR_NAME), entry ? (entry->name.empty() ? Unnamed().c_str() : entry->name.c_str()) : "");
+  SetWindowText(Item(PALMGR_NAME), entry ? (entry->name.empty() ? UnnamedPaletteText().c_str() : entry->name.c_str()) : "");
   SetWindowText(Item(PALMGR_DESCRIPTION), entry ? imaging::FormatColorValues(entry->color).c_str() : "");
 }
 
@@ -288,7 +281,7 @@ void CPaletteManagerDialog::ApplyName() {
   char text[128] = "";
   GetWindowText(Item(PALMGR_NAME), text, sizeof text);
   std::string name = text;
-  if (name == Unnamed()) name.clear();
+  if (name == UnnamedPaletteText()) name.clear();
   if (name != palette->Entry(uint16_t(cell))->name) {
     if (!UnlockCurrent()) return;
     palette = Current();
