@@ -11,6 +11,7 @@
 #include "dialogs/colorpickerdialog.h"
 #include "dialogs/morepalettes.h"
 #include "dialogs/palettecommands.h"
+#include "dialogs/palettemanager.h"
 #include "dialogs/palettename.h"
 #include "quilmar.h"
 #include "document/attributesteps.h"
@@ -274,6 +275,10 @@ bool CFloatingPalette::OnPaletteCommand(uint16_t id) {
     (void)dialogs::SortCurrentPalette(m_descending, m_sortKey);
     return true;
   }
+  if (id == FLOATPAL_PALETTE_MANAGER) {
+    dialogs::RunPaletteManager(framework::GetMainWindow());
+    return true;
+  }
   if (id == FLOATPAL_MORE_PALETTES) {
     dialogs::CMorePalettesDialog more;
     if (more.HandleEvent(0, EVT_EXECUTE, nullptr, nullptr) && more.ChosenPalette() >= 0)
@@ -346,7 +351,7 @@ void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
   for (uint16_t i = 0; i < kFloatingPaletteMenuPalettes; ++i) DeleteMenu(popup, FLOATPAL_FIRST_PALETTE + i, MF_BYCOMMAND);
   for (uint16_t i = 0; i < count; ++i) {
     const imaging::PaletteRecord* p = set.PaletteAt(i);
-    const std::string name = p && !p->Name().empty() ? p->Name() : std::string("(unnamed)");
+    const std::string name = p && !p->Name().empty() ? p->Name() : dialogs::UnnamedPaletteText();
     AppendMenu(popup, MF_STRING | (i == set.CurrentPalette() ? MF_CHECKED : MF_UNCHECKED),
                FLOATPAL_FIRST_PALETTE + i, name.c_str());
   }

@@ -1,6 +1,7 @@
 #include "app/ribbons.h"
 
 #include "app/attributemenus.h"
+#include "app/bitmapribbon.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -150,8 +151,34 @@ std::unique_ptr<framework::CEventRouter> MakeImageInfoDialog() {
 }  // namespace
 
 CBitmapRibbon::CBitmapRibbon()
-    : CRibbonBody(RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888), m_imageInfo(&MakeImageInfoDialog) {
+    : CRibbonBody(RIBBONTPL_BITMAP, RIBBON_BITMAP, 5888),
+      m_imageInfo(&MakeImageInfoDialog),
+      m_controls(std::make_unique<CBitmapRibbonControls>(*this)) {
   AddMember(kImageInfoButton, &m_imageInfo, false);
+  for (uint16_t id = BMPRIBBON_QUALITY; id <= BMPRIBBON_TRANSPARENCY; ++id)
+    AddMember(id, m_controls.get(), false);
+  AddMember(BMPRIBBON_FOREGROUND, m_controls->Swatch(BMPRIBBON_FOREGROUND), false);
+  AddMember(BMPRIBBON_BACKGROUND, m_controls->Swatch(BMPRIBBON_BACKGROUND), false);
+  AddMember(BMPRIBBON_FOREGROUND_LABEL, m_controls.get(), false);
+  AddMember(BMPRIBBON_BACKGROUND_LABEL, m_controls.get(), false);
+  for (uint16_t group = BMPGROUP_TRANSPARENCY; group <= BMPGROUP_SHOW; ++group)
+    AddMember(group, m_controls.get(), true);
+}
+
+CBitmapRibbon::~CBitmapRibbon() {
+  m_controls->Stop();
+}
+
+int16_t CBitmapRibbon::OnInitDialog(HWND focus) {
+  const int16_t result = CRibbonBody::OnInitDialog(focus);
+  m_controls->Start(m_hWnd);
+  CRibbonBody::OnChange(nullptr);
+  return result;
+}
+
+void CBitmapRibbon::LeaveRibbonArea() {
+  m_controls->Stop();
+  CRibbonBody::LeaveRibbonArea();
 }
 
 CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/dockedpalette.h"
 #include "app/filloptions.h"
@@ -117,14 +118,22 @@ class CEditRibbon : public CRibbonBody {
 
 // The bitmap ribbon; its Bitmap Information button (21) opens the Image Information dialog,
 // made for each use.
+class CBitmapRibbonControls;
 class CBitmapRibbon : public CRibbonBody {
  public:
   static constexpr uint16_t kImageInfoButton = 21;
   CBitmapRibbon();
+  ~CBitmapRibbon() override;
   CTransientDialogCommand& ImageInfoCommand() { return m_imageInfo; }
+  // The trace settings, the colours and the transparency of a selected bitmap
+  // (app/bitmapribbon.h).
+  CBitmapRibbonControls& Controls() { return *m_controls; }
+  int16_t OnInitDialog(HWND focus) override;
+  void LeaveRibbonArea() override;
 
  private:
   CTransientDialogCommand m_imageInfo;
+  std::unique_ptr<CBitmapRibbonControls> m_controls;
 };
 
 class CStyleRibbon : public CRibbonBody {

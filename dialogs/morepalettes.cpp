@@ -4,21 +4,15 @@
 #include <vector>
 
 #include "dialogs/dialogcommands.h"
+#include "dialogs/palettename.h"
 
 namespace dialogs {
 
 namespace {
 
-constexpr uint16_t kUnnamedString = 51;  // "(unnamed)"
 constexpr uint16_t kHelpButton = 8;
 
 CMorePalettesDialog* g_dialog = nullptr;
-
-std::string UnnamedText() {
-  char text[64] = "";
-  const int n = LoadString(AfxGetInstanceHandle(), kUnnamedString, text, sizeof text);
-  return n > 0 ? std::string(text, size_t(n)) : std::string("(unnamed)");
-}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && lstrcmpi(a.c_str(), b.c_str()) == 0;
@@ -52,7 +46,7 @@ int16_t CMorePalettesDialog::OnInitDialog(HWND focus) {
   m_chosen = -1;
   HWND list = GetDlgItem(m_hWnd, MOREPAL_PALETTES);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
-  const std::string unnamed = UnnamedText();
+  const std::string unnamed = UnnamedPaletteText();
   for (uint16_t i = 0; i < m_palettes->PaletteCount(); ++i) {
     const imaging::PaletteRecord* palette = m_palettes->PaletteAt(i);
     const std::string& name = palette ? palette->Name() : unnamed;
@@ -71,7 +65,7 @@ void CMorePalettesDialog::OnSelectionChanged() {
     std::vector<char> text(size_t(length > 0 ? length : 0) + 1, '\0');
     SendMessage(list, LB_GETTEXT, WPARAM(line), LPARAM(text.data()));
     std::string name = text.data();
-    if (SameIgnoringCase(name, UnnamedText())) name.clear();
+    if (SameIgnoringCase(name, UnnamedPaletteText())) name.clear();
     for (uint16_t i = 0; i < m_palettes->PaletteCount(); ++i) {
       const imaging::PaletteRecord* palette = m_palettes->PaletteAt(i);
       if (palette && SameIgnoringCase(palette->Name(), name)) {

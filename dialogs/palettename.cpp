@@ -58,6 +58,12 @@ std::string RunPaletteNameDialog(HWND owner, const std::string& start) {
   return dialog.Name();
 }
 
+std::string UnnamedPaletteText() {
+  char text[64] = "";
+  const int n = LoadString(AfxGetInstanceHandle(), 51, text, sizeof text);
+  return n > 0 ? std::string(text, size_t(n)) : std::string("(unnamed)");
+}
+
 imaging::PaletteNameProc PaletteNameAsker(HWND owner) {
   return [owner] { return RunPaletteNameDialog(owner, std::string()); };
 }

@@ -39,6 +39,8 @@ class CPaletteNameDialog : public CQmModalDialog {
 
 // Runs the dialog from the start name; the name chosen, empty for none.
 std::string RunPaletteNameDialog(HWND owner, const std::string& start);
+// What a palette without a name is listed as: string 51, "(unnamed)".
+std::string UnnamedPaletteText();
 // The name source of CopyMasterPalette: the dialog, owned by owner.
 imaging::PaletteNameProc PaletteNameAsker(HWND owner);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/bitmapsymbol.h"
+#include "document/bitmaptoolstate.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/shapeoutline.h"
@@ -22,7 +23,6 @@ using geometry::PointL;
 
 namespace {
 
-bool g_curveMode = false;
 
 // Bytes of free memory a contour needs per point, as lines and as curves.
 constexpr uint32_t kBytesPerPoint = 8;
@@ -82,11 +82,11 @@ void PumpMessages(CTraceJob& job) {
 }  // namespace
 
 bool TraceCurveMode() {
-  return g_curveMode;
+  return GetBitmapToolState().traceLineType == TRACELINES_CURVES;
 }
 
 void SetTraceCurveMode(bool curves) {
-  g_curveMode = curves;
+  (void)StoreTraceLineType(curves ? TRACELINES_CURVES : TRACELINES_LINES);
 }
 
 void FilterTraceContour(geometry::PointList& points, int16_t noise) {
@@ -142,7 +142,7 @@ int16_t TraceContourCallback(uint32_t fillColor, uint32_t lineColor, int32_t cou
     return 0;
   }
   if (count < 2) return 1;
-  const bool curves = g_curveMode;
+  const bool curves = TraceCurveMode();
   const uint32_t perPoint = curves ? kBytesPerCurvePoint : kBytesPerPoint;
   HGLOBAL block = 0;
   if (count < kMostContourPoints && GlobalCompact(0) >= perPoint * uint32_t(count)) {

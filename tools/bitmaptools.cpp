@@ -8,6 +8,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
+#include "document/bitmaptoolstate.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "document/bitmapsymbol.h"
@@ -35,7 +36,6 @@ using geometry::PointL;
 
 namespace {
 
-int16_t g_traceQuality = 1;
 
 constexpr int16_t kFramePen = 2;
 constexpr int16_t kEdgePen = 3;
@@ -203,11 +203,11 @@ BoundsL FramePixels(const BoundsL& frame, const BoundsL& displayed, const Bounds
 }
 
 int16_t TraceQuality() {
-  return g_traceQuality;
+  return document::GetBitmapToolState().traceQuality;
 }
 
 void SetTraceQuality(int16_t quality) {
-  g_traceQuality = std::clamp<int16_t>(quality, 0, 2);
+  (void)document::StoreTraceQuality(quality);
 }
 
 const CBitmapSymbol* SelectedBitmap(document::CSelection* selection) {

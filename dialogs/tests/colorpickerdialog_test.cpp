@@ -46,7 +46,7 @@ bool Visible(HWND dialog, int id) {
 class PickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    (void)chrome::RegisterPaletteControlClasses(AfxGetInstanceHandle());
+    test::RegisterPaletteControls();
     graphics::AddEngineUser();
     m_saved.Swap(imaging::GetGlobalPalette());
     ASSERT_TRUE(imaging::GetGlobalPalette().AppendPalette(imaging::NewNamedPalette("Mine")));

@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "chrome/palswatch.h"
 #include "dialogs/qmdialog.h"
 #include "platform/testkit/testkit.h"
+#include "quilmar.h"
 #include "win/windows.h"
 
 namespace dialogs::test {
@@ -62,6 +64,14 @@ class ScriptOwner {
 
 inline void Press(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
+}
+
+// The palette controls under their class index 14 of the templates, also after another test
+// emptied the library's index table (the window classes then stay registered).
+inline void RegisterPaletteControls() {
+  HINSTANCE instance = AfxGetInstanceHandle();
+  if (!chrome::RegisterPaletteControlClasses(instance))
+    (void)QMREGISTERCLASSINDEX(instance, chrome::kPaletteClassIndex, "ZEVIVI:PALETTE", 0, nullptr);
 }
 
 // What differs between the dialog on the screen and its reference image (empty: nothing).

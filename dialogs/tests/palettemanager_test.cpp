@@ -1,0 +1,158 @@
+// The Palette Manager: the mixers' colours, deleting palettes around the current one, the
+// version of an exported file by its extension in any case, the working copy that Cancel drops
+// and OK puts back, merging, and the dialog's look.
+#include "dialogs/palettemanager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "chrome/palettecontrol.h"
+#include "chrome/palswatch.h"
+#include "dialogs/tests/modalscript.h"
+#include "graphics/engine.h"
+#include "imaging/palettefile.h"
+#include "platform/testkit/testkit.h"
+
+namespace dialogs {
+namespace {
+
+using graphics::MakeRgbColor;
+
+graphics::RgbColor Rgb(const PaletteMixer& mixer, uint32_t i) {
+  return graphics::ColorToRGB(mixer.grid->Entry(i)->color);
+}
+
+TEST(PaletteMixers, TheGridRunsFromItsEndsAndKeepsThemWhenResized) {
+  PaletteMixer two;
+  ASSERT_TRUE(SetMixerSize(two, 1, 2));
+  ASSERT_EQ(two.grid->Count(), 2);
+  EXPECT_EQ(Rgb(two, 0), (graphics::RgbColor{0, 0, 0}));
+  EXPECT_EQ(Rgb(two, 1), (graphics::RgbColor{255, 0, 0}));
+  ASSERT_TRUE(SetMixerSize(two, 1, 64));
+  ASSERT_EQ(two.grid->Count(), 64);
+  EXPECT_EQ(Rgb(two, 0), (graphics::RgbColor{0, 0, 0}));
+  EXPECT_EQ(Rgb(two, 63), (graphics::RgbColor{255, 0, 0}));
+  // 62 colours between, in 16-bit integer steps: cell j is j * 255 / 63.
+  EXPECT_EQ(Rgb(two, 1).red, 4);
+  EXPECT_EQ(Rgb(two, 32).red, 129);
+  for (uint32_t j = 1; j < 63; ++j) EXPECT_LT(Rgb(two, j - 1).red, Rgb(two, j).red) << j;
+
+  PaletteMixer four;
+  ASSERT_TRUE(SetMixerSize(four, 3, 3));
+  EXPECT_EQ(Rgb(four, 4), (graphics::RgbColor{127, 0, 127}));  // the middle of all four
+  EXPECT_EQ(Rgb(four, 6), (graphics::RgbColor{0, 0, 255}));
+  // In HLS the channels run through hue, lightness and saturation instead.
+  four.mixMode = 0;
+  FillMixerGrid(four);
+  EXPECT_EQ(four.grid->Entry(4)->color.Model(), graphics::COLORMODEL_HLS);
+}
+
+TEST(PaletteManagerSet, DeletingKeepsTheCurrentPaletteAndExportsFollowTheExtension) {
+  imaging::CColorPalette set;
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette(name)));
+  set.SetCurrentPalette(4);
+  DeletePalettes(set, {3, 1});
+  ASSERT_EQ(set.PaletteCount(), 3);
+  EXPECT_EQ(set.CurrentPalette(), 2);
+  EXPECT_EQ(set.PaletteAt(2)->Name(), "E");
+
+  const struct {
+    const char* name;
+    bool version4;
+  } cases[] = {{"x.PL4", true}, {"x.pl4", true}, {"x.Pl4", true}, {"x.pal", false},
+               {"dir.pl4\\x", false}, {"x", false}};
+  for (const auto& c : cases) EXPECT_EQ(WritesVersion4(c.name), c.version4) << c.name;
+}
+
+class PaletteManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::RegisterPaletteControls();
+    graphics::AddEngineUser();
+    m_saved.Swap(imaging::GetGlobalPalette());
+    imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+    for (const char* name : {"Greys", "Reds"}) {
+      auto palette = imaging::NewNamedPalette(name);
+      for (uint8_t v : {0, 128, 255}) ASSERT_TRUE(palette->AppendEntry({MakeRgbColor(v, 0, 0), ""}));
+      ASSERT_TRUE(set.AppendPalette(std::move(palette)));
+    }
+    set.SetCurrentPalette(0);
+  }
+  void TearDown() override {
+    imaging::GetGlobalPalette().Swap(m_saved);
+    graphics::ReleaseEngineUser();
+  }
+  void Run(std::function<void(HWND)> script) {
+    test::Script() = std::move(script);
+    RunPaletteManager(m_owner.Window());
+  }
+
+  test::ScriptOwner m_owner;
+  imaging::CColorPalette m_saved;
+};
+
+void SelectPalettes(HWND dialog, std::initializer_list<int> lines) {
+  HWND list = GetDlgItem(dialog, PALMGR_PALETTES);
+  SendMessage(list, LB_SETSEL, FALSE, -1);
+  for (int line : lines) SendMessage(list, LB_SETSEL, TRUE, line);
+  SendMessage(dialog, WM_COMMAND, PALMGR_PALETTES, MAKELONG(list, LBN_SELCHANGE));
+}
+
+TEST_F(PaletteManagerTest, CancelDropsTheWorkingCopyAndOkPutsItBack) {
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    // Neither the current palette may be deleted, nor may it be merged with itself alone.
+    SelectPalettes(dialog, {0});
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PALMGR_DELETE)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PALMGR_MERGE)));
+    test::Press(dialog, PALMGR_MERGE);
+    EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 3);
+    SelectPalettes(dialog, {1});
+    test::Press(dialog, PALMGR_DELETE);
+    EXPECT_EQ(manager.Working()->PaletteCount(), 1);
+    EXPECT_EQ(imaging::GetGlobalPalette().PaletteCount(), 2);
+    test::Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(imaging::GetGlobalPalette().PaletteCount(), 2);
+
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    // Merging Reds into Greys adds only the colours Greys lacks (none here), then Add All of
+    // the two-colour mixer adds its eight.
+    SelectPalettes(dialog, {0, 1});
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, PALMGR_MERGE)));
+    test::Press(dialog, PALMGR_MERGE);
+    EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 3);
+    test::Press(dialog, PALMGR_ADD_ALL_MIXED);
+    EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 9);  // black is there already
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/imaging/palettemanager.png"), "");
+    test::Press(dialog, IDOK);
+  });
+  EXPECT_EQ(imaging::GetGlobalPalette().PaletteAt(0)->Count(), 9);
+}
+
+TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
+  // A name typed in small letters still gives the version-4 form.
+  const std::string path = "C:\\PMEXPORT.pl4";
+  Run([&](HWND) { EXPECT_TRUE(GetPaletteManagerDialog()->SavePaletteCommand(path)); });
+  std::ifstream in(testkit::HostPath(path.c_str()), std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The version record first: length 2, type 1, version 4.
+  ASSERT_GE(bytes.size(), 5u);
+  EXPECT_EQ(bytes[2], imaging::PALREC_VERSION);
+  EXPECT_EQ(bytes[3], 4);
+  imaging::CColorPalette back;
+  EXPECT_TRUE(imaging::ReadPaletteFile(path.c_str(), back));
+  EXPECT_EQ(back.PaletteCount(), 2);
+  std::remove(testkit::HostPath(path).c_str());
+}
+
+}  // namespace
+}  // namespace dialogs
