@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "win/mmsystem.h"
+
 namespace showmedia {
 
 bool AllocTransitions(TransitionSet& set, uint16_t count) {
@@ -48,6 +50,28 @@ bool AddTransition(TransitionSet& set, HDC target, uint16_t effectWord, HBITMAP 
   return true;
 }
 
+namespace {
+
+void CALLBACK ShowTimerTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  TickShowTimers(*reinterpret_cast<TransitionSet*>(user));
+}
+
+}  // namespace
+
+bool StartShowTimer(TransitionSet& set) {
+  if (set.entries.empty()) return false;
+  TIMECAPS caps{};
+  bool ok = timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR;
+  const UINT period = std::min(std::max<UINT>(caps.wPeriodMin, 1), std::max<UINT>(caps.wPeriodMax, 1));
+  ok = ok && timeBeginPeriod(period) == TIMERR_NOERROR;
+  if (ok) set.periodBegun = uint16_t(period);
+  if (ok) set.timerEvent = uint16_t(timeSetEvent(1, period, &ShowTimerTick, DWORD_PTR(&set), TIME_PERIODIC));
+  if (ok && set.timerEvent) return true;
+  // Without a timer the slide is shown at once.
+  EndTransitions(set, true);
+  return false;
+}
+
 void TickShowTimers(TransitionSet& set) {
   for (uint16_t i = 0; i < set.inUse && i < set.entries.size(); ++i)
     if (set.entries[i].countdown > 0) --set.entries[i].countdown;
@@ -82,7 +106,9 @@ void EndTransitions(TransitionSet& set, bool finish) {
   }
   set.entries.clear();
   set.inUse = 0;
+  if (set.timerEvent) timeKillEvent(set.timerEvent);
   set.timerEvent = 0;
+  if (set.periodBegun) timeEndPeriod(set.periodBegun);
   set.periodBegun = 0;
 }
 

@@ -30,6 +30,9 @@ bool AllocTransitions(TransitionSet& set, uint16_t count);
 // is full or the bitmap, the clip box or the memory DC cannot be had.
 bool AddTransition(TransitionSet& set, HDC target, uint16_t effectWord, HBITMAP bitmap,
                    POINT destOrigin, SIZE destSize, POINT sourceOrigin, SIZE sourceSize);
+// The periodic timer of the set at the device's finest period; false (every transition then
+// completed at once) when it cannot run, and false without entries.
+bool StartShowTimer(TransitionSet& set);
 // The timer's callback: every countdown above 0 goes down by one.
 void TickShowTimers(TransitionSet& set);
 // Every due step; true when no transition is left (the set then ends).

@@ -74,3 +74,34 @@ TEST_F(TransitionSetTest, EndingWithFinishShowsEveryPictureAtOnce) {
 }
 
 }  // namespace
+
+#include "platform/platform.h"
+#include "win/mmsystem.h"
+#include "win/user.h"
+
+namespace {
+
+TEST_F(TransitionSetTest, TheShowTimerPacesTheStepsOnTheClock) {
+  TransitionSet set;
+  ASSERT_TRUE(AllocTransitions(set, 1));
+  ASSERT_TRUE(Add(set, uint16_t(EFFECT_XRAY | 1 << 13)));  // period 5, 17 steps
+  ASSERT_TRUE(StartShowTimer(set));
+  EXPECT_NE(set.timerEvent, 0);
+  const uint32_t start = platform::ClockNow();
+  MSG msg;
+  // Every idle point runs the due ticks; the clock moves a millisecond between polls.
+  for (int i = 0; i < 1000 && !PollTransitions(set); ++i) {
+    platform::ClockAdvance(1);
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+  }
+  EXPECT_TRUE(set.entries.empty());
+  EXPECT_EQ(set.timerEvent, 0);
+  EXPECT_GE(platform::ClockNow() - start, 16u * 5);
+  EXPECT_EQ(GetPixel(target, 1, 1), RGB(255, 255, 255));
+  // Without entries no timer starts.
+  EXPECT_FALSE(StartShowTimer(set));
+  EXPECT_EQ(timeKillEvent(12345), UINT(TIMERR_NOCANDO));
+  EXPECT_EQ(timeSetEvent(0, 1, nullptr, 0, TIME_PERIODIC), 0u);
+}
+
+}  // namespace

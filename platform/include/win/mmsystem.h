@@ -427,6 +427,19 @@ typedef struct tagAUXCAPS {
   DWORD dwSupport;
 } AUXCAPS, *LPAUXCAPS;
 
+// Multimedia timers: periodic or one-shot callbacks on the program's one clock, run at the
+// queue's idle points (where the virtual clock of tests moves to the next due event).
+typedef struct timecaps_tag {
+  UINT wPeriodMin;
+  UINT wPeriodMax;
+} TIMECAPS, *LPTIMECAPS;
+typedef void(CALLBACK* LPTIMECALLBACK)(UINT id, UINT message, DWORD_PTR user, DWORD_PTR dw1,
+                                       DWORD_PTR dw2);
+#define TIMERR_NOERROR 0
+#define TIMERR_NOCANDO 97
+#define TIME_ONESHOT 0x0000
+#define TIME_PERIODIC 0x0001
+
 WINAPI_BEGIN
 
 // Sends a command to an open device (MCI_OPEN: to the device type it names).
@@ -453,5 +466,15 @@ WINAPI_EXPORT UINT auxGetNumDevs(void);
 WINAPI_EXPORT UINT auxGetDevCaps(UINT device, LPAUXCAPS caps, UINT size);
 WINAPI_EXPORT UINT auxGetVolume(UINT device, LPDWORD volume);
 WINAPI_EXPORT UINT auxSetVolume(UINT device, DWORD volume);
+
+WINAPI_EXPORT DWORD timeGetTime(void);
+WINAPI_EXPORT UINT timeGetDevCaps(LPTIMECAPS caps, UINT size);
+// Periods from 1 to 1000 ms; each begin wants its end.
+WINAPI_EXPORT UINT timeBeginPeriod(UINT period);
+WINAPI_EXPORT UINT timeEndPeriod(UINT period);
+// An event id (never 0), or 0 for a delay or resolution outside 1..1000 or no callback.
+WINAPI_EXPORT UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback,
+                                DWORD_PTR user, UINT flags);
+WINAPI_EXPORT UINT timeKillEvent(UINT id);
 
 WINAPI_END
