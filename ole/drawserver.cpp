@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -89,14 +90,18 @@ int16_t PageOfItemName(const std::string& name) {
 }
 
 EmbeddedLayout LayoutOfEmbeddedBounds(const geometry::BoundsL& b) {
+  // Worked out in 64 bits: symbols from another program may lie anywhere.
+  const auto clamp = [](int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   EmbeddedLayout layout;
-  const int32_t width = b.right - b.left, height = b.bottom - b.top;
-  const int32_t margin = std::min(width / 8, height / 8);
-  layout.offset = {margin - b.left, margin - b.top};
-  layout.width = width + 2 * margin;
-  layout.height = height + 2 * margin;
-  layout.printable = {margin / 2, margin / 2, layout.width - margin / 2,
-                      layout.height - margin / 2};
+  const int64_t width = int64_t(b.right) - b.left, height = int64_t(b.bottom) - b.top;
+  const int64_t margin = std::min(width / 8, height / 8);
+  layout.offset = {clamp(margin - b.left), clamp(margin - b.top)};
+  layout.width = clamp(width + 2 * margin);
+  layout.height = clamp(height + 2 * margin);
+  layout.printable = {clamp(margin / 2), clamp(margin / 2), clamp(width + 2 * margin - margin / 2),
+                      clamp(height + 2 * margin - margin / 2)};
   return layout;
 }
 
