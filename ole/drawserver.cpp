@@ -325,7 +325,10 @@ CDrawServerDoc* CDrawServer::OpenServerDocument(const std::string& name, const s
       return nullptr;
     }
     for (HWND window : m_host->DocumentWindows()) {
-      if (!SameFileName(TitleFileName(window), file)) continue;
+      // The window whose title names the file, or whose drawing was read from it.
+      document::CDrawDocument* shown = m_host->DocumentOf(window);
+      const bool drawn = shown && shown->Drawing() && SameFileName(shown->Drawing()->FileName(), file);
+      if (!drawn && !SameFileName(TitleFileName(window), file)) continue;
       if (HWND client = GetParent(window))
         SendMessage(client, WM_MDIACTIVATE, WPARAM(window), 0);
       document::CDrawDocument* document = m_host->DocumentOf(window);

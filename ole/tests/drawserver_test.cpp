@@ -215,6 +215,19 @@ TEST_F(DrawServerTest, LinksOpenTheirFileOnceAtTheirPage) {
   EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_SAVE), "&Save");
   EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_EXIT), "E&xit");
 
+  // A window titled otherwise whose drawing was read from the file serves it too.
+  char other[144] = {};
+  ASSERT_NE(GetTempFileName(0, "ik4", 0, other), 0);
+  HWND window = CreateWindow("STATIC", "Drawing 2", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  host.docs[window] = std::make_unique<document::CDrawDocument>(TwoLayerDrawing());
+  host.docs[window]->Drawing()->SetFileName(other);
+  CDrawServerDoc* byDrawing = server.OpenServerDocument(other, other);
+  ASSERT_NE(byDrawing, nullptr);
+  EXPECT_EQ(byDrawing->Window(), window);
+  EXPECT_EQ(host.opened.size(), 1u);
+  OFSTRUCT gone{};
+  OpenFile(other, &gone, OF_DELETE);
+
   EXPECT_EQ(server.OpenServerDocument("C:\\X.IK4", "C:\\X.IK4"), nullptr);
   ASSERT_FALSE(fixtures::Asked().empty());
   EXPECT_EQ(fixtures::Asked().back(), "File C:\\X.IK4 does not exist.  Cannot create link.");
