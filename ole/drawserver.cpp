@@ -144,8 +144,11 @@ int16_t CDrawServerItem::ProduceNativeData() {
   const int16_t made = symbols.GetCount() ? RenderNativeToGlobal(block, 1, flags, symbols) : 0;
   if (!made || !block) {
     if (!symbols.GetCount()) block = nativefile::WriteClipboardDrawing(symbols, 1);
+    // Refused (too large, reported once) or out of memory: the client keeps what it had.
+    m_refused = !block;
     if (!block) return 0;
   }
+  m_refused = false;
   if (m_native) GlobalFree(m_native);
   m_native = block;
   return 1;
@@ -169,7 +172,10 @@ void CDrawServerItem::Serialize(CArchive& archive) {
     m_loaded = false;
     return;
   }
-  if (!ProduceNativeData()) throw COleException(OLE_ERROR_MEMORY);
+  m_dirty = false;
+  // Data refused since the last save is not produced (and reported) again: the client
+  // gets what it had.
+  if (m_refused ? !m_native : !ProduceNativeData()) throw COleException(OLE_ERROR_MEMORY);
   const auto* p = static_cast<const uint8_t*>(GlobalLock(m_native));
   const size_t size = GlobalSize(m_native);
   for (size_t at = 0; p && at < size; at += kPiece)
@@ -180,8 +186,8 @@ void CDrawServerItem::Serialize(CArchive& archive) {
 
 HANDLE CDrawServerItem::RenderServerItem(OLECLIPFORMAT format) {
   SymbolList list;
-  if (m_doc.m_embedded && m_native && !m_loaded) {
-    // Data received but not yet put into the window: drawn from the data itself.
+  if (m_doc.m_embedded && m_native) {
+    // An embedded drawing is drawn from its native data: what the client holds.
     if (!nativefile::ReadClipboardDrawing(m_native, list)) return 0;
   } else {
     CollectPageSymbols(list);
@@ -204,7 +210,7 @@ HANDLE CDrawServerItem::RenderServerItem(OLECLIPFORMAT format) {
 OLESTATUS CDrawServerItem::OnGetData(OLECLIPFORMAT format, HANDLE* data) {
   *data = 0;
   if (format != CF_METAFILEPICT && format != CF_BITMAP) return OLE_ERROR_FORMAT;
-  if (!m_doc.m_linked && (m_dirty || !m_native)) {
+  if (!m_doc.m_linked && (m_dirty || !m_native) && !m_refused) {
     if (m_loaded || !m_native) ProduceNativeData();
     m_dirty = false;
   }
@@ -441,6 +447,7 @@ void NotifyServerSaved(CDrawServerDoc& doc, const char* newName) {
   if (doc.m_embedded) doc.Document().Undo().ResetUndoHistory(0);
   if (CDrawServerItem* item = doc.Item()) {
     item->m_dirty = true;
+    item->m_refused = false;
     item->NotifyChanged();
     item->m_dirty = false;
   }

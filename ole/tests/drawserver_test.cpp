@@ -188,6 +188,27 @@ TEST_F(DrawServerTest, AnEmbeddedDrawingIsEditedUpdatedAndOpenedAgain) {
   EXPECT_EQ(b.top, margin);
 }
 
+TEST_F(DrawServerTest, AnUpdateOf64KilobytesOrMoreIsRefusedOnceAndChangesNothing) {
+  Client item(&clientDoc);
+  ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "big"));
+  document::CDrawDocument& doc = *host.docs.begin()->second;
+  CDrawServerDoc* served = server.ServerDocOf(doc);
+  ASSERT_NE(served, nullptr);
+  document::CLayer& layer = *FirstPage(doc).LayerAt(0);
+  AddRect(layer.Symbols(), {0, 0, 25400, 25400});
+  NotifyServerSaved(*served, nullptr);
+  RECT small{};
+  ASSERT_TRUE(item.GetBounds(&small));
+  for (int i = 0; i < 3000; ++i) AddRect(layer.Symbols(), {i * 100, 0, i * 100 + 25400, 50800});
+  fixtures::Asked().clear();
+  NotifyServerSaved(*served, nullptr);
+  EXPECT_EQ(fixtures::Asked(),
+            std::vector<std::string>{"Too much data for OLE to handle.  Update aborted."});
+  RECT after{};
+  ASSERT_TRUE(item.GetBounds(&after));
+  EXPECT_EQ(after.right, small.right);  // the picture is the data the client still holds
+}
+
 TEST_F(DrawServerTest, NativeDataThatCannotBeReadIsRefused) {
   Client item(&clientDoc);
   ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "d"));
