@@ -230,6 +230,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
     oleCalls.activeOleItemRegistry = [] {
       return static_cast<document::COleItemRegistry*>(ole::GetActiveClientDoc());
     };
+    // A removed object symbol's item waits in the detached list until Undo brings it back.
+    oleCalls.showOleSymbol = &ole::ShowOleSymbolInDrawing;
     document::SetDocumentUpcalls(oleCalls);
   }
   // The document model's undo of linked text and its unlinking are the text layer's.

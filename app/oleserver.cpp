@@ -152,10 +152,13 @@ const char* NextServerClassName(int16_t& state) {
 int16_t RegisterOleServer(std::string_view commandLine) {
   ServerState& server = Server();
   // A registration made before (a second start-up step) goes first.
+  // Its release must not end this run as it would end an embedded one.
   ole::CDrawServer& drawServer = ole::GetDrawServer();
+  drawServer.m_bLaunchEmbedded = FALSE;
   if (drawServer.m_secondServer) OleRevokeServer(drawServer.m_secondServer);
   drawServer.m_secondServer = 0;
   drawServer.Revoke();
+  drawServer.m_closing = drawServer.m_clientShown = drawServer.m_lastWindowClosing = false;
   server.nativeFormat = RegisterClipboardFormat("Native");
   server.ownerLinkFormat = RegisterClipboardFormat("OwnerLink");
   server.objectLinkFormat = RegisterClipboardFormat("ObjectLink");

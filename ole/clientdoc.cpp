@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/format.h"
+#include "document/olesymbol.h"
 #include "ole/drawoleitem.h"
 #include "ole/paste.h"
 #include "win/dos.h"
@@ -287,6 +288,16 @@ int16_t CDrawClientDoc::Register(const document::COleItem* item) {
     m_live.push_back(found);
   }
   return 1;
+}
+
+void ShowOleSymbolInDrawing(const document::CSymbol* symbol, int16_t shown) {
+  auto* ole = dynamic_cast<const document::COleSymbol*>(symbol);
+  CDrawClientDoc* doc = GetActiveClientDoc();
+  if (!ole || !doc || !OleItemOfPicture(ole->GetItem())) return;
+  if (shown)
+    doc->Register(ole->GetItem());
+  else
+    doc->Take(ole->GetItem());
 }
 
 }  // namespace ole

@@ -108,6 +108,10 @@ class CDrawClientDoc : public COleClientDoc, public document::COleItemRegistry {
 // The client document that items read from drawings join: the active drawing window's
 // (set by the program), else null.
 CDrawClientDoc* GetActiveClientDoc();
+// A drawing's object symbol leaving it (shown 0: removed, cut) or coming back (1: Undo, Redo,
+// paste): its item moves to the active client document's detached list or back to its live
+// list. Other symbols, and pictures that are no OLE items, are left alone.
+void ShowOleSymbolInDrawing(const document::CSymbol* symbol, int16_t shown);
 void SetActiveClientDoc(CDrawClientDoc* document);
 
 // The document of items read while no drawing window is active: they join their drawing's

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -89,14 +90,18 @@ int16_t PageOfItemName(const std::string& name) {
 }
 
 EmbeddedLayout LayoutOfEmbeddedBounds(const geometry::BoundsL& b) {
+  // Worked out in 64 bits: symbols from another program may lie anywhere.
+  const auto clamp = [](int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   EmbeddedLayout layout;
-  const int32_t width = b.right - b.left, height = b.bottom - b.top;
-  const int32_t margin = std::min(width / 8, height / 8);
-  layout.offset = {margin - b.left, margin - b.top};
-  layout.width = width + 2 * margin;
-  layout.height = height + 2 * margin;
-  layout.printable = {margin / 2, margin / 2, layout.width - margin / 2,
-                      layout.height - margin / 2};
+  const int64_t width = int64_t(b.right) - b.left, height = int64_t(b.bottom) - b.top;
+  const int64_t margin = std::min(width / 8, height / 8);
+  layout.offset = {clamp(margin - b.left), clamp(margin - b.top)};
+  layout.width = clamp(width + 2 * margin);
+  layout.height = clamp(height + 2 * margin);
+  layout.printable = {clamp(margin / 2), clamp(margin / 2), clamp(width + 2 * margin - margin / 2),
+                      clamp(height + 2 * margin - margin / 2)};
   return layout;
 }
 
@@ -139,8 +144,11 @@ int16_t CDrawServerItem::ProduceNativeData() {
   const int16_t made = symbols.GetCount() ? RenderNativeToGlobal(block, 1, flags, symbols) : 0;
   if (!made || !block) {
     if (!symbols.GetCount()) block = nativefile::WriteClipboardDrawing(symbols, 1);
+    // Refused (too large, reported once) or out of memory: the client keeps what it had.
+    m_refused = !block;
     if (!block) return 0;
   }
+  m_refused = false;
   if (m_native) GlobalFree(m_native);
   m_native = block;
   return 1;
@@ -164,7 +172,10 @@ void CDrawServerItem::Serialize(CArchive& archive) {
     m_loaded = false;
     return;
   }
-  if (!ProduceNativeData()) throw COleException(OLE_ERROR_MEMORY);
+  m_dirty = false;
+  // Data refused since the last save is not produced (and reported) again: the client
+  // gets what it had.
+  if (m_refused ? !m_native : !ProduceNativeData()) throw COleException(OLE_ERROR_MEMORY);
   const auto* p = static_cast<const uint8_t*>(GlobalLock(m_native));
   const size_t size = GlobalSize(m_native);
   for (size_t at = 0; p && at < size; at += kPiece)
@@ -175,8 +186,8 @@ void CDrawServerItem::Serialize(CArchive& archive) {
 
 HANDLE CDrawServerItem::RenderServerItem(OLECLIPFORMAT format) {
   SymbolList list;
-  if (m_doc.m_embedded && m_native && !m_loaded) {
-    // Data received but not yet put into the window: drawn from the data itself.
+  if (m_doc.m_embedded && m_native) {
+    // An embedded drawing is drawn from its native data: what the client holds.
     if (!nativefile::ReadClipboardDrawing(m_native, list)) return 0;
   } else {
     CollectPageSymbols(list);
@@ -199,7 +210,7 @@ HANDLE CDrawServerItem::RenderServerItem(OLECLIPFORMAT format) {
 OLESTATUS CDrawServerItem::OnGetData(OLECLIPFORMAT format, HANDLE* data) {
   *data = 0;
   if (format != CF_METAFILEPICT && format != CF_BITMAP) return OLE_ERROR_FORMAT;
-  if (!m_doc.m_linked && (m_dirty || !m_native)) {
+  if (!m_doc.m_linked && (m_dirty || !m_native) && !m_refused) {
     if (m_loaded || !m_native) ProduceNativeData();
     m_dirty = false;
   }
@@ -320,7 +331,10 @@ CDrawServerDoc* CDrawServer::OpenServerDocument(const std::string& name, const s
       return nullptr;
     }
     for (HWND window : m_host->DocumentWindows()) {
-      if (!SameFileName(TitleFileName(window), file)) continue;
+      // The window whose title names the file, or whose drawing was read from it.
+      document::CDrawDocument* shown = m_host->DocumentOf(window);
+      const bool drawn = shown && shown->Drawing() && SameFileName(shown->Drawing()->FileName(), file);
+      if (!drawn && !SameFileName(TitleFileName(window), file)) continue;
       if (HWND client = GetParent(window))
         SendMessage(client, WM_MDIACTIVATE, WPARAM(window), 0);
       document::CDrawDocument* document = m_host->DocumentOf(window);
@@ -433,6 +447,7 @@ void NotifyServerSaved(CDrawServerDoc& doc, const char* newName) {
   if (doc.m_embedded) doc.Document().Undo().ResetUndoHistory(0);
   if (CDrawServerItem* item = doc.Item()) {
     item->m_dirty = true;
+    item->m_refused = false;
     item->NotifyChanged();
     item->m_dirty = false;
   }

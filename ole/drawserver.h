@@ -85,6 +85,7 @@ class CDrawServerItem : public COleServerItem {
   bool Loaded() const { return m_loaded; }
   bool m_dirty = false;
   bool m_givenOut = false;
+  bool m_refused = false;  // the last native data was refused (too large): not tried again
 
  protected:
   OLESTATUS OnShow(BOOL takeFocus) override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/bitmapsymbol.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "graphics/metafilecontext.h"
 #include "graphics/offscreencontext.h"
@@ -52,6 +53,8 @@ int16_t RenderNativeToGlobal(HGLOBAL& out, uint16_t blockMethod, uint16_t flags,
   if (!block) return 0;
   if ((flags & NATIVE_SIZE_LIMIT) && !PassesSizeLimit(block)) {
     GlobalFree(block);
+    if (flags & NATIVE_REPORT)
+      foundation::ShowMessageFmt(kTooMuchDataMessage, nullptr, 0, MB_OK | MB_ICONEXCLAMATION, 0);
     return 0;
   }
   out = block;

@@ -24,6 +24,8 @@ enum : uint16_t {
   NATIVE_REPORT = 0x0002,      // a refusal is reported
 };
 inline constexpr uint32_t kLargeClipboardObject = 65536;
+// "Too much data for OLE to handle.  Update aborted."
+inline constexpr uint16_t kTooMuchDataMessage = 28715;
 // [ornivex] AllowLargeClipboardObjects of onx.ini, read each time.
 bool LargeClipboardObjectsAllowed();
 // False for a block of 64 KB or more (as GlobalSize sees it) while large objects are not

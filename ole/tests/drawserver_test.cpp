@@ -188,6 +188,27 @@ TEST_F(DrawServerTest, AnEmbeddedDrawingIsEditedUpdatedAndOpenedAgain) {
   EXPECT_EQ(b.top, margin);
 }
 
+TEST_F(DrawServerTest, AnUpdateOf64KilobytesOrMoreIsRefusedOnceAndChangesNothing) {
+  Client item(&clientDoc);
+  ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "big"));
+  document::CDrawDocument& doc = *host.docs.begin()->second;
+  CDrawServerDoc* served = server.ServerDocOf(doc);
+  ASSERT_NE(served, nullptr);
+  document::CLayer& layer = *FirstPage(doc).LayerAt(0);
+  AddRect(layer.Symbols(), {0, 0, 25400, 25400});
+  NotifyServerSaved(*served, nullptr);
+  RECT small{};
+  ASSERT_TRUE(item.GetBounds(&small));
+  for (int i = 0; i < 3000; ++i) AddRect(layer.Symbols(), {i * 100, 0, i * 100 + 25400, 50800});
+  fixtures::Asked().clear();
+  NotifyServerSaved(*served, nullptr);
+  EXPECT_EQ(fixtures::Asked(),
+            std::vector<std::string>{"Too much data for OLE to handle.  Update aborted."});
+  RECT after{};
+  ASSERT_TRUE(item.GetBounds(&after));
+  EXPECT_EQ(after.right, small.right);  // the picture is the data the client still holds
+}
+
 TEST_F(DrawServerTest, NativeDataThatCannotBeReadIsRefused) {
   Client item(&clientDoc);
   ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "d"));
@@ -214,6 +235,19 @@ TEST_F(DrawServerTest, LinksOpenTheirFileOnceAtTheirPage) {
   SetServerMenus(first, host.menu);
   EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_SAVE), "&Save");
   EXPECT_EQ(MenuText(FileMenu(), CMD_FILE_EXIT), "E&xit");
+
+  // A window titled otherwise whose drawing was read from the file serves it too.
+  char other[144] = {};
+  ASSERT_NE(GetTempFileName(0, "ik4", 0, other), 0);
+  HWND window = CreateWindow("STATIC", "Drawing 2", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  host.docs[window] = std::make_unique<document::CDrawDocument>(TwoLayerDrawing());
+  host.docs[window]->Drawing()->SetFileName(other);
+  CDrawServerDoc* byDrawing = server.OpenServerDocument(other, other);
+  ASSERT_NE(byDrawing, nullptr);
+  EXPECT_EQ(byDrawing->Window(), window);
+  EXPECT_EQ(host.opened.size(), 1u);
+  OFSTRUCT gone{};
+  OpenFile(other, &gone, OF_DELETE);
 
   EXPECT_EQ(server.OpenServerDocument("C:\\X.IK4", "C:\\X.IK4"), nullptr);
   ASSERT_FALSE(fixtures::Asked().empty());

@@ -2,6 +2,7 @@
 #include "ole/ui/linkdialogs.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/editcommands.h"
 #include "dialogs/dialogcommands.h"
@@ -11,6 +12,7 @@
 #include "framework/mainwindow.h"
 #include "ole/clipboard.h"
 #include "ole/paste.h"
+#include "ole/ui/changelink.h"
 #include "platform/classlib/wnd.h"
 #include "win/shellapi.h"
 #include "win/user.h"
@@ -397,10 +399,33 @@ int16_t CLinksDialog::OnEvent(uint16_t id, uint16_t code) {
       UpdateButtons();
       return 1;
     }
-    case LINKSDLG_CHANGE_LINK:
-      // Choosing the link's new source needs the common Open dialog, which the platform does
-      // not have yet: nothing changes.
+    case LINKSDLG_CHANGE_LINK: {
+      const std::vector<int16_t> rows = SelectedRows();
+      CDrawOleItem* item = rows.size() == 1 ? ItemOfRow(rows[0]) : nullptr;
+      std::string cls, document, name;
+      if (!item || !item->GetLinkParts(cls, document, name)) return 1;
+      const std::string chosen = ChooseNewLinkSource(document, m_hWnd);
+      if (chosen.empty()) return 1;
+      const std::string link = cls + '\0' + chosen + '\0' + name + '\0' + '\0';
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, link.size());
+      void* p = block ? GlobalLock(block) : nullptr;
+      if (!p) {
+        if (block) GlobalFree(block);
+        item->ReportError(OLE_ERROR_MEMORY);
+        return 1;
+      }
+      std::memcpy(p, link.data(), link.size());
+      GlobalUnlock(block);
+      if (site) site->BeforeLinkChange(*item, LINKCHANGE_SOURCE);
+      try {
+        item->SetData(OLECLIPFORMAT(RegisterClipboardFormat("ObjectLink")), block);
+      } catch (const COleException& e) {
+        item->ReportError(e.m_status);
+      }
+      RebuildRow(rows[0]);
+      UpdateButtons();
       return 1;
+    }
     case IDOK:
     case IDCANCEL:
       EndDialog(IDOK);

@@ -277,12 +277,23 @@ void DrawTabbed(HDC dc, const RECT& r, int x0, const std::string& text,
     if (every > 0) {
       x = x0 + (rel / every + 1) * every;
     } else {
-      // Past the last stop a tab adds nothing.
+      bool found = false;
       for (int16_t t : tabs)
         if (px(t) > rel) {
           x = x0 + px(t);
+          found = true;
           break;
         }
+      if (!found) {
+        // Past the last stop the stops go on at the distance between the last two, so that
+        // a column that overran its stop stays apart from the next.
+        std::vector<int16_t> sorted(tabs);
+        std::sort(sorted.begin(), sorted.end());
+        const int last = px(sorted.back());
+        int step = px(sorted.back() - sorted[sorted.size() - 2]);
+        if (step <= 0) step = px(32);
+        x = x0 + last + ((rel - last) / step + 1) * step;
+      }
     }
   }
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/editcommands.h"
+#include "dialogs/filedialogbase.h"
 #include "nativefile/savedocument.h"
 #include "ole/ui/olecommand.h"
 #include "ole/ui/tests/oleuifixture.h"
@@ -163,6 +165,59 @@ TEST_F(LinkDialogsTest, ADrawingOpenedWithLinksAsksAndUpdatesThem) {
   EXPECT_EQ(server->calls, std::vector<std::string>{"update C:\\A.SND"});
   ASSERT_EQ(ClientDoc().LiveItems().size(), 1u);
   EXPECT_EQ(ClientDoc().LiveItems()[0]->Extent(), (geometry::BoundsL{0, 0, 25400, 25400}));
+}
+
+}  // namespace
+}  // namespace ole
+
+namespace ole {
+namespace {
+
+std::string LinkDocumentOf(const document::COleSymbol* symbol) {
+  CDrawOleItem* item = symbol ? OleItemOfPicture(symbol->GetItem()) : nullptr;
+  std::string cls, document, name;
+  if (!item || !item->GetLinkParts(cls, document, name)) return "(none)";
+  return document;
+}
+
+TEST_F(LinkDialogsTest, ChangeLinkPointsTheLinkAtTheChosenFileWithUndo) {
+  ASSERT_TRUE(server->CopyToClipboard(Other(), "beep", 2540, 1270, "C:\\SOUNDS\\A.SND"));
+  app::SettleForTests();
+  PasteLink();
+  std::filesystem::create_directories(testkit::DriveC("SOUNDS"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SOUNDS/B.SND"), "boop"));
+  ASSERT_EQ(ObjectSymbols().size(), 1u);
+  EXPECT_EQ(LinkDocumentOf(ObjectSymbols()[0]), "C:\\SOUNDS\\A.SND");
+  Command(app::EDIT_SELECT_ALL);
+
+  std::string title, startName, row;
+  bool chose = false;
+  CModalLook look("Links", [&](HWND dialog) {
+    // The file dialog runs inside the Links dialog: its look is made here.
+    CModalLook choose("Change Link", [&](HWND files) {
+      char text[128] = {};
+      GetWindowText(files, text, sizeof text);
+      title = text;
+      startName = uitest::ItemText(files, dialogs::FILEDLG_NAME);
+      SetDlgItemText(files, dialogs::FILEDLG_NAME, "C:\\SOUNDS\\B.SND");
+      SendMessage(files, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(files, IDOK), BN_CLICKED));
+    });
+    SendMessage(dialog, WM_COMMAND, LINKSDLG_CHANGE_LINK,
+                MAKELPARAM(GetDlgItem(dialog, LINKSDLG_CHANGE_LINK), BN_CLICKED));
+    chose = choose.Looked();
+    row = ListRow(GetDlgItem(dialog, LINKSDLG_LIST), 0);
+    SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+  });
+  Command(CMD_OLE_LINKS);
+  ASSERT_TRUE(look.Looked());
+  ASSERT_TRUE(chose);
+  EXPECT_EQ(title, "Change Link");
+  EXPECT_EQ(startName, "a.snd");  // in the link's directory, lower case as the field shows names
+  EXPECT_EQ(row, "Sound\tB.SND\tsound 1\tAutomatic");
+  EXPECT_EQ(LinkDocumentOf(ObjectSymbols()[0]), "C:\\SOUNDS\\B.SND");
+  Command(app::EDIT_UNDO);
+  ASSERT_EQ(ObjectSymbols().size(), 1u);
+  EXPECT_EQ(LinkDocumentOf(ObjectSymbols()[0]), "C:\\SOUNDS\\A.SND");
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(OleCommandTest, AnInsertedObjectTakesItsPlaceWithItsFirstPictureAndUndoes
   EXPECT_TRUE(ObjectSymbols().empty());
 }
 
+TEST_F(OleCommandTest, ADeletedObjectsItemWaitsDetachedUntilUndoBringsItBack) {
+  CDrawOleItem* item = InsertSound();
+  ASSERT_NE(item, nullptr);
+  server->Edit(item->m_lpObject, 2540, 1270);
+  ASSERT_EQ(ObjectSymbols().size(), 1u);
+  ASSERT_EQ(ClientDoc().LiveItems().size(), 1u);
+  for (uint16_t command : {uint16_t(app::EDIT_DELETE), uint16_t(app::EDIT_UNDO),
+                           uint16_t(app::EDIT_REDO), uint16_t(app::EDIT_UNDO)}) {
+    Command(command);
+    const bool gone = command != app::EDIT_UNDO;
+    EXPECT_EQ(ObjectSymbols().size(), gone ? 0u : 1u) << command;
+    EXPECT_EQ(ClientDoc().LiveItems().size(), gone ? 0u : 1u) << command;
+    EXPECT_EQ(ClientDoc().DetachedItems().size(), gone ? 1u : 0u) << command;
+  }
+}
+
 TEST_F(OleCommandTest, TheObjectMenuShowsTheVerbsOfTheSelectedObjectAndADoubleClickRunsTheFirst) {
   HMENU bar = GetMenu(main);
   HMENU objects = FindObjectMenu(bar);

@@ -226,6 +226,24 @@ TEST_F(TabStopTest, StopsInDialogUnits) {
   }
 }
 
+TEST_F(TabStopTest, TabsPastTheLastStopGoOnAtTheLastInterval) {
+  int bx = LOWORD(GetDialogBaseUnits());
+  auto px = [bx](int du) { return du * bx / 4; };
+  HWND top = Top(100, 100, 400, 200);
+  HWND lb = Child(top, 5, 0, 0, 380, 100,
+                  WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, "listbox");
+  ASSERT_TRUE(lb);
+  SendMessage(lb, LB_ADDSTRING, 0, LPARAM("M\tM\tM\tM"));
+  int16_t stops[] = {12, 20};
+  EXPECT_TRUE(SendMessage(lb, LB_SETTABSTOPS, 2, LPARAM(stops)));
+  std::vector<int> runs = Runs(lb);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[1] - runs[0], px(12));
+  EXPECT_EQ(runs[2] - runs[0], px(20));
+  EXPECT_EQ(runs[3] - runs[0], px(28));
+  DestroyWindow(top);
+}
+
 TEST_F(TabStopTest, RefusedWithoutTheStyleOrWithBadStops) {
   HWND top = Top();
   HWND plain = Child(top, 5, 0, 0, 200, 100, WS_CHILD | WS_VISIBLE, "listbox");
