@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "attrdialogs/upcalls.h"
+#include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialoglib/pictlist.h"
 #include "dialogs/tests/modalscript.h"
@@ -238,6 +240,40 @@ TEST_F(FillPickerTest, RemoveIsOfferedOnlyForTheUsersEntriesAndHatchControlsFoll
     hatch->UpdateFromContext(device, false);
     EXPECT_FALSE(IsWindowEnabled(e.Item(HATCH_WEIGHT)));
     EXPECT_FALSE(IsWindowEnabled(e.Item(HATCH_SPACING)));
+  });
+}
+
+
+graphics::ColorSpec g_pickerStart;
+int16_t RecordPickerStart(graphics::ColorSpec& color, std::string& name, int16_t mode, HWND) {
+  g_pickerStart = color;
+  EXPECT_EQ(mode, 0);
+  EXPECT_TRUE(name.empty());
+  return 0;
+}
+
+TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
+  AttrDialogUpcalls calls;
+  calls.runColorPicker = RecordPickerStart;
+  CScopedAttrDialogUpcalls scoped(calls);
+  const graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0));
+  m_picker.SetResultFill(red);
+  Run([&](HWND dialog) {
+    HWND palette = m_picker.Editor().Item(FILLDLG_PALETTE);
+    // Add color starts from the colour the page edits.
+    g_pickerStart = graphics::ColorSpec{};
+    SendMessage(dialog, WM_COMMAND, 7168, 0);
+    EXPECT_EQ(g_pickerStart.value[0], 255);
+    // Show names puts the palette into list mode and back.
+    SendMessage(dialog, WM_COMMAND, 7184, 0);
+    EXPECT_TRUE(GetWindowLong(palette, GWL_STYLE) & chrome::PALS_LIST);
+    SendMessage(dialog, WM_COMMAND, 7184, 0);
+    EXPECT_FALSE(GetWindowLong(palette, GWL_STYLE) & chrome::PALS_LIST);
+    // A palette click gives the Solid page the colour.
+    SendMessage(palette, chrome::PALM_SELECT, 3, 0);
+    SendMessage(dialog, WM_COMMAND, FILLDLG_PALETTE, MAKELONG(palette, chrome::PALN_SELECTED));
+    const graphics::ColorSpec* chosen = m_picker.Editor().Page(graphics::FILLKIND_SOLID)->Slot(false)->GetForeColor();
+    EXPECT_NE(graphics::EqualColorSpecs(*chosen, imaging::GetGlobalPalette().PaletteAt(0)->Entry(3)->color), 0);
   });
 }
 
