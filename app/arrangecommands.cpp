@@ -73,28 +73,6 @@ geometry::TransformRecord Translation(int64_t dx, int64_t dy) {
   return move;
 }
 
-// The marks suspended and the current tool's feedback put away around a transformation.
-class CTransformBracket {
- public:
-  CTransformBracket(CViewRecord& view, int16_t feedbackFlag)
-      : m_view(view), m_tool(framework::GetCurrentTool()), m_flag(feedbackFlag) {
-    m_marks = view.SuspendSelectionMarks();
-    if (m_tool) m_tool->SuspendFeedback(m_flag);
-  }
-  ~CTransformBracket() {
-    if (m_tool) m_tool->ResumeFeedback(m_flag);
-    m_view.ResumeSelectionMarks(m_marks);
-  }
-  CTransformBracket(const CTransformBracket&) = delete;
-  CTransformBracket& operator=(const CTransformBracket&) = delete;
-
- private:
-  CViewRecord& m_view;
-  framework::CToolBase* m_tool;
-  int16_t m_flag;
-  CSelection* m_marks = nullptr;
-};
-
 bool IsDistribution(int16_t code) {
   return code == document::ALIGN_DISTRIBUTE_V || code == document::ALIGN_DISTRIBUTE_H ||
          code == document::ALIGN_PAGE_DISTRIBUTE_V || code == document::ALIGN_PAGE_DISTRIBUTE_H;
@@ -151,6 +129,17 @@ void DistributeSelection(CViewRecord& view, int16_t code) {
 }
 
 }  // namespace
+
+CTransformBracket::CTransformBracket(CViewRecord& view, int16_t feedbackFlag)
+    : m_view(view), m_tool(framework::GetCurrentTool()), m_flag(feedbackFlag) {
+  m_marks = view.SuspendSelectionMarks();
+  if (m_tool) m_tool->SuspendFeedback(m_flag);
+}
+
+CTransformBracket::~CTransformBracket() {
+  if (m_tool) m_tool->ResumeFeedback(m_flag);
+  m_view.ResumeSelectionMarks(m_marks);
+}
 
 bool AlignmentEnabled(uint16_t id, uint32_t count) {
   if (id < EDIT_ALIGN_FIRST || id > EDIT_ALIGN_LAST || id == EDIT_ALIGN_GRID) return false;

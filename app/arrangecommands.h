@@ -35,6 +35,22 @@ enum : uint16_t {
   QUICK_ROTATE_BACK = 358,
 };
 
+// The marks suspended and the current tool's feedback put away around a transformation or
+// another change of the selected symbols, and back at the end of the scope.
+class CTransformBracket {
+ public:
+  CTransformBracket(document::CViewRecord& view, int16_t feedbackFlag);
+  ~CTransformBracket();
+  CTransformBracket(const CTransformBracket&) = delete;
+  CTransformBracket& operator=(const CTransformBracket&) = delete;
+
+ private:
+  document::CViewRecord& m_view;
+  framework::CToolBase* m_tool;
+  int16_t m_flag;
+  document::CSelection* m_marks = nullptr;
+};
+
 // The alignment code of a command id: id - 512 (25 to 53).
 inline int16_t AlignmentCode(uint16_t id) {
   return int16_t(id - 512);

@@ -21,6 +21,11 @@ using Attributes = document::DimensionAttributes;
 using Settings = document::DimensionSettings;
 
 constexpr uint16_t kPaneButton = 9;
+// The dial's value (whole degrees) and its notifications: a value set, a drag under way.
+constexpr UINT kDialGetValue = WM_USER + 600;
+constexpr UINT kDialSetValue = WM_USER + 601;
+constexpr uint16_t kDialChanged = 1;
+constexpr uint16_t kDialChanging = 2;
 constexpr uint16_t kHelpButton = 8;
 constexpr uint16_t kPanelButtons[3] = {DIMDLG_GENERAL_BUTTON, DIMDLG_ORIENTATION_BUTTON,
                                        DIMDLG_POSITION_BUTTON};
@@ -112,6 +117,7 @@ void CDimensionsDialog::ShowPanel(int16_t index) {
 int16_t CDimensionsDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[10]);
   m_units.OnParentChanged();
+  EnsureAngleUnit();
   ShowPanel(0);
   dialogs::FillPrecisionList(Pages());
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
@@ -138,9 +144,17 @@ void CDimensionsDialog::OnChange(foundation::CStateContext*) {
   if (m_hWnd) FillFromSelection();
 }
 
+void CDimensionsDialog::EnsureAngleUnit() {
+  // Settings without an angle unit of their own would show the custom angle in tenths.
+  if (!m_units.angleUnit.name.empty()) return;
+  if (const foundation::UnitDef* degrees = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES))
+    foundation::SetAngleUnit(m_units, nullptr, *degrees);
+}
+
 void CDimensionsDialog::FillFromSelection() {
   m_summary = Attributes{};
   m_filling = true;
+  EnsureAngleUnit();
   if (document::CViewRecord* view = document::GetActiveView()) {
     document::ForEachSelected(
         [this](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
@@ -166,7 +180,22 @@ void CDimensionsDialog::FillFromSelection() {
     dialogs::FillPositionFromSettings(pages, defaults.settings);
     dialogs::SelectPrecisionEntry(pages, false, m_summary, unit.decimals);
   }
+  TurnDial();
   m_filling = false;
+}
+
+HWND CDimensionsDialog::DialWindow() const {
+  HWND panel = m_hWnd ? GetDlgItem(m_hWnd, DIMDLG_ORIENTATION_PANEL) : 0;
+  return panel ? GetDlgItem(panel, dialogs::DIMCTL_ANGLE_DIAL) : 0;
+}
+
+void CDimensionsDialog::TurnDial() {
+  HWND dial = DialWindow();
+  if (!dial) return;
+  const int32_t tenths = m_angle.Edit().BlankState() == 1 ? 0 : m_angle.CommittedAngle();
+  m_turningDial = true;
+  SendMessage(dial, kDialSetValue, WPARAM(tenths / 10), 0);
+  m_turningDial = false;
 }
 
 Settings CDimensionsDialog::ReadPanels() {
@@ -313,6 +342,20 @@ int16_t CDimensionsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contr
       return answer;
     case dialogs::DIMCTL_PRECISION:
       if (code == CBN_CLOSEUP || code == CBN_SELCHANGE) clear(a, Attributes::A_DECIMALS);
+      return answer;
+    case dialogs::DIMCTL_ANGLE_DIAL:
+      // Turned by the user: the angle field takes the dial's angle.
+      if ((code == kDialChanged || code == kDialChanging) && !m_turningDial) {
+        if (HWND dial = DialWindow())
+          m_angle.Commit(int32_t(int16_t(SendMessage(dial, kDialGetValue, 0, 0))) * 10);
+      }
+      return answer;
+    case dialogs::DIMGROUP_ANGLE * 256 + 1:
+      if (code == dialogs::kMeasureCommitCode) TurnDial();
+      return answer;
+    case dialogs::DIMGROUP_ANGLE * 256 + 2:
+      // A committed value, or a step of the spinner (which the quiet field tells no one).
+      if (code == dialogs::kMeasureCommitCode || code == 0 || code == 1) TurnDial();
       return answer;
     case IDOK:
       if (code == framework::EVT_EXECUTE) Apply();

@@ -52,6 +52,11 @@ class CDimensionsDialog : public dialogs::CQmModelessDialog, public foundation::
   void Apply();
   // Shows one of the three panels (0 General, 1 Orientation, 2 Position).
   void ShowPanel(int16_t index);
+  // The dial points at the angle field's value (at 0 while the field is blank).
+  void TurnDial();
+  // Degrees for the custom angle while the settings followed have no angle unit.
+  void EnsureAngleUnit();
+  HWND DialWindow() const;
 
   const document::DimensionAttributes& Summary() const { return m_summary; }
   foundation::CInheritedSettings& Units() { return m_units; }
@@ -82,6 +87,7 @@ class CDimensionsDialog : public dialogs::CQmModelessDialog, public foundation::
   document::DimensionAttributes m_summary;
   bool m_filling = false;
   bool m_listening = false;
+  bool m_turningDial = false;
 };
 
 // The program's dialog, null before the first Dimension Options command.

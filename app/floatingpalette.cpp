@@ -8,6 +8,10 @@
 #include "app/filldialogs.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
+#include "dialogs/colorpickerdialog.h"
+#include "dialogs/morepalettes.h"
+#include "dialogs/palettecommands.h"
+#include "dialogs/palettename.h"
 #include "quilmar.h"
 #include "document/attributesteps.h"
 #include "document/selection.h"
@@ -184,6 +188,7 @@ int16_t CFloatingPalette::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd
 int16_t CFloatingPalette::OnCommand(uint16_t id, uint16_t code) {
   if (code == EVT_QUERY) return 1;
   if (code == EVT_QUERY_CHECKED) return 0;
+  if (code == EVT_EXECUTE && OnPaletteCommand(id)) return 1;
   switch (id) {
     case FLOATPAL_CONTROL: {
       HWND palette = Control();
@@ -224,6 +229,104 @@ int16_t CFloatingPalette::OnCommand(uint16_t id, uint16_t code) {
   }
 }
 
+namespace {
+
+// The fill colour of the one symbol selected first, null when none has one.
+const graphics::ColorSpec* SelectedFillColor() {
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view || document::CountSelected(view->selection) == 0) return nullptr;
+  const document::CSymbol* symbol = document::GetFirst(view->selection);
+  const graphics::CInteriorFill* fill = symbol ? symbol->GetAttr3() : nullptr;
+  if (!fill || fill->Kind() == graphics::FILLKIND_NONE) return nullptr;
+  return fill->GetForeColor();
+}
+
+}  // namespace
+
+bool CFloatingPalette::OnPaletteCommand(uint16_t id) {
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  if (id == FLOATPAL_ADD_COLOR) {
+    graphics::ColorSpec start;
+    if (const graphics::ColorSpec* fill = SelectedFillColor()) {
+      start = *fill;
+    } else if (HWND palette = Control()) {
+      const uint16_t cell = LOWORD(SendMessage(palette, chrome::PALM_GETCURRENT, 0, 0));
+      const imaging::PaletteRecord* current = CurrentPalette();
+      if (const imaging::PaletteEntry* entry = current ? current->Entry(cell) : nullptr)
+        start = entry->color;
+    }
+    dialogs::RunAddColorDialog(framework::GetMainWindow(), start);
+    (void)dialogs::SortCurrentPalette(m_descending, m_sortKey);
+    return true;
+  }
+  if (id == FLOATPAL_DELETE_COLOR) {
+    DeleteCurrentColor();
+    return true;
+  }
+  const int16_t key = dialogs::FloatingSortKey(id);
+  if (key >= 0) {
+    m_sortKey = key;
+    (void)dialogs::SortCurrentPalette(m_descending, m_sortKey);
+    return true;
+  }
+  if (id == FLOATPAL_ASCENDING || id == FLOATPAL_DESCENDING) {
+    m_descending = id == FLOATPAL_DESCENDING;
+    (void)dialogs::SortCurrentPalette(m_descending, m_sortKey);
+    return true;
+  }
+  if (id == FLOATPAL_MORE_PALETTES) {
+    dialogs::CMorePalettesDialog more;
+    if (more.HandleEvent(0, EVT_EXECUTE, nullptr, nullptr) && more.ChosenPalette() >= 0)
+      MakePaletteCurrent(uint32_t(more.ChosenPalette()));
+    return true;
+  }
+  if (id >= FLOATPAL_FIRST_PALETTE && id < FLOATPAL_FIRST_PALETTE + 256) {
+    MakePaletteCurrent(uint32_t(id - FLOATPAL_FIRST_PALETTE));
+    return true;
+  }
+  (void)set;
+  return false;
+}
+
+void CFloatingPalette::MakePaletteCurrent(uint32_t index) {
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  if (index >= set.PaletteCount()) return;
+  set.SetCurrentPalette(uint16_t(index));
+  if (imaging::PaletteRecord* palette = set.PaletteAt(index))
+    (void)imaging::SortPalette(m_descending, m_sortKey, 0, 0, 0, *palette);
+  set.NotifyPaletteChange();
+}
+
+void CFloatingPalette::DeleteCurrentColor() {
+  HWND control = Control();
+  if (!control) return;
+  const uint16_t cell = LOWORD(SendMessage(control, chrome::PALM_GETCURRENT, 0, 0));
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  const imaging::PaletteRecord* shown = CurrentPalette();
+  if (!shown || cell >= shown->Count()) return;
+  if (imaging::IsMasterPalette(-1, set) &&
+      !imaging::CopyMasterPalette(set.CurrentPalette(), set, m_hWnd, dialogs::PaletteNameAsker(framework::GetMainWindow())))
+    return;
+  imaging::PaletteRecord* palette = set.PaletteAt(set.CurrentPalette());
+  if (!palette || !palette->RemoveEntry(cell)) return;
+  set.NotifyPaletteChange();
+  if (palette->Count() > 0)
+    SendMessage(control, chrome::PALM_SELECT, WPARAM(cell > 0 ? cell - 1 : 0), 0);
+}
+
+void CFloatingPalette::SetFloatingPaletteColor(const graphics::ColorSpec& color) {
+  HWND control = Control();
+  const imaging::PaletteRecord* palette = CurrentPalette();
+  if (!control || !palette) return;
+  for (uint16_t i = 0; i < palette->Count(); ++i) {
+    if (graphics::EqualColorSpecs(palette->Entry(i)->color, color)) {
+      SendMessage(control, chrome::PALM_SELECT, i, 0);
+      return;
+    }
+  }
+  SendMessage(control, chrome::PALM_SETPALETTE, 0, reinterpret_cast<LPARAM>(palette));
+}
+
 void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
   const int16_t size = ReadSetting(FLOATPAL_KEY_CELL_SIZE, FLOATPAL_SMALL);
   for (uint16_t id : {FLOATPAL_SMALL, FLOATPAL_MEDIUM, FLOATPAL_LARGE})
@@ -231,6 +334,22 @@ void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
   CheckMenuItem(popup, FLOATPAL_BY_ROWS, MF_BYCOMMAND | (palette.m_byRows ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(popup, FLOATPAL_BY_COLUMNS, MF_BYCOMMAND | (palette.m_byRows ? MF_UNCHECKED : MF_CHECKED));
   CheckMenuItem(popup, FLOATPAL_SHOW_NAMES, MF_BYCOMMAND | (palette.m_showNames ? MF_CHECKED : MF_UNCHECKED));
+  for (uint16_t id = FLOATPAL_NO_SORTING; id <= FLOATPAL_NO_SORTING + 11; ++id)
+    CheckMenuItem(popup, id, MF_BYCOMMAND | (dialogs::FloatingSortKey(id) == palette.m_sortKey ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, FLOATPAL_ASCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, FLOATPAL_DESCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_CHECKED : MF_UNCHECKED));
+  // The program's palettes by position after the menu's own items, the current one checked.
+  const imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  const uint16_t count = std::min<uint16_t>(set.PaletteCount(), kFloatingPaletteMenuPalettes);
+  if (count > 0 && GetMenuState(popup, FLOATPAL_FIRST_PALETTE, MF_BYCOMMAND) == UINT(-1))
+    AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  for (uint16_t i = 0; i < kFloatingPaletteMenuPalettes; ++i) DeleteMenu(popup, FLOATPAL_FIRST_PALETTE + i, MF_BYCOMMAND);
+  for (uint16_t i = 0; i < count; ++i) {
+    const imaging::PaletteRecord* p = set.PaletteAt(i);
+    const std::string name = p && !p->Name().empty() ? p->Name() : std::string("(unnamed)");
+    AppendMenu(popup, MF_STRING | (i == set.CurrentPalette() ? MF_CHECKED : MF_UNCHECKED),
+               FLOATPAL_FIRST_PALETTE + i, name.c_str());
+  }
 }
 
 SIZE CFloatingPalette::NaturalSize() const {
@@ -324,8 +443,14 @@ int16_t CFloatingPalette::OnInitDialog(HWND) {
 }
 
 void CFloatingPalette::OnChange(foundation::CStateContext*) {
-  if (HWND palette = Control())
-    SendMessage(palette, chrome::PALM_SETPALETTE, 0, reinterpret_cast<LPARAM>(CurrentPalette()));
+  if (m_refreshing) return;
+  HWND palette = Control();
+  if (!palette) return;
+  m_refreshing = true;
+  SendMessage(palette, chrome::PALM_SETPALETTE, 0, reinterpret_cast<LPARAM>(CurrentPalette()));
+  SendMessage(palette, chrome::PALM_REMEASURE, 0, 1);
+  InvalidateRect(palette, nullptr, TRUE);
+  m_refreshing = false;
 }
 
 void CFloatingPalette::Close(int16_t result) {

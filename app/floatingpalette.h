@@ -10,6 +10,7 @@
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
+#include "graphics/colorrecord.h"
 
 namespace app {
 
@@ -28,7 +29,17 @@ enum : uint16_t {
   FLOATPAL_MEDIUM = 104,
   FLOATPAL_LARGE = 105,
   FLOATPAL_SHOW_NAMES = 2576,
+  FLOATPAL_ADD_COLOR = 2560,
+  FLOATPAL_DELETE_COLOR = 2561,
+  FLOATPAL_NO_SORTING = 2562,  // 2562 to 2573: the sort keys
+  FLOATPAL_ASCENDING = 2574,
+  FLOATPAL_DESCENDING = 2575,
+  FLOATPAL_PALETTE_MANAGER = 2577,
+  FLOATPAL_MORE_PALETTES = 2580,
+  FLOATPAL_FIRST_PALETTE = 2581,  // 2581 on: the palettes by position
 };
+// The palettes the menu names by position.
+inline constexpr uint16_t kFloatingPaletteMenuPalettes = 11;
 // Keys of section 104.
 enum : uint16_t {
   FLOATPAL_KEY_CELL_SIZE = 1006,
@@ -71,6 +82,11 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   void OnChange(foundation::CStateContext* context) override;
 
   HWND Control() const;
+  // The colour shown as current: the first cell of the current palette equal to it is
+  // selected (none when no cell is).
+  void SetFloatingPaletteColor(const graphics::ColorSpec& color);
+  int16_t SortKey() const { return m_sortKey; }
+  bool SortDescending() const { return m_descending; }
   int16_t CellSize() const { return m_cellSize; }
   // Arrangement by rows (style bit 0) on or off, stored in key 1007.
   void SetPaletteStyleBit(bool byRows);
@@ -91,6 +107,10 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   };
 
   int16_t OnCommand(uint16_t id, uint16_t code);
+  // The menu's colour and palette commands; false for another id.
+  bool OnPaletteCommand(uint16_t id);
+  void DeleteCurrentColor();
+  void MakePaletteCurrent(uint32_t index);
   void SetCellSize(int16_t command);
   void ApplyStyle();
   void Place();
@@ -103,6 +123,11 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   bool m_byRows = false;
   bool m_showNames = false;
   bool m_listening = false;
+  // The sort settings of the menu.
+  int16_t m_sortKey = 0;
+  bool m_descending = false;
+  // Set while the control takes a changed palette up.
+  bool m_refreshing = false;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/linelengthoptions.h"
 
+#include "app/mainframe.h"
+
 
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
@@ -8,7 +10,6 @@
 #include "document/shape.h"
 #include "document/groupsymbol.h"
 #include "document/viewrecord.h"
-#include "geometry/matrix.h"
 
 namespace app {
 
@@ -138,34 +139,16 @@ int16_t CLineLengthOptionsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd
 
 int16_t CLineLengthOptionsDialog::OnDialogEnded(int16_t result) {
   int16_t ran = 0;
-  // The command labels the selected line; without one it does nothing.
-  if (result == IDOK)
-    ran = m_labelLine.HandleEvent(kLabelLineCommand, framework::EVT_EXECUTE, nullptr, nullptr);
+  // The main window's Show line length labels the selected lines; without one it labels none.
+  CMainFrame* frame = GetMainFrame();
+  if (result == IDOK && frame && frame->m_hWnd)
+    ran = frame->DispatchControlEvent(kLabelLineCommand, framework::EVT_EXECUTE, frame->m_hWnd);
   // A dialog that started on one line leaves the settings of new labels as they were.
   if (m_oneLine) {
     text::GetLineLengthSettings() = m_saved;
     m_oneLine = false;
   }
   return ran;
-}
-
-int16_t CLabelLineCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
-  const document::CSymbol* line = SelectedLine();
-  if (code == framework::EVT_QUERY) return line ? 1 : 0;
-  if (code != framework::EVT_EXECUTE || !line) return 0;
-  const document::CShape* shape = document::GetShapeOfShapeSymbol(line);
-  geometry::PointL ends[2] = {};
-  if (!shape || shape->GetHandles(ends, 2) < 2) return 0;
-  const geometry::AffineMatrix& m = line->GetTransform().matrix;
-  auto map = [&m](geometry::PointL p) {
-    return geometry::PointL{int32_t(m.m11 * p.x + m.m21 * p.y + m.dx),
-                            int32_t(m.m12 * p.x + m.m22 * p.y + m.dy)};
-  };
-  document::CViewRecord* view = document::GetActiveView();
-  return text::CreateLineLengthLabel(line, map(ends[0]), map(ends[1]), nullptr, nullptr,
-                                     text::kUndoDimensioningText, view)
-             ? 1
-             : 0;
 }
 
 }  // namespace app

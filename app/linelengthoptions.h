@@ -2,7 +2,8 @@
 // around a line's length label, its unit and displayed precision, and where the label stands
 // on the line. With exactly one line selected, OK labels that line with the dialog's values
 // and the settings of new labels stay as they were; otherwise OK changes those settings.
-// Its command 4865 labels the one selected line with the current settings.
+// OK then runs Show line length (4865) through the main window, which labels the selected
+// lines with the current settings.
 #pragma once
 
 #include <cstdint>
@@ -43,13 +44,6 @@ const document::CSymbol* SelectedLine();
 // The prefix, suffix and unit of the length label tied to the line, when it has one.
 void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings);
 
-// Command 4865: labels the one selected line with the current settings, as one undo step.
-class CLabelLineCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-};
-
 class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
  public:
   CLineLengthOptionsDialog();
@@ -81,7 +75,6 @@ class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
   UnitTarget m_unitTarget{*this};
   dialogs::CAttrDisplayControl m_unitDisplay;
   dialogs::CPaneButtonHandler m_pane{3080};
-  CLabelLineCommand m_labelLine;
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[6];
 };

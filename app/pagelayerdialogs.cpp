@@ -620,7 +620,9 @@ int16_t CPageLayerBar::OnEvent(uint16_t id, uint16_t code) {
 }
 
 CPageManagerRibbon::CPageManagerRibbon()
-    : CRibbonBody(RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0) {}
+    : CRibbonBody(RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0) {
+  AddMember(kShowPrefsButton, &m_showPrefs, false);
+}
 
 int16_t CPageManagerRibbon::OnInitDialog(HWND focus) {
   const int16_t result = CRibbonBody::OnInitDialog(focus);

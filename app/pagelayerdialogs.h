@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ribbons.h"
+#include "app/showprefscommand.h"
 #include "dialogs/qmdialog.h"
 #include "document/pagelayers.h"
 #include "document/selection.h"
@@ -203,6 +204,7 @@ class CPageManagerRibbon : public CRibbonBody {
  private:
   CPageLayerBar m_pageBar{kPageBarTemplate, PAGEMGR_PAGE_BAR, false};
   CPageLayerBar m_layerBar{kLayerBarTemplate, PAGEMGR_LAYER_BAR, true};
+  CShowPrefsCommand m_showPrefs;
 };
 
 // The host through which the page and layer operations reach the document windows.

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
+#include "app/blendcommand.h"
 #include "app/commandmaps.h"
 #include "app/dimensionsdialog.h"
 #include "app/linelengthoptions.h"
@@ -178,6 +179,20 @@ void DestroyListSymbols() {
     g_symbolListHost.Get()->Detach(*g_listSymbols.Get());
   g_listSymbols.Destroy();
   g_symbolListHost.Destroy();
+}
+
+// Module 131: the edit command objects of Blend Now (3073).
+CGlobal<CBlendNowCommand> g_blendNowCommand;
+
+void DestroyEditCommandObjects() {
+  BindCommandTarget(CommandTarget::kBlendNowCommand, nullptr);
+  ReleaseBlendPair(GetBlendPair());
+  g_blendNowCommand.Destroy();
+}
+
+void ConstructEditCommandObjects(CExitTable& exits) {
+  BindCommandTarget(CommandTarget::kBlendNowCommand, &g_blendNowCommand.Construct());
+  exits.Register(&DestroyEditCommandObjects);
 }
 
 // Module 130: the Available Units dialog, the unit picker of the unit displays' "&More
@@ -476,6 +491,7 @@ constexpr ModuleInitialiser kModules[] = {
     {128, "ribbons", &ConstructRibbons},
     {129, "floating palette", &ConstructFloatingPalette},
     {130, "available units dialog", &ConstructAvailableUnits},
+    {131, "edit command objects", &ConstructEditCommandObjects},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
     {136, "fill dialogs", &ConstructFillDialogs},

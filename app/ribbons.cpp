@@ -180,6 +180,22 @@ void CStyleRibbon::LeaveRibbonArea() {
 
 CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
   for (uint16_t i = 0; i < 5; ++i) AddMember(uint16_t(1024 + i), &m_families[i], false);
+  AddMember(kLineLengthButton, &m_lineLength, false);
+}
+
+void CLineLengthButton::PreparePopup(HMENU popup) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd) return;
+  const int count = GetMenuItemCount(popup);
+  for (int i = 0; i < count; ++i) {
+    const UINT id = GetMenuItemID(popup, i);
+    if (id == 0 || id == UINT(-1)) continue;
+    const bool enabled = frame->DispatchControlEvent(uint16_t(id), EVT_QUERY, frame->m_hWnd) != 0;
+    EnableMenuItem(popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    const bool checked =
+        enabled && frame->DispatchControlEvent(uint16_t(id), EVT_QUERY_CHECKED, frame->m_hWnd) != 0;
+    CheckMenuItem(popup, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 CDrawRibbon::~CDrawRibbon() {

@@ -141,20 +141,33 @@ class CStyleRibbon : public CRibbonBody {
   CDockedPalettePanel m_palette;
 };
 
+// The Draw ribbon's Line Length button (1029): drops menu 40, Show line length (4865), Hide
+// line length (4864) and the Line Length Options dialog (1030), each enabled and checked as
+// the main window's command answers.
+inline constexpr uint16_t kLineLengthButton = 1029;
+inline constexpr uint16_t kLineLengthMenu = 40;
+class CLineLengthButton : public dialogs::CPopupMenuButton {
+ public:
+  CLineLengthButton() : CPopupMenuButton(kLineLengthMenu, dialogs::POPUP_BELOW) {}
+  void PreparePopup(HMENU popup) override;
+};
+
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.
 // Its Rounded (1031) and Star (1032) buttons are the current tool's and follow the shape
-// options.
+// options; its Line Length button drops the line-length menu.
 class CDrawRibbon : public CRibbonBody {
  public:
   CDrawRibbon();
   ~CDrawRibbon() override;
   CToolFamily& Family(size_t index) { return m_families[index]; }
+  CLineLengthButton& LineLength() { return m_lineLength; }
   int16_t OnInitDialog(HWND focus) override;
   void LeaveRibbonArea() override;
 
  private:
   void FollowShapeOptions(bool follow);
   bool m_followingOptions = false;
+  CLineLengthButton m_lineLength;
   CToolFamily m_families[5] = {
       {1024, 206}, {1025, 207}, {1026, 208, 1031, 1291}, {1027, 209, 1032, 1294}, {1028, 210}};
 };

@@ -30,6 +30,7 @@ enum : uint16_t {
   DIMCTL_VPOS_FIRST = 31,  // to 33: above, on, below the line
   DIMCTL_VPOS_LAST = 33,
   DIMCTL_OUTSIDE_ARROWS = 34,
+  DIMCTL_ANGLE_DIAL = 3075,  // the custom angle's dial, in whole degrees
 };
 // The measurement fields' groups: Gap, Extension, the custom angle, Outside Arrow Length.
 enum : uint8_t { DIMGROUP_GAP = 10, DIMGROUP_EXTENSION = 11, DIMGROUP_ANGLE = 12, DIMGROUP_ARROW = 13 };

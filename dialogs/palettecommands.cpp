@@ -97,6 +97,27 @@ void GraySortKeyItems(HMENU submenu, int16_t keyA, int16_t keyB) {
   }
 }
 
+bool SortCurrentPalette(bool descending, int16_t key) {
+  if (key == imaging::SORTKEY_NONE) return false;
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  imaging::PaletteRecord* palette = set.PaletteAt(set.CurrentPalette());
+  if (!palette || !imaging::SortPalette(descending, key, 0, 0, 0, *palette)) return false;
+  set.NotifyPaletteChange();
+  return true;
+}
+
+int16_t FloatingSortKey(uint16_t id) {
+  // No sorting, red, blue, green, hue, lightness, saturation, cyan, magenta, yellow, black,
+  // names.
+  static const int16_t kKeys[12] = {imaging::SORTKEY_NONE,      imaging::SORTKEY_RED,
+                                    imaging::SORTKEY_BLUE,      imaging::SORTKEY_GREEN,
+                                    imaging::SORTKEY_HUE,       imaging::SORTKEY_LIGHTNESS,
+                                    imaging::SORTKEY_SATURATION, imaging::SORTKEY_CYAN,
+                                    imaging::SORTKEY_MAGENTA,   imaging::SORTKEY_YELLOW,
+                                    imaging::SORTKEY_BLACK,     imaging::SORTKEY_NAME};
+  return id >= 2562 && id <= 2573 ? kKeys[id - 2562] : int16_t(-1);
+}
+
 void ApplySpotTint(ColorSpec& color, HWND tintControl) {
   const uint8_t model = color.Model();
   if (model != graphics::COLORMODEL_SPOT && model != graphics::COLORMODEL_SPOT2) return;

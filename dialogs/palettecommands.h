@@ -40,6 +40,13 @@ int16_t AddSymbolColors(uint16_t command, const document::CDrawElement& element,
                         imaging::CColorPalette& set, HWND owner,
                         const imaging::PaletteNameProc& askName);
 
+// Sorts the current palette of the program's set by the one key (the other keys 0) and tells
+// the set's listeners; key 0 leaves the order as it is. Whether it sorted.
+bool SortCurrentPalette(bool descending, int16_t key);
+// The sort key of an item of the floating palette's menu (2562 no sorting to 2573 names), -1
+// for another id.
+int16_t FloatingSortKey(uint16_t id);
+
 // Greys the items of a sort-key submenu whose key is key A or key B (positions 0-11 stand for
 // the keys 2, 3, 4, 9, 10, 11, 5, 6, 7, 8, 1, 0) and enables the others.
 void GraySortKeyItems(HMENU submenu, int16_t keyA, int16_t keyB);

@@ -137,8 +137,9 @@ SymbolNode* InsertSymbolInLayer(CSymbol* line, CSymbol* symbol, SymbolList* list
   return node;
 }
 
-CUndoSymbolTie::CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId)
-    : CUndoRecord(nameId) {
+CUndoSymbolTie::CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId,
+                               bool tied)
+    : CUndoRecord(nameId), m_tied(tied) {
   m_line.Share(line);
   m_label.Share(label);
 }
@@ -147,22 +148,31 @@ std::unique_ptr<CUndoRecord> CUndoSymbolTie::Clone() const {
   return foundation::TryNew<CUndoSymbolTie>(*this);
 }
 
-int16_t CUndoSymbolTie::Undo(CSelection*) {
+int16_t CUndoSymbolTie::Tie(bool tie) {
   CSymbol* line = const_cast<CSymbol*>(m_line.Get());
   CSymbol* label = const_cast<CSymbol*>(m_label.Get());
   if (!line || !label) return 0;
-  RemoveLink(label, line);
-  RemoveLink(line, label);
+  if (!tie) {
+    RemoveLink(label, line);
+    RemoveLink(line, label);
+  } else {
+    if (!line->AddChild(label)) return 0;
+    if (!label->AddChild(line)) {
+      line->RemoveChild(label);
+      return 0;
+    }
+  }
+  line->UpdateHasChildrenFlag();
+  label->UpdateHasChildrenFlag();
   return 1;
 }
 
+int16_t CUndoSymbolTie::Undo(CSelection*) {
+  return Tie(!m_tied);
+}
+
 int16_t CUndoSymbolTie::Redo(CSelection*) {
-  CSymbol* line = const_cast<CSymbol*>(m_line.Get());
-  CSymbol* label = const_cast<CSymbol*>(m_label.Get());
-  if (!line || !label) return 0;
-  line->AddChild(label);
-  label->AddChild(line);
-  return 1;
+  return Tie(m_tied);
 }
 
 }  // namespace document

@@ -58,10 +58,11 @@ inline CSymbol* LinkedForChange(const CSymbol* linked) {
 }
 
 // The tie of a line and its label as an undo step's record: Undo unties the two, Redo ties
-// them again. The record holds both while it lives.
+// them again. A record of an untying (tied false) works the other way round. The record holds
+// both while it lives.
 class CUndoSymbolTie : public CUndoRecord {
  public:
-  CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId);
+  CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId, bool tied = true);
   CUndoSymbolTie(const CUndoSymbolTie&) = default;
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
@@ -70,8 +71,11 @@ class CUndoSymbolTie : public CUndoRecord {
   int16_t Undo(CSelection* selection) override;
 
  private:
+  int16_t Tie(bool tie);
+
   foundation::SharedRef<CSymbol> m_line;
   foundation::SharedRef<CSymbol> m_label;
+  bool m_tied = true;
 };
 
 }  // namespace document

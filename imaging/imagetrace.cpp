@@ -496,6 +496,30 @@ int16_t TraceImageRegions(TraceCallback callback, void* user, COLORREF first, CO
   return ResultOf(ctx);
 }
 
+namespace {
+
+// From a pixel of the region, the last region pixel going left before the edge, with the
+// direction towards the edge; false without one inside the area.
+bool StraightBoundary(TraceContext& ctx, PointL point, PointL& boundary, int32_t& towardsEdge) {
+  int32_t left = -1;
+  for (int32_t d = 0; d < 8; ++d)
+    if (ctx.directions[d].x == -1 && ctx.directions[d].y == 0) left = d;
+  if (left < 0 || !Region(ctx, point)) return false;
+  PointL at = point;
+  while (at.x > ctx.area.left - 1) {
+    const PointL next{at.x - 1, at.y};
+    if (!Region(ctx, next)) {
+      boundary = at;
+      towardsEdge = left;
+      return !ctx.error;
+    }
+    at = next;
+  }
+  return false;
+}
+
+}  // namespace
+
 int16_t TraceImageRegionAt(TraceCallback callback, void* user, PointL point, COLORREF first,
                            COLORREF second, const BoundsL* rect, const graphics::ImageRef& image) {
   std::unique_ptr<RasterRecord> converted;
@@ -519,7 +543,12 @@ int16_t TraceImageRegionAt(TraceCallback callback, void* user, PointL point, COL
     ctx.regionColour = ctx.background;
   PointL boundary{};
   int32_t towards = 0;
-  if (!FindBoundary(ctx, point, 1, boundary, towards)) return ResultOf(ctx);
+  if (!FindBoundary(ctx, point, 1, boundary, towards)) {
+    // A region ringed all round by the background has no edge pixel that the ring walk meets
+    // from a region pixel: its edge lies straight across from the point.
+    if (ctx.error || ctx.regionColour == ctx.background || !StraightBoundary(ctx, point, boundary, towards))
+      return ResultOf(ctx);
+  }
   if (ctx.regionColour == ctx.background) {
     // On the background: the region beyond the edge is the one traced.
     const PointL beyond = Step(ctx, boundary, towards);

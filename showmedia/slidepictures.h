@@ -13,21 +13,29 @@
 #include "document/symbol.h"
 #include "geometry/bounds.h"
 #include "graphics/offscreencontext.h"
+#include "platform/classlib/object.h"
 #include "win/wintypes.h"
 
 namespace showmedia {
 
 // The picture half of a show's slide record: its bitmap (0 when only the layout was
 // computed; the record owns it), where it goes in the frame, its vertical offset, whether it
-// is a slide's first picture and whether a dimmed picture follows it.
-class CSlideRec {
+// is a slide's first picture and whether a dimmed picture follows it. In the show archive the
+// record is the image as a packed DIB with its bits packed, then the seven words.
+class CSlideRec : public CObject {
+  DECLARE_SERIAL(CSlideRec)
+
  public:
   CSlideRec() = default;
-  virtual ~CSlideRec();
+  ~CSlideRec() override;
   CSlideRec(const CSlideRec&) = delete;
   CSlideRec& operator=(const CSlideRec&) = delete;
+  void Serialize(CArchive& archive) override;
 
   HBITMAP bitmap = 0;
+  // The image as a packed DIB: what a load read, or what a store writes in place of the
+  // bitmap's capture when it is not empty.
+  std::vector<uint8_t> image;
   int16_t x = 0;
   int16_t y = 0;
   int16_t width = 0;
@@ -37,7 +45,9 @@ class CSlideRec {
   int16_t hasDimmedPicture = 0;
 };
 // The same step with its text dimmed.
-class CDimTextRec : public CSlideRec {};
+class CDimTextRec : public CSlideRec {
+  DECLARE_SERIAL(CDimTextRec)
+};
 
 using SlideRecordList = std::vector<std::unique_ptr<CSlideRec>>;
 

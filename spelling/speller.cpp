@@ -6,6 +6,7 @@
 #include "foundation/alloc.h"
 #include "spelling/enginefile.h"
 #include "spelling/hyphenate.h"
+#include "spelling/suggestdriver.h"
 #include "spelling/verification.h"
 #include "spelling/wordlistsession.h"
 
@@ -185,6 +186,9 @@ uint16_t RunSpellerRequest(const char* word, SpellerSession& s) {
   }
   if (code == SPREQ_VERIFY && given == 0) return finish(SPRES_NOT_FOUND);
   s.wordLength = int16_t(given ? given : std::strlen(s.currentWord));
+  // The second call of a pattern request goes on from the first.
+  const uint16_t patternPass =
+      code == SPREQ_PATTERN && !given && s.wordResult ? s.wordResult->status & WRST_PATTERN : 0;
   if (code >= SPREQ_VERIFY && code <= SPREQ_SUGGEST) {
     s.ClearAlternatives();
     MainDictionary& d = *s.dictionary;
@@ -196,7 +200,9 @@ uint16_t RunSpellerRequest(const char* word, SpellerSession& s) {
     s.hyphenationPoints.Clear();
     s.changedFormPoints.Clear();
     s.changedWord[0] = 0;
+    s.wordResult->status |= patternPass;
   }
+  if (code >= SPREQ_SUGGEST) return finish(RunSuggestionPhase(s));
   switch (code) {
     case SPREQ_VERIFY: {
       const uint16_t result = VerifyToken(word, s);
@@ -222,9 +228,11 @@ uint16_t RunSpellerRequest(const char* word, SpellerSession& s) {
       if (given) FoldLowerCopy(word, s.currentWord, int(given) - 1);
       return finish(RunSpellerHyphenation(s));
     }
+    case SPREQ_PATTERN:
+      return finish(RunPatternRequest(word, s));
+    case SPREQ_LETTERS:
+      return finish(RunLettersRequest(word, s));
     default:
-      // Pattern and letter listings and suggestions run in their own
-      // engines, which are not part of this library yet.
       return finish(SPRES_NOT_FOUND);
   }
 }

@@ -441,8 +441,7 @@ uint8_t PlainSmall(uint8_t c) {
   return HasClass(c, CC_LOWER) ? PlainLetter(c) : c;
 }
 
-// The block range of one key, zero-padded to 255-padded, scanned in
-// suggestion mode.
+// The block range of one key, padded low and high, scanned in the mode of the request.
 uint16_t ScanKey(const uint8_t* key, const char* word, int length, SpellerSession& s) {
   MainDictionary& d = *s.dictionary;
   const int n = KeyLength(key);
@@ -839,8 +838,12 @@ uint16_t AddSuggestion(const char* word, int length, uint8_t caseClass, const Le
 }
 
 uint16_t RunSuggestionMethod(int m, SpellerSession& s) {
+  if (!SelectMethod(*s.dictionary, m)) return SPRES_NOT_FOUND;
+  return RunSelectedMethod(s);
+}
+
+uint16_t RunSelectedMethod(SpellerSession& s) {
   MainDictionary& d = *s.dictionary;
-  if (!SelectMethod(d, m)) return SPRES_NOT_FOUND;
   const char* word = s.currentWord;
   const int length = int(std::strlen(word));
   if (length < 1) return SPRES_FOUND;
@@ -866,6 +869,42 @@ uint16_t RunSuggestionMethod(int m, SpellerSession& s) {
     if (d.currentKey <= key) d.currentKey = int16_t(key + 1);
   }
   return SPRES_FOUND;
+}
+
+void ScanKeyList(const char* letters, int length, SpellerSession& s) {
+  MainDictionary& d = *s.dictionary;
+  for (d.currentKey = 0; d.currentKey < int16_t(d.candidateCount) &&
+                         s.alternativeCount < SPELLER_MAX_ALTERNATIVES;
+       ++d.currentKey) {
+    if (ScanKey(d.candidateKeys[d.currentKey], letters, length, s) == SPRES_FAILED) break;
+  }
+  d.candidateCount = 0;
+}
+
+void ListLetterWordsByKeys(const char* letters, int length, SpellerSession& s) {
+  MainDictionary& d = *s.dictionary;
+  d.candidateCount = 0;
+  const Beginnings inventory(d);
+  if (!inventory.Valid()) return;
+  auto available = [&d](uint8_t c, int needed) { return c == ' ' || d.letterBudget[c] >= needed; };
+  for (int g = 0; g < inventory.Groups(); ++g) {
+    const uint8_t k0 = inventory.GroupLetter(g, 0);
+    const uint8_t k1 = inventory.GroupLetter(g, 1);
+    if (!available(k0, 1) || !available(k1, k0 == k1 ? 2 : 1)) continue;
+    inventory.ForEachMember(g, [&](const uint8_t* key) {
+      const int n = KeyLength(key);
+      if (n == 4 || n == length) {
+        uint8_t used[256] = {};
+        for (int i = 0; i < n; ++i)
+          if (++used[key[i]] > d.letterBudget[key[i]]) return true;
+      }
+      if (d.candidateCount >= SUGGEST_MAX_KEYS - 1) ScanKeyList(letters, length, s);
+      std::memcpy(d.candidateKeys[d.candidateCount++], key, 4);
+      return s.alternativeCount < SPELLER_MAX_ALTERNATIVES;
+    });
+    if (s.alternativeCount >= SPELLER_MAX_ALTERNATIVES) break;
+  }
+  ScanKeyList(letters, length, s);
 }
 
 }  // namespace spelling

@@ -71,5 +71,12 @@ void StripAccents(char* word, int mode, SpellerSession& session);
 // normally (suggestions may have been added), 11 when a list failure ends the
 // suggestions.
 uint16_t RunSuggestionMethod(int m, SpellerSession& session);
+// The same for the method whose columns are in the dictionary's method fields.
+uint16_t RunSelectedMethod(SpellerSession& session);
+// The letters listing over the inventory of beginnings: every beginning whose letters the
+// letter budget holds becomes a key (499 at a time), and each key's blocks are scanned.
+void ListLetterWordsByKeys(const char* letters, int length, SpellerSession& session);
+// Scans the blocks of each collected key in the mode of the request; the keys are used up.
+void ScanKeyList(const char* letters, int length, SpellerSession& session);
 
 }  // namespace spelling

@@ -1,7 +1,9 @@
 #include "spelling/userdictionary.h"
 
 #include <cstring>
+#include <utility>
 
+#include "spelling/elision.h"
 #include "spelling/speller.h"
 #include "spelling/wordblocks.h"
 #include "spelling/wordlist.h"
@@ -381,6 +383,124 @@ int16_t CheckUserDictionaries(const char* word, int length, SpellerSession& s, u
     if (s.language == 6 && caseClass == CASE_NONE) return SPRES_FOUND;
   }
   return any ? SPRES_FOUND : SPRES_NOT_FOUND;
+}
+
+namespace {
+
+// The letters the edits of the list suggestions use.
+constexpr char kEditAlphabet[] =
+    "abcdefghijklmnopqrstuvwxyz\xDF"
+    "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+    "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF'-.";
+constexpr int kEditLetters = int(sizeof kEditAlphabet) - 1;
+
+bool IsOpenList(const WordListRequest* list) {
+  return list && list->store && list->state == WORDLIST_OPEN_STATE && !list->store->listing;
+}
+
+}  // namespace
+
+uint16_t VerifyWithUserCheck(const char* word, int length, SpellerSession& s) {
+  if (FindInMainDictionary(word, length, s) == SPRES_NOT_FOUND) return SPRES_NOT_FOUND;
+  uint8_t cls = 0;
+  LetterMask mask;
+  LetterMask inputCase;
+  const uint8_t inputClass = length > 0 ? GetCaseClass(word, 0, length - 1, inputCase)
+                                        : uint8_t(CASE_NONE);
+  if (CheckUserDictionaries(word, length, s, inputClass, inputCase, cls, mask) == -1)
+    return SPRES_NOT_FOUND;
+  return SPRES_CHANGED;
+}
+
+uint16_t SuggestFromUserDictionaries(const char* variant, int length, SpellerSession& s) {
+  if (length < 1 || length > SPELLER_MAX_WORD) return SPRES_NOT_FOUND;
+  bool held = false;
+  for (uint16_t i = 0; i < s.count && i < s.attached.size(); ++i) {
+    WordListRequest* list = s.attached[i];
+    if (!IsOpenList(list)) continue;
+    int32_t found = -1;
+    int32_t free = -1;
+    list->separatorMarks.Clear();
+    if (LookupWithCase(*list, variant, length, s.language, CASE_NONE, LetterMask(), found, free) !=
+        0)
+      continue;
+    held = true;
+    for (uint16_t m = 0; m < list->matches; ++m) {
+      if (list->matchFlags[m] & 0x40) continue;
+      char written[3 * SPELLER_WORD_SIZE];
+      std::memcpy(written, variant, size_t(length));
+      written[length] = 0;
+      ApplyCaseClass(written, length, list->matchCaseClass[m], list->matchUpperCase[m], 0);
+      if ((s.elidedPrefix[0] || s.cliticSuffix[0]) &&
+          CheckElisionFit(written, length, s) != SPRES_FOUND)
+        continue;
+      const int p = int(strnlen(s.elidedPrefix, sizeof s.elidedPrefix));
+      const int q = int(strnlen(s.cliticSuffix, sizeof s.cliticSuffix));
+      if (p + length + q > SPELLER_MAX_WORD) continue;
+      std::memmove(written + p, written, size_t(length));
+      std::memcpy(written, s.elidedPrefix, size_t(p));
+      std::memcpy(written + p + length, s.cliticSuffix, size_t(q));
+      AddAlternative(written, p + length + q, s);
+    }
+  }
+  return held ? SPRES_FOUND : SPRES_NOT_FOUND;
+}
+
+int UserSuggestDeletions(const char* word, int length, SpellerSession& s) {
+  int produced = 0;
+  char variant[SPELLER_WORD_SIZE];
+  for (int i = 0; i < length && length <= SPELLER_MAX_WORD; ++i) {
+    std::memcpy(variant, word, size_t(i));
+    std::memcpy(variant + i, word + i + 1, size_t(length - i - 1));
+    variant[length - 1] = 0;
+    if (SuggestFromUserDictionaries(variant, length - 1, s) == SPRES_FOUND) ++produced;
+  }
+  return produced;
+}
+
+int UserSuggestReplacements(const char* word, int length, SpellerSession& s, int insert) {
+  int produced = 0;
+  char variant[SPELLER_WORD_SIZE + 1];
+  if (length < 0 || length > SPELLER_MAX_WORD - (insert ? 1 : 0)) return 0;
+  if (insert) {
+    for (int at = length; at >= 0; --at) {
+      for (int k = 0; k < kEditLetters; ++k) {
+        std::memcpy(variant, word, size_t(at));
+        variant[at] = kEditAlphabet[k];
+        std::memcpy(variant + at + 1, word + at, size_t(length - at));
+        variant[length + 1] = 0;
+        if (SuggestFromUserDictionaries(variant, length + 1, s) == SPRES_FOUND) ++produced;
+      }
+    }
+    return produced;
+  }
+  std::memcpy(variant, word, size_t(length));
+  variant[length] = 0;
+  for (int at = length - 1; at >= 0; --at) {
+    const char kept = variant[at];
+    for (int k = 0; k < kEditLetters; ++k) {
+      if (kEditAlphabet[k] == kept) continue;
+      variant[at] = kEditAlphabet[k];
+      if (SuggestFromUserDictionaries(variant, length, s) == SPRES_FOUND) ++produced;
+    }
+    variant[at] = kept;
+  }
+  return produced;
+}
+
+int UserSuggestTranspositions(const char* word, int length, SpellerSession& s) {
+  int produced = 0;
+  char variant[SPELLER_WORD_SIZE];
+  if (length < 2 || length > SPELLER_MAX_WORD) return 0;
+  std::memcpy(variant, word, size_t(length));
+  variant[length] = 0;
+  for (int i = 0; i + 1 < length; ++i) {
+    if (variant[i] == variant[i + 1]) continue;
+    std::swap(variant[i], variant[i + 1]);
+    if (SuggestFromUserDictionaries(variant, length, s) == SPRES_FOUND) ++produced;
+    std::swap(variant[i], variant[i + 1]);
+  }
+  return produced;
 }
 
 }  // namespace spelling

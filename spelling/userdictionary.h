@@ -70,4 +70,16 @@ int16_t CheckUserDictionaries(const char* word, int length, SpellerSession& spel
                               uint8_t inputClass, const LetterMask& inputCase, uint8_t& caseClass,
                               LetterMask& caseMask);
 
+// 2 when the main dictionary has the word and no attached list rejects it, else 11.
+uint16_t VerifyWithUserCheck(const char* word, int length, SpellerSession& speller);
+// 10 when an attached list holds the variant: each entry that is not excluded, and that the
+// elided prefix and clitic suffix fit, becomes a suggestion with its capitals; else 11.
+uint16_t SuggestFromUserDictionaries(const char* variant, int length, SpellerSession& speller);
+// The variants at one edit offered to the lists; each gives the number of variants that
+// produced suggestions. insert 1 inserts every letter of the alphabet at every position,
+// 0 replaces each letter with every other one.
+int UserSuggestDeletions(const char* word, int length, SpellerSession& speller);
+int UserSuggestReplacements(const char* word, int length, SpellerSession& speller, int insert);
+int UserSuggestTranspositions(const char* word, int length, SpellerSession& speller);
+
 }  // namespace spelling

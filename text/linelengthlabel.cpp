@@ -5,6 +5,7 @@
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/metafilesymbol.h"
+#include "document/page.h"
 #include "document/rectshape.h"
 #include "document/symbollinks.h"
 #include "document/textsymbol.h"
@@ -170,6 +171,50 @@ const CSymbol* CreateLineLengthLabel(const CSymbol* line, PointL start, PointL e
   }
   if (history) history->EndUndoGroup();
   return label.Get();
+}
+
+int16_t RemoveLineLengthLabel(const CSymbol* symbol, uint16_t undoTextId,
+                              document::CViewRecord* view) {
+  const CSymbol* label = document::IsLinkedLabel(symbol, true)  ? symbol
+                         : document::IsLinkedLine(symbol, true) ? document::LinkPartner(symbol)
+                                                                : nullptr;
+  document::CPage* page = view ? view->Page() : nullptr;
+  if (!label || !page) return 0;
+  document::SymbolList* list = nullptr;
+  document::SymbolList::Position node = nullptr;
+  for (const auto& layer : page->Layers()) {
+    if (layer && (node = layer->Symbols().Find(label))) {
+      list = &layer->Symbols();
+      break;
+    }
+  }
+  if (!list) return 0;
+  SharedRef<CSymbol> keepLabel;
+  keepLabel.Share(label);
+  SharedRef<CSymbol> keepLine;
+  keepLine.Share(document::LinkPartner(label));
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->BeginUndoGroup();
+  // Untied first, so that the record of the removal keeps the label itself, not a copy.
+  document::CUndoSymbolTie untie(keepLine.Get(), label, undoTextId, false);
+  if (history && !history->AddRecord(untie)) {
+    history->EndUndoGroup();
+    return 0;
+  }
+  untie.Redo(nullptr);
+  if (history && !history->AddRecord(document::CUndoListPos(0, list, list->IndexOf(node), undoTextId))) {
+    // Tied again, and recorded so, so that the step changes nothing.
+    document::CUndoSymbolTie tie(keepLine.Get(), label, undoTextId);
+    tie.Redo(nullptr);
+    history->AddRecord(tie);
+    history->EndUndoGroup();
+    return 0;
+  }
+  view->selection.Deselect(*list, label);
+  view->InvalidateChangedArea(label->GetBounds(), 0);
+  list->RemoveAt(node);
+  if (history) history->EndUndoGroup();
+  return 1;
 }
 
 uint8_t& DrawingOptionByte() {

@@ -82,4 +82,12 @@ const document::CSymbol* CreateLineLengthLabel(const document::CSymbol* line,
                                                const document::CSymbol* before, uint16_t undoTextId,
                                                document::CViewRecord* view);
 
+// Takes a length label out of the drawing: given a tied line, its label; given a tied label,
+// itself. The two are untied and the label leaves its layer and the view's selection,
+// recorded with the undo text id in the active history as one group, so that Undo brings the
+// label back tied to its line. 1 when a label went; 0, with nothing changed, for any other
+// symbol or a label in none of the view's layers.
+int16_t RemoveLineLengthLabel(const document::CSymbol* symbol, uint16_t undoTextId,
+                              document::CViewRecord* view);
+
 }  // namespace text

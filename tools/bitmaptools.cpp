@@ -11,6 +11,7 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "document/bitmapsymbol.h"
+#include "document/page.h"
 #include "document/selection.h"
 #include "document/undohistory.h"
 #include "foundation/alloc.h"
@@ -516,6 +517,37 @@ int16_t CBitmapCropTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 
 // --- Bitmap Trace --------------------------------------------------------------------------
 
+namespace {
+
+uint16_t g_traceDisplay = 0;
+
+void SetTraceDisplayBits(bool hidden, bool shown) {
+  const uint16_t word = uint16_t((g_traceDisplay & ~(TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN)) |
+                                 (hidden ? TRACEDISPLAY_HIDDEN : 0) | (shown ? TRACEDISPLAY_SHOWN : 0));
+  if (word == g_traceDisplay) return;
+  g_traceDisplay = word;
+  TraceDisplayContext().NotifyChange(nullptr);
+}
+
+// The edit commands that would disturb a trace: Undo, Redo, Cut, Copy, Delete, Group, Ungroup,
+// Connect Closed, Disconnect, the four order commands, Select All, Hide, Reset Transform and
+// Convert To Curves.
+bool RefusedWhileTracing(uint16_t id) {
+  return (id >= 512 && id <= 516) || (id >= 519 && id <= 526) || id == 528 || id == 531 ||
+         id == 535 || id == 536;
+}
+
+}  // namespace
+
+foundation::CStateContext& TraceDisplayContext() {
+  static foundation::CStateContext context;
+  return context;
+}
+
+uint16_t TraceDisplayWord() {
+  return g_traceDisplay;
+}
+
 int16_t CBitmapTraceTool::IsAvailable() const {
   return ActiveSelectedBitmap() ? 1 : 0;
 }
@@ -539,6 +571,8 @@ void CBitmapTraceTool::Attach() {
   if (bitmap) {
     m_traced.Share(bitmap);
     m_flags = uint8_t(m_flags | TRACEFLAG_FOCUS);
+    m_bitmapOut = false;
+    SetTraceDisplayBits(false, true);
     return;
   }
   if (framework::CToolView* view = View()) view->RestoreDefaultTool();
@@ -546,6 +580,12 @@ void CBitmapTraceTool::Attach() {
 }
 
 void CBitmapTraceTool::Detach() {
+  // A bitmap taken out goes back where it stood: leaving the tool never loses it.
+  if (m_bitmapOut) ShowTracedBitmap(1);
+  m_bitmapOut = false;
+  m_outLayer = nullptr;
+  m_above.Release();
+  SetTraceDisplayBits(false, false);
   CTool::Detach();
   m_flags = uint8_t(m_flags & ~TRACEFLAG_FOCUS);
   // A pending trace is committed before the bitmap goes.
@@ -609,7 +649,8 @@ void CBitmapTraceTool::OnDrag(int16_t phase) {
   CTool::OnDrag(phase);
 }
 
-int16_t CBitmapTraceTool::RunBitmapTrace(const CBitmapSymbol& bitmap, const BoundsL* frame) {
+int16_t CBitmapTraceTool::RunBitmapTrace(const CBitmapSymbol& bitmap, const BoundsL* frame,
+                                         const PointL* at) {
   framework::CToolView* view = View();
   const imaging::CImageData* data = bitmap.ImageData();
   auto run = foundation::TryNew<TraceRun>();
@@ -636,8 +677,16 @@ int16_t CBitmapTraceTool::RunBitmapTrace(const CBitmapSymbol& bitmap, const Boun
       pixels = Normalised({corners[0].x, corners[0].y, corners[1].x, corners[1].y});
       area = &pixels;
     }
-    const int16_t traced = imaging::TraceImageRegions(&DeliverTraced, run.get(), RGB(255, 255, 255),
-                                                      RGB(255, 255, 255), area, data->Image());
+    int16_t traced = 0;
+    if (at) {
+      PointL pixel = *at;
+      MapToImageRect(bitmap, &pixel, 1);
+      traced = imaging::TraceImageRegionAt(&DeliverTraced, run.get(), pixel, RGB(255, 255, 255),
+                                           RGB(255, 255, 255), area, data->Image());
+    } else {
+      traced = imaging::TraceImageRegions(&DeliverTraced, run.get(), RGB(255, 255, 255),
+                                          RGB(255, 255, 255), area, data->Image());
+    }
     if (view->selection.owner == &run->job) view->selection.owner = owner;
     m_flags = uint8_t(m_flags & ~TRACEFLAG_RUNNING);
     state.currentHintId = state.pressedHintId ? state.pressedHintId : hint;
@@ -689,8 +738,112 @@ void CBitmapTraceTool::OnCancel() {
 
 int16_t CBitmapTraceTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                       framework::CEventRouter* sender) {
-  if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
-  return CTool::HandleEvent(id, code, control, sender);
+  const uint16_t group = id / 256;
+  const bool ours = group == app::EditCommandGroup || group == 15 || group == 68;
+  if (!ours || !View() || !IsCurrent() ||
+      (code != framework::EVT_QUERY && code != framework::EVT_EXECUTE)) {
+    if (group == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
+    return CTool::HandleEvent(id, code, control, sender);
+  }
+  const bool query = code == framework::EVT_QUERY;
+  const bool running = (m_flags & TRACEFLAG_RUNNING) != 0;
+  if (RefusedWhileTracing(id)) return 0;
+  switch (id) {
+    case CMD_HIDE_TRACED_BITMAP:
+      if (query) return !m_bitmapOut && !running ? 1 : 0;
+      if (!running) ShowTracedBitmap(0);
+      return 1;
+    case CMD_SHOW_TRACED_BITMAP:
+      if (query) return m_bitmapOut && !running ? 1 : 0;
+      if (!running) ShowTracedBitmap(1);
+      return 1;
+    case CMD_END_TRACING:
+      if (query) return 1;
+      View()->RestoreDefaultTool();
+      return 1;
+    case CMD_TRACE_ALL:
+      if (query) return running ? 0 : 1;
+      if (!running && m_traced) {
+        const foundation::SharedRef<CBitmapSymbol> hold(m_traced);
+        (void)RunBitmapTrace(*hold.Get(), nullptr);
+      }
+      return 1;
+    case CMD_TRACE_MENU_HIDE:
+    case CMD_TRACE_MENU_SHOW:
+      if (query) return running ? 0 : 1;
+      if (!running) ShowTracedBitmap(id == CMD_TRACE_MENU_SHOW ? 1 : 0);
+      return 1;
+    default:
+      if (group == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
+      return CTool::HandleEvent(id, code, control, sender);
+  }
+}
+
+void CBitmapTraceTool::ShowTracedBitmap(int16_t show) {
+  framework::CToolView* view = View();
+  if (!view || !m_traced || (m_flags & TRACEFLAG_RUNNING)) return;
+  if (show && m_bitmapOut) {
+    document::CSelection* marks = view->SuspendSelectionMarks();
+    SuspendFeedback(0);
+    document::SymbolList* layer = m_outLayer;
+    if (!layer && view->CurrentLayer()) layer = &view->CurrentLayer()->Symbols();
+    if (layer) {
+      document::SymbolNode* position = m_above ? layer->Find(m_above.Get()) : nullptr;
+      if (app::InsertSymbolAtPosition(*view, *layer, position, m_traced.Get(), 1)) {
+        m_bitmapOut = false;
+        m_outLayer = nullptr;
+        m_above.Release();
+      }
+    }
+    view->selection.Commit();
+    view->InvalidateChangedArea(m_traced->GetBounds(), 0);
+    ResumeFeedback(0);
+    view->ResumeSelectionMarks(marks);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+  } else if (!show && !m_bitmapOut) {
+    document::CSelection* marks = view->SuspendSelectionMarks();
+    SuspendFeedback(0);
+    // The bitmap the tool traces, wherever it stands on the page: after a trace the traced
+    // symbols are the selection, not the bitmap.
+    document::CSelection& selection = view->selection;
+    const document::CSymbol* first = m_traced.Get();
+    document::SymbolList* layer = nullptr;
+    if (document::CPage* page = view->Page()) {
+      for (uint16_t i = 0; i < page->LayerCount() && !layer; ++i)
+        if (page->LayerAt(i) && page->LayerAt(i)->Symbols().Find(first))
+          layer = &page->LayerAt(i)->Symbols();
+    }
+    if (layer) {
+      document::SymbolNode* node = layer->Find(first);
+      document::SymbolNode* next = document::SymbolList::Next(node);
+      m_above.Release();
+      if (next) m_above.Share(next->data.Get());
+      m_outLayer = layer;
+      const geometry::BoundsL area = first->GetBounds();
+      selection.Deselect(*layer, first);
+      selection.Commit();
+      layer->RemoveAt(node);
+      m_bitmapOut = true;
+      view->InvalidateChangedArea(area, 0);
+    }
+    ResumeFeedback(0);
+    view->ResumeSelectionMarks(marks);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+  }
+  SetTraceDisplayBits(m_bitmapOut, !m_bitmapOut);
+}
+
+void CBitmapTraceTool::OnClick() {
+  const CBitmapSymbol* bitmap = m_traced.Get();
+  if (!bitmap || m_bitmapOut || (m_flags & TRACEFLAG_RUNNING)) return;
+  const PointL at = framework::GetDragState().tracked;
+  const BoundsL bounds = bitmap->GetBounds();
+  if (at.x < bounds.left || at.x > bounds.right || at.y < bounds.top || at.y > bounds.bottom) return;
+  const foundation::SharedRef<CBitmapSymbol> hold(m_traced);
+  if (framework::Tracking().shiftDown)
+    (void)RunBitmapTrace(*hold.Get(), nullptr);
+  else
+    (void)RunBitmapTrace(*hold.Get(), nullptr, &at);
 }
 
 void CBitmapTraceTool::OnDoubleClick() {

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+#include "document/selection.h"
 #include "document/tracecontour.h"
+#include "foundation/statecontext.h"
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"
 #include "tools/tool.h"
@@ -29,7 +31,24 @@ enum : uint16_t {
   CMD_BITMAP_TRACE = 5890,
   CMD_END_CROP = 3850,
   CMD_RESET_CROP = 3851,
+  // While the trace tool is current: the traced bitmap taken out of the drawing and put back,
+  // the end of tracing, a trace of the whole bitmap, and the Show Bitmap menu's two items.
+  CMD_HIDE_TRACED_BITMAP = 3840,
+  CMD_SHOW_TRACED_BITMAP = 3841,
+  CMD_END_TRACING = 3852,
+  CMD_TRACE_ALL = 3853,
+  CMD_TRACE_MENU_HIDE = 17408,
+  CMD_TRACE_MENU_SHOW = 17409,
 };
+
+// The trace display word, with its own context whose listeners hear every change: bit 2 while
+// the trace tool holds its bitmap out of the drawing, bit 4 while the bitmap is shown.
+enum : uint16_t {
+  TRACEDISPLAY_HIDDEN = 0x0004,
+  TRACEDISPLAY_SHOWN = 0x0010,
+};
+foundation::CStateContext& TraceDisplayContext();
+uint16_t TraceDisplayWord();
 inline constexpr uint16_t kBitmapTraceMode = 5680;
 inline constexpr uint16_t kBitmapCropMode = 5681;
 inline constexpr uint16_t kTraceHint = 31903;
@@ -76,7 +95,6 @@ class CBitmapCropTool : public CTool {
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   void OnCancel() override;
-  void OnClick() override {}
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
@@ -123,7 +141,6 @@ class CBitmapTraceTool : public CTool {
   void Detach() override;
   void OnDrag(int16_t phase) override;
   void OnCancel() override;
-  void OnClick() override {}
   void OnDoubleClick() override;
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
   // The edit commands go to the view's edit command handling.
@@ -132,7 +149,15 @@ class CBitmapTraceTool : public CTool {
 
   // One trace of the bitmap: the frame (document units) or, without one, the whole image. 0 on
   // success; the failures show their message and answer its box's answer.
-  int16_t RunBitmapTrace(const document::CBitmapSymbol& bitmap, const geometry::BoundsL* frame);
+  int16_t RunBitmapTrace(const document::CBitmapSymbol& bitmap, const geometry::BoundsL* frame,
+                         const geometry::PointL* at = nullptr);
+  // A click inside the bitmap traces the region under the point, with Shift held the whole
+  // bitmap; a click outside does nothing.
+  void OnClick() override;
+  // Takes the bitmap out of the drawing (show 0), remembering what stood above it, or puts it
+  // back there and selects it (show 1). Nothing while a trace runs.
+  void ShowTracedBitmap(int16_t show);
+  bool BitmapShown() const { return !m_bitmapOut; }
   // With 0 a trace of the whole bitmap is made pending; with 1 a pending one runs.
   void TraceStep(int16_t commit);
 
@@ -150,6 +175,10 @@ class CBitmapTraceTool : public CTool {
   geometry::BoundsL m_frame{0, 0, 0, 0};
   geometry::PointL m_anchor{0, 0};
   foundation::SharedRef<document::CBitmapSymbol> m_traced;
+  // While the bitmap is out: its layer and the symbol that stood above it (none: the top).
+  bool m_bitmapOut = false;
+  document::SymbolList* m_outLayer = nullptr;
+  foundation::SharedRef<document::CSymbol> m_above;
 };
 
 // The program's two tools, bound to their buttons (and unbound, the tools destroyed).

@@ -1,3 +1,4 @@
+#include "tools/pasteinside.h"
 #include "tools/programtools.h"
 
 #include <array>
@@ -263,6 +264,7 @@ void InstallProgramTools() {
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   InstallTextCommands();
+  InstallPasteInside();
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;
   calls.insertIntoEditedText = &InsertTextIntoEditedText;
@@ -274,6 +276,7 @@ void RemoveProgramTools() {
   if (!tools) return;
   ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
+  RemovePasteInside();
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   app::SetRotatePivot(nullptr);

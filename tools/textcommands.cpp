@@ -1,5 +1,6 @@
 #include "tools/textcommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "document/page.h"
 #include "document/propertylist.h"
 #include "document/repelrecord.h"
+#include "document/symbollinks.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/undocollapse.h"
@@ -586,6 +588,38 @@ bool HasSelectedLine(CSelection& selection) {
 
 }  // namespace
 
+namespace {
+
+// The labels of the selection, each once: the selected labels and those of the selected lines.
+std::vector<const CSymbol*> SelectedLabels(CSelection& selection) {
+  std::vector<const CSymbol*> labels;
+  document::EnumSelection(
+      [&](CSelection&, const CSymbol* symbol) -> int16_t {
+        const CSymbol* label = document::IsLinkedLabel(symbol, true) ? symbol
+                               : document::IsLinkedLine(symbol, true)
+                                   ? document::LinkPartner(symbol)
+                                   : nullptr;
+        if (label && std::find(labels.begin(), labels.end(), label) == labels.end())
+          labels.push_back(label);
+        return 1;
+      },
+      selection);
+  return labels;
+}
+
+// Takes the labels out, each with its undo record; 1 when one went.
+int16_t RemoveLabels(const std::vector<const CSymbol*>& labels, document::CViewRecord& view) {
+  int16_t removed = 0;
+  for (const CSymbol* label : labels) {
+    SharedRef<CSymbol> keep;
+    keep.Share(label);
+    if (text::RemoveLineLengthLabel(label, text::kUndoDimensioningText, &view)) removed = 1;
+  }
+  return removed;
+}
+
+}  // namespace
+
 int16_t LabelSelectedLines(document::CViewRecord& view) {
   CSelection& selection = view.selection;
   if (!HasSelectedLine(selection)) return 0;
@@ -600,6 +634,8 @@ int16_t LabelSelectedLines(document::CViewRecord& view) {
         return 1;
       },
       selection);
+  // A line labelled before gets its new label in place of the old one.
+  RemoveLabels(SelectedLabels(selection), view);
   int16_t made = 0;
   for (auto& [list, line] : lines) {
     geometry::PointL start, end;
@@ -609,6 +645,13 @@ int16_t LabelSelectedLines(document::CViewRecord& view) {
       made = 1;
   }
   return made;
+}
+
+int16_t RemoveSelectedLabels(document::CViewRecord& view) {
+  const std::vector<const CSymbol*> labels = SelectedLabels(view.selection);
+  if (labels.empty()) return 0;
+  CCommandScope scope(view, text::kUndoDimensioningText);
+  return RemoveLabels(labels, view);
 }
 
 int16_t CLineLengthCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -624,6 +667,7 @@ int16_t CLineLengthCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
   if (code == framework::EVT_QUERY) return 1;
   if (id == CMD_HIDE_LINE_LENGTH) {
     text::SetLineLengthShown(false);
+    RemoveSelectedLabels(*view);
     return 1;
   }
   text::SetLineLengthShown(true);

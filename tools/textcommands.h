@@ -97,14 +97,17 @@ class CTextToPathCommand : public framework::CEventTarget {
 };
 
 // Dimensioning Text (4865): every selected straight line gets its length label, before it in
-// its layer and tied to it, as one step "&Undo Dimensioning Text"; the line-length display is
-// on from then on. 4864 turns the display off. 4865 is checked while the display is on, 4864
-// while it is off.
+// its layer and tied to it, as one step "&Undo Dimensioning Text"; a label it had before goes
+// (so does a selected label); the line-length display is on from then on. 4864 turns the
+// display off and takes the labels of the selection away, as one such step. 4865 is checked
+// while the display is on, 4864 while it is off.
 enum : uint16_t {
   CMD_HIDE_LINE_LENGTH = 4864,
   CMD_DIMENSIONING_TEXT = 4865,
 };
 int16_t LabelSelectedLines(document::CViewRecord& view);
+// The selected labels and those of the selected lines taken away as one step; 1 when one went.
+int16_t RemoveSelectedLabels(document::CViewRecord& view);
 class CLineLengthCommand : public framework::CEventTarget {
  public:
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,

@@ -130,5 +130,49 @@ TEST_F(DimensionsDialogTest, WithoutADimensionApplyChangesTheDefaultsOnly) {
   Press(*dialog, IDCANCEL);
 }
 
+// The custom angle's dial turns with the field and the field with the dial; Apply stores what
+// the dial chose.
+TEST_F(DimensionsDialogTest, TheAngleDialAndTheAngleFieldFollowEachOther) {
+  CDimensionsDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  Press(*dialog, DIMDLG_ORIENTATION_BUTTON);
+  const HWND orientation = GetDlgItem(dialog->m_hWnd, DIMDLG_ORIENTATION_PANEL);
+  const HWND dial = GetDlgItem(orientation, dialogs::DIMCTL_ANGLE_DIAL);
+  ASSERT_TRUE(dial && IsWindowVisible(dial));
+  auto dialValue = [&] { return int(int16_t(SendMessage(dial, WM_USER + 600, 0, 0))); };
+  const HWND angleEdit = GetDlgItem(orientation, dialogs::DIMGROUP_ANGLE * 256 + 1);
+  const int shown = document::DimensionUnitSettings().settings.angle / 10;
+  EXPECT_EQ(dialValue(), shown % 360);
+
+  RECT r;
+  GetWindowRect(dialog->m_hWnd, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/attrdialogs/dimensions_orientation.png"),
+            "");
+
+  // A click straight above the dial's centre points it at 90 degrees; the field follows.
+  RECT d;
+  GetClientRect(dial, &d);
+  testkit::ClickClient(dial, d.right / 2, 3);
+  SettleForTests();
+  EXPECT_EQ(dialValue(), 90);
+  char text[32] = "";
+  GetWindowText(angleEdit, text, sizeof text);
+  EXPECT_EQ(std::string(text).substr(0, 2), "90");
+  // A spin step of the field turns the dial.
+  SendMessage(orientation, WM_COMMAND, dialogs::DIMGROUP_ANGLE * 256 + 2,
+              MAKELONG(GetDlgItem(orientation, dialogs::DIMGROUP_ANGLE * 256 + 2), 0));
+  SettleForTests();
+  const int stepped = dialValue();
+  EXPECT_NE(stepped, 90);
+  GetWindowText(angleEdit, text, sizeof text);
+  EXPECT_EQ(std::to_string(stepped), std::string(text).substr(0, std::to_string(stepped).size()));
+
+  // Apply without a dimension: the angle of new dimension lines.
+  Press(*dialog, IDOK);
+  EXPECT_EQ(document::DimensionUnitSettings().settings.angle / 10, stepped);
+  Press(*dialog, IDCANCEL);
+}
+
 }  // namespace
 }  // namespace app

@@ -17,7 +17,9 @@
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "dialogs/colorpickerdialog.h"
 #include "chrome/palettecontrol.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -132,6 +134,60 @@ TEST_F(FloatingPaletteTest, ShowingNamesListsThemByRowsAndHidingThemBringsTheArr
   SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_BY_ROWS, 0);
   EXPECT_EQ(style(), DWORD(chrome::PALS_ACROSS));
   EXPECT_EQ(Stored(FLOATPAL_KEY_BY_ROWS), 1);
+  Command(kShowFloatingPalette);
+}
+
+TEST_F(FloatingPaletteTest, TheMenuSortsAddsAndDeletesColoursAndChoosesPalettes) {
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette("Second")));
+  set.SetCurrentPalette(0);
+  Command(kShowFloatingPalette);
+  ASSERT_TRUE(IsWindow(Palette().m_hWnd));
+  HWND window = Palette().m_hWnd;
+  auto reds = [&] {
+    std::string text;
+    const imaging::PaletteRecord* palette = set.PaletteAt(0);
+    for (uint16_t i = 0; i < palette->Count(); ++i)
+      text += std::to_string(graphics::ColorToRGB(palette->Entry(i)->color).red) + " ";
+    return text;
+  };
+  const std::string unsorted = reds();
+  SendMessage(window, WM_COMMAND, FLOATPAL_NO_SORTING, 0);
+  EXPECT_EQ(reds(), unsorted);
+  SendMessage(window, WM_COMMAND, FLOATPAL_NO_SORTING + 1, 0);  // red
+  EXPECT_EQ(reds(), "0 0 0 0 128 255 255 255 255 ");
+  SendMessage(window, WM_COMMAND, FLOATPAL_DESCENDING, 0);
+  EXPECT_EQ(reds(), "255 255 255 255 128 0 0 0 0 ");
+  EXPECT_TRUE(Palette().SortDescending());
+
+  // Add color: the picker starts from the current cell; a new colour joins, sorted in.
+  test::CModalSteps steps(frame);
+  SendMessage(Palette().Control(), chrome::PALM_SELECT, 4, 0);
+  test::Steps().steps = {[](HWND dialog) {
+    EXPECT_EQ(dialogs::GetColorPickerDialog()->Mode(), dialogs::PICKER_ADD_TO_PROGRAM);
+    EXPECT_EQ(graphics::ColorToRGB(dialogs::GetColorPickerDialog()->Color()).red, 128);
+    SendDlgItemMessage(dialog, dialogs::PICKER_SPIN_R, WM_USER + 710, 200, 0);
+    SendMessage(dialog, WM_COMMAND, dialogs::PICKER_SPIN_R,
+                MAKELONG(GetDlgItem(dialog, dialogs::PICKER_SPIN_R), 0x300));
+    SendMessage(dialog, WM_COMMAND, dialogs::PICKER_ADD, 0);
+    SendMessage(dialog, WM_COMMAND, dialogs::PICKER_CLOSE, 0);
+  }};
+  SendMessage(window, WM_COMMAND, FLOATPAL_ADD_COLOR, 0);
+  EXPECT_TRUE(test::Steps().steps.empty());
+  EXPECT_EQ(reds(), "255 255 255 255 200 128 0 0 0 0 ");
+
+  // Delete color takes the current cell out and selects the one before it.
+  SendMessage(Palette().Control(), chrome::PALM_SELECT, 4, 0);
+  SendMessage(window, WM_COMMAND, FLOATPAL_DELETE_COLOR, 0);
+  EXPECT_EQ(reds(), "255 255 255 255 128 0 0 0 0 ");
+  EXPECT_EQ(LOWORD(SendMessage(Palette().Control(), chrome::PALM_GETCURRENT, 0, 0)), 3);
+
+  // The palettes by position.
+  SendMessage(window, WM_COMMAND, FLOATPAL_FIRST_PALETTE + 1, 0);
+  EXPECT_EQ(set.CurrentPalette(), 1);
+  EXPECT_EQ(SendMessage(Palette().Control(), chrome::PALM_GETCOUNT, 0, 0), 0);
+  SendMessage(window, WM_COMMAND, FLOATPAL_FIRST_PALETTE + 5, 0);
+  EXPECT_EQ(set.CurrentPalette(), 1);
   Command(kShowFloatingPalette);
 }
 

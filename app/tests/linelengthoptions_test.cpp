@@ -1,6 +1,7 @@
 // The Line Length Options dialog in the started program: command 1030 shows the settings of new
-// labels, OK stores the chosen codes and texts; with one line selected OK labels that line and
-// the settings come back, and Cancel changes nothing.
+// labels, OK stores the chosen codes and texts; with one line selected OK labels that line
+// through Show line length (a label it had is replaced) and the settings come back, and Cancel
+// changes nothing.
 #include "app/linelengthoptions.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
@@ -16,7 +18,9 @@
 #include "document/lineshape.h"
 #include "document/page.h"
 #include "document/undohistory.h"
+#include "document/symbollinks.h"
 #include "platform/testkit/testkit.h"
+#include "tools/textcommands.h"
 
 namespace app {
 namespace {
@@ -26,8 +30,12 @@ class LineLengthOptionsTest : public NewDrawingTest {
   void SetUp() override {
     NewDrawingTest::SetUp();
     kept = text::GetLineLengthSettings();
+    // Show line length, which OK runs, is the text commands'.
+    tools::InstallTextCommands();
   }
   void TearDown() override {
+    tools::RemoveTextCommands();
+    text::SetLineLengthShown(false);
     text::GetLineLengthSettings() = kept;
     NewDrawingTest::TearDown();
   }
@@ -134,6 +142,33 @@ TEST_F(LineLengthOptionsTest, OnOneLineOkLabelsItAndTheSettingsComeBack) {
   }}));
   EXPECT_EQ(shown, "L=");
   EXPECT_EQ(text::GetLineLengthSettings().prefix, "");
+
+  // OK on the labelled line replaces its label: one step, whose Undo brings the old one back
+  // tied to the line.
+  ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
+    SetDlgItemText(dialog, LLO_PREFIX, "M=");
+    Press(dialog, IDOK);
+  }}));
+  EXPECT_EQ(Symbols(), 2u);
+  EXPECT_EQ(document::GetActiveHistory()->Steps(), before + 2);
+  auto labelPrefix = [&] {
+    const document::CSymbol* partner = document::LinkPartner(line);
+    std::string text;
+    if (partner) partner->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, text);
+    return text;
+  };
+  EXPECT_EQ(labelPrefix(), "M=");
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  SettleForTests();
+  EXPECT_EQ(Symbols(), 2u);
+  EXPECT_EQ(labelPrefix(), "L=");
+  ASSERT_NE(document::LinkPartner(line), nullptr);
+  EXPECT_EQ(document::LinkPartner(document::LinkPartner(line)), line);
+  EXPECT_NE(view->Page()->LayerAt(0)->Symbols().Find(document::LinkPartner(line)), nullptr);
+  SendMessage(frame, WM_COMMAND, EDIT_REDO, 0);
+  SettleForTests();
+  EXPECT_EQ(Symbols(), 2u);
+  EXPECT_EQ(labelPrefix(), "M=");
 }
 
 }  // namespace

@@ -210,6 +210,14 @@ TEST(ImageTrace, RegionAtAPointGivesItsOutlineAndInnerColour) {
   EXPECT_EQ(lone.calls[0].first, kGreen);
   EXPECT_EQ(lone.calls[0].points.front().x, lone.calls[0].points.back().x);
   EXPECT_EQ(lone.calls[0].points.front().y, lone.calls[0].points.back().y);
+  // A region with background all round it: the ring walk meets no edge from inside it.
+  Recorder ringed;
+  EXPECT_EQ(TraceImageRegionAt(Recorder::Take, &ringed, {2, 2}, kWhite, kWhite, nullptr,
+                               Picture({".....", ".rrr.", ".rrr.", ".rrr.", "....."})),
+            1);
+  ASSERT_EQ(ringed.calls.size(), 1u);
+  EXPECT_EQ(ringed.calls[0].first, kRed);
+  ExpectClosedCounterClockwise(ringed.calls[0]);
   // A uniform image has no boundary.
   Recorder blank;
   EXPECT_EQ(TraceImageRegionAt(Recorder::Take, &blank, {1, 1}, kWhite, kWhite, nullptr,

@@ -683,7 +683,9 @@ OLESTATUS OleSetHostNames(LPOLEOBJECT object, LPCSTR clientName, LPCSTR clientOb
   if (object->type == OT_STATIC) return OLE_ERROR_STATIC;
   object->clientName = clientName ? clientName : "";
   object->clientObjectName = clientObjectName ? clientObjectName : "";
-  return OLE_OK;
+  if (platform::COleBrokerServer* server = ServerOf(object->className))
+    server->HostNamesChanged(object);
+  return Alive(object) ? OLE_OK : OLE_ERROR_OBJECT;
 }
 
 OLESTATUS OleUpdate(LPOLEOBJECT object) {
@@ -823,6 +825,10 @@ void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode, int16_t x
   object->mappingMode = mappingMode;
   object->xExtent = xExtent;
   object->yExtent = yExtent;
+}
+
+void SetOleObjectTopic(LPOLEOBJECT object, const std::string& topic) {
+  if (Alive(object)) object->topic = topic;
 }
 
 void NotifyOleClient(LPOLEOBJECT object, OLE_NOTIFICATION notification) {

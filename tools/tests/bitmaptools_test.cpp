@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/commandmaps.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/ribbons.h"
 #include "document/bitmapsymbol.h"
+#include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "framework/eventmap.h"
 #include "framework/statusline.h"
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
@@ -171,12 +174,107 @@ TEST_F(BitmapToolsProgram, TheTraceButtonTracesTheDraggedAreaAsOneUndoStep) {
   EXPECT_EQ(Symbols(), before + 2);
   EXPECT_EQ(document::CountSelected(View()->selection), 2u);
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_BITMAP_TRACE);
+  // Undo waits while the tool is current; after End Tracing it takes the trace back.
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Symbols(), before + 2);
+  Command(CMD_END_TRACING);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(Symbols(), before);
   // A frame without width traces nothing.
   Command(CMD_BITMAP_TRACE);
   Drag({b.left + 10, b.top + 10}, {b.left + 10, b.bottom});
   EXPECT_EQ(Symbols(), before);
+}
+
+TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditCommandsWait) {
+  document::SymbolList& list = View()->CurrentLayer()->Symbols();
+  auto* below = new document::CGroupSymbol(new document::CRectShape({0, 0, 500, 500}));
+  list.InsertSharedInList(nullptr, below);
+  // Something on the clipboard, copied before the tool is current.
+  View()->selection.Clear();
+  View()->selection.SelectNode(0, list, list.Find(below));
+  View()->selection.Commit();
+  Command(515);
+  const document::CBitmapSymbol* bitmap =
+      AddSelectedBitmap({"....", ".rr.", ".rr.", "...."}, {2000, 2000, 6000, 6000});
+  auto* above = new document::CGroupSymbol(new document::CRectShape({0, 9000, 500, 9500}));
+  list.InsertSharedInList(nullptr, above);
+  Command(CMD_BITMAP_TRACE);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+  EXPECT_EQ(TraceDisplayWord() & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN), TRACEDISPLAY_SHOWN);
+  const auto query = [&](uint16_t id) {
+    framework::CEventTarget* target = framework::LookupEventMap(id, app::FrameEventMap(), 0);
+    return target ? target->HandleEvent(id, framework::EVT_QUERY, nullptr, nullptr) : -1;
+  };
+  for (uint16_t id : {512, 513, 514, 515, 516, 519, 520, 521, 522, 523, 524, 525, 526, 528, 531,
+                      535, 536}) {
+    EXPECT_EQ(query(id), 0) << id;
+  }
+  EXPECT_EQ(query(517), 1);
+  EXPECT_EQ(query(533), 1);
+  EXPECT_EQ(query(CMD_HIDE_TRACED_BITMAP), 1);
+  EXPECT_EQ(query(CMD_SHOW_TRACED_BITMAP), 0);
+  EXPECT_EQ(query(CMD_TRACE_ALL), 1);
+
+  Command(CMD_TRACE_MENU_HIDE);
+  EXPECT_EQ(list.Find(bitmap), nullptr);
+  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(TraceDisplayWord() & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN), TRACEDISPLAY_HIDDEN);
+  EXPECT_EQ(query(CMD_HIDE_TRACED_BITMAP), 0);
+  EXPECT_EQ(query(CMD_SHOW_TRACED_BITMAP), 1);
+  Command(CMD_SHOW_TRACED_BITMAP);
+  ASSERT_EQ(list.GetCount(), 3u);
+  // Back between the two rectangles, and selected.
+  EXPECT_EQ(document::SymbolList::GetAt(document::SymbolList::Next(list.GetHeadPosition())), bitmap);
+  EXPECT_EQ(document::GetFirst(View()->selection), bitmap);
+  EXPECT_EQ(TraceDisplayWord() & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN), TRACEDISPLAY_SHOWN);
+
+  // Leaving the tool with the bitmap out puts it back too.
+  Command(CMD_HIDE_TRACED_BITMAP);
+  EXPECT_EQ(list.GetCount(), 2u);
+  Command(CMD_END_TRACING);
+  EXPECT_NE(framework::GetCurrentTool(), ProgramTraceTool());
+  EXPECT_EQ(list.GetCount(), 3u);
+  EXPECT_NE(list.Find(bitmap), nullptr);
+}
+
+TEST_F(BitmapToolsProgram, AClickTracesTheRegionUnderItAndShiftTheWholeBitmap) {
+  const document::CBitmapSymbol* bitmap = AddSelectedBitmap(
+      {"..........", ".rrr......", ".rrr..bb..", ".rrr..bb..", ".........."}, {2000, 2000, 12000, 7000});
+  const size_t before = Symbols();
+  const auto click = [&](PointL at, bool shift) {
+    // The bitmap selected again and the tool current, as the user starts each trace.
+    document::SymbolList& list = View()->CurrentLayer()->Symbols();
+    View()->selection.Clear();
+    View()->selection.SelectNode(0, list, list.Find(bitmap));
+    View()->selection.Commit();
+    Command(CMD_BITMAP_TRACE);
+    ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    const POINT c = Client(at);
+    const POINT p = testkit::ClientPoint(View()->Window(), c.x, c.y);
+    if (shift) testkit::KeyDown(VK_SHIFT);
+    testkit::MouseDown(p.x, p.y, 0);
+    testkit::MouseUp(p.x, p.y, 0);
+    if (shift) testkit::KeyUp(VK_SHIFT);
+    Settle();
+  };
+  const struct {
+    PointL at;
+    bool shift;
+    size_t made;
+  } cases[] = {
+      {{4000, 4500}, false, 1},   // the red square under the point
+      {{4000, 4500}, true, 2},    // every region
+      {{20000, 4500}, false, 0},  // outside the bitmap
+  };
+  for (const auto& c : cases) {
+    click(c.at, c.shift);
+    EXPECT_EQ(Symbols(), before + c.made) << c.at.x << (c.shift ? " shift" : "");
+    Command(CMD_END_TRACING);
+    if (Symbols() > before) Command(app::EDIT_UNDO);
+    EXPECT_EQ(Symbols(), before);
+  }
 }
 
 TEST_F(BitmapToolsProgram, AFailedTraceShowsItsMessageAndChangesNothing) {

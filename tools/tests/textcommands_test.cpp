@@ -10,6 +10,9 @@
 
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "app/ribbons.h"
+#include "app/tests/menuidle.h"
+#include "document/symbollinks.h"
 #include "document/groupsymbol.h"
 #include "document/propertylist.h"
 #include "document/repelrecord.h"
@@ -370,10 +373,82 @@ TEST_F(LineLengthProgram, ALineGetsItsLabelOnlyWhileTheDisplayIsOn) {
   }
   ASSERT_TRUE(drawn && tag);
   EXPECT_TRUE(Tied(drawn, tag));
-  // Hidden again, a new line has none.
+  // Hidden again, the selected line's label goes and a new line has none.
   Command(CMD_HIDE_LINE_LENGTH);
+  EXPECT_EQ(Layer().GetCount(), 2);
   DrawLine(300);
-  EXPECT_EQ(Layer().GetCount(), 4);
+  EXPECT_EQ(Layer().GetCount(), 3);
+}
+
+// The Draw ribbon's Line Length button drops its menu: Show labels the selected line (again:
+// in place of its label), Hide takes the label away; each is one step that Undo takes back
+// with the tie.
+TEST_F(LineLengthProgram, TheDrawRibbonsLineLengthMenuShowsReplacesAndHidesTheLabel) {
+  DrawLine(100);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  const CSymbol* line = Layer().GetHeadPosition()->data.Get();
+  app::CRibbonBody& ribbon = *app::ProgramRibbon(app::RIBBON_DRAW)->Body();
+  ASSERT_TRUE(ribbon.IsShown());
+  HWND button = GetDlgItem(ribbon.m_hWnd, app::kLineLengthButton);
+  ASSERT_TRUE(button && IsWindowEnabled(button));
+  // The menu's items by their places: Show, Hide, a separator, Options.
+  auto choose = [&](int downs) {
+    std::string states;
+    app::test::CMenuIdleHook hook(ribbon.m_hWnd);
+    app::test::g_onMenuIdle = [&] {
+      HMENU popup = GetSubMenu(static_cast<app::CDrawRibbon&>(ribbon).LineLength().m_hMenu, 0);
+      const uint16_t ids[] = {CMD_DIMENSIONING_TEXT, CMD_HIDE_LINE_LENGTH, 1030};
+      for (uint16_t id : ids) {
+        const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
+        states += (state & MF_GRAYED) ? '-' : 'e';
+        states += (state & MF_CHECKED) ? 'C' : '.';
+      }
+      for (int i = 0; i < downs; ++i) testkit::KeyPress(VK_DOWN);
+      testkit::KeyPress(VK_RETURN);
+    };
+    testkit::ClickClient(button, 10, 10);
+    Settle();
+    return states;
+  };
+  const int16_t steps = History().Steps();
+  EXPECT_EQ(choose(1), "e.eCe.");
+  ASSERT_EQ(Layer().GetCount(), 2);
+  const CSymbol* first = document::LinkPartner(line);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(History().Steps(), steps + 1);
+
+  // Show again: a new label in place of the first.
+  EXPECT_EQ(choose(1), "eCe.e.");
+  ASSERT_EQ(Layer().GetCount(), 2);
+  const CSymbol* second = document::LinkPartner(line);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Layer().Find(first), nullptr);
+  EXPECT_EQ(UndoName(), text::kUndoDimensioningText);
+  Command(app::EDIT_UNDO);
+  ASSERT_EQ(Layer().GetCount(), 2);
+  EXPECT_EQ(document::LinkPartner(line), first);
+  EXPECT_TRUE(Tied(first, line));
+  EXPECT_NE(Layer().Find(first), nullptr);
+  Command(app::EDIT_REDO);
+  EXPECT_EQ(document::LinkPartner(line), second);
+
+  // Hide: the display goes off and the label with it.
+  EXPECT_EQ(choose(2), "eCe.e.");
+  EXPECT_FALSE(text::LineLengthShown());
+  ASSERT_EQ(Layer().GetCount(), 1);
+  EXPECT_EQ(line->Links(), nullptr);
+  EXPECT_EQ(UndoName(), text::kUndoDimensioningText);
+  Command(app::EDIT_UNDO);
+  ASSERT_EQ(Layer().GetCount(), 2);
+  EXPECT_EQ(document::LinkPartner(line), second);
+  EXPECT_TRUE(Tied(second, line));
+  // Hiding with nothing labelled selected records no step.
+  Command(app::EDIT_SELECT_ALL);
+  Command(CMD_HIDE_LINE_LENGTH);
+  const int16_t now = History().Steps();
+  Command(CMD_HIDE_LINE_LENGTH);
+  EXPECT_EQ(History().Steps(), now);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class COleBrokerServer {
   virtual OLESTATUS UpdateLink(LPOLEOBJECT object) = 0;
   // The object is released or deleted.
   virtual void Closing(LPOLEOBJECT) {}
+  // The client gave the object its host names (OleSetHostNames).
+  virtual void HostNamesChanged(LPOLEOBJECT) {}
 };
 
 // Serves the class with the server (null: nobody serves it any more).
@@ -45,6 +47,8 @@ PLATFORM_API void SetOleObjectNative(LPOLEOBJECT object, const void* bytes, size
 // A copy of the metafile becomes the presentation (a null metafile: none).
 PLATFORM_API void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode,
                                             int16_t xExtent, int16_t yExtent, HMETAFILE metafile);
+// A link's source document takes the new name.
+PLATFORM_API void SetOleObjectTopic(LPOLEOBJECT object, const std::string& topic);
 // Calls the client's notification entry; OLE_CLOSED also closes the object.
 PLATFORM_API void NotifyOleClient(LPOLEOBJECT object, OLE_NOTIFICATION notification);
 // Every object that is alive, in the order they were made.

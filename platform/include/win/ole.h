@@ -120,6 +120,58 @@ typedef struct _OLESTREAM {
 
 typedef enum { OLE_SERVER_SINGLE, OLE_SERVER_MULTI } OLE_SERVER_USE;
 
+// The server side. A server registered with a table serves its class in the
+// broker: a client's new object asks it for a document (Create), an embedded
+// object opened again for one to load (Edit), a link for its file (Open); the
+// document gives the item a client names ("" for the whole embedded
+// document), and the item shows itself and gives and takes its data. An item
+// tells the library of a change through the OLECLIENT it was given; the
+// library then copies its "Native" data and picture to every client object
+// connected to it. Every call completes before it returns.
+typedef LONG LHSERVERDOC;
+typedef struct _OLESERVERDOC* LPOLESERVERDOC;
+typedef struct _OLESERVERITEM* LPOLESERVERITEM;
+
+typedef struct _OLESERVERVTBL {
+  OLESTATUS(CALLBACK* Open)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR documentName,
+                            LPOLESERVERDOC* out);
+  OLESTATUS(CALLBACK* Create)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR className,
+                              LPCSTR documentName, LPOLESERVERDOC* out);
+  OLESTATUS(CALLBACK* Edit)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR className,
+                            LPCSTR documentName, LPOLESERVERDOC* out);
+  // The server was revoked, or its last document went.
+  OLESTATUS(CALLBACK* Release)(LPOLESERVER server);
+} OLESERVERVTBL, *LPOLESERVERVTBL;
+typedef struct _OLESERVER {
+  LPOLESERVERVTBL lpvtbl;
+} OLESERVER;
+
+typedef struct _OLESERVERDOCVTBL {
+  OLESTATUS(CALLBACK* GetItem)(LPOLESERVERDOC doc, LPCSTR itemName, LPOLESERVERITEM* out,
+                               LPOLECLIENT client);
+  OLESTATUS(CALLBACK* SetHostNames)(LPOLESERVERDOC doc, LPCSTR clientName,
+                                    LPCSTR clientDocumentName);
+  // The client closed the document.
+  OLESTATUS(CALLBACK* Close)(LPOLESERVERDOC doc);
+  // The document was revoked: the library no longer knows it.
+  OLESTATUS(CALLBACK* Release)(LPOLESERVERDOC doc);
+} OLESERVERDOCVTBL, *LPOLESERVERDOCVTBL;
+typedef struct _OLESERVERDOC {
+  LPOLESERVERDOCVTBL lpvtbl;
+} OLESERVERDOC;
+
+typedef struct _OLESERVERITEMVTBL {
+  OLESTATUS(CALLBACK* Show)(LPOLESERVERITEM item, BOOL takeFocus);
+  // A new block the library frees: "Native" or CF_METAFILEPICT (with its metafile).
+  OLESTATUS(CALLBACK* GetData)(LPOLESERVERITEM item, OLECLIPFORMAT format, HANDLE* data);
+  // The block stays the library's.
+  OLESTATUS(CALLBACK* SetData)(LPOLESERVERITEM item, OLECLIPFORMAT format, HANDLE data);
+  OLESTATUS(CALLBACK* Release)(LPOLESERVERITEM item);
+} OLESERVERITEMVTBL, *LPOLESERVERITEMVTBL;
+typedef struct _OLESERVERITEM {
+  LPOLESERVERITEMVTBL lpvtbl;
+} OLESERVERITEM;
+
 WINAPI_BEGIN
 
 // The server library: records the class with its server and instance and
@@ -127,6 +179,16 @@ WINAPI_BEGIN
 WINAPI_EXPORT OLESTATUS OleRegisterServer(LPCSTR className, LPOLESERVER server, LHSERVER* handle,
                                           HINSTANCE instance, OLE_SERVER_USE use);
 WINAPI_EXPORT OLESTATUS OleRevokeServer(LHSERVER server);
+// A document the server opened of its own (a file started with): links to the
+// name connect to it. OLE_ERROR_HANDLE for an unknown server.
+WINAPI_EXPORT OLESTATUS OleRegisterServerDoc(LHSERVER server, LPCSTR documentName,
+                                             LPOLESERVERDOC doc, LHSERVERDOC* handle);
+// Clients of the document's items are told OLE_CLOSED; the document is released.
+WINAPI_EXPORT OLESTATUS OleRevokeServerDoc(LHSERVERDOC doc);
+// Links to the document take the new name and are told OLE_RENAMED.
+WINAPI_EXPORT OLESTATUS OleRenameServerDoc(LHSERVERDOC doc, LPCSTR newName);
+// Every client object of the document's items gets their data and OLE_SAVED.
+WINAPI_EXPORT OLESTATUS OleSavedServerDoc(LHSERVERDOC doc);
 
 // Client documents.
 WINAPI_EXPORT OLESTATUS OleRegisterClientDoc(LPCSTR className, LPCSTR docName, LONG reserved,

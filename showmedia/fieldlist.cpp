@@ -1,0 +1,89 @@
+// Field list operations.
+#include "showmedia/fieldlist.h"
+
+#include <algorithm>
+
+namespace showmedia {
+
+namespace {
+
+std::string Repeat(const char* word, char separator, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += separator;
+    out += word;
+  }
+  return out;
+}
+
+std::string GetField(const std::string& list, char separator, int n) {
+  if (n < 0) return {};
+  size_t start = 0;
+  if (n > 0) {
+    const int at = FindFieldSeparator(list, separator, n);
+    if (at < 0) return {};
+    start = size_t(at) + 1;
+  }
+  const size_t end = list.find(separator, start);
+  return list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string SetField(const std::string& list, char separator, const std::string& value, int n) {
+  if (n < 0 || list.find(separator) == std::string::npos) return list;
+  size_t start = 0;
+  if (n > 0) {
+    const int at = FindFieldSeparator(list, separator, n);
+    if (at < 0) return list;
+    start = size_t(at) + 1;
+  }
+  const int next = FindFieldSeparator(list, separator, n + 1);
+  const size_t end = next < 0 ? list.size() : size_t(next);
+  return list.substr(0, start) + value + list.substr(end);
+}
+
+}  // namespace
+
+std::string MakeInvalidFieldList(int count) {
+  return Repeat("INV", kListSeparator, count);
+}
+
+std::string MakeInvalidSubList(int count) {
+  return Repeat("inv", kSubListSeparator, count);
+}
+
+int FindFieldSeparator(const std::string& list, char separator, int n) {
+  if (n <= 0) return -1;
+  int seen = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == separator && ++seen == n) return int(i);
+  return -1;
+}
+
+std::string GetListField(const std::string& list, int n) {
+  return GetField(list, kListSeparator, n);
+}
+
+std::string GetSubListField(const std::string& list, int n) {
+  return GetField(list, kSubListSeparator, n);
+}
+
+std::string SetListField(const std::string& list, const std::string& value, int n) {
+  return SetField(list, kListSeparator, value, n);
+}
+
+std::string SetSubListField(const std::string& list, const std::string& value, int n) {
+  return SetField(list, kSubListSeparator, value, n);
+}
+
+int32_t FieldNumber(const std::string& field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+  int64_t value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+    value = std::min<int64_t>(value * 10 + (field[i] - '0'), int64_t(1) << 32);
+  return int32_t(uint32_t(negative ? -value : value));
+}
+
+}  // namespace showmedia
