@@ -492,9 +492,9 @@ constexpr ModuleInitialiser kModules[] = {
     {129, "floating palette", &ConstructFloatingPalette},
     {130, "available units dialog", &ConstructAvailableUnits},
     {131, "edit command objects", &ConstructEditCommandObjects},
+    {132, "fill dialogs", &ConstructFillDialogs},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
-    {136, "fill dialogs", &ConstructFillDialogs},
     {188, "help and hints", &ConstructHelpAndHints},
     {193, "dimension options command", &ConstructDimensionOptions},
 };
