@@ -264,6 +264,39 @@ void CFillPage::OnListSelection() {
   RedrawListItem();
 }
 
+bool CFillPage::RemoveSelectedEntry() {
+  CNamedFillList* list = List();
+  const int32_t index = ListSelection();
+  if (!list || index <= GetLastBuiltinIndex(*list) || index >= list->Count()) return false;
+  if (!RemoveNamedFill(uint16_t(index), *list)) return false;
+  if (HWND control = Item(m_listControl)) {
+    SendMessage(control, quilmar::PLM_DELETEITEM, WPARAM(index), 0);
+    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
+    m_selecting = true;
+    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index < items ? index : index - 1), 0);
+    m_selecting = false;
+  }
+  OnListSelection();
+  return true;
+}
+
+bool CFillPage::AddListEntry(const CInteriorFill& fill) {
+  CNamedFillList* list = List();
+  if (!list) return false;
+  const uint16_t index = list->Count();
+  if (!AddNamedFill(NewNamedFillSymbol(fill), *list)) return false;
+  if (HWND control = Item(m_listControl)) {
+    // The custom item, when shown, stays last.
+    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
+    SendMessage(control, quilmar::PLM_INSERTITEM, WPARAM(items > index ? index : -1), 0);
+    SendMessage(control, quilmar::PLM_REFRESH, 0, 0);
+    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index), 0);
+    if (ListSelection() == index) OnListSelection();
+    InvalidateRect(control, nullptr, TRUE);
+  }
+  return true;
+}
+
 int16_t CFillPage::Dispatch(uint16_t id, uint16_t code) {
   if (id != m_listControl || m_listType < 0) return 0;
   if (m_selecting) return 1;

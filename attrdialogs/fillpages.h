@@ -161,6 +161,12 @@ class CFillPage {
   void DescribeColor(const graphics::ColorSpec* color) const;
   // The list selection step for the selected item.
   void OnListSelection();
+  // Removes the selected user entry and its picture item; the same index is selected again
+  // when it is still an item, else the one before it. False when nothing was removed.
+  bool RemoveSelectedEntry();
+  // A new user entry carrying a copy of the fill: its picture item added before the custom
+  // item and selected. False when it could not be added.
+  bool AddListEntry(const graphics::CInteriorFill& fill);
 
   CFillEditor* m_dialog = nullptr;
   std::unique_ptr<graphics::CInteriorFill> m_lineSlot;

@@ -291,19 +291,7 @@ void CImagePage::RefreshPage() {
 }
 
 void CImagePage::Remove() {
-  CNamedFillList* list = List();
-  const int32_t index = ListSelection();
-  if (!list || index <= GetLastBuiltinIndex(*list) || index >= list->Count()) return;
-  if (!RemoveNamedFill(uint16_t(index), *list)) return;
-  if (HWND control = Item(IMAGE_LIST)) {
-    SendMessage(control, quilmar::PLM_DELETEITEM, WPARAM(index), 0);
-    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
-    m_selecting = true;
-    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index < items ? index : index - 1), 0);
-    m_selecting = false;
-  }
-  OnListSelection();
-  UpdateButtons();
+  if (RemoveSelectedEntry()) UpdateButtons();
 }
 
 int16_t CImagePage::Paste() {
@@ -316,17 +304,7 @@ int16_t CImagePage::Paste() {
       bytes ? NewImageFillFromPackedDib(bytes, GlobalSize(HGLOBAL(data))) : nullptr;
   if (bytes) GlobalUnlock(HGLOBAL(data));
   if (!fill) return 0;
-  const uint16_t index = list->Count();
-  if (!AddNamedFill(NewNamedFillSymbol(*fill), *list)) return 0;
-  if (HWND control = Item(IMAGE_LIST)) {
-    // The custom item, when shown, stays last.
-    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
-    SendMessage(control, quilmar::PLM_INSERTITEM, WPARAM(items > index ? index : -1), 0);
-    SendMessage(control, quilmar::PLM_REFRESH, 0, 0);
-    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index), 0);
-    if (ListSelection() == index) OnListSelection();
-    InvalidateRect(control, nullptr, TRUE);
-  }
+  if (!AddListEntry(*fill)) return 0;
   UpdateButtons();
   return 1;
 }
@@ -444,19 +422,7 @@ void CSymbolPage::Edit() {
 }
 
 void CSymbolPage::Remove() {
-  CNamedFillList* list = List();
-  const int32_t index = ListSelection();
-  if (!list || index <= GetLastBuiltinIndex(*list) || index >= list->Count()) return;
-  if (!RemoveNamedFill(uint16_t(index), *list)) return;
-  if (HWND control = Item(SYMBOL_LIST)) {
-    SendMessage(control, quilmar::PLM_DELETEITEM, WPARAM(index), 0);
-    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
-    m_selecting = true;
-    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index < items ? index : index - 1), 0);
-    m_selecting = false;
-  }
-  OnListSelection();
-  UpdateButtons();
+  if (RemoveSelectedEntry()) UpdateButtons();
 }
 
 int16_t CSymbolPage::Paste() {
@@ -471,16 +437,7 @@ int16_t CSymbolPage::Paste() {
   if (!group || !fill || !document::SetSymbolFillSample(group.Get(), *fill)) return 0;
   fill->tile.arrangement = document::SYMFILL_ROWS;
   fill->tile.rotationMode = 0;
-  const uint16_t index = list->Count();
-  if (!AddNamedFill(NewNamedFillSymbol(*fill), *list)) return 0;
-  if (HWND control = Item(SYMBOL_LIST)) {
-    const auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
-    SendMessage(control, quilmar::PLM_INSERTITEM, WPARAM(items > index ? index : -1), 0);
-    SendMessage(control, quilmar::PLM_REFRESH, 0, 0);
-    SendMessage(control, quilmar::PLM_SETCURSEL, WPARAM(index), 0);
-    if (ListSelection() == index) OnListSelection();
-    InvalidateRect(control, nullptr, TRUE);
-  }
+  if (!AddListEntry(*fill)) return 0;
   UpdateButtons();
   return 1;
 }

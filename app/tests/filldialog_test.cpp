@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/attributemenus.h"
@@ -17,6 +18,8 @@
 #include "dialoglib/pictlist.h"
 #include "dialoglib/tablist.h"
 #include "document/groupsymbol.h"
+#include "document/metafilesymbol.h"
+#include "document/symbolfill.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "foundation/statecontext.h"
@@ -213,6 +216,79 @@ TEST_F(FillDialogTest, GradientsMatchByShapeAndAChoiceKeepsTheColoursAndStops) {
   EXPECT_EQ(SendMessage(list, quilmar::PLM_GETCOUNT, 0, 0), 19);
   EXPECT_EQ(SendMessage(list, quilmar::PLM_GETCURSEL, 0, 0), 18);
   EXPECT_FALSE(IsWindowEnabled(Editor().Item(attrdialogs::GRADIENT_REMOVE)));
+}
+
+
+// A packed DIB of the size and depth on the clipboard, as another program puts it there.
+void PutDib(HWND owner, int32_t width, int32_t height, uint16_t bits, size_t cut = 0) {
+  const uint32_t colors = bits <= 8 ? (1u << bits) : 0;
+  const uint32_t stride = ((uint32_t(width) * bits + 31) / 32) * 4;
+  const size_t size = 40 + 4 * colors + stride * uint32_t(height) - cut;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  BITMAPINFOHEADER header{};
+  header.biSize = 40;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = bits;
+  std::memcpy(p, &header, 40);
+  if (colors) std::memset(p + 40 + 4 * (colors - 1), 0xFF, 3);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_DIB, block);
+  CloseClipboard();
+}
+
+TEST_F(FillDialogTest, PastedImagesAndSymbolsBecomeNewEntries) {
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_IMAGE));
+  ASSERT_TRUE(IsWindow(Window()));
+  attrdialogs::CFillPage* image = Editor().Page(graphics::FILLKIND_IMAGE);
+  const uint16_t images = image->List()->Count();
+  const struct {
+    int32_t width;
+    uint16_t bits;
+    size_t cut;
+    bool added;
+    uint16_t kind;
+  } cases[] = {{16, 1, 0, true, graphics::IMAGEKIND_DIB},
+               {4, 24, 0, true, graphics::IMAGEKIND_FRAME},
+               {8, 1, 4, false, 0}};  // rows cut short: no entry, nothing changed
+  uint16_t expected = images;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    PutDib(frame, c.width, 8, c.bits, c.cut);
+    Press(attrdialogs::IMAGE_PASTE);
+    if (c.added) ++expected;
+    ASSERT_EQ(image->List()->Count(), expected);
+    if (!c.added) continue;
+    const auto* fill = static_cast<const graphics::CImageFill*>(image->Slot(false));
+    EXPECT_EQ(fill->Image().kind, c.kind);
+    EXPECT_EQ(IsWindowVisible(Editor().Item(attrdialogs::IMAGE_FORE)) != 0, c.bits == 1);
+    EXPECT_TRUE(IsWindowEnabled(Editor().Item(attrdialogs::IMAGE_REMOVE)));
+  }
+  // Three symbols copied make one entry: a picture of the three, tiled by rows, rotated whole.
+  for (int i = 1; i < 3; ++i)
+    ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(
+                  nullptr, new document::CGroupSymbol(new document::CRectShape(
+                               {2000 * i, 0, 2000 * i + 500, 500}))),
+              nullptr);
+  Command(EDIT_SELECT_ALL);
+  Command(EDIT_COPY);
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_SYMBOL));
+  attrdialogs::CFillPage* page = Editor().Page(graphics::FILLKIND_SYMBOL);
+  const uint16_t symbols = page->List()->Count();
+  Press(attrdialogs::SYMBOL_PASTE);
+  ASSERT_EQ(page->List()->Count(), symbols + 1);
+  const auto* fill = static_cast<const document::CSymbolFill*>(page->List()->Fill(symbols));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->tile.arrangement, document::SYMFILL_ROWS);
+  EXPECT_EQ(fill->tile.rotationMode, 0);
+  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(fill->Symbol());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Children().GetCount(), 3u);
+  EXPECT_TRUE(IsWindowEnabled(Editor().Item(attrdialogs::SYMBOL_REMOVE)));
 }
 
 }  // namespace
