@@ -5,7 +5,12 @@
 #include "app/globalobjects.h"
 #include "attrdialogs/editsymbolfill.h"
 #include "attrdialogs/filldialog.h"
+#include "attrdialogs/namedfills.h"
 #include "attrdialogs/upcalls.h"
+#include "dialogs/colorpickerdialog.h"
+#include "dialogs/gradientedit.h"
+#include "dialogs/palettemanager.h"
+#include "dialogs/palettename.h"
 #include "document/attributesteps.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
@@ -40,6 +45,56 @@ int16_t ToggleFloatingPalette() {
   if (!main) return 0;
   SendMessage(main, WM_COMMAND, kShowFloatingPalette, 0);
   return 1;
+}
+
+// The named gradients as the gallery Gradient - Edit works on: an appended or replaced
+// gradient is stored in the profile as the fill pages store theirs.
+class CNamedGradientGallery : public dialogs::CGradientGallery {
+ public:
+  CNamedGradientGallery() : m_list(attrdialogs::NamedFillList(attrdialogs::NAMEDLIST_GRADIENTS)) {
+    attrdialogs::LoadNamedFillList(m_list);
+  }
+  size_t Count() const override { return m_list.Count(); }
+  const graphics::CInteriorFill* Fill(size_t n) const override {
+    return n < m_list.Count() ? m_list.Fill(uint16_t(n)) : nullptr;
+  }
+  bool Replace(size_t n, const graphics::CGradientFill& fill) override {
+    foundation::SharedRef<document::CSymbol> symbol = attrdialogs::NewNamedFillSymbol(fill);
+    return symbol && n < m_list.Count() &&
+           attrdialogs::ReplaceNamedFill(uint16_t(n), symbol, m_list);
+  }
+  bool Append(const graphics::CGradientFill& fill) override {
+    foundation::SharedRef<document::CSymbol> symbol = attrdialogs::NewNamedFillSymbol(fill);
+    if (!symbol || !attrdialogs::AddNamedFill(symbol, m_list)) return false;
+    m_appended = true;
+    return true;
+  }
+  bool Appended() const { return m_appended; }
+
+ private:
+  attrdialogs::CNamedFillList& m_list;
+  bool m_appended = false;
+};
+
+int16_t RunColorPicker(graphics::ColorSpec& color, std::string& name, int16_t mode,
+                       HWND owner) {
+  if (mode == dialogs::PICKER_EDIT) return dialogs::RunColorPickerDialog(owner, color, name) ? 1 : 0;
+  // Adding a colour puts it on the palette itself; the caller has nothing to take.
+  dialogs::RunAddColorDialog(owner, color);
+  return 0;
+}
+
+int16_t RunGradientEdit(uint16_t entry, int16_t& added, HWND owner) {
+  CNamedGradientGallery gallery;
+  dialogs::RunGradientEditDialog(owner, gallery, entry);
+  added = gallery.Appended() ? 1 : 0;
+  return 1;
+}
+
+void RunPaletteManager(HWND owner) { dialogs::RunPaletteManager(owner); }
+
+std::string AskPaletteName() {
+  return dialogs::RunPaletteNameDialog(framework::GetMainWindow(), std::string());
 }
 
 void DestroyFillDialogs() {
@@ -85,6 +140,10 @@ void ConstructFillDialogs(CExitTable& exits) {
   calls.applyToSelection = &ApplyToSelection;
   calls.floatingPaletteShown = &FloatingPaletteShown;
   calls.toggleFloatingPalette = &ToggleFloatingPalette;
+  calls.runColorPicker = &RunColorPicker;
+  calls.runGradientEdit = &RunGradientEdit;
+  calls.runPaletteManager = &RunPaletteManager;
+  calls.askPaletteName = &AskPaletteName;
   g_previousCalls = attrdialogs::SetAttrDialogUpcalls(calls);
   exits.Register(&DestroyFillDialogs);
 }
