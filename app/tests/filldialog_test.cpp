@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/attributemenus.h"
+#include "attrdialogs/fillpages.h"
+#include "attrdialogs/namedfills.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -130,6 +132,36 @@ TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelecti
   EXPECT_EQ(Title(), "Line Fill - Gradient");
   Press(attrdialogs::FILLDLG_CLOSE);
   EXPECT_FALSE(IsWindow(Window()));
+}
+
+// What a modal dialog opened from the Fill dialog shows: its caption, read once its loop runs,
+// which then ends it with Cancel.
+std::string g_modalCaption;
+void CALLBACK CancelModalProc(HWND, UINT, UINT id, DWORD) {
+  KillTimer(0, id);
+  HWND modal = GetActiveWindow();
+  char text[80] = "";
+  GetWindowText(modal, text, sizeof text);
+  g_modalCaption = text;
+  SendMessage(modal, WM_COMMAND, IDCANCEL, LPARAM(GetDlgItem(modal, IDCANCEL)));
+}
+
+TEST_F(FillDialogTest, TheColorPickerAndGradientEditOpenFromThePagesAndCancelChangesNothing) {
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
+  ASSERT_TRUE(IsWindow(Window()));
+  const uint16_t gradients =
+      attrdialogs::NamedFillList(attrdialogs::NAMEDLIST_GRADIENTS).Count();
+  for (uint16_t button : {uint16_t(attrdialogs::FILLDLG_COLOR_PICKER),
+                          uint16_t(attrdialogs::GRADIENT_EDIT)}) {
+    g_modalCaption.clear();
+    SetTimer(0, 0, 10, &CancelModalProc);
+    Press(button);
+    EXPECT_EQ(g_modalCaption,
+              button == attrdialogs::GRADIENT_EDIT ? "Gradient - Edit" : "Color Picker - RGB");
+    EXPECT_TRUE(IsWindowEnabled(Window()));
+  }
+  EXPECT_EQ(attrdialogs::NamedFillList(attrdialogs::NAMEDLIST_GRADIENTS).Count(), gradients);
+  EXPECT_EQ(Drawn()->GetAttr3(), nullptr);
 }
 
 TEST_F(FillDialogTest, TheSolidPageFollowsTheLineAndPaintsAnInvisibleLineOnePointWide) {
