@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/settings.h"
 #include "nativefile/clipboarddrawing.h"
 #include "ole/tests/olefixture.h"
 #include "platform/classlib/oleclient.h"
@@ -189,6 +190,9 @@ TEST_F(DrawServerTest, AnEmbeddedDrawingIsEditedUpdatedAndOpenedAgain) {
 }
 
 TEST_F(DrawServerTest, AnUpdateOf64KilobytesOrMoreIsRefusedOnceAndChangesNothing) {
+  // The limit holds unless the setting lifts it (another test may have).
+  foundation::WriteSettingsString(foundation::SharedSettings(), "ornivex",
+                                  "AllowLargeClipboardObjects", "0");
   Client item(&clientDoc);
   ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "big"));
   document::CDrawDocument& doc = *host.docs.begin()->second;
