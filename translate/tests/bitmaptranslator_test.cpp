@@ -265,6 +265,10 @@ TEST_F(BitmapTranslator, CancellingWhileRenderingWritesNoFile) {
   CancelTranslation();
   EXPECT_EQ(entry.Export("C:\\CANCEL.BMP", page, 0, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(testkit::DriveC("CANCEL.BMP")));
+  // The next translation starts uncancelled.
+  TranslationStatus next;
+  OpenTranslationStatus(0, "", false, 1, next, "");
+  EXPECT_FALSE(IsTranslationCancelled());
 }
 
 TEST_F(BitmapTranslator, FilesBecomeBitmapSymbolsSizedByTheirOwnOrTheDocumentsResolution) {
