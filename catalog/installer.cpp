@@ -8,6 +8,7 @@
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
 #include "foundation/byteorder.h"
+#include "foundation/crc32.h"
 #include "foundation/format.h"
 #include "stream/lzhcoder.h"
 #include "win/windows.h"
@@ -168,7 +169,7 @@ struct ArchiveStream {
   std::string expectedName;
   bool testing = false;
   HFILE output = HFILE_ERROR;
-  uint32_t crc = 0xFFFFFFFF;
+  uint32_t crc = 0;
   uint16_t status = 0;
   // Once the packed bytes are used up, only what the decoder holds may still come out: a
   // size that asks for more is refused rather than filled with the decoder's zero bits.
@@ -235,7 +236,7 @@ int16_t StreamWrite(const uint8_t* buffer, uint16_t count, void* context) {
     s.status = EXTRACT_BAD_HEADER;
     return 0;
   }
-  s.crc = ~UpdateCrc32(~s.crc, buffer, count);
+  s.crc = foundation::UpdateCrc32(s.crc, buffer, count);
   if (!s.testing && _lwrite(s.output, buffer, count) != count) {
     s.status = EXTRACT_WRITE_FAILED;
     return 0;
@@ -248,21 +249,6 @@ int16_t StreamWrite(const uint8_t* buffer, uint16_t count, void* context) {
 }
 
 }  // namespace
-
-uint32_t UpdateCrc32(uint32_t crc, const uint8_t* bytes, size_t count) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
 
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
@@ -396,7 +382,7 @@ bool ExpandArchiveMember(ArchiveStream& s, const char* outputPath, uint32_t crc,
       return false;
     }
   }
-  s.crc = 0xFFFFFFFF;
+  s.crc = 0;
   s.status = 0;
   uint16_t error = 0;
   bool ok = stream::DecodeLZHBlock(&StreamRead, &StreamWrite, expandedSize, &error, &s);
@@ -404,7 +390,7 @@ bool ExpandArchiveMember(ArchiveStream& s, const char* outputPath, uint32_t crc,
     status = s.status ? s.status : uint16_t(EXTRACT_BAD_HEADER);
     if (error == stream::kLzhErrorBadTable) status = EXTRACT_WRONG_PIECE;
   }
-  if (ok && ~s.crc != crc) {
+  if (ok && s.crc != crc) {
     ok = false;
     status = EXTRACT_BAD_CRC;
   }

@@ -142,9 +142,6 @@ bool InstallMember(InstallManifest& manifest, const char* group, const char* mem
                    const char* targetDirectory, const char* targetName, InstallCallback callback,
                    void* callbackData);
 
-// The CRC-32 (reflected, polynomial 0xEDB88320) of bytes, going on from crc.
-uint32_t UpdateCrc32(uint32_t crc, const uint8_t* bytes, size_t count);
-
 // Whether a member or target name is one plain name (no "\", "/", ":" or "..").
 bool IsPlainFileName(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/crc32.h"
 #include "foundation/filelib.h"
 #include "foundation/units.h"
 #include "showmedia/proppak.h"
@@ -99,20 +100,6 @@ bool& ShowCancelFlag() {
   return cancel;
 }
 
-uint32_t UpdateCrc32(uint32_t crc, const uint8_t* bytes, size_t count) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  for (size_t i = 0; i < count; ++i) crc = (crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF];
-  return crc;
-}
-
 uint32_t RoundUpToCluster(uint32_t size, uint32_t clusterSize) {
   if (clusterSize == 0) return size;
   return (size + clusterSize - 1) / clusterSize * clusterSize;
@@ -142,7 +129,7 @@ HFILE CreateMasterArchive(const char* path, ArchiveHeader* header) {
 bool StoreMemberData(HFILE input, HFILE output, uint16_t* error, DisketteJob& job) {
   job.input = input;
   job.output = output;
-  job.crc = 0xFFFFFFFFu;
+  job.crc = 0;
   job.outputCount = 0;
   job.errorCode = 0;
   job.outputBuffer.clear();
@@ -158,7 +145,7 @@ bool StoreMemberData(HFILE input, HFILE output, uint16_t* error, DisketteJob& jo
           return -1;
         }
         j.bytesRead += n;
-        j.crc = UpdateCrc32(j.crc, buffer, n);
+        j.crc = foundation::UpdateCrc32(j.crc, buffer, n);
         if (j.totalSize) SetProgress(uint32_t(uint64_t(j.bytesRead) * 100 / j.totalSize), j.progressDialog);
         PumpDialogMessages(j.progressDialog);
         if (ShowCancelFlag()) {
@@ -188,7 +175,6 @@ bool StoreMemberData(HFILE input, HFILE output, uint16_t* error, DisketteJob& jo
     if (error) *error = job.errorCode;
     return false;
   }
-  job.crc = ~job.crc;
   std::memcpy(job.memberHeader.data(), kMemberMagic, 4);
   Put32(&job.memberHeader[4], job.outputCount);
   Put16(&job.memberHeader[8], 1);

@@ -56,7 +56,6 @@ struct DisketteJob {
 // The program-wide cancel flag of long show operations (the progress dialog's Cancel sets it).
 bool& ShowCancelFlag();
 
-uint32_t UpdateCrc32(uint32_t crc, const uint8_t* bytes, size_t count);
 uint32_t RoundUpToCluster(uint32_t size, uint32_t clusterSize);
 
 // A new master archive (a header and the end marker); its handle, or -1.

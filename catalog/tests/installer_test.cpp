@@ -247,10 +247,5 @@ TEST_F(InstallerTest, AnUnavailableFileIsReported) {
   EXPECT_EQ(Messages()[0].style, MB_ICONEXCLAMATION);
 }
 
-TEST(InstallerCrc, IsTheStandardCrc32) {
-  const uint8_t text[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-  EXPECT_EQ(UpdateCrc32(0, text, sizeof text), 0xCBF43926u);
-}
-
 }  // namespace
 }  // namespace catalog

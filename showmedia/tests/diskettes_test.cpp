@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "foundation/crc32.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "platform/classlib/wnd.h"
@@ -38,10 +39,7 @@ class DiskettesTest : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(DiskettesTest, TheCrcIsTheStandardOne) {
-  const std::string check = "123456789";
-  EXPECT_EQ(~UpdateCrc32(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(check.data()), check.size()),
-            0xCBF43926u);
+TEST_F(DiskettesTest, RoundsUpToWholeClusters) {
   EXPECT_EQ(RoundUpToCluster(700, 512), 1024u);
   EXPECT_EQ(RoundUpToCluster(1024, 512), 1024u);
 }
@@ -107,7 +105,7 @@ TEST_F(DiskettesTest, AnAppendedFileIsOnePackedMember) {
   EXPECT_EQ(Long(bytes, 14), 35 + 27 + 5 + stored);           // next member
   EXPECT_EQ(Long(bytes, 31), 1000u);                          // total
   EXPECT_EQ(std::string(bytes.begin() + 35, bytes.begin() + 39), "RSW!");
-  EXPECT_EQ(Long(bytes, 35 + 10), ~UpdateCrc32(0xFFFFFFFFu, wave.data(), wave.size()));
+  EXPECT_EQ(Long(bytes, 35 + 10), foundation::UpdateCrc32(0, wave.data(), wave.size()));
   EXPECT_EQ(bytes[35 + 14], 1);
   EXPECT_EQ(bytes[35 + 15], 1);
   EXPECT_EQ(Long(bytes, 35 + 16), 1000u);
