@@ -289,9 +289,14 @@ class CRunTableReader {
       at += 3 + size_t(length);
       switch (kind) {
         case RUNITEM_IGNORED:
-        case RUNITEM_OUTLINE_COLOR:
-        case RUNITEM_OUTLINE_COLOR_2:
           break;
+        case RUNITEM_OUTLINE_COLOR:
+        case RUNITEM_OUTLINE_COLOR_2: {
+          if (length < 4) return;
+          m_outline = ItemColor(foundation::Le32(body));
+          m_outlined = true;
+          break;
+        }
         case RUNITEM_SPACING:
         case RUNITEM_SPACING_2: {
           if (length < 2) return;
@@ -390,6 +395,8 @@ class CRunTableReader {
     run.color = m_color;
     run.newLine = m_lineStart;
     run.spacing = m_spacing;
+    run.outlined = m_outlined;
+    run.outline = m_outline;
     m_lineStart = false;
     m_runs.push_back(std::move(run));
   }
@@ -400,6 +407,8 @@ class CRunTableReader {
   graphics::ColorSpec m_color;
   bool m_lineStart = true;
   int32_t m_spacing = 0;
+  bool m_outlined = false;
+  graphics::ColorSpec m_outline;
   std::vector<ImportedRun> m_runs;
   std::vector<RecordAddress> m_listed;
   std::vector<RecordAddress> m_pictures;

@@ -8,8 +8,10 @@
 #include "foundation/sharedobject.h"
 #include "geometry/matrix.h"
 #include "geometry/path.h"
+#include "graphics/attrmakers.h"
 #include "graphics/fontlist.h"
 #include "graphics/interiorfill.h"
+#include "graphics/outlinefonts.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 
@@ -37,6 +39,25 @@ class CBoundsCollector {
 
   int16_t Draw(const char* text, int32_t count, PointL at, const int32_t* advances = nullptr) {
     const int16_t result = m_ctx.DrawTextBlock(text, count, at, advances);
+    if (m_gathering) geometry::UnionBounds(m_bounds, m_ctx.GetBounds(), m_bounds);
+    return result;
+  }
+
+  // The characters' outlines stroked in a hairline of the run's outline colour, over the
+  // filled characters; the run's own paint is set again afterwards by the caller.
+  int16_t Stroke(const ImportedRun& run, const char* text, int32_t count, PointL at,
+                 const int32_t* advances = nullptr) {
+    if (!run.outlined || count <= 0) return 1;
+    geometry::Path outlines;
+    if (!m_ctx.DrawTextRun(graphics::OUTLINE_BEZIERS, advances, count, text, at, outlines) ||
+        outlines.count() == 0)
+      return 1;
+    const auto line = graphics::NewSolidLineFill(run.outline);
+    if (!line) return 0;
+    m_ctx.SetLineFill(line.get(), true);
+    m_ctx.SetInteriorFill(graphics::StockInvisibleFill(), false);
+    const int16_t result = m_ctx.DrawPath(outlines);
+    m_ctx.SetLineFill(graphics::StockInvisibleLine(), false);
     if (m_gathering) geometry::UnionBounds(m_bounds, m_ctx.GetBounds(), m_bounds);
     return result;
   }
@@ -85,6 +106,11 @@ std::vector<int32_t> SpacedAdvances(graphics::CRenderContext& ctx, const Importe
     i += n;
   }
   return advances;
+}
+
+uint8_t VerticalOf(uint8_t align) {
+  const uint8_t v = align & TEXTALIGN_VERTICAL;
+  return v == TEXTALIGN_VERTICAL ? 0 : v;
 }
 
 RunBox Measure(graphics::CRenderContext& ctx, const ImportedRun& run,
@@ -183,7 +209,8 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
   int64_t height = 0;
   for (const Line& line : lines) height += int64_t(line.ascent) + line.descent;
   if (!lines.empty()) height += int64_t(m_lineSpacing) * int64_t(lines.size() - 1);
-  int64_t top = (m_align & TEXTALIGN_BOTTOM) ? -height : 0;
+  const uint8_t vertical = VerticalOf(m_align);
+  int64_t top = vertical == TEXTALIGN_BOTTOM ? -height : vertical == TEXTALIGN_MIDDLE ? -height / 2 : 0;
   CBoundsCollector out(ctx);
   int16_t result = 1;
   for (const Line& line : lines) {
@@ -199,6 +226,7 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
       const PointL at = {Saturate(x), Saturate(top + line.ascent - boxes[i].ascent)};
       const int32_t* spaced = advances[i].empty() ? nullptr : advances[i].data();
       if (!out.Draw(run.text.data(), int32_t(run.text.size()), at, spaced)) result = 0;
+      if (!out.Stroke(run, run.text.data(), int32_t(run.text.size()), at, spaced)) result = 0;
       x += boxes[i].size.x;
     }
     top += int64_t(line.ascent) + line.descent + m_lineSpacing;
@@ -214,11 +242,15 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
   // The characters' advances first, for the start that the alignment asks for.
   std::vector<std::vector<int32_t>> advances(m_runs.size());
   std::vector<int32_t> ascents(m_runs.size());
+  int32_t largestAscent = 0, largestDescent = 0;
   double total = 0;
   for (size_t r = 0; r < m_runs.size(); ++r) {
     const ImportedRun& run = m_runs[r];
     UseRun(ctx, run, true);
-    ascents[r] = Measure(ctx, run, {}).ascent;
+    const RunBox box = Measure(ctx, run, {});
+    ascents[r] = box.ascent;
+    largestAscent = std::max(largestAscent, box.ascent);
+    largestDescent = std::max(largestDescent, box.size.y - box.ascent);
     for (size_t i = 0; i < run.text.size();) {
       const size_t n = CharacterLength(run.text, i, run.font.charSet);
       const int32_t advance =
@@ -234,6 +266,14 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
   } else if (m_align & TEXTALIGN_CENTER) {
     s = (walk.Length() - total) / 2;
   }
+  // Across the path: the top of each character's cell, from the shared baseline that hangs
+  // below the path, stands on it, or from the middle of the character's ascent.
+  const uint8_t vertical = VerticalOf(m_align);
+  const auto cellTop = [&](size_t r) {
+    if (vertical == TEXTALIGN_MIDDLE) return -ascents[r] / 2;
+    if (vertical == TEXTALIGN_BOTTOM) return -largestDescent - ascents[r];
+    return largestAscent - ascents[r];
+  };
   CBoundsCollector out(ctx);
   int16_t result = 1;
   for (size_t r = 0; r < m_runs.size(); ++r) {
@@ -250,7 +290,11 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
       const geometry::AffineMatrix m = {cosine,         sine, -sine, cosine, x - half * cosine,
                                         y - half * sine};
       if (geometry::IsFiniteMatrix(m) && ctx.PushTransform(m)) {
-        if (!out.Draw(run.text.data() + i, int32_t(n), {0, -ascents[r]})) result = 0;
+        if (!out.Draw(run.text.data() + i, int32_t(n), {0, cellTop(r)})) result = 0;
+        if (run.outlined) {
+          if (!out.Stroke(run, run.text.data() + i, int32_t(n), {0, cellTop(r)})) result = 0;
+          UseRun(ctx, run, true);
+        }
         ctx.PopTransform();
       }
       s += advances[r][c];

@@ -16,10 +16,14 @@
 
 namespace nativefile {
 
+// Bits 0-1 align horizontally (0 left, 1 centre, 2 right), bits 2-3 vertically (4 middle,
+// 8 bottom, the others top).
 enum : uint8_t {
   TEXTALIGN_CENTER = 1,
   TEXTALIGN_RIGHT = 2,
+  TEXTALIGN_MIDDLE = 4,
   TEXTALIGN_BOTTOM = 8,
+  TEXTALIGN_VERTICAL = 12,
 };
 
 struct ImportedRun {
@@ -30,13 +34,17 @@ struct ImportedRun {
   bool newLine = false;
   // Room added after each character, in the block's units.
   int32_t spacing = 0;
+  // The characters' outlines are also stroked, in a hairline of this colour.
+  bool outlined = false;
+  graphics::ColorSpec outline;
 };
 
 class CImportedText : public document::CTextBlock {
  public:
   // Lines are aligned by align (TEXTALIGN_...) about the origin: horizontally each line, and
-  // with TEXTALIGN_BOTTOM the whole block above it; along a path the text starts at the
-  // path's start, middle or end.
+  // vertically the whole block below it (top), centred on it or above it (bottom). Along a
+  // path the text starts at the path's start, middle or end, and the characters hang from
+  // the path (top), are centred on it or stand on it (bottom).
   CImportedText(std::vector<ImportedRun> runs, uint8_t align);
   CImportedText(const CImportedText&) = default;
 

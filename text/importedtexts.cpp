@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
 #include "graphics/attrmakers.h"
 #include "graphics/stockattributes.h"
 #include "nativefile/importcalls.h"
+#include "nativefile/importedtext.h"
 #include "text/pathdraw.h"
 #include "text/pathsettings.h"
 #include "text/textblock.h"
@@ -23,6 +25,53 @@ int16_t JustificationOf(uint8_t align) {
   return textengine::ALIGN_LEFT;
 }
 
+// The frame's place on the anchor: below it (top), centred on it or above it (bottom).
+int16_t VerticalAlignmentOf(uint8_t align) {
+  switch (align & nativefile::TEXTALIGN_VERTICAL) {
+    case nativefile::TEXTALIGN_MIDDLE:
+      return VALIGN_MIDDLE;
+    case nativefile::TEXTALIGN_BOTTOM:
+      return VALIGN_BOTTOM;
+    default:
+      return VALIGN_TOP;
+  }
+}
+
+// Along a path: the start by the horizontal alignment, and the side by the vertical one, the
+// characters hanging from the path (top), centred on it (at half their ascent) or standing
+// on it (bottom).
+struct PathPlacement {
+  int16_t start, side, offset;
+};
+PathPlacement PathPlacementOf(uint8_t align) {
+  PathPlacement p{PATHSTART_FIRST, 1, 0};
+  if (align & nativefile::TEXTALIGN_RIGHT) {
+    p.start = PATHSTART_LAST;
+  } else if (align & nativefile::TEXTALIGN_CENTER) {
+    p.start = PATHSTART_MIDDLE;
+  }
+  switch (align & nativefile::TEXTALIGN_VERTICAL) {
+    case nativefile::TEXTALIGN_MIDDLE:
+      p.side = 3;
+      p.offset = 50;
+      break;
+    case nativefile::TEXTALIGN_BOTTOM:
+      p.side = 0;
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+// The hairline the characters' outlines are stroked in: the first outlined run's colour, for
+// the whole text (the engine keeps one outline per text); none when no run is outlined.
+std::unique_ptr<graphics::CSolidLineFill> OutlineOf(const std::vector<nativefile::ImportedRun>& runs) {
+  for (const nativefile::ImportedRun& run : runs)
+    if (run.outlined) return graphics::NewSolidLineFill(run.outline);
+  return nullptr;
+}
+
 }  // namespace
 
 document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in) {
@@ -34,8 +83,8 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
   const auto paint = graphics::NewSolidFill(runs[0].color);
   if (!paint) return nullptr;
   const int16_t justification = JustificationOf(in.Alignment());
-  // The characters are filled, not outlined.
-  const graphics::CLineFill* outline = graphics::StockInvisibleLine();
+  const auto stroke = OutlineOf(runs);
+  const graphics::CLineFill* outline = stroke ? stroke.get() : graphics::StockInvisibleLine();
   const bool plain = runs.size() == 1 && !in.Path() && in.LineSpacing() == 0 &&
                      runs[0].spacing == 0;
   CTextBlock* block = nullptr;
@@ -65,12 +114,23 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
   }
   if (!block) return nullptr;
   foundation::SharedRef<document::CTextBlock> held(block);
-  if (const document::CPathShape* path = in.Path()) {
-    if (!SetTextBlockFlowShape(path, nullptr, *block) ||
-        !LayoutTextWithTransform(PATHSTART_FIRST, 0, 0, 0, 0, nullptr, *block)) {
-      return nullptr;
+  // Along a path the text takes the path as its flow shape and is attached to it; no frame
+  // region is made of the path, which a straight path would not give. A text that cannot be
+  // laid along its path is kept as a text of lines rather than lost.
+  bool alongPath = false;
+  if (const document::CPathShape* path = in.Path(); path && block->EnsureLayout()) {
+    const PathPlacement place = PathPlacementOf(in.Alignment());
+    block->Record().flowShape.Share(path);
+    alongPath = LayoutTextWithTransform(place.start, place.side, place.offset, 0, 0, nullptr, *block);
+    if (!alongPath) {
+      // Back to lines, composed at the path's start.
+      (void)SetTextBlockFlowShape(nullptr, nullptr, *block);
+      block->Record().flowShape = {};
     }
   }
+  if (const int16_t vertical = VerticalAlignmentOf(in.Alignment());
+      !alongPath && vertical != VALIGN_TOP)
+    SetTextAlignment(vertical, *block);
   return foundation::TryNewShared<CStoredTextSymbol>(block);
 }
 

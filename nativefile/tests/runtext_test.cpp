@@ -247,14 +247,14 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
   EXPECT_EQ(plain->Path(), nullptr);
   EXPECT_EQ(Texts(plain), Texts(along));
 
-  // Along the path the characters run down beside it, red above blue; plain, they run
-  // across from the position.
+  // Along the path the characters run down beside it, hanging from it (their tops turned to
+  // the path's left), red above blue; plain, they run across from the position.
   const platform::RgbImage down = Draw(*all[0], 200, 240);
   const geometry::BoundsL red = Ink(down, 0xFF0000), blue = Ink(down, 0x0000FF);
   ASSERT_FALSE(geometry::IsRectEmptyL(red));
   ASSERT_FALSE(geometry::IsRectEmptyL(blue));
-  EXPECT_GE(red.left, 100 - 8);
-  EXPECT_LE(blue.right, 100 + 40);
+  EXPECT_LE(red.right, 100 + 2);
+  EXPECT_GE(blue.left, 100 - 40);
   EXPECT_GT(red.bottom - red.top, 2 * (red.right - red.left));
   EXPECT_GE(red.top, 10 - 2);
   EXPECT_LE(red.bottom, blue.top + 2);
@@ -265,6 +265,65 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
   EXPECT_GT(flat.right - flat.left, 2 * (flat.bottom - flat.top));
   EXPECT_GE(flat.left, 20);
   EXPECT_GE(flat.top, 40);
+}
+
+TEST_F(RunText, VerticalAlignmentPlacesTheTextOnItsAnchorAndOnItsPath) {
+  // A vertical path down x = 100 (two drawing units to one of the file's), and the same text
+  // without a path at y = 80: hanging from the anchor (top), centred on it, standing on it.
+  Bytes points;
+  for (int16_t y : {5, 50, 95}) {
+    test::Put16(points, 50);
+    test::Put16(points, uint16_t(y));
+  }
+  struct Case {
+    uint8_t align;
+    int32_t lowest, highest;  // where the ink lies across the anchor, in drawing units
+  };
+  for (const Case c : {Case{0, 0, 40}, Case{12, 0, 40}, Case{4, -20, 20}, Case{8, -40, 0}}) {
+    SCOPED_TRACE(int(c.align));
+    COldDrawingBytes d = Start(12700);
+    const Bytes line = Join({RunColor(kRed), RunCharacters("Mid")});
+    test::AddRunText(d, RunElement(29, 10, 20, c.align), {line}, points);
+    test::AddRunText(d, RunElement(25, 10, 40, c.align), {line});
+    const auto all = Import(d);
+    ASSERT_EQ(all.size(), 2u);
+    // Across the path the characters' tops point left, so "below" the path is its left.
+    const geometry::BoundsL along = Ink(Draw(*all[0], 200, 240), 0xFF0000);
+    ASSERT_FALSE(geometry::IsRectEmptyL(along));
+    EXPECT_GE(100 - along.right, c.lowest - 2);
+    EXPECT_LE(100 - along.left, c.highest + 2);
+    EXPECT_LT(along.left, 100 + 2 - c.lowest);
+    const geometry::BoundsL flat = Ink(Draw(*all[1], 400, 200), 0xFF0000);
+    ASSERT_FALSE(geometry::IsRectEmptyL(flat));
+    EXPECT_GE(flat.top - 80, c.lowest - 2);
+    EXPECT_LE(flat.bottom - 80, c.highest + 2);
+  }
+}
+
+TEST_F(RunText, OutlineColoursStrokeTheCharactersOfTheRunsThatFollow) {
+  // Items 6 and 9 give the outline: blue around red characters; before them, none.
+  COldDrawingBytes d = Start();
+  Bytes blue, green;
+  test::Put32(blue, kBlue);
+  test::Put32(green, kGreen);
+  test::AddRunText(d, RunElement(25, 10, 10),
+                   {Join({RunColor(kRed), RunCharacters("W"), RunItem(6, blue),
+                          RunCharacters("W"), RunItem(9, green), RunCharacters("W")})});
+  test::AddRunText(d, RunElement(25, 10, 10), {Join({RunItem(6, {1, 2}), RunCharacters("W")})});
+  const auto all = Import(d);
+  ASSERT_EQ(m_ok, 1);
+  ASSERT_EQ(all.size(), 1u);  // a colour too short for its value ends the line, and the text
+  const auto& runs = Block(all[0])->Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FALSE(runs[0].outlined);
+  EXPECT_TRUE(runs[1].outlined && runs[2].outlined);
+  const platform::RgbImage image = Draw(*all[0], 400, 120);
+  const geometry::BoundsL red = Ink(image, 0xFF0000), outlined = Ink(image, 0x0000FF);
+  ASSERT_FALSE(geometry::IsRectEmptyL(red));
+  ASSERT_FALSE(geometry::IsRectEmptyL(outlined));
+  // Only the second character is outlined in blue: its stroke starts past the first.
+  EXPECT_GT(outlined.left, red.left + 5);
+  EXPECT_LT(outlined.right, red.right - 5);
 }
 
 TEST_F(RunText, CharacterSpacingWidensTheRunsThatFollowIt) {

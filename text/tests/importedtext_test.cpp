@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "document/selection.h"
 #include "document/textsymbol.h"
 #include "platform/platform.h"
+#include "document/pathshape.h"
+#include "nativefile/importedtext.h"
 #include "text/fontalias.h"
+#include "text/importedtexts.h"
+#include "text/pathsettings.h"
 #include "text/tests/textfixture.h"
 #include "win/kernel.h"
 
@@ -172,6 +177,81 @@ TEST_F(ImportedTextTest, TheScreenMeasuresTheFont) {
   EXPECT_EQ(tm.tmHeight, 24);
   EXPECT_GT(tm.tmInternalLeading, 0);
   EXPECT_EQ(line, tm.tmHeight + tm.tmInternalLeading + tm.tmExternalLeading);
+}
+
+// Texts of older drawings become text symbols: the first outlined run's colour strokes the
+// characters, and the vertical alignment places the frame, or the text along its path.
+TEST_F(ImportedTextTest, OlderTextsKeepTheirOutlineAndVerticalAlignment) {
+  nativefile::ImportedRun run;
+  run.text = "Hi";
+  run.font = m_font;
+  run.color = graphics::MakeRgbColor(255, 0, 0);
+  nativefile::ImportedRun outlined = run;
+  outlined.outlined = true;
+  outlined.outline = graphics::MakeRgbColor(0, 0, 255);
+  const geometry::PointL points[] = {{0, 0}, {1000, -1000}, {2000, 1000}, {3000, 0}};
+  struct Case {
+    uint8_t align;
+    int16_t alignment, side, offset, start;
+  };
+  for (const Case c : {Case{0, VALIGN_TOP, 1, 0, PATHSTART_FIRST},
+                       Case{12, VALIGN_TOP, 1, 0, PATHSTART_FIRST},
+                       Case{4 | 1, VALIGN_MIDDLE, 3, 50, PATHSTART_MIDDLE},
+                       Case{8 | 2, VALIGN_BOTTOM, 0, 0, PATHSTART_LAST}}) {
+    SCOPED_TRACE(int(c.align));
+    for (bool alongPath : {false, true}) {
+      foundation::SharedRef<nativefile::CImportedText> in(
+          foundation::TryNewShared<nativefile::CImportedText>(
+              std::vector<nativefile::ImportedRun>{run, outlined}, c.align));
+      if (alongPath) {
+        in.Mutable()->SetPath(foundation::TryNewShared<document::CPathShape>(
+            document::PATHKIND_BEZIER, points, 4, 0));
+      }
+      foundation::SharedRef<document::CSymbol> symbol(TextSymbolOfImportedText(*in.Get()));
+      ASSERT_TRUE(symbol);
+      const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol.Get()));
+      ASSERT_NE(block, nullptr);
+      const TextRecord& r = block->Record();
+      ASSERT_TRUE(r.attribute3);
+      ASSERT_NE(r.attribute3->GetForeColor(), nullptr);
+      EXPECT_EQ(std::memcmp(r.attribute3->GetForeColor(), &outlined.outline, sizeof outlined.outline), 0);
+      if (alongPath) {
+        EXPECT_EQ(r.pathSide, c.side);
+        EXPECT_EQ(r.pathOffset, c.offset);
+        EXPECT_EQ(r.pathStartOption & 3, c.start);
+      } else {
+        EXPECT_EQ(r.alignment, c.alignment);
+      }
+    }
+  }
+  // A straight path carries the text (it has no area for a frame), and a path of one point
+  // still keeps it.
+  for (const geometry::PointL end : {geometry::PointL{0, 0}, geometry::PointL{3000, 0}}) {
+    const geometry::PointL line[] = {{0, 0}, {0, 0}, end, end};
+    foundation::SharedRef<nativefile::CImportedText> in(
+        foundation::TryNewShared<nativefile::CImportedText>(
+            std::vector<nativefile::ImportedRun>{run}, 0));
+    in.Mutable()->SetPath(
+        foundation::TryNewShared<document::CPathShape>(document::PATHKIND_BEZIER, line, 4, 0));
+    foundation::SharedRef<document::CSymbol> kept(TextSymbolOfImportedText(*in.Get()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(TextOfSymbol(kept.Get()), "Hi");
+    const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(kept.Get()));
+    ASSERT_NE(block, nullptr);
+    if (end.x != 0) {
+      EXPECT_NE(block->Record().pathText, nullptr);
+    }
+  }
+  // No outlined run: the characters are only filled.
+  foundation::SharedRef<nativefile::CImportedText> plain(
+      foundation::TryNewShared<nativefile::CImportedText>(std::vector<nativefile::ImportedRun>{run},
+                                                          0));
+  foundation::SharedRef<document::CSymbol> symbol(TextSymbolOfImportedText(*plain.Get()));
+  ASSERT_TRUE(symbol);
+  const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol.Get()));
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(!block->Record().attribute3 ||
+              block->Record().attribute3->Kind() == graphics::LINEFILL_NONE);
 }
 
 }  // namespace
