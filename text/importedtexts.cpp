@@ -114,19 +114,11 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
   }
   if (!block) return nullptr;
   foundation::SharedRef<document::CTextBlock> held(block);
-  // Along a path the text takes the path as its flow shape and is attached to it; no frame
-  // region is made of the path, which a straight path would not give. A text that cannot be
-  // laid along its path is kept as a text of lines rather than lost.
+  // A text that cannot be laid along its path is kept as a text of lines rather than lost.
   bool alongPath = false;
-  if (const document::CPathShape* path = in.Path(); path && block->EnsureLayout()) {
+  if (const document::CPathShape* path = in.Path()) {
     const PathPlacement place = PathPlacementOf(in.Alignment());
-    block->Record().flowShape.Share(path);
-    alongPath = LayoutTextWithTransform(place.start, place.side, place.offset, 0, 0, nullptr, *block);
-    if (!alongPath) {
-      // Back to lines, composed at the path's start.
-      (void)SetTextBlockFlowShape(nullptr, nullptr, *block);
-      block->Record().flowShape = {};
-    }
+    alongPath = LayTextAlongPath(*path, place.start, place.side, place.offset, *block);
   }
   if (const int16_t vertical = VerticalAlignmentOf(in.Alignment());
       !alongPath && vertical != VALIGN_TOP)

@@ -236,6 +236,16 @@ bool LayoutTextWithTransform(int16_t startOption, int16_t side, int16_t offset, 
                           0, r);
 }
 
+bool LayTextAlongPath(const document::CShape& path, int16_t startOption, int16_t side,
+                      int16_t offset, CTextBlock& block) {
+  if (!block.EnsureLayout()) return false;
+  block.Record().flowShape.Share(&path);
+  if (LayoutTextWithTransform(startOption, side, offset, 0, 0, nullptr, block)) return true;
+  (void)SetTextBlockFlowShape(nullptr, nullptr, block);
+  block.Record().flowShape = {};
+  return false;
+}
+
 bool SetTextBlockFlowShape(const document::CShape* shape,
                            const geometry::TransformRecord* transform, CTextBlock& block) {
   if (!block.EnsureLayout()) return false;

@@ -53,6 +53,11 @@ int16_t DrawPathText(graphics::CRenderContext& ctx, CTextBlock& block, bool meas
 bool LayoutTextWithTransform(int16_t startOption, int16_t side, int16_t offset, int16_t reversed,
                              int32_t startIndex, const geometry::TransformRecord* transform,
                              CTextBlock& block);
+// Lays the block along the path as its flow shape (no frame region is made of the path, which
+// a straight path would not give) with the path settings; when that fails the block is text
+// of lines again, composed at the path's start, and the result is false.
+bool LayTextAlongPath(const document::CShape& path, int16_t startOption, int16_t side,
+                      int16_t offset, CTextBlock& block);
 // The block's flow shape under the transform (the identity when null).
 bool SetTextBlockFlowShape(const document::CShape* shape,
                            const geometry::TransformRecord* transform, CTextBlock& block);

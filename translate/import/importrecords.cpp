@@ -366,8 +366,7 @@ void ImportText(ImportState& state, const TextHeader& h, const std::string& text
     // already: the text stays where the path is.
     foundation::SharedRef<CShape> path(foundation::TryNewShared<document::CPathShape>(
         document::PATHKIND_BEZIER, pathPoints->data(), int32_t(pathPoints->size()), 0));
-    alongPath = path && text::SetTextBlockFlowShape(path.Get(), nullptr, *block) &&
-                text::LayoutTextWithTransform(text::PATHSTART_FIRST, 0, 0, 0, 0, nullptr, *block);
+    alongPath = path && text::LayTextAlongPath(*path.Get(), text::PATHSTART_FIRST, 0, 0, *block);
   }
   std::unique_ptr<document::CTextSymbol> symbol =
       foundation::TryNew<document::CTextSymbol>(block);
