@@ -266,13 +266,14 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
   } else if (m_align & TEXTALIGN_CENTER) {
     s = (walk.Length() - total) / 2;
   }
-  // Across the path: the top of each character's cell, from the shared baseline that hangs
-  // below the path, stands on it, or from the middle of the character's ascent.
+  // Across the path: the top of each character's cell, from the shared baseline of the text
+  // standing on the path (top), hanging from it (bottom), or from the middle of the
+  // character's ascent.
   const uint8_t vertical = VerticalOf(m_align);
   const auto cellTop = [&](size_t r) {
     if (vertical == TEXTALIGN_MIDDLE) return -ascents[r] / 2;
-    if (vertical == TEXTALIGN_BOTTOM) return -largestDescent - ascents[r];
-    return largestAscent - ascents[r];
+    if (vertical == TEXTALIGN_BOTTOM) return largestAscent - ascents[r];
+    return -largestDescent - ascents[r];
   };
   CBoundsCollector out(ctx);
   int16_t result = 1;

@@ -43,8 +43,8 @@ class CImportedText : public document::CTextBlock {
  public:
   // Lines are aligned by align (TEXTALIGN_...) about the origin: horizontally each line, and
   // vertically the whole block below it (top), centred on it or above it (bottom). Along a
-  // path the text starts at the path's start, middle or end, and the characters hang from
-  // the path (top), are centred on it or stand on it (bottom).
+  // path the text starts at the path's start, middle or end, and the characters stand on the
+  // path (top: the text above it), are centred on it, or hang from it (bottom).
   CImportedText(std::vector<ImportedRun> runs, uint8_t align);
   CImportedText(const CImportedText&) = default;
 

@@ -38,13 +38,13 @@ int16_t VerticalAlignmentOf(uint8_t align) {
 }
 
 // Along a path: the start by the horizontal alignment, and the side by the vertical one, the
-// characters hanging from the path (top), centred on it (at half their ascent) or standing
-// on it (bottom).
+// characters standing on the path (top, the text above it), centred on it (at half their
+// ascent) or hanging from it (bottom, the text below it).
 struct PathPlacement {
   int16_t start, side, offset;
 };
 PathPlacement PathPlacementOf(uint8_t align) {
-  PathPlacement p{PATHSTART_FIRST, 1, 0};
+  PathPlacement p{PATHSTART_FIRST, 0, 0};
   if (align & nativefile::TEXTALIGN_RIGHT) {
     p.start = PATHSTART_LAST;
   } else if (align & nativefile::TEXTALIGN_CENTER) {
@@ -56,7 +56,7 @@ PathPlacement PathPlacementOf(uint8_t align) {
       p.offset = 50;
       break;
     case nativefile::TEXTALIGN_BOTTOM:
-      p.side = 0;
+      p.side = 1;
       break;
     default:
       break;

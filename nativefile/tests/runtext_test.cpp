@@ -247,14 +247,14 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
   EXPECT_EQ(plain->Path(), nullptr);
   EXPECT_EQ(Texts(plain), Texts(along));
 
-  // Along the path the characters run down beside it, hanging from it (their tops turned to
-  // the path's left), red above blue; plain, they run across from the position.
+  // Along the path the characters run down beside it, standing on it (their tops turned away
+  // from it, to the right), red above blue; plain, they run across from the position.
   const platform::RgbImage down = Draw(*all[0], 200, 240);
   const geometry::BoundsL red = Ink(down, 0xFF0000), blue = Ink(down, 0x0000FF);
   ASSERT_FALSE(geometry::IsRectEmptyL(red));
   ASSERT_FALSE(geometry::IsRectEmptyL(blue));
-  EXPECT_LE(red.right, 100 + 2);
-  EXPECT_GE(blue.left, 100 - 40);
+  EXPECT_GE(red.left, 100 - 2);
+  EXPECT_LE(blue.right, 100 + 40);
   EXPECT_GT(red.bottom - red.top, 2 * (red.right - red.left));
   EXPECT_GE(red.top, 10 - 2);
   EXPECT_LE(red.bottom, blue.top + 2);
@@ -269,7 +269,9 @@ TEST_F(RunText, AlongAPathWithPointsAndPlainWithout) {
 
 TEST_F(RunText, VerticalAlignmentPlacesTheTextOnItsAnchorAndOnItsPath) {
   // A vertical path down x = 100 (two drawing units to one of the file's), and the same text
-  // without a path at y = 80: hanging from the anchor (top), centred on it, standing on it.
+  // without a path at y = 80. Without a path the frame hangs from the anchor (top), is centred
+  // on it or stands on it (bottom); along the path the text stands on it (top), is centred on
+  // it, or hangs from it (bottom).
   Bytes points;
   for (int16_t y : {5, 50, 95}) {
     test::Put16(points, 50);
@@ -277,7 +279,7 @@ TEST_F(RunText, VerticalAlignmentPlacesTheTextOnItsAnchorAndOnItsPath) {
   }
   struct Case {
     uint8_t align;
-    int32_t lowest, highest;  // where the ink lies across the anchor, in drawing units
+    int32_t lowest, highest;  // where the ink lies below the anchor, in drawing units
   };
   for (const Case c : {Case{0, 0, 40}, Case{12, 0, 40}, Case{4, -20, 20}, Case{8, -40, 0}}) {
     SCOPED_TRACE(int(c.align));
@@ -287,12 +289,12 @@ TEST_F(RunText, VerticalAlignmentPlacesTheTextOnItsAnchorAndOnItsPath) {
     test::AddRunText(d, RunElement(25, 10, 40, c.align), {line});
     const auto all = Import(d);
     ASSERT_EQ(all.size(), 2u);
-    // Across the path the characters' tops point left, so "below" the path is its left.
+    // Along the path, whose text runs downwards with its tops to the right, the ink of the
+    // text standing on the path lies right of it, of the text hanging from it left of it.
     const geometry::BoundsL along = Ink(Draw(*all[0], 200, 240), 0xFF0000);
     ASSERT_FALSE(geometry::IsRectEmptyL(along));
-    EXPECT_GE(100 - along.right, c.lowest - 2);
-    EXPECT_LE(100 - along.left, c.highest + 2);
-    EXPECT_LT(along.left, 100 + 2 - c.lowest);
+    EXPECT_GE(along.left - 100, c.lowest - 2);
+    EXPECT_LE(along.right - 100, c.highest + 2);
     const geometry::BoundsL flat = Ink(Draw(*all[1], 400, 200), 0xFF0000);
     ASSERT_FALSE(geometry::IsRectEmptyL(flat));
     EXPECT_GE(flat.top - 80, c.lowest - 2);

@@ -194,10 +194,10 @@ TEST_F(ImportedTextTest, OlderTextsKeepTheirOutlineAndVerticalAlignment) {
     uint8_t align;
     int16_t alignment, side, offset, start;
   };
-  for (const Case c : {Case{0, VALIGN_TOP, 1, 0, PATHSTART_FIRST},
-                       Case{12, VALIGN_TOP, 1, 0, PATHSTART_FIRST},
+  for (const Case c : {Case{0, VALIGN_TOP, 0, 0, PATHSTART_FIRST},
+                       Case{12, VALIGN_TOP, 0, 0, PATHSTART_FIRST},
                        Case{4 | 1, VALIGN_MIDDLE, 3, 50, PATHSTART_MIDDLE},
-                       Case{8 | 2, VALIGN_BOTTOM, 0, 0, PATHSTART_LAST}}) {
+                       Case{8 | 2, VALIGN_BOTTOM, 1, 0, PATHSTART_LAST}}) {
     SCOPED_TRACE(int(c.align));
     for (bool alongPath : {false, true}) {
       foundation::SharedRef<nativefile::CImportedText> in(
