@@ -7,6 +7,7 @@
 
 #include "app/applicationhandlers.h"
 #include "app/busycursor.h"
+#include "app/cursortable.h"
 #include "app/commandmaps.h"
 #include "app/displaymenu.h"
 #include "app/globalobjects.h"
@@ -242,6 +243,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   text::InstallTypingTimerCall();
   hooks.showStartupStep = &ShowStartupStep;
   hooks.fillContextLists = &FillTextContexts;
+  hooks.loadCursorTable = &LoadCursorTable;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);
   // The attribute menus take their samples from the profile just loaded.

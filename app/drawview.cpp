@@ -359,6 +359,10 @@ LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Tracker().ForwardFocusToTarget(message == WM_SETFOCUS ? 1 : 0);
+      break;
     case WM_MOUSEACTIVATE:
       if (GetFocus() != m_hWnd) SetFocus(m_hWnd);
       break;

@@ -140,6 +140,22 @@ int16_t CloseAllDocumentWindows(CAppFrameBase& frame) {
   return 0;
 }
 
+namespace {
+
+bool IsComboBox(HWND window) {
+  char name[41] = {};
+  return window && GetClassName(window, name, sizeof name) > 0 && lstrcmpi(name, "combobox") == 0;
+}
+
+}  // namespace
+
+void CloseFocusedComboList() {
+  HWND focus = GetFocus();
+  if (!focus) return;
+  HWND combo = IsComboBox(focus) ? focus : GetParent(focus);
+  if (IsComboBox(combo)) SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 void EnablePopupsWithFrame(HWND frame, BOOL enable) {
   for (HWND h = GetWindow(frame, GW_HWNDFIRST); h && IsWindow(h); h = GetWindow(h, GW_HWNDNEXT))
     if ((DWORD(GetWindowLong(h, GWL_STYLE)) & WS_POPUP) && GetParent(h) == frame)
@@ -208,6 +224,9 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       chrome::HintOnSetCursor(m_hWnd, HWND(wParam));
       break;
     case WM_LBUTTONDOWN:
+      CloseFocusedComboList();
+      chrome::HideFloatingHint();
+      break;
     case WM_NCLBUTTONDOWN:
       chrome::HideFloatingHint();
       break;

@@ -101,6 +101,10 @@ class CAppFrameBase : public CMDIFrameWnd, public CStartupSequence {
 // including the one that refused hear of the refusal, nothing is destroyed and the answer is 0.
 int16_t CloseAllDocumentWindows(CAppFrameBase& frame);
 
+// A click in the frame while a combo box (or the edit field of one) has the focus closes the
+// combo box's list first, so that the click is not taken by the open list.
+void CloseFocusedComboList();
+
 // The floating pop-ups owned by the frame (the toolbox, the floating palettes) are enabled or
 // disabled with it; top-level windows of other owners are left alone.
 void EnablePopupsWithFrame(HWND frame, BOOL enable);

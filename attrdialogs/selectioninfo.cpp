@@ -201,10 +201,9 @@ std::string SecondLine(const document::CSymbol& symbol, int16_t kind, const Info
       // The readable name of the object's class, or the class name itself.
       const auto* object = dynamic_cast<const document::COleSymbol*>(&symbol);
       const auto* item = object ? dynamic_cast<const ole::CDrawOleItem*>(object->GetItem()) : nullptr;
-      std::string cls, document, name;
-      if (!item || !const_cast<ole::CDrawOleItem*>(item)->GetLinkParts(cls, document, name))
+      std::string type;
+      if (!item || !ole::GetOleClassDisplayName(*const_cast<ole::CDrawOleItem*>(item), type))
         return " ";
-      std::string type = ole::ClassDescription(cls);
       if (type.size() > 256) type.resize(256);
       return Formatted(5891, type.c_str());
     }

@@ -68,6 +68,8 @@ class CInputTarget {
   // A key message; nonzero when the target handled it.
   virtual int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
                         uint16_t keyFlags);
+  // The window of the target's tracker gained (1) or lost (0) the keyboard focus.
+  virtual void OnFocusChanged(int16_t gained) { (void)gained; }
   virtual void PaintFeedback(CToolView* view, graphics::CRenderContext* ctx) {
     (void)view, (void)ctx;
   }

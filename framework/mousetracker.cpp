@@ -438,6 +438,10 @@ int16_t CMouseTracker::ForwardSysKeyToTarget(HWND window, uint16_t virtualKey, u
   return m_current->OnKey(window, WM_SYSKEYDOWN, virtualKey, repeat, keyFlags);
 }
 
+void CMouseTracker::ForwardFocusToTarget(int16_t gained) {
+  m_current->OnFocusChanged(gained ? 1 : 0);
+}
+
 int16_t CMouseTracker::TrackTimer(HWND window, uint16_t timerId) {
   return PressedTarget()->OnTimer(window, timerId);
 }
@@ -475,6 +479,11 @@ bool CMouseTracker::RouteMessage(HWND window, uint16_t message, WPARAM wParam, L
     case WM_KEYUP:
       TrackKeyUp(window, static_cast<uint16_t>(wParam), LOWORD(lParam), HIWORD(lParam));
       return true;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      m_current->OnKey(window, message, static_cast<uint16_t>(wParam), LOWORD(lParam),
+                       HIWORD(lParam));
+      return false;
     case WM_TIMER:
       g_tracking.buttonJustPressed = 0;
       *result = TrackTimer(window, static_cast<uint16_t>(wParam));

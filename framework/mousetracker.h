@@ -82,7 +82,9 @@ class CMouseTracker {
   // What the owning window's message map does with a message: the eight input messages go
   // to the entry points above (buttonJustPressed set after a button-down, cleared by the
   // others); WM_CANCELMODE and WM_DESTROY end whatever is tracked, so that no capture or
-  // timer outlives them. True, with the result, when the message needs nothing more.
+  // timer outlives them; WM_SYSKEYDOWN and WM_SYSKEYUP reach the current target's OnKey and
+  // then the window's default processing (the system menu's keys). True, with the result, when
+  // the message needs nothing more.
   bool RouteMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   // Characters reach the current target as its OnKey with WM_CHAR; the message counts as
@@ -92,6 +94,9 @@ class CMouseTracker {
   // target leaves the key to the window's default processing.
   int16_t ForwardSysKeyToTarget(HWND window, uint16_t virtualKey, uint16_t repeat,
                                 uint16_t keyFlags);
+
+  // The focus of the owning window came (1) or went (0): the current target hears of it.
+  void ForwardFocusToTarget(int16_t gained);
 
   // Makes target (null: the idle target) the current target: the old one's tracking ends
   // and it is released, the new one is enabled as the tracker is active and activated.

@@ -46,6 +46,14 @@ std::string ClassDescription(const std::string& className) {
   return value;
 }
 
+bool GetOleClassDisplayName(COleClientItem& item, std::string& name) {
+  std::string cls, document, itemName;
+  name.clear();
+  if (!item.GetLinkParts(cls, document, itemName)) return false;
+  name = ClassDescription(cls);
+  return true;
+}
+
 std::string ItemDocumentName(const char* documentName) {
   if (!documentName || !*documentName) return Untitled();
   std::string name = documentName;

@@ -125,6 +125,10 @@ int16_t PasteOleObject(CDrawClientDoc& document, bool link);
 
 // The class's description in the registration database; the class name when it has none.
 std::string ClassDescription(const std::string& className);
+// The readable name of the class of an embedded or linked object: the description of the class
+// its link data names, the class name itself when the database has none. False, the name
+// empty, for an item without link data.
+bool GetOleClassDisplayName(COleClientItem& item, std::string& name);
 
 // The document's file name without its directory, or "Untitled".
 std::string ItemDocumentName(const char* documentName);

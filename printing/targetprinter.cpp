@@ -119,6 +119,32 @@ bool SplitDeviceLine(const char* line, std::string& device, std::string& driver,
   });
 }
 
+namespace {
+
+void ToUpperAscii(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
+
+}  // namespace
+
+bool SplitDeviceEntry(std::string& entry, std::string& driver, std::string& port) {
+  const size_t comma = entry.find(',');
+  if (comma == std::string::npos || comma == 0) return false;
+  const size_t next = entry.find(',', comma + 1);
+  const size_t portEnd = next == std::string::npos ? entry.size() : next;
+  if (portEnd == comma + 1) return false;  // an empty port
+  return foundation::TryAllocate([&] {
+    std::string d = entry.substr(0, comma), p = entry.substr(comma + 1, portEnd - comma - 1);
+    ToUpperAscii(d);
+    ToUpperAscii(p);
+    std::string rest = next == std::string::npos ? std::string() : d + entry.substr(next);
+    entry.swap(rest);
+    driver.swap(d);
+    port.swap(p);
+  });
+}
+
 uint8_t PrintingGradientStep() {
   const int16_t step = foundation::ReadSettingsInt(foundation::ProductSettings(), "Inkstra",
                                                    "PrintingGradientStep", 4);

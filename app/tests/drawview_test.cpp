@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/documentwindow.h"
 #include "app/viewtransform.h"
@@ -91,6 +92,22 @@ class DrawViewTest : public ::testing::Test {
   DrawingParts parts;
   CDrawView view;
 };
+
+// The view's current tool hears when the view gains and loses the focus.
+TEST_F(DrawViewTest, TheCurrentTargetHearsOfTheFocus) {
+  struct CFocusTarget : framework::CInputTarget {
+    void OnFocusChanged(int16_t gained) override { focus.push_back(gained); }
+    std::vector<int16_t> focus;
+  } target;
+  HWND other = CreateWindow("edit", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
+  SetFocus(other);
+  view.Tracker().SetTrackerTarget(view.m_hWnd, &target);
+  SetFocus(view.m_hWnd);
+  SetFocus(other);
+  EXPECT_EQ(target.focus, (std::vector<int16_t>{1, 0}));
+  view.Tracker().SetTrackerTarget(view.m_hWnd, nullptr);
+  DestroyWindow(other);
+}
 
 TEST_F(DrawViewTest, ZoomStepsHalveAndDoubleTheVisibleAreaAroundItsMiddle) {
   Show({0, 0, 16000, 12000});

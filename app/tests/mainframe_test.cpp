@@ -448,5 +448,27 @@ TEST_F(FrameTest, DisablingTheFrameDisablesTheFloatingWindowsItOwnsOnly) {
   for (HWND h : {strangersOwn, stranger, hidden, owned}) DestroyWindow(h);
 }
 
+// A click in the frame closes the list of the combo box with the focus first, whether the box
+// itself or its edit field has the focus; another focused control is left alone.
+TEST_F(FrameTest, AClickInTheFrameClosesTheOpenListOfTheFocusedComboBox) {
+  for (DWORD style : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+    HWND combo = CreateWindow("ComboBox", "", WS_CHILD | WS_VISIBLE | style, 10, 10, 120, 100,
+                              frame, HMENU(4711), 0, nullptr);
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM("Helvetica"));
+    SetFocus(combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+    SendMessage(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 5));
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+    DestroyWindow(combo);
+  }
+  HWND edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 20, frame, HMENU(4712),
+                           0, nullptr);
+  SetFocus(edit);
+  SendMessage(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 5));
+  EXPECT_EQ(GetFocus(), edit);
+  DestroyWindow(edit);
+}
+
 }  // namespace
 }  // namespace app

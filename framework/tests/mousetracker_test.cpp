@@ -394,6 +394,29 @@ class CKeyTarget : public CRecordingTarget {
   std::vector<std::pair<uint16_t, uint16_t>> keys;
 };
 
+// System keys of the window reach the current target and then the window's default
+// processing, whatever the target answers; the focus coming and going reaches it too.
+TEST_F(TrackerTest, SystemKeysAndTheFocusReachTheCurrentTarget) {
+  struct CFocusTarget : CKeyTarget {
+    void OnFocusChanged(int16_t gained) override { focus.push_back(gained); }
+    std::vector<int16_t> focus;
+  } keyed;
+  view.Tracker().SetTrackerTarget(window, &keyed);
+  LRESULT result = -1;
+  for (UINT message : {UINT(WM_SYSKEYDOWN), UINT(WM_SYSKEYUP)})
+    for (WPARAM key : {WPARAM(VK_SPACE), WPARAM('X')})
+      EXPECT_FALSE(view.Tracker().RouteMessage(window, uint16_t(message), key, 1, &result));
+  using Keys = std::vector<std::pair<uint16_t, uint16_t>>;
+  EXPECT_EQ(keyed.keys, (Keys{{WM_SYSKEYDOWN, VK_SPACE},
+                              {WM_SYSKEYDOWN, 'X'},
+                              {WM_SYSKEYUP, VK_SPACE},
+                              {WM_SYSKEYUP, 'X'}}));
+  view.Tracker().ForwardFocusToTarget(1);
+  view.Tracker().ForwardFocusToTarget(0);
+  EXPECT_EQ(keyed.focus, (std::vector<int16_t>{1, 0}));
+  view.Tracker().SetTrackerTarget(window, nullptr);
+}
+
 TEST_F(TrackerTest, AKeyTheTargetTakesGoesNoFurtherAndCharactersReachIt) {
   CKeyTarget keyed;
   view.Tracker().SetTrackerTarget(window, &keyed);

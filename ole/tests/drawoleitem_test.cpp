@@ -8,6 +8,7 @@
 
 #include "nativefile/clipboarddrawing.h"
 #include "ole/clientdoc.h"
+#include "win/shellapi.h"
 #include "ole/tests/olefixture.h"
 #include "platform/platform.h"
 #include "platform/testkit/soundobj.h"
@@ -141,6 +142,23 @@ TEST_F(OleItemTest, AnItemSharedByTwoSymbolsIsWrittenOnceAndReadBackAsOne) {
   ASSERT_TRUE(const_cast<CDrawOleItem*>(a)->GetLinkParts(cls, file, name));
   EXPECT_EQ(cls, "SoundObj");
   EXPECT_EQ(doc->LiveItems().size(), 2u);
+}
+
+// The object information names the class as the registration database describes it, or by
+// the class name when the database does not know it.
+TEST_F(OleItemTest, TheClassDisplayNameIsTheRegisteredDescription) {
+  ASSERT_TRUE(server.CopyToClipboard(owner, "beep", 2540, 1270));
+  CDrawOleItem* item = PasteItem();
+  std::string name = "old";
+  ASSERT_TRUE(GetOleClassDisplayName(*item, name));
+  EXPECT_EQ(name, "Sound");
+  RegSetValue(HKEY_CLASSES_ROOT, "SoundObj", REG_SZ, "", 0);
+  ASSERT_TRUE(GetOleClassDisplayName(*item, name));
+  EXPECT_EQ(name, "SoundObj");
+  RegSetValue(HKEY_CLASSES_ROOT, "SoundObj", REG_SZ, "Sound", 0);
+  CDrawOleItem blank(doc.get());
+  EXPECT_FALSE(GetOleClassDisplayName(blank, name));
+  EXPECT_EQ(name, "");
 }
 
 TEST_F(OleItemTest, NamesFollowTheDocumentAndStayApart) {

@@ -77,6 +77,30 @@ TEST(DeviceLines, SplitAtTheFirstAndTheLastComma) {
   EXPECT_FALSE(SplitDeviceLine(nullptr, d, r, p));
 }
 
+TEST(DeviceLines, ADevicesEntryGivesItsPortsOneByOne) {
+  std::string entry = "pscript,LPT1:,FILE:", driver, port;
+  ASSERT_TRUE(SplitDeviceEntry(entry, driver, port));
+  EXPECT_EQ(driver, "PSCRIPT");
+  EXPECT_EQ(port, "LPT1:");
+  EXPECT_EQ(entry, "PSCRIPT,FILE:");
+  ASSERT_TRUE(SplitDeviceEntry(entry, driver, port));
+  EXPECT_EQ(driver, "PSCRIPT");
+  EXPECT_EQ(port, "FILE:");
+  EXPECT_EQ(entry, "");
+  // Nothing to take: the entry and the names stay as they were.
+  for (const char* bad : {"", "pscript", ",LPT1:", "pscript,", "pscript,,FILE:"}) {
+    std::string e = bad, d = "D", p = "P";
+    EXPECT_FALSE(SplitDeviceEntry(e, d, p)) << bad;
+    EXPECT_EQ(e, bad);
+    EXPECT_EQ(d + p, "DP") << bad;
+  }
+  // Only ASCII letters change case; a long name comes whole.
+  std::string wide = "\xe9pson-" + std::string(300, 'x') + ",com2:";
+  ASSERT_TRUE(SplitDeviceEntry(wide, driver, port));
+  EXPECT_EQ(driver, "\xe9PSON-" + std::string(300, 'X'));
+  EXPECT_EQ(port, "COM2:");
+}
+
 TEST_F(TargetTest, WinIniNamesThePrinterWithBothContextsOnIt) {
   InitTargetPrinterFromWinIni(m_target);  // the platform's default: the PostScript printer
   EXPECT_EQ(m_target.selection.device, "PostScript Printer");
