@@ -8,6 +8,7 @@
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "app/pointercommands.h"
+#include "attrdialogs/undosteps.h"
 #include "dialogs/upcalls.h"
 #include "document/page.h"
 #include "document/connect.h"
@@ -418,7 +419,8 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     if (query) return 1;
     CUndoManager* history = document::GetActiveHistory();
     if (!history) return 0;
-    const int16_t result = id == EDIT_UNDO ? history->Undo() : history->Redo();
+    const int16_t result =
+        id == EDIT_UNDO ? attrdialogs::UndoStep(history) : attrdialogs::RedoStep(history);
     CViewRecord* view = document::GetActiveView();
     Repaint(*view);
     if (CDrawView* drawView = dynamic_cast<CDrawView*>(view)) InvalidateView(*drawView);

@@ -1,5 +1,6 @@
 #include "app/filldialogs.h"
 
+#include "app/attributechange.h"
 #include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/globalobjects.h"
@@ -21,9 +22,6 @@
 namespace app {
 
 namespace {
-
-// A change of the selection's fill or line is one step of this text.
-constexpr uint16_t kUndoStyleChange = 24628;
 
 CGlobal<attrdialogs::CFillDialog> g_fillDialog;
 CGlobal<attrdialogs::CFillPickerDialog> g_fillPicker;
@@ -107,23 +105,8 @@ void DestroyFillDialogs() {
 }  // namespace
 
 void ApplyCurrentAttributeToSelection(bool fill) {
-  document::CViewRecord* view = document::GetActiveView();
-  if (!view || document::CountSelected(view->selection) == 0) return;
-  document::CSelection& selection = view->selection;
-  document::CSelection* marks = view->SuspendSelectionMarks();
-  framework::CToolBase* tool = framework::GetCurrentTool();
-  if (tool) tool->SuspendFeedback(0);
-  RecordUndoBySymbolState(selection, kUndoStyleChange);
-  document::EnumSelection(
-      [&](document::CSelection& walk, const document::CSymbol* symbol) {
-        return fill ? document::ApplyInteriorFillStep(walk, symbol, view)
-                    : document::ApplyLineFillStep(walk, symbol, view);
-      },
-      selection);
-  selection.Commit();
-  if (tool) tool->ResumeFeedback(0);
-  view->ResumeSelectionMarks(marks);
-  foundation::SelectionStateContext().NotifyChange(nullptr);
+  (void)ApplyAttributeChangeToSelection(fill ? &foundation::CurrentFillContext()
+                                             : &foundation::CurrentLineContext());
 }
 
 int16_t OpenFillDialogOn(bool fill, uint16_t kind) {
@@ -144,6 +127,7 @@ void ConstructFillDialogs(CExitTable& exits) {
   calls.runGradientEdit = &RunGradientEdit;
   calls.runPaletteManager = &RunPaletteManager;
   calls.askPaletteName = &AskPaletteName;
+  calls.applyAttributeChange = &ApplyAttributeChangeToSelection;
   g_previousCalls = attrdialogs::SetAttrDialogUpcalls(calls);
   exits.Register(&DestroyFillDialogs);
 }

@@ -17,11 +17,14 @@ void DefaultApply(int16_t) {}
 std::string DefaultPaletteName() {
   return {};
 }
+int16_t DefaultApplyChange(foundation::CStateContext*) {
+  return 0;
+}
 
 constexpr AttrDialogUpcalls kDefaults = {DefaultColorPicker, DefaultGradientEdit,
                                          DefaultPaletteManager, DefaultNone,
                                          DefaultNone,        DefaultApply,
-                                         DefaultPaletteName};
+                                         DefaultPaletteName, DefaultApplyChange};
 
 AttrDialogUpcalls& Table() {
   static AttrDialogUpcalls table = kDefaults;
@@ -45,6 +48,7 @@ AttrDialogUpcalls SetAttrDialogUpcalls(const AttrDialogUpcalls& calls) {
   TakeCall(t.toggleFloatingPalette, calls.toggleFloatingPalette, kDefaults.toggleFloatingPalette);
   TakeCall(t.applyToSelection, calls.applyToSelection, kDefaults.applyToSelection);
   TakeCall(t.askPaletteName, calls.askPaletteName, kDefaults.askPaletteName);
+  TakeCall(t.applyAttributeChange, calls.applyAttributeChange, kDefaults.applyAttributeChange);
   return previous;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/statecontext.h"
 #include "foundation/upcalls.h"
 #include "graphics/colorrecord.h"
 #include "win/windows.h"
@@ -32,6 +33,9 @@ struct AttrDialogUpcalls {
   void (*applyToSelection)(int16_t fill) = nullptr;
   // The name of a new palette (the Palette Name dialog); empty for none. Default: empty.
   std::string (*askPaletteName)() = nullptr;
+  // The selected symbols of the active view take the attribute of the changed context (the
+  // current line, line ends or fill) as one undo step; 1 when it ran. Default: 0.
+  int16_t (*applyAttributeChange)(foundation::CStateContext* changed) = nullptr;
 };
 
 const AttrDialogUpcalls& GetAttrDialogUpcalls();

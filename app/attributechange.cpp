@@ -1,0 +1,61 @@
+#include "app/attributechange.h"
+
+#include "app/editcommands.h"
+#include "document/attributesteps.h"
+#include "document/selection.h"
+#include "document/undohistory.h"
+#include "document/viewrecord.h"
+#include "framework/tool.h"
+
+namespace app {
+
+namespace {
+
+int g_suspended = 0;
+
+using Step = int16_t (*)(document::CSelection&, const document::CSymbol*, document::CViewRecord*);
+
+Step StepOf(const foundation::CStateContext* changed) {
+  if (changed == &foundation::CurrentLineContext()) return &document::ApplyLineFillStep;
+  if (changed == &foundation::CurrentLineEndsHolder()) return &document::ApplyLineEndsStep;
+  if (changed == &foundation::CurrentFillContext()) return &document::ApplyInteriorFillStep;
+  return nullptr;
+}
+
+}  // namespace
+
+bool AttributeApplicationSuspended() {
+  return g_suspended > 0;
+}
+
+CSuspendAttributeApplication::CSuspendAttributeApplication() {
+  ++g_suspended;
+}
+
+CSuspendAttributeApplication::~CSuspendAttributeApplication() {
+  --g_suspended;
+}
+
+int16_t ApplyAttributeChangeToSelection(foundation::CStateContext* changed) {
+  const Step step = StepOf(changed);
+  if (AttributeApplicationSuspended() || !step) return 0;
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view || document::CountSelected(view->selection) == 0) return 0;
+  document::CSelection& selection = view->selection;
+  document::CSelection* marks = view->SuspendSelectionMarks();
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  if (tool) tool->SuspendFeedback(0);
+  RecordUndoBySymbolState(selection, document::UNDO_STYLE_CHANGE);
+  document::EnumSelection(
+      [&](document::CSelection& walk, const document::CSymbol* symbol) {
+        return step(walk, symbol, view);
+      },
+      selection);
+  selection.Commit();
+  if (tool) tool->ResumeFeedback(0);
+  view->ResumeSelectionMarks(marks);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  return 1;
+}
+
+}  // namespace app
