@@ -143,6 +143,9 @@ class CTargetPrinter {
   CPrintJob* runningJob = nullptr;
   std::vector<std::unique_ptr<CPrintJob>> pendingJobs;
   int16_t busy = 0;
+  // Whether the drawing files of Print Multiple Files are reduced to fit the paper (the Print
+  // Document dialog's "Reduce to fit" sets it).
+  int16_t reduceToFit = 0;
   // What the target context polls while it draws (0 stops the output); the print queue
   // installs its own. The default is the poll point of the task that prints, and goes on in
   // the foreground.

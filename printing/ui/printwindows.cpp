@@ -1,16 +1,20 @@
 #include "printing/ui/printwindows.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/commandmaps.h"
 #include "app/documentwindow.h"
 #include "framework/eventtarget.h"
 #include "nativefile/savedocument.h"
 #include "printing/targetprinter.h"
+#include "printing/ui/printcommands.h"
+#include "printing/ui/printdocument.h"
 #include "printing/ui/printstatus.h"
 #include "printing/ui/separation.h"
 #include "printing/ui/smalldialogs.h"
 #include "printing/ui/statustexts.h"
+#include "printing/ui/targetprinterdialog.h"
 #include "printing/upcalls.h"
 
 namespace printing {
@@ -25,7 +29,21 @@ struct Windows {
   CInfoPageDialog infoPage;
   CAlignPicker across{kHorizontalAlignTemplate};
   CAlignPicker down{kVerticalAlignTemplate};
+  CPrintCommand print;
+  CPrintDocumentCommand printDocument;
+  CTargetPrinterCommand targetPrinter;
 };
+
+// The commands of File > Print bound to the frame's map (null takes them back).
+void BindPrintCommands(Windows* windows) {
+  using app::CommandTarget;
+  const std::pair<CommandTarget, framework::CEventTarget*> bindings[] = {
+      {CommandTarget::kPrintCommand, windows ? &windows->print : nullptr},
+      {CommandTarget::kPrintDocumentCommand, windows ? &windows->printDocument : nullptr},
+      {CommandTarget::kTargetPrinterCommand, windows ? &windows->targetPrinter : nullptr},
+  };
+  for (const auto& [target, object] : bindings) app::BindCommandTarget(target, object);
+}
 
 Windows* g_windows = nullptr;
 PrintingUpcalls g_previousCalls;
@@ -39,6 +57,7 @@ void InstallPrintingWindows(HINSTANCE module) {
   g_windows = built;
   g_windows->separation.FindProgram(module);
   app::BindCommandTarget(app::CommandTarget::kSeparationCommand, &g_windows->separation);
+  BindPrintCommands(g_windows);
   PrintingUpcalls calls = GetPrintingUpcalls();
   calls.printStatusWindow = [] { return g_windows ? g_windows->status.m_hWnd : HWND(0); };
   calls.setPrintGauge = [](int16_t percent) {
@@ -66,6 +85,7 @@ void RemovePrintingWindows() {
   if (!g_windows) return;
   app::SetFileProgressDisplay(app::FileProgressDisplay{});
   SetPrintingUpcalls(g_previousCalls);
+  BindPrintCommands(nullptr);
   if (app::BoundCommandTarget(app::CommandTarget::kSeparationCommand) == &g_windows->separation)
     app::BindCommandTarget(app::CommandTarget::kSeparationCommand, nullptr);
   for (dialogs::CQmDialog* panel :
@@ -90,6 +110,10 @@ CInfoPageDialog* GetInfoPageDialog() {
 CAlignPicker* GetAlignPicker(bool vertical) {
   if (!g_windows) return nullptr;
   return vertical ? &g_windows->down : &g_windows->across;
+}
+
+CPrintDocumentCommand* GetPrintDocumentCommand() {
+  return g_windows ? &g_windows->printDocument : nullptr;
 }
 
 void BeginFileProgress(int16_t operation, const std::string& name) {

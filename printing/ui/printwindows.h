@@ -15,6 +15,7 @@ namespace printing {
 class CAlignPicker;
 class CFileStatusPanel;
 class CInfoPageDialog;
+class CPrintDocumentCommand;
 class CPrintStatusPanel;
 class CSeparationCommand;
 
@@ -29,6 +30,7 @@ CSeparationCommand* GetSeparationCommand();
 CFileStatusPanel* GetFileStatusPanel();
 CInfoPageDialog* GetInfoPageDialog();
 CAlignPicker* GetAlignPicker(bool vertical);
+CPrintDocumentCommand* GetPrintDocumentCommand();
 
 // The File Status panel around a drawing file's read or write: opened with "Opening %s." or
 // "Saving %s." and the gauge at 0, the gauge moved, closed at the end.

@@ -1,0 +1,165 @@
+#include "printing/ui/printcommands.h"
+
+#include <memory>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "document/drawdocument.h"
+#include "document/selection.h"
+#include "document/viewrecord.h"
+#include "foundation/alloc.h"
+#include "framework/tool.h"
+#include "printing/printjob.h"
+#include "printing/printqueue.h"
+#include "printing/targetprinter.h"
+#include "printing/ui/printdocument.h"
+#include "tools/feedback.h"
+#include "tools/modetable.h"
+
+namespace printing {
+
+namespace {
+
+constexpr int16_t kFramePen = 2;
+
+HWND ActiveWindowHandle() {
+  app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+  return window ? window->m_hWnd : HWND(0);
+}
+
+}  // namespace
+
+int16_t CPrintCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id != kPrintCurrentPageCommand && id != kPrintSelectionCommand && id != kPrintViewCommand)
+    return 0;
+  CTargetPrinter& target = GetTargetPrinter();
+  document::CViewRecord* view = document::GetActiveView();
+  if (code == framework::EVT_QUERY) {
+    if (!target.IsPrinterSet()) return 0;
+    if (id == kPrintSelectionCommand) return view && document::CountSelected(view->selection) > 0;
+    return app::ActiveDocumentWindow() != nullptr ? 1 : 0;
+  }
+  if (code != framework::EVT_EXECUTE || !target.IsPrinterSet()) return 0;
+  if (!IsTargetConnected(target)) {
+    ShowNotConnectedMessage();
+    return 0;
+  }
+  if (id == kPrintViewCommand) {
+    if (auto* toolView = dynamic_cast<framework::CToolView*>(view))
+      toolView->SetTool(&PrintViewTool(), 0);
+    return 0;
+  }
+  if (!view) return id == kPrintSelectionCommand ? 1 : 0;
+  document::CDrawing* drawing = view->position.drawing;
+  std::unique_ptr<CPrintJob> job;
+  if (id == kPrintCurrentPageCommand)
+    job = foundation::TryNew<CPrintPageJob>(drawing, ActiveWindowHandle(), view->Page());
+  else
+    job = foundation::TryNew<CPrintSelectionJob>(drawing, ActiveWindowHandle(), view->Page(),
+                                                 &view->selection);
+  SubmitPrintJob(std::move(job), 0, target);
+  return 1;
+}
+
+void PrintDraggedArea(const geometry::BoundsL& area) {
+  CTargetPrinter& target = GetTargetPrinter();
+  document::CViewRecord* view = document::GetActiveView();
+  if (!target.IsPrinterSet() || !IsTargetConnected(target) || !view) return;
+  SubmitPrintJob(foundation::TryNew<CPrintAreaJob>(view->position.drawing, ActiveWindowHandle(),
+                                                   view->Page(), area),
+                 0, target);
+}
+
+// --- The Print View tool ----------------------------------------------------------------
+
+CPrintViewTool::~CPrintViewTool() {
+  graphics::DestroyCursorHandle(m_cursor);
+}
+
+void CPrintViewTool::Attach() {
+  framework::CToolBase* current = framework::GetCurrentTool();
+  m_previous = current != this ? current : nullptr;
+  CTool::Attach();
+}
+
+void CPrintViewTool::Activate(HWND window) {
+  tools::ActivateInMode(this, window, kPrintViewMode);
+}
+
+void CPrintViewTool::Release() {
+  if (m_dragging) DrawFrame();
+  m_dragging = false;
+  tools::ReleaseTool(this);
+}
+
+HCURSOR CPrintViewTool::GetCursor() {
+  const HCURSOR cursor = CTool::GetCursor();
+  if (!m_cursor.handle) graphics::LoadCursorHandle(m_cursor);
+  return m_cursor.handle ? m_cursor.handle : cursor;
+}
+
+void CPrintViewTool::DrawFrame() {
+  tools::DrawShapeFeedback(View(), nullptr, &m_frame, kFramePen);
+}
+
+void CPrintViewTool::OnDrag(int16_t phase) {
+  const geometry::PointL at = framework::GetDragState().tracked;
+  switch (phase) {
+    case framework::DRAG_BEGIN:
+      m_frame = {at.x, at.y, at.x, at.y};
+      DrawFrame();
+      m_dragging = true;
+      break;
+    case framework::DRAG_MOVE:
+      if (!m_dragging || (at.x == m_frame.right && at.y == m_frame.bottom)) break;
+      DrawFrame();
+      m_frame.right = at.x;
+      m_frame.bottom = at.y;
+      DrawFrame();
+      break;
+    case framework::DRAG_END: {
+      if (!m_dragging) break;
+      DrawFrame();
+      m_dragging = false;
+      geometry::BoundsL area = m_frame;
+      geometry::NormalizeRect(area);
+      PrintDraggedArea(area);
+      ReturnToPreviousTool();
+      return;
+    }
+    default:
+      break;
+  }
+  CTool::OnDrag(phase);
+}
+
+void CPrintViewTool::OnCancel() {
+  if (m_dragging) {
+    DrawFrame();
+    m_dragging = false;
+    return;
+  }
+  ReturnToPreviousTool();
+}
+
+void CPrintViewTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
+  CTool::PaintFeedback(view, ctx);
+  if (ctx && view == View() && m_dragging) DrawFrame();
+}
+
+void CPrintViewTool::ReturnToPreviousTool() {
+  framework::CToolView* view = View();
+  if (!view) return;
+  if (m_previous && m_previous != this)
+    view->SetTool(m_previous, 0);
+  else
+    view->RestoreDefaultTool();
+}
+
+CPrintViewTool& PrintViewTool() {
+  // Kept until the process ends: views may hold it as their previous tool.
+  static CPrintViewTool* tool = new CPrintViewTool;
+  return *tool;
+}
+
+}  // namespace printing

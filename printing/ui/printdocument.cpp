@@ -1,0 +1,360 @@
+#include "printing/ui/printdocument.h"
+
+#include <memory>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "chrome/help.h"
+#include "chrome/hintmanager.h"
+#include "dialogs/controltext.h"
+#include "dialogs/dialogcommands.h"
+#include "dialoglib/spinner.h"
+#include "document/drawdocument.h"
+#include "document/viewrecord.h"
+#include "foundation/alloc.h"
+#include "foundation/format.h"
+#include "foundation/units.h"
+#include "foundation/upcalls.h"
+#include "framework/mainwindow.h"
+#include "nativefile/profiledocument.h"
+#include "printing/pagerange.h"
+#include "printing/printqueue.h"
+#include "printing/ui/printwindows.h"
+#include "printing/ui/separation.h"
+#include "printing/ui/targetprinterdialog.h"
+
+namespace printing {
+
+namespace {
+
+constexpr uint16_t kPaneButton = 9;
+constexpr uint16_t kHelpButton = 8;
+constexpr size_t kMaxDescription = 200;
+
+bool Checked(HWND dialog, uint16_t id) {
+  return dialogs::GetControlValue(dialog, id) != 0;
+}
+
+void Check(HWND dialog, uint16_t id, bool on) {
+  SendDlgItemMessage(dialog, id, BM_SETCHECK, on ? 1 : 0, 0);
+}
+
+void Enable(HWND dialog, uint16_t id, bool on) {
+  if (HWND item = GetDlgItem(dialog, id)) {
+    EnableWindow(item, on ? TRUE : FALSE);
+    InvalidateRect(item, nullptr, TRUE);
+  }
+}
+
+// The profile value of an option of section 104; a missing one reads as 0.
+int16_t StoredOption(uint16_t key) {
+  int16_t value = 0;
+  if (!nativefile::GetProfileEntryValue(nativefile::PROFILE_SECTION_PREFERENCES, key, &value,
+                                        nativefile::GetProfileDocument()))
+    return 0;
+  return value;
+}
+
+bool SameLettersIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The number at `at` (digits only); false when there is none. Values beyond the page numbers
+// stop at one past the largest, so that they still compare as too large.
+bool ReadNumber(const std::string& text, size_t& at, int32_t& value) {
+  const size_t start = at;
+  value = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    if (value <= kMaxSelectionNumber) value = value * 10 + (text[at] - '0');
+    ++at;
+  }
+  if (value > kMaxSelectionNumber) value = kMaxSelectionNumber + 1;
+  return at > start;
+}
+
+}  // namespace
+
+bool IsTargetConnected(const CTargetPrinter& target) {
+  const std::string& port = target.selection.port;
+  if (port.empty()) return false;
+  return !SameLettersIgnoringCase(port, foundation::LoadProgramString(kNoPortString, "None"));
+}
+
+void ShowNotConnectedMessage() {
+  const std::string text = foundation::LoadProgramString(
+      kNotConnectedMessage,
+      "The target device is not connected to a valid output port.  Use the Windows Control "
+      "Panel (Printers option) to connect the device to a valid port.");
+  foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_ICONEXCLAMATION,
+                                      framework::GetMainWindow());
+}
+
+bool ValidatePageRange(const std::string& text, int32_t pageCount) {
+  size_t at = 0;
+  int32_t previousPage = 0, previousTile = 0;
+  for (;;) {
+    int32_t page = 0, tile = 0;
+    if (!ReadNumber(text, at, page) || page > pageCount) return false;
+    if (at < text.size() && text[at] == kTileSeparator) {
+      ++at;
+      if (!ReadNumber(text, at, tile)) return false;
+    }
+    if (page < previousPage) return false;
+    if (page == previousPage && !(tile != 0 && previousTile != 0 && tile > previousTile))
+      return false;
+    if (at >= text.size()) return true;
+    if (text[at] != kRangeSeparator && text[at] != kListSeparator) return false;
+    ++at;
+    if (at >= text.size()) return true;
+    previousPage = page;
+    previousTile = tile;
+  }
+}
+
+std::string SelectionToRangeText(const std::string& selection) {
+  const std::string list = foundation::LoadProgramString(kListEndString, ",");
+  const std::string run = foundation::LoadProgramString(kRunString, "-");
+  std::string out;
+  size_t runStart = 0;
+  bool inRun = false;
+  for (size_t i = 0; i < selection.size(); ++i) {
+    const bool on = selection[i] == '1';
+    if (on && !inRun) {
+      out += std::to_string(i + 1);
+      runStart = i;
+      inRun = true;
+    } else if (!on && inRun) {
+      if (i - 1 == runStart)
+        out += list;
+      else
+        out += run + std::to_string(i) + list;
+      inRun = false;
+    }
+  }
+  if (inRun && selection.size() - 1 > runStart) out += run + std::to_string(selection.size());
+  return out;
+}
+
+std::string TargetDescription(const CTargetPrinter& target, bool separation) {
+  if (!target.IsPrinterSet())
+    return foundation::LoadProgramString(kNoTargetString, "No valid target output device.");
+  const std::string format =
+      separation ? foundation::LoadProgramString(kSeparationLineString,
+                                                 "Color Separation using %[0]s (%[1]s) on %[2]s")
+                 : foundation::LoadProgramString(kPrinterLineString, "%[0]s (%[1]s) on %[2]s");
+  char text[kMaxDescription + 1] = "";
+  foundation::FormatText(text, int16_t(sizeof text), format.c_str(),
+                         target.selection.device.c_str(), target.selection.driver.c_str(),
+                         target.selection.port.c_str());
+  return text;
+}
+
+// --- The dialog -------------------------------------------------------------------------
+
+CPrintDocumentDialog::CPrintDocumentDialog(CTargetPrinter& target)
+    : CQmModalDialog(kPrintDocumentTemplate, &m_map[1], 0, 0), m_target(target) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
+  framework::InitEventMapEnd(&m_map[3]);
+  m_map[3].target = &m_member;
+}
+
+int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  options.reduceToFit = StoredOption(kReduceToFitKey) ? 1 : 0;
+  options.pageLabel = StoredOption(kPageLabelKey) ? 1 : 0;
+  options.collate = StoredOption(kCollateKey) ? 1 : 0;
+  options.centre = StoredOption(kCentreKey) ? 1 : 0;
+  Check(m_hWnd, PRINTDOC_REDUCE, options.reduceToFit);
+  Check(m_hWnd, PRINTDOC_LABEL, options.pageLabel);
+  Check(m_hWnd, PRINTDOC_COLLATE, options.collate);
+  Check(m_hWnd, PRINTDOC_CENTRE, options.centre);
+  SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_SETVALUE, 1, 0);
+  if (!Checked(m_hWnd, PRINTDOC_CURRENT) && !Checked(m_hWnd, PRINTDOC_ALL) &&
+      !Checked(m_hWnd, PRINTDOC_RANGE))
+    CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_ALL);
+  const CSeparationCommand* separation = GetSeparationCommand();
+  ShowWindow(GetDlgItem(m_hWnd, PRINTDOC_SEPARATE),
+             separation && separation->Available() ? SW_SHOW : SW_HIDE);
+  RefreshTargetDescription();
+  return answer;
+}
+
+void CPrintDocumentDialog::RefreshTargetDescription() {
+  if (!m_hWnd) return;
+  const bool set = m_target.IsPrinterSet();
+  const std::string text = TargetDescription(m_target, Checked(m_hWnd, PRINTDOC_SEPARATE));
+  SetDlgItemText(m_hWnd, PRINTDOC_DESCRIPTION, text.c_str());
+  Enable(m_hWnd, IDOK, set && !app::DocumentWindowList().empty());
+  Enable(m_hWnd, PRINTDOC_SEPARATE, m_target.HasPostScriptTarget() != 0);
+  if (m_target.IsPlotterTarget()) {
+    Enable(m_hWnd, PRINTDOC_CLIP, true);
+  } else {
+    Check(m_hWnd, PRINTDOC_CLIP, false);
+    Enable(m_hWnd, PRINTDOC_CLIP, false);
+  }
+  Enable(m_hWnd, PRINTDOC_SETUP, set && m_target.busy == 0);
+  Enable(m_hWnd, PRINTDOC_TARGET, m_target.busy == 0);
+}
+
+void CPrintDocumentDialog::RunTargetPrinterDialog() {
+  {
+    CTargetPrinterDialog dialog(m_target);
+    dialog.DoModal(kTargetPrinterItem, this, nullptr);
+  }
+  RefreshTargetDescription();
+  SetFocus(m_hWnd);
+}
+
+int16_t CPrintDocumentDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                            framework::CEventTarget* target) {
+  const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  switch (id) {
+    case IDOK:
+      if (code == 0 && CloseWithPrint()) EndDialog(IDOK);
+      return 1;
+    case IDCANCEL:
+      if (code == 0) EndDialog(IDCANCEL);
+      return 1;
+    case PRINTDOC_RANGE:
+      if (code == 0) SetFocus(GetDlgItem(m_hWnd, PRINTDOC_RANGE_TEXT));
+      return 1;
+    case PRINTDOC_RANGE_TEXT:
+      if (code == EN_SETFOCUS)
+        CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_RANGE);
+      return 1;
+    case PRINTDOC_SEPARATE:
+      if (code == 0) RefreshTargetDescription();
+      return 1;
+    case PRINTDOC_SETUP:
+      if (code == 0 && m_target.IsPrinterSet()) {
+        m_target.RunPrinterSetup(m_target.selection.device.c_str(),
+                                 m_target.selection.driver.c_str(),
+                                 m_target.selection.port.c_str());
+        SetFocus(m_hWnd);
+      }
+      return 1;
+    case PRINTDOC_REDUCE:
+      if (code == 0) m_target.reduceToFit = Checked(m_hWnd, PRINTDOC_REDUCE) ? 1 : 0;
+      return 1;
+    case PRINTDOC_TARGET:
+      if (code == 0 && m_target.busy == 0) RunTargetPrinterDialog();
+      return 1;
+    default:
+      return answer;
+  }
+}
+
+bool CPrintDocumentDialog::CloseWithPrint() {
+  const bool range = Checked(m_hWnd, PRINTDOC_RANGE);
+  const std::string typed = dialogs::GetControlText(m_hWnd, PRINTDOC_RANGE_TEXT);
+  if (range) {
+    int32_t pages = 0;
+    if (document::CPageListPart* list = document::GetActivePageList(document::PAGELIST_PAGES))
+      pages = int32_t(list->PageCount());
+    if (!ValidatePageRange(typed, pages)) {
+      if (chrome::CHintManager* manager = chrome::GetHintManager())
+        chrome::MessageBoxById(kInvalidRangeMessage, kInvalidRangeHelp, 0, *manager);
+      const HWND edit = GetDlgItem(m_hWnd, PRINTDOC_RANGE_TEXT);
+      SetFocus(edit);
+      SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+      return false;
+    }
+  }
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  const uint16_t section = nativefile::PROFILE_SECTION_PREFERENCES;
+  nativefile::WriteSettingValue(section, kReduceToFitKey, Checked(m_hWnd, PRINTDOC_REDUCE), profile);
+  nativefile::WriteSettingValue(section, kPageLabelKey, Checked(m_hWnd, PRINTDOC_LABEL), profile);
+  nativefile::WriteSettingValue(section, kCollateKey, Checked(m_hWnd, PRINTDOC_COLLATE), profile);
+  nativefile::WriteSettingValue(section, kCentreKey, Checked(m_hWnd, PRINTDOC_CENTRE), profile);
+  pageMode = Checked(m_hWnd, PRINTDOC_CURRENT) ? PAGEMODE_CURRENT
+             : Checked(m_hWnd, PRINTDOC_ALL)   ? PAGEMODE_ALL
+             : range                           ? PAGEMODE_RANGE
+                                               : -1;
+  if (range) rangeText = typed;
+  CollectPrintOptions();
+  return true;
+}
+
+void CPrintDocumentDialog::CollectPrintOptions() {
+  const auto copies = int16_t(SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_GETVALUE, 0, 0));
+  options.copies = copies < 1 ? 1 : copies;
+  options.collate = Checked(m_hWnd, PRINTDOC_COLLATE);
+  options.swapBlackWhite = 0;
+  options.mirror = Checked(m_hWnd, PRINTDOC_MIRROR);
+  options.pageLabel = Checked(m_hWnd, PRINTDOC_LABEL);
+  options.softwareClip = Checked(m_hWnd, PRINTDOC_CLIP);
+  options.separate = Checked(m_hWnd, PRINTDOC_SEPARATE);
+  options.reduceToFit = Checked(m_hWnd, PRINTDOC_REDUCE);
+  options.centre = Checked(m_hWnd, PRINTDOC_CENTRE);
+}
+
+int16_t CPrintDocumentDialog::OnDialogEnded(int16_t result) {
+  if (result != IDOK) return 0;
+  PrintDocumentOK(*this);
+  return 1;
+}
+
+void PrintDocumentOK(CPrintDocumentDialog& dialog) {
+  // The dialog's place is painted again before the print starts.
+  MSG msg;
+  while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
+  CTargetPrinter& target = dialog.Target();
+  if (!IsTargetConnected(target)) {
+    ShowNotConnectedMessage();
+    return;
+  }
+  app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+  document::CDrawing* drawing =
+      window && window->Document() ? window->Document()->Drawing() : nullptr;
+  if (!window || !drawing) return;
+  std::unique_ptr<CPrintJob> job;
+  switch (dialog.pageMode) {
+    case PAGEMODE_CURRENT: {
+      document::CPage* page = nullptr;
+      if (document::CViewRecord* view = document::GetActiveView()) {
+        page = view->Page();
+      } else if (document::CPageListPart* list =
+                     document::FindPageList(*drawing, document::PAGELIST_PAGES)) {
+        page = list->PageAt(uint32_t(window->PageIndex()));
+      }
+      job = foundation::TryNew<CPrintPageJob>(drawing, window->m_hWnd, page);
+      break;
+    }
+    case PAGEMODE_ALL:
+      job = foundation::TryNew<CPrintDocumentJob>(drawing, window->m_hWnd);
+      break;
+    case PAGEMODE_RANGE:
+      job = foundation::TryNew<CPrintRangeJob>(drawing, window->m_hWnd, dialog.rangeText, target);
+      break;
+    default:
+      return;
+  }
+  if (!job) return;
+  CopyPrintOptions(*job, dialog.options);
+  SubmitPrintJob(std::move(job), 0, target);
+}
+
+int16_t CPrintDocumentCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                           framework::CEventRouter* sender) {
+  if (code == framework::EVT_QUERY_CHECKED) return m_open ? 1 : 0;
+  if (code != framework::EVT_EXECUTE && code != framework::EVT_QUERY) return 0;
+  if (m_open) return 0;
+  auto dialog = foundation::TryNew<CPrintDocumentDialog>();
+  if (!dialog) return 0;
+  m_open = dialog.get();
+  const int16_t answer = dialog->HandleEvent(id, code, control, sender);
+  m_open = nullptr;
+  return answer;
+}
+
+}  // namespace printing
