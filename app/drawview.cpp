@@ -482,8 +482,27 @@ void CDrawView::SelectAll(int16_t shift) {
   InvalidateChangedArea(selection.TakeRepaintArea(), 0);
 }
 
+namespace {
+framework::CToolBase* g_doubleClickTool = nullptr;
+void (*g_doubleClickChoose)(framework::CToolBase*, HWND) = nullptr;
+}  // namespace
+
+void SetDoubleClickTool(framework::CToolBase* tool, void (*choose)(framework::CToolBase*, HWND)) {
+  g_doubleClickTool = tool;
+  g_doubleClickChoose = tool ? choose : nullptr;
+}
+
+framework::CToolBase* DoubleClickTool() {
+  return g_doubleClickTool;
+}
+
 void CDrawView::RunDoubleClickCommand() {
-  (void)RunSelectedObjectVerb(*this, 0);
+  if (!g_doubleClickTool || !g_doubleClickChoose) {
+    (void)RunSelectedObjectVerb(*this, 0);
+    return;
+  }
+  // Asked before it becomes current, so that its members answer for the tool in use now.
+  if (g_doubleClickTool->IsAvailable()) g_doubleClickChoose(g_doubleClickTool, m_hWnd);
 }
 
 void CDrawView::SelectAtPoint(geometry::PointL point, int16_t extend) {

@@ -193,7 +193,9 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The click selection: the front-most symbol under the page point (extend: Ctrl held, the
   // others stay selected).
   void SelectAtPoint(geometry::PointL point, int16_t extend) override;
-  // A double click on a selected embedded or linked object runs its first verb.
+  // A double click chooses through the double-click tool (the context tool group) when it
+  // can choose; without one, a double click on a selected embedded or linked object runs its
+  // first verb.
   void RunDoubleClickCommand() override;
   // The handles the last paint drew around the selection (empty when it drew none).
   const graphics::CMarkList& SelectionHandles() const { return m_selectionHandles; }
@@ -289,6 +291,9 @@ int16_t BackgroundDrawing();
 void SetBackgroundDrawing(int16_t on);
 // The neutral tool: a tool that does nothing, for a view that no tool should act in.
 framework::CToolBase* NeutralTool();
+// The tool the views' double click chooses through (null: none), and its choice in a view.
+void SetDoubleClickTool(framework::CToolBase* tool, void (*choose)(framework::CToolBase*, HWND));
+framework::CToolBase* DoubleClickTool();
 
 // Binds the view to a page of its drawing (null unbinds); the page.
 document::CPage* SetViewDocument(CDrawView& view, document::CPage* page);

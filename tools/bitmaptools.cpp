@@ -519,14 +519,16 @@ int16_t CBitmapCropTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 
 namespace {
 
-uint16_t g_traceDisplay = 0;
-
+// Bits 2 and 4 of the bitmap tools' state, its listeners told once.
 void SetTraceDisplayBits(bool hidden, bool shown) {
-  const uint16_t word = uint16_t((g_traceDisplay & ~(TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN)) |
-                                 (hidden ? TRACEDISPLAY_HIDDEN : 0) | (shown ? TRACEDISPLAY_SHOWN : 0));
-  if (word == g_traceDisplay) return;
-  g_traceDisplay = word;
-  TraceDisplayContext().NotifyChange(nullptr);
+  document::BitmapToolState& state = document::GetBitmapToolState();
+  const uint16_t bits = document::BITMAPSTATE_TRACE_HIDDEN | document::BITMAPSTATE_SHOWN;
+  const uint16_t flags = uint16_t((state.flags & ~bits) |
+                                  (hidden ? document::BITMAPSTATE_TRACE_HIDDEN : 0) |
+                                  (shown ? document::BITMAPSTATE_SHOWN : 0));
+  if (flags == state.flags) return;
+  state.flags = flags;
+  state.NotifyChange(nullptr);
 }
 
 // The edit commands that would disturb a trace: Undo, Redo, Cut, Copy, Delete, Group, Ungroup,
@@ -540,12 +542,40 @@ bool RefusedWhileTracing(uint16_t id) {
 }  // namespace
 
 foundation::CStateContext& TraceDisplayContext() {
-  static foundation::CStateContext context;
-  return context;
+  return document::GetBitmapToolState();
 }
 
 uint16_t TraceDisplayWord() {
-  return g_traceDisplay;
+  return uint16_t(document::GetBitmapToolState().flags & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN));
+}
+
+CBitmapTraceTool::~CBitmapTraceTool() {
+  FollowShowSetting(false);
+}
+
+void CBitmapTraceTool::FollowShowSetting(bool follow) {
+  if (follow == m_followingShow) return;
+  m_followingShow = follow;
+  if (follow)
+    TraceDisplayContext().AddListener(this);
+  else
+    TraceDisplayContext().RemoveListener(this);
+}
+
+void CBitmapTraceTool::PublishDisplay() {
+  SetTraceDisplayBits(m_bitmapOut || (m_flags & TRACEFLAG_INSERTED), !m_bitmapOut);
+}
+
+void CBitmapTraceTool::OnChange(foundation::CStateContext* context) {
+  if (context != &TraceDisplayContext()) {
+    CTool::OnChange(context);
+    return;
+  }
+  // The Show Bitmap menu's choice reaches the bitmap the tool holds.
+  if (m_showing || !m_traced) return;
+  const bool shown = (TraceDisplayWord() & TRACEDISPLAY_SHOWN) != 0;
+  if (shown == BitmapShown()) return;
+  ShowTracedBitmap(shown ? 1 : 0);
 }
 
 int16_t CBitmapTraceTool::IsAvailable() const {
@@ -572,7 +602,8 @@ void CBitmapTraceTool::Attach() {
     m_traced.Share(bitmap);
     m_flags = uint8_t(m_flags | TRACEFLAG_FOCUS);
     m_bitmapOut = false;
-    SetTraceDisplayBits(false, true);
+    PublishDisplay();
+    FollowShowSetting(true);
     return;
   }
   if (framework::CToolView* view = View()) view->RestoreDefaultTool();
@@ -585,7 +616,7 @@ void CBitmapTraceTool::Detach() {
   m_bitmapOut = false;
   m_outLayer = nullptr;
   m_above.Release();
-  SetTraceDisplayBits(false, false);
+  FollowShowSetting(false);
   CTool::Detach();
   m_flags = uint8_t(m_flags & ~TRACEFLAG_FOCUS);
   // A pending trace is committed before the bitmap goes.
@@ -594,6 +625,8 @@ void CBitmapTraceTool::Detach() {
     View()->InvalidateChangedArea(View()->selection.selBounds, 0);
   }
   m_traced.Release();
+  // The bitmap is back in the drawing and no longer the tool's to hide.
+  SetTraceDisplayBits(false, true);
 }
 
 void CBitmapTraceTool::TraceStep(int16_t commit) {
@@ -709,6 +742,8 @@ int16_t CBitmapTraceTool::RunBitmapTrace(const CBitmapSymbol& bitmap, const Boun
     history->EndUndoGroup();
     history->UpdateUndoState();
     m_flags = uint8_t(m_flags | TRACEFLAG_INSERTED);
+    // The traced bitmap may now be hidden to see what the trace made.
+    PublishDisplay();
     view->ResumeSelectionMarks(marks);
     ResumeFeedback(suspended);
     foundation::SelectionStateContext().NotifyChange(nullptr);
@@ -781,7 +816,11 @@ int16_t CBitmapTraceTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 
 void CBitmapTraceTool::ShowTracedBitmap(int16_t show) {
   framework::CToolView* view = View();
-  if (!view || !m_traced || (m_flags & TRACEFLAG_RUNNING)) return;
+  if (!view || !m_traced || (m_flags & TRACEFLAG_RUNNING)) {
+    PublishDisplay();
+    return;
+  }
+  m_showing = true;
   if (show && m_bitmapOut) {
     document::CSelection* marks = view->SuspendSelectionMarks();
     SuspendFeedback(0);
@@ -830,7 +869,8 @@ void CBitmapTraceTool::ShowTracedBitmap(int16_t show) {
     view->ResumeSelectionMarks(marks);
     foundation::SelectionStateContext().NotifyChange(nullptr);
   }
-  SetTraceDisplayBits(m_bitmapOut, !m_bitmapOut);
+  m_showing = false;
+  PublishDisplay();
 }
 
 void CBitmapTraceTool::OnClick() {

@@ -41,8 +41,10 @@ enum : uint16_t {
   CMD_TRACE_MENU_SHOW = 17409,
 };
 
-// The trace display word, with its own context whose listeners hear every change: bit 2 while
-// the trace tool holds its bitmap out of the drawing, bit 4 while the bitmap is shown.
+// The trace display bits of the bitmap tools' state (its listeners hear every change): bit 2
+// while the trace tool holds a bitmap it hides and shows (once a trace of it made symbols, or
+// while it is out of the drawing), bit 4 while the bitmap is shown. The tool follows bit 4 as
+// the bitmap ribbon's Show Bitmap menu sets it.
 enum : uint16_t {
   TRACEDISPLAY_HIDDEN = 0x0004,
   TRACEDISPLAY_SHOWN = 0x0010,
@@ -126,6 +128,7 @@ class CBitmapCropTool : public CTool {
 
 class CBitmapTraceTool : public CTool {
  public:
+  ~CBitmapTraceTool() override;
   enum : uint8_t {
     TRACEFLAG_NONE_PENDING = 0x01,
     TRACEFLAG_FOCUS = 0x02,
@@ -165,9 +168,15 @@ class CBitmapTraceTool : public CTool {
   int16_t ErrorCode() const { return m_error; }
   const document::CBitmapSymbol* TracedSymbol() const { return m_traced.Get(); }
   const geometry::BoundsL& Frame() const { return m_frame; }
+  // The readout and attribute contexts as CTool hears them; the trace display bits move the
+  // bitmap out or back as bit 4 asks.
+  void OnChange(foundation::CStateContext* context) override;
 
  private:
   void DrawFrame();
+  // The display bits from the tool's bitmap.
+  void PublishDisplay();
+  void FollowShowSetting(bool follow);
 
   uint8_t m_flags = TRACEFLAG_NONE_PENDING;
   int16_t m_error = 0;
@@ -179,6 +188,8 @@ class CBitmapTraceTool : public CTool {
   bool m_bitmapOut = false;
   document::SymbolList* m_outLayer = nullptr;
   foundation::SharedRef<document::CSymbol> m_above;
+  bool m_followingShow = false;
+  bool m_showing = false;
 };
 
 // The program's two tools, bound to their buttons (and unbound, the tools destroyed).

@@ -10,11 +10,14 @@
 #include "app/commandobjects.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/drawview.h"
+#include "app/olesite.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
+#include "tools/contexttools.h"
 #include "tools/bitmaptools.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
@@ -40,6 +43,33 @@
 namespace tools {
 
 namespace {
+
+// The Edit Bitmap command as the main window's map binds it when it is executed.
+class CBoundEditBitmapCommand : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override {
+    framework::CEventTarget* command =
+        app::BoundCommandTarget(app::CommandTarget::kImageEditorCommand);
+    return command ? command->HandleEvent(id, code, control, sender) : 0;
+  }
+};
+
+// The context group's entry of embedded and linked objects: enabled with one selected symbol
+// that shows an object; chosen, the view goes back to its default tool and the object's first
+// verb runs.
+class COleObjectEntry : public CContextEntryTool {
+ public:
+  int16_t IsAvailable() const override {
+    app::CDrawView* view = app::GetActiveDrawView();
+    return view && SingleSelectedSymbol() && app::FirstSelectedOleItem(*view) ? 1 : 0;
+  }
+  void Choose(HWND window) override {
+    framework::ActivateToolInView(this, window);
+    if (framework::CToolView* view = View()) view->RestoreDefaultTool();
+    if (app::CDrawView* view = app::GetActiveDrawView()) (void)app::RunSelectedObjectVerb(*view, 0);
+  }
+};
 
 struct ProgramTools {
   CBoxShapeTool diagonalRectangle{CBoxShapeTool::kRectangle};
@@ -68,6 +98,16 @@ struct ProgramTools {
   // The Edit ribbon's pair.
   CRotateSkewTool rotateSkew{&warp};
   CWarpTool warp{&rotateSkew};
+  // The context group of the view's double click, and the group of the reshape tools it
+  // holds.
+  CContextToolGroup contextGroup;
+  CContextToolGroup reshapeGroup;
+  CRotateSwitchTool warpSwitch{&contextGroup, &warp, &rotateSkew};
+  CEditWarpTool editWarp{&warp};
+  CRotateSwitchTool reshapeSwitch{&contextGroup, &reshapeGroup, &rotateSkew};
+  CBoundEditBitmapCommand editBitmapCommand;
+  CEditBitmapTool editBitmap{&editBitmapCommand, 322};
+  COleObjectEntry oleEntry;
   CWarpRibbon warpRibbon;
   CDimensionRibbon dimensionRibbon;
   // The tools the dialogs start: the Blend dialog's start points, the alignment dialog's
@@ -81,6 +121,7 @@ struct ProgramTools {
   CShapeTextTool shapeText;
   CTextEntryTool textEntry{&plainText};
   CEditTextDialog editText{&plainText};
+  CEditTextTool editTextEntry{&plainText};
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -140,7 +181,36 @@ void SetGroupTools(const std::array<GroupMember, 27>& members, bool set) {
   }
 }
 
+// The members of the context group in the order they are asked, and the reshape tools of
+// the Point Reshape button in its group; the views' double click chooses through it.
+void InstallContextGroup(ProgramTools& t) {
+  std::vector<ContextToolMember> reshape;
+  if (CToolChooser* chooser = PointReshapeChooser()) {
+    int16_t number = 1;
+    for (const auto& candidate : chooser->Candidates()) reshape.push_back({number++, candidate.second});
+  }
+  t.reshapeGroup.SetMembers(std::move(reshape));
+  t.contextGroup.SetMembers({{1, &t.warpSwitch},
+                             {2, &t.editWarp},
+                             {4, &t.reshapeSwitch},
+                             {5, &t.reshapeGroup},
+                             {8, &t.editBitmap},
+                             {9, &t.editTextEntry},
+                             {10, &t.oleEntry}});
+  app::SetDoubleClickTool(&t.contextGroup, [](framework::CToolBase* tool, HWND window) {
+    static_cast<CContextToolGroup*>(tool)->Choose(window);
+  });
+}
+
 }  // namespace
+
+CContextToolGroup* ProgramContextGroup() {
+  return Tools() ? &Tools()->contextGroup : nullptr;
+}
+
+CWarpTool* ProgramWarpTool() {
+  return Tools() ? &Tools()->warp : nullptr;
+}
 
 int16_t CThreePointCircleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                               framework::CEventRouter* sender) {
@@ -265,6 +335,7 @@ void InstallProgramTools() {
                                       : app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
+  InstallContextGroup(*tools);
   InstallTextCommands();
   InstallPasteInside();
   // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
@@ -298,6 +369,7 @@ void InstallProgramTools() {
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
+  if (app::DoubleClickTool() == &tools->contextGroup) app::SetDoubleClickTool(nullptr, nullptr);
   ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
   RemovePasteInside();

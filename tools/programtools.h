@@ -17,6 +17,8 @@ class CAlignPointTool;
 class CTextPathTool;
 class CPlainTextTool;
 class CTextEntryTool;
+class CContextToolGroup;
+class CWarpTool;
 
 // The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
 // makes it the active view's tool; checked while the tool is current with that option.
@@ -50,5 +52,8 @@ CTextPathTool* ProgramTextPathTool();
 // The plain text tool and the entry tool of the Text button.
 CPlainTextTool* ProgramPlainTextTool();
 CTextEntryTool* ProgramTextEntryTool();
+// The context group the views' double click chooses through.
+CContextToolGroup* ProgramContextGroup();
+CWarpTool* ProgramWarpTool();
 
 }  // namespace tools

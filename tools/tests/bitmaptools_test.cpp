@@ -11,9 +11,11 @@
 
 #include "app/commandmaps.h"
 #include "app/drawview.h"
+#include "app/bitmapribbon.h"
 #include "app/editcommands.h"
 #include "app/ribbons.h"
 #include "document/bitmapsymbol.h"
+#include "document/bitmaptoolstate.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
@@ -236,6 +238,49 @@ TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditComm
   EXPECT_NE(framework::GetCurrentTool(), ProgramTraceTool());
   EXPECT_EQ(list.GetCount(), 3u);
   EXPECT_NE(list.Find(bitmap), nullptr);
+}
+
+TEST_F(BitmapToolsProgram, TheRibbonsShowMenuHidesTheTracedBitmapUntilTracingEnds) {
+  const document::CBitmapSymbol* bitmap =
+      AddSelectedBitmap({"......", ".rr.b.", ".rr.b.", "......"}, {2000, 2000, 8000, 6000});
+  Command(app::RIBBON_BITMAP);
+  HWND ribbon = app::ProgramRibbon(app::RIBBON_BITMAP)->Body()->m_hWnd;
+  ASSERT_TRUE(ribbon);
+  const auto showEnabled = [&] { return IsWindowEnabled(GetDlgItem(ribbon, app::BMPRIBBON_SHOW)) != 0; };
+  const auto menu = [&](uint16_t item) {
+    SendMessage(ribbon, WM_COMMAND, item, 0);
+    Settle();
+  };
+  document::SymbolList& list = View()->CurrentLayer()->Symbols();
+  Command(CMD_BITMAP_TRACE);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+  // Nothing traced yet: nothing to hide.
+  EXPECT_FALSE(showEnabled());
+  const BoundsL b = bitmap->GetBounds();
+  Drag({b.left + 10, b.top + 10}, {b.right - 10, b.bottom - 10});
+  ASSERT_GT(list.GetCount(), 1u);
+  EXPECT_TRUE(showEnabled());
+  EXPECT_EQ(TraceDisplayWord(), TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN);
+
+  menu(app::BMPITEM_HIDE);
+  EXPECT_EQ(list.Find(bitmap), nullptr);
+  EXPECT_EQ(TraceDisplayWord(), TRACEDISPLAY_HIDDEN);
+  EXPECT_TRUE(showEnabled());
+  menu(app::BMPITEM_SHOW);
+  EXPECT_NE(list.Find(bitmap), nullptr);
+  EXPECT_TRUE(showEnabled());
+  // Hidden when tracing ends: the bitmap is back, shown, and the menu is off again.
+  menu(app::BMPITEM_HIDE);
+  EXPECT_EQ(list.Find(bitmap), nullptr);
+  Command(CMD_END_TRACING);
+  EXPECT_NE(list.Find(bitmap), nullptr);
+  EXPECT_EQ(TraceDisplayWord(), TRACEDISPLAY_SHOWN);
+  EXPECT_FALSE(showEnabled());
+  // Without the tool the menu's bit changes no drawing.
+  const size_t count = list.GetCount();
+  (void)document::StoreBitmapStateFlag(document::BITMAPSTATE_SHOWN, false);
+  EXPECT_EQ(list.GetCount(), count);
+  (void)document::StoreBitmapStateFlag(document::BITMAPSTATE_SHOWN, true);
 }
 
 TEST_F(BitmapToolsProgram, AClickTracesTheRegionUnderItAndShiftTheWholeBitmap) {
