@@ -15,7 +15,9 @@
 #include "showmedia/showprefsdialog.h"
 #include "showmedia/slidepictures.h"
 #include "showmedia/ui/controlpanel.h"
+#include "showmedia/ui/showviewstate.h"
 #include "win/gdi.h"
+#include "win/mmsystem.h"
 #include "win/user.h"
 
 namespace showmedia {
@@ -119,32 +121,6 @@ bool IsNavigationKey(WPARAM key) {
 
 }  // namespace
 
-struct CShowView::Impl {
-  TransitionSet transitions;
-  HDC clientDC = 0;
-  HPALETTE palette = 0;
-  HPALETTE previousPalette = 0;
-  HDC cueDC = 0;
-  HBITMAP cueBitmap = 0;
-  HGDIOBJ cueOld = 0;
-  HBITMAP composed = 0;
-  HICON cueIcon = 0;
-  HICON windowIcon = 0;
-  HCURSOR pointerCursor = 0;
-  HCURSOR hotspotCursor = 0;
-  HCURSOR cursorBefore = 0;
-  HCURSOR cursorSet = 0;
-  bool cursorKnown = false;
-  HWND captureBefore = 0;
-  POINT penPoint = MakePoint(0, 0);
-  int penMoves = 0;
-  bool ignoreRelease = false;
-  bool ignoreLeftRelease = false;
-  int idle = 0;
-  RECT pageRect = MakeRect(0, 0, 0, 0);
-  bool pageRectSet = false;
-  bool ranTransitions = false;
-};
 
 CShowView::CShowView(SlideLoader loader, bool reportMissingFiles)
     : m_loader(std::move(loader)), m_reportMissing(reportMissingFiles),
@@ -159,6 +135,13 @@ CShowView::~CShowView() {
   m_slideTimerRunning = false;
   CloseControlPanel(*this);
   EndTransitions(m_impl->transitions, false);
+  m_impl->hotspots.clear();
+  StopSlideMedia();
+  m_impl->background = SoundChannel{};
+  m_impl->foreground = SoundChannel{};
+  m_impl->midi.reset();
+  m_impl->cdAudio.reset();
+  m_impl->wave.reset();
   if (m_impl->composed) DeleteObject(m_impl->composed);
   m_prefs.reset();
   m_loaded.reset();
@@ -858,6 +841,9 @@ LRESULT CShowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       EndShow();
       return 0;
+    case MM_MCINOTIFY:
+      OnMciNotify(UINT(wParam), reinterpret_cast<CMCIDevice*>(lParam));
+      return 0;
     case WM_SHOWPALETTE:
       if (m_impl->palette && m_impl->clientDC) {
         SelectPalette(m_impl->clientDC, m_impl->palette, FALSE);
@@ -901,31 +887,6 @@ LRESULT CShowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
-
-// Media and hotspots: a show without either.
-
-void CShowView::ClearForegroundLookAhead() {}
-bool CShowView::BackgroundFadingToStop() const { return false; }
-void CShowView::StopSlideMedia() {}
-void CShowView::StopDeviceMedia() {}
-void CShowView::UpdateBackgroundSound() {}
-bool CShowView::StartForegroundSound(bool) { return false; }
-void CShowView::StartSlideVideos() {}
-void CShowView::StartSlideAnimations() {}
-void CShowView::StartPendingMedia() {}
-bool CShowView::VideoTookScreen() const { return false; }
-bool CShowView::MediaBusy() const { return false; }
-void CShowView::PauseMedia(bool) {}
-void CShowView::PlayKeyEffect(int) {}
-void CShowView::StopMidiSequence() {}
-void CShowView::ApplyRunSilent() {}
-void CShowView::SetMasterVolume(int16_t volume) {
-  if (m_prefs) m_prefs->masterVolume = volume;
-}
-void CShowView::ClearHotspots() {}
-void CShowView::AppendHotspots(const CScriptRecList&) {}
-bool CShowView::HotspotAt(POINT) const { return false; }
-bool CShowView::HotspotActionAt(POINT) { return false; }
 
 // The run.
 

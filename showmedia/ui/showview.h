@@ -51,6 +51,14 @@ enum : uint16_t {
   IDC_SHOW_HOTSPOT = 1508,
 };
 
+// Shows the message of the id with the text in its %s (without text as it stands) in a box
+// titled "Velaro".
+void ShowFileError(uint16_t messageId, const char* text);
+
+// Hyperlinks that start programs ask first and can be turned off ([VelaroPreferences]
+// ProgramLinks=0).
+inline constexpr const char* kProgramLinksKey = "ProgramLinks";
+
 // The module number of the show window's error codes.
 inline constexpr uint16_t kShowWindowModule = 11;
 // The slide timer (window timer id).
@@ -60,6 +68,10 @@ inline constexpr int kCueWidth = 12;
 inline constexpr int kCueHeight = 11;
 // Idle polls before the next slide is built.
 inline constexpr int kPrebuildIdlePolls = 1001;
+
+class CMCIDevice;
+struct SoundChannel;
+class CHyperlinkRec;
 
 class CShowView : public CWnd {
  public:
@@ -99,6 +111,23 @@ class CShowView : public CWnd {
   bool IsClosing() const { return m_closing; }
   // The index the cache holds, -1 when it is empty.
   int16_t CachedSlide() const { return m_cacheIndex; }
+  // Media: opens a package (the file found as support files are, its path written back) and
+  // gives the object, null when nothing opened. Sounds use the show's three channels; a
+  // video or an animation is a new object, handed over in owned.
+  CMCIDevice* OpenShowMedia(CMCIProps& package, bool report, const char* alias,
+                            std::unique_ptr<CMCIDevice>* owned);
+  // Whether no medium keeps the show busy.
+  bool MediaIdle() const;
+  // Hotspots: appends the loaded slide's hyperlinks and embedded objects; performs the action
+  // at a point of the window (hit test only: whether a hyperlink is there). True when a
+  // hotspot took the point.
+  void BuildHotspotList();
+  bool DoSlideAction(POINT point, bool hitTestOnly);
+  size_t HotspotCount() const;
+  // The cursors of the run: the pointer (cursor PointerId) and the hotspot hand (1508).
+  HCURSOR PointerCursor() const;
+  HCURSOR HotspotCursor() const;
+
   // Seconds to the automatic advance; -1 manual, -2 when the slide's media end.
   int16_t SlideTime() const { return m_slideTime; }
   bool SlideTimerRunning() const { return m_slideTimerRunning; }
@@ -180,6 +209,16 @@ class CShowView : public CWnd {
   void AppendHotspots(const CScriptRecList& list);
   bool HotspotAt(POINT point) const;
   bool HotspotActionAt(POINT point);
+  void OnMciNotify(UINT flags, CMCIDevice* object);
+  int16_t PackageVolume(const CMCIDevice* object) const;
+  void ApplyVolume(CMCIDevice& object);
+  bool PlayAndWait(CMCIDevice& object);
+  void WaitWhile(const std::function<bool()>& busy);
+  void LookAhead(SoundChannel& channel, bool background, int16_t from);
+  void ReopenChannel(SoundChannel& channel);
+  void PlayLinkMedia(const CHyperlinkRec& link);
+  void RunProgramLink(const CHyperlinkRec& link, bool endWhenStarted);
+  CScriptRecList* SlideAtHand(int16_t index) const;
 
   SlideLoader m_loader;
   bool m_reportMissing;

@@ -141,6 +141,29 @@ TEST_F(PanelTest, GoWhilePausedDoesNothing) {
   EXPECT_EQ(slides, (std::vector<int16_t>{0, 2, 2}));
 }
 
+TEST_F(PanelTest, TheHookKeepsTheShowsKeys) {
+  // With the panel's list in the focus, Enter goes to the selection and Pause reaches the show.
+  Slides(ThreeSlides());
+  auto view = MakeView();
+  std::vector<int> seen;
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::KeyPress(VK_F1); },
+       [](CShowView& v) { ClickButton(Panel(v), PANEL_LAST); },
+       [&](CShowView& v) {
+         SetFocus(GetDlgItem(Panel(v), PANEL_SLIDES));
+         testkit::KeyPress(VK_RETURN);
+       },
+       [&](CShowView& v) {
+         seen.push_back(v.CurrentSlide());
+         testkit::KeyPress(VK_PAUSE);
+       },
+       [&](CShowView& v) {
+         seen.push_back(v.IsPaused());
+         seen.push_back(int(SendDlgItemMessage(Panel(v), PANEL_PAUSE, chrome::PBM_GETCHECK, 0, 0)));
+       }});
+  EXPECT_EQ(seen, (std::vector<int>{2, 1, 1}));
+}
+
 struct SelectCase {
   const char* name;
   bool continuous;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/format.h"
+#include "foundation/settings.h"
 #include "platform/classlib/wnd.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -72,7 +73,7 @@ class ShowTest : public ::testing::Test {
 
   std::unique_ptr<CShowView> MakeView() {
     auto view = std::make_unique<CShowView>(
-        [this](int16_t index) { return Load(index); }, false);
+        [this](int16_t index) { return Load(index); }, m_report);
     for (size_t i = 0; i < m_specs.size(); ++i) {
       auto entry = std::make_unique<CSlideInfo>();
       entry->name = "Slide " + std::to_string(i + 1);
@@ -116,6 +117,7 @@ class ShowTest : public ::testing::Test {
     props->SetDirectionBits(uint16_t(spec.effectWord & 0x1F00));
     props->SetSpeedBits(uint16_t(spec.effectWord & 0xE000));
     list->Add(std::move(props));
+    if (m_extras) m_extras(index, *list);
     return list;
   }
 
@@ -161,6 +163,9 @@ class ShowTest : public ::testing::Test {
   uint32_t Beeps() const { return platform::MessageBeepCount() - m_beeps; }
   int Boxes() const { return platform::MessageBoxCount() - m_boxes; }
 
+  // What a slide carries beside its picture and transition (hyperlinks, media).
+  std::function<void(int16_t, CScriptRecList&)> m_extras;
+  bool m_report = false;
   std::vector<SlideSpec> m_specs;
   std::vector<uint16_t> m_pages;
   std::vector<int> m_loads;
