@@ -206,27 +206,31 @@ void CShowView::PlayLinkMedia(const CHyperlinkRec& link) {
   CMCIDevice* object = OpenShowMedia(*link.media, m_reportMissing, nullptr, &owned);
   if (!object) return;
   const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
-  auto placeInside = [&](RECT r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
+  // A rectangle of the size centred on the hyperlink and moved back inside the show window
+  // (less its border) where it would reach past an edge.
+  auto placeInside = [&](int w, int h) {
     const int cx = (link.rect.left + link.rect.right) / 2 + m_origin.x;
     const int cy = (link.rect.top + link.rect.bottom) / 2 + m_origin.y;
     int left = cx - w / 2, top = cy - h / 2;
-    const int right = m_client.right - bx, bottom = m_client.bottom - by;
+    const int right = m_client.right + 1 - bx, bottom = m_client.bottom + 1 - by;
     if (left + w > right) left = right - w;
     if (top + h > bottom) top = bottom - h;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
     return RECT{int16_t(left), int16_t(top), int16_t(left + w), int16_t(top + h)};
   };
   if (owned && object->GetMediaType() == kMediaAVI) {
     std::unique_ptr<CShowAVIDevice> video(static_cast<CShowAVIDevice*>(owned.release()));
     video->m_started = video->m_showPlaying = 1;
+    // The whole caption window stays inside, not only the picture.
     RECT natural = video->GetDisplayRect();
-    RECT r = placeInside(natural);
     const int caption = GetSystemMetrics(SM_CYCAPTION);
+    RECT r = placeInside(natural.right - natural.left + 2 * bx,
+                         natural.bottom - natural.top + caption + 2 * by);
     auto window = std::make_unique<CWnd>();
     if (!window->CreateEx(0, AfxRegisterWndClass(0), BareName(link.media->GetFileName()).c_str(),
-                          WS_CHILD | WS_CAPTION, r.left, r.top,
-                          r.right - r.left + 2 * bx, r.bottom - r.top + caption + 2 * by, m_hWnd,
-                          0))
+                          WS_CHILD | WS_CAPTION, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          m_hWnd, 0))
       window.reset();
     if (window) video->SetPlayWindow(window->m_hWnd, FALSE);
     video->Start();
@@ -241,8 +245,8 @@ void CShowView::PlayLinkMedia(const CHyperlinkRec& link) {
     animation->SetWindowStyle(0x00C00008);
     animation->Open(nullptr);
     animation->m_started = animation->m_showPlaying = 1;
-    RECT stored = animation->m_itemRect;
-    RECT r = placeInside(stored);
+    const RECT stored = animation->m_itemRect;
+    RECT r = placeInside(stored.right - stored.left, stored.bottom - stored.top);
     if (HWND player = FindWindow("AAPMCIWnd", animation->GetFileName().c_str()))
       SetWindowPos(player, 0, r.left, r.top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
