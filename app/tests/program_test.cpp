@@ -110,6 +110,8 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
         testkit::ReadXwd(xwd, shot))
       differences = testkit::Differences(shot, reference);
   }
+  if (differences != 0 && std::getenv("INKSTRA_UPDATE_REFERENCES"))
+    platform::WritePng(shot, INKSTRA_TEST_DATA "/app/mainframe.png");
   EXPECT_EQ(differences, 0);
 
   ASSERT_TRUE(CloseTopLevelWindows(display));
