@@ -201,6 +201,21 @@ TEST_F(PlayerTest, SlidesAreReadOnDemandWithTheIndexClamped) {
   EXPECT_EQ(player::LoadPlayerSlide(0), nullptr);  // the show is over
 }
 
+TEST_F(PlayerTest, APaletteDisplayGetsTheColourCube) {
+  struct Case {
+    int depth;
+    bool palette;
+  } cases[] = {{8, true}, {32, false}};
+  for (const Case& c : cases) {
+    testkit::CScopedDisplayDepth depth(c.depth);
+    foundation::SetMessageModule(AfxGetInstanceHandle());
+    ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+    bool palette = !c.palette;
+    EXPECT_EQ(Play(MakeShow(1), "", [&](CShowView& v) { palette = v.HasShowPalette(); }), 1);
+    EXPECT_EQ(palette, c.palette) << c.depth;
+  }
+}
+
 TEST_F(PlayerTest, APlayerWithoutAShowSaysSo) {
   const std::string path = showmedia_test::NewTempPath();
   showmedia_test::WriteAllBytes(path, std::vector<uint8_t>(300, 0x4D));

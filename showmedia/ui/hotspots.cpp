@@ -59,6 +59,7 @@ std::string BareName(const std::string& path) {
 
 }  // namespace
 
+bool CShowView::HasShowPalette() const { return m_impl->palette != 0; }
 HCURSOR CShowView::PointerCursor() const { return m_impl->pointerCursor; }
 HCURSOR CShowView::HotspotCursor() const { return m_impl->hotspotCursor; }
 
