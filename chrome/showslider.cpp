@@ -10,12 +10,6 @@ namespace chrome {
 
 namespace {
 
-inline RECT MakeRect(int left, int top, int right, int bottom) {
-  return RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
-}
-inline POINT MakePoint(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
-inline SIZE MakeSize(int cx, int cy) { return SIZE{int16_t(cx), int16_t(cy)}; }
-
 constexpr int kThumbWidth = 10;
 
 int16_t Word(HWND h, int offset) { return int16_t(GetWindowWord(h, offset)); }
@@ -65,19 +59,23 @@ void Paint(HWND h) {
   DeleteObject(face);
   const int mid = (r.top + r.bottom) / 2;
   // The sunken track.
-  RECT track = MakeRect(r.left + kThumbWidth / 2, mid - 2, r.right - kThumbWidth / 2, mid + 2);
+  RECT track;
+  SetRect(&track, r.left + kThumbWidth / 2, mid - 2, r.right - kThumbWidth / 2, mid + 2);
   HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
   FillRect(dc, &track, shadow);
-  RECT inner = MakeRect(track.left + 1, track.top + 1, track.right, track.bottom);
+  RECT inner;
+  SetRect(&inner, track.left + 1, track.top + 1, track.right, track.bottom);
   FillRect(dc, &inner, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  RECT core = MakeRect(track.left + 1, track.top + 1, track.right - 1, track.bottom - 1);
+  RECT core;
+  SetRect(&core, track.left + 1, track.top + 1, track.right - 1, track.bottom - 1);
   FillRect(dc, &core, HBRUSH(GetStockObject(BLACK_BRUSH)));
   // Ticks below the track.
   int lo = Word(h, SLW_MIN), hi = Word(h, SLW_MAX), ticks = Word(h, SLW_TICKS);
   if (ticks > 0 && hi > lo) {
     for (int v = lo; v <= hi; v += ticks) {
       int x = track.left + (v - lo) * (track.right - track.left - 1) / (hi - lo);
-      RECT tick = MakeRect(x, r.bottom - 4, x + 1, r.bottom - 1);
+      RECT tick;
+  SetRect(&tick, x, r.bottom - 4, x + 1, r.bottom - 1);
       FillRect(dc, &tick, shadow);
     }
   }
@@ -86,9 +84,11 @@ void Paint(HWND h) {
   RECT thumb = ShowSliderThumb(h);
   HBRUSH button = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   FillRect(dc, &thumb, HBRUSH(GetStockObject(BLACK_BRUSH)));
-  RECT light = MakeRect(thumb.left, thumb.top, thumb.right - 1, thumb.bottom - 1);
+  RECT light;
+  SetRect(&light, thumb.left, thumb.top, thumb.right - 1, thumb.bottom - 1);
   FillRect(dc, &light, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  RECT body = MakeRect(thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
+  RECT body;
+  SetRect(&body, thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
   FillRect(dc, &body, button);
   DeleteObject(button);
   if (GetFocus() == h) {
@@ -105,7 +105,9 @@ RECT ShowSliderThumb(HWND h) {
   GetClientRect(h, &r);
   int lo = Word(h, SLW_MIN), hi = Word(h, SLW_MAX), pos = Word(h, SLW_POS);
   int x = hi > lo ? (pos - lo) * Travel(h) / (hi - lo) : 0;
-  return MakeRect(x, r.top + 2, x + kThumbWidth, r.bottom - 2);
+  RECT thumb;
+  SetRect(&thumb, x, r.top + 2, x + kThumbWidth, r.bottom - 2);
+  return thumb;
 }
 
 LRESULT CALLBACK ShowSliderWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {

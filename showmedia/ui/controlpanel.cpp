@@ -17,11 +17,6 @@ namespace showmedia {
 
 namespace {
 
-inline RECT MakeRect(int left, int top, int right, int bottom) {
-  return RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
-}
-inline POINT MakePoint(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
-inline SIZE MakeSize(int cx, int cy) { return SIZE{int16_t(cx), int16_t(cy)}; }
 
 std::unique_ptr<CShowControlPanel> g_panel;
 CShowControlPanel* g_creating = nullptr;
@@ -305,7 +300,7 @@ void CShowControlPanel::Paint() {
     }
     RECT r;
     GetWindowRect(slider, &r);
-    POINT topLeft = MakePoint(r.left, r.top), bottomRight{r.right, r.bottom};
+    POINT topLeft{r.left, r.top}, bottomRight{r.right, r.bottom};
     ScreenToClient(m_dialog, &topLeft);
     ScreenToClient(m_dialog, &bottomRight);
     const int y = topLeft.y - (25 - (bottomRight.y - topLeft.y)) / 2;

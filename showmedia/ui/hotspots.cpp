@@ -45,16 +45,7 @@ std::unique_ptr<CHyperlinkRec> CopyLink(const CHyperlinkRec& source) {
   copy->kind = source.kind;
   copy->number = source.number;
   copy->target = source.target;
-  if (source.media) {
-    const CRuntimeClass* cls = source.media->GetRuntimeClass();
-    std::unique_ptr<CObject> made(cls && cls->m_pfnCreateObject ? cls->m_pfnCreateObject()
-                                                                 : nullptr);
-    if (made && made->IsKindOf(RUNTIME_CLASS(CMCIProps)))
-      copy->media.reset(static_cast<CMCIProps*>(made.release()));
-    else
-      copy->media = std::make_unique<CMCIProps>();
-    CopyPackageValues(*source.media, *copy->media);
-  }
+  if (source.media) copy->media = CopyMediaPackage(*source.media);
   return copy;
 }
 
@@ -68,6 +59,7 @@ std::string BareName(const std::string& path) {
 
 }  // namespace
 
+bool CShowView::HasShowPalette() const { return m_impl->palette != 0; }
 HCURSOR CShowView::PointerCursor() const { return m_impl->pointerCursor; }
 HCURSOR CShowView::HotspotCursor() const { return m_impl->hotspotCursor; }
 

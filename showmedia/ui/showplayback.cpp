@@ -32,8 +32,15 @@ T* FirstOf(const CScriptRecList* list) {
   return nullptr;
 }
 
+RECT Offset(RECT r, POINT by) {
+  OffsetRect(&r, by.x, by.y);
+  return r;
+}
+
+}  // namespace
+
 // A package of the same class with the same values.
-std::unique_ptr<CMCIProps> CopyPackage(const CMCIProps& source) {
+std::unique_ptr<CMCIProps> CopyMediaPackage(const CMCIProps& source) {
   const CRuntimeClass* cls = source.GetRuntimeClass();
   std::unique_ptr<CObject> made(cls && cls->m_pfnCreateObject ? cls->m_pfnCreateObject() : nullptr);
   std::unique_ptr<CMCIProps> copy;
@@ -44,13 +51,6 @@ std::unique_ptr<CMCIProps> CopyPackage(const CMCIProps& source) {
   CopyPackageValues(source, *copy);
   return copy;
 }
-
-RECT Offset(RECT r, POINT by) {
-  OffsetRect(&r, by.x, by.y);
-  return r;
-}
-
-}  // namespace
 
 void ShowFileError(uint16_t messageId, const char* text) {
   std::string format = foundation::LoadProgramString(messageId, "");
@@ -220,7 +220,7 @@ void CShowView::LookAhead(SoundChannel& channel, bool background, int16_t from) 
     CMCIProps* found = background ? static_cast<CMCIProps*>(FirstOf<CBKSoundProps>(list))
                                   : static_cast<CMCIProps*>(FirstOf<CFGSoundProps>(list));
     if (!found) continue;
-    channel.props = CopyPackage(*found);
+    channel.props = CopyMediaPackage(*found);
     channel.next = i;
     const int16_t setting = int16_t(std::atoi(channel.props->GetDisplayField().c_str()));
     if (background) {

@@ -124,6 +124,8 @@ class CShowView : public CWnd {
   void BuildHotspotList();
   bool DoSlideAction(POINT point, bool hitTestOnly);
   size_t HotspotCount() const;
+  // Whether the show realised its colour-cube palette (a 256-colour display).
+  bool HasShowPalette() const;
   // The cursors of the run: the pointer (cursor PointerId) and the hotspot hand (1508).
   HCURSOR PointerCursor() const;
   HCURSOR HotspotCursor() const;

@@ -17,6 +17,9 @@
 
 namespace showmedia {
 
+// A package of the same class with the same values.
+std::unique_ptr<CMCIProps> CopyMediaPackage(const CMCIProps& source);
+
 // A video of the slide, with the caption window a hyperlink gave it.
 struct ShowVideo {
   std::unique_ptr<CShowAVIDevice> device;

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "platform/media.h"
+#include "showmedia/fieldlist.h"
 #include "showmedia/mcidevice.h"
 #include "showfixture.h"
 #include "win/mmsystem.h"
@@ -44,6 +45,22 @@ class PlaybackTest : public ShowTest {
     package->SetIntListField(volume);
     package->SetField(2, CMCIProps::kDisplay, setting);
     return package;
+  }
+  // A two-second 64 x 48 video, made once per test program.
+  static std::string Clip() {
+    const std::string dir = testkit::Home() + "/showtones";
+    mkdir(dir.c_str(), 0755);
+    const std::string host = dir + "/clip.avi";
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) {
+      std::string out;
+      EXPECT_EQ(testkit::RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                  "testsrc=size=64x48:rate=15:duration=2", "-c:v", "mjpeg", host},
+                                 out),
+                0)
+          << out;
+    }
+    return platform::HostToDosPath(host);
   }
   static int Sent(UINT message) {
     int n = 0;
@@ -154,22 +171,30 @@ TEST_F(PlaybackTest, AMissingFileIsReportedWithTheReportFlag) {
   }
 }
 
+TEST_F(PlaybackTest, AFullScreenVideoTakesTheSlideAndAdvancesAtItsEnd) {
+  Slides({{0xFF0000, uint16_t(EFFECT_BLINDS | 5 << 13)}, {}});
+  const std::string clip = Clip();
+  m_extras = [&](int16_t index, CScriptRecList& list) {
+    if (index != 0) return;
+    auto video = std::make_unique<CAVIProps>();
+    video->SetFileName(clip);
+    video->SetDeviceType(kMediaAVI);
+    std::string display = SetSubListField(MakeInvalidSubList(15), "1",
+                                          CAVIProps::kFullScreenSubField);
+    video->SetTextAt(2, SetListField(video->TextAt(2), display, CMCIProps::kDisplay));
+    list.Add(std::move(video));
+  };
+  auto view = MakeView();
+  std::vector<int16_t> seen;
+  auto note = [&](CShowView& v) { seen.push_back(v.CurrentSlide()); };
+  Run(*view, MediaPrefs(), {note, [](CShowView&) {}, note});
+  EXPECT_EQ(seen, (std::vector<int16_t>{0, 1}));
+}
+
 TEST_F(PlaybackTest, ALinkedVideoPlaysInItsOwnWindowInsideTheShow) {
   // A hyperlink in the bottom-right corner: the 64 x 48 video's window, centred on it, is moved
   // back inside the show window, titled with the bare file name and shown without activation.
-  const std::string dir = testkit::Home() + "/showtones";
-  mkdir(dir.c_str(), 0755);
-  const std::string host = dir + "/clip.avi";
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0) {
-    std::string out;
-    ASSERT_EQ(testkit::RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                                "testsrc=size=64x48:rate=15:duration=2", "-c:v", "mjpeg", host},
-                               out),
-              0)
-        << out;
-  }
-  const std::string clip = platform::HostToDosPath(host);
+  const std::string clip = Clip();
   Slides({{}});
   m_extras = [&](int16_t, CScriptRecList& list) {
     auto link = std::make_unique<CHyperlinkRec>();
