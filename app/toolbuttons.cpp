@@ -38,8 +38,10 @@ int16_t CCurrentToolControl::HandleEvent(uint16_t id, uint16_t code, CWnd* contr
 }
 
 CCurrentToolControl& CurrentToolControl() {
-  static CCurrentToolControl control;
-  return control;
+  // Never destroyed: the program may end (a session's end) with the pane's window still
+  // bound to it, after the windows' table is gone.
+  static CCurrentToolControl* control = new CCurrentToolControl;
+  return *control;
 }
 
 }  // namespace app
