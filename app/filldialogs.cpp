@@ -1,6 +1,7 @@
 #include "app/filldialogs.h"
 
 #include "app/attributechange.h"
+#include "app/commandmaps.h"
 #include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/globalobjects.h"
@@ -26,6 +27,31 @@ namespace {
 CGlobal<attrdialogs::CFillDialog> g_fillDialog;
 CGlobal<attrdialogs::CFillPickerDialog> g_fillPicker;
 CGlobal<attrdialogs::CEditSymbolFillDialog> g_editSymbolFill;
+
+// The main window's Color Picker (41) and Palette Manager (44) commands, which their
+// toolbox panes send: the picker adds a colour to the current palette, starting from the
+// selected symbol's fill colour when it has one.
+class CPaletteDialogCommand : public framework::CEventTarget {
+ public:
+  explicit CPaletteDialogCommand(bool manager) : m_manager(manager) {}
+  int16_t HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) override {
+    if (code == framework::EVT_QUERY) return 1;
+    if (code != framework::EVT_EXECUTE) return 0;
+    HWND owner = framework::GetMainWindow();
+    if (m_manager) {
+      dialogs::RunPaletteManager(owner);
+    } else {
+      const graphics::ColorSpec* fill = SelectedFillColor();
+      dialogs::RunAddColorDialog(owner, fill ? *fill : graphics::ColorSpec{});
+    }
+    return 1;
+  }
+
+ private:
+  bool m_manager;
+};
+CGlobal<CPaletteDialogCommand> g_colorPickerCommand;
+CGlobal<CPaletteDialogCommand> g_paletteManagerCommand;
 attrdialogs::AttrDialogUpcalls g_previousCalls;
 
 void ApplyToSelection(int16_t fill) {
@@ -96,6 +122,10 @@ std::string AskPaletteName() {
 }
 
 void DestroyFillDialogs() {
+  BindCommandTarget(CommandTarget::kColorPickerDialog, nullptr);
+  BindCommandTarget(CommandTarget::kPaletteManagerDialog, nullptr);
+  g_colorPickerCommand.Destroy();
+  g_paletteManagerCommand.Destroy();
   attrdialogs::SetAttrDialogUpcalls(g_previousCalls);
   g_editSymbolFill.Destroy();
   g_fillPicker.Destroy();
@@ -119,6 +149,8 @@ void ConstructFillDialogs(CExitTable& exits) {
   g_fillDialog.Construct();
   g_fillPicker.Construct();
   g_editSymbolFill.Construct();
+  BindCommandTarget(CommandTarget::kColorPickerDialog, &g_colorPickerCommand.Construct(false));
+  BindCommandTarget(CommandTarget::kPaletteManagerDialog, &g_paletteManagerCommand.Construct(true));
   attrdialogs::AttrDialogUpcalls calls;
   calls.applyToSelection = &ApplyToSelection;
   calls.floatingPaletteShown = &FloatingPaletteShown;

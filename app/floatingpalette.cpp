@@ -230,9 +230,6 @@ int16_t CFloatingPalette::OnCommand(uint16_t id, uint16_t code) {
   }
 }
 
-namespace {
-
-// The fill colour of the one symbol selected first, null when none has one.
 const graphics::ColorSpec* SelectedFillColor() {
   document::CViewRecord* view = document::GetActiveView();
   if (!view || document::CountSelected(view->selection) == 0) return nullptr;
@@ -241,8 +238,6 @@ const graphics::ColorSpec* SelectedFillColor() {
   if (!fill || fill->Kind() == graphics::FILLKIND_NONE) return nullptr;
   return fill->GetForeColor();
 }
-
-}  // namespace
 
 bool CFloatingPalette::OnPaletteCommand(uint16_t id) {
   imaging::CGlobalPalette& set = imaging::GetGlobalPalette();

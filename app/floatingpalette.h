@@ -66,6 +66,8 @@ void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette);
 // What the hint line said last, and how many hints were shown.
 const char* LastPaletteHint();
 int PaletteHintsShown();
+// The fill colour of the symbol selected first, null when there is none or it has none.
+const graphics::ColorSpec* SelectedFillColor();
 
 class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::CStateListener {
  public:

@@ -213,7 +213,7 @@ void CProfilePage::SelectAndOpen(int16_t position) {
 }
 
 void CProfilePage::RunNameDialog(uint16_t command) {
-  std::unique_ptr<CProfileNameDialog> dialog;
+  std::unique_ptr<CProfileDirDialog> dialog;
   if (command == PROFPAGE_NEW) dialog = std::make_unique<CNewProfileDialog>(*this);
   if (command == PROFPAGE_COPY) dialog = std::make_unique<CCopyProfileDialog>(*this);
   if (command == PROFPAGE_RENAME) dialog = std::make_unique<CRenameProfileDialog>(*this);
@@ -292,7 +292,7 @@ void CProfilePage::ApplyProfilePage(bool confirmed) {
 
 // --- The name dialogs -------------------------------------------------------------------
 
-CProfileNameDialog::CProfileNameDialog(uint16_t templateId, int16_t helpContext,
+CProfileDirDialog::CProfileDirDialog(uint16_t templateId, int16_t helpContext,
                                        CProfilePage& page)
     : CQmModalDialog(templateId, &m_map[1], 0, 0), m_owner(page), m_helpContext(helpContext) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
@@ -301,18 +301,20 @@ CProfileNameDialog::CProfileNameDialog(uint16_t templateId, int16_t helpContext,
   m_map[2].target = &m_member;
 }
 
-int16_t CProfileNameDialog::OnInitDialog(HWND focus) {
+int16_t CProfileDirDialog::OnInitDialog(HWND focus) {
   const std::string current = CurrentProfileName();
   SetDlgItemText(m_hWnd, PROFNAME_COPY_CURRENT, current.c_str());
   SetDlgItemText(m_hWnd, PROFNAME_RENAME_CURRENT, current.c_str());
-  SetDlgItemText(m_hWnd, PROFPAGE_DIRECTORY, m_owner.Directory().c_str());
+  m_directoryText = m_owner.Directory();
+  SetDlgItemText(m_hWnd, PROFPAGE_DIRECTORY, m_directoryText.c_str());
   SendDlgItemMessage(m_hWnd, PROFNAME_FIELD, EM_LIMITTEXT, 64, 0);
   m_savedHelp = ExchangeHelp(m_helpContext);
+  m_helpSaved = true;
   EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
   return CQmModalDialog::OnInitDialog(focus);
 }
 
-std::string CProfileNameDialog::TargetPath(const char* typed) const {
+std::string CProfileDirDialog::TargetPath(const char* typed) const {
   const std::string first(typed ? typed : "", 0, typed ? std::min<size_t>(strlen(typed), kProfileNameLength) : 0);
   char name[FINDFILE_NAME_MAX] = "";
   foundation::SplitPath(first.c_str(), nullptr, nullptr, name, nullptr);
@@ -320,7 +322,7 @@ std::string CProfileNameDialog::TargetPath(const char* typed) const {
   return m_owner.Directory() + "\\" + name + foundation::LoadProgramString(122, ".pro");
 }
 
-bool CProfileNameDialog::Confirm() {
+bool CProfileDirDialog::Confirm() {
   char typed[80] = "";
   GetDlgItemText(m_hWnd, PROFNAME_FIELD, typed, sizeof typed);
   const std::string target = TargetPath(typed);
@@ -333,7 +335,7 @@ bool CProfileNameDialog::Confirm() {
   return Perform(target);
 }
 
-int16_t CProfileNameDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+int16_t CProfileDirDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                           framework::CEventTarget* target) {
   const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
   if (id == PROFNAME_FIELD && code == EN_CHANGE) {
@@ -343,9 +345,15 @@ int16_t CProfileNameDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
   }
   if (code != framework::EVT_EXECUTE || (id != IDOK && id != IDCANCEL)) return answer;
   const bool done = id == IDOK && Confirm();
-  ExchangeHelp(m_savedHelp);
   Close(done ? IDOK : IDCANCEL);
   return 1;
+}
+
+void CProfileDirDialog::EndDialog(int16_t result) {
+  if (m_helpSaved) ExchangeHelp(m_savedHelp);
+  m_helpSaved = false;
+  m_directoryText.clear();
+  CQmModalDialog::EndDialog(result);
 }
 
 bool CNewProfileDialog::Perform(const std::string& target) {

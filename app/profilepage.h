@@ -107,10 +107,11 @@ class CProfilePage {
 // The three name dialogs: the name typed (8 characters taken, only its file-name part), the
 // target in the profile directory with ".pro"; an existing target must be confirmed, and the
 // changed settings offered for saving first. The dialog ends with OK only when its file
-// operation worked.
-class CProfileNameDialog : public dialogs::CQmModalDialog {
+// operation worked. Each shows the profile in use (121, 123) and the profile directory (122)
+// and makes its help context current while it is open.
+class CProfileDirDialog : public dialogs::CQmModalDialog {
  public:
-  CProfileNameDialog(uint16_t templateId, int16_t helpContext, CProfilePage& page);
+  CProfileDirDialog(uint16_t templateId, int16_t helpContext, CProfilePage& page);
 
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -119,6 +120,11 @@ class CProfileNameDialog : public dialogs::CQmModalDialog {
   std::string TargetPath(const char* typed) const;
   // The file operation on the target; true when it worked.
   virtual bool Perform(const std::string& target) = 0;
+  // However the dialog ends: the help context in force before it opened comes back, the
+  // directory text is emptied, then the dialog ends with the result.
+  void EndDialog(int16_t result);
+  void Close(int16_t result) override { EndDialog(result); }
+  const std::string& DirectoryText() const { return m_directoryText; }
 
  protected:
   CProfilePage& m_owner;
@@ -127,28 +133,30 @@ class CProfileNameDialog : public dialogs::CQmModalDialog {
   bool Confirm();
   int16_t m_helpContext;
   int16_t m_savedHelp = 0;
+  bool m_helpSaved = false;
+  std::string m_directoryText;
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[3];
 };
 
-class CNewProfileDialog : public CProfileNameDialog {
+class CNewProfileDialog : public CProfileDirDialog {
  public:
   explicit CNewProfileDialog(CProfilePage& page)
-      : CProfileNameDialog(kNewProfileTemplate, kNewProfileHelp, page) {}
+      : CProfileDirDialog(kNewProfileTemplate, kNewProfileHelp, page) {}
   bool Perform(const std::string& target) override;
 };
 
-class CCopyProfileDialog : public CProfileNameDialog {
+class CCopyProfileDialog : public CProfileDirDialog {
  public:
   explicit CCopyProfileDialog(CProfilePage& page)
-      : CProfileNameDialog(kCopyProfileTemplate, kCopyProfileHelp, page) {}
+      : CProfileDirDialog(kCopyProfileTemplate, kCopyProfileHelp, page) {}
   bool Perform(const std::string& target) override;
 };
 
-class CRenameProfileDialog : public CProfileNameDialog {
+class CRenameProfileDialog : public CProfileDirDialog {
  public:
   explicit CRenameProfileDialog(CProfilePage& page)
-      : CProfileNameDialog(kRenameProfileTemplate, kRenameProfileHelp, page) {}
+      : CProfileDirDialog(kRenameProfileTemplate, kRenameProfileHelp, page) {}
   bool Perform(const std::string& target) override;
 };
 // The current profile's file renamed to the target, which is then opened.

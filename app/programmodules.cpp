@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/application.h"
+#include "app/toolbuttons.h"
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
@@ -366,7 +367,8 @@ void ConstructApplication(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kCurrentToolForwarder, &g_currentToolForwarder.Construct());
   g_application.Construct();
   CMainFrame& frame = g_mainFrame.Construct(&g_startupSteps.Construct(), FrameEventMap());
-  BindCommandTarget(CommandTarget::kPane19, &frame.Pane(0));
+  // The tool pane stands for the current tool.
+  BindCommandTarget(CommandTarget::kPane19, &CurrentToolControl());
   BindCommandTarget(CommandTarget::kPane20, &frame.Pane(1));
   g_mainMenu.Construct();
   exits.Register(&DestroyApplication);

@@ -39,10 +39,9 @@ std::string_view NameOf(const imaging::PaletteEntry& entry) {
   return name;
 }
 
-// The colour's value text (its components by model). The palette module does
-// not write value texts, so list rows show the swatch and the name.
-std::string ValueTextOf(const imaging::PaletteEntry&) {
-  return {};
+// The colour's value text (its components by model).
+std::string ValueTextOf(const imaging::PaletteEntry& entry) {
+  return imaging::FormatColorValues(entry.color);
 }
 
 int16_t Clamp16(long v) {
@@ -255,37 +254,47 @@ void CPaletteClass::OnHoverItem(int16_t item) {
 // ---------------------------------------------------------------------------
 // Measuring.
 
-void CPaletteClass::MeasureTexts() {
-  PaletteViewData* d = GetViewData();
-  if (!d) return;
-  d->valueTextWidth = d->valueTextHeight = d->nameTextWidth = d->nameTextHeight = 0;
-  d->avgCharWidth = 0;
-  HDC dc = GetDC(0);
-  if (!dc) return;
-  const HFONT font = Font();
+PaletteTextMeasures MeasurePaletteTexts(const imaging::PaletteRecord* palette, HWND window,
+                                        HFONT font) {
+  PaletteTextMeasures m;
+  HDC dc = GetDC(window);
+  if (!dc) return m;
   const HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ(0);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
-  d->avgCharWidth = tm.tmAveCharWidth;
-  d->valueTextHeight = d->nameTextHeight = tm.tmHeight;
-  const int colors = GetItemCount() - Extra();
-  for (int i = 0; d->palette && i < colors; ++i) {
-    const imaging::PaletteEntry* e = d->palette->Entry(uint32_t(i));
+  m.avgCharWidth = Clamp16(tm.tmAveCharWidth);
+  m.valueHeight = m.nameHeight = Clamp16(tm.tmHeight);
+  // A generated palette's colours are made as they are drawn: it measures nothing wide.
+  const uint32_t colors = palette && !palette->IsGenerated() ? palette->Count() : 0;
+  for (uint32_t i = 0; i < colors; ++i) {
+    const imaging::PaletteEntry* e = palette->Entry(i);
     if (!e) continue;
     SIZE size{};
     const std::string value = ValueTextOf(*e);
     if (!value.empty() && GetTextExtentPoint(dc, value.data(), int(value.size()), &size)) {
-      d->valueTextWidth = std::max(d->valueTextWidth, Clamp16(size.cx));
-      d->valueTextHeight = std::max(d->valueTextHeight, Clamp16(size.cy));
+      m.valueWidth = std::max(m.valueWidth, Clamp16(size.cx));
+      m.valueHeight = std::max(m.valueHeight, Clamp16(size.cy));
     }
     const std::string_view name = NameOf(*e);
     if (!name.empty() && GetTextExtentPoint(dc, name.data(), int(name.size()), &size)) {
-      d->nameTextWidth = std::max(d->nameTextWidth, Clamp16(size.cx));
-      d->nameTextHeight = std::max(d->nameTextHeight, Clamp16(size.cy));
+      m.nameWidth = std::max(m.nameWidth, Clamp16(size.cx));
+      m.nameHeight = std::max(m.nameHeight, Clamp16(size.cy));
     }
   }
   if (font) SelectObject(dc, old);
-  ReleaseDC(0, dc);
+  ReleaseDC(window, dc);
+  return m;
+}
+
+void CPaletteClass::MeasureTexts() {
+  PaletteViewData* d = GetViewData();
+  if (!d) return;
+  const PaletteTextMeasures m = MeasurePaletteTexts(d->palette, 0, Font());
+  d->avgCharWidth = m.avgCharWidth;
+  d->valueTextWidth = m.valueWidth;
+  d->valueTextHeight = m.valueHeight;
+  d->nameTextWidth = m.nameWidth;
+  d->nameTextHeight = m.nameHeight;
 }
 
 // ---------------------------------------------------------------------------

@@ -157,4 +157,16 @@ class CPaletteClass : public CCellGridClass {
 
 [[nodiscard]] CPaletteClass& PaletteClass();
 
+// What the name display of a palette control needs of a palette's texts in a font: the
+// font's average character width, and the widest and tallest value text (its description)
+// and name over the palette's colours, no lower than the font's height. A generated palette,
+// or none, measures 0 wide.
+struct PaletteTextMeasures {
+  int16_t avgCharWidth = 0;
+  int16_t valueWidth = 0, valueHeight = 0;
+  int16_t nameWidth = 0, nameHeight = 0;
+};
+PaletteTextMeasures MeasurePaletteTexts(const imaging::PaletteRecord* palette, HWND window,
+                                        HFONT font);
+
 }  // namespace chrome

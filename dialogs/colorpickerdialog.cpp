@@ -16,6 +16,7 @@ namespace {
 using graphics::ColorSpec;
 
 constexpr uint16_t kHelpButton = 8;
+constexpr uint16_t kToolboxButton = 9;
 constexpr uint16_t kTitleRgb = 11, kTitleHls = 12, kTitleCmyk = 13, kTitleSpot = 14;
 constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
@@ -92,8 +93,9 @@ CColorPickerDialog::CColorPickerDialog() : CQmModalDialog(kColorPickerTemplate, 
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[1]);
   framework::InitEventMapEntry(PICKER_OPTIONS, &m_options, 0, &m_map[2]);
-  framework::InitEventMapEnd(&m_map[3])->target = &m_member;
-  framework::InitEventMapEnd(&m_map[4]);
+  framework::InitEventMapEntry(kToolboxButton, &m_toolbox, 0, &m_map[3]);
+  framework::InitEventMapEnd(&m_map[4])->target = &m_member;
+  framework::InitEventMapEnd(&m_map[5]);
 }
 
 CColorPickerDialog::~CColorPickerDialog() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/commandpanel.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -138,8 +139,10 @@ class CColorPickerDialog : public CQmModalDialog {
   imaging::PaletteRecord* m_target = nullptr;
   std::function<void()> m_added;
   COptionsButton m_options{*this};
+  // The Toolbox button (9): the Color Picker's command in the toolbox.
+  CPaneButtonHandler m_toolbox{41};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[5];
+  framework::EventMapEntry m_map[6];
 };
 
 // Runs the Color Picker on an owner's colour (mode 2): true after OK with the colour and name

@@ -19,6 +19,7 @@ namespace {
 using graphics::ColorSpec;
 
 constexpr uint16_t kHelpButton = 8;
+constexpr uint16_t kToolboxButton = 9;
 constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
 constexpr UINT kSwatchSetColor = WM_USER + 801;
@@ -145,6 +146,25 @@ int16_t CPaletteFileDialog::FillTypeList() {
 
 void CPaletteFileDialog::BeforeEnd() {
   m_replace = m_import && IsDlgButtonChecked(m_hWnd, 33) != 0;
+  m_paths.clear();
+  if (!m_import || m_path.empty()) return;
+  // The selected files lie in the directory of the one the name field holds.
+  HWND list = GetDlgItem(m_hWnd, FILEDLG_FILES);
+  const LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+  const size_t slash = m_path.find_last_of('\\');
+  if (count > 1 && slash != std::string::npos) {
+    std::vector<int16_t> items(size_t(count), 0);
+    const LRESULT got = SendMessage(list, LB_GETSELITEMS, WPARAM(count), LPARAM(items.data()));
+    for (LRESULT i = 0; i < got; ++i) {
+      char name[260] = "";
+      if (SendMessage(list, LB_GETTEXTLEN, WPARAM(items[size_t(i)]), 0) >= LRESULT(sizeof name)) continue;
+      SendMessage(list, LB_GETTEXT, WPARAM(items[size_t(i)]), LPARAM(name));
+      // In capitals, as the name field's file is once checked.
+      AnsiUpper(name);
+      if (name[0]) m_paths.push_back(m_path.substr(0, slash + 1) + name);
+    }
+  }
+  if (m_paths.empty()) m_paths.push_back(m_path);
 }
 
 // --- The dialog --------------------------------------------------------------------------
@@ -158,8 +178,9 @@ CPaletteManagerDialog::CPaletteManagerDialog() : CQmModalDialog(kPaletteManagerT
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[1]);
   framework::InitEventMapEntry(PALMGR_SORT, &m_sort, 0, &m_map[2]);
   framework::InitEventMapEntry(PALMGR_MODEL, &m_model, 0, &m_map[3]);
-  framework::InitEventMapEnd(&m_map[4])->target = &m_member;
-  framework::InitEventMapEnd(&m_map[5]);
+  framework::InitEventMapEntry(kToolboxButton, &m_toolbox, 0, &m_map[4]);
+  framework::InitEventMapEnd(&m_map[5])->target = &m_member;
+  framework::InitEventMapEnd(&m_map[6]);
   m_four.rows = 5;
   m_four.columns = 5;
   m_two.rows = 1;
@@ -360,7 +381,8 @@ bool CPaletteManagerDialog::SavePaletteCommand(const std::string& fileName) {
 
 void CPaletteManagerDialog::Import() {
   CPaletteFileDialog dialog(true);
-  if (dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr) != IDOK || dialog.Path().empty() || !m_working) return;
+  if (dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr) != IDOK || dialog.Paths().empty() || !m_working)
+    return;
   {
     foundation::CWaitCursorScope wait;
     if (dialog.ReplaceChosen()) {
@@ -371,8 +393,9 @@ void CPaletteManagerDialog::Import() {
       }
       m_working = std::move(fresh);
     }
-    const char* names[1] = {dialog.Path().c_str()};
-    (void)imaging::ImportPaletteFiles(names, 1, *m_working, m_hWnd);
+    std::vector<const char*> names;
+    for (const std::string& path : dialog.Paths()) names.push_back(path.c_str());
+    (void)imaging::ImportPaletteFiles(names.data(), int32_t(names.size()), *m_working, m_hWnd);
   }
   ResortCurrentPalette();
   FillLists();

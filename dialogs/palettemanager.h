@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
@@ -92,6 +93,9 @@ class CPaletteFileDialog : public CFileDialogBase {
  public:
   explicit CPaletteFileDialog(bool import);
   bool ReplaceChosen() const { return m_replace; }
+  // The files an import chose, fully qualified: every file selected in its list (in the
+  // list's order), or the one its name field names.
+  const std::vector<std::string>& Paths() const { return m_paths; }
 
  protected:
   int16_t FillTypeList() override;
@@ -100,6 +104,7 @@ class CPaletteFileDialog : public CFileDialogBase {
  private:
   bool m_import;
   bool m_replace = false;
+  std::vector<std::string> m_paths;
 };
 
 class CPaletteManagerDialog : public CQmModalDialog {
@@ -168,8 +173,10 @@ class CPaletteManagerDialog : public CQmModalDialog {
   bool m_ready = false;
   CSortButton m_sort{*this};
   CModelButton m_model{*this};
+  // The Toolbox button (9): the Palette Manager's command in the toolbox.
+  CPaneButtonHandler m_toolbox{44};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[6];
+  framework::EventMapEntry m_map[7];
 };
 
 // Runs the Palette Manager on the program's palettes.

@@ -285,6 +285,19 @@ void EndWalk(CSelection& selection) {
 
 }  // namespace
 
+int16_t SelectionWalkStep(const CSymbol* entry, CSelection& walk) {
+  if (!walk.curSymbol || entry != walk.curSymbol) return 1;
+  walk.matched = 1;
+  // The next selected entry is noted before the step runs: the step may replace the symbol
+  // or take both nodes out, and the walk goes on from what it noted.
+  SymbolNode* next = SymbolList::Prev(walk.curSelNode);
+  const int16_t result = walk.walkFunction(walk, entry);
+  walk.curSelNode = next;
+  walk.curSymbol = SymbolList::GetAt(next);
+  walk.matched = 0;
+  return result;
+}
+
 int16_t ForEachSelectedSymbol(StepRef step, int16_t commit, CSelection& selection) {
   selection.enumerating = 1;
   selection.walking = 1;
@@ -297,16 +310,7 @@ int16_t ForEachSelectedSymbol(StepRef step, int16_t commit, CSelection& selectio
     LayerSelection* entry = it->second.get();
     if (!entry || entry->skip || !entry->layerList) continue;
     result = WalkLayerBackwards(selection, *entry, it->first, [&]() -> int16_t {
-      const CSymbol* symbol = selection.curLayerNode->data.Get();
-      if (!selection.curSymbol || symbol != selection.curSymbol) return 1;
-      selection.matched = 1;
-      SymbolNode* previous = SymbolList::Prev(selection.curSelNode);
-      const int16_t r = selection.walkFunction(selection, symbol);
-      // The step may have removed both nodes; the walk goes on from what it noted.
-      selection.curSelNode = previous;
-      selection.curSymbol = SymbolList::GetAt(previous);
-      selection.matched = 0;
-      return r;
+      return SelectionWalkStep(selection.curLayerNode->data.Get(), selection);
     });
   }
   EndWalk(selection);

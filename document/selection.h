@@ -174,6 +174,12 @@ const CSymbol* SelectionForEachReverse(StepRef step, CSelection& selection);
 int16_t ForEachSelectedSymbol(StepRef step, int16_t commit, CSelection& selection);
 // ForEachSelectedSymbol without a commit.
 int16_t EnumSelection(StepRef step, CSelection& selection);
+// The walk's step for one entry of the layer being walked: an entry that is not the walk's
+// current selected symbol is passed over (1). For the current one the busy flag (matched) is
+// set and the next selected entry taken before the walk's action runs with it, so that the
+// action may replace the symbol or take it out of the list; that entry then becomes the
+// current one, and the action's result (0 ends the walk) is the answer.
+int16_t SelectionWalkStep(const CSymbol* entry, CSelection& walk);
 // The select walk of the view over every symbol of one layer, tail to head, with the walk
 // state kept as in ForEachSelectedSymbol (curSymbol the next selected symbol met); the last
 // result of the step. False (0) when the layer's entry cannot be made.

@@ -12,6 +12,7 @@
 #include "app/editoperations.h"
 #include "app/drawview.h"
 #include "app/olesite.h"
+#include "app/toolbuttons.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
@@ -263,6 +264,12 @@ void InstallProgramTools() {
   auto tool = [&](uint16_t button, framework::CToolBase& t) {
     bind(button, std::make_unique<app::CToolCommand>(&t));
   };
+  // The buttons whose second press ends their tool: those the current-tool control holds.
+  auto toggle = [&](uint16_t button, int index, framework::CToolBase& t) {
+    app::CToolButton& member = app::CurrentToolControl().Button(index);
+    member.BindTool(&t);
+    app::BindToolCommand(button, &member);
+  };
   // The Edit ribbon's Pick button: the select tool.
   tool(316, *ProgramSelectTool());
   tool(1283, tools->quarterArc);
@@ -293,10 +300,10 @@ void InstallProgramTools() {
   }
   tool(5123, tools->dimensionReshape);
   // The toolbox's Text button and the Type ribbon's Path Text and Shape Text buttons.
-  tool(10, tools->textEntry);
+  toggle(10, app::CCurrentToolControl::kTextButton, tools->textEntry);
   tool(12, tools->pathText);
   tool(13, tools->shapeText);
-  tool(1545, tools->warp);
+  toggle(1545, app::CCurrentToolControl::kWarpButton, tools->warp);
   SetWarpRibbon(&tools->warpRibbon);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
@@ -315,7 +322,7 @@ void InstallProgramTools() {
   InstallBitmapTools();
   InstallRulerDrags();
   InstallZoomTool();
-  tool(1554, tools->rotateSkew);
+  toggle(1554, app::CCurrentToolControl::kRotateButton, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
   RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
   table[0].tool = &tools->rotateSkew;
@@ -387,6 +394,12 @@ void RemoveProgramTools() {
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
     if (app::BoundToolCommand(button) == command.get()) app::BindToolCommand(button, nullptr);
+  }
+  for (const uint16_t button : {uint16_t{10}, uint16_t{1545}, uint16_t{1554}}) {
+    auto* member = dynamic_cast<app::CToolButton*>(app::BoundToolCommand(button));
+    if (!member) continue;
+    member->BindTool(nullptr);
+    app::BindToolCommand(button, nullptr);
   }
   SetGroupTools(GroupMembers(*tools), false);
   if (app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon) == &tools->dimensionRibbon)

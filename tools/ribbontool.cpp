@@ -66,6 +66,7 @@ void CRibbonTool::UpdateEditState() {
 
 int16_t CRibbonTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                  framework::CEventRouter* sender) {
+  if (int16_t answer = 0; AnswersOwnButtonQuery(this, id, code, answer)) return answer;
   return HandleRibbonToolEvent(this, id, code, control, sender);
 }
 
@@ -234,6 +235,14 @@ RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount] {
   static RibbonToolEntry table[kEditRibbonToolCount] = {
       {nullptr, 1554}, {nullptr, 1545}, {nullptr, 1555}, {nullptr, 1557}, {nullptr, 0}, {nullptr, 0}};
   return table;
+}
+
+bool AnswersOwnButtonQuery(const framework::CToolBase* tool, uint16_t id, uint16_t code,
+                           int16_t& answer) {
+  if (code != framework::EVT_QUERY || id == 0 || id != RibbonToolButton(EditRibbonTools(), tool))
+    return false;
+  answer = tool->IsAvailable();
+  return true;
 }
 
 uint16_t RibbonToolButton(const RibbonToolEntry* table, const framework::CToolBase* tool) {

@@ -126,6 +126,10 @@ struct RibbonToolEntry {
 };
 inline constexpr size_t kEditRibbonToolCount = 6;
 RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount];
+// Asked for its own Edit ribbon button, a tool answers whether it is available: true with the
+// answer set when the event is that query.
+bool AnswersOwnButtonQuery(const framework::CToolBase* tool, uint16_t id, uint16_t code,
+                           int16_t& answer);
 // The button of a tool in a table ending with an empty entry; 0 for none.
 uint16_t RibbonToolButton(const RibbonToolEntry* table, const framework::CToolBase* tool);
 

@@ -686,6 +686,12 @@ int16_t CTextEntryTool::IsAvailable() const {
   return m_plain ? m_plain->IsAvailable() : 0;
 }
 
+int16_t CTextEntryTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                    framework::CEventRouter* sender) {
+  if (id == CMD_TEXT_BUTTON && code == framework::EVT_QUERY) return IsAvailable();
+  return CTool::HandleEvent(id, code, control, sender);
+}
+
 HCURSOR CTextEntryTool::GetCursor() {
   CTool::GetCursor();
   return LoadCursor(0, IDC_IBEAM);

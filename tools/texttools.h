@@ -161,10 +161,15 @@ inline constexpr int32_t kMinimumTextFrame = 3175;
 
 // The entry tool: a click starts a free text at the point, a dragged frame a text in the
 // frame (StartTextAtPoint). Available when the plain text tool is.
+inline constexpr uint16_t CMD_TEXT_BUTTON = 10;
+
 class CTextEntryTool : public CTool {
  public:
   explicit CTextEntryTool(CPlainTextTool* plain) : m_plain(plain) {}
   int16_t IsAvailable() const override;
+  // Asked for the Text button (10), whether it is available.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
   void OnCancel() override;
   void OnClick() override;
   void OnDrag(int16_t phase) override;

@@ -404,6 +404,7 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   using framework::EVT_EXECUTE;
   using framework::EVT_QUERY;
   using framework::EVT_QUERY_CHECKED;
+  if (int16_t answer = 0; AnswersOwnButtonQuery(this, id, code, answer)) return answer;
   const bool taken = document::GetActiveView() && IsCurrent() &&
                      (code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED);
   const bool ours = id == CMD_WARP_ADD || id == CMD_WARP_REMOVE || id == CMD_WARP_MORE_COLUMNS ||

@@ -1,9 +1,11 @@
 // The command objects of the maps: the current tool's forwarder and tool
-// commands.
+// commands, the tool buttons whose second press ends their tool and the control
+// that stands for the current tool.
 #include "app/commandobjects.h"
 
 #include <gtest/gtest.h>
 
+#include "app/toolbuttons.h"
 #include "document/viewrecord.h"
 
 namespace app {
@@ -11,6 +13,8 @@ namespace {
 
 using framework::CEventRouter;
 using framework::CToolBase;
+using framework::EVT_ATTACH;
+using framework::EVT_DETACH;
 using framework::EVT_EXECUTE;
 using framework::EVT_QUERY;
 using framework::EVT_QUERY_CHECKED;
@@ -100,6 +104,56 @@ TEST_F(CommandObjectTest, AToolCommandMakesItsToolTheActiveViewsTool) {
   // Other codes get the plain target's answer.
   EXPECT_EQ(command.HandleEvent(1301, framework::EVT_DRAWITEM, nullptr, nullptr), 0);
   EXPECT_EQ(tool.seen.code, 0);  // the tool's command part heard nothing
+}
+
+TEST_F(CommandObjectTest, AToolButtonsSecondPressReturnsTheViewToItsDefaultTool) {
+  CTestTool tool, standard;
+  CToolButton button(&tool);
+  EXPECT_EQ(button.HandleEvent(10, EVT_EXECUTE, nullptr, nullptr), 0);  // no view
+  EXPECT_EQ(framework::GetCurrentTool(), nullptr);
+  CTestView view;
+  view.SetDefaultTool(&standard);
+  document::SetActiveView(&view);
+  struct Press {
+    int16_t answer;
+    CToolBase* current;
+  };
+  for (const Press& press : {Press{1, &tool}, Press{0, &standard}, Press{1, &tool}}) {
+    EXPECT_EQ(button.HandleEvent(10, EVT_EXECUTE, nullptr, nullptr), press.answer);
+    EXPECT_EQ(framework::GetCurrentTool(), press.current);
+    EXPECT_EQ(button.HandleEvent(10, EVT_QUERY_CHECKED, nullptr, nullptr), press.current == &tool);
+  }
+  EXPECT_EQ(view.lastFlag, 1);
+  // A query is the tool's own answer, asked without the control.
+  CWnd control;
+  for (int16_t answer : {5, 0}) {
+    tool.answer = answer;
+    EXPECT_EQ(button.HandleEvent(1554, EVT_QUERY, &control, nullptr), answer);
+    EXPECT_EQ(tool.seen.id, 1554);
+    EXPECT_EQ(tool.seen.code, EVT_QUERY);
+    EXPECT_EQ(tool.seen.control, nullptr);
+  }
+}
+
+TEST_F(CommandObjectTest, TheCurrentToolControlPassesEventsToTheCurrentTool) {
+  CCurrentToolControl control;
+  for (uint16_t code : {uint16_t(EVT_EXECUTE), uint16_t(EVT_QUERY), uint16_t(EVT_QUERY_CHECKED),
+                        uint16_t(768)})
+    EXPECT_EQ(control.HandleEvent(19, code, nullptr, nullptr), 0) << code;
+  // Attach and detach are the owner-drawn base's: no window to bind, and a detach.
+  EXPECT_EQ(control.HandleEvent(19, EVT_ATTACH, nullptr, nullptr), 0);
+  EXPECT_EQ(control.HandleEvent(19, EVT_DETACH, nullptr, nullptr), 1);
+  CTestTool tool;
+  framework::SetCurrentTool(&tool);
+  CWnd window;
+  EXPECT_EQ(control.HandleEvent(19, 768, &window, nullptr), 1);
+  EXPECT_EQ(tool.seen.code, 768);
+  EXPECT_EQ(tool.seen.control, &window);
+  tool.answer = 0;
+  EXPECT_EQ(control.HandleEvent(19, EVT_QUERY, nullptr, nullptr), 0);
+  tool.seen = {};
+  EXPECT_EQ(control.HandleEvent(19, EVT_DETACH, nullptr, nullptr), 1);
+  EXPECT_EQ(tool.seen.code, 0);
 }
 
 }  // namespace

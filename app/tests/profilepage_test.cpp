@@ -156,6 +156,36 @@ TEST_F(ProfilePageTest, ANewProfileTakesTheFirstEightLettersOfItsName) {
   EXPECT_EQ(CurrentProfile(), "abcdefgh.pro");
 }
 
+TEST_F(ProfilePageTest, TheCopyDialogShowsTheDirectoryAndPutsTheHelpContextBackHoweverItCloses) {
+  MakeProfiles({"alpha.pro"});
+  const auto exchange = foundation::GetUpcalls().exchangeHelpContext;
+  ASSERT_TRUE(exchange);
+  const auto current = [&] {
+    const int16_t context = exchange(0);
+    exchange(context);
+    return context;
+  };
+  const int16_t before = current();
+  for (const UINT close : {UINT(WM_CLOSE), UINT(IDCANCEL), UINT(IDOK)}) {
+    SCOPED_TRACE(close);
+    Run({[&](HWND dialog) { Command(dialog, PROFPAGE_COPY); },
+         [&](HWND name) {
+           EXPECT_EQ(current(), kCopyProfileHelp);
+           char directory[128] = "";
+           GetDlgItemText(name, PROFPAGE_DIRECTORY, directory, sizeof directory);
+           EXPECT_STREQ(directory, "C:\\PROFILES");
+           if (close == WM_CLOSE) {
+             SendMessage(name, WM_CLOSE, 0, 0);
+             return;
+           }
+           // OK with the name of the profile itself copies nothing and closes too.
+           SetDlgItemText(name, PROFNAME_FIELD, "alpha");
+           SendMessage(name, WM_COMMAND, close, MAKELONG(GetDlgItem(name, close), BN_CLICKED));
+         }});
+    EXPECT_EQ(current(), before);
+  }
+}
+
 TEST_F(ProfilePageTest, WithTheDefaultProfileDeleteRenameAndUpdateAreGreyed) {
   MakeProfiles({"alpha.pro", "default.pro"});
   Run({[&](HWND dialog) {

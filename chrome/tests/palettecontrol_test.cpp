@@ -12,6 +12,7 @@
 #include "chrome/colorbrush.h"
 #include "chrome/tests/chrome_fixture.h"
 #include "graphics/engine.h"
+#include "imaging/colortext.h"
 #include "platform/platform.h"
 
 namespace {
@@ -274,6 +275,46 @@ TEST_F(ControlTest, ALongNameStaysInItsRow) {
   // Below the two rows the window's background, untouched by the name.
   const int below = s.vGap + 2 * (s.cellHeight + s.vGap) + 1;
   for (int x = 0; x < 150; x += 7) EXPECT_EQ(Pixel(h, x, below), RGB(0, 160, 0)) << x;
+}
+
+TEST_F(ControlTest, TheTextsAreMeasuredByTheirWidestAndAGeneratedPaletteMeasuresNothingWide) {
+  const imaging::PaletteRecord named = MakePalette(3, {"Red", "A much longer name", ""});
+  HDC dc = GetDC(0);
+  TEXTMETRIC tm{};
+  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  GetTextMetrics(dc, &tm);
+  SIZE longest{}, value{};
+  const std::string name = "A much longer name";
+  GetTextExtentPoint(dc, name.data(), int(name.size()), &longest);
+  int widestValue = 0;
+  for (uint32_t i = 0; i < 3; ++i) {
+    const std::string text = imaging::FormatColorValues(named.Entry(i)->color);
+    ASSERT_FALSE(text.empty());
+    GetTextExtentPoint(dc, text.data(), int(text.size()), &value);
+    widestValue = std::max<int>(widestValue, value.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  const HFONT font = HFONT(GetStockObject(ANSI_VAR_FONT));
+  const PaletteTextMeasures m = MeasurePaletteTexts(&named, 0, font);
+  EXPECT_EQ(m.avgCharWidth, tm.tmAveCharWidth);
+  EXPECT_EQ(m.nameWidth, longest.cx);
+  EXPECT_EQ(m.valueWidth, widestValue);
+  EXPECT_GE(m.nameHeight, tm.tmHeight);
+  // Colours made as they are drawn, or no palette: the font's measures only.
+  const imaging::PaletteRecord generated(
+      []() -> uint16_t { return 4; },
+      [](uint16_t) -> const imaging::PaletteEntry* {
+        static imaging::PaletteEntry entry{graphics::MakeRgbColor(1, 2, 3), "Generated"};
+        return &entry;
+      });
+  for (const imaging::PaletteRecord* palette : {&generated, (const imaging::PaletteRecord*)nullptr}) {
+    const PaletteTextMeasures g = MeasurePaletteTexts(palette, 0, font);
+    EXPECT_EQ(g.nameWidth, 0);
+    EXPECT_EQ(g.valueWidth, 0);
+    EXPECT_EQ(g.nameHeight, tm.tmHeight);
+    EXPECT_EQ(g.avgCharWidth, tm.tmAveCharWidth);
+  }
 }
 
 // The look, compared with the reference pictures of each display.

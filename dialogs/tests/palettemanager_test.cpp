@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -152,6 +153,43 @@ TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
   EXPECT_TRUE(imaging::ReadPaletteFile(path.c_str(), back));
   EXPECT_EQ(back.PaletteCount(), 2);
   std::remove(testkit::HostPath(path).c_str());
+}
+
+TEST_F(PaletteManagerTest, TheImportDialogTakesEverySelectedFile) {
+  std::filesystem::create_directories(testkit::DriveC("PMIMPORT"));
+  for (const char* name : {"C:\\PMIMPORT\\ONE.PAL", "C:\\PMIMPORT\\TWO.PAL", "C:\\PMIMPORT\\SKIP.PAL"}) {
+    imaging::CColorPalette file;
+    ASSERT_TRUE(file.AppendPalette(imaging::NewNamedPalette(name + 12)));
+    ASSERT_TRUE(imaging::WritePaletteFile(name, false, file));
+  }
+  struct Case {
+    const char* what;
+    std::vector<int> selected;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {"one file", {2}, {"C:\\PMIMPORT\\TWO.PAL"}},
+      {"two files", {0, 2}, {"C:\\PMIMPORT\\ONE.PAL", "C:\\PMIMPORT\\TWO.PAL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPaletteFileDialog dialog(true);
+    test::Script() = [&](HWND window) {
+      SetDlgItemText(window, FILEDLG_NAME, "C:\\PMIMPORT\\*.*");
+      test::Press(window, IDOK);
+      HWND list = GetDlgItem(window, FILEDLG_FILES);
+      ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+      for (int item : c.selected) {
+        SendMessage(list, LB_SETSEL, TRUE, item);
+        SendMessage(list, LB_SETCARETINDEX, WPARAM(item), 0);
+        SendMessage(window, WM_COMMAND, FILEDLG_FILES, MAKELONG(list, LBN_SELCHANGE));
+      }
+      test::Press(window, IDOK);
+    };
+    ASSERT_EQ(dialog.DoModal(0, CWnd::FromHandle(m_owner.Window()), nullptr), IDOK);
+    EXPECT_EQ(dialog.Paths(), c.paths);
+  }
+  std::filesystem::remove_all(testkit::DriveC("PMIMPORT"));
 }
 
 }  // namespace

@@ -160,6 +160,28 @@ TEST_F(SelectionTest, ReplaceCurrentSymbolCopiesOnlyASharedSymbol) {
   EXPECT_EQ(Selected(), (std::vector<const CSymbol*>{alone, got[0]}));
 }
 
+TEST_F(SelectionTest, TheWalkStepRunsTheActionOnlyForTheCurrentEntryAndMarksItBusy) {
+  const CSymbol* unselected = AddRect(0, 0);
+  AddRect(0, 20);
+  AddRect(0, 40);
+  Select(0, {1, 2});
+  int calls = 0;
+  EnumSelection(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        ++calls;
+        EXPECT_EQ(s.matched, 1);
+        EXPECT_EQ(symbol, s.curSymbol);
+        // Another entry than the current one is passed over without the action.
+        const int before = calls;
+        EXPECT_EQ(SelectionWalkStep(unselected, s), 1);
+        EXPECT_EQ(calls, before);
+        return 1;
+      },
+      view.selection);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(view.selection.matched, 0);
+}
+
 TEST_F(SelectionTest, AStepMayRemoveTheVisitedNodes) {
   AddRect(0, 0);
   const CSymbol* b = AddRect(0, 20);
