@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "dialogs/filedelete.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
@@ -50,13 +51,19 @@ std::string& SharedLastDirectory() {
 }
 
 CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode)
-    : CQmModalDialog(templateId, &m_map[1], 0, 0), m_mode(mode), m_menuId(menuId) {
+    : CQmModalDialog(templateId, &m_map[1], 0, 0),
+      m_mode(mode),
+      m_menuId(menuId),
+      m_options(menuId) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   const uint16_t ids[] = {IDOK,          IDCANCEL,       FILEDLG_PATH,  FILEDLG_DIRECTORIES,
                           FILEDLG_DRIVES, FILEDLG_NAME,  FILEDLG_FILES, FILEDLG_TYPES,
-                          FILEDLG_OPTIONS};
-  for (size_t i = 0; i < std::size(ids); ++i)
-    framework::InitEventMapEntry(ids[i], &m_member, 0, &m_map[i + 1]);
+                          FILEDLG_OPTIONS, FILEDLG_DELETE};
+  for (size_t i = 0; i < std::size(ids); ++i) {
+    framework::CEventTarget* target = &m_member;
+    if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
+    framework::InitEventMapEntry(ids[i], target, 0, &m_map[i + 1]);
+  }
   framework::InitEventMapEnd(&m_map[std::size(ids) + 1]);
 }
 
@@ -198,6 +205,10 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       if (code == LBN_DBLCLK) EndFileDialog(1);
       return 1;
     }
+    case FILEDLG_DELETE:
+      if (code != framework::EVT_EXECUTE) break;
+      DeleteNamedFile();
+      return 1;
     case FILEDLG_TYPES: {
       const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
       if (code != CBN_CLOSEUP && !(code == CBN_SELCHANGE && !dropped)) break;
@@ -216,6 +227,24 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       break;
   }
   return CQmModalDialog::DispatchEvent(id, code, control, target);
+}
+
+void CFileDialogBase::COptionsButton::PreparePopup(HMENU popup) {
+  for (UINT id : {UINT(FILEDLG_COPY), UINT(FILEDLG_RENAME), UINT(FILEDLG_FIND)})
+    EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CFileDialogBase::DeleteNamedFile() {
+  const std::string name = FieldText();
+  if (NamesNoSingleFile(name)) {
+    MessageBeep(0);
+    return;
+  }
+  const std::string path = MakeAbsolutePath(name);
+  DeleteFileConfirmed(path, m_hWnd);
+  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  m_path = foundation::FileExists(path.c_str()) ? name : m_filter;
+  RestoreField();
 }
 
 int16_t CFileDialogBase::CheckBeforeOk() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 
@@ -22,6 +23,11 @@ enum : uint16_t {
   FILEDLG_FILES = 14,
   FILEDLG_TYPES = 15,
   FILEDLG_OPTIONS = 16,
+  // The items of the Options button's menu (28).
+  FILEDLG_COPY = 17,
+  FILEDLG_DELETE = 18,
+  FILEDLG_RENAME = 19,
+  FILEDLG_FIND = 20,
   FILEDLG_SPACE = 21,
 };
 
@@ -104,12 +110,21 @@ class CFileDialogBase : public CQmModalDialog {
    public:
     int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
   };
+  // The Options button: it drops the dialog's menu, whose Copy, Rename and Find wait.
+  class COptionsButton : public CPopupMenuButton {
+   public:
+    explicit COptionsButton(uint16_t menuId) : CPopupMenuButton(menuId, POPUP_BELOW) {}
+    void PreparePopup(HMENU popup) override;
+  };
   void EnterPath(std::string path);
+  // Options > Delete: the file the name field names, after its question; the lists refilled.
+  void DeleteNamedFile();
 
   int16_t m_mode;
   uint16_t m_menuId;
   std::string m_section = "DefaultFileDialogs";
   CMember m_member;
+  COptionsButton m_options;
   framework::EventMapEntry m_map[12];
 };
 

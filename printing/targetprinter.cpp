@@ -131,11 +131,14 @@ void ToUpperAscii(std::string& text) {
 bool SplitDeviceEntry(std::string& entry, std::string& driver, std::string& port) {
   const size_t comma = entry.find(',');
   if (comma == std::string::npos || comma == 0) return false;
-  const size_t next = entry.find(',', comma + 1);
+  // Empty ports ("pscript,,FILE:") are passed over; an entry of none is refused.
+  size_t start = comma + 1;
+  while (start < entry.size() && entry[start] == ',') ++start;
+  if (start >= entry.size()) return false;
+  const size_t next = entry.find(',', start);
   const size_t portEnd = next == std::string::npos ? entry.size() : next;
-  if (portEnd == comma + 1) return false;  // an empty port
   return foundation::TryAllocate([&] {
-    std::string d = entry.substr(0, comma), p = entry.substr(comma + 1, portEnd - comma - 1);
+    std::string d = entry.substr(0, comma), p = entry.substr(start, portEnd - start);
     ToUpperAscii(d);
     ToUpperAscii(p);
     std::string rest = next == std::string::npos ? std::string() : d + entry.substr(next);

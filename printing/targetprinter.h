@@ -59,8 +59,9 @@ bool SplitDeviceLine(const char* line, std::string& device, std::string& driver,
 // Takes one (driver, port) pair off the value of a WIN.INI [devices] entry ("pscript,LPT1:,
 // FILE:"): the driver before the first comma and the port after it, both in upper case; the
 // entry keeps the driver and the ports still to come ("PSCRIPT,FILE:"), or becomes empty after
-// its last port. False, nothing changed, for an entry without a comma or with an empty driver
-// or port. The printer list calls it while the entry is not empty and the call succeeds.
+// its last port; empty ports are passed over. False, nothing changed, for an entry without a
+// comma, with an empty driver or with no port. The printer list calls it while the entry is
+// not empty and the call succeeds.
 bool SplitDeviceEntry(std::string& entry, std::string& driver, std::string& port);
 
 // The gradient step of printing contexts: key PrintingGradientStep of [Inkstra] in the product

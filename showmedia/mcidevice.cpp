@@ -24,7 +24,7 @@ void CMCIDevice::SetFileName(const std::string& name) {
 }
 
 void CMCIDevice::SetFrom(int32_t ms) {
-  m_from = ToDeviceUnits(ms);
+  m_from = ToDeviceUnits(ms < 0 ? 0 : ms);
   if (m_to != 0 && m_from > m_to) m_to = m_from;
 }
 

@@ -99,6 +99,29 @@ class FileDialogsTest : public StartedProgramTest {
   foundation::Upcalls m_saved;
 };
 
+// Options > Delete in File > Open deletes the named file after its question and leaves the
+// dialog open with the file gone from its list; No keeps the file.
+TEST_F(FileDialogsTest, OptionsDeleteRemovesTheNamedFileAfterTheQuestion) {
+  testkit::WriteHostFile(testkit::DriveC("DOOMED.IK4"), "x");
+  testkit::WriteHostFile(testkit::DriveC("KEPT.IK4"), "x");
+  for (const char* name : {"c:\\kept.ik4", "c:\\doomed.ik4"}) {
+    g_answer = name[3] == 'd' ? IDYES : IDNO;
+    PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText(name);
+    testkit::Chord({VK_MENU}, 'O');  // the Options button drops its menu
+    testkit::KeyPress('L');          // De&lete...
+    testkit::KeyPress(VK_ESCAPE);
+    PumpThroughTheApplicationForTests();
+  }
+  ASSERT_EQ(g_asked.size(), 2u);
+  EXPECT_EQ(g_asked[0].text, "Are you sure that you want to delete c:\\kept.ik4?");
+  EXPECT_EQ(g_asked[1].style, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  EXPECT_TRUE(HostFileExists("C:\\KEPT.IK4"));
+  EXPECT_FALSE(HostFileExists("C:\\DOOMED.IK4"));
+  EXPECT_TRUE(DocumentWindowList().empty());
+}
+
 TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {
   CMDIChildFrame* window = NewWindow();
   ASSERT_TRUE(window);

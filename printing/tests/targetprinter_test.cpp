@@ -88,7 +88,13 @@ TEST(DeviceLines, ADevicesEntryGivesItsPortsOneByOne) {
   EXPECT_EQ(port, "FILE:");
   EXPECT_EQ(entry, "");
   // Nothing to take: the entry and the names stay as they were.
-  for (const char* bad : {"", "pscript", ",LPT1:", "pscript,", "pscript,,FILE:"}) {
+  // An empty port is passed over.
+  entry = "hppcl,,LPT2:,,";
+  ASSERT_TRUE(SplitDeviceEntry(entry, driver, port));
+  EXPECT_EQ(port, "LPT2:");
+  EXPECT_EQ(entry, "HPPCL,,");
+  EXPECT_FALSE(SplitDeviceEntry(entry, driver, port));
+  for (const char* bad : {"", "pscript", ",LPT1:", "pscript,", "pscript,,,"}) {
     std::string e = bad, d = "D", p = "P";
     EXPECT_FALSE(SplitDeviceEntry(e, d, p)) << bad;
     EXPECT_EQ(e, bad);

@@ -50,6 +50,7 @@ TEST_F(MCIDevice, RangesWhileClosedAreMilliseconds) {
       {2000, 1000, false, 1000, 1000},  // to below from lowers from
       {2000, 0, false, 2000, 0},        // to 0: the end of the medium
       {500, 3000, true, 500, 3000},
+      {-5, 3000, true, 0, 3000},  // a start before the medium is its beginning
   };
   for (const Case& c : cases) {
     CWaveDevice wave;
