@@ -5,6 +5,8 @@
 #include <new>
 
 #include "app/filldialogs.h"
+#include "app/linedialogs.h"
+#include "attrdialogs/linedialog.h"
 #include "app/globalobjects.h"
 #include "chrome/linepickers.h"
 #include "document/groupsymbol.h"
@@ -186,6 +188,7 @@ void CLineEndsMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineEndsMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_ENDS);
   foundation::CStateContext& context = foundation::CurrentLineEndsHolder();
   if (n == ATTRITEM_FIXED) {
     const graphics::CShapeLineEnds none(0, 0);
@@ -254,6 +257,7 @@ void CLineStyleMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineStyleMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_STYLE);
   foundation::CStateContext& context = foundation::CurrentLineContext();
   if (n == ATTRITEM_FIXED) {
     graphics::ModifyObject(graphics::StockInvisibleLine(), nullptr, 1, 1, 1, 1, context);
@@ -327,6 +331,7 @@ void CLineWeightMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineWeightMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_WEIGHT);
   foundation::CStateContext& context = foundation::CurrentLineContext();
   if (n == ATTRITEM_FIXED) {
     graphics::ConvertCurrentLine(graphics::LINEFILL_SOLID, context);
