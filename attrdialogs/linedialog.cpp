@@ -5,6 +5,7 @@
 
 #include "attrdialogs/linepaint.h"
 #include "attrdialogs/upcalls.h"
+#include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -35,17 +36,10 @@ constexpr uint16_t kCalligraphicControls[8] = {
 constexpr uint16_t kWeightedControls[3] = {LINEDLG_CAP, LINEDLG_JOIN, LINEDLG_SCALE};
 constexpr UINT kGetState = WM_USER + 0;
 constexpr UINT kSetState = WM_USER + 1;
+constexpr UINT kDialGetValue = WM_USER + 600;
 constexpr UINT kDialSetValue = WM_USER + 601;
-
-HWND FindDescendant(HWND parent, uint16_t id) {
-  if (!parent) return 0;
-  if (HWND direct = GetDlgItem(parent, id)) return direct;
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetWindow(child, GW_CHILD))
-      if (HWND found = FindDescendant(child, id)) return found;
-  }
-  return 0;
-}
+constexpr uint16_t kDialChanged = 1;
+constexpr uint16_t kDialChanging = 2;
 
 void ShowItem(HWND item, bool show) {
   if (item) ShowWindow(item, show ? SW_SHOW : SW_HIDE);
@@ -232,7 +226,17 @@ void CLineWeightPage::ShowLine(const graphics::CLineFill& line) {
   SetState(Item(LINEDLG_CAP), CapStateOfCode(own.flags & 7));
   SetState(Item(LINEDLG_JOIN), JoinStateOfCode((own.flags >> 3) & 7));
   SetState(Item(LINEDLG_SCALE), (own.flags & graphics::WIDEFLAG_SCALE_WITH_OBJECT) ? 1 : 0);
-  if (HWND dial = Item(LINEDLG_DIAL)) SendMessage(dial, kDialSetValue, WPARAM(own.nibAngle / 10), 0);
+  TurnDial();
+}
+
+void CLineWeightPage::TurnDial() {
+  HWND dial = Item(LINEDLG_DIAL);
+  if (!dial) return;
+  // Set from the pen angle: the dial's own notification of it is not the user's turn.
+  m_turningDial = true;
+  SendMessage(dial, kDialSetValue, WPARAM(m_dialog.WeightedLine().nibAngle / 10), 0);
+  m_turningDial = false;
+  InvalidateRect(dial, nullptr, FALSE);
 }
 
 void CLineWeightPage::WidthChanged() {
@@ -310,6 +314,12 @@ int16_t CLineWeightPage::Dispatch(uint16_t id, uint16_t code) {
     HeightChanged();
   } else if (code == dialogs::kMeasureCommitCode && group == LINEDLG_ANGLE_GROUP) {
     wide.nibAngle = int16_t(m_angle.GetValue());
+  } else if (id == LINEDLG_DIAL && (code == kDialChanged || code == kDialChanging)) {
+    if (m_turningDial) return 1;
+    // Turned by the user: the pen angle takes the dial's whole degrees.
+    const auto degrees = int32_t(int16_t(SendMessage(Item(LINEDLG_DIAL), kDialGetValue, 0, 0)));
+    m_angle.ShowValue(degrees * 10);
+    wide.nibAngle = int16_t(degrees * 10);
   } else if (id == LINEDLG_HAIRLINE || id == LINEDLG_WEIGHTED || id == LINEDLG_CALLIGRAPHIC ||
              id == LINEDLG_SCALE || id == LINEDLG_DIAL ||
              group == LINEDLG_WIDTH_GROUP || group == LINEDLG_HEIGHT_GROUP ||
@@ -318,17 +328,16 @@ int16_t CLineWeightPage::Dispatch(uint16_t id, uint16_t code) {
     taken = false;
   }
   if (!taken) return 0;
-  if (HWND dial = Item(LINEDLG_DIAL)) {
-    SendMessage(dial, kDialSetValue, WPARAM(wide.nibAngle / 10), 0);
-    InvalidateRect(dial, nullptr, FALSE);
-  }
+  TurnDial();
   m_dialog.weightChanged = true;
   m_dialog.RepaintPreview();
   return 1;
 }
 
-int16_t CLineWeightPage::DrawItem(const DRAWITEMSTRUCT&) {
-  return 0;
+int16_t CLineWeightPage::DrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlID != LINEDLG_DIAL) return 0;
+  PaintPenNib(item, m_dialog.WeightedLine());
+  return 1;
 }
 
 // --- The dialog -----------------------------------------------------------------------------
@@ -362,7 +371,7 @@ CLineDialog::~CLineDialog() {
 }
 
 HWND CLineDialog::Item(uint16_t id) const {
-  return FindDescendant(m_hWnd, id);
+  return dialogs::FindDescendantItem(m_hWnd, id);
 }
 
 const graphics::CLineFill& CLineDialog::EditedLine() const {
@@ -537,6 +546,7 @@ int16_t CLineDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
       PaintLinePreview(*item, EditedLine());
       return 1;
     }
+    if (m_weight.IsInitialised() && m_weight.DrawItem(*item)) return 1;
     if (m_style.IsInitialised() && m_style.DrawItem(*item)) return 1;
     if (m_endsPage.IsInitialised() && m_endsPage.DrawItem(*item)) return 1;
     return answer;

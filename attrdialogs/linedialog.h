@@ -149,6 +149,7 @@ class CLineWeightPage : public CLinePage {
     foundation::CInheritedSettings& units;
   };
   void ShowCalligraphic(bool show);
+  void TurnDial();
   void WidthChanged();
   void HeightChanged();
 
@@ -158,6 +159,7 @@ class CLineWeightPage : public CLinePage {
   dialogs::CAngleMeasureValue m_angle{&m_units, 0, 0};
   UnitTarget m_unitTarget{m_units};
   bool m_unitsSet = false;
+  bool m_turningDial = false;
   dialogs::CAttrDisplayControl m_unitDisplay{&m_unitTarget, &m_units.notifier, 1,
                                              chrome::UNITOPT_ALL_SCOPES};
 };

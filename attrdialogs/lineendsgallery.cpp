@@ -36,6 +36,18 @@ bool IsDrawnKind(const CSymbol& symbol) {
   return true;
 }
 
+// The count a gallery entry keeps, at most kMaxGalleryItems; false when there is none (or a
+// count below 0), which the caller takes as a profile without the gallery.
+bool StoredCount(uint16_t entry, uint16_t key, nativefile::CProfileDocument& profile,
+                 int16_t& count) {
+  int16_t stored = 0;
+  if (!nativefile::GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, entry, key, &stored, profile) ||
+      stored < 0)
+    return false;
+  count = stored > kMaxGalleryItems ? kMaxGalleryItems : stored;
+  return true;
+}
+
 void ReleaseShape(CSymbolLineEnds::End& end) {
   end.symbol.Release();
 }
@@ -138,13 +150,7 @@ std::unique_ptr<CSymbolLineEnds> GalleryRecordOf(const CSymbolLineEnds::End& end
 // --- The line-end gallery -------------------------------------------------------------------
 
 int16_t CLineEndsGallery::Load() {
-  int16_t count = 0;
-  const bool stored = nativefile::GetProfileListEntryValue(
-      PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry, kLineEndsCountKey, &count, m_profile);
-  if (stored && count >= 0) {
-    m_count = count > kMaxGalleryItems ? kMaxGalleryItems : count;
-    return m_count;
-  }
+  if (StoredCount(kLineEndsGalleryEntry, kLineEndsCountKey, m_profile, m_count)) return m_count;
   for (int16_t i = 0; i < kBuiltinLineEnds; ++i) {
     CSymbolLineEnds record(uint16_t(i), 0);
     record.Start().record.useLineFill = 0;
@@ -220,13 +226,7 @@ void CLineEndsGallery::WriteCount(int16_t count) {
 // --- The line-style gallery -----------------------------------------------------------------
 
 int16_t CLineStyleGallery::Load() {
-  int16_t count = 0;
-  const bool stored = nativefile::GetProfileListEntryValue(
-      PROFILE_SECTION_SAMPLES, kLineStyleGalleryEntry, kLineStyleCountKey, &count, m_profile);
-  if (stored && count >= 0) {
-    m_count = count > kMaxGalleryItems ? kMaxGalleryItems : count;
-    return m_count;
-  }
+  if (StoredCount(kLineStyleGalleryEntry, kLineStyleCountKey, m_profile, m_count)) return m_count;
   for (int16_t i = 0; i < kDefaultLineStyles; ++i) {
     foundation::SharedRef<CSymbol> sample = Own(new (std::nothrow) document::CGroupSymbol());
     if (!sample) continue;

@@ -1,5 +1,7 @@
 #include "attrdialogs/linepaint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "chrome/linepickers.h"
@@ -78,6 +80,51 @@ void PaintLineEndsItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* en
   chrome::LineEndsPreview entry;
   entry.lineEnds.reset(static_cast<graphics::CLineEnds*>(copy.release()));
   PaintEntry(item, entry, &chrome::DrawLineEndsPreview);
+}
+
+void PaintPenNib(const DRAWITEMSTRUCT& item, const graphics::CWideLineFill& line) {
+  HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  const int size = std::min(r.right - r.left, r.bottom - r.top);
+  if (!dc || size <= 4) return;
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  const int radius = size / 2 - 1;
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  Ellipse(dc, cx - radius, cy - radius, cx + radius + 1, cy + radius + 1);
+  // The longer side of the nib fills most of the face; the shorter keeps at least a pixel.
+  const double longest = double(std::max<int32_t>({line.widthX, line.widthY, 1}));
+  const double scale = 0.75 * radius / longest;
+  const double a = std::max(0.5, 0.5 * std::max<int32_t>(line.widthX, 0) * scale);
+  const double b = std::max(0.5, 0.5 * std::max<int32_t>(line.widthY, 0) * scale);
+  const double angle = line.nibAngle * 0.00174532925208822;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const bool round = (line.flags & graphics::WIDEFLAG_CAP_MASK) == 0;
+  POINT points[32];
+  int count = 0;
+  auto add = [&](double x, double y) {
+    // Counter-clockwise on the screen, whose y grows downward.
+    points[count].x = int32_t(std::lround(cx + x * c - y * s));
+    points[count].y = int32_t(std::lround(cy - (x * s + y * c)));
+    ++count;
+  };
+  if (round) {
+    for (int i = 0; i < 32; ++i) {
+      const double t = i * 6.283185307179586 / 32;
+      add(a * std::cos(t), b * std::sin(t));
+    }
+  } else {
+    add(-a, -b);
+    add(a, -b);
+    add(a, b);
+    add(-a, b);
+  }
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Polygon(dc, points, count);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
 }
 
 void AddRecentLine(uint16_t kind, const graphics::CSolidLineFill& plain,

@@ -19,6 +19,10 @@ void PaintLineStyleItem(const DRAWITEMSTRUCT& item, int16_t style);
 // A short line with the ends (nothing for null).
 void PaintLineEndsItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* ends);
 
+// The dial's face: the weighted line's nib (an ellipse for round caps, a rectangle otherwise),
+// its width along the pen angle and its height across it, scaled to the face.
+void PaintPenNib(const DRAWITEMSTRUCT& item, const graphics::CWideLineFill& line);
+
 // A plain line adds its dash style to the recent styles; a weighted line adds its weight and
 // its dash style; an invisible line adds nothing.
 void AddRecentLine(uint16_t kind, const graphics::CSolidLineFill& plain,

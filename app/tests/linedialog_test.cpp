@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/attributemenus.h"
@@ -22,6 +23,7 @@
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/page.h"
+#include "document/rectshape.h"
 #include "document/symbollineends.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
@@ -343,6 +345,36 @@ TEST_F(LineDialogTest, AnEndTheGalleryLacksIsAnExtraItemUntilOneMatches) {
   EXPECT_EQ(Dialog().Ends().EndOfLine().record.shape, 0);
   EXPECT_FALSE(Dialog().Ends().Start().symbol);
   EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(LineDialogTest, APastedShapeIsANewCentredEndWithoutTheLinesStyleAndRemoveTakesItOut) {
+  ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(
+                nullptr, new document::CGroupSymbol(new document::CRectShape({3000, 0, 3400, 800}))),
+            nullptr);
+  Command(EDIT_SELECT_ALL);
+  Command(EDIT_COPY);
+  Command(uint16_t(ATTRGROUP_LINE_ENDS * 256 + ATTRITEM_DIALOG));
+  ASSERT_TRUE(IsWindow(Dialog().m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(Item(ld::LINEDLG_PASTE)));
+  EXPECT_EQ(State(ld::LINEDLG_USE_LINE), 1);
+  const HWND gallery = Item(ld::LINEDLG_GALLERY);
+  const int16_t n = Dialog().EndsPage().Gallery().Count();
+  Click(ld::LINEDLG_PASTE);
+  ASSERT_EQ(Dialog().EndsPage().Gallery().Count(), n + 1);
+  EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCOUNT, 0, 0), n + 1);
+  EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCURSEL, 0, 0), n);
+  EXPECT_EQ(State(ld::LINEDLG_USE_LINE), 0);
+  EXPECT_EQ(Dialog().Ends().Start().record.useLineFill, 0);
+  EXPECT_TRUE(IsWindowEnabled(Item(ld::LINEDLG_REMOVE)));
+  // The start is the pasted picture of both symbols, centred on the origin.
+  ASSERT_TRUE(Dialog().Ends().Start().symbol);
+  const geometry::BoundsL b = Dialog().Ends().Start().symbol->GetBounds();
+  EXPECT_LE(std::abs(int64_t(b.left) + b.right), 1);
+  EXPECT_LE(std::abs(int64_t(b.top) + b.bottom), 1);
+  Click(ld::LINEDLG_REMOVE);
+  EXPECT_EQ(Dialog().EndsPage().Gallery().Count(), n);
+  EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCURSEL, 0, 0), n - 1);
+  EXPECT_FALSE(IsWindowEnabled(Item(ld::LINEDLG_REMOVE)));
 }
 
 }  // namespace
