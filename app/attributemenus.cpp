@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "app/attributechange.h"
 #include "app/filldialogs.h"
 #include "app/linedialogs.h"
 #include "attrdialogs/linedialog.h"
@@ -127,8 +128,25 @@ int16_t CAttributeMenu::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (!m_loaded) Load(nativefile::GetProfileDocument());
   const uint16_t n = uint16_t(id & 0xFF);
   if (code == EVT_QUERY) return document::GetActiveView() ? 1 : 0;
-  if (code == EVT_EXECUTE && n != 0) return Execute(n);
+  if (code == EVT_EXECUTE && n != 0) {
+    const int16_t done = Execute(n);
+    // A value chosen (not a dialog opened) reaches the selection as one style change.
+    if (done && !OpensDialog(n)) (void)ApplyAttributeChangeToSelection(&ChangedContext());
+    return done;
+  }
   return dialogs::CPopupMenuButton::HandleEvent(id, code, control, sender);
+}
+
+bool CAttributeMenu::OpensDialog(uint16_t n) const {
+  if (m_group == ATTRGROUP_LINE_FILL || m_group == ATTRGROUP_INTERIOR_FILL)
+    return n >= FILLITEM_CUSTOM && n < uint16_t(FILLITEM_CUSTOM) + uint16_t(FILLLIST_COUNT);
+  return n == ATTRITEM_DIALOG;
+}
+
+foundation::CStateContext& CAttributeMenu::ChangedContext() const {
+  if (m_group == ATTRGROUP_LINE_ENDS) return foundation::CurrentLineEndsHolder();
+  if (m_group == ATTRGROUP_INTERIOR_FILL) return foundation::CurrentFillContext();
+  return foundation::CurrentLineContext();
 }
 
 CPickerMenu::~CPickerMenu() {

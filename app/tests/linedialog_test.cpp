@@ -377,5 +377,24 @@ TEST_F(LineDialogTest, APastedShapeIsANewCentredEndWithoutTheLinesStyleAndRemove
   EXPECT_FALSE(IsWindowEnabled(Item(ld::LINEDLG_REMOVE)));
 }
 
+TEST_F(LineDialogTest, AWeightChosenFromTheLineWeightMenuReachesTheSelectionAsOneStep) {
+  // Without a selection only the current line changes.
+  Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_FIRST));
+  EXPECT_EQ(graphics::GetCurrentLineKind(), graphics::LINEFILL_WIDE);
+  const int16_t steps = document::GetActiveHistory()->Steps();
+  EXPECT_TRUE(!Drawn()->GetAttr1() || Drawn()->GetAttr1()->Kind() != graphics::LINEFILL_WIDE);
+  Select();
+  Command(uint16_t(ATTRGROUP_LINE_ENDS * 256 + ATTRITEM_FIRST + 1));
+  ASSERT_NE(Drawn()->GetAttr2(), nullptr);
+  Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_FIRST + 1));
+  ASSERT_NE(Drawn()->GetAttr1(), nullptr);
+  EXPECT_EQ(Drawn()->GetAttr1()->Kind(), graphics::LINEFILL_WIDE);
+  EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
+  EXPECT_EQ(document::GetActiveHistory()->Current()->nameId, document::UNDO_STYLE_CHANGE);
+  // Opening the dialog from the menu changes nothing.
+  Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_DIALOG));
+  EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
+}
+
 }  // namespace
 }  // namespace app
