@@ -4,7 +4,10 @@
 #include <cmath>
 #include <new>
 
+#include "app/attributechange.h"
 #include "app/filldialogs.h"
+#include "app/linedialogs.h"
+#include "attrdialogs/linedialog.h"
 #include "app/globalobjects.h"
 #include "chrome/linepickers.h"
 #include "document/groupsymbol.h"
@@ -125,8 +128,25 @@ int16_t CAttributeMenu::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (!m_loaded) Load(nativefile::GetProfileDocument());
   const uint16_t n = uint16_t(id & 0xFF);
   if (code == EVT_QUERY) return document::GetActiveView() ? 1 : 0;
-  if (code == EVT_EXECUTE && n != 0) return Execute(n);
+  if (code == EVT_EXECUTE && n != 0) {
+    const int16_t done = Execute(n);
+    // A value chosen (not a dialog opened) reaches the selection as one style change.
+    if (done && !OpensDialog(n)) (void)ApplyAttributeChangeToSelection(&ChangedContext());
+    return done;
+  }
   return dialogs::CPopupMenuButton::HandleEvent(id, code, control, sender);
+}
+
+bool CAttributeMenu::OpensDialog(uint16_t n) const {
+  if (m_group == ATTRGROUP_LINE_FILL || m_group == ATTRGROUP_INTERIOR_FILL)
+    return n >= FILLITEM_CUSTOM && n < uint16_t(FILLITEM_CUSTOM) + uint16_t(FILLLIST_COUNT);
+  return n == ATTRITEM_DIALOG;
+}
+
+foundation::CStateContext& CAttributeMenu::ChangedContext() const {
+  if (m_group == ATTRGROUP_LINE_ENDS) return foundation::CurrentLineEndsHolder();
+  if (m_group == ATTRGROUP_INTERIOR_FILL) return foundation::CurrentFillContext();
+  return foundation::CurrentLineContext();
 }
 
 CPickerMenu::~CPickerMenu() {
@@ -186,6 +206,7 @@ void CLineEndsMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineEndsMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_ENDS);
   foundation::CStateContext& context = foundation::CurrentLineEndsHolder();
   if (n == ATTRITEM_FIXED) {
     const graphics::CShapeLineEnds none(0, 0);
@@ -254,6 +275,7 @@ void CLineStyleMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineStyleMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_STYLE);
   foundation::CStateContext& context = foundation::CurrentLineContext();
   if (n == ATTRITEM_FIXED) {
     graphics::ModifyObject(graphics::StockInvisibleLine(), nullptr, 1, 1, 1, 1, context);
@@ -327,6 +349,7 @@ void CLineWeightMenu::Store(nativefile::CProfileDocument& profile) {
 }
 
 int16_t CLineWeightMenu::Execute(uint16_t n) {
+  if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_WEIGHT);
   foundation::CStateContext& context = foundation::CurrentLineContext();
   if (n == ATTRITEM_FIXED) {
     graphics::ConvertCurrentLine(graphics::LINEFILL_SOLID, context);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialogs/popupmenubutton.h"
+#include "foundation/statecontext.h"
 #include "graphics/interiorfill.h"
 #include "nativefile/profiledocument.h"
 #include "win/gdi.h"
@@ -64,7 +65,8 @@ class CAttributeMenu : public dialogs::CPopupMenuButton {
   CAttributeMenu(uint16_t menuId, uint16_t group);
 
   // Every event first waits for the load. n 0 of EVT_EXECUTE drops the popup, other ids
-  // run their item; EVT_QUERY answers whether a view is active.
+  // run their item (a value chosen is given to the selected symbols too, as one undo step);
+  // EVT_QUERY answers whether a view is active.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 
@@ -80,6 +82,10 @@ class CAttributeMenu : public dialogs::CPopupMenuButton {
  protected:
   // Carries out item n; 1 when it was one.
   virtual int16_t Execute(uint16_t n) = 0;
+  // Whether item n opens a dialog rather than choosing a value.
+  bool OpensDialog(uint16_t n) const;
+  // The current attribute the menu's values go into.
+  foundation::CStateContext& ChangedContext() const;
 
   uint16_t m_group;
   bool m_loaded = false;

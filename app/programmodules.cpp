@@ -18,6 +18,7 @@
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
 #include "app/filldialogs.h"
+#include "app/linedialogs.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
@@ -537,6 +538,7 @@ constexpr ModuleInitialiser kModules[] = {
     {130, "available units dialog", &ConstructAvailableUnits},
     {131, "edit command objects", &ConstructEditCommandObjects},
     {132, "fill dialogs", &ConstructFillDialogs},
+    {133, "line dialog", &ConstructLineDialog},
     {134, "page and layer dialogs", &ConstructPageLayers},
     {135, "attribute menus", &ConstructAttributeMenuModule},
     {185, "status bar", &ConstructStatusBarPanel},

@@ -5,6 +5,7 @@
 
 #include "attrdialogs/upcalls.h"
 #include "chrome/palettecontrol.h"
+#include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -39,16 +40,6 @@ constexpr uint16_t kPanes[6] = {FILLPANE_SOLID, FILLPANE_GRADIENT, FILLPANE_HATC
 constexpr uint16_t kFillDialogHint = 31380;
 constexpr uint16_t kFirstPaletteCommand = kPaletteCommandGroup * 256;
 constexpr uint16_t kLastPaletteCommand = kFirstPaletteCommand + 255;
-
-HWND FindDescendant(HWND parent, uint16_t id) {
-  if (!parent) return 0;
-  if (HWND direct = GetDlgItem(parent, id)) return direct;
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetWindow(child, GW_CHILD))
-      if (HWND found = FindDescendant(child, id)) return found;
-  }
-  return 0;
-}
 
 void ShowItem(HWND item, bool show) {
   if (item) ShowWindow(item, show ? SW_SHOW : SW_HIDE);
@@ -119,7 +110,7 @@ CFillPage* CFillEditor::Page(uint16_t kind) {
 }
 
 HWND CFillEditor::Item(uint16_t id) const {
-  return FindDescendant(m_window, id);
+  return dialogs::FindDescendantItem(m_window, id);
 }
 
 void CFillEditor::SetResult(const CInteriorFill& fill) {

@@ -1,5 +1,9 @@
 #include "attrdialogs/statusbar.h"
 
+#include "attrdialogs/filldialog.h"
+#include "attrdialogs/linedialog.h"
+#include "graphics/currentattributes.h"
+
 #include <iterator>
 
 #include "chrome/readoutoptions.h"
@@ -42,6 +46,7 @@ CAttributeButton::~CAttributeButton() {
 
 int16_t CAttributeButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                       framework::CEventRouter* sender) {
+  if (code == EVT_EXECUTE) return OpenDialog();
   const int16_t answer = CQmOwnerDrawControl::HandleEvent(id, code, control, sender);
   if (code == EVT_ATTACH && answer && !m_following) {
     m_attribute.AddListener(this);
@@ -51,6 +56,20 @@ int16_t CAttributeButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     m_following = false;
   }
   return answer;
+}
+
+int16_t CAttributeButton::OpenDialog() {
+  if (&m_attribute == &foundation::CurrentLineContext()) {
+    CLineDialog* dialog = GetLineDialog();
+    return dialog ? dialog->HandleEvent(kLineDialogTemplate, EVT_EXECUTE, nullptr, nullptr) : 0;
+  }
+  CFillDialog* dialog = GetFillDialog();
+  if (!dialog) return 0;
+  // On the page of the current fill's kind; Solid for a fill no page shows.
+  const graphics::CInteriorFill* fill = graphics::HeldFill(m_attribute);
+  uint16_t kind = fill ? fill->Kind() : uint16_t(graphics::FILLKIND_SOLID);
+  if (kind != graphics::FILLKIND_NONE && PageButtonOfKind(kind) == 0) kind = graphics::FILLKIND_SOLID;
+  return dialog->OpenOn(FILLMODE_FILL, kind);
 }
 
 void CAttributeButton::InvalidateOnLineAttributes(foundation::CStateContext* context) {

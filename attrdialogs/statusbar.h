@@ -67,7 +67,7 @@ class CMainCommandButton : public framework::CEventTarget {
 };
 
 // The line and fill buttons: their window is repainted (not erased) whenever the current
-// attribute they show changes.
+// attribute they show changes, and a click opens the dialog of that attribute.
 class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation::CStateListener {
  public:
   explicit CAttributeButton(foundation::CStateContext& attribute) : m_attribute(attribute) {}
@@ -77,6 +77,9 @@ class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation:
   void OnChange(foundation::CStateContext* context) override { InvalidateOnLineAttributes(context); }
   void InvalidateOnLineAttributes(foundation::CStateContext* context);
   bool Following() const { return m_following; }
+  // A click: the line button opens the Line dialog, the fill button the Fill dialog on the
+  // page of the current fill. 0 without an active view.
+  int16_t OpenDialog();
 
  private:
   foundation::CStateContext& m_attribute;
