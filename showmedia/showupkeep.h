@@ -29,6 +29,9 @@ class CShowDocument {
   document::CPageListPart* Pages() const;
   // The slide list rebuilt from the pages (whole-page mode when asked); 0 on failure.
   int16_t Rebuild(int16_t wholePage = 0);
+  // Whether the slide list still has one slide per page, in the page list's order (leaving
+  // out the slide or the page at the index given).
+  bool MatchesPages(int16_t extraSlide = -1, int16_t extraPage = -1) const;
 
   CShowSlideList slides;
   std::vector<ShowPageEntry> pageEntries;
