@@ -52,6 +52,7 @@ def icon(k):
     return struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', W, W, 16, 0, 1, 4, len(img), 22) + img
 
 
-for k in range(8):
-    with open(f'showmedia/resources/pointers/pointer{k + 1}.ico', 'wb') as f:
-        f.write(icon(k))
+if __name__ == '__main__':
+    for k in range(8):
+        with open(f'showmedia/resources/pointers/pointer{k + 1}.ico', 'wb') as f:
+            f.write(icon(k))

@@ -116,6 +116,14 @@ class CShowView : public CWnd {
   // The control panel window, 0 when it is closed.
   HWND ControlPanel() const { return m_panel; }
   void SetControlPanel(HWND panel) { m_panel = panel; }
+  // The panel's end button: no further advance, closing, and the end command posted.
+  void RequestEnd();
+  // The cue drawn when the next slide is ready and VisibleCue is set, else erased.
+  void RefreshCue() { UpdateCue(); }
+  // The next slide may be built again (the preferences changed).
+  void AllowPrebuild() { m_prebuildFinished = false; }
+  // The pointer cursor becomes the one of PointerId (or none) and is set.
+  void ReloadPointerCursor();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -125,6 +133,53 @@ class CShowView : public CWnd {
                          const char* title, bool paletteDevice, const RECT* rect,
                          CShowView& view);
   struct Impl;
+
+  bool NavigationBlocked() const;
+  void StopSlideTimer();
+  void SetShowCursor(HCURSOR cursor);
+  void ApplyShowCursor();
+  void SetPointerCursor(HCURSOR cursor);
+  bool CueAllowed() const;
+  bool NextSlideReady() const;
+  void DrawCue();
+  void EraseCue();
+  void UpdateCue();
+  std::unique_ptr<CScriptRecList> LoadSlideObjects(int16_t index);
+  bool DisplaySlide(int16_t mode, bool load, const RECT* rect);
+  bool EndsTransitions(const MSG& message) const;
+  void RunTransitions();
+  bool SlideFailed(uint16_t messageId, uint16_t location);
+  void PlaceRecordOnPage(const RECT& rect, bool secondBlackout);
+  void SaveCueBackground(HBITMAP bitmap, const RECT& rect);
+  int16_t RecordTime(const CScriptRecList& list, const CSlideRec* first) const;
+  void EndShow();
+  void OnKey(WPARAM key);
+  void OnLeftUp(WPARAM flags, POINT point);
+  void OnRightUp(WPARAM flags);
+  void OnMouseMove(WPARAM flags, POINT point);
+  void OnSlideTimer();
+
+  // Media and hotspots of the slides.
+  void ClearForegroundLookAhead();
+  bool BackgroundFadingToStop() const;
+  void StopSlideMedia();
+  void StopDeviceMedia();
+  void UpdateBackgroundSound();
+  bool StartForegroundSound(bool beforeTransition);
+  void StartSlideVideos();
+  void StartSlideAnimations();
+  void StartPendingMedia();
+  bool VideoTookScreen() const;
+  bool MediaBusy() const;
+  void PauseMedia(bool pause);
+  void PlayKeyEffect(int index);
+  void StopMidiSequence();
+  void ApplyRunSilent();
+  void SetMasterVolume(int16_t volume);
+  void ClearHotspots();
+  void AppendHotspots(const CScriptRecList& list);
+  bool HotspotAt(POINT point) const;
+  bool HotspotActionAt(POINT point);
 
   SlideLoader m_loader;
   bool m_reportMissing;
