@@ -140,10 +140,11 @@ std::string FormatTransitionLine(const std::string& label, const CTransitionProp
       line += Loaded(uint16_t(STR_SPEED_FIRST + speed - 1)) + " ";
   }
   if (known) line += Loaded(uint16_t(STR_EFFECT_FIRST + effect - 1));
-  const int16_t direction = int16_t(package.GetDirectionBits() / 256);
-  if (known && RowOf(effect) && direction >= 1 && direction <= kDirectionCount &&
+  // The direction the effect plays: a stored one it does not take shows as its default.
+  const int16_t stored = int16_t(package.GetDirectionBits() / 256);
+  if (known && RowOf(effect) && stored >= 1 && stored <= kDirectionCount &&
       package.GetDirectionBits() % 256 == 0)
-    line += " " + Loaded(uint16_t(STR_DIRECTION_FIRST + direction - 1));
+    line += " " + Loaded(uint16_t(STR_DIRECTION_FIRST + ValidDirection(effect, stored) - 1));
   line += "\t ";
   const int16_t advance = package.GetAdvance();
   if (advance == -1) {

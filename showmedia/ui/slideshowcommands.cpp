@@ -19,6 +19,7 @@
 #include "framework/mainwindow.h"
 #include "platform/classlib/winapp.h"
 #include "showmedia/showprefsdialog.h"
+#include "showmedia/transitionedit.h"
 #include "showmedia/ui/transitiondialog.h"
 
 namespace showmedia {
@@ -99,9 +100,8 @@ bool SorterHook(app::CMDIChildFrame& frame, HWND window, UINT message, WPARAM wP
 }
 
 HWND ActiveDocumentHwnd() {
-  HWND client = app::MdiClient();
-  if (!client) return 0;
-  return HWND(LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)));
+  app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+  return window ? window->m_hWnd : 0;
 }
 
 void RedrawShow() {
@@ -199,6 +199,27 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       ribbon.m_running = false;
       return ran;
     }
+    case SORTER_EFFECT:
+    case SORTER_SPEED: {
+      if (!show || !(code == CBN_SELENDOK || (code == CBN_SELENDCANCEL && ribbon.m_keyboardApply)))
+        return 0;
+      HWND list = GetDlgItem(GetParent(GetFocus()), id);
+      const LRESULT at = list ? SendMessage(list, CB_GETCURSEL, 0, 0) : -1;
+      if (at < 0) return 0;
+      if (id == SORTER_EFFECT) {
+        const int16_t effect = int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(at), 0));
+        return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kEffect, effect); });
+      }
+      const uint16_t bits = EffectSpeedBits(int16_t(at + 1), false);
+      return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kSpeed, bits); });
+    }
+    case SORTER_DIRECTIONS:
+      // Effects without directions (Cut Through Black, Replace, Waterfall, X-ray) have no popup.
+      if (code != EVT_EXECUTE || !show || DirectionGroup(ribbon.m_current.GetEffect()) < 0) return 0;
+      return 1;
+    case SORTER_MANUAL:
+      if (code != EVT_EXECUTE || !show) return 0;
+      return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kAdvance, -1); });
     case SORTER_PREFERENCES:
       if (code != EVT_EXECUTE) return 0;
       (void)RunShowPrefsDialog(ribbon.Prefs(), true, true, GetActiveWindow(), AfxGetInstanceHandle());

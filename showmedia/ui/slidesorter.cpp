@@ -12,6 +12,10 @@ namespace showmedia {
 
 namespace {
 
+RECT Rect(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return RECT{int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
+}
+
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -20,16 +24,16 @@ bool Inside(const RECT& r, POINT p) {
   return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-void FrameRect(HDC dc, const RECT& r, COLORREF colour, int width) {
+void OutlineRect(HDC dc, const RECT& r, COLORREF colour, int width) {
   HBRUSH brush = CreateSolidBrush(colour);
   for (int i = 0; i < width; ++i) {
-    RECT edge = {r.left + i, r.top + i, r.right - i, r.top + i + 1};
+    RECT edge = Rect(r.left + i, r.top + i, r.right - i, r.top + i + 1);
     FillRect(dc, &edge, brush);
-    edge = {r.left + i, r.bottom - i - 1, r.right - i, r.bottom - i};
+    edge = Rect(r.left + i, r.bottom - i - 1, r.right - i, r.bottom - i);
     FillRect(dc, &edge, brush);
-    edge = {r.left + i, r.top + i, r.left + i + 1, r.bottom - i};
+    edge = Rect(r.left + i, r.top + i, r.left + i + 1, r.bottom - i);
     FillRect(dc, &edge, brush);
-    edge = {r.right - i - 1, r.top + i, r.right - i, r.bottom - i};
+    edge = Rect(r.right - i - 1, r.top + i, r.right - i, r.bottom - i);
     FillRect(dc, &edge, brush);
   }
   DeleteObject(brush);
@@ -59,7 +63,7 @@ int16_t SlideCellList::FindCurrentCell() const {
 SlideSorter::SlideSorter(int16_t mode) : m_mode(mode) {
   const int32_t b = B();
   const int32_t b2 = std::max(GetSystemMetrics(SM_CYBORDER), 1);
-  m_thumbnail = {0, 0, 100 * b, 75 * b2};
+  m_thumbnail = Rect(0, 0, 100 * b, 75 * b2);
   AdjustCellSize(m_thumbnail.right, m_thumbnail.bottom);
 }
 
@@ -124,7 +128,7 @@ void SlideSorter::LayoutThumbnailGrid(int32_t width, int32_t height) {
 }
 
 RECT SlideSorter::EmptyCellRect() {
-  return RECT{0x7FFFFFFF, 0x7FFFFFFF, int32_t(0x80000001), int32_t(0x80000001)};
+  return RECT{0x7FFF, 0x7FFF, -0x7FFF, -0x7FFF};
 }
 
 bool SlideSorter::NextSorterCell(int16_t& column, RECT& rect) const {
@@ -188,9 +192,9 @@ void SlideSorter::DrawCell(HDC dc, const RECT& rect, int16_t cell, int16_t parts
     }
   }
   if (parts & 1) {
-    RECT frame = {rect.left + 5 * b, rect.top + 2 * b, rect.right - 5 * b, rect.bottom - 2 * b};
+    RECT frame = Rect(rect.left + 5 * b, rect.top + 2 * b, rect.right - 5 * b, rect.bottom - 2 * b);
     // The frame's area is cleared first so that a state drawn before leaves nothing.
-    FrameRect(dc, frame, GetSysColor(COLOR_WINDOW), 4 * int(b));
+    OutlineRect(dc, frame, GetSysColor(COLOR_BTNFACE), 4 * int(b));
     const bool selected = item->marked != 0;
     const bool current = item->focus != 0;
     if (selected && current) {
@@ -198,10 +202,10 @@ void SlideSorter::DrawCell(HDC dc, const RECT& rect, int16_t cell, int16_t parts
       HBRUSH light = CreateSolidBrush(RGB(255, 255, 255));
       HBRUSH dark = CreateSolidBrush(RGB(64, 64, 64));
       for (int i = 0; i < w; ++i) {
-        RECT top = {frame.left + i, frame.top + i, frame.right - i, frame.top + i + 1};
-        RECT left = {frame.left + i, frame.top + i, frame.left + i + 1, frame.bottom - i};
-        RECT bottom = {frame.left + i, frame.bottom - i - 1, frame.right - i, frame.bottom - i};
-        RECT right = {frame.right - i - 1, frame.top + i, frame.right - i, frame.bottom - i};
+        RECT top = Rect(frame.left + i, frame.top + i, frame.right - i, frame.top + i + 1);
+        RECT left = Rect(frame.left + i, frame.top + i, frame.left + i + 1, frame.bottom - i);
+        RECT bottom = Rect(frame.left + i, frame.bottom - i - 1, frame.right - i, frame.bottom - i);
+        RECT right = Rect(frame.right - i - 1, frame.top + i, frame.right - i, frame.bottom - i);
         FillRect(dc, &top, light);
         FillRect(dc, &left, light);
         FillRect(dc, &bottom, dark);
@@ -210,11 +214,11 @@ void SlideSorter::DrawCell(HDC dc, const RECT& rect, int16_t cell, int16_t parts
       DeleteObject(light);
       DeleteObject(dark);
     } else if (selected) {
-      FrameRect(dc, frame, RGB(0, 0, 128), 1);
-      RECT inner = {frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
-      FrameRect(dc, inner, RGB(0, 0, 128), 1);
+      OutlineRect(dc, frame, RGB(0, 0, 128), 1);
+      RECT inner = Rect(frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2);
+      OutlineRect(dc, inner, RGB(0, 0, 128), 1);
     } else {
-      FrameRect(dc, frame, RGB(128, 128, 128), 1);
+      OutlineRect(dc, frame, RGB(128, 128, 128), 1);
     }
   }
 }
@@ -372,7 +376,7 @@ void SlideSorter::TrackSorterInsertion(POINT point) {
   }
   const int32_t b = B();
   const int32_t middle = (at.left + at.right) / 2;
-  m_markerRect = {middle - 5 * b, at.top + 4 * b + 6, middle + 5 * b, at.bottom - 4 * b - 6};
+  m_markerRect = Rect(middle - 5 * b, at.top + 4 * b + 6, middle + 5 * b, at.bottom - 4 * b - 6);
   OffsetRect(&m_markerRect, -(m_grid.cellWidth + m_grid.gap) / 2, 0);
   InvertMarker();
 }

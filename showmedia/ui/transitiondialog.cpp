@@ -56,7 +56,8 @@ int16_t CTransitionDialog::OnInitDialog(HWND focus) {
     const LRESULT at = SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_ADDSTRING, 0, LPARAM(name.c_str()));
     SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_SETITEMDATA, WPARAM(at), LPARAM(e));
   }
-  const int stops[] = {24, 175, 325};
+  // Number, title, effect and advance columns under the captions above the list.
+  const int16_t stops[] = {20, 90, 180};
   SendDlgItemMessage(m_hWnd, TRANS_SLIDES, LB_SETTABSTOPS, 3, LPARAM(stops));
   SetScrollRange(GetDlgItem(m_hWnd, TRANS_SPEED), SB_CTL, 1, 5, FALSE);
   SendDlgItemMessage(m_hWnd, TRANS_SECONDS, kSpinnerSetMin, 0, 0);
@@ -220,7 +221,7 @@ int16_t CTransitionDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contr
       if (code == EVT_EXECUTE || code == BN_CLICKED) ApplyTransitionDialog();
       return 1;
     case IDCANCEL:
-      if (code == EVT_EXECUTE || code == BN_CLICKED) DestroyWindow(m_hWnd);
+      if (code == EVT_EXECUTE || code == BN_CLICKED) ::DestroyWindow(m_hWnd);
       return 1;
     default:
       if (id >= TRANS_FIRST_DIRECTION && id <= TRANS_LAST_DIRECTION) {
