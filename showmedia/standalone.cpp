@@ -15,7 +15,6 @@ namespace showmedia {
 
 namespace {
 
-constexpr uint8_t kWhite[3] = {255, 255, 255};
 
 uint32_t PackageEstimate(const CObject* object) {
   auto* package = dynamic_cast<const CPropPak*>(object);

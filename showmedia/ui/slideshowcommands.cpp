@@ -189,11 +189,15 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
           if (view->m_hWnd) BringWindowToTop(view->m_hWnd);
         return 1;
       }
+      // With Shift the show starts at the first step of the sorter's current slide.
       int16_t start = 0;
       if (GetKeyState(VK_SHIFT) < 0) {
-        int16_t first, last;
-        if (show->slides.GetMarkedRange(first, last)) start = first;
+        app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+        const SlideSorter* sorter = window ? FindSlideSorter(window->Sorter().m_hWnd) : nullptr;
+        const CShowSlide* current = sorter ? sorter->Cells().GetCellItem(sorter->CurrentCell()) : nullptr;
+        if (current) start = std::max<int16_t>(show->slides.IndexOf(current), 0);
       }
+      chrome::HideFloatingHint();
       ribbon.m_running = true;
       const int16_t ran = RunShowFromEditor(ribbon.Prefs(), start, &ribbon.m_running);
       ribbon.m_running = false;
@@ -220,6 +224,13 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
     case SORTER_MANUAL:
       if (code != EVT_EXECUTE || !show) return 0;
       return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kAdvance, -1); });
+    case SORTER_PRINT:
+    case SORTER_PAGE_SETUP:
+      // The Print Document and Page Setup dialogs of the drawing.
+      if (code != EVT_EXECUTE || !show) return 0;
+      if (HWND main = framework::GetMainWindow())
+        SendMessage(main, WM_COMMAND, id == SORTER_PRINT ? 296 : 282, 0);
+      return 1;
     case SORTER_PREFERENCES:
       if (code != EVT_EXECUTE) return 0;
       (void)RunShowPrefsDialog(ribbon.Prefs(), true, true, GetActiveWindow(), AfxGetInstanceHandle());

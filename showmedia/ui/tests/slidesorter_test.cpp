@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/pagelayerdialogs.h"
 #include "app/ribbons.h"
 #include "app/tests/modallook.h"
@@ -14,6 +16,8 @@
 #include "platform/testkit/testkit.h"
 #include "showmedia/transitionedit.h"
 #include "showmedia/ui/slideshowcommands.h"
+#include "showmedia/showcontainer.h"
+#include "showmedia/ui/standalonedialog.h"
 #include "showmedia/ui/transitiondialog.h"
 
 namespace showmedia {
@@ -262,6 +266,69 @@ TEST_F(SlideSorterTest, TransitionEffectsEditsTheSelectedSlidesInOneUndoGroup) {
   EXPECT_EQ(SendDlgItemMessage(d, 51, BM_GETCHECK, 0, 0), 1);
   SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
   EXPECT_FALSE(dialog->IsOpen());
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, FileCreateStandaloneWritesTheProgramThatPlaysTheShow) {
+  char path[144] = {};
+  ASSERT_NE(GetTempFileName(0, "sta", 0, path), 0);
+  OFSTRUCT of{};
+  (void)OpenFile(path, &of, OF_DELETE);
+  // The dialog opens on a folder of its own, so that its lists look the same everywhere.
+  std::filesystem::create_directories(testkit::DriveC("SHOWS"));
+  foundation::WriteSettingsString(foundation::ProductSettings(), "VelaroCompileFileDialog", "LastDir",
+                                  "c:\\shows");
+  std::string estimate;
+  std::unique_ptr<app::CModalLook> setup;
+  bool media = false;
+  auto shot = [](HWND dialog, const char* name) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                            std::string(INKSTRA_TEST_DATA) + "/showmedia/" + name),
+              "");
+  };
+  app::CModalLook look([] { return FindWindow(nullptr, "Create Standalone"); },
+                       [&](HWND dialog) {
+                         shot(dialog, "createstandalone.png");
+                         // Setup: the current screen is selected; the media box is ours.
+                         setup = std::make_unique<app::CModalLook>(
+                             [] { return FindWindow(nullptr, "Standalone Setup"); }, [&](HWND d) {
+                               shot(d, "standalonesetup.png");
+                               EXPECT_EQ(SendDlgItemMessage(d, SETUP_COLOURS, LB_GETCOUNT, 0, 0), 1);
+                               EXPECT_GE(SendDlgItemMessage(d, SETUP_SCREEN, LB_GETCURSEL, 0, 0), 0);
+                               CheckDlgButton(d, SETUP_MEDIA, 1);
+                               SendMessage(d, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(d, IDOK), BN_CLICKED));
+                               media = true;
+                             });
+                         SendMessage(dialog, WM_COMMAND, STANDALONE_SETUP,
+                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_SETUP), BN_CLICKED));
+                         SendMessage(dialog, WM_COMMAND, STANDALONE_ESTIMATE,
+                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_ESTIMATE), BN_CLICKED));
+                         char text[64] = {};
+                         GetDlgItemText(dialog, STANDALONE_ESTIMATE_TEXT, text, sizeof text);
+                         estimate = text;
+                         SetDlgItemText(dialog, dialogs::FILEDLG_NAME, path);
+                         SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+                       });
+  SendMessage(frame, WM_COMMAND, kCreateStandaloneCommand, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(look.Looked());
+  EXPECT_TRUE(media);
+  EXPECT_EQ(estimate.size() > 2 ? estimate.substr(estimate.size() - 2) : estimate, "Mb");
+  ShowArchiveFile in;
+  std::unique_ptr<CScriptInfo> header;
+  ASSERT_TRUE(OpenShowArchive(path, 0, 0, &header, in));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->slides->GetSize(), 6);
+  CloseShowArchive(in);
+  (void)OpenFile(path, &of, OF_DELETE);
 }
 
 }  // namespace
