@@ -69,6 +69,7 @@ class StandaloneBuildTest : public graphics::test::EngineTest {
 
 TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrailer) {
   const std::string path = NewTempPath();
+  const int boxes = platform::MessageBoxCount();
   StandaloneBuild build;
   build.path = path.c_str();
   build.screen = m_screenFormat;
@@ -94,7 +95,7 @@ TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrail
   EXPECT_EQ(header->colours, -1);
   EXPECT_EQ(header->Slide(2)->name, "3.  P3");
   EXPECT_EQ(header->Slide(2)->slideNumber, 2);
-  EXPECT_EQ(platform::MessageBoxCount(), 0);
+  EXPECT_EQ(platform::MessageBoxCount(), boxes);
   foundation::DeleteFileByName(path.c_str());
 }
 
