@@ -54,6 +54,10 @@ class StandaloneBuildTest : public graphics::test::EngineTest {
       SeekShowArchive(*in.archive, int32_t(header->Slide(i)->recordOffset), 0);
       auto list = ReadScriptRecList(*in.archive);
       recordCounts.push_back(list ? list->GetSize() : -1);
+      if (list)
+        for (const auto& item : list->Items())
+          if (auto* t = dynamic_cast<const CTransitionProps*>(item.get()))
+            m_advances.push_back(t->GetAdvance());
     }
     CloseShowArchive(in);
     return header;
@@ -65,6 +69,7 @@ class StandaloneBuildTest : public graphics::test::EngineTest {
   std::unique_ptr<document::CDrawing> m_drawing;
   std::unique_ptr<CShowDocument> m_show;
   ShowScreenFormat m_screenFormat;
+  std::vector<int16_t> m_advances;
 };
 
 TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrailer) {
@@ -73,6 +78,9 @@ TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrail
   StandaloneBuild build;
   build.path = path.c_str();
   build.screen = m_screenFormat;
+  // Advances from anywhere: a stray negative one plays as the manual advance.
+  m_show->slides.PageSlide(1)->transition.SetAdvance(-7);
+  m_show->slides.PageSlide(2)->transition.SetAdvance(12);
   std::vector<int16_t> progress;
   build.progress = [](int16_t percent, void* data) {
     static_cast<std::vector<int16_t>*>(data)->push_back(percent);
@@ -90,6 +98,7 @@ TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrail
   ASSERT_TRUE(header);
   // One picture and the transition per slide.
   EXPECT_EQ(counts, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(m_advances, (std::vector<int16_t>{-1, -1, 12}));
   EXPECT_EQ(header->width, 320);
   EXPECT_EQ(header->height, 240);
   EXPECT_EQ(header->colours, -1);

@@ -222,8 +222,21 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (code != EVT_EXECUTE || !show || DirectionGroup(ribbon.m_current.GetEffect()) < 0) return 0;
       return 1;
     case SORTER_MANUAL:
-      if (code != EVT_EXECUTE || !show) return 0;
-      return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kAdvance, -1); });
+    case SORTER_TIMED:
+    case SORTER_DURATION: {
+      if (!show || (id == SORTER_DURATION ? code != EN_CHANGE : code != EVT_EXECUTE)) return 0;
+      HWND spinner = 0;
+      if (app::CPageManagerRibbon* pane = app::GetPageManagerRibbon())
+        if (pane->m_hWnd) spinner = GetDlgItem(pane->m_hWnd, SORTER_DURATION);
+      int16_t seconds = -1;
+      if (id != SORTER_MANUAL) {
+        // The spinner's value after it took what was typed (WM_USER + 709).
+        seconds = spinner ? int16_t(std::clamp<LRESULT>(SendMessage(spinner, WM_USER + 709, 0, 0), 0, 900)) : 0;
+      }
+      if (spinner && id != SORTER_DURATION) EnableWindow(spinner, id == SORTER_TIMED);
+      return EditMarked(
+          [&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kAdvance, seconds); });
+    }
     case SORTER_PRINT:
     case SORTER_PAGE_SETUP:
       // The Print Document and Page Setup dialogs of the drawing.
