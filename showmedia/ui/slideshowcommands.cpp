@@ -73,6 +73,13 @@ bool SorterHook(app::CMDIChildFrame& frame, HWND window, UINT message, WPARAM wP
       if (CShowDocument* show = it->second->Show()) show->refreshSorter = nullptr;
       sorters.erase(it);
     }
+    // The show goes with the drawing's last window.
+    if (document::CDrawing* drawing = frame.View().position.drawing) {
+      bool shown = false;
+      for (app::CMDIChildFrame* other : app::DocumentWindowList())
+        if (other != &frame && other->View().position.drawing == drawing) shown = true;
+      if (!shown) ForgetShowDocument(*drawing);
+    }
     return false;
   }
   document::CDrawing* drawing = frame.View().position.drawing;
