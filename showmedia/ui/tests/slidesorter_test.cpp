@@ -333,3 +333,38 @@ TEST_F(SlideSorterTest, FileCreateStandaloneWritesTheProgramThatPlaysTheShow) {
 
 }  // namespace
 }  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, ViewSlideSorterShowsTheSlidesAndRunPlaysThemFullScreen) {
+  SendMessage(frame, WM_COMMAND, app::RIBBON_EDIT, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(IsWindowVisible(sorterWindow));
+  SendMessage(frame, WM_COMMAND, app::RIBBON_PAGE_MANAGER, 0);  // View > Slide Sorter
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(IsWindowVisible(sorterWindow));
+
+  int16_t slides = 0;
+  bool loaded = false;
+  app::CModalLook look(
+      [] {
+        CShowView* v = CShowView::Current();
+        return v ? v->GetSafeHwnd() : HWND(0);
+      },
+      [&](HWND window) {
+        CShowView* v = CShowView::Current();
+        slides = v->SlideCount();
+        loaded = v->LoadedSlide() != nullptr;
+        PostMessage(window, WM_CLOSE, 0, 0);
+      });
+  ribbon = app::GetPageManagerRibbon();
+  Press(SORTER_RUN);
+  EXPECT_TRUE(look.Looked());
+  EXPECT_EQ(slides, 6);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(CShowView::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace showmedia
