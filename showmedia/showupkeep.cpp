@@ -94,6 +94,12 @@ void ForgetShowDocument(const document::CDrawing& drawing) {
   Registry().erase(&drawing);
 }
 
+bool IsLiveShowDocument(const CShowDocument* show) {
+  for (const auto& [drawing, kept] : Registry())
+    if (kept.get() == show) return show != nullptr;
+  return false;
+}
+
 CShowDocument* ActiveShowDocument() {
   const document::CViewRecord* view = document::GetActiveView();
   if (!view || !view->position.drawing) return nullptr;

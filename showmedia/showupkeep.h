@@ -49,6 +49,8 @@ class CShowDocument {
 CShowDocument& GetShowDocument(document::CDrawing& drawing);
 CShowDocument* FindShowDocument(const document::CDrawing& drawing);
 void ForgetShowDocument(const document::CDrawing& drawing);
+// Whether the show document is one of the drawings' shows still kept.
+bool IsLiveShowDocument(const CShowDocument* show);
 // The show document of the active view's drawing; null without one.
 CShowDocument* ActiveShowDocument();
 

@@ -182,6 +182,8 @@ void CTransitionDialog::ApplyTransitionDialog() {
 int16_t CTransitionDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                          framework::CEventTarget* target) {
   if (code == framework::EVT_QUERY) return 1;
+  // The drawing whose slides the dialog shows may have been closed meanwhile.
+  if (m_show && !IsLiveShowDocument(m_show)) m_show = nullptr;
   auto changed = [this] {
     if (IsDlgButtonChecked(m_hWnd, TRANS_PREVIEW_ON)) {
       m_previewState = int16_t(3 - m_previewState);
