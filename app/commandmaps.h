@@ -108,6 +108,7 @@ enum class CommandTarget : uint16_t {
   kPasteInsideCommand,
   kHelpCommand,
   kTextAttributeGroupCommand,
+  kSlideShowCommand,
   kCount
 };
 

@@ -301,7 +301,19 @@ void ForEachView(CWindowDocument& doc, ViewWindowFn fn, intptr_t a, intptr_t b) 
 
 // --- The window's parts -----------------------------------------------------------------
 
+namespace {
+CSlideSorterWindow::MessageHook g_sorterHook = nullptr;
+}  // namespace
+
+void CSlideSorterWindow::SetMessageHook(MessageHook hook) {
+  g_sorterHook = hook;
+}
+
 LRESULT CSlideSorterWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (g_sorterHook && m_frame && m_hWnd &&
+      g_sorterHook(*m_frame, m_hWnd, message, wParam, lParam, result))
+    return result;
   if (message == WM_PAINT) {
     // The sorter draws its slides once the slide show gives it a state; until then the
     // area shows its background.
@@ -341,6 +353,7 @@ int16_t ResetRulerOrigin(CMDIChildFrame& window) {
 
 CMDIChildFrame::CMDIChildFrame()
     : framework::CEventRouter(m_map), m_editTarget(*this), m_view(DefaultViewTool()) {
+  m_sorter.SetFrame(this);
   framework::InitEventMapEntry(DOCITEM_PAGES, &m_pagesButton, 0, &m_map[0]);
   framework::InitEventMapEntry(DOCITEM_LAYERS, &m_layersButton, 0, &m_map[1]);
   framework::InitEventMapEntry(DOCITEM_VSCROLL, &m_vScroll, 0, &m_map[2]);

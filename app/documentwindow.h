@@ -121,10 +121,21 @@ class CPageLayerButton : public CControlWrapper {
                       framework::CEventRouter* sender) override;
 };
 
-// The slide sorter's area of a document window (pane 5): the window it paints through.
+// The slide sorter's area of a document window (pane 5): the window it paints through. The
+// slide show installs what shows the slides in it; without, the area shows its background.
 class CSlideSorterWindow : public dialogs::CQmWnd {
+ public:
+  using MessageHook = bool (*)(CMDIChildFrame& frame, HWND window, UINT message, WPARAM wParam,
+                               LPARAM lParam, LRESULT& result);
+  static void SetMessageHook(MessageHook hook);
+  void SetFrame(CMDIChildFrame* frame) { m_frame = frame; }
+  CMDIChildFrame* Frame() const { return m_frame; }
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CMDIChildFrame* m_frame = nullptr;
 };
 
 // The Edit menu's commands of a document window (group 2) go to the view's current tool.

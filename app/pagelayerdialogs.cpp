@@ -17,6 +17,7 @@
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/eventtarget.h"
+#include "showmedia/showupkeep.h"
 
 namespace app {
 
@@ -619,9 +620,27 @@ int16_t CPageLayerBar::OnEvent(uint16_t id, uint16_t code) {
   }
 }
 
+namespace {
+framework::CEventTarget* g_sorterRibbonHandler = nullptr;
+}  // namespace
+
+void SetSorterRibbonHandler(framework::CEventTarget* handler) {
+  g_sorterRibbonHandler = handler;
+}
+
+framework::CEventTarget* GetSorterRibbonHandler() {
+  return g_sorterRibbonHandler;
+}
+
+int16_t CPageManagerRibbon::SorterForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                         framework::CEventRouter* sender) {
+  return g_sorterRibbonHandler ? g_sorterRibbonHandler->HandleEvent(id, code, control, sender) : 0;
+}
+
 CPageManagerRibbon::CPageManagerRibbon()
     : CRibbonBody(RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0) {
   AddMember(kShowPrefsButton, &m_showPrefs, false);
+  for (uint16_t id : kSorterRibbonControls) AddMember(id, &m_sorterCommands, false);
 }
 
 int16_t CPageManagerRibbon::OnInitDialog(HWND focus) {
@@ -656,7 +675,14 @@ void CAppPageLayerHost::InvalidateActiveView() {
   if (CDrawView* view = GetActiveDrawView()) InvalidateView(*view);
 }
 
+void CAppPageLayerHost::PageAdded(int16_t index) {
+  if (showmedia::CShowDocument* show = showmedia::ActiveShowDocument())
+    showmedia::OnShowPageInserted(index, *show);
+}
+
 void CAppPageLayerHost::PageRemoved(int16_t index) {
+  if (showmedia::CShowDocument* show = showmedia::ActiveShowDocument())
+    showmedia::OnShowPageDeleted(*show, index);
   CMDIChildFrame* window = ActiveDocumentWindow();
   if (!window || !window->Document()) return;
   ForEachView(

@@ -194,6 +194,14 @@ class CPageLayerBar : public dialogs::CQmDialog {
 };
 
 // The Page Manager ribbon: its page navigation buttons, the page bar and the layer bar.
+// The slide sorter's controls of the Page Manager ribbon (every control besides the page
+// bars and Show Preferences) reach the handler the slide show installs; without one they do
+// nothing and show disabled.
+void SetSorterRibbonHandler(framework::CEventTarget* handler);
+framework::CEventTarget* GetSorterRibbonHandler();
+inline constexpr uint16_t kSorterRibbonControls[] = {19, 21, 22, 23, 25, 26, 27, 28,
+                                                     29, 30, 31, 32, 37, 46};
+
 class CPageManagerRibbon : public CRibbonBody {
  public:
   CPageManagerRibbon();
@@ -205,6 +213,10 @@ class CPageManagerRibbon : public CRibbonBody {
   CPageLayerBar m_pageBar{kPageBarTemplate, PAGEMGR_PAGE_BAR, false};
   CPageLayerBar m_layerBar{kLayerBarTemplate, PAGEMGR_LAYER_BAR, true};
   CShowPrefsCommand m_showPrefs;
+  struct SorterForwarder : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  } m_sorterCommands;
 };
 
 // The host through which the page and layer operations reach the document windows.
@@ -217,6 +229,8 @@ class CAppPageLayerHost : public document::CPageLayerHost {
   void InvalidateActiveView() override;
   // The other windows of the active drawing follow the removal (FollowPageRemoval).
   void PageRemoved(int16_t index) override;
+  // The show of the drawing follows (its slides, links and sorter).
+  void PageAdded(int16_t index) override;
 };
 
 // The program's objects, null while they are not built.

@@ -86,7 +86,7 @@ class CRibbonBody : public dialogs::CQmPaneDialog,
   uint16_t m_defaultTool;
   CRibbon* m_selector = nullptr;
   FrameForwarder m_forwarder;
-  framework::EventMapEntry m_map[16];
+  framework::EventMapEntry m_map[32];
   size_t m_members = 0;
   bool m_listening = false;
 };

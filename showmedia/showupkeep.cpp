@@ -9,6 +9,7 @@
 #include "document/mediaundo.h"
 #include "document/upcalls.h"
 #include "document/viewrecord.h"
+#include "showmedia/transitionedit.h"
 
 namespace showmedia {
 
@@ -62,6 +63,8 @@ CShowDocument& GetShowDocument(document::CDrawing& drawing) {
   if (!slot) {
     slot = std::make_unique<CShowDocument>(drawing);
     (void)slot->Rebuild();
+  } else if (!slot->MatchesPages()) {
+    (void)slot->Rebuild(slot->slides.wholePageMode);
   }
   return *slot;
 }
@@ -71,8 +74,30 @@ CShowDocument* FindShowDocument(const document::CDrawing& drawing) {
   return it == Registry().end() ? nullptr : it->second.get();
 }
 
+bool CShowDocument::MatchesPages(int16_t extraSlide, int16_t extraPage) const {
+  document::CPageListPart* pages = Pages();
+  if (!pages) return slides.slides.empty();
+  const size_t slideCount = slides.slides.size() - (extraSlide >= 0 ? 1 : 0);
+  const size_t pageCount = pages->PageCount() - (extraPage >= 0 ? 1 : 0);
+  if (pageCount != slideCount || (extraSlide >= 0 && slides.slides.empty()) ||
+      (extraPage >= 0 && pages->PageCount() == 0))
+    return false;
+  for (size_t i = 0, s = 0, p = 0; i < slideCount; ++i, ++s, ++p) {
+    if (int16_t(s) == extraSlide) ++s;
+    if (int16_t(p) == extraPage) ++p;
+    if (slides.slides[s]->page != pages->PageAt(uint32_t(p))) return false;
+  }
+  return true;
+}
+
 void ForgetShowDocument(const document::CDrawing& drawing) {
   Registry().erase(&drawing);
+}
+
+bool IsLiveShowDocument(const CShowDocument* show) {
+  for (const auto& [drawing, kept] : Registry())
+    if (kept.get() == show) return show != nullptr;
+  return false;
 }
 
 CShowDocument* ActiveShowDocument() {
@@ -131,6 +156,12 @@ void InsertPageEntry(int16_t index, CShowDocument& show) {
 void OnShowPageInserted(int16_t index, CShowDocument& show) {
   document::CPageListPart* pages = show.Pages();
   if (!pages) return;
+  if (!show.MatchesPages(-1, index)) {
+    // The slides went out of step with the pages some other way: built again.
+    (void)show.Rebuild(show.slides.wholePageMode);
+    Refresh(show, index);
+    return;
+  }
   document::CPage* page = pages->PageAt(uint32_t(std::max<int16_t>(index, 0)));
   std::unique_ptr<CBKSoundProps> sound = page ? TakeBackgroundSound(*page, true) : nullptr;
   SetRunEnds(show.slides);
@@ -145,6 +176,11 @@ void OnShowPageInserted(int16_t index, CShowDocument& show) {
 }
 
 void OnShowPageDeleted(CShowDocument& show, int16_t index) {
+  if (!show.MatchesPages(index, -1)) {
+    (void)show.Rebuild(show.slides.wholePageMode);
+    Refresh(show, -1);
+    return;
+  }
   if (!RemoveShowSlide(show.slides, index)) return;
   if (show.links) FixLinksOnSlideDelete(index, *show.links);
   if (index >= 0 && size_t(index) < show.pageEntries.size())
@@ -158,7 +194,7 @@ int16_t MoveShowPages(int16_t first, int16_t last, int16_t target, int16_t recor
   if (target < 0 || !pages || first < 0 || last < first) return 0;
   std::vector<std::unique_ptr<document::CPage>> list;
   const int16_t count = int16_t(std::min<size_t>(pages->PageCount(), 0x7FFF));
-  if (last >= count || target > count || count != show.slides.PageCount()) return 0;
+  if (last >= count || target > count || !show.MatchesPages()) return 0;
   // The page list is taken out, reordered and put back as one.
   for (int16_t i = 0; i < count; ++i) list.push_back(pages->RemovePage(0));
   SetRunEnds(show.slides);
@@ -211,12 +247,14 @@ int16_t CanMoveSelectionTo(int16_t target, bool perform, CShowDocument& show) {
 void InstallShowUpkeep() {
   document::DocumentUpcalls calls = document::GetDocumentUpcalls();
   calls.sortSlides = &SortSlides;
+  calls.putSlideTransition = &PutSlideTransition;
   (void)document::SetDocumentUpcalls(calls);
 }
 
 void RemoveShowUpkeep() {
   document::DocumentUpcalls calls = document::GetDocumentUpcalls();
   calls.sortSlides = nullptr;
+  calls.putSlideTransition = nullptr;
   (void)document::SetDocumentUpcalls(calls);
 }
 

@@ -29,6 +29,9 @@ class CShowDocument {
   document::CPageListPart* Pages() const;
   // The slide list rebuilt from the pages (whole-page mode when asked); 0 on failure.
   int16_t Rebuild(int16_t wholePage = 0);
+  // Whether the slide list still has one slide per page, in the page list's order (leaving
+  // out the slide or the page at the index given).
+  bool MatchesPages(int16_t extraSlide = -1, int16_t extraPage = -1) const;
 
   CShowSlideList slides;
   std::vector<ShowPageEntry> pageEntries;
@@ -46,6 +49,8 @@ class CShowDocument {
 CShowDocument& GetShowDocument(document::CDrawing& drawing);
 CShowDocument* FindShowDocument(const document::CDrawing& drawing);
 void ForgetShowDocument(const document::CDrawing& drawing);
+// Whether the show document is one of the drawings' shows still kept.
+bool IsLiveShowDocument(const CShowDocument* show);
 // The show document of the active view's drawing; null without one.
 CShowDocument* ActiveShowDocument();
 

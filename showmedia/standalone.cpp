@@ -15,7 +15,6 @@ namespace showmedia {
 
 namespace {
 
-constexpr uint8_t kWhite[3] = {255, 255, 255};
 
 uint32_t PackageEstimate(const CObject* object) {
   auto* package = dynamic_cast<const CPropPak*>(object);
@@ -215,6 +214,8 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument&, const CS
     for (auto& image : images) records->Add(std::move(image));
     auto transition = std::make_unique<CTransitionProps>();
     CopyPackageValues(step.EffectiveTransition(), *transition);
+    // An advance stored as anything below -2 is the manual one.
+    if (transition->GetAdvance() < -2) transition->SetAdvance(-1);
     // The later steps of a group are laid over the first one plainly.
     if (i > 0) transition->SetEffect(8);
     records->Add(std::move(transition));

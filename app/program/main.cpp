@@ -7,6 +7,7 @@
 #include "platform/classlib/winapp.h"
 #include "ole/ui/olecommand.h"
 #include "printing/ui/printwindows.h"
+#include "showmedia/ui/slideshowcommands.h"
 #include "spelling/ui/spellingdialogs.h"
 #include "tools/programtools.h"
 
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
   ole::InstallOleCommands();
   // The Spelling dialog takes the spelling command over from the check without a dialog.
   spelling::InstallSpellingDialogs();
+  // The slide sorter, the Page Manager ribbon's slide commands and Create Standalone.
+  showmedia::InstallSlideShowCommands();
   const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  showmedia::RemoveSlideShowCommands();
   spelling::RemoveSpellingDialogs();
   ole::RemoveOleCommands();
   printing::RemovePrintingWindows();

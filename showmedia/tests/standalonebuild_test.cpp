@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
+#include "document/symbol.h"
+#include "foundation/filelib.h"
+#include "foundation/format.h"
+#include "graphics/tests/enginesession.h"
+#include "platform/classlib/winapp.h"
+#include "platform/display.h"
+#include "showmedia/showcontainer.h"
+#include "showmedia/standalone.h"
+#include "showmedia/tests/archivefixture.h"
+#include "showmedia/tests/showfixture.h"
+
+namespace {
+
+using namespace showmedia;
+using showmedia_test::MakeShowDrawing;
+using showmedia_test::NewTempPath;
+
+class StandaloneBuildTest : public graphics::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    foundation::SetMessageModule(AfxGetInstanceHandle());
+    platform::ClearMessageBoxScript();
+    m_screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m_ref.InitFromDC(m_screen));
+    m_dir = NewTempPath() + "D";
+    ASSERT_TRUE(foundation::MakeDirectory(m_dir.c_str()));
+    SetSupportDirectory(m_dir);
+    showmedia_test::WriteAllBytes(m_dir + "\\velaro.300", std::vector<uint8_t>(200, 0x23));
+    m_drawing = MakeShowDrawing(3);
+    m_show = std::make_unique<CShowDocument>(*m_drawing);
+    ASSERT_TRUE(m_show->Rebuild(1));
+    m_screenFormat.width = 320;
+    m_screenFormat.height = 240;
+    m_screenFormat.colours = 32768;
+  }
+  void TearDown() override {
+    foundation::DeleteFileByName((m_dir + "\\velaro.300").c_str());
+    foundation::RemoveDirectoryPath(m_dir.c_str());
+    SetSupportDirectory("");
+    DeleteDC(m_screen);
+    EngineTest::TearDown();
+  }
+  std::unique_ptr<CScriptInfo> ReadBack(const std::string& path, std::vector<int>& recordCounts) {
+    ShowArchiveFile in;
+    std::unique_ptr<CScriptInfo> header;
+    if (!OpenShowArchive(path.c_str(), 0, m_screen, &header, in)) return nullptr;
+    for (int i = 0; header && header->Slide(i); ++i) {
+      SeekShowArchive(*in.archive, int32_t(header->Slide(i)->recordOffset), 0);
+      auto list = ReadScriptRecList(*in.archive);
+      recordCounts.push_back(list ? list->GetSize() : -1);
+      if (list)
+        for (const auto& item : list->Items())
+          if (auto* t = dynamic_cast<const CTransitionProps*>(item.get()))
+            m_advances.push_back(t->GetAdvance());
+    }
+    CloseShowArchive(in);
+    return header;
+  }
+
+  HDC m_screen = 0;
+  graphics::CRenderContext m_ref;
+  std::string m_dir;
+  std::unique_ptr<document::CDrawing> m_drawing;
+  std::unique_ptr<CShowDocument> m_show;
+  ShowScreenFormat m_screenFormat;
+  std::vector<int16_t> m_advances;
+};
+
+TEST_F(StandaloneBuildTest, ThreeSlidesWriteThreeRecordListsTheHeaderAndTheTrailer) {
+  const std::string path = NewTempPath();
+  const int boxes = platform::MessageBoxCount();
+  StandaloneBuild build;
+  build.path = path.c_str();
+  build.screen = m_screenFormat;
+  // Advances from anywhere: a stray negative one plays as the manual advance.
+  m_show->slides.PageSlide(1)->transition.SetAdvance(-7);
+  m_show->slides.PageSlide(2)->transition.SetAdvance(12);
+  std::vector<int16_t> progress;
+  build.progress = [](int16_t percent, void* data) {
+    static_cast<std::vector<int16_t>*>(data)->push_back(percent);
+    return int16_t(1);
+  };
+  build.progressData = &progress;
+  ASSERT_EQ(WriteShowArchive(*m_show, m_ref, build), 1);
+  EXPECT_EQ(progress.back(), 100);
+  const auto bytes = showmedia_test::ReadAllBytes(path);
+  ASSERT_GT(bytes.size(), 208u);
+  EXPECT_EQ(bytes[0], 0x23);
+  EXPECT_EQ(std::string(bytes.end() - 4, bytes.end()), "KVTP");
+  std::vector<int> counts;
+  std::unique_ptr<CScriptInfo> header = ReadBack(path, counts);
+  ASSERT_TRUE(header);
+  // One picture and the transition per slide.
+  EXPECT_EQ(counts, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(m_advances, (std::vector<int16_t>{-1, -1, 12}));
+  EXPECT_EQ(header->width, 320);
+  EXPECT_EQ(header->height, 240);
+  EXPECT_EQ(header->colours, -1);
+  EXPECT_EQ(header->Slide(2)->name, "3.  P3");
+  EXPECT_EQ(header->Slide(2)->slideNumber, 2);
+  EXPECT_EQ(platform::MessageBoxCount(), boxes);
+  foundation::DeleteFileByName(path.c_str());
+}
+
+TEST_F(StandaloneBuildTest, ACancelledBuildDeletesTheProgram) {
+  const std::string path = NewTempPath();
+  StandaloneBuild build;
+  build.path = path.c_str();
+  build.screen = m_screenFormat;
+  build.progress = [](int16_t, void*) { return int16_t(0); };
+  EXPECT_EQ(WriteShowArchive(*m_show, m_ref, build), 0);
+  EXPECT_NE(foundation::FileExists(path.c_str()), 1);
+}
+
+TEST_F(StandaloneBuildTest, AMarkedOnlyBuildRenumbersItsLinksAndDropsLinksToSlidesLeftOut) {
+  // Slides 1 and 3 are marked; slide 1 links to slide 3 (now the second) and to slide 2.
+  (void)SetMarked(*m_show->slides.PageSlide(0), 1, true);
+  (void)SetMarked(*m_show->slides.PageSlide(2), 1, true);
+  ShowLinkTable() = {{CHyperlinkRec::kindGoTo, 2, ""}, {CHyperlinkRec::kindGoTo, 1, ""}};
+  document::CPage* page = m_show->slides.PageSlide(0)->page;
+  for (const char* entry : {"1", "2"}) {
+    auto* box = new document::CGroupSymbol(new document::CRectShape({50000, 50000, 100000, 100000}));
+    // The hyperlink package: name, table entry, own kind and own target.
+    ASSERT_TRUE(box->Props().SetPropertyText("link", 5));
+    ASSERT_TRUE(box->Props().SetPropertyText(entry, 670));
+    ASSERT_TRUE(box->Props().SetPropertyText("0", 671));
+    ASSERT_TRUE(box->Props().SetPropertyText("none", 672));
+    ASSERT_NE(page->LayerAt(0)->Symbols().InsertSharedInList(nullptr, box), nullptr);
+  }
+  ASSERT_TRUE(m_show->Rebuild(1));
+  (void)SetMarked(*m_show->slides.PageSlide(0), 1, true);
+  (void)SetMarked(*m_show->slides.PageSlide(2), 1, true);
+  ASSERT_EQ(m_show->slides.PageSlide(0)->hyperlinkSymbols.size(), 2u);
+  const std::string path = NewTempPath();
+  StandaloneBuild build;
+  build.path = path.c_str();
+  build.screen = m_screenFormat;
+  ASSERT_EQ(WriteShowArchive(*m_show, m_ref, build), 1);
+  std::vector<int> counts;
+  std::unique_ptr<CScriptInfo> header = ReadBack(path, counts);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(counts.size(), 2u);
+  EXPECT_EQ(header->Slide(1)->name, "3.  P3");
+  ShowArchiveFile in;
+  std::unique_ptr<CScriptInfo> again;
+  ASSERT_TRUE(OpenShowArchive(path.c_str(), 0, m_screen, &again, in));
+  SeekShowArchive(*in.archive, int32_t(again->Slide(0)->recordOffset), 0);
+  auto first = ReadScriptRecList(*in.archive);
+  CloseShowArchive(in);
+  ASSERT_TRUE(first);
+  std::vector<int16_t> targets;
+  for (const auto& item : first->Items())
+    if (auto* l = dynamic_cast<const CHyperlinkRec*>(item.get())) targets.push_back(l->number);
+  EXPECT_EQ(targets, (std::vector<int16_t>{1}));
+  ShowLinkTable().clear();
+  foundation::DeleteFileByName(path.c_str());
+}
+
+TEST_F(StandaloneBuildTest, TheEstimateAddsTheTemplate) {
+  uint32_t total = 0;
+  ASSERT_EQ(EstimateStandaloneSize(*m_show, m_ref, m_screenFormat, total), 1);
+  const DisplayDepth depth = ReadDisplayDepth(m_screen);
+  // Each slide: its picture (the letter page spans the frame's height) and its transition.
+  uint32_t slides = 0;
+  for (int16_t i = 0; i < 3; ++i) {
+    auto records = BuildSlideRecords(*m_show, *m_show->slides.PageSlide(i), m_screenFormat, m_ref, nullptr);
+    ASSERT_TRUE(records);
+    auto* picture = dynamic_cast<const CSlideRec*>(records->GetAt(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->height, 240);
+    slides += 2 + EstimateBitmapBytes(picture->width, picture->height, depth) +
+              CTransitionProps().EstimatedStoredSize();
+  }
+  // Three slides, the header with its show media counted as 12, the trailer and the template.
+  CScriptInfo header;
+  header.slides = std::make_unique<CObArray>();
+  for (const char* name : {"1.  P1", "2.  P2", "3.  P3"}) {
+    auto info = std::make_unique<CSlideInfo>();
+    info->name = name;
+    header.slides->Add(std::move(info));
+  }
+  EXPECT_EQ(total, slides + EstimateScriptInfoSize(header) + 8 + 200);
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The slide sorter, the Page Manager ribbon's slide commands and the Transition Effects dialog
+// in the started program, on a drawing of six pages.
+#include "showmedia/ui/slidesorter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/pagelayerdialogs.h"
+#include "app/ribbons.h"
+#include "app/tests/modallook.h"
+#include "app/tests/programstart.h"
+#include "document/pagelayers.h"
+#include "document/undohistory.h"
+#include "document/viewrecord.h"
+#include "platform/testkit/testkit.h"
+#include "showmedia/transitionedit.h"
+#include "showmedia/ui/slideshowcommands.h"
+#include "showmedia/showcontainer.h"
+#include "showmedia/ui/standalonedialog.h"
+#include "showmedia/ui/transitiondialog.h"
+
+namespace showmedia {
+namespace {
+
+class SlideSorterTest : public app::NewDrawingTest {
+ protected:
+  void SetUp() override {
+    InstallSlideShowCommands();
+    app::NewDrawingTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 5; ++i) ASSERT_GE(document::AddPage(), 1);
+    // The names tell the pages apart after a sort.
+    document::CPageListPart* pages = Pages();
+    for (uint32_t i = 0; i < pages->PageCount(); ++i) {
+      const std::string name = "P" + std::to_string(i + 1);
+      ASSERT_TRUE(pages->PageAt(i)->Props().SetPropertyText(name.c_str(), document::kElementNameProperty));
+    }
+    testkit::ClickClient(GetDlgItem(GetDlgItem(frame, 19), app::RIBBON_PAGE_MANAGER), 5, 5);
+    app::PumpThroughTheApplicationForTests();
+    app::CMDIChildFrame* window = app::DocumentWindowList().front();
+    sorterWindow = window->Sorter().m_hWnd;
+    ASSERT_TRUE(IsWindowVisible(sorterWindow));
+    sorter = FindSlideSorter(sorterWindow);
+    ASSERT_NE(sorter, nullptr);
+    show = sorter->Show();
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(sorter->Cells().CountCells(), 6);
+    ribbon = app::GetPageManagerRibbon();
+    ASSERT_NE(ribbon, nullptr);
+  }
+  void TearDown() override {
+    app::NewDrawingTest::TearDown();
+    RemoveSlideShowCommands();
+  }
+  document::CPageListPart* Pages() const {
+    return document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES);
+  }
+  std::string Order() const {
+    std::string order;
+    for (uint32_t i = 0; i < Pages()->PageCount(); ++i) {
+      std::string name;
+      (void)Pages()->PageAt(i)->Props().GetPropertyText(document::kElementNameProperty, name);
+      order += name.substr(1);
+    }
+    return order;
+  }
+  POINT CellPoint(int16_t cell, bool left) const {
+    RECT r;
+    EXPECT_TRUE(sorter->CellRect(cell, r));
+    return {int16_t(left ? r.left + 8 : r.right - 8), int16_t((r.top + r.bottom) / 2)};
+  }
+  void Mouse(UINT message, POINT p, WPARAM keys) {
+    SendMessage(sorterWindow, message, keys, MAKELPARAM(p.x, p.y));
+  }
+  void Click(int16_t cell, WPARAM keys = 0) {
+    const POINT p = CellPoint(cell, true);
+    Mouse(WM_LBUTTONDOWN, p, keys | MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, p, keys);
+  }
+  void SelectTwoToFour() {
+    Click(1);
+    Click(3, MK_SHIFT);
+    ASSERT_EQ(show->slides.MarkedString(0), "011100");
+  }
+  void Press(uint16_t id) {
+    SendMessage(ribbon->m_hWnd, WM_COMMAND, id, MAKELPARAM(GetDlgItem(ribbon->m_hWnd, id), BN_CLICKED));
+    app::PumpThroughTheApplicationForTests();
+  }
+  document::CUndoManager* History() const { return document::GetActiveHistory(); }
+
+  HWND sorterWindow = 0;
+  SlideSorter* sorter = nullptr;
+  CShowDocument* show = nullptr;
+  app::CPageManagerRibbon* ribbon = nullptr;
+};
+
+TEST_F(SlideSorterTest, ShowsThePagesAsSlides) {
+  Click(2);
+  RedrawWindow(sorterWindow, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(sorterWindow, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/showmedia/sorter.png"),
+            "");
+  // The hint names the slide under the mouse, and between cells says how to sort.
+  const POINT over = CellPoint(2, true);
+  EXPECT_EQ(sorter->HintAt(over), "3.  P3");
+  RECT first;
+  ASSERT_TRUE(sorter->CellRect(0, first));
+  EXPECT_EQ(sorter->HintAt({int16_t(first.left - 2), int16_t(first.top + 5)}),
+            "Click and drag slides to sort.");
+}
+
+TEST_F(SlideSorterTest, ClicksSelectWithShiftAndCtrl) {
+  SelectTwoToFour();
+  EXPECT_EQ(sorter->CurrentCell(), 3);
+  Click(2, MK_CONTROL);
+  EXPECT_EQ(show->slides.MarkedString(0), "010100");
+  Click(5, MK_CONTROL);
+  EXPECT_EQ(show->slides.MarkedString(0), "010101");
+  Click(0);
+  // Ctrl on the only selected slide changes nothing.
+  Click(0, MK_CONTROL);
+  EXPECT_EQ(show->slides.MarkedString(0), "100000");
+  Press(SORTER_MARK_ALL);
+  EXPECT_EQ(show->slides.MarkedString(0), "111111");
+  Press(SORTER_UNMARK_ALL);
+  EXPECT_EQ(show->slides.MarkedString(0), "000000");
+}
+
+TEST_F(SlideSorterTest, ADragSortsTheRunInOneUndoStep) {
+  // Click slide 2, Shift and press on slide 4: the run 2 to 4 is selected and dragged.
+  Click(1);
+  const POINT start = CellPoint(3, true);
+  Mouse(WM_LBUTTONDOWN, start, MK_LBUTTON | MK_SHIFT);
+  ASSERT_EQ(show->slides.MarkedString(0), "011100");
+  for (int i = 0; i < kDragMoves; ++i) Mouse(WM_MOUSEMOVE, start, MK_LBUTTON);
+  EXPECT_FALSE(sorter->Dragging());
+  // Before slides 2, 3, 4 and 5 the order would not change: no marker.
+  for (int16_t cell : {1, 2, 3, 4}) {
+    Mouse(WM_MOUSEMOVE, CellPoint(cell, true), MK_LBUTTON);
+    EXPECT_TRUE(sorter->Dragging());
+    EXPECT_EQ(sorter->MarkerCell(), -1) << cell;
+  }
+  Mouse(WM_MOUSEMOVE, CellPoint(0, true), MK_LBUTTON);
+  EXPECT_EQ(sorter->MarkerCell(), 0);
+  EXPECT_EQ(sorter->MarkerSide(), 1);
+  Mouse(WM_LBUTTONUP, CellPoint(0, true), 0);
+  EXPECT_FALSE(sorter->Dragging());
+  EXPECT_EQ(Order(), "234156");
+  EXPECT_EQ(show->slides.MarkedString(0), "111000");
+  ASSERT_NE(History()->Current(), nullptr);
+  EXPECT_EQ(History()->Current()->nameId, document::UNDO_SORT);
+  ASSERT_TRUE(History()->Undo());
+  EXPECT_EQ(Order(), "123456");
+  EXPECT_EQ(show->slides.PageSlide(0)->page, Pages()->PageAt(0));
+
+  // A drop after the last slide moves the run to the end.
+  Click(3);
+  Mouse(WM_LBUTTONDOWN, CellPoint(1, true), MK_LBUTTON | MK_SHIFT);
+  for (int i = 0; i <= kDragMoves; ++i) Mouse(WM_MOUSEMOVE, CellPoint(1, true), MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, CellPoint(5, false), MK_LBUTTON);
+  EXPECT_EQ(sorter->MarkerCell(), 5);
+  EXPECT_EQ(sorter->MarkerSide(), 0);
+  Mouse(WM_LBUTTONUP, CellPoint(5, false), 0);
+  EXPECT_EQ(Order(), "156234");
+}
+
+TEST_F(SlideSorterTest, AShortClickNeverMovesSlides) {
+  SelectTwoToFour();
+  Mouse(WM_LBUTTONDOWN, CellPoint(1, true), MK_LBUTTON);
+  for (int i = 0; i < kDragMoves; ++i) Mouse(WM_MOUSEMOVE, CellPoint(0, true), MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, CellPoint(0, true), 0);
+  EXPECT_EQ(Order(), "123456");
+  EXPECT_EQ(History()->RecordCount(), 0u);
+}
+
+TEST_F(SlideSorterTest, RunShowsOnlyTheTwoMarkedSlides) {
+  Click(1);
+  Click(4, MK_CONTROL);
+  CShowView view([](int16_t) { return std::unique_ptr<CScriptRecList>(); }, false);
+  int16_t start = 3;
+  (void)FillShowSlideTable(view, *show, start);
+  EXPECT_EQ(start, 0);
+  ASSERT_EQ(view.SlideCount(), 2);
+  EXPECT_EQ(view.SlideEntry(0)->recordOffset, 1u);
+  EXPECT_EQ(view.SlideEntry(1)->recordOffset, 4u);
+  EXPECT_EQ(view.SlideEntry(1)->name, "5.  P5");
+  // With one marked slide every slide plays from the start given.
+  Click(4);
+  CShowView all([](int16_t) { return std::unique_ptr<CScriptRecList>(); }, false);
+  start = 3;
+  (void)FillShowSlideTable(all, *show, start);
+  EXPECT_EQ(all.SlideCount(), 6);
+  EXPECT_EQ(start, 3);
+}
+
+TEST_F(SlideSorterTest, TheRibbonsSingleValueEditsNeedMarkedSlides) {
+  CSorterRibbon* handler = GetSorterRibbon();
+  ASSERT_NE(handler, nullptr);
+  // Directions does nothing for the effects without directions.
+  for (int16_t effect : {5, 8, 13, 16}) {
+    handler->Current().SetEffect(effect);
+    EXPECT_EQ(HandleRibbonEvent(uint32_t(SORTER_DIRECTIONS) << 16, *handler), 0) << effect;
+  }
+  EXPECT_EQ(DirectionGroup(9), 5);
+  // Manual advance with nothing marked leaves no undo step.
+  EXPECT_EQ(HandleRibbonEvent(uint32_t(SORTER_MANUAL) << 16, *handler), 1);
+  EXPECT_EQ(History()->RecordCount(), 0u);
+  Click(2);
+  show->slides.PageSlide(2)->transition.SetAdvance(5);
+  EXPECT_EQ(HandleRibbonEvent(uint32_t(SORTER_MANUAL) << 16, *handler), 1);
+  EXPECT_EQ(show->slides.PageSlide(2)->transition.GetAdvance(), -1);
+  ASSERT_TRUE(History()->Undo());
+  EXPECT_EQ(show->slides.PageSlide(2)->transition.GetAdvance(), 5);
+}
+
+TEST_F(SlideSorterTest, TransitionEffectsEditsTheSelectedSlidesInOneUndoGroup) {
+  for (int16_t i = 0; i < 6; ++i) {
+    CShowSlide& s = *show->slides.PageSlide(i);
+    s.transition.SetEffect(i == 1 ? 1 : i == 3 ? 3 : 8);
+    s.transition.SetSpeedBits(16384);
+    (void)s.transition.StoreToBoundList();
+  }
+  Click(1);
+  Click(3, MK_CONTROL);
+  Press(SORTER_TRANSITIONS);
+  CSorterRibbon* handler = GetSorterRibbon();
+  CTransitionDialog* dialog = handler->Dialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsOpen());
+  HWND d = dialog->m_hWnd;
+  EXPECT_EQ(dialog->Effect(), -1);
+  EXPECT_EQ(handler->Current().GetEffect(), -1);
+  EXPECT_EQ(SendDlgItemMessage(d, TRANS_EFFECT, LB_GETCURSEL, 0, 0), -1);
+  EXPECT_EQ(SendDlgItemMessage(d, TRANS_SLIDES, LB_GETSEL, 1, 0), 1);
+  EXPECT_EQ(SendDlgItemMessage(d, TRANS_SLIDES, LB_GETSEL, 2, 0), 0);
+  RedrawWindow(d, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(d, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/showmedia/transitions.png"),
+            "");
+  // Only the speed changes: the slowest position.
+  HWND slider = GetDlgItem(d, TRANS_SPEED);
+  SendMessage(d, WM_HSCROLL, SB_LEFT, MAKELPARAM(0, slider));
+  EXPECT_EQ(dialog->SpeedBits(), 40960);
+  SendMessage(d, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(d, IDOK), BN_CLICKED));
+  EXPECT_EQ(show->slides.PageSlide(1)->transition.GetEffect(), 1);
+  EXPECT_EQ(show->slides.PageSlide(3)->transition.GetEffect(), 3);
+  EXPECT_EQ(show->slides.PageSlide(1)->transition.GetSpeedBits(), 40960);
+  EXPECT_EQ(show->slides.PageSlide(3)->transition.GetSpeedBits(), 40960);
+  EXPECT_EQ(show->slides.PageSlide(2)->transition.GetSpeedBits(), 16384);
+  ASSERT_TRUE(History()->Undo());
+  EXPECT_EQ(show->slides.PageSlide(1)->transition.GetSpeedBits(), 16384);
+  EXPECT_EQ(show->slides.PageSlide(3)->transition.GetSpeedBits(), 16384);
+
+  // Box takes only In and Out; a stored Up shows as Out.
+  CTransitionProps box;
+  box.SetEffect(2);
+  box.SetDirectionBits(256);
+  dialog->ShowPackage(box, nullptr);
+  for (uint16_t id = TRANS_FIRST_DIRECTION; id <= TRANS_LAST_DIRECTION; ++id)
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(d, id)) != 0, id == 50 || id == 51) << id;
+  EXPECT_EQ(SendDlgItemMessage(d, 51, BM_GETCHECK, 0, 0), 1);
+  SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
+  EXPECT_FALSE(dialog->IsOpen());
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, FileCreateStandaloneWritesTheProgramThatPlaysTheShow) {
+  char path[144] = {};
+  ASSERT_NE(GetTempFileName(0, "sta", 0, path), 0);
+  OFSTRUCT of{};
+  (void)OpenFile(path, &of, OF_DELETE);
+  // The dialog opens on a folder of its own, so that its lists look the same everywhere.
+  std::filesystem::create_directories(testkit::DriveC("SHOWS"));
+  foundation::WriteSettingsString(foundation::ProductSettings(), "VelaroCompileFileDialog", "LastDir",
+                                  "c:\\shows");
+  std::string estimate;
+  std::unique_ptr<app::CModalLook> setup;
+  bool media = false;
+  auto shot = [](HWND dialog, const char* name) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                            std::string(INKSTRA_TEST_DATA) + "/showmedia/" + name),
+              "");
+  };
+  app::CModalLook look([] { return FindWindow(nullptr, "Create Standalone"); },
+                       [&](HWND dialog) {
+                         shot(dialog, "createstandalone.png");
+                         // Setup: the current screen is selected; the media box is ours.
+                         setup = std::make_unique<app::CModalLook>(
+                             [] { return FindWindow(nullptr, "Standalone Setup"); }, [&](HWND d) {
+                               shot(d, "standalonesetup.png");
+                               EXPECT_EQ(SendDlgItemMessage(d, SETUP_COLOURS, LB_GETCOUNT, 0, 0), 1);
+                               EXPECT_GE(SendDlgItemMessage(d, SETUP_SCREEN, LB_GETCURSEL, 0, 0), 0);
+                               CheckDlgButton(d, SETUP_MEDIA, 1);
+                               SendMessage(d, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(d, IDOK), BN_CLICKED));
+                               media = true;
+                             });
+                         SendMessage(dialog, WM_COMMAND, STANDALONE_SETUP,
+                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_SETUP), BN_CLICKED));
+                         SendMessage(dialog, WM_COMMAND, STANDALONE_ESTIMATE,
+                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_ESTIMATE), BN_CLICKED));
+                         char text[64] = {};
+                         GetDlgItemText(dialog, STANDALONE_ESTIMATE_TEXT, text, sizeof text);
+                         estimate = text;
+                         SetDlgItemText(dialog, dialogs::FILEDLG_NAME, path);
+                         SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+                       });
+  SendMessage(frame, WM_COMMAND, kCreateStandaloneCommand, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(look.Looked());
+  EXPECT_TRUE(media);
+  EXPECT_EQ(estimate.size() > 2 ? estimate.substr(estimate.size() - 2) : estimate, "Mb");
+  ShowArchiveFile in;
+  std::unique_ptr<CScriptInfo> header;
+  ASSERT_TRUE(OpenShowArchive(path, 0, 0, &header, in));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->slides->GetSize(), 6);
+  CloseShowArchive(in);
+  (void)OpenFile(path, &of, OF_DELETE);
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, ViewSlideSorterShowsTheSlidesAndRunPlaysThemFullScreen) {
+  SendMessage(frame, WM_COMMAND, app::RIBBON_EDIT, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(IsWindowVisible(sorterWindow));
+  SendMessage(frame, WM_COMMAND, app::RIBBON_PAGE_MANAGER, 0);  // View > Slide Sorter
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(IsWindowVisible(sorterWindow));
+
+  int16_t slides = 0;
+  bool loaded = false;
+  app::CModalLook look(
+      [] {
+        CShowView* v = CShowView::Current();
+        return v ? v->GetSafeHwnd() : HWND(0);
+      },
+      [&](HWND window) {
+        CShowView* v = CShowView::Current();
+        slides = v->SlideCount();
+        loaded = v->LoadedSlide() != nullptr;
+        PostMessage(window, WM_CLOSE, 0, 0);
+      });
+  ribbon = app::GetPageManagerRibbon();
+  Press(SORTER_RUN);
+  EXPECT_TRUE(look.Looked());
+  EXPECT_EQ(slides, 6);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(CShowView::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace showmedia
