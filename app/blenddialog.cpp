@@ -51,6 +51,8 @@ CBlendDialog::CBlendDialog() : CQmModelessDialog(kBlendTemplate, &m_map[1]) {
 }
 
 CBlendDialog::~CBlendDialog() {
+  // A dialog still open at the program's end leaves no listener behind.
+  document::ActiveViewContext().RemoveListener(this);
   if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
   if (GetBlendSettings().dialogValues && g_dialog == this) GetBlendSettings().dialogValues = nullptr;
   if (g_dialog == this) g_dialog = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 
 #include "app/transformapply.h"
@@ -25,6 +26,8 @@ constexpr uint16_t kOriginNames = 1536;
 constexpr int16_t kPivot = dialogs::kPivotOrigin;
 
 CTransformDialog* g_dialog = nullptr;
+// Radians back to tenths of a degree.
+constexpr double kRadiansToTenths = 572.9577951;
 
 // The locale's list separator ([intl] sList); a comma when none is set, so that a step's
 // text never ends after its first value.
@@ -87,6 +90,18 @@ dialogs::CTransformChain& TransformChain() {
   return chain;
 }
 
+void FillOriginCombo(HWND combo, int16_t selected) {
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < dialogs::kOriginCount; ++i) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%d  %s", i,
+                  foundation::LoadProgramString(uint16_t(kOriginNames + i), "").c_str());
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text));
+  }
+  const bool valid = selected >= 0 && selected < dialogs::kOriginCount;
+  SendMessage(combo, CB_SETCURSEL, WPARAM(valid ? selected : 0), 0);
+}
+
 CTransformDialog* GetTransformDialog() {
   return g_dialog;
 }
@@ -98,9 +113,10 @@ CTransformDialog::CTransformDialog()
   framework::InitEventMapEntry(XFDLG_MOVE_V_GROUP, &m_vertical, 1, &m_map[2]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[3]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
-  framework::InitEventMapEnd(&m_map[5]);
+  framework::InitEventMapEntry(XFDLG_MOVE_DISTANCE_GROUP, &m_distance, 1, &m_map[5]);
+  framework::InitEventMapEnd(&m_map[6]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[5].target = &m_member;
+  m_map[6].target = &m_member;
   g_dialog = this;
 }
 
@@ -132,15 +148,7 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
   m_units.OnParentChanged();
   // The ten origins, the pivot chosen.
-  const HWND origin = GetDlgItem(m_hWnd, XFDLG_ORIGIN);
-  SendMessage(origin, CB_RESETCONTENT, 0, 0);
-  for (int i = 0; i < dialogs::kOriginCount; ++i) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%d  %s", i,
-                  foundation::LoadProgramString(uint16_t(kOriginNames + i), "").c_str());
-    SendMessage(origin, CB_ADDSTRING, 0, LPARAM(text));
-  }
-  SendMessage(origin, CB_SETCURSEL, kPivot, 0);
+  FillOriginCombo(GetDlgItem(m_hWnd, XFDLG_ORIGIN), kPivot);
   m_filling = true;
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
   // Repeat Last without kept steps opens the Move page.
@@ -149,6 +157,7 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
                            ? int16_t(m_command - CMD_TRANSFORM_MOVE)
                            : int16_t(dialogs::TRANSFORM_MOVE);
   m_editor.Open(kind);
+  ShowMoveMode();
   if (!repeat) m_editor.SelectPage(kind);
   m_filling = false;
   RefreshList();
@@ -173,7 +182,7 @@ TransformStep CTransformDialog::DefaultStep(int16_t kind) {
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
       step.flag = 1;
-      step.cartesian = 1;
+      step.cartesian = m_moveCartesian ? 1 : 0;
       break;
     case dialogs::TRANSFORM_SCALE:
       step.value1 = step.value2 = 100;
@@ -197,10 +206,15 @@ TransformStep CTransformDialog::ReadStep(int16_t kind) {
   step.origin = origin >= 0 && origin < dialogs::kOriginCount ? origin : kPivot;
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
-      step.value1 = m_horizontal.GetValue();
-      step.value2 = m_vertical.GetValue();
+      if (m_moveCartesian) {
+        step.value1 = m_horizontal.GetValue();
+        step.value2 = m_vertical.GetValue();
+      } else {
+        step.value1 = m_distance.GetValue();
+        step.value2 = ReadTenths(page, XFDLG_MOVE_ANGLE);
+      }
       step.flag = Checked(page, XFDLG_MOVE_RULER) ? 0 : 1;
-      step.cartesian = 1;
+      step.cartesian = m_moveCartesian ? 1 : 0;
       break;
     case dialogs::TRANSFORM_SCALE:
       step.value1 = ReadPercent(page, XFDLG_SCALE_H);
@@ -235,8 +249,15 @@ void CTransformDialog::ShowStep(int16_t kind, const TransformStep* given) {
   EnableWindow(origin, TRUE);
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
-      m_horizontal.SetMeasureValue(step.value1);
-      m_vertical.SetMeasureValue(step.value2);
+      m_moveCartesian = step.cartesian != 0;
+      ShowMoveMode();
+      if (m_moveCartesian) {
+        m_horizontal.SetMeasureValue(step.value1);
+        m_vertical.SetMeasureValue(step.value2);
+      } else {
+        m_distance.SetMeasureValue(step.value1);
+        ShowTenths(page, XFDLG_MOVE_ANGLE, step.value2);
+      }
       Check(page, XFDLG_MOVE_RELATIVE, step.flag != 0);
       Check(page, XFDLG_MOVE_RULER, step.flag == 0);
       // The origin matters only to a move along the rulers.
@@ -286,6 +307,42 @@ void CTransformDialog::RefreshList() {
   SetDlgItemText(m_hWnd, XFDLG_ADD, m_editor.AddButtonText().c_str());
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_DELETE), m_editor.CanDelete());
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_EMPTY), m_editor.CanDelete());
+}
+
+void CTransformDialog::ShowMoveMode() {
+  const HWND page = Page(dialogs::TRANSFORM_MOVE);
+  if (!page) return;
+  static constexpr uint16_t kCartesian[] = {120, XFDLG_MOVE_H, XFDLG_MOVE_H + 1,
+                                            121, XFDLG_MOVE_V, XFDLG_MOVE_V + 1};
+  static constexpr uint16_t kPolar[] = {136, XFDLG_MOVE_DISTANCE, XFDLG_MOVE_DISTANCE + 1,
+                                        137, XFDLG_MOVE_ANGLE,    138};
+  for (uint16_t id : kCartesian) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_SHOW : SW_HIDE);
+  for (uint16_t id : kPolar) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_HIDE : SW_SHOW);
+  SetDlgItemText(page, XFDLG_MOVE_SWITCH, m_moveCartesian ? "Pola&r" : "Cartesia&n");
+}
+
+void CTransformDialog::SwitchMoveMode() {
+  const HWND page = Page(dialogs::TRANSFORM_MOVE);
+  if (!page) return;
+  const auto toInt = [](double v) {
+    if (!std::isfinite(v)) return int32_t(0);
+    return int32_t(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX)));
+  };
+  const bool filling = m_filling;
+  m_filling = true;
+  if (m_moveCartesian) {
+    const double h = m_horizontal.GetValue(), v = m_vertical.GetValue();
+    m_distance.SetMeasureValue(toInt(std::sqrt(h * h + v * v)));
+    ShowTenths(page, XFDLG_MOVE_ANGLE, toInt(std::atan2(v, h) * kRadiansToTenths));
+  } else {
+    const double d = m_distance.GetValue();
+    const double a = dialogs::StepAngleRadians(ReadTenths(page, XFDLG_MOVE_ANGLE));
+    m_horizontal.SetMeasureValue(toInt(d * std::cos(a)));
+    m_vertical.SetMeasureValue(toInt(d * std::sin(a)));
+  }
+  m_moveCartesian = !m_moveCartesian;
+  ShowMoveMode();
+  m_filling = filling;
 }
 
 int32_t CTransformDialog::Copies() const {
@@ -413,6 +470,13 @@ int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
         pageChanged = true;
       }
       break;
+    case XFDLG_MOVE_SWITCH:
+      if (execute) {
+        SwitchMoveMode();
+        pageChanged = true;
+      }
+      break;
+    case XFDLG_MOVE_ANGLE:
     case XFDLG_FLIP_ANGLE:
     case XFDLG_ROTATE_ANGLE:
     case XFDLG_SKEW_H:
@@ -421,7 +485,9 @@ int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
       break;
     default:
       // The measurement fields of the Move page report a new value.
-      pageChanged = (id / 256 == XFDLG_MOVE_H_GROUP || id / 256 == XFDLG_MOVE_V_GROUP) && code == 567;
+      pageChanged = (id / 256 == XFDLG_MOVE_H_GROUP || id / 256 == XFDLG_MOVE_V_GROUP ||
+                     id / 256 == XFDLG_MOVE_DISTANCE_GROUP) &&
+                    code == 567;
       break;
   }
   if (pageChanged && !m_filling) m_editor.PageChanged();

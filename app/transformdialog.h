@@ -45,6 +45,10 @@ enum : uint16_t {
   XFDLG_FLIP_VERTICAL = 63,
   XFDLG_MOVE_H_GROUP = 41,
   XFDLG_MOVE_V_GROUP = 42,
+  XFDLG_MOVE_SWITCH = 99,
+  XFDLG_MOVE_DISTANCE_GROUP = 43,
+  XFDLG_MOVE_DISTANCE = 11009,
+  XFDLG_MOVE_ANGLE = 11265,
   XFDLG_MOVE_H = 10497,
   XFDLG_MOVE_V = 10753,
   XFDLG_FLIP_ANGLE = 15617,
@@ -82,6 +86,10 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   // Applies the list to the selection: in place, or the copies the Copies field asks for.
   void Apply();
   dialogs::CTransformStepEditor& Editor() { return m_editor; }
+  // The Move page's mode: Cartesian (horizontal and vertical) or polar (distance and angle).
+  // The switch converts the values shown, truncating toward zero.
+  bool MoveCartesian() const { return m_moveCartesian; }
+  void SwitchMoveMode();
   int16_t CurrentPage() const { return m_editor.CurrentPage(); }
 
  private:
@@ -89,18 +97,25 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   void ShowPage(int16_t kind);
   void RefreshList();
   void UpdateGroupCopies();
+  void ShowMoveMode();
   int32_t Copies() const;
 
   foundation::CInheritedSettings m_units;
   dialogs::CMeasureValue m_horizontal{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_vertical{&m_units, 1, 0, 1};
+  dialogs::CMeasureValue m_distance{&m_units, 3, 0, 1};
   dialogs::CTransformStepEditor m_editor;
   dialogs::CPaneButtonHandler m_pane{kTransformPane};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[7];
+  framework::EventMapEntry m_map[8];
   uint16_t m_command = CMD_TRANSFORM_MOVE;
   bool m_filling = false;
+  bool m_moveCartesian = true;
 };
+
+// The ten origins of a step (number and name) in an origin combo box, one of them selected
+// (the first when the index is out of range).
+void FillOriginCombo(HWND combo, int16_t selected);
 
 // The program's dialog, null before the first Transform command.
 CTransformDialog* GetTransformDialog();

@@ -203,8 +203,59 @@ void CSelectTool::Release() {
   ReleaseRibbonTool(this);
 }
 
+namespace {
+
+constexpr uint16_t kApplyRange = 768 + 10;
+constexpr uint16_t kApplySize = 768 + 11;
+constexpr uint16_t kApplyPosition = 768 + 15;
+
+// The matrix that takes the box onto the target (a move alone for a position); false when the
+// box has no area to scale or nothing would change.
+bool CoordinatesMatrix(uint16_t id, const BoundsL& box, AffineMatrix& m) {
+  const framework::CPositionContext& given = framework::PositionContext();
+  m = geometry::kIdentityMatrix;
+  if (id == kApplyPosition) {
+    m.dx = double(given.point.x) - box.left;
+    m.dy = double(given.point.y) - box.top;
+    return m.dx != 0 || m.dy != 0;
+  }
+  BoundsL target = given.rect;
+  if (target.left > target.right) std::swap(target.left, target.right);
+  if (target.top > target.bottom) std::swap(target.top, target.bottom);
+  const double w = double(box.right) - box.left, h = double(box.bottom) - box.top;
+  const double tw = double(target.right) - target.left, th = double(target.bottom) - target.top;
+  if (!(w > 0) || !(h > 0) || !(tw > 0) || !(th > 0)) return false;
+  m.m11 = tw / w;
+  m.m22 = th / h;
+  m.dx = target.left - box.left * m.m11;
+  m.dy = target.top - box.top * m.m22;
+  return !geometry::IsIdentityMatrix(m);
+}
+
+}  // namespace
+
 int16_t CSelectTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                  framework::CEventRouter* sender) {
+  if (id == kApplyRange || id == kApplySize || id == kApplyPosition) {
+    framework::CToolView* view = View();
+    if (!view || document::CountSelected(view->selection) == 0) return 0;
+    if (code == framework::EVT_QUERY) return 1;
+    if (code != framework::EVT_EXECUTE || m_dragKind != SELECTDRAG_NONE) return 0;
+    view->selection.Commit();
+    geometry::TransformRecord transform;
+    if (!BoundsValid(view->selection.selBounds) ||
+        !CoordinatesMatrix(id, view->selection.selBounds, transform.matrix))
+      return 1;
+    document::CSelection* held = view->SuspendSelectionMarks();
+    SuspendFeedback(0);
+    app::RecordUndoByGeometry(view->selection, document::UNDO_TRANSFORMATION);
+    app::ApplyTransformToSelection(*view, transform);
+    app::MarkTransformChanged(*view);
+    ResumeFeedback(0);
+    view->ResumeSelectionMarks(held);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    return 1;
+  }
   // The ribbon tools' commands and the edit commands, as the view's tool before it answered
   // them: every other command is off while the tool is current.
   return HandleRibbonToolEvent(this, id, code, control, sender);

@@ -156,3 +156,57 @@ TEST_F(TransformDialogTest, StepsAreAddedOnlyWithAnEffectAndRepeatLastShowsThem)
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The Move page in polar mode: 1 in at 90 degrees moves straight down by 1 in; the switch
+// converts the fields both ways, truncating (back to polar the angle reads 89.9).
+TEST_F(TransformDialogTest, APolarMoveConvertsTheFieldsTruncatingAndMovesByDistanceAndAngle) {
+  const geometry::BoundsL r{0, 0, 1000, 1000};
+  AddSelected(r);
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  const HWND page = PageOf(dialog, dialogs::TRANSFORM_MOVE);
+  const auto pressSwitch = [&] {
+    SendMessage(page, WM_COMMAND, XFDLG_MOVE_SWITCH,
+                MAKELONG(GetDlgItem(page, XFDLG_MOVE_SWITCH), BN_CLICKED));
+    SettleForTests();
+  };
+  const auto type = [&](uint16_t id, const char* text) {
+    SetFocus(GetDlgItem(page, id));
+    SetDlgItemText(page, id, text);
+    SetFocus(GetDlgItem(dialog, XFDLG_LIST));
+    SettleForTests();
+  };
+  const auto text = [&](uint16_t id) {
+    char t[64] = "";
+    GetDlgItemText(page, id, t, sizeof t);
+    return std::string(t);
+  };
+  EXPECT_TRUE(GetTransformDialog()->MoveCartesian());
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_H)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_DISTANCE)));
+  pressSwitch();
+  ASSERT_FALSE(GetTransformDialog()->MoveCartesian());
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_H)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_DISTANCE)));
+  type(XFDLG_MOVE_DISTANCE, "1 in");
+  type(XFDLG_MOVE_ANGLE, "90");
+  EXPECT_EQ(LastLine(dialog), "<Move in progress.>");
+  Press(dialog, IDOK);
+  const geometry::BoundsL moved = document::GetFirst(view->selection)->GetBounds();
+  EXPECT_NEAR(moved.left, r.left, 1);
+  EXPECT_NEAR(moved.top, r.top + 25400, 1);
+  // To Cartesian: 0 and 1 in; back to polar: 1 in at 89.9 degrees.
+  pressSwitch();
+  EXPECT_EQ(text(XFDLG_MOVE_H), "0.00 in");
+  EXPECT_EQ(text(XFDLG_MOVE_V), "1.00 in");
+  pressSwitch();
+  EXPECT_EQ(text(XFDLG_MOVE_DISTANCE), "1.00 in");
+  EXPECT_EQ(text(XFDLG_MOVE_ANGLE), "89.9");
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
