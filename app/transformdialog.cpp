@@ -7,12 +7,14 @@
 #include <cstdlib>
 
 #include "app/transformapply.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/tool.h"
+#include "quilmar.h"
 
 namespace app {
 
@@ -26,6 +28,9 @@ constexpr uint16_t kOriginNames = 1536;
 constexpr int16_t kPivot = dialogs::kPivotOrigin;
 
 CTransformDialog* g_dialog = nullptr;
+// Whether the list of steps is shown, for the whole run.
+bool g_listShown = true;
+constexpr uint16_t kListControls[] = {XFDLG_LIST, XFDLG_ADD, XFDLG_DELETE, XFDLG_EMPTY};
 // Radians back to tenths of a degree.
 constexpr double kRadiansToTenths = 572.9577951;
 
@@ -162,6 +167,9 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   m_filling = false;
   RefreshList();
   UpdateGroupCopies();
+  dialogs::ReleaseCaptionButtons(*this);
+  dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
+  if (!g_listShown) ShowListPanel(false);
   (void)StartListening(focus);
   // The focus on the button of the page shown, so that it stands out.
   if (HWND button = GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
@@ -172,6 +180,7 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
 }
 
 void CTransformDialog::Close(int16_t result) {
+  dialogs::ReleaseCaptionButtons(*this);
   StopListeningAndClose(result);
 }
 
@@ -307,6 +316,28 @@ void CTransformDialog::RefreshList() {
   SetDlgItemText(m_hWnd, XFDLG_ADD, m_editor.AddButtonText().c_str());
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_DELETE), m_editor.CanDelete());
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_EMPTY), m_editor.CanDelete());
+}
+
+bool CTransformDialog::ListPanelShown() {
+  return g_listShown;
+}
+
+void CTransformDialog::ShowListPanel(bool shown) {
+  if (!m_hWnd) return;
+  for (uint16_t id : kListControls) ShowWindow(GetDlgItem(m_hWnd, id), shown ? SW_SHOW : SW_HIDE);
+  // The dialog keeps its place and takes the size of what it shows.
+  RECT now;
+  GetWindowRect(m_hWnd, &now);
+  POINT at{now.left, now.top};
+  if (const HWND owner = GetParent(m_hWnd)) ScreenToClient(owner, &at);
+  RECT area;
+  SetRect(&area, at.x, at.y, at.x + (now.right - now.left), at.y + (now.bottom - now.top));
+  QMRESIZEDIALOG(m_hWnd, &area);
+}
+
+void CTransformDialog::ToggleListPanel() {
+  g_listShown = !g_listShown;
+  ShowListPanel(g_listShown);
 }
 
 void CTransformDialog::ShowMoveMode() {
@@ -470,6 +501,9 @@ int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
         pageChanged = true;
       }
       break;
+    case XFDLG_LIST_TOGGLE:
+      if (execute) ToggleListPanel();
+      return 1;
     case XFDLG_MOVE_SWITCH:
       if (execute) {
         SwitchMoveMode();

@@ -45,6 +45,7 @@ enum : uint16_t {
   XFDLG_FLIP_VERTICAL = 63,
   XFDLG_MOVE_H_GROUP = 41,
   XFDLG_MOVE_V_GROUP = 42,
+  XFDLG_LIST_TOGGLE = 28,
   XFDLG_MOVE_SWITCH = 99,
   XFDLG_MOVE_DISTANCE_GROUP = 43,
   XFDLG_MOVE_DISTANCE = 11009,
@@ -90,6 +91,10 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   // The switch converts the values shown, truncating toward zero.
   bool MoveCartesian() const { return m_moveCartesian; }
   void SwitchMoveMode();
+  // The caption button 28: the list of steps with Add, Delete and Empty shown or hidden (kept
+  // for the next opening), the dialog taking its new size.
+  void ToggleListPanel();
+  static bool ListPanelShown();
   int16_t CurrentPage() const { return m_editor.CurrentPage(); }
 
  private:
@@ -98,6 +103,7 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   void RefreshList();
   void UpdateGroupCopies();
   void ShowMoveMode();
+  void ShowListPanel(bool shown);
   int32_t Copies() const;
 
   foundation::CInheritedSettings m_units;

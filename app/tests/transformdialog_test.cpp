@@ -10,6 +10,7 @@
 
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "dialogs/captionbutton.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -205,6 +206,38 @@ TEST_F(TransformDialogTest, APolarMoveConvertsTheFieldsTruncatingAndMovesByDista
   pressSwitch();
   EXPECT_EQ(text(XFDLG_MOVE_DISTANCE), "1.00 in");
   EXPECT_EQ(text(XFDLG_MOVE_ANGLE), "89.9");
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The caption button hides the list of steps and shows it again; the dialog takes the size
+// of what it shows, and the choice is kept for the next opening.
+TEST_F(TransformDialogTest, TheCaptionButtonHidesAndShowsTheListOfSteps) {
+  AddSelected({0, 0, 1000, 1000});
+  HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(CTransformDialog::ListPanelShown());
+  RECT shown, hidden;
+  GetWindowRect(dialog, &shown);
+  ASSERT_EQ(dialogs::PressCaptionButton(XFDLG_LIST_TOGGLE, *GetTransformDialog()), 1);
+  SettleForTests();
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_ADD)));
+  GetWindowRect(dialog, &hidden);
+  EXPECT_LT(hidden.bottom - hidden.top, shown.bottom - shown.top);
+  Press(dialog, IDCANCEL);
+  dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  ASSERT_EQ(dialogs::PressCaptionButton(XFDLG_LIST_TOGGLE, *GetTransformDialog()), 1);
+  SettleForTests();
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  EXPECT_TRUE(CTransformDialog::ListPanelShown());
   Press(dialog, IDCANCEL);
 }
 
