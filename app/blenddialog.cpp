@@ -133,12 +133,20 @@ void CBlendDialog::EndChoosing() {
 }
 
 void CBlendDialog::Apply() {
+  // The start points chosen pair the two outlines; choosing ends first.
+  int32_t starts[2] = {0, 0};
+  const bool chosen = m_choosing && g_chooser.starts && g_chooser.starts(starts[0], starts[1]);
   EndChoosing();
   document::CViewRecord* view = document::GetActiveView();
   if (!view || !IsTwoSymbolSelection(&view->selection)) return;
   BlendPair& pair = GetBlendPair();
-  if (SetBlendPairFromSelection(view->selection, pair))
+  if (SetBlendPairFromSelection(view->selection, pair)) {
+    if (chosen) {
+      (void)SetOutlineStart(pair.first, starts[0]);
+      (void)SetOutlineStart(pair.second, starts[1]);
+    }
     (void)BlendSelection(*view, Steps(), Reverse(), pair);
+  }
   ReleaseBlendPair(pair);
 }
 

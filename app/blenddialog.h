@@ -30,6 +30,9 @@ inline constexpr int16_t kMostBlendSteps = 1000;
 struct BlendOriginChooser {
   bool (*start)() = nullptr;
   void (*end)() = nullptr;
+  // The start points chosen on the first and the second end (point indices of their closed
+  // outlines); false when there are none to give.
+  bool (*starts)(int32_t& first, int32_t& second) = nullptr;
 };
 void SetBlendOriginChooser(const BlendOriginChooser& chooser);
 
