@@ -1,6 +1,5 @@
 #include "app/coordinatesdialog.h"
 
-#include <climits>
 #include <iterator>
 #include <string>
 
@@ -173,17 +172,10 @@ void CCoordinatesDialog::Apply() {
   const HWND focus = GetFocus();
   geometry::PointL first{}, second{}, work{};
   dialogs::ReadCoordinates(first, second, work, m_panel);
-  const geometry::PointL o = view->PageOrigin();
-  auto page = [&](geometry::PointL p) {
-    const auto clamp = [](int64_t v) {
-      return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    };
-    return geometry::PointL{clamp(int64_t{p.x} + o.x), clamp(int64_t{p.y} + o.y)};
-  };
+  // Published as typed, from the ruler origin; the tool takes them onto the page.
   framework::CPositionContext& published = framework::PositionContext();
-  published.point = page(first);
-  const geometry::PointL end = page(second);
-  published.rect = {published.point.x, published.point.y, end.x, end.y};
+  published.point = first;
+  published.rect = {first.x, first.y, second.x, second.y};
   published.NotifyChange(this);
   if (framework::CToolBase* tool = framework::GetCurrentTool())
     (void)tool->HandleEvent(uint16_t(kCoordinateApplyBase + (m_method & 0xFF)),

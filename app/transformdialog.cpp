@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/drawview.h"
 #include "app/transformapply.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
@@ -111,6 +112,27 @@ CTransformDialog* GetTransformDialog() {
   return g_dialog;
 }
 
+namespace {
+
+// The selection's frame the steps start from, about its pivot (one symbol's own pivot).
+HandleFrame StartFrame(document::CSelection& selection) {
+  if (!selection.changed) selection.Commit();
+  const geometry::BoundsL b = selection.selBounds;
+  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
+  if (document::CountSelected(selection) == 1) {
+    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
+    pivot = {pivot.x + offset.x, pivot.y + offset.y};
+  }
+  return HandleFrameOfBounds(b, pivot);
+}
+
+void PreviewOverlay(CDrawView& view, graphics::CRenderContext& ctx) {
+  const CTransformDialog* dialog = GetTransformDialog();
+  if (dialog && dialog->PreviewShown() && dialog->PreviewView() == &view) dialog->DrawPreview(ctx);
+}
+
+}  // namespace
+
 CTransformDialog::CTransformDialog()
     : CQmModelessDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
@@ -126,7 +148,12 @@ CTransformDialog::CTransformDialog()
 }
 
 CTransformDialog::~CTransformDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  // A dialog still open at the program's end leaves no listener or overlay behind.
+  document::ActiveViewContext().RemoveListener(this);
+  if (g_dialog == this) {
+    SetViewPreviewOverlay(nullptr);
+    g_dialog = nullptr;
+  }
 }
 
 int16_t CTransformDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -169,6 +196,7 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   UpdateGroupCopies();
   dialogs::ReleaseCaptionButtons(*this);
   dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
+  SetViewPreviewOverlay(&PreviewOverlay);
   if (!g_listShown) ShowListPanel(false);
   (void)StartListening(focus);
   // The focus on the button of the page shown, so that it stands out.
@@ -180,6 +208,8 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
 }
 
 void CTransformDialog::Close(int16_t result) {
+  ErasePreview();
+  SetViewPreviewOverlay(nullptr);
   dialogs::ReleaseCaptionButtons(*this);
   StopListeningAndClose(result);
 }
@@ -394,6 +424,45 @@ void CTransformDialog::UpdateGroupCopies() {
   Check(m_hWnd, XFDLG_GROUP, state.checked);
 }
 
+
+void CTransformDialog::DrawPreview(graphics::CRenderContext& ctx) const {
+  for (const auto& [frame, emphasised] : m_preview.frames) DrawHandleFrameOutline(ctx, frame, emphasised);
+}
+
+void CTransformDialog::TogglePreview() {
+  if (m_preview.frames.empty() || !m_preview.view || !m_preview.view->context) return;
+  DrawPreview(*m_preview.view->context);
+  m_preview.shown = !m_preview.shown;
+}
+
+void CTransformDialog::ErasePreview() {
+  // Another view made active meanwhile leaves the frames out of its next paint.
+  if (m_preview.shown && m_preview.view == document::GetActiveView()) TogglePreview();
+  m_preview = {};
+}
+
+void CTransformDialog::UpdatePreview() {
+  ErasePreview();
+  document::CViewRecord* view = document::GetActiveView();
+  if (!m_hWnd || !view || !view->context || document::CountSelected(view->selection) == 0) return;
+  const HandleFrame start = StartFrame(view->selection);
+  dialogs::CTransformChain& chain = TransformChain();
+  chain.SetBase(start, geometry::IdentityTransformRecord());
+  const int32_t copies = Copies();
+  std::vector<geometry::TransformRecord> transforms;
+  std::vector<HandleFrame> frames;
+  (void)ComputeCopyTransforms(chain, start, std::max(copies, 1), transforms, frames);
+  for (const PreviewFrame& shown : PreviewFrameCopies(copies))
+    if (shown.copy >= 1 && size_t(shown.copy) <= frames.size())
+      m_preview.frames.emplace_back(frames[size_t(shown.copy - 1)], shown.emphasised);
+  m_preview.view = view;
+  TogglePreview();
+}
+
+void CTransformDialog::OnChange(foundation::CStateContext*) {
+  UpdatePreview();
+}
+
 void CTransformDialog::Apply() {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return;
@@ -402,16 +471,9 @@ void CTransformDialog::Apply() {
     EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
     return;
   }
-  if (!selection.changed) selection.Commit();
-  const geometry::BoundsL b = selection.selBounds;
-  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
-  // One symbol turns about its own pivot.
-  if (document::CountSelected(selection) == 1) {
-    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
-    pivot = {pivot.x + offset.x, pivot.y + offset.y};
-  }
-  const HandleFrame start = HandleFrameOfBounds(b, pivot);
+  const HandleFrame start = StartFrame(selection);
   dialogs::CTransformChain& chain = TransformChain();
+  ErasePreview();
   chain.SetBase(start, geometry::IdentityTransformRecord());
   const bool group = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) && Checked(m_hWnd, XFDLG_GROUP);
   (void)ApplyTransformWithCopies(*view, chain, start, Copies(), group);
@@ -419,6 +481,14 @@ void CTransformDialog::Apply() {
 
 int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
+  const int16_t answer = DispatchControl(id, code, control, target);
+  // Whatever the event changed, the preview shows it.
+  if (m_hWnd && code != framework::EVT_QUERY && code != framework::EVT_QUERY_CHECKED) UpdatePreview();
+  return answer;
+}
+
+int16_t CTransformDialog::DispatchControl(uint16_t id, uint16_t code, CWnd* control,
+                                          framework::CEventTarget* target) {
   const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
   if (!m_hWnd) return answer;
   const bool execute = code == framework::EVT_EXECUTE;

@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/firstusedialog.h"
+#include "app/transformapply.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/transformsteps.h"
 #include "foundation/measuresettings.h"
+#include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
 namespace app {
@@ -64,7 +68,9 @@ inline constexpr int32_t kMostCopies = 999;
 // ruler origin of the active view's page.
 dialogs::CTransformChain& TransformChain();
 
-class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTransformPageAccess {
+class CTransformDialog : public dialogs::CQmModelessDialog,
+                         public dialogs::CTransformPageAccess,
+                         public foundation::CStateListener {
  public:
   CTransformDialog();
   ~CTransformDialog() override;
@@ -76,6 +82,9 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
+  foundation::CStateListener* Listener() override { return this; }
+  // The active view or its selection changed: the preview follows.
+  void OnChange(foundation::CStateContext* context) override;
 
   // The pages as the step list's editing sees them.
   dialogs::TransformStep DefaultStep(int16_t kind) override;
@@ -95,6 +104,16 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   // for the next opening), the dialog taking its new size.
   void ToggleListPanel();
   static bool ListPanelShown();
+
+  // The preview in the active view: the frames of the selection as the steps leave it (in
+  // place), or of the first and last five copies, drawn inverted. Shown while the dialog is
+  // open and the view has a selection; every change takes it off and puts the new one on.
+  void UpdatePreview();
+  bool PreviewShown() const { return m_preview.shown; }
+  const document::CViewRecord* PreviewView() const { return m_preview.view; }
+  size_t PreviewFrameCount() const { return m_preview.frames.size(); }
+  // Draws the frames once (on or off) in the context.
+  void DrawPreview(graphics::CRenderContext& ctx) const;
   int16_t CurrentPage() const { return m_editor.CurrentPage(); }
 
  private:
@@ -117,6 +136,15 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   uint16_t m_command = CMD_TRANSFORM_MOVE;
   bool m_filling = false;
   bool m_moveCartesian = true;
+  struct Preview {
+    document::CViewRecord* view = nullptr;
+    std::vector<std::pair<HandleFrame, bool>> frames;
+    bool shown = false;
+  } m_preview;
+  void TogglePreview();
+  void ErasePreview();
+  int16_t DispatchControl(uint16_t id, uint16_t code, CWnd* control,
+                          framework::CEventTarget* target);
 };
 
 // The ten origins of a step (number and name) in an origin combo box, one of them selected

@@ -243,3 +243,52 @@ TEST_F(TransformDialogTest, TheCaptionButtonHidesAndShowsTheListOfSteps) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+bool SameImage(const platform::RgbImage& a, const platform::RgbImage& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// While the dialog is open the view shows the selection's frame as the steps leave it (one
+// frame in place, the first and last copies with Copies), inverted; closing takes it off
+// pixel for pixel.
+TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
+  AddSelected({20000, 20000, 120000, 70000});
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  RECT area;
+  GetWindowRect(view->m_hWnd, &area);
+  const platform::RgbImage before = testkit::ScreenArea(area);
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_ROTATE), XFDLG_ROTATE_ANGLE, "30");
+  SettleForTests();
+  CTransformDialog* object = GetTransformDialog();
+  EXPECT_TRUE(object->PreviewShown());
+  EXPECT_EQ(object->PreviewFrameCount(), 1u);
+  const platform::RgbImage shown = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(shown, before));
+  // A repaint of the view keeps the preview as it is.
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
+  const struct {
+    const char* copies;
+    size_t frames;
+  } cases[] = {{"3", 3u}, {"20", 10u}, {"0", 1u}};
+  for (const auto& c : cases) {
+    SetDlgItemText(dialog, XFDLG_COPIES, c.copies);
+    SettleForTests();
+    EXPECT_EQ(object->PreviewFrameCount(), c.frames) << c.copies;
+  }
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
+  Press(dialog, IDCANCEL);
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
+}
+
+}  // namespace
+}  // namespace app
