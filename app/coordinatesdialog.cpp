@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/origincombo.h"
 #include "chrome/readoutoptions.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/stringfields.h"
@@ -112,6 +113,7 @@ int16_t CCoordinatesDialog::OnInitDialog(HWND focus) {
     if (kCoordinateMethods[i] == current) chosen = i;
   }
   SendMessage(list, CB_SETCURSEL, WPARAM(chosen), 0);
+  GiveComboListRoom(list, kMethodCount);
   if (!m_menu) m_menu = LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCoordinateSystemMenu));
   const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
   ChooseSystem(uint16_t(COORDDLG_CARTESIAN + (system >= 0 && system <= 2 ? system : 0)));

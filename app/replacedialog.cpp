@@ -43,9 +43,10 @@ CReplaceDialog::CReplaceDialog() : CQmModelessDialog(kReplaceTemplate, &m_map[1]
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
-  framework::InitEventMapEnd(&m_map[3]);
+  framework::InitEventMapEntry(REPLDLG_ORIGIN, &m_originBox, 0, &m_map[3]);
+  framework::InitEventMapEnd(&m_map[4]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[3].target = &m_member;
+  m_map[4].target = &m_member;
 }
 
 CReplaceDialog::~CReplaceDialog() {

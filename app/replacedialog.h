@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/firstusedialog.h"
+#include "app/origincombo.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
@@ -50,7 +51,8 @@ class CReplaceDialog : public dialogs::CQmModelessDialog, public foundation::CSt
 
   dialogs::CPaneButtonHandler m_pane{kReplacePane};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[5];
+  COriginComboBox m_originBox;
+  framework::EventMapEntry m_map[6];
   bool m_listening = false;
 };
 

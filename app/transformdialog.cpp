@@ -96,17 +96,6 @@ dialogs::CTransformChain& TransformChain() {
   return chain;
 }
 
-void FillOriginCombo(HWND combo, int16_t selected) {
-  SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  for (int i = 0; i < dialogs::kOriginCount; ++i) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%d  %s", i,
-                  foundation::LoadProgramString(uint16_t(kOriginNames + i), "").c_str());
-    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text));
-  }
-  const bool valid = selected >= 0 && selected < dialogs::kOriginCount;
-  SendMessage(combo, CB_SETCURSEL, WPARAM(valid ? selected : 0), 0);
-}
 
 CTransformDialog* GetTransformDialog() {
   return g_dialog;
@@ -141,9 +130,10 @@ CTransformDialog::CTransformDialog()
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[3]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
   framework::InitEventMapEntry(XFDLG_MOVE_DISTANCE_GROUP, &m_distance, 1, &m_map[5]);
-  framework::InitEventMapEnd(&m_map[6]);
+  framework::InitEventMapEntry(XFDLG_ORIGIN, &m_originBox, 0, &m_map[6]);
+  framework::InitEventMapEnd(&m_map[7]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[6].target = &m_member;
+  m_map[7].target = &m_member;
   g_dialog = this;
 }
 
@@ -482,8 +472,10 @@ void CTransformDialog::Apply() {
 int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
   const int16_t answer = DispatchControl(id, code, control, target);
-  // Whatever the event changed, the preview shows it.
-  if (m_hWnd && code != framework::EVT_QUERY && code != framework::EVT_QUERY_CHECKED) UpdatePreview();
+  // Whatever a click, a choice or a typed value changed, the preview shows it.
+  if (m_hWnd && (code == framework::EVT_EXECUTE || code == EN_CHANGE || code == CBN_SELCHANGE ||
+                 code == 567))
+    UpdatePreview();
   return answer;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/firstusedialog.h"
+#include "app/origincombo.h"
 #include "app/transformapply.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
@@ -132,7 +133,8 @@ class CTransformDialog : public dialogs::CQmModelessDialog,
   dialogs::CTransformStepEditor m_editor;
   dialogs::CPaneButtonHandler m_pane{kTransformPane};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[8];
+  COriginComboBox m_originBox;
+  framework::EventMapEntry m_map[9];
   uint16_t m_command = CMD_TRANSFORM_MOVE;
   bool m_filling = false;
   bool m_moveCartesian = true;
@@ -146,10 +148,6 @@ class CTransformDialog : public dialogs::CQmModelessDialog,
   int16_t DispatchControl(uint16_t id, uint16_t code, CWnd* control,
                           framework::CEventTarget* target);
 };
-
-// The ten origins of a step (number and name) in an origin combo box, one of them selected
-// (the first when the index is out of range).
-void FillOriginCombo(HWND combo, int16_t selected);
 
 // The program's dialog, null before the first Transform command.
 CTransformDialog* GetTransformDialog();
