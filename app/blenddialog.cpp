@@ -41,7 +41,7 @@ CBlendDialog* GetBlendDialog() {
   return g_dialog;
 }
 
-CBlendDialog::CBlendDialog() : CQmModelessDialog(kBlendTemplate, &m_map[1]) {
+CBlendDialog::CBlendDialog() : CPaletteDialog(kBlendTemplate, &m_map[1]) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
@@ -56,12 +56,6 @@ CBlendDialog::~CBlendDialog() {
   if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
   if (GetBlendSettings().dialogValues && g_dialog == this) GetBlendSettings().dialogValues = nullptr;
   if (g_dialog == this) g_dialog = nullptr;
-}
-
-int16_t CBlendDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                  framework::CEventRouter* sender) {
-  if (!document::GetActiveView()) return 0;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
 }
 
 int16_t CBlendDialog::Steps() const {

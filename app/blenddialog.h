@@ -36,13 +36,11 @@ struct BlendOriginChooser {
 };
 void SetBlendOriginChooser(const BlendOriginChooser& chooser);
 
-class CBlendDialog : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+class CBlendDialog : public CPaletteDialog, public foundation::CStateListener {
  public:
   CBlendDialog();
   ~CBlendDialog() override;
 
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;

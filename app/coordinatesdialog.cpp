@@ -43,7 +43,7 @@ void CCoordinatesDialog::UnitTarget::SetUnit(int16_t, const foundation::UnitDef&
 }
 
 CCoordinatesDialog::CCoordinatesDialog()
-    : CQmModelessDialog(kCoordinatesTemplate, &m_map[1]),
+    : CPaletteDialog(kCoordinatesTemplate, &m_map[1]),
       m_unitDisplay(&m_unitTarget, &m_unitContext, 1, chrome::UNITOPT_ALL_SCOPES) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(COORDDLG_UNITS, &m_unitDisplay, 0, &m_map[1]);
@@ -66,20 +66,7 @@ CCoordinatesDialog::~CCoordinatesDialog() {
 void CCoordinatesDialog::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  for (foundation::CStateContext* context :
-       {static_cast<foundation::CStateContext*>(&foundation::SelectionStateContext()),
-        static_cast<foundation::CStateContext*>(&framework::PositionContext())}) {
-    if (on)
-      context->AddListener(this);
-    else
-      context->RemoveListener(this);
-  }
-}
-
-int16_t CCoordinatesDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                        framework::CEventRouter* sender) {
-  if (!document::GetActiveView()) return 0;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+  ListenToContexts(*this, {&foundation::SelectionStateContext(), &framework::PositionContext()}, on);
 }
 
 int16_t CCoordinatesDialog::System() const {

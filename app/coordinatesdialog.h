@@ -35,13 +35,11 @@ inline constexpr uint16_t kCoordinateApplyBase = 768;
 // The methods in the order of the list.
 inline constexpr int16_t kCoordinateMethods[] = {11, 12, 10, 15, 16, 17, 18, 19, 20};
 
-class CCoordinatesDialog : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+class CCoordinatesDialog : public CPaletteDialog, public foundation::CStateListener {
  public:
   CCoordinatesDialog();
   ~CCoordinatesDialog() override;
 
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;

@@ -38,7 +38,7 @@ CReplaceDialog* GetReplaceDialog() {
   return g_dialog;
 }
 
-CReplaceDialog::CReplaceDialog() : CQmModelessDialog(kReplaceTemplate, &m_map[1]) {
+CReplaceDialog::CReplaceDialog() : CPaletteDialog(kReplaceTemplate, &m_map[1]) {
   g_dialog = this;
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
@@ -59,19 +59,7 @@ CReplaceDialog::~CReplaceDialog() {
 void CReplaceDialog::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  for (foundation::CStateContext* context :
-       {&foundation::SelectionStateContext(), &ole::ClipboardStateContext()}) {
-    if (on)
-      context->AddListener(this);
-    else
-      context->RemoveListener(this);
-  }
-}
-
-int16_t CReplaceDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                    framework::CEventRouter* sender) {
-  if (!document::GetActiveView()) return 0;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+  ListenToContexts(*this, {&foundation::SelectionStateContext(), &ole::ClipboardStateContext()}, on);
 }
 
 int16_t CReplaceDialog::OnInitDialog(HWND focus) {

@@ -30,13 +30,11 @@ enum : uint16_t {
 };
 inline constexpr uint16_t kDirectReplaceCommand = 3075;
 
-class CReplaceDialog : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+class CReplaceDialog : public CPaletteDialog, public foundation::CStateListener {
  public:
   CReplaceDialog();
   ~CReplaceDialog() override;
 
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;

@@ -32,6 +32,11 @@ CTransformDialog* g_dialog = nullptr;
 // Whether the list of steps is shown, for the whole run.
 bool g_listShown = true;
 constexpr uint16_t kListControls[] = {XFDLG_LIST, XFDLG_ADD, XFDLG_DELETE, XFDLG_EMPTY};
+// The dial's value (whole degrees) and its notifications: a value set, a drag under way.
+constexpr UINT kDialGetValue = WM_USER + 600;
+constexpr UINT kDialSetValue = WM_USER + 601;
+constexpr uint16_t kDialChanged = 1;
+constexpr uint16_t kDialChanging = 2;
 // Radians back to tenths of a degree.
 constexpr double kRadiansToTenths = 572.9577951;
 
@@ -123,7 +128,7 @@ void PreviewOverlay(CDrawView& view, graphics::CRenderContext& ctx) {
 }  // namespace
 
 CTransformDialog::CTransformDialog()
-    : CQmModelessDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
+    : CPaletteDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(XFDLG_MOVE_H_GROUP, &m_horizontal, 1, &m_map[1]);
   framework::InitEventMapEntry(XFDLG_MOVE_V_GROUP, &m_vertical, 1, &m_map[2]);
@@ -151,7 +156,7 @@ int16_t CTransformDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   // Nothing to transform without a drawing view.
   if (!document::GetActiveView()) return 0;
   if (code == framework::EVT_EXECUTE && !m_hWnd) m_command = id;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+  return CPaletteDialog::HandleEvent(id, code, control, sender);
 }
 
 HWND CTransformDialog::Page(int16_t kind) const {
@@ -358,6 +363,15 @@ void CTransformDialog::ShowListPanel(bool shown) {
 void CTransformDialog::ToggleListPanel() {
   g_listShown = !g_listShown;
   ShowListPanel(g_listShown);
+}
+
+void CTransformDialog::TurnDial(int16_t kind, uint16_t dial, uint16_t field) {
+  const HWND page = Page(kind);
+  if (!page || m_turningDial) return;
+  m_turningDial = true;
+  const int32_t tenths = ((ReadTenths(page, field) % 3600) + 3600) % 3600;
+  SendDlgItemMessage(page, dial, kDialSetValue, WPARAM(tenths / 10), 0);
+  m_turningDial = false;
 }
 
 void CTransformDialog::ShowMoveMode() {
@@ -572,9 +586,31 @@ int16_t CTransformDialog::DispatchControl(uint16_t id, uint16_t code, CWnd* cont
         pageChanged = true;
       }
       break;
-    case XFDLG_MOVE_ANGLE:
+    case XFDLG_FLIP_DIAL:
+    case XFDLG_ROTATE_DIAL:
+      // The angle follows the dial.
+      if ((code == kDialChanged || code == kDialChanging) && !m_turningDial && !m_filling) {
+        const int16_t kind = id == XFDLG_ROTATE_DIAL ? dialogs::TRANSFORM_ROTATE : dialogs::TRANSFORM_FLIP;
+        const HWND page = Page(kind);
+        int32_t degrees = int32_t(int16_t(SendDlgItemMessage(page, id, kDialGetValue, 0, 0)));
+        if (kind == dialogs::TRANSFORM_FLIP) degrees = ((degrees % 180) + 180) % 180;
+        m_turningDial = true;
+        ShowTenths(page, id == XFDLG_ROTATE_DIAL ? XFDLG_ROTATE_ANGLE : XFDLG_FLIP_ANGLE, degrees * 10);
+        m_turningDial = false;
+        pageChanged = true;
+      }
+      break;
     case XFDLG_FLIP_ANGLE:
     case XFDLG_ROTATE_ANGLE:
+      if (code == EN_CHANGE) {
+        if (id == XFDLG_ROTATE_ANGLE)
+          TurnDial(dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE);
+        else
+          TurnDial(dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE);
+      }
+      pageChanged = code == EN_CHANGE;
+      break;
+    case XFDLG_MOVE_ANGLE:
     case XFDLG_SKEW_H:
     case XFDLG_SKEW_V:
       pageChanged = code == EN_CHANGE;

@@ -57,6 +57,8 @@ enum : uint16_t {
   XFDLG_MOVE_ANGLE = 11265,
   XFDLG_MOVE_H = 10497,
   XFDLG_MOVE_V = 10753,
+  XFDLG_FLIP_DIAL = 64,
+  XFDLG_ROTATE_DIAL = 72,
   XFDLG_FLIP_ANGLE = 15617,
   XFDLG_ROTATE_ANGLE = 18177,
   XFDLG_SKEW_H = 20737,
@@ -69,7 +71,7 @@ inline constexpr int32_t kMostCopies = 999;
 // ruler origin of the active view's page.
 dialogs::CTransformChain& TransformChain();
 
-class CTransformDialog : public dialogs::CQmModelessDialog,
+class CTransformDialog : public CPaletteDialog,
                          public dialogs::CTransformPageAccess,
                          public foundation::CStateListener {
  public:
@@ -124,6 +126,8 @@ class CTransformDialog : public dialogs::CQmModelessDialog,
   void UpdateGroupCopies();
   void ShowMoveMode();
   void ShowListPanel(bool shown);
+  // The dial of an angle field turns with it.
+  void TurnDial(int16_t kind, uint16_t dial, uint16_t field);
   int32_t Copies() const;
 
   foundation::CInheritedSettings m_units;
@@ -138,6 +142,7 @@ class CTransformDialog : public dialogs::CQmModelessDialog,
   uint16_t m_command = CMD_TRANSFORM_MOVE;
   bool m_filling = false;
   bool m_moveCartesian = true;
+  bool m_turningDial = false;
   struct Preview {
     document::CViewRecord* view = nullptr;
     std::vector<std::pair<HandleFrame, bool>> frames;

@@ -292,3 +292,42 @@ TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The dials of the Rotate and Flip pages turn with their angles and the angles with them.
+TEST_F(TransformDialogTest, TheAngleDialsAndFieldsFollowEachOther) {
+  AddSelected({0, 0, 1000, 1000});
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  constexpr UINT kGet = WM_USER + 600, kSet = WM_USER + 601;
+  const struct {
+    int16_t kind;
+    uint16_t dial, field;
+    const char* typed;
+    int dialShows;
+    int turnedTo;
+    const char* fieldShows;
+  } cases[] = {
+      {dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE, "-90", 270, 45, "45"},
+      {dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE, "30", 30, 200, "20"},
+  };
+  for (const auto& c : cases) {
+    Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + c.kind));
+    const HWND page = PageOf(dialog, c.kind);
+    SetDlgItemText(page, c.field, c.typed);
+    SettleForTests();
+    EXPECT_EQ(SendDlgItemMessage(page, c.dial, kGet, 0, 0), c.dialShows) << c.kind;
+    SendDlgItemMessage(page, c.dial, kSet, WPARAM(c.turnedTo), 0);
+    SendMessage(page, WM_COMMAND, c.dial, MAKELONG(GetDlgItem(page, c.dial), 1));
+    SettleForTests();
+    char text[16] = "";
+    GetDlgItemText(page, c.field, text, sizeof text);
+    EXPECT_STREQ(text, c.fieldShows) << c.kind;
+  }
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
