@@ -37,6 +37,23 @@ constexpr UINT kDialGetValue = WM_USER + 600;
 constexpr UINT kDialSetValue = WM_USER + 601;
 constexpr uint16_t kDialChanged = 1;
 constexpr uint16_t kDialChanging = 2;
+// The angle fields with a dial beside them.
+struct DialField {
+  int16_t kind;
+  uint16_t dial;
+  uint16_t field;
+};
+constexpr DialField kDialFields[] = {
+    {dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE},
+    {dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE},
+    {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_H_DIAL, XFDLG_SKEW_H},
+    {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_V_DIAL, XFDLG_SKEW_V},
+};
+const DialField& DialOf(uint16_t dial) {
+  for (const DialField& f : kDialFields)
+    if (f.dial == dial) return f;
+  return kDialFields[0];
+}
 // Radians back to tenths of a degree.
 constexpr double kRadiansToTenths = 572.9577951;
 
@@ -588,31 +605,32 @@ int16_t CTransformDialog::DispatchControl(uint16_t id, uint16_t code, CWnd* cont
       break;
     case XFDLG_FLIP_DIAL:
     case XFDLG_ROTATE_DIAL:
+    case XFDLG_SKEW_H_DIAL:
+    case XFDLG_SKEW_V_DIAL:
       // The angle follows the dial.
       if ((code == kDialChanged || code == kDialChanging) && !m_turningDial && !m_filling) {
-        const int16_t kind = id == XFDLG_ROTATE_DIAL ? dialogs::TRANSFORM_ROTATE : dialogs::TRANSFORM_FLIP;
-        const HWND page = Page(kind);
+        const DialField& f = DialOf(id);
+        const HWND page = Page(f.kind);
         int32_t degrees = int32_t(int16_t(SendDlgItemMessage(page, id, kDialGetValue, 0, 0)));
-        if (kind == dialogs::TRANSFORM_FLIP) degrees = ((degrees % 180) + 180) % 180;
+        degrees = ((degrees % 360) + 360) % 360;
+        if (f.kind == dialogs::TRANSFORM_FLIP) degrees %= 180;
+        if (f.kind == dialogs::TRANSFORM_SKEW) degrees = std::clamp(degrees > 180 ? degrees - 360 : degrees, -89, 89);
         m_turningDial = true;
-        ShowTenths(page, id == XFDLG_ROTATE_DIAL ? XFDLG_ROTATE_ANGLE : XFDLG_FLIP_ANGLE, degrees * 10);
+        ShowTenths(page, f.field, degrees * 10);
         m_turningDial = false;
         pageChanged = true;
       }
       break;
     case XFDLG_FLIP_ANGLE:
     case XFDLG_ROTATE_ANGLE:
-      if (code == EN_CHANGE) {
-        if (id == XFDLG_ROTATE_ANGLE)
-          TurnDial(dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE);
-        else
-          TurnDial(dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE);
-      }
+    case XFDLG_SKEW_H:
+    case XFDLG_SKEW_V:
+      if (code == EN_CHANGE)
+        for (const DialField& f : kDialFields)
+          if (f.field == id) TurnDial(f.kind, f.dial, f.field);
       pageChanged = code == EN_CHANGE;
       break;
     case XFDLG_MOVE_ANGLE:
-    case XFDLG_SKEW_H:
-    case XFDLG_SKEW_V:
       pageChanged = code == EN_CHANGE;
       break;
     default:

@@ -296,7 +296,7 @@ TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
 namespace app {
 namespace {
 
-// The dials of the Rotate and Flip pages turn with their angles and the angles with them.
+// The dials of the Rotate, Flip and Skew pages turn with their angles and the angles with them.
 TEST_F(TransformDialogTest, TheAngleDialsAndFieldsFollowEachOther) {
   AddSelected({0, 0, 1000, 1000});
   const HWND dialog = Open(345);
@@ -312,6 +312,8 @@ TEST_F(TransformDialogTest, TheAngleDialsAndFieldsFollowEachOther) {
   } cases[] = {
       {dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE, "-90", 270, 45, "45"},
       {dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE, "30", 30, 200, "20"},
+      {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_V_DIAL, XFDLG_SKEW_V, "-30", 330, 300, "-60"},
+      {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_H_DIAL, XFDLG_SKEW_H, "10", 10, 120, "89"},
   };
   for (const auto& c : cases) {
     Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + c.kind));
