@@ -16,6 +16,7 @@
 #include "foundation/statecontext.h"
 #include "framework/tool.h"
 #include "geometry/matrix.h"
+#include "geometry/pathruns.h"
 
 namespace app {
 
@@ -106,6 +107,34 @@ bool SetBlendPairFromSelection(CSelection& selection, BlendPair& pair) {
 void ReleaseBlendPair(BlendPair& pair) {
   ClearEnd(pair.first);
   ClearEnd(pair.second);
+}
+
+bool SetOutlineStart(BlendEndpoint& end, int32_t start) {
+  if (!end.path || start <= 0) return false;
+  const document::CPathShape* shown = end.path->AsPath();
+  if (!shown) return false;
+  const int32_t n = shown->GetPointCount();
+  const uint8_t* kinds = shown->NodeKinds();
+  // A closed figure repeats its first point at its end.
+  if (n < 3 || start >= n - 1 || !(kinds[n - 1] & geometry::NODE_CLOSED) ||
+      (kinds[start] & 0x30) != 0)
+    return false;
+  std::vector<geometry::PointL> points;
+  std::vector<uint8_t> nodes;
+  for (int32_t i = start; i < n - 1; ++i) {
+    points.push_back(shown->GetPoint(i));
+    nodes.push_back(uint8_t(kinds[i] & ~geometry::NODE_CLOSED));
+  }
+  for (int32_t i = 0; i <= start; ++i) {
+    points.push_back(shown->GetPoint(i));
+    nodes.push_back(uint8_t(kinds[i] & ~geometry::NODE_CLOSED));
+  }
+  nodes.back() = uint8_t(nodes.back() | geometry::NODE_CLOSED);
+  CShape* own = end.path.Mutable();
+  document::CPathShape* path = own ? own->AsPath() : nullptr;
+  if (!path || !path->AssignPoints(points.data(), int32_t(points.size()))) return false;
+  for (size_t i = 0; i < nodes.size(); ++i) path->SetNodeKind(int32_t(i), nodes[i]);
+  return true;
 }
 
 void SetEndReversed(int16_t option, BlendEndpoint& end) {

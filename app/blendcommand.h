@@ -54,6 +54,10 @@ bool IsTwoSymbolSelection(const document::CSelection* selection);
 // outline.
 bool SetBlendPairFromSelection(document::CSelection& selection, BlendPair& pair);
 void ReleaseBlendPair(BlendPair& pair);
+// Makes point start of the end's closed outline its first point (and so the point the blend
+// pairs with the other end's first): the points before it go to the end of the figure. False,
+// and the outline unchanged, for an open outline, a control point or an index outside it.
+bool SetOutlineStart(BlendEndpoint& end, int32_t start);
 // Turns the end's outline round when option differs from its reversed flag.
 void SetEndReversed(int16_t option, BlendEndpoint& end);
 // Whether neither symbol's transform has non-affine entries.

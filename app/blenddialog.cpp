@@ -41,7 +41,7 @@ CBlendDialog* GetBlendDialog() {
   return g_dialog;
 }
 
-CBlendDialog::CBlendDialog() : CQmModelessDialog(kBlendTemplate, &m_map[1]) {
+CBlendDialog::CBlendDialog() : CPaletteDialog(kBlendTemplate, &m_map[1]) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
@@ -51,15 +51,11 @@ CBlendDialog::CBlendDialog() : CQmModelessDialog(kBlendTemplate, &m_map[1]) {
 }
 
 CBlendDialog::~CBlendDialog() {
+  // A dialog still open at the program's end leaves no listener behind.
+  document::ActiveViewContext().RemoveListener(this);
   if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
   if (GetBlendSettings().dialogValues && g_dialog == this) GetBlendSettings().dialogValues = nullptr;
   if (g_dialog == this) g_dialog = nullptr;
-}
-
-int16_t CBlendDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                  framework::CEventRouter* sender) {
-  if (!document::GetActiveView()) return 0;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
 }
 
 int16_t CBlendDialog::Steps() const {
@@ -131,12 +127,20 @@ void CBlendDialog::EndChoosing() {
 }
 
 void CBlendDialog::Apply() {
+  // The start points chosen pair the two outlines; choosing ends first.
+  int32_t starts[2] = {0, 0};
+  const bool chosen = m_choosing && g_chooser.starts && g_chooser.starts(starts[0], starts[1]);
   EndChoosing();
   document::CViewRecord* view = document::GetActiveView();
   if (!view || !IsTwoSymbolSelection(&view->selection)) return;
   BlendPair& pair = GetBlendPair();
-  if (SetBlendPairFromSelection(view->selection, pair))
+  if (SetBlendPairFromSelection(view->selection, pair)) {
+    if (chosen) {
+      (void)SetOutlineStart(pair.first, starts[0]);
+      (void)SetOutlineStart(pair.second, starts[1]);
+    }
     (void)BlendSelection(*view, Steps(), Reverse(), pair);
+  }
   ReleaseBlendPair(pair);
 }
 

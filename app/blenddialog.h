@@ -30,16 +30,17 @@ inline constexpr int16_t kMostBlendSteps = 1000;
 struct BlendOriginChooser {
   bool (*start)() = nullptr;
   void (*end)() = nullptr;
+  // The start points chosen on the first and the second end (point indices of their closed
+  // outlines); false when there are none to give.
+  bool (*starts)(int32_t& first, int32_t& second) = nullptr;
 };
 void SetBlendOriginChooser(const BlendOriginChooser& chooser);
 
-class CBlendDialog : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+class CBlendDialog : public CPaletteDialog, public foundation::CStateListener {
  public:
   CBlendDialog();
   ~CBlendDialog() override;
 
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;

@@ -557,10 +557,19 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx) {
   return 1;
 }
 
+namespace {
+ViewPreviewOverlay g_previewOverlay = nullptr;
+}  // namespace
+
+void SetViewPreviewOverlay(ViewPreviewOverlay overlay) {
+  g_previewOverlay = overlay;
+}
+
 void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
   // Each overlay is drawn inverted, so drawing them once takes them off and once more puts
   // them back.
   DrawHoverFrame(ctx, *this);
+  if (g_previewOverlay && document::GetActiveView() == this) g_previewOverlay(*this, ctx);
   DrawSelectionHandles(ctx);
   if (framework::CToolBase* tool = SelectedTool()) tool->PaintFeedback(this, &ctx);
   if (!m_document) return;

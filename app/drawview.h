@@ -324,6 +324,10 @@ void DrawGrid(graphics::CRenderContext& ctx, CDrawView& view);
 void DrawTileLines(graphics::CRenderContext& ctx, CDrawView& view);
 // The highlight frame around the view's highlight rectangle, in XOR.
 void DrawHoverFrame(graphics::CRenderContext& ctx, CDrawView& view);
+// An overlay of the active view drawn inverted with the others on every paint (the Transform
+// dialog's preview); null for none.
+using ViewPreviewOverlay = void (*)(CDrawView& view, graphics::CRenderContext& ctx);
+void SetViewPreviewOverlay(ViewPreviewOverlay overlay);
 
 // The grid's spacing: each step (world units) multiplied by 10 while it is 6 pixels or less,
 // the subdivisions halved while one is 4 pixels or less. False (no grid) for a step that

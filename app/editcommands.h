@@ -144,8 +144,8 @@ bool PrepareSymbolsForCopy(document::SymbolList& list);
 // out.
 int16_t InsertImportedSymbols(const document::CPage& page);
 
-// The replace command object (3075, and the Symbol menu's "R&eplace..." 311 until a dialog
-// chooses its options): the selected symbols receive the clipboard's drawing symbols with the
+// The replace command object (3075, which the Replace dialog's Apply runs after it stored
+// the options here): the selected symbols receive the clipboard's drawing symbols with the
 // four options it keeps for the whole run. Enabled with a selection and drawing symbols on the
 // clipboard; the view's tool goes back to its default first; one undo step "&Undo Replace".
 class CReplaceCommand : public framework::CEventTarget {

@@ -4,11 +4,38 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
+#include "dialogs/qmdialog.h"
+#include "document/viewrecord.h"
+#include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 
 namespace app {
+
+// The base of the modeless command dialogs (the palettes): every event is refused while no
+// drawing view is active.
+class CPaletteDialog : public dialogs::CQmModelessDialog {
+ public:
+  using CQmModelessDialog::CQmModelessDialog;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override {
+    if (!document::GetActiveView()) return 0;
+    return CQmModelessDialog::HandleEvent(id, code, control, sender);
+  }
+};
+
+// The listener joins the contexts (on) or leaves them.
+inline void ListenToContexts(foundation::CStateListener& listener,
+                             std::initializer_list<foundation::CStateContext*> contexts, bool on) {
+  for (foundation::CStateContext* context : contexts) {
+    if (on)
+      context->AddListener(&listener);
+    else
+      context->RemoveListener(&listener);
+  }
+}
 
 template <class Dialog>
 class CFirstUseDialogCommand : public framework::CEventTarget {

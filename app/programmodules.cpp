@@ -9,6 +9,9 @@
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
 #include "app/blenddialog.h"
+#include "app/reducepointsdialog.h"
+#include "app/replacedialog.h"
+#include "app/coordinatesdialog.h"
 #include "app/transformdialog.h"
 #include "app/commandmaps.h"
 #include "app/dimensionsdialog.h"
@@ -213,16 +216,29 @@ void DestroyListSymbols() {
 }
 
 // Module 131: the edit command objects of Blend Now (3073), the Transform dialog (315, 342 to
-// 346) and the Blend dialog (307).
+// 346), the Blend dialog (307), the Reduce Points dialog (362), the Replace dialog (311) and the Coordinates
+// dialog (321).
 CGlobal<CBlendNowCommand> g_blendNowCommand;
 CGlobal<CTransformDialogCommand> g_transformDialogCommand;
 // The Blend dialog (307).
 CGlobal<CBlendDialogCommand> g_blendDialogCommand;
+// The Reduce Points dialog (362).
+CGlobal<CReducePointsDialog> g_reducePointsDialog;
+// The Replace dialog (311).
+CGlobal<CReplaceDialogCommand> g_replaceDialogCommand;
+// The Coordinates dialog (321).
+CGlobal<CCoordinatesDialogCommand> g_coordinatesDialogCommand;
 
 void DestroyEditCommandObjects() {
   BindCommandTarget(CommandTarget::kBlendNowCommand, nullptr);
   BindCommandTarget(CommandTarget::kTransformDialogCommand, nullptr);
   BindCommandTarget(CommandTarget::kBlendDialogCommand, nullptr);
+  BindCommandTarget(CommandTarget::kReducePointsCommand, nullptr);
+  g_reducePointsDialog.Destroy();
+  BindCommandTarget(CommandTarget::kReplaceCommand, nullptr);
+  g_replaceDialogCommand.Destroy();
+  BindCommandTarget(CommandTarget::kCoordinatesCommand, nullptr);
+  g_coordinatesDialogCommand.Destroy();
   g_blendDialogCommand.Destroy();
   g_transformDialogCommand.Destroy();
   ReleaseBlendPair(GetBlendPair());
@@ -233,6 +249,9 @@ void ConstructEditCommandObjects(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kBlendNowCommand, &g_blendNowCommand.Construct());
   BindCommandTarget(CommandTarget::kTransformDialogCommand, &g_transformDialogCommand.Construct());
   BindCommandTarget(CommandTarget::kBlendDialogCommand, &g_blendDialogCommand.Construct());
+  BindCommandTarget(CommandTarget::kReducePointsCommand, &g_reducePointsDialog.Construct());
+  BindCommandTarget(CommandTarget::kReplaceCommand, &g_replaceDialogCommand.Construct());
+  BindCommandTarget(CommandTarget::kCoordinatesCommand, &g_coordinatesDialogCommand.Construct());
   exits.Register(&DestroyEditCommandObjects);
 }
 
@@ -335,8 +354,7 @@ void ConstructStyleCommand(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kAddToPaletteCommand, &g_addToPaletteCommand.Construct());
   BindCommandTarget(CommandTarget::kSelectCommand, &g_selectDialog.Construct());
   BindCommandTarget(CommandTarget::kPropertiesCommand, &g_propertiesDialog.Construct());
-  // The Symbol menu's Replace runs the replace with the options the command keeps.
-  BindCommandTarget(CommandTarget::kReplaceCommand, &ReplaceCommand());
+  // The Replace dialog's Apply runs the replace with the options the command keeps.
   BindCommandTarget(CommandTarget::kDirectReplaceCommand, &ReplaceCommand());
   exits.Register(&DestroyStyleCommand);
 }

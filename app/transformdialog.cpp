@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 
+#include "app/drawview.h"
 #include "app/transformapply.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/tool.h"
+#include "quilmar.h"
 
 namespace app {
 
@@ -25,6 +29,33 @@ constexpr uint16_t kOriginNames = 1536;
 constexpr int16_t kPivot = dialogs::kPivotOrigin;
 
 CTransformDialog* g_dialog = nullptr;
+// Whether the list of steps is shown, for the whole run.
+bool g_listShown = true;
+constexpr uint16_t kListControls[] = {XFDLG_LIST, XFDLG_ADD, XFDLG_DELETE, XFDLG_EMPTY};
+// The dial's value (whole degrees) and its notifications: a value set, a drag under way.
+constexpr UINT kDialGetValue = WM_USER + 600;
+constexpr UINT kDialSetValue = WM_USER + 601;
+constexpr uint16_t kDialChanged = 1;
+constexpr uint16_t kDialChanging = 2;
+// The angle fields with a dial beside them.
+struct DialField {
+  int16_t kind;
+  uint16_t dial;
+  uint16_t field;
+};
+constexpr DialField kDialFields[] = {
+    {dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE},
+    {dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE},
+    {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_H_DIAL, XFDLG_SKEW_H},
+    {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_V_DIAL, XFDLG_SKEW_V},
+};
+const DialField& DialOf(uint16_t dial) {
+  for (const DialField& f : kDialFields)
+    if (f.dial == dial) return f;
+  return kDialFields[0];
+}
+// Radians back to tenths of a degree.
+constexpr double kRadiansToTenths = 572.9577951;
 
 // The locale's list separator ([intl] sList); a comma when none is set, so that a step's
 // text never ends after its first value.
@@ -87,25 +118,54 @@ dialogs::CTransformChain& TransformChain() {
   return chain;
 }
 
+
 CTransformDialog* GetTransformDialog() {
   return g_dialog;
 }
 
+namespace {
+
+// The selection's frame the steps start from, about its pivot (one symbol's own pivot).
+HandleFrame StartFrame(document::CSelection& selection) {
+  if (!selection.changed) selection.Commit();
+  const geometry::BoundsL b = selection.selBounds;
+  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
+  if (document::CountSelected(selection) == 1) {
+    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
+    pivot = {pivot.x + offset.x, pivot.y + offset.y};
+  }
+  return HandleFrameOfBounds(b, pivot);
+}
+
+void PreviewOverlay(CDrawView& view, graphics::CRenderContext& ctx) {
+  const CTransformDialog* dialog = GetTransformDialog();
+  if (dialog && dialog->PreviewShown() && dialog->PreviewView() == &view) dialog->DrawPreview(ctx);
+}
+
+}  // namespace
+
 CTransformDialog::CTransformDialog()
-    : CQmModelessDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
+    : CPaletteDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(XFDLG_MOVE_H_GROUP, &m_horizontal, 1, &m_map[1]);
   framework::InitEventMapEntry(XFDLG_MOVE_V_GROUP, &m_vertical, 1, &m_map[2]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[3]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
-  framework::InitEventMapEnd(&m_map[5]);
+  framework::InitEventMapEntry(XFDLG_MOVE_DISTANCE_GROUP, &m_distance, 1, &m_map[5]);
+  framework::InitEventMapEntry(XFDLG_ORIGIN, &m_originBox, 0, &m_map[6]);
+  framework::InitEventMapEnd(&m_map[7]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[5].target = &m_member;
+  m_map[7].target = &m_member;
   g_dialog = this;
 }
 
 CTransformDialog::~CTransformDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  // A dialog still open at the program's end leaves no listener or overlay behind.
+  document::ActiveViewContext().RemoveListener(this);
+  if (g_dialog == this) {
+    SetViewPreviewOverlay(nullptr);
+    g_dialog = nullptr;
+  }
 }
 
 int16_t CTransformDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -113,7 +173,7 @@ int16_t CTransformDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   // Nothing to transform without a drawing view.
   if (!document::GetActiveView()) return 0;
   if (code == framework::EVT_EXECUTE && !m_hWnd) m_command = id;
-  return CQmModelessDialog::HandleEvent(id, code, control, sender);
+  return CPaletteDialog::HandleEvent(id, code, control, sender);
 }
 
 HWND CTransformDialog::Page(int16_t kind) const {
@@ -132,15 +192,7 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
   m_units.OnParentChanged();
   // The ten origins, the pivot chosen.
-  const HWND origin = GetDlgItem(m_hWnd, XFDLG_ORIGIN);
-  SendMessage(origin, CB_RESETCONTENT, 0, 0);
-  for (int i = 0; i < dialogs::kOriginCount; ++i) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%d  %s", i,
-                  foundation::LoadProgramString(uint16_t(kOriginNames + i), "").c_str());
-    SendMessage(origin, CB_ADDSTRING, 0, LPARAM(text));
-  }
-  SendMessage(origin, CB_SETCURSEL, kPivot, 0);
+  FillOriginCombo(GetDlgItem(m_hWnd, XFDLG_ORIGIN), kPivot);
   m_filling = true;
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
   // Repeat Last without kept steps opens the Move page.
@@ -149,10 +201,15 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
                            ? int16_t(m_command - CMD_TRANSFORM_MOVE)
                            : int16_t(dialogs::TRANSFORM_MOVE);
   m_editor.Open(kind);
+  ShowMoveMode();
   if (!repeat) m_editor.SelectPage(kind);
   m_filling = false;
   RefreshList();
   UpdateGroupCopies();
+  dialogs::ReleaseCaptionButtons(*this);
+  dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
+  SetViewPreviewOverlay(&PreviewOverlay);
+  if (!g_listShown) ShowListPanel(false);
   (void)StartListening(focus);
   // The focus on the button of the page shown, so that it stands out.
   if (HWND button = GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
@@ -163,6 +220,9 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
 }
 
 void CTransformDialog::Close(int16_t result) {
+  ErasePreview();
+  SetViewPreviewOverlay(nullptr);
+  dialogs::ReleaseCaptionButtons(*this);
   StopListeningAndClose(result);
 }
 
@@ -173,7 +233,7 @@ TransformStep CTransformDialog::DefaultStep(int16_t kind) {
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
       step.flag = 1;
-      step.cartesian = 1;
+      step.cartesian = m_moveCartesian ? 1 : 0;
       break;
     case dialogs::TRANSFORM_SCALE:
       step.value1 = step.value2 = 100;
@@ -197,10 +257,15 @@ TransformStep CTransformDialog::ReadStep(int16_t kind) {
   step.origin = origin >= 0 && origin < dialogs::kOriginCount ? origin : kPivot;
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
-      step.value1 = m_horizontal.GetValue();
-      step.value2 = m_vertical.GetValue();
+      if (m_moveCartesian) {
+        step.value1 = m_horizontal.GetValue();
+        step.value2 = m_vertical.GetValue();
+      } else {
+        step.value1 = m_distance.GetValue();
+        step.value2 = ReadTenths(page, XFDLG_MOVE_ANGLE);
+      }
       step.flag = Checked(page, XFDLG_MOVE_RULER) ? 0 : 1;
-      step.cartesian = 1;
+      step.cartesian = m_moveCartesian ? 1 : 0;
       break;
     case dialogs::TRANSFORM_SCALE:
       step.value1 = ReadPercent(page, XFDLG_SCALE_H);
@@ -235,8 +300,15 @@ void CTransformDialog::ShowStep(int16_t kind, const TransformStep* given) {
   EnableWindow(origin, TRUE);
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
-      m_horizontal.SetMeasureValue(step.value1);
-      m_vertical.SetMeasureValue(step.value2);
+      m_moveCartesian = step.cartesian != 0;
+      ShowMoveMode();
+      if (m_moveCartesian) {
+        m_horizontal.SetMeasureValue(step.value1);
+        m_vertical.SetMeasureValue(step.value2);
+      } else {
+        m_distance.SetMeasureValue(step.value1);
+        ShowTenths(page, XFDLG_MOVE_ANGLE, step.value2);
+      }
       Check(page, XFDLG_MOVE_RELATIVE, step.flag != 0);
       Check(page, XFDLG_MOVE_RULER, step.flag == 0);
       // The origin matters only to a move along the rulers.
@@ -288,6 +360,73 @@ void CTransformDialog::RefreshList() {
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_EMPTY), m_editor.CanDelete());
 }
 
+bool CTransformDialog::ListPanelShown() {
+  return g_listShown;
+}
+
+void CTransformDialog::ShowListPanel(bool shown) {
+  if (!m_hWnd) return;
+  for (uint16_t id : kListControls) ShowWindow(GetDlgItem(m_hWnd, id), shown ? SW_SHOW : SW_HIDE);
+  // The dialog keeps its place and takes the size of what it shows.
+  RECT now;
+  GetWindowRect(m_hWnd, &now);
+  POINT at{now.left, now.top};
+  if (const HWND owner = GetParent(m_hWnd)) ScreenToClient(owner, &at);
+  RECT area;
+  SetRect(&area, at.x, at.y, at.x + (now.right - now.left), at.y + (now.bottom - now.top));
+  QMRESIZEDIALOG(m_hWnd, &area);
+}
+
+void CTransformDialog::ToggleListPanel() {
+  g_listShown = !g_listShown;
+  ShowListPanel(g_listShown);
+}
+
+void CTransformDialog::TurnDial(int16_t kind, uint16_t dial, uint16_t field) {
+  const HWND page = Page(kind);
+  if (!page || m_turningDial) return;
+  m_turningDial = true;
+  const int32_t tenths = ((ReadTenths(page, field) % 3600) + 3600) % 3600;
+  SendDlgItemMessage(page, dial, kDialSetValue, WPARAM(tenths / 10), 0);
+  m_turningDial = false;
+}
+
+void CTransformDialog::ShowMoveMode() {
+  const HWND page = Page(dialogs::TRANSFORM_MOVE);
+  if (!page) return;
+  static constexpr uint16_t kCartesian[] = {120, XFDLG_MOVE_H, XFDLG_MOVE_H + 1,
+                                            121, XFDLG_MOVE_V, XFDLG_MOVE_V + 1};
+  static constexpr uint16_t kPolar[] = {136, XFDLG_MOVE_DISTANCE, XFDLG_MOVE_DISTANCE + 1,
+                                        137, XFDLG_MOVE_ANGLE,    138};
+  for (uint16_t id : kCartesian) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_SHOW : SW_HIDE);
+  for (uint16_t id : kPolar) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_HIDE : SW_SHOW);
+  SetDlgItemText(page, XFDLG_MOVE_SWITCH, m_moveCartesian ? "Pola&r" : "Cartesia&n");
+}
+
+void CTransformDialog::SwitchMoveMode() {
+  const HWND page = Page(dialogs::TRANSFORM_MOVE);
+  if (!page) return;
+  const auto toInt = [](double v) {
+    if (!std::isfinite(v)) return int32_t(0);
+    return int32_t(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX)));
+  };
+  const bool filling = m_filling;
+  m_filling = true;
+  if (m_moveCartesian) {
+    const double h = m_horizontal.GetValue(), v = m_vertical.GetValue();
+    m_distance.SetMeasureValue(toInt(std::sqrt(h * h + v * v)));
+    ShowTenths(page, XFDLG_MOVE_ANGLE, toInt(std::atan2(v, h) * kRadiansToTenths));
+  } else {
+    const double d = m_distance.GetValue();
+    const double a = dialogs::StepAngleRadians(ReadTenths(page, XFDLG_MOVE_ANGLE));
+    m_horizontal.SetMeasureValue(toInt(d * std::cos(a)));
+    m_vertical.SetMeasureValue(toInt(d * std::sin(a)));
+  }
+  m_moveCartesian = !m_moveCartesian;
+  ShowMoveMode();
+  m_filling = filling;
+}
+
 int32_t CTransformDialog::Copies() const {
   if (!m_hWnd) return 0;
   const std::string text = dialogs::GetControlText(m_hWnd, XFDLG_COPIES);
@@ -306,6 +445,45 @@ void CTransformDialog::UpdateGroupCopies() {
   Check(m_hWnd, XFDLG_GROUP, state.checked);
 }
 
+
+void CTransformDialog::DrawPreview(graphics::CRenderContext& ctx) const {
+  for (const auto& [frame, emphasised] : m_preview.frames) DrawHandleFrameOutline(ctx, frame, emphasised);
+}
+
+void CTransformDialog::TogglePreview() {
+  if (m_preview.frames.empty() || !m_preview.view || !m_preview.view->context) return;
+  DrawPreview(*m_preview.view->context);
+  m_preview.shown = !m_preview.shown;
+}
+
+void CTransformDialog::ErasePreview() {
+  // Another view made active meanwhile leaves the frames out of its next paint.
+  if (m_preview.shown && m_preview.view == document::GetActiveView()) TogglePreview();
+  m_preview = {};
+}
+
+void CTransformDialog::UpdatePreview() {
+  ErasePreview();
+  document::CViewRecord* view = document::GetActiveView();
+  if (!m_hWnd || !view || !view->context || document::CountSelected(view->selection) == 0) return;
+  const HandleFrame start = StartFrame(view->selection);
+  dialogs::CTransformChain& chain = TransformChain();
+  chain.SetBase(start, geometry::IdentityTransformRecord());
+  const int32_t copies = Copies();
+  std::vector<geometry::TransformRecord> transforms;
+  std::vector<HandleFrame> frames;
+  (void)ComputeCopyTransforms(chain, start, std::max(copies, 1), transforms, frames);
+  for (const PreviewFrame& shown : PreviewFrameCopies(copies))
+    if (shown.copy >= 1 && size_t(shown.copy) <= frames.size())
+      m_preview.frames.emplace_back(frames[size_t(shown.copy - 1)], shown.emphasised);
+  m_preview.view = view;
+  TogglePreview();
+}
+
+void CTransformDialog::OnChange(foundation::CStateContext*) {
+  UpdatePreview();
+}
+
 void CTransformDialog::Apply() {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return;
@@ -314,16 +492,9 @@ void CTransformDialog::Apply() {
     EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
     return;
   }
-  if (!selection.changed) selection.Commit();
-  const geometry::BoundsL b = selection.selBounds;
-  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
-  // One symbol turns about its own pivot.
-  if (document::CountSelected(selection) == 1) {
-    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
-    pivot = {pivot.x + offset.x, pivot.y + offset.y};
-  }
-  const HandleFrame start = HandleFrameOfBounds(b, pivot);
+  const HandleFrame start = StartFrame(selection);
   dialogs::CTransformChain& chain = TransformChain();
+  ErasePreview();
   chain.SetBase(start, geometry::IdentityTransformRecord());
   const bool group = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) && Checked(m_hWnd, XFDLG_GROUP);
   (void)ApplyTransformWithCopies(*view, chain, start, Copies(), group);
@@ -331,6 +502,16 @@ void CTransformDialog::Apply() {
 
 int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
+  const int16_t answer = DispatchControl(id, code, control, target);
+  // Whatever a click, a choice or a typed value changed, the preview shows it.
+  if (m_hWnd && (code == framework::EVT_EXECUTE || code == EN_CHANGE || code == CBN_SELCHANGE ||
+                 code == 567))
+    UpdatePreview();
+  return answer;
+}
+
+int16_t CTransformDialog::DispatchControl(uint16_t id, uint16_t code, CWnd* control,
+                                          framework::CEventTarget* target) {
   const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
   if (!m_hWnd) return answer;
   const bool execute = code == framework::EVT_EXECUTE;
@@ -413,15 +594,50 @@ int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
         pageChanged = true;
       }
       break;
+    case XFDLG_LIST_TOGGLE:
+      if (execute) ToggleListPanel();
+      return 1;
+    case XFDLG_MOVE_SWITCH:
+      if (execute) {
+        SwitchMoveMode();
+        pageChanged = true;
+      }
+      break;
+    case XFDLG_FLIP_DIAL:
+    case XFDLG_ROTATE_DIAL:
+    case XFDLG_SKEW_H_DIAL:
+    case XFDLG_SKEW_V_DIAL:
+      // The angle follows the dial.
+      if ((code == kDialChanged || code == kDialChanging) && !m_turningDial && !m_filling) {
+        const DialField& f = DialOf(id);
+        const HWND page = Page(f.kind);
+        int32_t degrees = int32_t(int16_t(SendDlgItemMessage(page, id, kDialGetValue, 0, 0)));
+        degrees = ((degrees % 360) + 360) % 360;
+        if (f.kind == dialogs::TRANSFORM_FLIP) degrees %= 180;
+        if (f.kind == dialogs::TRANSFORM_SKEW) degrees = std::clamp(degrees > 180 ? degrees - 360 : degrees, -89, 89);
+        m_turningDial = true;
+        ShowTenths(page, f.field, degrees * 10);
+        m_turningDial = false;
+        pageChanged = true;
+      }
+      break;
     case XFDLG_FLIP_ANGLE:
     case XFDLG_ROTATE_ANGLE:
     case XFDLG_SKEW_H:
     case XFDLG_SKEW_V:
+      if (code == EN_CHANGE)
+        for (const DialField& f : kDialFields)
+          if (f.field == id) TurnDial(f.kind, f.dial, f.field);
+      pageChanged = code == EN_CHANGE;
+      break;
+    case XFDLG_MOVE_ANGLE:
       pageChanged = code == EN_CHANGE;
       break;
     default:
       // The measurement fields of the Move page report a new value.
-      pageChanged = (id / 256 == XFDLG_MOVE_H_GROUP || id / 256 == XFDLG_MOVE_V_GROUP) && code == 567;
+      pageChanged = (id / 256 == XFDLG_MOVE_H_GROUP || id / 256 == XFDLG_MOVE_V_GROUP ||
+                     id / 256 == XFDLG_MOVE_DISTANCE_GROUP) &&
+                    code == 567;
       break;
   }
   if (pageChanged && !m_filling) m_editor.PageChanged();

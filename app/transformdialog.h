@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/firstusedialog.h"
+#include "app/origincombo.h"
+#include "app/transformapply.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/transformsteps.h"
 #include "foundation/measuresettings.h"
+#include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
 namespace app {
@@ -45,8 +50,17 @@ enum : uint16_t {
   XFDLG_FLIP_VERTICAL = 63,
   XFDLG_MOVE_H_GROUP = 41,
   XFDLG_MOVE_V_GROUP = 42,
+  XFDLG_LIST_TOGGLE = 28,
+  XFDLG_MOVE_SWITCH = 99,
+  XFDLG_MOVE_DISTANCE_GROUP = 43,
+  XFDLG_MOVE_DISTANCE = 11009,
+  XFDLG_MOVE_ANGLE = 11265,
   XFDLG_MOVE_H = 10497,
   XFDLG_MOVE_V = 10753,
+  XFDLG_FLIP_DIAL = 64,
+  XFDLG_ROTATE_DIAL = 72,
+  XFDLG_SKEW_H_DIAL = 85,
+  XFDLG_SKEW_V_DIAL = 86,
   XFDLG_FLIP_ANGLE = 15617,
   XFDLG_ROTATE_ANGLE = 18177,
   XFDLG_SKEW_H = 20737,
@@ -59,7 +73,9 @@ inline constexpr int32_t kMostCopies = 999;
 // ruler origin of the active view's page.
 dialogs::CTransformChain& TransformChain();
 
-class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTransformPageAccess {
+class CTransformDialog : public CPaletteDialog,
+                         public dialogs::CTransformPageAccess,
+                         public foundation::CStateListener {
  public:
   CTransformDialog();
   ~CTransformDialog() override;
@@ -71,6 +87,9 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
+  foundation::CStateListener* Listener() override { return this; }
+  // The active view or its selection changed: the preview follows.
+  void OnChange(foundation::CStateContext* context) override;
 
   // The pages as the step list's editing sees them.
   dialogs::TransformStep DefaultStep(int16_t kind) override;
@@ -82,6 +101,24 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   // Applies the list to the selection: in place, or the copies the Copies field asks for.
   void Apply();
   dialogs::CTransformStepEditor& Editor() { return m_editor; }
+  // The Move page's mode: Cartesian (horizontal and vertical) or polar (distance and angle).
+  // The switch converts the values shown, truncating toward zero.
+  bool MoveCartesian() const { return m_moveCartesian; }
+  void SwitchMoveMode();
+  // The caption button 28: the list of steps with Add, Delete and Empty shown or hidden (kept
+  // for the next opening), the dialog taking its new size.
+  void ToggleListPanel();
+  static bool ListPanelShown();
+
+  // The preview in the active view: the frames of the selection as the steps leave it (in
+  // place), or of the first and last five copies, drawn inverted. Shown while the dialog is
+  // open and the view has a selection; every change takes it off and puts the new one on.
+  void UpdatePreview();
+  bool PreviewShown() const { return m_preview.shown; }
+  const document::CViewRecord* PreviewView() const { return m_preview.view; }
+  size_t PreviewFrameCount() const { return m_preview.frames.size(); }
+  // Draws the frames once (on or off) in the context.
+  void DrawPreview(graphics::CRenderContext& ctx) const;
   int16_t CurrentPage() const { return m_editor.CurrentPage(); }
 
  private:
@@ -89,17 +126,34 @@ class CTransformDialog : public dialogs::CQmModelessDialog, public dialogs::CTra
   void ShowPage(int16_t kind);
   void RefreshList();
   void UpdateGroupCopies();
+  void ShowMoveMode();
+  void ShowListPanel(bool shown);
+  // The dial of an angle field turns with it.
+  void TurnDial(int16_t kind, uint16_t dial, uint16_t field);
   int32_t Copies() const;
 
   foundation::CInheritedSettings m_units;
   dialogs::CMeasureValue m_horizontal{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_vertical{&m_units, 1, 0, 1};
+  dialogs::CMeasureValue m_distance{&m_units, 3, 0, 1};
   dialogs::CTransformStepEditor m_editor;
   dialogs::CPaneButtonHandler m_pane{kTransformPane};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[7];
+  COriginComboBox m_originBox;
+  framework::EventMapEntry m_map[9];
   uint16_t m_command = CMD_TRANSFORM_MOVE;
   bool m_filling = false;
+  bool m_moveCartesian = true;
+  bool m_turningDial = false;
+  struct Preview {
+    document::CViewRecord* view = nullptr;
+    std::vector<std::pair<HandleFrame, bool>> frames;
+    bool shown = false;
+  } m_preview;
+  void TogglePreview();
+  void ErasePreview();
+  int16_t DispatchControl(uint16_t id, uint16_t code, CWnd* control,
+                          framework::CEventTarget* target);
 };
 
 // The program's dialog, null before the first Transform command.

@@ -4,7 +4,7 @@
 // from the mode's string (256 + mode: a title, four cartesian and four polar labels), gives
 // them the length or the angle unit of its units record and fills them. Typed values are read
 // back as points. The window that hosts the panel's controls is the Coordinates dialog's; the
-// panel only needs the four fields (edits 8194, 8450, 8706 and 8962, each with its label
+// panel only needs the four fields (edits 8193, 8449, 8705 and 8961, each with its label
 // before it and its spin buttons after it).
 #pragma once
 
@@ -19,7 +19,7 @@
 
 namespace dialogs {
 
-inline constexpr uint16_t kCoordinateFieldIds[4] = {8194, 8450, 8706, 8962};
+inline constexpr uint16_t kCoordinateFieldIds[4] = {8193, 8449, 8705, 8961};
 inline constexpr uint16_t kCoordinateModeStrings = 256;
 enum : int16_t {
   COORDMODE_RANGE = 10,

@@ -143,6 +143,11 @@ int16_t SelectBlendStartPoint(framework::CToolView* view, int32_t index, BlendEn
   return 1;
 }
 
+int32_t BlendStartPoint(const BlendEnd& end) {
+  const auto& entries = end.record.entries;
+  return entries.size() == 1 ? entries.front()->startIndex : 0;
+}
+
 // --- The tool ----------------------------------------------------------------------------
 
 void CBlendPointTool::Activate(HWND window) {

@@ -58,6 +58,8 @@ int16_t FillBlendEndMarks(framework::CToolView* view, BlendEnd& end);
 // again); nothing for the start point itself or a mark that cannot be chosen. 1 when the start
 // point changed.
 int16_t SelectBlendStartPoint(framework::CToolView* view, int32_t index, BlendEnd& end);
+// The start point chosen on an end of one path (its point index); 0 for an end of several.
+int32_t BlendStartPoint(const BlendEnd& end);
 
 class CBlendPointTool : public framework::CToolBase {
  public:

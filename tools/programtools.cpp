@@ -366,6 +366,13 @@ void InstallProgramTools() {
                                   ResetBlendEnd(*ends.second);
                                 }
                                 BlendDialogEnds() = {};
+                              },
+                              [](int32_t& first, int32_t& second) -> bool {
+                                const BlendEnds& ends = BlendDialogEnds();
+                                if (!ends.first || !ends.second) return false;
+                                first = BlendStartPoint(*ends.first);
+                                second = BlendStartPoint(*ends.second);
+                                return true;
                               }});
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;

@@ -203,8 +203,65 @@ void CSelectTool::Release() {
   ReleaseRibbonTool(this);
 }
 
+namespace {
+
+constexpr uint16_t kApplyRange = 768 + 10;
+constexpr uint16_t kApplySize = 768 + 11;
+constexpr uint16_t kApplyPosition = 768 + 15;
+
+// The matrix that takes the box onto the published target (a move alone for a position), whose
+// points are measured from the ruler origin; false when the box has no area to scale or
+// nothing would change.
+bool CoordinatesMatrix(uint16_t id, const BoundsL& box, PointL origin, AffineMatrix& m) {
+  const framework::CPositionContext& given = framework::PositionContext();
+  m = geometry::kIdentityMatrix;
+  if (id == kApplyPosition) {
+    m.dx = double(given.point.x) + origin.x - box.left;
+    m.dy = double(given.point.y) + origin.y - box.top;
+    return m.dx != 0 || m.dy != 0;
+  }
+  BoundsL target{Clamp32(int64_t{given.rect.left} + origin.x), Clamp32(int64_t{given.rect.top} + origin.y),
+                 Clamp32(int64_t{given.rect.right} + origin.x),
+                 Clamp32(int64_t{given.rect.bottom} + origin.y)};
+  if (target.left > target.right) std::swap(target.left, target.right);
+  if (target.top > target.bottom) std::swap(target.top, target.bottom);
+  const double w = double(box.right) - box.left, h = double(box.bottom) - box.top;
+  const double tw = double(target.right) - target.left, th = double(target.bottom) - target.top;
+  if (!(w > 0) || !(h > 0) || !(tw > 0) || !(th > 0)) return false;
+  m.m11 = tw / w;
+  m.m22 = th / h;
+  m.dx = target.left - box.left * m.m11;
+  m.dy = target.top - box.top * m.m22;
+  return !geometry::IsIdentityMatrix(m);
+}
+
+}  // namespace
+
 int16_t CSelectTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                  framework::CEventRouter* sender) {
+  if (id == kApplyRange || id == kApplySize || id == kApplyPosition) {
+    framework::CToolView* view = View();
+    // A line takes the two points as its ends.
+    if (id != kApplyPosition && view && document::CountSelected(view->selection) == 1 && LineSet())
+      return HandleRibbonToolEvent(this, id, code, control, sender);
+    if (!view || document::CountSelected(view->selection) == 0) return 0;
+    if (code == framework::EVT_QUERY) return 1;
+    if (code != framework::EVT_EXECUTE || m_dragKind != SELECTDRAG_NONE) return 0;
+    view->selection.Commit();
+    geometry::TransformRecord transform;
+    if (!BoundsValid(view->selection.selBounds) ||
+        !CoordinatesMatrix(id, view->selection.selBounds, view->PageOrigin(), transform.matrix))
+      return 1;
+    document::CSelection* held = view->SuspendSelectionMarks();
+    SuspendFeedback(0);
+    app::RecordUndoByGeometry(view->selection, document::UNDO_TRANSFORMATION);
+    app::ApplyTransformToSelection(*view, transform);
+    app::MarkTransformChanged(*view);
+    ResumeFeedback(0);
+    view->ResumeSelectionMarks(held);
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    return 1;
+  }
   // The ribbon tools' commands and the edit commands, as the view's tool before it answered
   // them: every other command is off while the tool is current.
   return HandleRibbonToolEvent(this, id, code, control, sender);

@@ -85,7 +85,10 @@ class CSelectTool : public CTool {
   // The handles of the selection (a line's two ends for one line symbol, else the eight box
   // handles) and the readout kind that goes with them.
   void UpdateEditState() override;
-  // The edit commands of the drawing window.
+  // The edit commands of the drawing window, and the Coordinates dialog's Apply: 778 (Range)
+  // and 779 (Width/Height) make a selected line run between the published points, or fit the
+  // selection into their rectangle; 783 (Current Position) moves its top left corner to the
+  // published point; each as one undo step.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 

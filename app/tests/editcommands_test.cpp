@@ -869,9 +869,13 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
   server.Stop();
 }
 
-// Symbol > Replace: the three selected symbols receive the two copied ones in turn, as one
-// step; it waits for a selection and drawing symbols on the clipboard.
+// The replace command (the Replace dialog's Apply): the three selected symbols receive the two
+// copied ones in turn, as one step; it waits for a selection and drawing symbols on the clipboard.
 TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
+  constexpr uint16_t kDirectReplace = 3075;
+  const auto enabled = [&] {
+    return GetMainFrame()->DispatchControlEvent(kDirectReplace, framework::EVT_QUERY, frame) != 0;
+  };
   AddRect(0, 0, 100);
   AddRect(0, 1000, 300);
   Select(0, {0, 1});
@@ -882,10 +886,10 @@ TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
   for (int i = 0; i < 3; ++i) AddRect(0, 10000 * (i + 1), 1000);
   const int32_t replaced = Order(0)[2]->GetBounds().right - Order(0)[2]->GetBounds().left;
   // Still nothing selected.
-  EXPECT_FALSE(MenuEnabled(311));
+  EXPECT_FALSE(enabled());
   Select(0, {2, 3, 4});
-  EXPECT_TRUE(MenuEnabled(311));
-  Command(311);
+  EXPECT_TRUE(enabled());
+  Command(kDirectReplace);
   ASSERT_EQ(List(0).GetCount(), 5u);
   std::vector<int32_t> widths;
   for (const CSymbol* s : Order(0)) widths.push_back(s->GetBounds().right - s->GetBounds().left);
@@ -901,7 +905,7 @@ TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
   EmptyClipboard();
   CloseClipboard();
   Select(0, {2});
-  EXPECT_FALSE(MenuEnabled(311));
+  EXPECT_FALSE(enabled());
 }
 
 TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {

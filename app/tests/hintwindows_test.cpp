@@ -25,7 +25,7 @@ class HintWindowsTest : public ::testing::Test {
   void SetUp() override {
     foundation::SetMessageModule(platform_ThisModule());
     RECT rect{0, 0, 0, 0};
-    m_main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(190), &rect, nullptr, 0);
+    m_main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(9190), &rect, nullptr, 0);
     ASSERT_TRUE(m_main);
     framework::SetMainWindow(m_main);
     chrome::HintManagerSetup setup;

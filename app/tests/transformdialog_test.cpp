@@ -10,6 +10,7 @@
 
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "dialogs/captionbutton.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -151,6 +152,182 @@ TEST_F(TransformDialogTest, StepsAreAddedOnlyWithAnEffectAndRepeatLastShowsThem)
   dialog = Open(315);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The Move page in polar mode: 1 in at 90 degrees moves straight down by 1 in; the switch
+// converts the fields both ways, truncating (back to polar the angle reads 89.9).
+TEST_F(TransformDialogTest, APolarMoveConvertsTheFieldsTruncatingAndMovesByDistanceAndAngle) {
+  const geometry::BoundsL r{0, 0, 1000, 1000};
+  AddSelected(r);
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  const HWND page = PageOf(dialog, dialogs::TRANSFORM_MOVE);
+  const auto pressSwitch = [&] {
+    SendMessage(page, WM_COMMAND, XFDLG_MOVE_SWITCH,
+                MAKELONG(GetDlgItem(page, XFDLG_MOVE_SWITCH), BN_CLICKED));
+    SettleForTests();
+  };
+  const auto type = [&](uint16_t id, const char* text) {
+    SetFocus(GetDlgItem(page, id));
+    SetDlgItemText(page, id, text);
+    SetFocus(GetDlgItem(dialog, XFDLG_LIST));
+    SettleForTests();
+  };
+  const auto text = [&](uint16_t id) {
+    char t[64] = "";
+    GetDlgItemText(page, id, t, sizeof t);
+    return std::string(t);
+  };
+  EXPECT_TRUE(GetTransformDialog()->MoveCartesian());
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_H)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_DISTANCE)));
+  pressSwitch();
+  ASSERT_FALSE(GetTransformDialog()->MoveCartesian());
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_H)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, XFDLG_MOVE_DISTANCE)));
+  type(XFDLG_MOVE_DISTANCE, "1 in");
+  type(XFDLG_MOVE_ANGLE, "90");
+  EXPECT_EQ(LastLine(dialog), "<Move in progress.>");
+  Press(dialog, IDOK);
+  const geometry::BoundsL moved = document::GetFirst(view->selection)->GetBounds();
+  EXPECT_NEAR(moved.left, r.left, 1);
+  EXPECT_NEAR(moved.top, r.top + 25400, 1);
+  // To Cartesian: 0 and 1 in; back to polar: 1 in at 89.9 degrees.
+  pressSwitch();
+  EXPECT_EQ(text(XFDLG_MOVE_H), "0.00 in");
+  EXPECT_EQ(text(XFDLG_MOVE_V), "1.00 in");
+  pressSwitch();
+  EXPECT_EQ(text(XFDLG_MOVE_DISTANCE), "1.00 in");
+  EXPECT_EQ(text(XFDLG_MOVE_ANGLE), "89.9");
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The caption button hides the list of steps and shows it again; the dialog takes the size
+// of what it shows, and the choice is kept for the next opening.
+TEST_F(TransformDialogTest, TheCaptionButtonHidesAndShowsTheListOfSteps) {
+  AddSelected({0, 0, 1000, 1000});
+  HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(CTransformDialog::ListPanelShown());
+  RECT shown, hidden;
+  GetWindowRect(dialog, &shown);
+  ASSERT_EQ(dialogs::PressCaptionButton(XFDLG_LIST_TOGGLE, *GetTransformDialog()), 1);
+  SettleForTests();
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_ADD)));
+  GetWindowRect(dialog, &hidden);
+  EXPECT_LT(hidden.bottom - hidden.top, shown.bottom - shown.top);
+  Press(dialog, IDCANCEL);
+  dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  ASSERT_EQ(dialogs::PressCaptionButton(XFDLG_LIST_TOGGLE, *GetTransformDialog()), 1);
+  SettleForTests();
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, XFDLG_LIST)));
+  EXPECT_TRUE(CTransformDialog::ListPanelShown());
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+bool SameImage(const platform::RgbImage& a, const platform::RgbImage& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// While the dialog is open the view shows the selection's frame as the steps leave it (one
+// frame in place, the first and last copies with Copies), inverted; closing takes it off
+// pixel for pixel.
+TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
+  AddSelected({20000, 20000, 120000, 70000});
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  RECT area;
+  GetWindowRect(view->m_hWnd, &area);
+  const platform::RgbImage before = testkit::ScreenArea(area);
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_ROTATE), XFDLG_ROTATE_ANGLE, "30");
+  SettleForTests();
+  CTransformDialog* object = GetTransformDialog();
+  EXPECT_TRUE(object->PreviewShown());
+  EXPECT_EQ(object->PreviewFrameCount(), 1u);
+  const platform::RgbImage shown = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(shown, before));
+  // A repaint of the view keeps the preview as it is.
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
+  const struct {
+    const char* copies;
+    size_t frames;
+  } cases[] = {{"3", 3u}, {"20", 10u}, {"0", 1u}};
+  for (const auto& c : cases) {
+    SetDlgItemText(dialog, XFDLG_COPIES, c.copies);
+    SettleForTests();
+    EXPECT_EQ(object->PreviewFrameCount(), c.frames) << c.copies;
+  }
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
+  Press(dialog, IDCANCEL);
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The dials of the Rotate, Flip and Skew pages turn with their angles and the angles with them.
+TEST_F(TransformDialogTest, TheAngleDialsAndFieldsFollowEachOther) {
+  AddSelected({0, 0, 1000, 1000});
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  constexpr UINT kGet = WM_USER + 600, kSet = WM_USER + 601;
+  const struct {
+    int16_t kind;
+    uint16_t dial, field;
+    const char* typed;
+    int dialShows;
+    int turnedTo;
+    const char* fieldShows;
+  } cases[] = {
+      {dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_DIAL, XFDLG_ROTATE_ANGLE, "-90", 270, 45, "45"},
+      {dialogs::TRANSFORM_FLIP, XFDLG_FLIP_DIAL, XFDLG_FLIP_ANGLE, "30", 30, 200, "20"},
+      {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_V_DIAL, XFDLG_SKEW_V, "-30", 330, 300, "-60"},
+      {dialogs::TRANSFORM_SKEW, XFDLG_SKEW_H_DIAL, XFDLG_SKEW_H, "10", 10, 120, "89"},
+  };
+  for (const auto& c : cases) {
+    Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + c.kind));
+    const HWND page = PageOf(dialog, c.kind);
+    SetDlgItemText(page, c.field, c.typed);
+    SettleForTests();
+    EXPECT_EQ(SendDlgItemMessage(page, c.dial, kGet, 0, 0), c.dialShows) << c.kind;
+    SendDlgItemMessage(page, c.dial, kSet, WPARAM(c.turnedTo), 0);
+    SendMessage(page, WM_COMMAND, c.dial, MAKELONG(GetDlgItem(page, c.dial), 1));
+    SettleForTests();
+    char text[16] = "";
+    GetDlgItemText(page, c.field, text, sizeof text);
+    EXPECT_STREQ(text, c.fieldShows) << c.kind;
+  }
   Press(dialog, IDCANCEL);
 }
 

@@ -120,12 +120,30 @@ void Paint(Window* w, HDC dc) {
     RECT text{2, 1, int16_t(ButtonRect(w).left - 2), int16_t(d->fieldHeight - 1)};
     SelectObject(dc, ControlFont(w));
     SetBkMode(dc, TRANSPARENT);
-    if (d->focus && !d->dropped) {
-      FillColor(dc, text, SysColor(COLOR_HIGHLIGHT));
-      SetTextColor(dc, SysColor(COLOR_HIGHLIGHTTEXT));
+    const LRESULT current = d->list ? SendMessage(d->list, LB_GETCURSEL, 0, 0) : LB_ERR;
+    if ((w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && current != LB_ERR && w->parent &&
+        w->parent != Desktop()) {
+      // The owner draws the chosen item in the field, as it draws the list's items.
+      DRAWITEMSTRUCT dis{};
+      dis.CtlType = ODT_COMBOBOX;
+      dis.CtlID = w->id;
+      dis.itemID = UINT(current);
+      dis.itemAction = ODA_DRAWENTIRE;
+      dis.itemState = UINT((d->focus && !d->dropped ? ODS_SELECTED | ODS_FOCUS : 0) |
+                           ((w->style & WS_DISABLED) ? ODS_DISABLED : 0));
+      dis.hwndItem = w->handle;
+      dis.hDC = dc;
+      dis.rcItem = text;
+      dis.itemData = DWORD_PTR(SendMessage(d->list, LB_GETITEMDATA, WPARAM(current), 0));
+      Send(w->parent, WM_DRAWITEM, WPARAM(w->id), LPARAM(&dis));
+    } else {
+      if (d->focus && !d->dropped) {
+        FillColor(dc, text, SysColor(COLOR_HIGHLIGHT));
+        SetTextColor(dc, SysColor(COLOR_HIGHLIGHTTEXT));
+      }
+      DrawText(dc, w->text.c_str(), int(w->text.size()), &text,
+               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    DrawText(dc, w->text.c_str(), int(w->text.size()), &text,
-             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   if (Kind(w) != CBS_SIMPLE) {
     RECT bx = ButtonRect(w);

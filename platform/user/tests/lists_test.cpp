@@ -374,6 +374,41 @@ TEST_F(UserTest, FixedOwnerDrawnListsAndCombosMeasureWhenMade) {
   EXPECT_EQ(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0), 21);
 }
 
+// The field of an owner-drawn drop-down list is the owner's to draw: the chosen item, in the
+// field's rectangle; without a choice the owner is not asked.
+TEST_F(UserTest, AnOwnerDrawnDropDownListAsksItsOwnerToDrawTheChosenItemInTheField) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  std::vector<DRAWITEMSTRUCT> drawn;
+  HWND cb = CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                         10, 10, 150, 120, top, HMENU(32), 0, nullptr);
+  ASSERT_TRUE(cb);
+  Handler() = [&drawn, top](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
+    if (hwnd != top || msg != WM_DRAWITEM) return false;
+    drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+    *r = TRUE;
+    return true;
+  };
+  for (const char* text : {"one", "two", "three"}) SendMessage(cb, CB_ADDSTRING, 0, LPARAM(text));
+  RedrawWindow(cb, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(drawn.empty());
+  SendMessage(cb, CB_SETCURSEL, 2, 0);
+  drawn.clear();
+  RedrawWindow(cb, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+  Handler() = nullptr;
+  ASSERT_FALSE(drawn.empty());
+  const DRAWITEMSTRUCT& d = drawn.back();
+  EXPECT_EQ(d.CtlType, UINT(ODT_COMBOBOX));
+  EXPECT_EQ(d.CtlID, 32u);
+  EXPECT_EQ(d.itemID, 2u);
+  EXPECT_EQ(d.hwndItem, cb);
+  EXPECT_EQ(d.itemAction, UINT(ODA_DRAWENTIRE));
+  RECT client;
+  GetClientRect(cb, &client);
+  EXPECT_LT(d.rcItem.right, client.right);
+  EXPECT_GT(d.rcItem.bottom, d.rcItem.top);
+  DestroyWindow(cb);
+}
+
 TEST_F(UserTest, ListScrollBarsShowOnlyWhileItemsOverflow) {
   HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
   HWND lb = List(top, WS_VSCROLL, 40);
