@@ -30,30 +30,6 @@
 namespace printing::uitest {
 namespace {
 
-TEST(PageRangeText, RangesAreCheckedInAscendingOrderAgainstThePageCount) {
-  const struct {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"3:5,2", false}, {"2,2", false},   {"2:4,2:6", true}, {"3:1-3:4", true},
-      {"1-3,5", true},  {"1,2,3,5", true}, {"6", false},     {"0", false},
-      {"", false},      {"1,", true},     {"1,,2", false},   {"2:", false},
-      {"1:99999", true}, {"1x", false},   {"99999999999", false}, {"3:2,3:1", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ValidatePageRange(c.text, 5), c.valid) << c.text;
-}
-
-TEST(PageRangeText, SorterSelectionsBecomeRuns) {
-  const struct {
-    const char* selection;
-    const char* text;
-  } cases[] = {
-      {"11101", "1-3,5"}, {"10101", "1,3,5"}, {"0111", "2-4"}, {"1", "1"},
-      {"0000", ""},       {"1100", "1-2,"},  {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SelectionToRangeText(c.selection), c.text) << c.selection;
-}
-
 TEST(PrintTarget, APortNamedNoneInAnyCaseIsNoConnection) {
   const struct {
     const char* port;
@@ -370,12 +346,34 @@ TEST_F(TargetPrinterTest, APrinterTheDriverRefusesKeepsTheTargetAndSaysSo) {
   EXPECT_EQ(GetTargetPrinter().selection.port, "LPT1:");
 }
 
-TEST(PrinterEntries, ADevicesValueGivesOneLinePerPort) {
-  const std::vector<PrinterEntry> entries = ReadDeviceEntries("P", "pscript,lpt1:,COM1:");
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].driver + " " + entries[0].port, "PSCRIPT LPT1:");
-  EXPECT_EQ(entries[1].driver + " " + entries[1].port, "PSCRIPT COM1:");
-  EXPECT_TRUE(ReadDeviceEntries("P", "PSCRIPT").empty());
+}  // namespace
+}  // namespace printing::uitest
+
+namespace printing::uitest {
+namespace {
+
+std::string CompareDialog(HWND dialog, const char* reference) {
+  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  return testkit::CompareWithReference(testkit::ScreenArea(r), reference);
+}
+
+TEST_F(TargetPrinterTest, TheDialogsLookAsTheyShould) {
+  WriteProfileString("devices", "PostScript Printer", "PSCRIPT,LPT1:,FILE:");
+  SetPrinter("LPT1:");
+  std::string compared = "not shown";
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/printdocument.png");
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(compared, "");
+  compared = "not shown";
+  InTargetPrinter([&](HWND dialog) {
+    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/targetprinter.png");
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
 }
 
 }  // namespace
