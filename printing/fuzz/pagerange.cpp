@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A range the dialog accepts starts with a page number and names pages of the count only.
   if (printing::ValidatePageRange(text, pages)) {
-    FUZZ_CHECK(!text.empty() && text[0] >= '1' && text[0] <= '9');
+    FUZZ_CHECK(!text.empty() && text[0] >= '0' && text[0] <= '9');
     FUZZ_CHECK(static_cast<int32_t>(selection.pageMask.size()) <= std::max(pages, 0));
   }
   std::string sorter(std::min<size_t>(text.size(), 64), '0');

@@ -8,6 +8,7 @@
 #include "chrome/hintmanager.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/filepaths.h"
 #include "dialoglib/spinner.h"
 #include "document/drawdocument.h"
 #include "document/viewrecord.h"
@@ -20,6 +21,7 @@
 #include "printing/pagerange.h"
 #include "printing/printerlist.h"
 #include "printing/printqueue.h"
+#include "printing/ui/printfiledialogs.h"
 #include "printing/ui/printwindows.h"
 #include "printing/ui/separation.h"
 #include "printing/ui/targetprinterdialog.h"
@@ -201,6 +203,15 @@ bool CPrintDocumentDialog::CloseWithPrint() {
       SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
       return false;
     }
+  }
+  if (Checked(m_hWnd, PRINTDOC_SEPARATE)) {
+    // The separation's output file; cancelling it keeps the dialog open.
+    CPrintToFileDialog file;
+    if (file.DoModal(kPrintToFileTemplate, this, nullptr) != IDOK || file.Path().empty())
+      return false;
+    std::string path = file.Path();
+    if (dialogs::NormalizePath(path, m_hWnd) != dialogs::PATH_OK) return false;
+    options.printFile = path;
   }
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
   const uint16_t section = nativefile::PROFILE_SECTION_PREFERENCES;

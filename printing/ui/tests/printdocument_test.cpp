@@ -17,13 +17,17 @@
 #include "app/commandmaps.h"
 #include "app/drawview.h"
 #include "dialogs/controltext.h"
+#include "dialogs/filedialogbase.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "printing/pagesetup.h"
 #include "printing/ui/printcommands.h"
+#include "printing/ui/printfiledialogs.h"
 #include "printing/ui/targetprinterdialog.h"
 #include "printing/ui/tests/uifixture.h"
 
@@ -374,6 +378,98 @@ TEST_F(TargetPrinterTest, TheDialogsLookAsTheyShould) {
     Click(dialog, IDCANCEL);
   });
   EXPECT_EQ(compared, "");
+}
+
+}  // namespace
+}  // namespace printing::uitest
+
+namespace printing::uitest {
+namespace {
+
+class PrintMultipleTest : public PrintDocumentTest {
+ protected:
+  void SetUp() override {
+    // The task's handlers, which the start fills with the drawing files' readers.
+    foundation::CreateTaskRegistry(m_registry);
+    PrintDocumentTest::SetUp();
+    std::filesystem::remove_all(testkit::DriveC("ART"));
+    std::filesystem::create_directories(testkit::DriveC("ART"));
+  }
+  // Chooses File > Print > Multiple..., shows the files of C:\ART and selects every one, or
+  // types `typed` as the one file, then OK.
+  bool ChooseFiles(const char* typed = nullptr) {
+    CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); },
+                     [&](HWND dialog) {
+                       SetDlgItemText(dialog, dialogs::FILEDLG_NAME,
+                                      typed ? typed : "C:\\ART\\*.IK4");
+                       if (!typed) {
+                         Click(dialog, IDOK);
+                         HWND list = GetDlgItem(dialog, dialogs::FILEDLG_FILES);
+                         const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+                         SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, count - 1));
+                       }
+                       Click(dialog, IDOK);
+                     });
+    SendMessage(main, WM_COMMAND, kPrintMultipleCommand, 0);
+    return modal.Looked();
+  }
+  // A drawing file of one page holding one rectangle.
+  static void WriteDrawing(const char* name) {
+    document::CDrawing drawing;
+    ASSERT_TRUE(CreateNewDrawingPageList(drawing, 0));
+    document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+    ASSERT_TRUE(list && list->PageAt(0));
+    AddRectangle(*list->PageAt(0));
+    drawing.SetFileName(std::string("C:\\ART\\") + name);
+    ASSERT_TRUE(nativefile::WriteDrawingFile(drawing, 0, nullptr, 0));
+  }
+  void TearDown() override {
+    PrintDocumentTest::TearDown();
+    foundation::DestroyTaskRegistry(m_registry);
+  }
+  static std::vector<std::string> PendingFiles() {
+    std::vector<std::string> files;
+    for (const auto& job : GetTargetPrinter().pendingJobs) files.push_back(job->fileName);
+    return files;
+  }
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(PrintMultipleTest, EveryChosenFileIsAJobOfItsOwnPrintedInOrder) {
+  SetPrinter("LPT1:");
+  for (const char* name : {"C.IK4", "A.IK4", "B.IK4"}) WriteDrawing(name);
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(PendingFiles(), (std::vector<std::string>{"C:\\ART\\a.ik4", "C:\\ART\\b.ik4",
+                                                      "C:\\ART\\c.ik4"}));
+  app::SettleForTests();
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 3u);
+  const char* titles[] = {"a.ik4", "b.ik4", "c.ik4"};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(testkit::ReadHostFile(files[i]).find(std::string("%%Title: Inkstra 4.1 - ") + titles[i]),
+              std::string::npos)
+        << files[i];
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PrintMultipleTest, WithoutAConnectionOneMessageAndNothingQueued) {
+  SetPrinter("None");
+  for (const char* name : {"A.IK4", "B.IK4"}) WriteDrawing(name);
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(PendingFiles().empty());
+}
+
+TEST_F(PrintMultipleTest, AFileThatCannotBeReadPrintsNothingAndTheNextStillPrints) {
+  SetPrinter("LPT1:");
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("ART/A.IK4"), "not a drawing"));
+  WriteDrawing("B.IK4");
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(PendingFiles().size(), 2u);
+  app::SettleForTests();
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Title: Inkstra 4.1 - b.ik4"), std::string::npos);
 }
 
 }  // namespace
