@@ -416,19 +416,8 @@ bool CPageSetupDialog::CloseWithOk() {
   return true;
 }
 
-int16_t CPageSetupCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                       framework::CEventRouter* sender) {
-  if (code == framework::EVT_QUERY_CHECKED) return m_open ? 1 : 0;
-  if (code != framework::EVT_QUERY && code != framework::EVT_EXECUTE) return 0;
-  if (app::DocumentWindowList().empty()) return 0;
-  if (code == framework::EVT_QUERY) return 1;
-  if (m_open) return 0;
-  auto dialog = foundation::TryNew<CPageSetupDialog>();
-  if (!dialog) return 0;
-  m_open = true;
-  const int16_t answer = dialog->HandleEvent(id, code, control, sender);
-  m_open = false;
-  return answer;
+bool CPageSetupCommand::Enabled() const {
+  return !app::DocumentWindowList().empty();
 }
 
 }  // namespace printing

@@ -18,6 +18,7 @@
 #include "foundation/measuresettings.h"
 #include "framework/eventmap.h"
 #include "printing/targetprinter.h"
+#include "printing/ui/dialogcommand.h"
 
 namespace printing {
 
@@ -127,14 +128,9 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
 };
 
 // Command 282: disabled without a document window; executing runs a fresh dialog.
-class CPageSetupCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  bool IsOpen() const { return m_open; }
-
- private:
-  bool m_open = false;
+class CPageSetupCommand : public CFreshDialogCommand<CPageSetupDialog> {
+ protected:
+  bool Enabled() const override;
 };
 
 }  // namespace printing

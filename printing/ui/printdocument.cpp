@@ -287,17 +287,5 @@ void PrintDocumentOK(CPrintDocumentDialog& dialog) {
   SubmitPrintJob(std::move(job), 0, target);
 }
 
-int16_t CPrintDocumentCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                           framework::CEventRouter* sender) {
-  if (code == framework::EVT_QUERY_CHECKED) return m_open ? 1 : 0;
-  if (code != framework::EVT_EXECUTE && code != framework::EVT_QUERY) return 0;
-  if (m_open) return 0;
-  auto dialog = foundation::TryNew<CPrintDocumentDialog>();
-  if (!dialog) return 0;
-  m_open = dialog.get();
-  const int16_t answer = dialog->HandleEvent(id, code, control, sender);
-  m_open = nullptr;
-  return answer;
-}
 
 }  // namespace printing

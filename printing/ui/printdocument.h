@@ -11,6 +11,7 @@
 
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
+#include "printing/ui/dialogcommand.h"
 #include "framework/eventmap.h"
 #include "printing/pagerange.h"
 #include "printing/printjob.h"
@@ -108,16 +109,7 @@ class CPrintDocumentDialog : public dialogs::CQmModalDialog {
 // the foreground. Without a connection message 28744 and nothing.
 void PrintDocumentOK(CPrintDocumentDialog& dialog);
 
-// Command 296: a fresh dialog for each execution, run modally and destroyed; the query
-// answers 1, the checked query whether one is open.
-class CPrintDocumentCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  CPrintDocumentDialog* Open() const { return m_open; }
-
- private:
-  CPrintDocumentDialog* m_open = nullptr;
-};
+// Command 296: a fresh dialog for each execution.
+using CPrintDocumentCommand = CFreshDialogCommand<CPrintDocumentDialog>;
 
 }  // namespace printing

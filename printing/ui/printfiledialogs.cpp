@@ -99,18 +99,6 @@ int16_t PrintMultipleFilesOK(int16_t result, CPrintMultipleFilesDialog& dialog) 
   return 1;
 }
 
-int16_t CPrintMultipleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                           framework::CEventRouter* sender) {
-  if (code == framework::EVT_QUERY_CHECKED) return m_open ? 1 : 0;
-  if (code == framework::EVT_QUERY) return 1;
-  if (code != framework::EVT_EXECUTE || m_open) return 0;
-  auto dialog = foundation::TryNew<CPrintMultipleFilesDialog>();
-  if (!dialog) return 0;
-  m_open = true;
-  const int16_t answer = dialog->HandleEvent(id, code, control, sender);
-  m_open = false;
-  return answer;
-}
 
 CPrintToFileDialog::CPrintToFileDialog() : CFileDialogBase(kPrintToFileTemplate, 0, 0) {}
 

@@ -10,6 +10,7 @@
 
 #include "dialogs/filedialogbase.h"
 #include "framework/eventtarget.h"
+#include "printing/ui/dialogcommand.h"
 
 namespace printing {
 
@@ -47,17 +48,8 @@ class CPrintMultipleFilesDialog : public dialogs::CFileDialogBase {
 // 1.
 int16_t PrintMultipleFilesOK(int16_t result, CPrintMultipleFilesDialog& dialog);
 
-// Command 301: a fresh dialog for each execution; the checked query answers whether one is
-// open, the query 1.
-class CPrintMultipleCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  bool IsOpen() const { return m_open; }
-
- private:
-  bool m_open = false;
-};
+// Command 301: a fresh dialog for each execution.
+using CPrintMultipleCommand = CFreshDialogCommand<CPrintMultipleFilesDialog>;
 
 // The output file of a separation (Print Files (*.PRN)); after OK Path() names it.
 class CPrintToFileDialog : public dialogs::CFileDialogBase {

@@ -125,7 +125,7 @@ CAlignPicker* GetAlignPicker(bool vertical) {
   return vertical ? &g_windows->down : &g_windows->across;
 }
 
-CPrintDocumentCommand* GetPrintDocumentCommand() {
+CFreshDialogCommand<CPrintDocumentDialog>* GetPrintDocumentCommand() {
   return g_windows ? &g_windows->printDocument : nullptr;
 }
 
