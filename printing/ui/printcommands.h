@@ -40,6 +40,8 @@ class CPrintViewTool : public tools::CFrameDragTool {
   void Activate(HWND window) override;
   HCURSOR GetCursor() override;
   void OnDrag(int16_t phase) override;
+  // Cursor 1057, once GetCursor loaded it.
+  HCURSOR LoadedCursor() const { return m_cursor.handle; }
 
  private:
   graphics::CursorHolder m_cursor{0, kPrintViewCursor};

@@ -242,6 +242,8 @@ TEST_F(PrintDocumentTest, PrintViewPrintsTheDraggedAreaAndEscPrintsNothing) {
   SendMessage(main, WM_COMMAND, kPrintViewCommand, 0);
   testkit::PumpMessages();
   EXPECT_EQ(framework::GetCurrentTool(), &PrintViewTool());
+  EXPECT_NE(PrintViewTool().GetCursor(), HCURSOR(0));
+  EXPECT_NE(PrintViewTool().LoadedCursor(), HCURSOR(0));  // its own, 1057
   RECT client;
   GetClientRect(view->m_hWnd, &client);
   POINT a{int16_t(client.right / 4), int16_t(client.bottom / 4)};
