@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/documentwindow.h"
+#include "attrdialogs/filldialog.h"
+#include "attrdialogs/fillpages.h"
 #include "app/drawview.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
@@ -204,6 +206,19 @@ void CPageSetupDialog::ShowSetup(const document::CPage& page) {
   m_right.SetMeasureValue(s.width - s.printable.right);
   m_bottom.SetMeasureValue(s.height - s.printable.bottom);
   Check(m_hWnd, PAGESETUP_CROP_MARKS, page.CropMarks() != 0);
+  const graphics::CInteriorFill* fill = page.GetAttr3();
+  m_fill = attrdialogs::CloneFill(fill ? fill : DefaultPageFill());
+  Check(m_hWnd, PAGESETUP_PAGE_FILL, fill && !fill->Equals(*DefaultPageFill()));
+}
+
+void CPageSetupDialog::ChooseFill() {
+  attrdialogs::CFillPickerDialog* picker = attrdialogs::GetFillPicker();
+  if (!picker) return;
+  if (m_fill) picker->SetResultFill(*m_fill);
+  if (picker->DoModal(PAGESETUP_SWATCH, this, nullptr) != IDOK || !picker->GetResultFill()) return;
+  m_fill = attrdialogs::CloneFill(picker->GetResultFill());
+  Check(m_hWnd, PAGESETUP_PAGE_FILL, true);
+  UpdatePageSetupControls(false);
 }
 
 void CPageSetupDialog::SetTileText(uint16_t id, double count) {
@@ -337,6 +352,9 @@ int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
     case PAGESETUP_USE_PRINTABLE:
       if (code == 0) TakeSizeEntry(PAGESIZE_PRINTABLE);
       return 1;
+    case PAGESETUP_SWATCH:
+      if (code == 0) ChooseFill();
+      return 1;
     case PAGESETUP_COLUMNS_EDIT:
     case PAGESETUP_ROWS_EDIT:
       if (code == EN_KILLFOCUS) TakeTileCount(id == PAGESETUP_COLUMNS_EDIT);
@@ -361,7 +379,9 @@ int16_t CPageSetupDialog::ApplyDialogToPage(document::CPage& page) {
   if (width < 1 || height < 1 || setup.printable.left >= setup.printable.right ||
       setup.printable.top >= setup.printable.bottom)
     return 0;
-  ApplyPageSetup(page, setup, 1, 0);
+  // The page fill: the swatch's when "Page Fill" is checked, else none.
+  ApplyPageSetup(page, setup, 1, 1);
+  if (Checked(m_hWnd, PAGESETUP_PAGE_FILL) && m_fill) page.SetAttr3(m_fill.get(), page.AttributeWord());
   document::CViewRecord* view = document::GetActiveView();
   if (!m_editingMaster && Checked(m_hWnd, PAGESETUP_USE_MASTER) && view && view->position.drawing) {
     page.SetMasterIndex(0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "document/page.h"
+#include "graphics/interiorfill.h"
 #include "foundation/measuresettings.h"
 #include "framework/eventmap.h"
 #include "printing/targetprinter.h"
@@ -30,7 +32,9 @@ enum : uint16_t {
   PAGESETUP_UNIT = 11,
   PAGESETUP_PORTRAIT = 14,
   PAGESETUP_LANDSCAPE = 15,
+  PAGESETUP_PAGE_FILL = 17,
   PAGESETUP_APPLY_ALL = 20,
+  PAGESETUP_SWATCH = 21,
   PAGESETUP_CROP_MARKS = 22,
   PAGESETUP_USE_SIZE = 23,
   PAGESETUP_USE_MASTER = 24,
@@ -109,10 +113,13 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   void SetTileText(uint16_t id, double count);
   // OK: the values checked (message 28754 and the focus on the first bad value), applied.
   bool CloseWithOk();
+  // The swatch: the program's fill picker from the page fill; its choice becomes the page fill.
+  void ChooseFill();
 
   CTargetPrinter& m_target;
   document::CPage* m_page = nullptr;
   bool m_editingMaster = false;
+  std::unique_ptr<graphics::CInteriorFill> m_fill;
   foundation::CInheritedSettings m_units;
   UnitTarget m_unitTarget{*this};
   dialogs::CAttrDisplayControl m_unitDisplay;

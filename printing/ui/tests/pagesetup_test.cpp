@@ -10,6 +10,8 @@
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "attrdialogs/filldialog.h"
+#include "printing/pagesetup.h"
 #include "dialogs/controltext.h"
 #include "document/drawdocument.h"
 #include "printing/ui/tests/uifixture.h"
@@ -148,6 +150,31 @@ TEST_F(PageSetupTest, OkRefusesMarginsWiderThanThePageAndAppliesAGoodSetup) {
   EXPECT_EQ(s.orientation, document::ORIENT_LANDSCAPE);
   EXPECT_EQ(view->Page()->CropMarks(), 1);
   EXPECT_TRUE(view->Document()->Modified());
+}
+
+TEST_F(PageSetupTest, ThePageFillComesFromTheFillPickerAndGoesWhenUnchecked) {
+  bool picked = false;
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PAGE_FILL), 0);  // no page fill
+    CModalLook picker(
+        [] { return attrdialogs::GetFillPicker() ? attrdialogs::GetFillPicker()->m_hWnd : HWND(0); },
+        [](HWND fill) { Click(fill, IDOK); });
+    Click(dialog, PAGESETUP_SWATCH);
+    picked = picker.Looked();
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PAGE_FILL), 1);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_TRUE(picked);
+  ASSERT_TRUE(view->Page()->GetAttr3());
+  const graphics::CInteriorFill* chosen = view->Page()->GetAttr3();
+  ASSERT_TRUE(attrdialogs::GetFillPicker()->GetResultFill());
+  EXPECT_TRUE(chosen->Equals(*attrdialogs::GetFillPicker()->GetResultFill()));
+  // Unchecked, the page has no fill again.
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    SendDlgItemMessage(dialog, PAGESETUP_PAGE_FILL, BM_SETCHECK, 0, 0);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_TRUE(view->Page()->GetAttr3() && view->Page()->GetAttr3()->Equals(*DefaultPageFill()));
 }
 
 TEST_F(PageSetupTest, WithoutADocumentWindowTheCommandIsDisabled) {
