@@ -106,6 +106,11 @@ double TileCount(int32_t length, int32_t printable, int32_t sheet) {
   return std::round(tiles * 100.0) / 100.0;
 }
 
+double StepTileCount(double count, bool up) {
+  const double whole = std::trunc(count);
+  return up ? whole + 1.0 : (whole == count ? count - 1.0 : whole);
+}
+
 int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet) {
   const double length = std::trunc(count * printable) + sheet - printable;
   if (length > kMaxPageLength) return kMaxPageLength;
@@ -298,6 +303,15 @@ void CPageSetupDialog::SwapOrientation(bool landscape) {
   UpdatePageSetupControls(false);
 }
 
+void CPageSetupDialog::StepTiles(bool columns, bool up) {
+  const uint16_t edit = columns ? PAGESETUP_COLUMNS_EDIT : PAGESETUP_ROWS_EDIT;
+  const std::string text = dialogs::GetControlText(m_hWnd, edit);
+  char* end = nullptr;
+  const double count = std::strtod(text.c_str(), &end);
+  SetTileText(edit, StepTileCount(end == text.c_str() || !std::isfinite(count) ? 1.0 : count, up));
+  TakeTileCount(columns);
+}
+
 void CPageSetupDialog::TakeTileCount(bool columns) {
   const std::string text =
       dialogs::GetControlText(m_hWnd, columns ? PAGESETUP_COLUMNS_EDIT : PAGESETUP_ROWS_EDIT);
@@ -354,6 +368,10 @@ int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
       return 1;
     case PAGESETUP_SWATCH:
       if (code == 0) ChooseFill();
+      return 1;
+    case PAGESETUP_COLUMNS_SPIN:
+    case PAGESETUP_ROWS_SPIN:
+      if (code == 0 || code == 1) StepTiles(id == PAGESETUP_COLUMNS_SPIN, code == 0);
       return 1;
     case PAGESETUP_COLUMNS_EDIT:
     case PAGESETUP_ROWS_EDIT:

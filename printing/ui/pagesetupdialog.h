@@ -48,6 +48,8 @@ enum : uint16_t {
   PAGESETUP_BOTTOM_GROUP = 15,
   PAGESETUP_ROWS_EDIT = 16 * 256 + 1,
   PAGESETUP_COLUMNS_EDIT = 17 * 256 + 1,
+  PAGESETUP_ROWS_SPIN = 16 * 256 + 2,
+  PAGESETUP_COLUMNS_SPIN = 17 * 256 + 2,
 };
 enum : uint16_t {
   kPageSizeNamesString = 768,  // 768 + i names entry i
@@ -76,6 +78,9 @@ std::string FormatPageSizeName(int index, const std::string& name);
 // The printer pages a page length spans on a printer: (length + printable - sheet) /
 // printable rounded to two decimals; 1 with no printable length.
 double TileCount(int32_t length, int32_t printable, int32_t sheet);
+// A tile count stepped by its spinner: up the whole part plus one, down one less for a whole
+// count, else its whole part.
+double StepTileCount(double count, bool up);
 // The page length of a tile count: count x printable (truncated) + sheet - printable.
 int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet);
 
@@ -110,6 +115,7 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   void TakeSizeEntry(int entry);
   void SwapOrientation(bool landscape);
   void TakeTileCount(bool columns);
+  void StepTiles(bool columns, bool up);
   void SetTileText(uint16_t id, double count);
   // OK: the values checked (message 28754 and the focus on the first bad value), applied.
   bool CloseWithOk();

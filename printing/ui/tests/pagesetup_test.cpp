@@ -38,6 +38,12 @@ TEST(PageSizes, TileCountsFollowThePrintableArea) {
   EXPECT_DOUBLE_EQ(TileCount(100, 0, 215900), 1.0);  // no printer
   EXPECT_EQ(LengthOfTiles(2.0, 215900, 215900), 431800);
   EXPECT_EQ(LengthOfTiles(1.5, 200000, 215900), 315900);
+  const struct {
+    double count;
+    bool up;
+    double stepped;
+  } steps[] = {{1.0, true, 2.0}, {1.5, true, 2.0}, {2.0, false, 1.0}, {2.5, false, 2.0}};
+  for (const auto& c : steps) EXPECT_DOUBLE_EQ(StepTileCount(c.count, c.up), c.stepped) << c.count;
 }
 
 class PageSetupTest : public PrintWindowsTest {
@@ -121,6 +127,11 @@ TEST_F(PageSetupTest, SizesOrientationAndTilesFollowEachOther) {
     Choose(dialog, 0);
     Type(dialog, PAGESETUP_COLUMNS_EDIT, "2.00");
     EXPECT_EQ(ItemText(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1).substr(0, 5), "17.00");
+    // Its spinner steps the rows: two rows double the height.
+    SendMessage(dialog, WM_COMMAND, PAGESETUP_ROWS_SPIN,
+                MAKELONG(GetDlgItem(dialog, PAGESETUP_ROWS_SPIN), 0));
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_ROWS_EDIT), "2.00");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_HEIGHT_GROUP * 256 + 1).substr(0, 5), "22.00");
     Click(dialog, IDCANCEL);
   }));
   EXPECT_EQ(view->Page()->Setup().width, 215900);  // Cancel changes nothing
