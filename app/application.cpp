@@ -84,6 +84,10 @@ constexpr uint16_t kStartupEnumeratingFonts = 32780;
 bool StartFilePrintJob(const std::string& file) {
   std::unique_ptr<printing::CPrintJob> job = foundation::TryNew<printing::CPrintFileJob>(file);
   if (!job) return false;
+  // Printing from the command line goes to the printer WIN.INI names as the default when no
+  // target was chosen.
+  printing::CTargetPrinter& target = printing::GetTargetPrinter();
+  if (!target.IsPrinterSet()) printing::InitTargetPrinterFromWinIni(target);
   printing::SubmitPrintJob(std::move(job), 0, printing::GetTargetPrinter());
   return true;
 }
@@ -343,18 +347,24 @@ bool IsEmbeddedStart(std::string_view line) {
   return GetEmbeddingDocument(line, nullptr);
 }
 
+namespace {
+
+// The print switch is a word of its own: a drawing's path that holds "/p" is no switch.
+bool IsPrintSwitch(const std::string& word) {
+  return word == "/P" || word == "/p";
+}
+
+}  // namespace
+
 bool IsPrintModeStart(std::string_view line) {
-  return line.find("/P") != std::string_view::npos || line.find("/p") != std::string_view::npos;
+  for (const std::string& word : AfxCommandLineWords(line))
+    if (IsPrintSwitch(word)) return true;
+  return false;
 }
 
 int16_t PrintCommandLineFiles(std::string_view line) {
-  size_t at = line.find("/P");
-  if (at == std::string_view::npos) at = line.find("/p");
-  if (at == std::string_view::npos) return 0;
+  if (!IsPrintModeStart(line)) return 0;
   if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
-  std::string copy(line);
-  copy[at] = ' ';
-  copy[at + 1] = ' ';
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -365,8 +375,8 @@ int16_t PrintCommandLineFiles(std::string_view line) {
     DispatchMessage(&msg);
   }
   bool last = false;
-  for (const std::string& file : AfxCommandLineWords(copy)) {
-    if (file.empty()) continue;
+  for (const std::string& file : AfxCommandLineWords(line)) {
+    if (file.empty() || IsPrintSwitch(file)) continue;
     last = g_createFilePrintJob(file);
   }
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)

@@ -374,6 +374,14 @@ void InitProgramHints(chrome::CHintManager& manager) {
   foundation::ReadSettingsString(foundation::ProductSettings(), "Inkstra 4.1", "Help", "",
                                  directory, int16_t(sizeof directory));
   setup.helpDirectory = directory;
+  // Without a directory of their own the help files are those installed beside the program.
+  if (setup.helpDirectory.empty()) {
+    char module[260] = "";
+    const int length = GetModuleFileName(AfxGetInstanceHandle(), module, sizeof module);
+    std::string path(module, size_t(length > 0 ? length : 0));
+    const size_t cut = path.find_last_of("\\/:");
+    if (cut != std::string::npos) setup.helpDirectory = path.substr(0, cut);
+  }
   setup.mainWindow = framework::GetMainWindow();
   setup.instance = AfxGetInstanceHandle();
   manager.InitHintManager(setup);

@@ -50,8 +50,8 @@ enum : uint16_t {
   CMD_HELP_SEARCH = 2055,
   CMD_HELP_BUTTON = 8,
 };
-inline constexpr uint16_t kUsingInkstraContext = 17075;
-inline constexpr uint16_t kReadMeContext = 17074;
+inline constexpr uint16_t kUsingInkstraContext = 17074;
+inline constexpr uint16_t kReadMeContext = 17075;
 
 // The target of the Help menu's commands in the main window's map: each executes its
 // help and answers 1; other codes answer 0.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "foundation/units.h"
+
 namespace printing {
 
 namespace {
@@ -180,6 +182,55 @@ bool ParsePageRange(const char* text, int32_t pageCount, const std::vector<int16
 int32_t CountSelectedPages(const PrintSelection& selection) {
   return static_cast<int32_t>(
       std::count(selection.pageMask.begin(), selection.pageMask.end(), '1'));
+}
+
+bool ValidatePageRange(const std::string& text, int32_t pageCount) {
+  size_t at = 0;
+  int32_t previousPage = 0, previousTile = 0;
+  for (;;) {
+    int32_t page = 0, tile = 0;
+    size_t start = at;
+    page = ReadDigits(text, at);
+    if (at == start || page > pageCount) return false;
+    if (at < text.size() && text[at] == kTileSeparator) {
+      start = ++at;
+      tile = ReadDigits(text, at);
+      if (at == start) return false;
+    }
+    if (page < previousPage) return false;
+    if (page == previousPage && !(tile != 0 && previousTile != 0 && tile > previousTile))
+      return false;
+    if (at >= text.size()) return true;
+    if (text[at] != kRangeSeparator && text[at] != kListSeparator) return false;
+    ++at;
+    if (at >= text.size()) return true;
+    previousPage = page;
+    previousTile = tile;
+  }
+}
+
+std::string SelectionToRangeText(const std::string& selection) {
+  const std::string list = foundation::LoadProgramString(kListEndString, ",");
+  const std::string run = foundation::LoadProgramString(kRunString, "-");
+  std::string out;
+  size_t runStart = 0;
+  bool inRun = false;
+  for (size_t i = 0; i < selection.size(); ++i) {
+    const bool on = selection[i] == '1';
+    if (on && !inRun) {
+      out += std::to_string(i + 1);
+      runStart = i;
+      inRun = true;
+    } else if (!on && inRun) {
+      if (i - 1 == runStart)
+        out += list;
+      else
+        out += run + std::to_string(i) + list;
+      inRun = false;
+    }
+  }
+  if (inRun && selection.size() - 1 > runStart) out += run + std::to_string(selection.size());
+  return out;
 }
 
 }  // namespace printing

@@ -49,6 +49,18 @@ std::string BuildSelectionMask(const std::string& text, int32_t count);
 bool ParsePageRange(const char* text, int32_t pageCount, const std::vector<int16_t>& tileCounts,
                     PrintSelection& selection);
 
+// Whether a typed range names pages 1 to pageCount in ascending order: numbers with an
+// optional ":tile", separated by '-' or ',' (a trailing separator is accepted). A page may
+// repeat only with ascending tiles; page 0 is never valid; tile numbers are not checked.
+bool ValidatePageRange(const std::string& text, int32_t pageCount);
+// The texts that end a page of a list (",") and join the ends of a run ("-") of range texts
+// the program writes.
+inline constexpr uint16_t kListEndString = 31;
+inline constexpr uint16_t kRunString = 32;
+// A page selection ('1' selected, one character per page) as a range text: pages 1, 2, 3 and
+// 5 give "1-3,5", 1 and 3 of four "1,3,".
+std::string SelectionToRangeText(const std::string& selection);
+
 // The number of "1" characters of the selection's page mask.
 int32_t CountSelectedPages(const PrintSelection& selection);
 

@@ -9,9 +9,11 @@
 #include "document/page.h"
 #include "document/selection.h"
 #include "document/walkflags.h"
+#include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "foundation/waitcursor.h"
 #include "geometry/matrix.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -22,6 +24,7 @@
 #include "printing/pagerange.h"
 #include "printing/printqueue.h"
 #include "printing/upcalls.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace printing {
@@ -562,14 +565,47 @@ void CPrintDocumentJob::PrintBody(CTargetPrinter& target) {
 }
 
 void CPrintFileJob::PrintBody(CTargetPrinter& target) {
+  PrintFileJobRun(target, *this);
+}
+
+namespace {
+
+// The drawing reader's yield while a queued file is read: reading goes on without a pause.
+int16_t ContinueReading() {
+  return 0;
+}
+
+}  // namespace
+
+int16_t PrintFileJobRun(CTargetPrinter& target, CPrintJob& job) {
   // The drawing is read for the run and let go after it.
-  auto loaded = std::make_unique<CDrawing>();
-  loaded->SetFileName(fileName);
-  if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *loaded)) return;
-  drawing = loaded.get();
-  PrintAllPages(target, 1, *this);
-  drawing = nullptr;
-  backgroundPage = nullptr;
+  std::unique_ptr<CDrawing> loaded = foundation::TryNew<CDrawing>();
+  if (!loaded) return 1;
+  loaded->SetFileName(job.fileName);
+  const PrintingUpcalls& calls = GetPrintingUpcalls();
+  ShowStatus(1);
+  const std::string name = BaseName(job.fileName);
+  if (calls.setLoadingStatusText) calls.setLoadingStatusText(name);
+  int16_t result = 0;
+  {
+    foundation::CWaitCursorScope wait;
+    const auto saved =
+        foundation::LookupTaskHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey);
+    foundation::RegisterHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey,
+                                                              &ContinueReading);
+    result = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *loaded);
+    foundation::RegisterHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey, saved);
+  }
+  if (calls.setPrintStatusText) calls.setPrintStatusText(name, 0);
+  // A file that could not be read has no pages, and nothing prints.
+  if (result) {
+    job.drawing = loaded.get();
+    PrintAllPages(target, 0, job);
+    job.drawing = nullptr;
+    job.backgroundPage = nullptr;
+  }
+  ShowStatus(0);
+  return result;
 }
 
 void CPrintSelectionJob::PrintBody(CTargetPrinter& target) {

@@ -73,6 +73,11 @@ int32_t CropMarkOffsetOf(const document::CPage& page);
 int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job);
 int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job);
 
+// The body of a file job: the job's file read into a drawing of its own (the Print Status
+// panel shows "Loading %s.", the reader never pausing), then every page printed ("Printing
+// %s."); the drawing goes afterwards. A file that cannot be read prints nothing. The reader's
+// result.
+int16_t PrintFileJobRun(CTargetPrinter& target, CPrintJob& job);
 // The selection job: the selected symbols on one sheet, in place when they overlap the
 // printable area, else centred on it, or reduced with the page when they do not fit. 0 when
 // nothing printed.

@@ -16,6 +16,7 @@ HMENU DefaultFrameMenu() {
 }
 void DefaultStartSeparationProgram(const std::string&) {}
 void DefaultRepeatClose() {}
+void DefaultSetLoadingStatusText(const std::string&) {}
 
 constexpr PrintingUpcalls kDefaults = {DefaultRepaintPrinterTileViews,
                                        DefaultRebuildTargetFontList,
@@ -25,7 +26,8 @@ constexpr PrintingUpcalls kDefaults = {DefaultRepaintPrinterTileViews,
                                        DefaultSetPrintStatusText,
                                        DefaultFrameMenu,
                                        DefaultStartSeparationProgram,
-                                       DefaultRepeatClose};
+                                       DefaultRepeatClose,
+                                       DefaultSetLoadingStatusText};
 
 PrintingUpcalls& Table() {
   static PrintingUpcalls table = kDefaults;
@@ -53,6 +55,7 @@ PrintingUpcalls SetPrintingUpcalls(const PrintingUpcalls& calls) {
   TakeCall(t.startSeparationProgram, calls.startSeparationProgram,
            kDefaults.startSeparationProgram);
   TakeCall(t.repeatClose, calls.repeatClose, kDefaults.repeatClose);
+  TakeCall(t.setLoadingStatusText, calls.setLoadingStatusText, kDefaults.setLoadingStatusText);
   return previous;
 }
 

@@ -36,6 +36,9 @@ struct PrintingUpcalls {
   // A close of the main frame was refused while a foreground job ran; the job has ended now,
   // so the close is asked for again (default: nothing).
   void (*repeatClose)() = nullptr;
+  // The Print Status panel's text "Loading %s." while a drawing file is read for printing
+  // (default: nothing).
+  void (*setLoadingStatusText)(const std::string& name) = nullptr;
 };
 
 // The table in force.

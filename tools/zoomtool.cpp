@@ -17,8 +17,6 @@ using geometry::PointL;
 
 namespace {
 
-constexpr int16_t kFramePen = 2;
-
 std::unique_ptr<CZoomTool>& Tool() {
   static std::unique_ptr<CZoomTool> tool;
   return tool;
@@ -30,33 +28,16 @@ app::CDrawView* DrawViewOf(framework::CToolView* view) {
 
 }  // namespace
 
-void CZoomTool::Attach() {
-  // The tool that was current goes on once the zoom is done.
-  framework::CToolBase* current = framework::GetCurrentTool();
-  m_previous = current != this ? current : nullptr;
-  CTool::Attach();
-}
-
 void CZoomTool::Activate(HWND window) {
   m_zoomOut = false;
   m_zoomedOut = false;
   ActivateInMode(this, window, kZoomMode);
 }
 
-void CZoomTool::Release() {
-  if (m_dragging) DrawFrame();
-  m_dragging = false;
-  ReleaseTool(this);
-}
-
 void CZoomTool::OnModifierChanged(int16_t shift) {
   if (m_dragging) return;
   m_zoomOut = shift != 0;
   framework::GetToolState().pressedHintId = m_zoomOut ? kZoomOutHint : kZoomInHint;
-}
-
-void CZoomTool::DrawFrame() {
-  DrawShapeFeedback(View(), nullptr, &m_frame, kFramePen);
 }
 
 void CZoomTool::OnDrag(int16_t phase) {
@@ -139,29 +120,6 @@ void CZoomTool::OnClick() {
   const PointL at = framework::GetDragState().tracked;
   if (app::CDrawView* view = DrawViewOf(View())) app::ZoomStep(*view, !m_zoomOut, &at);
   ReturnToPreviousTool();
-}
-
-void CZoomTool::OnCancel() {
-  if (m_dragging) {
-    DrawFrame();
-    m_dragging = false;
-    return;
-  }
-  ReturnToPreviousTool();
-}
-
-void CZoomTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
-  CTool::PaintFeedback(view, ctx);
-  if (ctx && view == View() && m_dragging) DrawFrame();
-}
-
-void CZoomTool::ReturnToPreviousTool() {
-  framework::CToolView* view = View();
-  if (!view) return;
-  if (m_previous && m_previous != this)
-    view->SetTool(m_previous, 0);
-  else
-    view->RestoreDefaultTool();
 }
 
 void InstallZoomTool() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
-#include "tools/tool.h"
+#include "tools/frametool.h"
 
 namespace tools {
 
@@ -14,33 +14,23 @@ inline constexpr uint16_t kZoomMode = 5673;
 inline constexpr uint16_t kZoomOutHint = 31904;
 inline constexpr uint16_t kZoomInHint = 31840;
 
-class CZoomTool : public CTool {
+class CZoomTool : public CFrameDragTool {
  public:
-  void Attach() override;
   void Activate(HWND window) override;
-  void Release() override;
   void OnModifierChanged(int16_t shift) override;
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   void OnClick() override;
-  void OnCancel() override;
-  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
 
   bool ZoomOut() const { return m_zoomOut; }
-  const geometry::BoundsL& Frame() const { return m_frame; }
 
  private:
-  void DrawFrame();
-  void ReturnToPreviousTool();
   // The frame cut at the view's right and bottom edges, then zoomed onto.
   void PlaceInFrame(geometry::BoundsL frame);
 
-  framework::CToolBase* m_previous = nullptr;
   bool m_zoomOut = false;
-  bool m_dragging = false;
   bool m_zoomedOut = false;
   geometry::PointL m_start{0, 0};
-  geometry::BoundsL m_frame{0, 0, 0, 0};
 };
 
 // The program's Zoom tool, which Zoom In makes the view's tool.

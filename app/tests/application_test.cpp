@@ -238,6 +238,17 @@ TEST_F(StartupTest, ThePrintModeSubmitsAFileJobPerFileToTheTargetPrinter) {
   EXPECT_EQ(Frame(), 0);
 }
 
+TEST(PrintMode, TheSwitchIsAWordOfItsOwn) {
+  const struct {
+    const char* line;
+    bool print;
+  } cases[] = {
+      {"/p A.IK4", true},          {"A.IK4 /P B.IK4", true}, {"/home/me/pics/a.ik4", false},
+      {"/print/a.ik4 /pa.ik4", false}, {"", false},          {"-p A.IK4", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPrintModeStart(c.line), c.print) << c.line;
+}
+
 TEST_F(StartupTest, ThePrintModeOpensNothingEvenWithoutAJob) {
   NoNotice();
   struct Case {

@@ -11,10 +11,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
 
 // Last: its macros (None, Bool, Status) would change the names of what comes before.
 #include <X11/Xlib.h>
@@ -110,8 +116,11 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
         testkit::ReadXwd(xwd, shot))
       differences = testkit::Differences(shot, reference);
   }
-  if (differences != 0 && std::getenv("INKSTRA_UPDATE_REFERENCES"))
-    platform::WritePng(shot, INKSTRA_TEST_DATA "/app/mainframe.png");
+  // INKSTRA_UPDATE_REFERENCES=1 writes what the screen shows once the start has settled.
+  if (differences != 0 && getenv("INKSTRA_UPDATE_REFERENCES") &&
+      testkit::RunTool({"xwd", "-root", "-display", display, "-silent", "-out", xwd}) &&
+      testkit::ReadXwd(xwd, shot) && platform::WritePng(shot, INKSTRA_TEST_DATA "/app/mainframe.png"))
+    differences = 0;
   EXPECT_EQ(differences, 0);
 
   ASSERT_TRUE(CloseTopLevelWindows(display));
@@ -125,6 +134,60 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   EXPECT_EQ(ended, program);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// "inkstra /p A.IK4 B.IK4" without a display: both drawings go to the target printer, whose
+// port "LPR:" hands each job to the spooler (a stand-in that notes its arguments), and the
+// program ends by itself.
+TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
+  namespace fs = std::filesystem;
+  const std::string home = testkit::Home() + "/printmode";
+  fs::remove_all(home);
+  fs::create_directories(home + "/drive_c/WINDOWS");
+  const std::string log = home + "/spooled.txt";
+  const std::string spooler = home + "/spooler";
+  ASSERT_TRUE(testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"));
+  chmod(spooler.c_str(), 0755);
+  ASSERT_TRUE(testkit::WriteHostFile(home + "/platform.ini", "[drives]\nC=" + home +
+                                                                "/drive_c\nZ=/\n[printing]\nSpooler=" +
+                                                                spooler + "\n"));
+  ASSERT_TRUE(testkit::WriteHostFile(
+      home + "/drive_c/WINDOWS/WIN.INI",
+      "[windows]\r\ndevice=PostScript Printer,PSCRIPT,LPR:\r\n\r\n[intl]\r\niMeasure=1\r\n\r\n"
+      "[devices]\r\nPostScript Printer=PSCRIPT,LPR:\r\n"));
+  ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini",
+                                     "[Inkstra]\r\nWarning=1\r\n"));
+  for (const char* name : {"A.IK4", "B.IK4"})
+    fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/" + name);
+
+  std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
+  setenv("INKSTRA_HOME", home.c_str(), 1);
+  unsetenv("INKSTRA_TEST");
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const pid_t program = testkit::Spawn({ProgramPath(), "/p", "C:\\A.IK4", "C:\\B.IK4"});
+  setenv("INKSTRA_TEST", "1", 1);
+  setenv("INKSTRA_HOME", savedHome.c_str(), 1);
+  ASSERT_GT(program, 0);
+  int status = -1;
+  pid_t ended = 0;
+  for (int i = 0; i < 1200 && ended == 0; ++i) {
+    ended = waitpid(program, &status, WNOHANG);
+    if (!ended) testkit::SleepMs(100);
+  }
+  if (ended != program) {
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+  }
+  ASSERT_EQ(ended, program);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream lines(log);
+  std::vector<std::string> jobs;
+  for (std::string line; std::getline(lines, line);) jobs.push_back(line);
+  ASSERT_EQ(jobs.size(), 2u);
+  // "-t <document title> -- <file>": each drawing is a document of its own.
+  EXPECT_NE(jobs[0].find("-t Inkstra 4.1 - A.IK4 -- "), std::string::npos) << jobs[0];
+  EXPECT_NE(jobs[1].find("-t Inkstra 4.1 - B.IK4 -- "), std::string::npos) << jobs[1];
 }
 
 }  // namespace

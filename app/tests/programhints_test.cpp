@@ -96,7 +96,7 @@ class ProgramHintsTest : public ::testing::Test {
 TEST_F(ProgramHintsTest, TheStartSetsHelpUpAndTheHelpMenuOpensItsTopics) {
   EXPECT_EQ(manager->MainWindow(), frame);
   EXPECT_EQ(manager->MainHelpPath(), "C:\\HELP\\ik41.hlp");
-  EXPECT_EQ(manager->TypefaceHelpPath(), "C:\\HELP\\ik41type.hlp");
+  EXPECT_EQ(manager->TypefaceHelpPath(), "C:\\HELP\\glyphaid.hlp");
   struct Case {
     uint16_t item;
     uint16_t command;
@@ -104,7 +104,7 @@ TEST_F(ProgramHintsTest, TheStartSetsHelpUpAndTheHelpMenuOpensItsTopics) {
   };
   const Case cases[] = {
       {2049, HELP_CONTENTS, 0},    {2048, HELP_CONTENTS, 0},    {2055, HELP_PARTIALKEY, 0},
-      {2051, HELP_CONTEXT, 17075}, {2052, HELP_CONTEXT, 17074}, {2053, HELP_HELPONHELP, 0},
+      {2051, HELP_CONTEXT, 17074}, {2052, HELP_CONTEXT, 17075}, {2053, HELP_HELPONHELP, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -123,6 +123,11 @@ TEST_F(ProgramHintsTest, TheStartSetsHelpUpAndTheHelpMenuOpensItsTopics) {
   EXPECT_TRUE(platform::WinHelpCalls().empty());
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text, "Typeface Help file not found.");
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("HELP/glyphaid.hlp"), "help"));
+  Command(chrome::CMD_HELP_TYPEFACES);
+  ASSERT_EQ(platform::WinHelpCalls().size(), 1u);
+  EXPECT_EQ(platform::WinHelpCalls()[0].file, "C:\\HELP\\glyphaid.hlp");
+  EXPECT_EQ(platform::WinHelpCalls()[0].command, HELP_CONTENTS);
   // The lower layers reach the same help through their calls up.
   platform::ClearWinHelpCalls();
   EXPECT_TRUE(foundation::GetUpcalls().showHelp(frame, HELP_CONTEXT, 17650));

@@ -45,7 +45,15 @@ def square(filled):
     return s
 
 
+def printer():
+    paper = [(19, 17, 27, 17), (27, 17, 27, 21), (19, 17, 19, 21)]
+    body = [(17, 21, 29, 21), (29, 21, 29, 27), (29, 27, 17, 27), (17, 27, 17, 21)]
+    return paper + body + [(20, 25, 26, 25)]
+
+
 SHAPES = {
+    # Print View: a printer
+    1057: printer(),
     # shape tools
     1010: arc(23, 27, 8, math.pi, 2 * math.pi) + [(15, 27, 31, 27)][:0],
     1013: ellipse() + [(17, 23, 17, 23), (23, 17, 23, 17), (29, 23, 29, 23)],

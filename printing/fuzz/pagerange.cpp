@@ -1,6 +1,8 @@
 // Range texts as the user types them, with any page count and tile counts: the masks stay
 // within their bounds, hold only what they may, keep one tile mask per page, and a plain list
-// of page numbers marks exactly the pages it names.
+// of page numbers marks exactly the pages it names; a range the Print Document dialog accepts
+// starts with a page and stays within the pages, and the range text of any page selection is
+// one it accepts.
 #include "printing/pagerange.h"
 
 #include <algorithm>
@@ -90,6 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string& mask : selection.tileMasks) FUZZ_CHECK(mask == "A");
   }
+
+  // A range the dialog accepts starts with a page number and names pages of the count only.
+  if (printing::ValidatePageRange(text, pages)) {
+    FUZZ_CHECK(!text.empty() && text[0] >= '0' && text[0] <= '9');
+    FUZZ_CHECK(static_cast<int32_t>(selection.pageMask.size()) <= std::max(pages, 0));
+  }
+  std::string sorter(std::min<size_t>(text.size(), 64), '0');
+  for (size_t i = 0; i < sorter.size(); ++i) sorter[i] = (text[i] & 1) ? '1' : '0';
+  const std::string range = printing::SelectionToRangeText(sorter);
+  FUZZ_CHECK(sorter.find('1') == std::string::npos || printing::ValidatePageRange(range, int32_t(sorter.size())));
 
   // The mask builder alone, with any count.
   const std::string mask = printing::BuildSelectionMask(text, in.S32());

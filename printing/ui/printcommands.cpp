@@ -13,14 +13,11 @@
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
 #include "printing/ui/printdocument.h"
-#include "tools/feedback.h"
 #include "tools/modetable.h"
 
 namespace printing {
 
 namespace {
-
-constexpr int16_t kFramePen = 2;
 
 HWND ActiveWindowHandle() {
   app::CMDIChildFrame* window = app::ActiveDocumentWindow();
@@ -76,30 +73,14 @@ CPrintViewTool::~CPrintViewTool() {
   graphics::DestroyCursorHandle(m_cursor);
 }
 
-void CPrintViewTool::Attach() {
-  framework::CToolBase* current = framework::GetCurrentTool();
-  m_previous = current != this ? current : nullptr;
-  CTool::Attach();
-}
-
 void CPrintViewTool::Activate(HWND window) {
   tools::ActivateInMode(this, window, kPrintViewMode);
-}
-
-void CPrintViewTool::Release() {
-  if (m_dragging) DrawFrame();
-  m_dragging = false;
-  tools::ReleaseTool(this);
 }
 
 HCURSOR CPrintViewTool::GetCursor() {
   const HCURSOR cursor = CTool::GetCursor();
   if (!m_cursor.handle) graphics::LoadCursorHandle(m_cursor);
   return m_cursor.handle ? m_cursor.handle : cursor;
-}
-
-void CPrintViewTool::DrawFrame() {
-  tools::DrawShapeFeedback(View(), nullptr, &m_frame, kFramePen);
 }
 
 void CPrintViewTool::OnDrag(int16_t phase) {
@@ -131,29 +112,6 @@ void CPrintViewTool::OnDrag(int16_t phase) {
       break;
   }
   CTool::OnDrag(phase);
-}
-
-void CPrintViewTool::OnCancel() {
-  if (m_dragging) {
-    DrawFrame();
-    m_dragging = false;
-    return;
-  }
-  ReturnToPreviousTool();
-}
-
-void CPrintViewTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
-  CTool::PaintFeedback(view, ctx);
-  if (ctx && view == View() && m_dragging) DrawFrame();
-}
-
-void CPrintViewTool::ReturnToPreviousTool() {
-  framework::CToolView* view = View();
-  if (!view) return;
-  if (m_previous && m_previous != this)
-    view->SetTool(m_previous, 0);
-  else
-    view->RestoreDefaultTool();
 }
 
 CPrintViewTool& PrintViewTool() {

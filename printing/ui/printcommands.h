@@ -9,7 +9,7 @@
 #include "framework/eventtarget.h"
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"
-#include "tools/tool.h"
+#include "tools/frametool.h"
 
 namespace printing {
 
@@ -33,27 +33,17 @@ class CPrintCommand : public framework::CEventTarget {
 
 // The Print View tool: a rectangle dragged in the view is printed, enlarged or reduced to the
 // paper; Esc during the drag prints nothing. Afterwards the view has its previous tool again.
-class CPrintViewTool : public tools::CTool {
+class CPrintViewTool : public tools::CFrameDragTool {
  public:
   ~CPrintViewTool() override;
-  void Attach() override;
   // The mode's hints and the mode text "Print View Mode".
   void Activate(HWND window) override;
-  void Release() override;
   HCURSOR GetCursor() override;
   void OnDrag(int16_t phase) override;
-  void OnCancel() override;
-  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
-
-  const geometry::BoundsL& Frame() const { return m_frame; }
+  // Cursor 1057, once GetCursor loaded it.
+  HCURSOR LoadedCursor() const { return m_cursor.handle; }
 
  private:
-  void DrawFrame();
-  void ReturnToPreviousTool();
-
-  framework::CToolBase* m_previous = nullptr;
-  bool m_dragging = false;
-  geometry::BoundsL m_frame{0, 0, 0, 0};
   graphics::CursorHolder m_cursor{0, kPrintViewCursor};
 };
 

@@ -8,6 +8,7 @@
 #include "chrome/hintmanager.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/filepaths.h"
 #include "dialoglib/spinner.h"
 #include "document/drawdocument.h"
 #include "document/viewrecord.h"
@@ -18,7 +19,9 @@
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
 #include "printing/pagerange.h"
+#include "printing/printerlist.h"
 #include "printing/printqueue.h"
+#include "printing/ui/printfiledialogs.h"
 #include "printing/ui/printwindows.h"
 #include "printing/ui/separation.h"
 #include "printing/ui/targetprinterdialog.h"
@@ -55,36 +58,13 @@ int16_t StoredOption(uint16_t key) {
   return value;
 }
 
-bool SameLettersIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// The number at `at` (digits only); false when there is none. Values beyond the page numbers
-// stop at one past the largest, so that they still compare as too large.
-bool ReadNumber(const std::string& text, size_t& at, int32_t& value) {
-  const size_t start = at;
-  value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    if (value <= kMaxSelectionNumber) value = value * 10 + (text[at] - '0');
-    ++at;
-  }
-  if (value > kMaxSelectionNumber) value = kMaxSelectionNumber + 1;
-  return at > start;
-}
 
 }  // namespace
 
 bool IsTargetConnected(const CTargetPrinter& target) {
   const std::string& port = target.selection.port;
   if (port.empty()) return false;
-  return !SameLettersIgnoringCase(port, foundation::LoadProgramString(kNoPortString, "None"));
+  return !SameAsciiIgnoringCase(port, foundation::LoadProgramString(kNoPortString, "None"));
 }
 
 void ShowNotConnectedMessage() {
@@ -94,52 +74,6 @@ void ShowNotConnectedMessage() {
       "Panel (Printers option) to connect the device to a valid port.");
   foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_ICONEXCLAMATION,
                                       framework::GetMainWindow());
-}
-
-bool ValidatePageRange(const std::string& text, int32_t pageCount) {
-  size_t at = 0;
-  int32_t previousPage = 0, previousTile = 0;
-  for (;;) {
-    int32_t page = 0, tile = 0;
-    if (!ReadNumber(text, at, page) || page > pageCount) return false;
-    if (at < text.size() && text[at] == kTileSeparator) {
-      ++at;
-      if (!ReadNumber(text, at, tile)) return false;
-    }
-    if (page < previousPage) return false;
-    if (page == previousPage && !(tile != 0 && previousTile != 0 && tile > previousTile))
-      return false;
-    if (at >= text.size()) return true;
-    if (text[at] != kRangeSeparator && text[at] != kListSeparator) return false;
-    ++at;
-    if (at >= text.size()) return true;
-    previousPage = page;
-    previousTile = tile;
-  }
-}
-
-std::string SelectionToRangeText(const std::string& selection) {
-  const std::string list = foundation::LoadProgramString(kListEndString, ",");
-  const std::string run = foundation::LoadProgramString(kRunString, "-");
-  std::string out;
-  size_t runStart = 0;
-  bool inRun = false;
-  for (size_t i = 0; i < selection.size(); ++i) {
-    const bool on = selection[i] == '1';
-    if (on && !inRun) {
-      out += std::to_string(i + 1);
-      runStart = i;
-      inRun = true;
-    } else if (!on && inRun) {
-      if (i - 1 == runStart)
-        out += list;
-      else
-        out += run + std::to_string(i) + list;
-      inRun = false;
-    }
-  }
-  if (inRun && selection.size() - 1 > runStart) out += run + std::to_string(selection.size());
-  return out;
 }
 
 std::string TargetDescription(const CTargetPrinter& target, bool separation) {
@@ -270,6 +204,15 @@ bool CPrintDocumentDialog::CloseWithPrint() {
       return false;
     }
   }
+  if (Checked(m_hWnd, PRINTDOC_SEPARATE)) {
+    // The separation's output file; cancelling it keeps the dialog open.
+    CPrintToFileDialog file;
+    if (file.DoModal(kPrintToFileTemplate, this, nullptr) != IDOK || file.Path().empty())
+      return false;
+    std::string path = file.Path();
+    if (dialogs::NormalizePath(path, m_hWnd) != dialogs::PATH_OK) return false;
+    options.printFile = path;
+  }
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
   const uint16_t section = nativefile::PROFILE_SECTION_PREFERENCES;
   nativefile::WriteSettingValue(section, kReduceToFitKey, Checked(m_hWnd, PRINTDOC_REDUCE), profile);
@@ -344,17 +287,5 @@ void PrintDocumentOK(CPrintDocumentDialog& dialog) {
   SubmitPrintJob(std::move(job), 0, target);
 }
 
-int16_t CPrintDocumentCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                           framework::CEventRouter* sender) {
-  if (code == framework::EVT_QUERY_CHECKED) return m_open ? 1 : 0;
-  if (code != framework::EVT_EXECUTE && code != framework::EVT_QUERY) return 0;
-  if (m_open) return 0;
-  auto dialog = foundation::TryNew<CPrintDocumentDialog>();
-  if (!dialog) return 0;
-  m_open = dialog.get();
-  const int16_t answer = dialog->HandleEvent(id, code, control, sender);
-  m_open = nullptr;
-  return answer;
-}
 
 }  // namespace printing

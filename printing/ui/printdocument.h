@@ -11,7 +11,9 @@
 
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
+#include "printing/ui/dialogcommand.h"
 #include "framework/eventmap.h"
+#include "printing/pagerange.h"
 #include "printing/printjob.h"
 #include "printing/targetprinter.h"
 
@@ -42,8 +44,6 @@ enum : uint16_t {
 
 // The texts.
 enum : uint16_t {
-  kListEndString = 31,           // ","
-  kRunString = 32,               // "-"
   kPrinterLineString = 40,       // "%[0]s (%[1]s) on %[2]s"
   kSeparationLineString = 212,   // "Color Separation using %[0]s (%[1]s) on %[2]s"
   kNoPortString = 214,           // "None"
@@ -69,13 +69,6 @@ bool IsTargetConnected(const CTargetPrinter& target);
 // Shows message 28744 (exclamation).
 void ShowNotConnectedMessage();
 
-// Whether a typed range names pages 1 to pageCount in ascending order: numbers with an
-// optional ":tile", separated by '-' or ',' (a trailing separator is accepted). A page may
-// repeat only with ascending tiles; page 0 is never valid; tile numbers are not checked.
-bool ValidatePageRange(const std::string& text, int32_t pageCount);
-// The page selection of the sorter ('1' selected, one character per page) as a range text:
-// pages 1, 2, 3 and 5 give "1-3,5".
-std::string SelectionToRangeText(const std::string& selection);
 // "device (DRIVER) on PORT", or with separation "Color Separation using ..."; without a
 // printer "No valid target output device.". At most 200 characters.
 std::string TargetDescription(const CTargetPrinter& target, bool separation);
@@ -116,16 +109,7 @@ class CPrintDocumentDialog : public dialogs::CQmModalDialog {
 // the foreground. Without a connection message 28744 and nothing.
 void PrintDocumentOK(CPrintDocumentDialog& dialog);
 
-// Command 296: a fresh dialog for each execution, run modally and destroyed; the query
-// answers 1, the checked query whether one is open.
-class CPrintDocumentCommand : public framework::CEventTarget {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  CPrintDocumentDialog* Open() const { return m_open; }
-
- private:
-  CPrintDocumentDialog* m_open = nullptr;
-};
+// Command 296: a fresh dialog for each execution.
+using CPrintDocumentCommand = CFreshDialogCommand<CPrintDocumentDialog>;
 
 }  // namespace printing

@@ -10,6 +10,8 @@
 #include "printing/targetprinter.h"
 #include "printing/ui/printcommands.h"
 #include "printing/ui/printdocument.h"
+#include "printing/ui/pagesetupdialog.h"
+#include "printing/ui/printfiledialogs.h"
 #include "printing/ui/printstatus.h"
 #include "printing/ui/separation.h"
 #include "printing/ui/smalldialogs.h"
@@ -32,7 +34,11 @@ struct Windows {
   CPrintCommand print;
   CPrintDocumentCommand printDocument;
   CTargetPrinterCommand targetPrinter;
+  CPrintMultipleCommand printMultiple;
+  CPageSetupCommand pageSetup;
 };
+
+Windows* g_windows = nullptr;
 
 // The commands of File > Print bound to the frame's map (null takes them back).
 void BindPrintCommands(Windows* windows) {
@@ -41,11 +47,15 @@ void BindPrintCommands(Windows* windows) {
       {CommandTarget::kPrintCommand, windows ? &windows->print : nullptr},
       {CommandTarget::kPrintDocumentCommand, windows ? &windows->printDocument : nullptr},
       {CommandTarget::kTargetPrinterCommand, windows ? &windows->targetPrinter : nullptr},
+      {CommandTarget::kPrintMultipleCommand, windows ? &windows->printMultiple : nullptr},
+      {CommandTarget::kPageSetupCommand, windows ? &windows->pageSetup : nullptr},
   };
   for (const auto& [target, object] : bindings) app::BindCommandTarget(target, object);
+  // The cancel choice only beeps while Print Multiple Files is open.
+  CCancelChoiceDialog::SetMultipleFilesOpenTest(
+      windows ? +[] { return g_windows && g_windows->printMultiple.IsOpen(); } : nullptr);
 }
 
-Windows* g_windows = nullptr;
 PrintingUpcalls g_previousCalls;
 
 }  // namespace
@@ -69,6 +79,9 @@ void InstallPrintingWindows(HINSTANCE module) {
   };
   calls.setPrintStatusText = [](const std::string& name, int16_t alsoCaption) {
     if (g_windows) SetPrintStatusText(name, alsoCaption, g_windows->status);
+  };
+  calls.setLoadingStatusText = [](const std::string& name) {
+    if (g_windows) SetLoadingStatusText(name, g_windows->status);
   };
   calls.startSeparationProgram = [](const std::string& file) {
     if (g_windows) g_windows->separation.StartWithFile(file);
@@ -112,7 +125,7 @@ CAlignPicker* GetAlignPicker(bool vertical) {
   return vertical ? &g_windows->down : &g_windows->across;
 }
 
-CPrintDocumentCommand* GetPrintDocumentCommand() {
+CFreshDialogCommand<CPrintDocumentDialog>* GetPrintDocumentCommand() {
   return g_windows ? &g_windows->printDocument : nullptr;
 }
 

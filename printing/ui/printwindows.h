@@ -15,7 +15,9 @@ namespace printing {
 class CAlignPicker;
 class CFileStatusPanel;
 class CInfoPageDialog;
-class CPrintDocumentCommand;
+class CPrintDocumentDialog;
+template <class Dialog>
+class CFreshDialogCommand;
 class CPrintStatusPanel;
 class CSeparationCommand;
 
@@ -30,7 +32,7 @@ CSeparationCommand* GetSeparationCommand();
 CFileStatusPanel* GetFileStatusPanel();
 CInfoPageDialog* GetInfoPageDialog();
 CAlignPicker* GetAlignPicker(bool vertical);
-CPrintDocumentCommand* GetPrintDocumentCommand();
+CFreshDialogCommand<CPrintDocumentDialog>* GetPrintDocumentCommand();
 
 // The File Status panel around a drawing file's read or write: opened with "Opening %s." or
 // "Saving %s." and the gauge at 0, the gauge moved, closed at the end.

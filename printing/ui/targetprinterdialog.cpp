@@ -3,7 +3,6 @@
 #include "dialogs/dialogcommands.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
-#include "foundation/settings.h"
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
@@ -17,43 +16,14 @@ namespace {
 
 constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
-constexpr int16_t kMaxValue = 256;
 constexpr size_t kMaxLine = 200;
 
-void UpperAscii(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
-
-bool SameIgnoringCase(std::string a, std::string b) {
-  UpperAscii(a);
-  UpperAscii(b);
-  return a == b;
-}
 
 std::string NoneText() {
   return foundation::LoadProgramString(kNoPrinterString, "None");
 }
 
 }  // namespace
-
-std::vector<PrinterEntry> ReadDeviceEntries(const std::string& device, const std::string& value) {
-  std::vector<PrinterEntry> entries;
-  const size_t comma = value.find(',');
-  if (comma == std::string::npos) return entries;
-  std::string driver = value.substr(0, comma);
-  UpperAscii(driver);
-  size_t at = comma + 1;
-  for (;;) {
-    const size_t next = value.find(',', at);
-    std::string port = value.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    UpperAscii(port);
-    entries.push_back({device, driver, port});
-    if (next == std::string::npos) break;
-    at = next + 1;
-  }
-  return entries;
-}
 
 CTargetPrinterDialog::CTargetPrinterDialog(CTargetPrinter& target)
     : CQmModalDialog(kTargetPrinterTemplate, &m_map[1], 0, 0), m_target(target) {
@@ -72,23 +42,17 @@ int16_t CTargetPrinterDialog::OnInitDialog(HWND focus) {
   const PrintSelection& current = m_target.selection;
   m_entries.clear();
   LRESULT matched = -1;
-  for (const std::string& device :
-       foundation::ReadSectionKeys(foundation::SystemSettings(), "devices")) {
-    char value[kMaxValue] = "";
-    foundation::ReadSettingsString(foundation::SystemSettings(), "devices", device.c_str(), "",
-                                   value, kMaxValue);
-    for (PrinterEntry& entry : ReadDeviceEntries(device, value)) {
-      char line[kMaxLine + 1] = "";
-      foundation::FormatText(line, int16_t(sizeof line), format.c_str(), entry.device.c_str(),
-                             entry.driver.c_str(), entry.port.c_str());
-      const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, LPARAM(line));
-      if (index < 0) continue;
-      if (SameIgnoringCase(entry.device, current.device) &&
-          SameIgnoringCase(entry.driver, current.driver) &&
-          SameIgnoringCase(entry.port, current.port))
-        matched = index;
-      m_entries.push_back(std::move(entry));
-    }
+  for (PrinterEntry& entry : ReadInstalledPrinters()) {
+    char line[kMaxLine + 1] = "";
+    foundation::FormatText(line, int16_t(sizeof line), format.c_str(), entry.device.c_str(),
+                           entry.driver.c_str(), entry.port.c_str());
+    const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, LPARAM(line));
+    if (index < 0) continue;
+    if (SameAsciiIgnoringCase(entry.device, current.device) &&
+        SameAsciiIgnoringCase(entry.driver, current.driver) &&
+        SameAsciiIgnoringCase(entry.port, current.port))
+      matched = index;
+    m_entries.push_back(std::move(entry));
   }
   const std::string none = NoneText();
   const LRESULT noneIndex = SendMessage(list, LB_ADDSTRING, 0, LPARAM(none.c_str()));

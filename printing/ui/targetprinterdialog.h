@@ -12,6 +12,7 @@
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
+#include "printing/printerlist.h"
 #include "printing/targetprinter.h"
 
 namespace printing {
@@ -26,17 +27,6 @@ enum : uint16_t {
   kNoPrinterString = 39,          // "None"
   kTargetNotSetMessage = 28779,  // the printer could not be made the target
 };
-
-// One line of the list: a printer on one of its ports.
-struct PrinterEntry {
-  std::string device;
-  std::string driver;
-  std::string port;
-};
-
-// The lines of a [devices] entry: "PSCRIPT,LPT1:,FILE:" gives the driver on each port, driver
-// and ports in upper case; an entry without a comma gives none.
-std::vector<PrinterEntry> ReadDeviceEntries(const std::string& device, const std::string& value);
 
 class CTargetPrinterDialog : public dialogs::CQmModalDialog {
  public:

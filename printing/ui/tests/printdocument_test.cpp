@@ -17,42 +17,22 @@
 #include "app/commandmaps.h"
 #include "app/drawview.h"
 #include "dialogs/controltext.h"
+#include "dialogs/filedialogbase.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "printing/pagesetup.h"
 #include "printing/ui/printcommands.h"
+#include "printing/ui/printfiledialogs.h"
 #include "printing/ui/targetprinterdialog.h"
 #include "printing/ui/tests/uifixture.h"
 
 namespace printing::uitest {
 namespace {
-
-TEST(PageRangeText, RangesAreCheckedInAscendingOrderAgainstThePageCount) {
-  const struct {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"3:5,2", false}, {"2,2", false},   {"2:4,2:6", true}, {"3:1-3:4", true},
-      {"1-3,5", true},  {"1,2,3,5", true}, {"6", false},     {"0", false},
-      {"", false},      {"1,", true},     {"1,,2", false},   {"2:", false},
-      {"1:99999", true}, {"1x", false},   {"99999999999", false}, {"3:2,3:1", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ValidatePageRange(c.text, 5), c.valid) << c.text;
-}
-
-TEST(PageRangeText, SorterSelectionsBecomeRuns) {
-  const struct {
-    const char* selection;
-    const char* text;
-  } cases[] = {
-      {"11101", "1-3,5"}, {"10101", "1,3,5"}, {"0111", "2-4"}, {"1", "1"},
-      {"0000", ""},       {"1100", "1-2,"},  {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SelectionToRangeText(c.selection), c.text) << c.selection;
-}
 
 TEST(PrintTarget, APortNamedNoneInAnyCaseIsNoConnection) {
   const struct {
@@ -262,6 +242,8 @@ TEST_F(PrintDocumentTest, PrintViewPrintsTheDraggedAreaAndEscPrintsNothing) {
   SendMessage(main, WM_COMMAND, kPrintViewCommand, 0);
   testkit::PumpMessages();
   EXPECT_EQ(framework::GetCurrentTool(), &PrintViewTool());
+  EXPECT_NE(PrintViewTool().GetCursor(), HCURSOR(0));
+  EXPECT_NE(PrintViewTool().LoadedCursor(), HCURSOR(0));  // its own, 1057
   RECT client;
   GetClientRect(view->m_hWnd, &client);
   POINT a{int16_t(client.right / 4), int16_t(client.bottom / 4)};
@@ -370,12 +352,126 @@ TEST_F(TargetPrinterTest, APrinterTheDriverRefusesKeepsTheTargetAndSaysSo) {
   EXPECT_EQ(GetTargetPrinter().selection.port, "LPT1:");
 }
 
-TEST(PrinterEntries, ADevicesValueGivesOneLinePerPort) {
-  const std::vector<PrinterEntry> entries = ReadDeviceEntries("P", "pscript,lpt1:,COM1:");
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].driver + " " + entries[0].port, "PSCRIPT LPT1:");
-  EXPECT_EQ(entries[1].driver + " " + entries[1].port, "PSCRIPT COM1:");
-  EXPECT_TRUE(ReadDeviceEntries("P", "PSCRIPT").empty());
+}  // namespace
+}  // namespace printing::uitest
+
+namespace printing::uitest {
+namespace {
+
+std::string CompareDialog(HWND dialog, const char* reference) {
+  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  return testkit::CompareWithReference(testkit::ScreenArea(r), reference);
+}
+
+TEST_F(TargetPrinterTest, TheDialogsLookAsTheyShould) {
+  WriteProfileString("devices", "PostScript Printer", "PSCRIPT,LPT1:,FILE:");
+  SetPrinter("LPT1:");
+  std::string compared = "not shown";
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/printdocument.png");
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(compared, "");
+  compared = "not shown";
+  InTargetPrinter([&](HWND dialog) {
+    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/targetprinter.png");
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
+}
+
+}  // namespace
+}  // namespace printing::uitest
+
+namespace printing::uitest {
+namespace {
+
+class PrintMultipleTest : public PrintDocumentTest {
+ protected:
+  void SetUp() override {
+    // The task's handlers, which the start fills with the drawing files' readers.
+    foundation::CreateTaskRegistry(m_registry);
+    PrintDocumentTest::SetUp();
+    std::filesystem::remove_all(testkit::DriveC("ART"));
+    std::filesystem::create_directories(testkit::DriveC("ART"));
+  }
+  // Chooses File > Print > Multiple..., shows the files of C:\ART and selects every one, or
+  // types `typed` as the one file, then OK.
+  bool ChooseFiles(const char* typed = nullptr) {
+    CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); },
+                     [&](HWND dialog) {
+                       SetDlgItemText(dialog, dialogs::FILEDLG_NAME,
+                                      typed ? typed : "C:\\ART\\*.IK4");
+                       if (!typed) {
+                         Click(dialog, IDOK);
+                         HWND list = GetDlgItem(dialog, dialogs::FILEDLG_FILES);
+                         const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+                         SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, count - 1));
+                       }
+                       Click(dialog, IDOK);
+                     });
+    SendMessage(main, WM_COMMAND, kPrintMultipleCommand, 0);
+    return modal.Looked();
+  }
+  // A drawing file of one page holding one rectangle.
+  static void WriteDrawing(const char* name) {
+    document::CDrawing drawing;
+    ASSERT_TRUE(CreateNewDrawingPageList(drawing, 0));
+    document::CPageListPart* list = document::FindPageList(drawing, document::PAGELIST_PAGES);
+    ASSERT_TRUE(list && list->PageAt(0));
+    AddRectangle(*list->PageAt(0));
+    drawing.SetFileName(std::string("C:\\ART\\") + name);
+    ASSERT_TRUE(nativefile::WriteDrawingFile(drawing, 0, nullptr, 0));
+  }
+  void TearDown() override {
+    PrintDocumentTest::TearDown();
+    foundation::DestroyTaskRegistry(m_registry);
+  }
+  static std::vector<std::string> PendingFiles() {
+    std::vector<std::string> files;
+    for (const auto& job : GetTargetPrinter().pendingJobs) files.push_back(job->fileName);
+    return files;
+  }
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+};
+
+TEST_F(PrintMultipleTest, EveryChosenFileIsAJobOfItsOwnPrintedInOrder) {
+  SetPrinter("LPT1:");
+  for (const char* name : {"C.IK4", "A.IK4", "B.IK4"}) WriteDrawing(name);
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(PendingFiles(), (std::vector<std::string>{"C:\\ART\\a.ik4", "C:\\ART\\b.ik4",
+                                                      "C:\\ART\\c.ik4"}));
+  app::SettleForTests();
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 3u);
+  const char* titles[] = {"a.ik4", "b.ik4", "c.ik4"};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(testkit::ReadHostFile(files[i]).find(std::string("%%Title: Inkstra 4.1 - ") + titles[i]),
+              std::string::npos)
+        << files[i];
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PrintMultipleTest, WithoutAConnectionOneMessageAndNothingQueued) {
+  SetPrinter("None");
+  for (const char* name : {"A.IK4", "B.IK4"}) WriteDrawing(name);
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(PendingFiles().empty());
+}
+
+TEST_F(PrintMultipleTest, AFileThatCannotBeReadPrintsNothingAndTheNextStillPrints) {
+  SetPrinter("LPT1:");
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("ART/A.IK4"), "not a drawing"));
+  WriteDrawing("B.IK4");
+  ASSERT_TRUE(ChooseFiles());
+  EXPECT_EQ(PendingFiles().size(), 2u);
+  app::SettleForTests();
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Title: Inkstra 4.1 - b.ik4"), std::string::npos);
 }
 
 }  // namespace

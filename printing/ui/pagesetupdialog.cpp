@@ -1,0 +1,461 @@
+#include "printing/ui/pagesetupdialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/documentwindow.h"
+#include "attrdialogs/filldialog.h"
+#include "attrdialogs/fillpages.h"
+#include "app/drawview.h"
+#include "chrome/help.h"
+#include "chrome/hintmanager.h"
+#include "dialogs/controltext.h"
+#include "dialogs/dialogcommands.h"
+#include "document/drawdocument.h"
+#include "document/viewrecord.h"
+#include "foundation/alloc.h"
+#include "foundation/format.h"
+#include "foundation/settings.h"
+#include "foundation/unitformat.h"
+#include "foundation/unitparse.h"
+#include "foundation/units.h"
+#include "printing/pagesetup.h"
+
+namespace printing {
+
+namespace {
+
+constexpr uint16_t kPaneButton = 9;
+constexpr uint16_t kHelpButton = 8;
+// 1 cm and 100000 cm in internal units (25400 per inch).
+constexpr int32_t kMinPageLength = 10000;
+constexpr int32_t kMaxPageLength = 1000000000;
+constexpr double kMaxTiles = 999.0;
+
+bool Checked(HWND dialog, uint16_t id) {
+  return dialogs::GetControlValue(dialog, id) == 1;
+}
+
+void Check(HWND dialog, uint16_t id, bool on) {
+  SendDlgItemMessage(dialog, id, BM_SETCHECK, on ? 1 : 0, 0);
+}
+
+// The unit an entry shows in: inches (1), centimetres (0), or as [intl] iMeasure says.
+foundation::UnitDef EntryUnit(int32_t unit) {
+  static const int16_t measure =
+      foundation::ReadSettingsInt(foundation::SystemSettings(), "intl", "iMeasure", 1);
+  const bool inches = unit == 1 || (unit < 0 && measure == 1);
+  foundation::UnitDef def;
+  foundation::LoadUnitDef(inches ? foundation::UNIT_INCHES : foundation::UNIT_CENTIMETERS, def);
+  return def;
+}
+
+std::string SizeName(int index) {
+  char text[64] = "";
+  LoadString(foundation::GetMessageModule(), uint16_t(kPageSizeNamesString + index), text,
+             sizeof text);
+  return text;
+}
+
+}  // namespace
+
+std::array<PageSizeEntry, 15>& PageSizeTable() {
+  static std::array<PageSizeEntry, 15> table = {{
+      {215900, 279400, 1},   {279400, 431800, 1},  {431800, 558800, 1},   {558800, 863600, 1},
+      {863600, 1117600, 1},  {209999, 296999, 0},  {296999, 419999, 0},   {419999, 593999, 0},
+      {593999, 840999, 0},   {840999, 1189000, 0}, {279400, 186200, 0},   {0, 0, -1},
+      {-1, -1, -1},          {0, 0, -1},           {0, 0, -1},
+  }};
+  return table;
+}
+
+int MatchPageSize(int32_t width, int32_t height, int32_t tolerance, int count) {
+  const auto near = [tolerance](int32_t a, int32_t b) {
+    return std::llabs(int64_t(a) - int64_t(b)) <= tolerance;
+  };
+  const auto& table = PageSizeTable();
+  for (int i = 0; i < count && i < int(table.size()); ++i) {
+    const PageSizeEntry& e = table[size_t(i)];
+    // Custom Size, and sizes not known (no screen, no printer), match nothing.
+    if (i == PAGESIZE_CUSTOM || e.width <= 0 || e.height <= 0) continue;
+    if ((near(width, e.width) && near(height, e.height)) ||
+        (near(width, e.height) && near(height, e.width)))
+      return i;
+  }
+  return PAGESIZE_CUSTOM;
+}
+
+std::string FormatPageSizeName(int index, const std::string& name) {
+  const PageSizeEntry& e = PageSizeTable()[size_t(index)];
+  const foundation::UnitDef unit = EntryUnit(e.unit);
+  std::string width, height;
+  foundation::FormatMeasurement(width, e.width, false, unit);
+  foundation::FormatMeasurement(height, e.height, false, unit);
+  const std::string format =
+      foundation::LoadProgramString(kPageSizeFormatString, "%[0]s (%[1]s x %[2]s)");
+  char text[80] = "";
+  foundation::FormatText(text, int16_t(sizeof text), format.c_str(), name.c_str(), width.c_str(),
+                         height.c_str());
+  return text;
+}
+
+double TileCount(int32_t length, int32_t printable, int32_t sheet) {
+  if (printable <= 0) return 1.0;
+  const double tiles = (double(length) + printable - sheet) / printable;
+  return std::round(tiles * 100.0) / 100.0;
+}
+
+double StepTileCount(double count, bool up) {
+  const double whole = std::trunc(count);
+  return up ? whole + 1.0 : (whole == count ? count - 1.0 : whole);
+}
+
+int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet) {
+  const double length = std::trunc(count * printable) + sheet - printable;
+  if (length > kMaxPageLength) return kMaxPageLength;
+  if (length < 0) return 0;
+  return int32_t(length);
+}
+
+// --- The dialog -------------------------------------------------------------------------
+
+bool CPageSetupDialog::UnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = dialog.m_units.primaryUnit;
+  return true;
+}
+
+void CPageSetupDialog::UnitTarget::SetUnit(int16_t, const foundation::UnitDef& unit) {
+  foundation::SetFirstUnit(dialog.m_units, nullptr, unit);
+}
+
+CPageSetupDialog::CPageSetupDialog(CTargetPrinter& target)
+    : CQmModalDialog(kPageSetupTemplate, &m_map[1], 0, 0),
+      m_target(target),
+      m_unitDisplay(&m_unitTarget, &m_units.notifier, 1, chrome::UNITOPT_ALL_SCOPES) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(PAGESETUP_WIDTH_GROUP, &m_width, 1, &m_map[1]);
+  framework::InitEventMapEntry(PAGESETUP_HEIGHT_GROUP, &m_height, 1, &m_map[2]);
+  framework::InitEventMapEntry(PAGESETUP_LEFT_GROUP, &m_left, 1, &m_map[3]);
+  framework::InitEventMapEntry(PAGESETUP_TOP_GROUP, &m_top, 1, &m_map[4]);
+  framework::InitEventMapEntry(PAGESETUP_RIGHT_GROUP, &m_right, 1, &m_map[5]);
+  framework::InitEventMapEntry(PAGESETUP_BOTTOM_GROUP, &m_bottom, 1, &m_map[6]);
+  framework::InitEventMapEntry(PAGESETUP_UNIT, &m_unitDisplay, 0, &m_map[7]);
+  framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[8]);
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[9]);
+  framework::InitEventMapEnd(&m_map[10]);
+  m_map[10].target = &m_member;
+}
+
+void CPageSetupDialog::RefreshSizeEntries() {
+  auto& table = PageSizeTable();
+  const geometry::PointL sheet = m_target.SheetSize();
+  table[PAGESIZE_PRINTABLE] = {sheet.x, sheet.y, -1};
+  table[PAGESIZE_MASTER] = {document::kDefaultPageWidth, document::kDefaultPageHeight, -1};
+  if (document::CViewRecord* view = document::GetActiveView(); view && view->position.drawing)
+    if (const document::CPage* master = FindMasterPage(*view->position.drawing))
+      table[PAGESIZE_MASTER] = {master->Setup().width, master->Setup().height, -1};
+  // The screen in internal units, from its size in millimetres.
+  HDC screen = GetDC(0);
+  const int mmX = GetDeviceCaps(screen, HORZSIZE), mmY = GetDeviceCaps(screen, VERTSIZE);
+  ReleaseDC(0, screen);
+  table[PAGESIZE_SCREEN] = {int32_t(mmX * 1000), int32_t(mmY * 1000), -1};
+}
+
+int16_t CPageSetupDialog::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[9]);
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  // The fields show the program's measuring unit (inches or centimetres by [intl] iMeasure
+  // while it has none).
+  m_units.OnParentChanged();
+  if (m_units.primaryUnit.name.empty()) foundation::SetFirstUnit(m_units, nullptr, EntryUnit(-1));
+  document::CViewRecord* view = document::GetActiveView();
+  m_page = view ? view->Page() : nullptr;
+  if (view && view->position.pageList)
+    m_editingMaster = view->position.pageList->Role() == document::PAGELIST_MASTER;
+  RefreshSizeEntries();
+  const HWND sizes = GetDlgItem(m_hWnd, PAGESETUP_SIZES);
+  for (int i = 0; i <= PAGESIZE_CUSTOM; ++i) {
+    const std::string name = SizeName(i);
+    const std::string text =
+        i < PAGESIZE_CUSTOM && PageSizeTable()[size_t(i)].width > 0 ? FormatPageSizeName(i, name) : name;
+    SendMessage(sizes, CB_ADDSTRING, 0, LPARAM(text.c_str()));
+  }
+  SendMessage(sizes, CB_SETCURSEL, 0, 0);
+  for (dialogs::CMeasureValue* field : {&m_width, &m_height})
+    field->SetMeasureRange(0, kMinPageLength, kMaxPageLength);
+  for (dialogs::CMeasureValue* field : {&m_left, &m_top, &m_right, &m_bottom})
+    field->SetMeasureRange(0, 0, kMaxPageLength);
+  SetDlgItemText(m_hWnd, PAGESETUP_USE_MASTER,
+                 FormatPageSizeName(PAGESIZE_MASTER, SizeName(PAGESIZE_MASTER)).c_str());
+  SetDlgItemText(m_hWnd, PAGESETUP_USE_PRINTABLE,
+                 FormatPageSizeName(PAGESIZE_PRINTABLE, SizeName(PAGESIZE_PRINTABLE)).c_str());
+  if (m_editingMaster) {
+    EnableWindow(GetDlgItem(m_hWnd, PAGESETUP_USE_MASTER), FALSE);
+    EnableWindow(GetDlgItem(m_hWnd, PAGESETUP_APPLY_ALL), FALSE);
+  }
+  if (m_page) ShowSetup(*m_page);
+  UpdatePageSetupControls(false);
+  if (m_page && !m_editingMaster && m_page->MasterIndex() >= 0)
+    CheckRadioButton(m_hWnd, PAGESETUP_USE_SIZE, PAGESETUP_USE_PRINTABLE, PAGESETUP_USE_MASTER);
+  m_units.notifier.NotifyChange(nullptr);
+  return answer;
+}
+
+void CPageSetupDialog::ShowSetup(const document::CPage& page) {
+  const document::PageSetup& s = page.Setup();
+  m_width.SetMeasureValue(s.width);
+  m_height.SetMeasureValue(s.height);
+  m_left.SetMeasureValue(s.printable.left);
+  m_top.SetMeasureValue(s.printable.top);
+  m_right.SetMeasureValue(s.width - s.printable.right);
+  m_bottom.SetMeasureValue(s.height - s.printable.bottom);
+  Check(m_hWnd, PAGESETUP_CROP_MARKS, page.CropMarks() != 0);
+  const graphics::CInteriorFill* fill = page.GetAttr3();
+  m_fill = attrdialogs::CloneFill(fill ? fill : DefaultPageFill());
+  Check(m_hWnd, PAGESETUP_PAGE_FILL, fill && !fill->Equals(*DefaultPageFill()));
+}
+
+void CPageSetupDialog::ChooseFill() {
+  attrdialogs::CFillPickerDialog* picker = attrdialogs::GetFillPicker();
+  if (!picker) return;
+  if (m_fill) picker->SetResultFill(*m_fill);
+  if (picker->DoModal(PAGESETUP_SWATCH, this, nullptr) != IDOK || !picker->GetResultFill()) return;
+  m_fill = attrdialogs::CloneFill(picker->GetResultFill());
+  Check(m_hWnd, PAGESETUP_PAGE_FILL, true);
+  UpdatePageSetupControls(false);
+}
+
+void CPageSetupDialog::SetTileText(uint16_t id, double count) {
+  if (count <= 0) count = 1.0;
+  if (count > kMaxTiles) count = kMaxTiles;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", count);
+  SetDlgItemText(m_hWnd, id, text);
+}
+
+void CPageSetupDialog::UpdatePageSetupControls(bool keepSizeChoice) {
+  const geometry::PointL printable = m_target.printableSize;
+  const geometry::PointL sheet = m_target.SheetSize();
+  const geometry::PointL offset = m_target.printingOffset;
+  const int32_t width = Width(), height = Height();
+  const int32_t left = m_left.GetValue(), top = m_top.GetValue();
+  const int32_t right = m_right.GetValue(), bottom = m_bottom.GetValue();
+  if (!keepSizeChoice) {
+    const int32_t tolerance = int32_t(0.65 * std::max<int32_t>(foundation::GetUnitSlack(m_units.primaryUnit), 0));
+    const auto near = [tolerance](int64_t a, int64_t b) { return std::llabs(a - b) <= tolerance; };
+    const bool printableArea =
+        near(width, sheet.x) && near(height, sheet.y) && near(left, offset.x) &&
+        near(top, offset.y) && near(right, int64_t(sheet.x) - offset.x - printable.x) &&
+        near(bottom, int64_t(sheet.y) - offset.y - printable.y);
+    const HWND sizes = GetDlgItem(m_hWnd, PAGESETUP_SIZES);
+    const int count = int(SendMessage(sizes, CB_GETCOUNT, 0, 0));
+    const int found = MatchPageSize(width, height, tolerance, count - 1);
+    if (!printableArea) SendMessage(sizes, CB_SETCURSEL, WPARAM(found), 0);
+    CheckRadioButton(m_hWnd, PAGESETUP_USE_SIZE, PAGESETUP_USE_PRINTABLE,
+                     printableArea ? PAGESETUP_USE_PRINTABLE : PAGESETUP_USE_SIZE);
+  }
+  CheckRadioButton(m_hWnd, PAGESETUP_PORTRAIT, PAGESETUP_LANDSCAPE,
+                   width > height ? PAGESETUP_LANDSCAPE : PAGESETUP_PORTRAIT);
+  SetTileText(PAGESETUP_COLUMNS_EDIT, TileCount(width, printable.x, sheet.x));
+  SetTileText(PAGESETUP_ROWS_EDIT, TileCount(height, printable.y, sheet.y));
+  const bool room = width > 0 && height > 0 && int64_t(left) + right < width &&
+                    int64_t(top) + bottom < height;
+  EnableWindow(GetDlgItem(m_hWnd, IDOK), room ? TRUE : FALSE);
+}
+
+void CPageSetupDialog::TakeSizeEntry(int entry) {
+  if (entry < 0 || entry >= int(PageSizeTable().size()) || entry == PAGESIZE_CUSTOM) return;
+  const PageSizeEntry& e = PageSizeTable()[size_t(entry)];
+  m_width.SetMeasureValue(e.width);
+  m_height.SetMeasureValue(e.height);
+  bool keep = false;
+  if (entry == PAGESIZE_PRINTABLE) {
+    const geometry::PointL sheet = m_target.SheetSize();
+    const geometry::PointL offset = m_target.printingOffset;
+    const geometry::PointL printable = m_target.printableSize;
+    m_left.SetMeasureValue(offset.x);
+    m_top.SetMeasureValue(offset.y);
+    m_right.SetMeasureValue(sheet.x - offset.x - printable.x);
+    m_bottom.SetMeasureValue(sheet.y - offset.y - printable.y);
+    keep = true;
+  } else if (entry == PAGESIZE_MASTER && !m_editingMaster) {
+    document::CViewRecord* view = document::GetActiveView();
+    const document::CPage* master =
+        view && view->position.drawing ? FindMasterPage(*view->position.drawing) : nullptr;
+    if (master) ShowSetup(*master);
+    keep = true;
+  }
+  UpdatePageSetupControls(keep);
+}
+
+void CPageSetupDialog::SwapOrientation(bool landscape) {
+  const int32_t width = Width(), height = Height();
+  if ((width > height) == landscape) return;
+  const int32_t left = m_left.GetValue(), top = m_top.GetValue();
+  const int32_t right = m_right.GetValue(), bottom = m_bottom.GetValue();
+  m_width.SetMeasureValue(height);
+  m_height.SetMeasureValue(width);
+  m_left.SetMeasureValue(top);
+  m_top.SetMeasureValue(left);
+  m_right.SetMeasureValue(bottom);
+  m_bottom.SetMeasureValue(right);
+  UpdatePageSetupControls(false);
+}
+
+void CPageSetupDialog::StepTiles(bool columns, bool up) {
+  const uint16_t edit = columns ? PAGESETUP_COLUMNS_EDIT : PAGESETUP_ROWS_EDIT;
+  const std::string text = dialogs::GetControlText(m_hWnd, edit);
+  char* end = nullptr;
+  const double count = std::strtod(text.c_str(), &end);
+  SetTileText(edit, StepTileCount(end == text.c_str() || !std::isfinite(count) ? 1.0 : count, up));
+  TakeTileCount(columns);
+}
+
+void CPageSetupDialog::TakeTileCount(bool columns) {
+  const std::string text =
+      dialogs::GetControlText(m_hWnd, columns ? PAGESETUP_COLUMNS_EDIT : PAGESETUP_ROWS_EDIT);
+  char* end = nullptr;
+  double count = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(count) || count <= 0) count = 1.0;
+  if (count > kMaxTiles) count = kMaxTiles;
+  const geometry::PointL printable = m_target.printableSize;
+  const geometry::PointL sheet = m_target.SheetSize();
+  if (columns)
+    m_width.SetMeasureValue(LengthOfTiles(count, printable.x, sheet.x));
+  else
+    m_height.SetMeasureValue(LengthOfTiles(count, printable.y, sheet.y));
+  UpdatePageSetupControls(false);
+}
+
+int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                        framework::CEventTarget* target) {
+  const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  if ((id >> 8) >= PAGESETUP_WIDTH_GROUP && (id >> 8) <= PAGESETUP_BOTTOM_GROUP &&
+      code == dialogs::kMeasureCommitCode) {
+    UpdatePageSetupControls(false);
+    return 1;
+  }
+  switch (id) {
+    case IDOK:
+      if (code == 0 && CloseWithOk()) EndDialog(IDOK);
+      return 1;
+    case IDCANCEL:
+      if (code == 0) EndDialog(IDCANCEL);
+      return 1;
+    case PAGESETUP_PORTRAIT:
+    case PAGESETUP_LANDSCAPE:
+      if (code == 0) SwapOrientation(id == PAGESETUP_LANDSCAPE);
+      return 1;
+    case PAGESETUP_SIZES: {
+      if (code != CBN_SELCHANGE) return answer;
+      const int chosen = int(SendDlgItemMessage(m_hWnd, PAGESETUP_SIZES, CB_GETCURSEL, 0, 0));
+      // "Custom Size" changes nothing.
+      if (chosen < 0 || chosen == PAGESIZE_CUSTOM) return 1;
+      CheckRadioButton(m_hWnd, PAGESETUP_USE_SIZE, PAGESETUP_USE_PRINTABLE, PAGESETUP_USE_SIZE);
+      TakeSizeEntry(chosen);
+      return 1;
+    }
+    case PAGESETUP_USE_SIZE:
+      if (code == 0)
+        TakeSizeEntry(int(SendDlgItemMessage(m_hWnd, PAGESETUP_SIZES, CB_GETCURSEL, 0, 0)));
+      return 1;
+    case PAGESETUP_USE_MASTER:
+      if (code == 0) TakeSizeEntry(PAGESIZE_MASTER);
+      return 1;
+    case PAGESETUP_USE_PRINTABLE:
+      if (code == 0) TakeSizeEntry(PAGESIZE_PRINTABLE);
+      return 1;
+    case PAGESETUP_SWATCH:
+      if (code == 0) ChooseFill();
+      return 1;
+    case PAGESETUP_COLUMNS_SPIN:
+    case PAGESETUP_ROWS_SPIN:
+      if (code == 0 || code == 1) StepTiles(id == PAGESETUP_COLUMNS_SPIN, code == 0);
+      return 1;
+    case PAGESETUP_COLUMNS_EDIT:
+    case PAGESETUP_ROWS_EDIT:
+      if (code == EN_KILLFOCUS) TakeTileCount(id == PAGESETUP_COLUMNS_EDIT);
+      return 1;
+    default:
+      return answer;
+  }
+}
+
+int16_t CPageSetupDialog::ApplyDialogToPage(document::CPage& page) {
+  document::PageSetup setup = page.Setup();
+  const int32_t width = Width(), height = Height();
+  setup.printable.right += width - setup.width;
+  setup.printable.bottom += height - setup.height;
+  setup.width = width;
+  setup.height = height;
+  setup.printable.left = m_left.GetValue();
+  setup.printable.right = width - m_right.GetValue();
+  setup.printable.top = m_top.GetValue();
+  setup.printable.bottom = height - m_bottom.GetValue();
+  setup.orientation = height < width ? document::ORIENT_LANDSCAPE : document::ORIENT_PORTRAIT;
+  if (width < 1 || height < 1 || setup.printable.left >= setup.printable.right ||
+      setup.printable.top >= setup.printable.bottom)
+    return 0;
+  // The page fill: the swatch's when "Page Fill" is checked, else none.
+  ApplyPageSetup(page, setup, 1, 1);
+  if (Checked(m_hWnd, PAGESETUP_PAGE_FILL) && m_fill) page.SetAttr3(m_fill.get(), page.AttributeWord());
+  document::CViewRecord* view = document::GetActiveView();
+  if (!m_editingMaster && Checked(m_hWnd, PAGESETUP_USE_MASTER) && view && view->position.drawing) {
+    page.SetMasterIndex(0);
+    page.SetMasterPage(FindMasterPage(*view->position.drawing));
+  } else {
+    page.SetMasterIndex(-1);
+    page.SetMasterPage(nullptr);
+  }
+  page.SetCropMarks(Checked(m_hWnd, PAGESETUP_CROP_MARKS) ? 1 : 0);
+  return 1;
+}
+
+bool CPageSetupDialog::CloseWithOk() {
+  const int32_t width = Width(), height = Height();
+  const int64_t left = m_left.GetValue(), top = m_top.GetValue();
+  const int64_t right = m_right.GetValue(), bottom = m_bottom.GetValue();
+  dialogs::CMeasureValue* failing = nullptr;
+  if (width < kMinPageLength || width > kMaxPageLength)
+    failing = &m_width;
+  else if (height < kMinPageLength || height > kMaxPageLength)
+    failing = &m_height;
+  else if (left + right >= width)
+    failing = &m_left;
+  else if (top + bottom >= height)
+    failing = &m_top;
+  if (failing) {
+    if (chrome::CHintManager* manager = chrome::GetHintManager())
+      chrome::MessageBoxById(kInvalidPageMessage, kInvalidPageHelp, MB_ICONEXCLAMATION, *manager);
+    if (failing->EditWindow()) SetFocus(failing->EditWindow());
+    return false;
+  }
+  document::CViewRecord* view = document::GetActiveView();
+  app::CMDIChildFrame* window = app::ActiveDocumentWindow();
+  if (!view || !window || !m_page) return true;
+  if (Checked(m_hWnd, PAGESETUP_APPLY_ALL) && !m_editingMaster && view->position.pageList) {
+    document::CPageListPart& list = *view->position.pageList;
+    for (uint32_t i = 0; i < list.PageCount(); ++i)
+      if (document::CPage* page = list.PageAt(i)) ApplyDialogToPage(*page);
+    if (list.PageAt(0)) SaveDefaultPageSetup(*list.PageAt(0), 0);
+  } else {
+    ApplyDialogToPage(*m_page);
+    SaveDefaultPageSetup(*m_page, m_editingMaster ? 1 : 0);
+    if (m_editingMaster && view->position.drawing)
+      if (document::CPageListPart* pages =
+              document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES))
+        for (uint32_t i = 0; i < pages->PageCount(); ++i)
+          if (document::CPage* page = pages->PageAt(i)) FollowMasterPage(*page);
+  }
+  if (app::CDrawView* drawView = app::GetActiveDrawView(); drawView && drawView->m_hWnd)
+    InvalidateRect(drawView->m_hWnd, nullptr, TRUE);
+  if (window->Document()) window->Document()->SetModified(1);
+  return true;
+}
+
+bool CPageSetupCommand::Enabled() const {
+  return !app::DocumentWindowList().empty();
+}
+
+}  // namespace printing

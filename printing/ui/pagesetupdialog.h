@@ -1,0 +1,149 @@
+// The Page Setup dialog (template 136, File > Page Setup..., command 282): the size of the
+// current page (a named size, the master page's, the target printer's printable area, or
+// typed), its orientation, its four margins, the printer pages it spans across and down, its
+// crop marks, and whether every page of the page list takes the setup. OK checks the values,
+// applies them to the page or pages and keeps them as the default of new pages.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <string>
+
+#include "chrome/unitdisplay.h"
+#include "dialogs/attrcontrols.h"
+#include "dialogs/commandpanel.h"
+#include "dialogs/measurevalue.h"
+#include "dialogs/qmdialog.h"
+#include "document/page.h"
+#include "graphics/interiorfill.h"
+#include "foundation/measuresettings.h"
+#include "framework/eventmap.h"
+#include "printing/targetprinter.h"
+#include "printing/ui/dialogcommand.h"
+
+namespace printing {
+
+inline constexpr uint16_t kPageSetupTemplate = 136;
+inline constexpr uint16_t kPageSetupCommand = 282;
+
+enum : uint16_t {
+  PAGESETUP_SIZES = 10,
+  PAGESETUP_UNIT = 11,
+  PAGESETUP_PORTRAIT = 14,
+  PAGESETUP_LANDSCAPE = 15,
+  PAGESETUP_PAGE_FILL = 17,
+  PAGESETUP_APPLY_ALL = 20,
+  PAGESETUP_SWATCH = 21,
+  PAGESETUP_CROP_MARKS = 22,
+  PAGESETUP_USE_SIZE = 23,
+  PAGESETUP_USE_MASTER = 24,
+  PAGESETUP_USE_PRINTABLE = 25,
+  // The measurement fields' groups (edit group * 256 + 1, spinner + 2).
+  PAGESETUP_WIDTH_GROUP = 10,
+  PAGESETUP_HEIGHT_GROUP = 11,
+  PAGESETUP_LEFT_GROUP = 12,
+  PAGESETUP_TOP_GROUP = 13,
+  PAGESETUP_RIGHT_GROUP = 14,
+  PAGESETUP_BOTTOM_GROUP = 15,
+  PAGESETUP_ROWS_EDIT = 16 * 256 + 1,
+  PAGESETUP_COLUMNS_EDIT = 17 * 256 + 1,
+  PAGESETUP_ROWS_SPIN = 16 * 256 + 2,
+  PAGESETUP_COLUMNS_SPIN = 17 * 256 + 2,
+};
+enum : uint16_t {
+  kPageSizeNamesString = 768,  // 768 + i names entry i
+  kPrintableAreaString = 781,
+  kMasterPageString2 = 782,
+  kPageSizeFormatString = 193,  // "%[0]s (%[1]s x %[2]s)"
+  kInvalidPageMessage = 28754,
+};
+inline constexpr uint16_t kInvalidPageHelp = 20070;
+
+// The named page sizes: 15 entries (11 screen, 12 custom, 13 printable area, 14 master page);
+// unit 1 shows in inches, 0 in centimetres, -1 follows [intl] iMeasure.
+struct PageSizeEntry {
+  int32_t width;
+  int32_t height;
+  int32_t unit;
+};
+enum : int { PAGESIZE_SCREEN = 11, PAGESIZE_CUSTOM = 12, PAGESIZE_PRINTABLE = 13, PAGESIZE_MASTER = 14 };
+std::array<PageSizeEntry, 15>& PageSizeTable();
+// The first of entries 0 to count - 1 whose size matches width and height either way round
+// (within tolerance), else PAGESIZE_CUSTOM.
+int MatchPageSize(int32_t width, int32_t height, int32_t tolerance, int count);
+// "name (w x h)" with the entry's size in its unit ("Use Master Page (8.50 in x 11.00 in)").
+std::string FormatPageSizeName(int index, const std::string& name);
+
+// The printer pages a page length spans on a printer: (length + printable - sheet) /
+// printable rounded to two decimals; 1 with no printable length.
+double TileCount(int32_t length, int32_t printable, int32_t sheet);
+// A tile count stepped by its spinner: up the whole part plus one, down one less for a whole
+// count, else its whole part.
+double StepTileCount(double count, bool up);
+// The page length of a tile count: count x printable (truncated) + sheet - printable.
+int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet);
+
+class CPageSetupDialog : public dialogs::CQmModalDialog {
+ public:
+  explicit CPageSetupDialog(CTargetPrinter& target = GetTargetPrinter());
+
+  int16_t OnInitDialog(HWND focus) override;
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
+
+  // The dialog's values written into the page; 0, the page unchanged, when they leave it no
+  // printable area.
+  int16_t ApplyDialogToPage(document::CPage& page);
+  // The size choice (unless keepSizeChoice), the orientation and the tile counts from the
+  // values, and OK enabled only for a page with room inside its margins.
+  void UpdatePageSetupControls(bool keepSizeChoice);
+  // The values: the page size and the four margins.
+  int32_t Width() { return m_width.GetValue(); }
+  int32_t Height() { return m_height.GetValue(); }
+  foundation::CInheritedSettings& Units() { return m_units; }
+
+ private:
+  struct UnitTarget : chrome::CUnitTarget {
+    explicit UnitTarget(CPageSetupDialog& owner) : dialog(owner) {}
+    bool GetUnit(int16_t scopeKind, foundation::UnitDef& out) const override;
+    void SetUnit(int16_t scopeKind, const foundation::UnitDef& unit) override;
+    CPageSetupDialog& dialog;
+  };
+  void RefreshSizeEntries();
+  void ShowSetup(const document::CPage& page);
+  void TakeSizeEntry(int entry);
+  void SwapOrientation(bool landscape);
+  void TakeTileCount(bool columns);
+  void StepTiles(bool columns, bool up);
+  void SetTileText(uint16_t id, double count);
+  // OK: the values checked (message 28754 and the focus on the first bad value), applied.
+  bool CloseWithOk();
+  // The swatch: the program's fill picker from the page fill; its choice becomes the page fill.
+  void ChooseFill();
+
+  CTargetPrinter& m_target;
+  document::CPage* m_page = nullptr;
+  bool m_editingMaster = false;
+  std::unique_ptr<graphics::CInteriorFill> m_fill;
+  foundation::CInheritedSettings m_units;
+  UnitTarget m_unitTarget{*this};
+  dialogs::CAttrDisplayControl m_unitDisplay;
+  dialogs::CMeasureValue m_width{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_height{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_left{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_top{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_right{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_bottom{&m_units, 3, 0, 1};
+  dialogs::CPaneButtonHandler m_pane{282};
+  framework::CEventTarget m_member;
+  framework::EventMapEntry m_map[12];
+};
+
+// Command 282: disabled without a document window; executing runs a fresh dialog.
+class CPageSetupCommand : public CFreshDialogCommand<CPageSetupDialog> {
+ protected:
+  bool Enabled() const override;
+};
+
+}  // namespace printing

@@ -1,0 +1,216 @@
+// File > Page Setup... in the running program: the size choices, typed sizes matched to the
+// named ones, the orientation swap, the tile counts, the checks of OK, what OK does to the
+// page, and how the dialog looks.
+#include "printing/ui/pagesetupdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/documentwindow.h"
+#include "app/drawview.h"
+#include "attrdialogs/filldialog.h"
+#include "printing/pagesetup.h"
+#include "dialogs/controltext.h"
+#include "document/drawdocument.h"
+#include "printing/ui/tests/uifixture.h"
+
+namespace printing::uitest {
+namespace {
+
+TEST(PageSizes, TypedSizesMatchTheNamedOnesEitherWayRound) {
+  const struct {
+    int32_t width, height;
+    int index;
+  } cases[] = {
+      {215900, 279400, 0},  {279400, 215900, 0}, {296999, 209999, 5}, {297000, 210000, 5},
+      {100000, 100000, PAGESIZE_CUSTOM},         {-1, -1, PAGESIZE_CUSTOM},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchPageSize(c.width, c.height, 10, PAGESIZE_CUSTOM + 1), c.index)
+        << c.width << " x " << c.height;
+}
+
+TEST(PageSizes, TileCountsFollowThePrintableArea) {
+  EXPECT_DOUBLE_EQ(TileCount(215900, 215900, 215900), 1.0);
+  EXPECT_DOUBLE_EQ(TileCount(431800, 215900, 215900), 2.0);
+  EXPECT_DOUBLE_EQ(TileCount(100, 0, 215900), 1.0);  // no printer
+  EXPECT_EQ(LengthOfTiles(2.0, 215900, 215900), 431800);
+  EXPECT_EQ(LengthOfTiles(1.5, 200000, 215900), 315900);
+  const struct {
+    double count;
+    bool up;
+    double stepped;
+  } steps[] = {{1.0, true, 2.0}, {1.5, true, 2.0}, {2.0, false, 1.0}, {2.5, false, 2.0}};
+  for (const auto& c : steps) EXPECT_DOUBLE_EQ(StepTileCount(c.count, c.up), c.stepped) << c.count;
+}
+
+class PageSetupTest : public PrintWindowsTest {
+ protected:
+  void SetUp() override {
+    Start(true);
+    view = app::GetActiveDrawView();
+    ASSERT_TRUE(view && view->Page());
+    // A printer whose printable area is its whole sheet, Letter.
+    CTargetPrinter& target = GetTargetPrinter();
+    kept[0] = target.printableSize;
+    kept[1] = target.physicalSize;
+    kept[2] = target.printingOffset;
+    target.printableSize = target.physicalSize = {215900, 279400};
+    target.printingOffset = {0, 0};
+  }
+  void TearDown() override {
+    CTargetPrinter& target = GetTargetPrinter();
+    target.printableSize = kept[0];
+    target.physicalSize = kept[1];
+    target.printingOffset = kept[2];
+    PrintWindowsTest::TearDown();
+  }
+  bool InPageSetup(const std::function<void(HWND)>& look) {
+    CModalLook modal([] { return FindWindow(nullptr, "Page Setup"); }, look);
+    SendMessage(main, WM_COMMAND, kPageSetupCommand, 0);
+    testkit::PumpMessages();
+    return modal.Looked();
+  }
+  static void Click(HWND dialog, int id) {
+    SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
+  }
+  // Types into an edit and moves the focus on, as a user does.
+  static void Type(HWND dialog, int id, const char* text) {
+    SetFocus(GetDlgItem(dialog, id));
+    SetDlgItemText(dialog, id, text);
+    SetFocus(GetDlgItem(dialog, PAGESETUP_CROP_MARKS));
+    testkit::PumpMessages();
+  }
+  static void Choose(HWND dialog, int item) {
+    SendDlgItemMessage(dialog, PAGESETUP_SIZES, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessage(dialog, WM_COMMAND, PAGESETUP_SIZES,
+                MAKELONG(GetDlgItem(dialog, PAGESETUP_SIZES), CBN_SELCHANGE));
+  }
+  static int Selected(HWND dialog) {
+    return int(SendDlgItemMessage(dialog, PAGESETUP_SIZES, CB_GETCURSEL, 0, 0));
+  }
+
+  app::CDrawView* view = nullptr;
+  geometry::PointL kept[3];
+};
+
+TEST_F(PageSetupTest, SizesOrientationAndTilesFollowEachOther) {
+  EXPECT_TRUE(InPageSetup([](HWND dialog) {
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_USE_MASTER), "Use Master Page (8.50 in x 11.00 in)");
+    EXPECT_EQ(Selected(dialog), 0);  // Letter is "A"
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_USE_SIZE), 1);
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_COLUMNS_EDIT), "1.00");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_ROWS_EDIT), "1.00");
+    const std::string width = ItemText(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1);
+    // "Custom Size" changes nothing.
+    Choose(dialog, PAGESIZE_CUSTOM);
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1), width);
+    // A4 chosen, then typed the other way round.
+    Choose(dialog, 5);
+    EXPECT_EQ(Selected(dialog), 5);
+    Choose(dialog, 0);
+    Type(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1, "11.69");
+    Type(dialog, PAGESETUP_HEIGHT_GROUP * 256 + 1, "8.27");
+    EXPECT_EQ(Selected(dialog), 5);
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_LANDSCAPE), 1);
+    // Portrait swaps the sizes and the margins pairwise.
+    Type(dialog, PAGESETUP_LEFT_GROUP * 256 + 1, "1.00");
+    Type(dialog, PAGESETUP_BOTTOM_GROUP * 256 + 1, "0.25");
+    Click(dialog, PAGESETUP_PORTRAIT);
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1).substr(0, 4), "8.27");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_TOP_GROUP * 256 + 1).substr(0, 4), "1.00");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_RIGHT_GROUP * 256 + 1).substr(0, 3), ".25");
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PORTRAIT), 1);
+    // Two columns of a printable area as wide as the sheet double Letter's width.
+    Choose(dialog, 0);
+    Type(dialog, PAGESETUP_COLUMNS_EDIT, "2.00");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_WIDTH_GROUP * 256 + 1).substr(0, 5), "17.00");
+    // Its spinner steps the rows: two rows double the height.
+    SendMessage(dialog, WM_COMMAND, PAGESETUP_ROWS_SPIN,
+                MAKELONG(GetDlgItem(dialog, PAGESETUP_ROWS_SPIN), 0));
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_ROWS_EDIT), "2.00");
+    EXPECT_EQ(ItemText(dialog, PAGESETUP_HEIGHT_GROUP * 256 + 1).substr(0, 5), "22.00");
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(view->Page()->Setup().width, 215900);  // Cancel changes nothing
+}
+
+TEST_F(PageSetupTest, OkRefusesMarginsWiderThanThePageAndAppliesAGoodSetup) {
+  bool stayed = false;
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    Type(dialog, PAGESETUP_LEFT_GROUP * 256 + 1, "4.25");
+    Type(dialog, PAGESETUP_RIGHT_GROUP * 256 + 1, "4.25");
+    // OK greys while the margins leave no room; pressed anyway, it says so.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+    Click(dialog, IDOK);
+    stayed = IsWindowVisible(dialog);
+    Type(dialog, PAGESETUP_RIGHT_GROUP * 256 + 1, "1.00");
+    Click(dialog, PAGESETUP_LANDSCAPE);
+    Click(dialog, PAGESETUP_CROP_MARKS);
+    SendDlgItemMessage(dialog, PAGESETUP_CROP_MARKS, BM_SETCHECK, 1, 0);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "Invalid page definition.  Please re-enter the definition.");
+  const document::PageSetup& s = view->Page()->Setup();
+  EXPECT_EQ(s.width, 279400);
+  EXPECT_EQ(s.height, 215900);
+  EXPECT_EQ(s.orientation, document::ORIENT_LANDSCAPE);
+  EXPECT_EQ(view->Page()->CropMarks(), 1);
+  EXPECT_TRUE(view->Document()->Modified());
+}
+
+TEST_F(PageSetupTest, ThePageFillComesFromTheFillPickerAndGoesWhenUnchecked) {
+  bool picked = false;
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PAGE_FILL), 0);  // no page fill
+    CModalLook picker(
+        [] { return attrdialogs::GetFillPicker() ? attrdialogs::GetFillPicker()->m_hWnd : HWND(0); },
+        [](HWND fill) { Click(fill, IDOK); });
+    Click(dialog, PAGESETUP_SWATCH);
+    picked = picker.Looked();
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PAGE_FILL), 1);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_TRUE(picked);
+  ASSERT_TRUE(view->Page()->GetAttr3());
+  const graphics::CInteriorFill* chosen = view->Page()->GetAttr3();
+  ASSERT_TRUE(attrdialogs::GetFillPicker()->GetResultFill());
+  EXPECT_TRUE(chosen->Equals(*attrdialogs::GetFillPicker()->GetResultFill()));
+  // Unchecked, the page has no fill again.
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    SendDlgItemMessage(dialog, PAGESETUP_PAGE_FILL, BM_SETCHECK, 0, 0);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_TRUE(view->Page()->GetAttr3() && view->Page()->GetAttr3()->Equals(*DefaultPageFill()));
+}
+
+TEST_F(PageSetupTest, WithoutADocumentWindowTheCommandIsDisabled) {
+  for (app::CMDIChildFrame* w : app::DocumentWindowList()) {
+    if (w->Document()) w->Document()->SetModified(0);
+    w->Close(0);
+  }
+  testkit::PumpMessages();
+  CPageSetupCommand command;
+  EXPECT_EQ(command.HandleEvent(kPageSetupCommand, framework::EVT_QUERY, nullptr, nullptr), 0);
+  EXPECT_EQ(command.HandleEvent(kPageSetupCommand, framework::EVT_EXECUTE, nullptr, nullptr), 0);
+}
+
+TEST_F(PageSetupTest, TheDialogLooksAsItShould) {
+  std::string compared = "not shown";
+  EXPECT_TRUE(InPageSetup([&](HWND dialog) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/printing/pagesetup.png");
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(compared, "");
+}
+
+}  // namespace
+}  // namespace printing::uitest
