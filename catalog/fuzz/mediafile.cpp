@@ -2,8 +2,9 @@
 // without fault; an open one gives its items, its named symbols (the occurrence asked for,
 // within the matches) and draws them into a small image.
 //
-// Input: the kind selector (0 drawing, 1 metafile, 2 bitmap), the occurrence, the symbol
-// name up to a NUL, then the file.
+// Input: the kind selector (below 128 a drawing, else a metafile; bitmaps go through the bitmap
+// library, slow to start for each file, which is fuzzed on its own), the occurrence, the
+// symbol name up to a NUL, then the file.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,8 +27,8 @@ namespace {
 
 using namespace catalog;
 
-constexpr int16_t kKinds[3] = {2, MEDIA_METAFILE, MEDIA_IMAGE_FIRST};
-const char* const kNames[3] = {"C:\\FUZZ.DRW", "C:\\FUZZ.WMF", "C:\\FUZZ.BMP"};
+constexpr int16_t kKinds[2] = {2, MEDIA_METAFILE};
+const char* const kNames[2] = {"C:\\FUZZ.DRW", "C:\\FUZZ.WMF"};
 
 std::string HostPath(const char* dosName) {
   return fuzzkit::Home() + "/drive_c/" + (dosName + 3);
@@ -41,7 +42,8 @@ void Run(const uint8_t* data, size_t size) {
   (void)engine;
   fuzzteardown::CInputRegistry registry;
   fuzzkit::Input in(data, size);
-  const uint32_t which = in.Below(3);
+  const uint8_t selector = in.U8();
+  const uint32_t which = selector < 128 ? 0 : 1;
   const int16_t occurrence = int16_t(in.U8()) - 8;
   const std::string name = in.Text();
   const std::string_view file = in.Rest();
@@ -62,10 +64,15 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(count >= 0);
     (void)holder->GetItem(-1, nullptr, 0);
     (void)holder->GetItem(count, nullptr, 0);
+    // Metafile pictures are drawn into a small image. Drawings are drawn without a device:
+    // the engine's rasteriser fills a shape row by row over its whole extent, however far
+    // outside the image, and has targets of its own; here the fit and the walk are what runs.
     imaging::FrameImage frame;
     graphics::CRenderContext ctx;
-    if (imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, 48, 32, 96, frame) &&
-        ctx.InitForImage(imaging::NewFrameImageRef(frame, true), 96, 96)) {
+    const bool drawing = which == 0;
+    if (drawing ? (ctx.InitWithoutDevice(), true)
+                : imaging::CreateFrameImage(imaging::FRAMETYPE_RGB, 48, 32, 96, frame) &&
+                      ctx.InitForImage(imaging::NewFrameImageRef(frame, true), 96, 96)) {
       ctx.SetUnitsPerInch(25400, false);
       (void)holder->DrawItem(ctx, {0, 0, 12700, 8466}, 0, nullptr, 0);
       (void)holder->DrawItem(ctx, {0, 0, 12700, 8466}, -1, name.c_str(), occurrence);
@@ -138,20 +145,14 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   foundation::PutLe16(header + 10, 200);
   foundation::PutLe16(header + 12, 150);
   foundation::PutLe16(header + 14, 1440);
-  seeds.push_back({"metafile", fuzzkit::Writer().U8(1).U8(8).Text("").Bytes(body).Str()});
+  seeds.push_back({"metafile", fuzzkit::Writer().U8(128).U8(8).Text("").Bytes(body).Str()});
   seeds.push_back({"placeable", fuzzkit::Writer()
-                                    .U8(1)
+                                    .U8(128)
                                     .U8(8)
                                     .Text("")
                                     .Bytes(std::string_view(reinterpret_cast<char*>(header), sizeof header))
                                     .Bytes(body)
                                     .Str()});
-  // A 2 by 2 bitmap of 24 bits.
-  fuzzkit::Writer bmp;
-  bmp.Bytes("BM").U32(14 + 40 + 16).U32(0).U32(14 + 40);
-  bmp.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
-  for (int row = 0; row < 2; ++row) bmp.U8(0).U8(0).U8(255).U8(255).U8(255).U8(255).U8(0).U8(0);
-  seeds.push_back({"bitmap", fuzzkit::Writer().U8(2).U8(8).Text("").Bytes(bmp.Str()).Str()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
