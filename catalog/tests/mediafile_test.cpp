@@ -311,6 +311,21 @@ TEST_F(MediaPreviewTest, EachPageIsAnEntryDrawnFittedAndCentred) {
             "");
 }
 
+TEST_F(MediaPreviewTest, ABitmapIsOneItemThroughTheBitmapImport) {
+  // A 2 by 2 bitmap of 24 bits: red, white / white, red.
+  std::string bmp = "BM";
+  const auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF); };
+  const auto le16 = [&](uint16_t v) { bmp += char(v & 0xFF); bmp += char(v >> 8); };
+  le32(14 + 40 + 16); le32(0); le32(14 + 40);
+  le32(40); le32(2); le32(2); le16(1); le16(24); le32(0); le32(16); le32(2835); le32(2835); le32(0); le32(0);
+  for (int row = 0; row < 2; ++row) bmp += std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8);
+  PutFile("C:\\DOT.BMP", bmp);
+  std::unique_ptr<CMediaFileHolder> holder;
+  ASSERT_EQ(OpenMediaFile("C:\\DOT.BMP", 7, holder), 1);
+  EXPECT_EQ(holder->GetItemCount(), 1);
+  EXPECT_NE(holder->GetItem(0, nullptr, 0), nullptr);
+}
+
 TEST_F(MediaPreviewTest, OneNamedSymbolIsTheOnlyEntry) {
   WriteDrawing("C:\\NAMED.DRW", {{{"Dot", 0, false, {0, 0, 10, 10}}, {"Dot", 0, false, {0, 0, 20, 20}}}});
   preview.fileName = "C:\\NAMED.DRW";
