@@ -1,5 +1,7 @@
 #include "app/mainframe.h"
 
+#include <string>
+
 #include "app/attributemenus.h"
 
 #include "app/application.h"
@@ -358,21 +360,29 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_panel && dialogs::GetCommandPanel() == m_panel.get()) dialogs::SetCommandPanel(nullptr);
       m_panel.reset();
       break;
-    case WM_DROPFILES: {
-      HDROP drop = HDROP(wParam);
-      UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
-      if (count && IsIconic(m_hWnd)) ShowWindow(m_hWnd, SW_RESTORE);
-      for (UINT i = 0; i < count; ++i) {
-        char name[260] = {};
-        if (DragQueryFile(drop, i, name, sizeof name)) OpenFileByName(name);
-      }
-      DragFinish(drop);
+    case WM_DROPFILES:
+      (void)OnDropFiles(m_hWnd, HDROP(wParam));
       return 0;
-    }
     default:
       break;
   }
   return CAppFrameBase::WindowProc(message, wParam, lParam);
+}
+
+int16_t OnDropFiles(HWND frame, HDROP drop) {
+  const UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+  if (count && IsIconic(frame)) ShowWindow(frame, SW_RESTORE);
+  for (UINT i = 0; i < count; ++i) {
+    // The whole name, however long: a name cut short could open another file.
+    const UINT length = DragQueryFile(drop, i, nullptr, 0);
+    if (!length) continue;
+    std::string name(length + 1, '\0');
+    if (DragQueryFile(drop, i, name.data(), UINT(name.size())) != length) continue;
+    name.resize(length);
+    (void)OpenFileByName(name);
+  }
+  DragFinish(drop);
+  return 1;
 }
 
 CMainFrame* GetMainFrame() {

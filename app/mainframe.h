@@ -147,6 +147,10 @@ class CMainFrame : public CAppFrameBase {
   bool m_shutDown = false;
 };
 
+// Files dropped on the frame: the frame restored when iconic, each file opened in order
+// (OpenFileByName), the drop block freed; 1.
+int16_t OnDropFiles(HWND frame, HDROP drop);
+
 // The main frame, null before CreateMainWindow made its window.
 CMainFrame* GetMainFrame();
 void SetMainFrame(CMainFrame* frame);

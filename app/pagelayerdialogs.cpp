@@ -121,7 +121,7 @@ void AddLayerWithUndo() {
   CMDIChildFrame* window = ActiveDocumentWindow();
   if (!window || !ActivePage()) return;
   const int16_t previous = CurrentLayer();
-  const int16_t added = document::AddLayer();
+  const int16_t added = document::AppendLayerToActivePage();
   if (added < 0) return;
   (void)SelectLayer(*window, added, 0, 0);
   (void)document::RecordNewLayer(previous, added);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
@@ -15,6 +16,7 @@
 #include "document/page.h"
 #include "document/symbol.h"
 #include "framework/toolcontexts.h"
+#include "printing/backgroundtask.h"
 #include "quilmar.h"
 #include "win/user.h"
 
@@ -523,23 +525,28 @@ namespace {
 constexpr uint16_t kFullScreenTemplate = 15;
 constexpr uint16_t kFullScreenView = 10;
 
-// The tool of the Full Screen view: a click or a key ends it.
+class CFullScreenDialog;
+// The Full Screen view while it is open.
+CFullScreenDialog* g_fullView = nullptr;
+
+// The tool of the Full Screen view, one for the program: a cancel, a click, a double-click or
+// a key ends the view with 1.
 class CFullScreenTool : public framework::CToolBase {
  public:
-  explicit CFullScreenTool(HWND& dialog) : m_dialog(dialog) {}
-  void OnClick() override { End(); }
+  void OnCancel() override { (void)CloseFullView(1); }
+  void OnClick() override { (void)CloseFullView(1); }
+  void OnDoubleClick() override { (void)CloseFullView(1); }
   int16_t OnKey(HWND, uint16_t message, uint16_t, uint16_t, uint16_t) override {
-    if (message == WM_KEYDOWN) End();
+    if (message == WM_KEYDOWN) (void)CloseFullView(1);
     return 1;
   }
   int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 0; }
-
- private:
-  void End() {
-    if (m_dialog) PostMessage(m_dialog, WM_COMMAND, IDCANCEL, 0);
-  }
-  HWND& m_dialog;
 };
+
+CFullScreenTool& FullScreenTool() {
+  static CFullScreenTool tool;
+  return tool;
+}
 
 class CFullScreenDialog : public dialogs::CQmModalDialog {
  public:
@@ -550,7 +557,6 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
   }
 
   int16_t OnInitDialog(HWND focus) override {
-    m_window = m_hWnd;
     if (m_view.m_hWnd) {
       m_view.position.drawing = m_source.position.drawing;
       m_view.position.pageList = m_source.position.pageList;
@@ -563,7 +569,7 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
       ActivateView(m_source, 0);
       ActivateView(m_view, 1);
       m_view.SetDisplayFlags(uint16_t(m_view.DisplayFlags() & ~VIEWFLAG_PAGE));
-      m_view.SetTool(&m_tool, 0);
+      m_view.SetTool(&FullScreenTool(), 0);
       InvalidateView(m_view);
       SetFocus(m_view.m_hWnd);
       return 0;
@@ -574,25 +580,43 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
   int16_t Run() {
     RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)),
                 int16_t(GetSystemMetrics(SM_CYSCREEN))};
+    CFullScreenDialog* outer = std::exchange(g_fullView, this);
     dialogs::BeginWindowCreate(&m_view, kFullScreenView);
     const int16_t result = DoModal(kFullScreenTemplate, nullptr, &screen);
     dialogs::EndWindowCreate(&m_view, kFullScreenView);
+    g_fullView = outer;
+    printing::CancelBackgroundTask(&m_view.PaintTask());
     m_view.SetTool(NeutralTool(), 0);
     if (document::GetActiveView() == &m_view) ActivateView(m_view, 0);
-    ActivateView(m_source, 1);
+    if (document::GetActiveView() != &m_source) ActivateView(m_source, 1);
     InvalidateView(m_source);
     return result;
   }
 
+  // Ends the view: its paint task cancelled (a paint under way is resumed once to end), the
+  // view before it active again, the modal loop ended with the result. Once only.
+  int16_t CloseView(int16_t result) {
+    if (m_closing) return 0;
+    m_closing = 1;
+    printing::CancelBackgroundTask(&m_view.PaintTask());
+    ActivateView(m_view, 0);
+    ActivateView(m_source, 1);
+    EndDialog(result);
+    return 1;
+  }
+
  private:
   CDrawView& m_source;
-  HWND m_window = 0;
-  CFullScreenTool m_tool{m_window};
+  int16_t m_closing = 0;
   CDrawView m_view;
   framework::EventMapEntry m_map[2];
 };
 
 }  // namespace
+
+int16_t CloseFullView(int16_t result) {
+  return g_fullView ? g_fullView->CloseView(result) : 0;
+}
 
 int16_t RunFullScreen(CDrawView& view) {
   if (!view.position.drawing) return 0;

@@ -87,6 +87,9 @@ class CZoomCommand : public framework::CEventTarget {
 
 // The Full Screen view of the active view's page (template 15), until a key or a click.
 int16_t RunFullScreen(CDrawView& view);
+// Closes the open Full Screen view with the result (what RunFullScreen's loop ends with): its
+// paint stopped, the view active before it active again. 0 when none is open or it is closing.
+int16_t CloseFullView(int16_t result);
 
 // The zoom tool the Zoom In command makes the view's tool (the interactive tools give it);
 // null leaves Zoom In to zoom one step.

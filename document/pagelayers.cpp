@@ -181,7 +181,7 @@ std::string FormatPageItem(const CDrawing& drawing, int32_t index) {
 
 // --- Layer operations --------------------------------------------------------------------
 
-int16_t AddLayer() {
+int16_t AppendLayerToActivePage() {
   CPage* page = GetActivePage();
   if (!page || page->LayerCount() >= 0x7FFF) return -1;
   auto layer = std::unique_ptr<CLayer>(new (std::nothrow) CLayer);

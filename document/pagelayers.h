@@ -71,7 +71,7 @@ std::string FormatPageItem(const CDrawing& drawing, int32_t index);
 
 // The layer operations on the active page.
 // Appends a new empty layer; its index, -1 when there is no page or memory ran out.
-int16_t AddLayer();
+int16_t AppendLayerToActivePage();
 // Takes the layer out of the page without destroying it; -1 (nothing taken) when the page
 // has one layer or fewer or the index is not a layer's, else the index.
 int16_t RemoveLayerAt(CPage& page, int16_t index, std::unique_ptr<CLayer>* out);

@@ -1,12 +1,14 @@
 // Attaching and detaching items on the program's lists of object pointers. The
 // lists are doubly linked, so a position stays valid while other items come and
 // go, and a walk that holds the next position survives the removal of the
-// current item.
+// current item. Also the removal of elements from arrays of pointers.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 namespace foundation {
 
@@ -29,6 +31,25 @@ template <class T>
 void RemoveFromList(const T* item, std::list<T*>& list) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
+}
+
+// Removes the element at the index (the later ones move down); 1 when 0 <= index < count,
+// else 0 and the array stays.
+template <class T>
+int16_t RemoveArrayElementAt(int16_t index, std::vector<T>& array) {
+  if (index < 0 || size_t(index) >= array.size()) return 0;
+  array.erase(array.begin() + index);
+  return 1;
+}
+
+// Removes count elements from the index on (the later ones move down); the number removed,
+// which is less than count where the array ends first, and 0 for a negative index or count.
+template <class T>
+int32_t RemovePtrArrayElements(int32_t index, int32_t count, std::vector<T>& array) {
+  if (index < 0 || count <= 0 || size_t(index) >= array.size()) return 0;
+  const size_t n = std::min(size_t(count), array.size() - size_t(index));
+  array.erase(array.begin() + index, array.begin() + index + ptrdiff_t(n));
+  return int32_t(n);
 }
 
 }  // namespace foundation

@@ -204,6 +204,12 @@ bool ParseWholeMeasurementText(int32_t& result, const char* text, UnitDef& unit,
   return true;
 }
 
+bool ParseLengthInDefaultUnit(const char* text, int32_t& result) {
+  UnitDef unit{};
+  if (!text || !LoadUnitDef(UNIT_INCHES, unit)) return false;
+  return ParseMeasurementText(result, text, unit);
+}
+
 int32_t MinorToInternal(double major, double minor, const UnitDef& unit) {
   if ((unit.flags & UNITF_COMPOUND) && unit.minorCount > 0)
     return ClampMeasurement(major + minor / unit.minorCount, unit);

@@ -47,6 +47,9 @@ int16_t NextMeasureToken(int16_t state, std::string& token, double& number, Unit
 [[nodiscard]] bool ParseMeasurementText(int32_t& result, const char* text, UnitDef& unit,
                                         MeasureTokenizer& tokenizer = GetMeasureTokenizer());
 int32_t MinorToInternal(double major, double minor, const UnitDef& unit);
+// A length typed in the program's default length unit (inches; another unit when the text
+// names one): ParseMeasurementText's answer, result written only on success.
+[[nodiscard]] bool ParseLengthInDefaultUnit(const char* text, int32_t& result);
 // ParseMeasurementText for text that must be a measurement from end to end: it
 // refuses text with anything the parser would stop at and leave unread (a word
 // that names no unit, a second number where none may stand, a number with a

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "foundation/alloc.h"
@@ -106,6 +107,20 @@ int32_t RotateClosedPointList(PointList& list, int32_t index) {
   std::memmove(p, p + 1, sizeof(PointL) * static_cast<size_t>(count - 1));
   p[count - 1] = p[0];
   return index;
+}
+
+int16_t EnsurePointBufferCapacity(uint16_t wanted, PointBuffer& buffer) {
+  if (buffer.capacity < wanted) {
+    buffer.block.reset();
+    buffer.capacity = buffer.count = 0;
+    const uint32_t capacity = (uint32_t(wanted) + 7) & ~7u;
+    if (capacity > 0xFFFF) return 0;
+    buffer.block.reset(new (std::nothrow) PointL[capacity]);
+    if (!buffer.block) return 0;
+    buffer.capacity = uint16_t(capacity);
+  }
+  buffer.count = wanted;
+  return 1;
 }
 
 }  // namespace geometry

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "geometry/bounds.h"
 
@@ -65,5 +66,17 @@ struct CPointList {
 // nothing and gives 0; an index of count or more (or a negative one) changes nothing and
 // gives the count. Otherwise the index.
 int32_t RotateClosedPointList(PointList& list, int32_t index);
+
+// A buffer of points that only grows: room for capacity points (a multiple of 8), count of
+// them in use. Growing does not keep the points held before. Its block is freed with it (a
+// buffer that never grew holds none).
+struct PointBuffer {
+  uint16_t capacity = 0;
+  uint16_t count = 0;
+  std::unique_ptr<PointL[]> block;
+};
+// Room for wanted points, which become the count; 0 when memory runs out or wanted does not
+// fit 16 bits once rounded up (capacity and count are then 0 and the buffer holds no block).
+[[nodiscard]] int16_t EnsurePointBufferCapacity(uint16_t wanted, PointBuffer& buffer);
 
 }  // namespace geometry

@@ -262,6 +262,22 @@ int16_t CInvisibleLineFill::Write(foundation::ByteWriter& out) const {
   return 1;
 }
 
+std::unique_ptr<CWideLineFill> NewDefaultWeightedLine() {
+  auto line = foundation::TryNew<CWideLineFill>();
+  if (!line) return nullptr;
+  if (const CInteriorFill* stock = StockSolidFill()) {
+    std::unique_ptr<CAttribute> paint = stock->Clone();
+    if (!paint) return nullptr;
+    line->SetPaint(std::unique_ptr<CInteriorFill>(static_cast<CInteriorFill*>(paint.release())));
+  }
+  line->widthX = 1;
+  line->widthY = 5;
+  line->nibAngle = 0;
+  line->dashStyle = 0;
+  line->flags = 1;  // cap 1, join 0
+  return line;
+}
+
 std::unique_ptr<CLineFill> ReadLineFill(foundation::ByteReader& in) {
   const uint16_t code = in.ReadU16();
   if (!in.Ok()) return nullptr;

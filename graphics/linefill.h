@@ -138,6 +138,11 @@ inline bool SetHairlineColor(const ColorSpec& color, CSolidLineFill& line) {
 // (the destination is then without a paint).
 [[nodiscard]] bool CopyAttributeRecord(const CWideLineFill& source, CWideLineFill& destination);
 
+// The program-wide default weighted line: a clone of the stock solid fill as its paint, width
+// 1 and height 5, pen angle 0, dash style 0, cap 1, join 0, not scaled with the symbol. Null
+// when memory runs out.
+[[nodiscard]] std::unique_ptr<CWideLineFill> NewDefaultWeightedLine();
+
 // Reads a code (1 to 5) and the body of its class; null for another code or a short body.
 [[nodiscard]] std::unique_ptr<CLineFill> ReadLineFill(foundation::ByteReader& in);
 

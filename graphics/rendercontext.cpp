@@ -572,8 +572,9 @@ int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutl
     state.font = &r;
     TEXTMETRIC tm{};
     if (device->GetTextMetrics(tm, state)) {
-      const int32_t charHeight = int32_t(tm.tmHeight) - tm.tmInternalLeading;
-      const int32_t wanted = std::abs(r.height);
+      // Wide enough for any height a drawing or a metafile asks for.
+      const int64_t charHeight = int64_t(tm.tmHeight) - tm.tmInternalLeading;
+      const int64_t wanted = std::abs(int64_t(r.height));
       char face[LF_FACESIZE] = {};
       device->GetTextFace(face, sizeof face, state);
       if (charHeight >= wanted * 3 / 4 && charHeight <= wanted + 1 &&

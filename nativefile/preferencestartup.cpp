@@ -33,11 +33,8 @@ void ReadCropMarkLength(const char* key, int32_t& length) {
   foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences", key, "", text,
                                  sizeof text);
   if (!text[0]) return;
-  // A number without a unit is in inches.
-  foundation::UnitDef unit{};
-  if (!foundation::LoadUnitDef(foundation::UNIT_INCHES, unit)) return;
   int32_t value = 0;
-  if (foundation::ParseMeasurementText(value, text, unit) && value > 0) length = value;
+  if (foundation::ParseLengthInDefaultUnit(text, value) && value > 0) length = value;
 }
 
 }  // namespace

@@ -132,22 +132,13 @@ bool CProfileDocument::GetText(uint16_t sectionId, uint16_t key, std::string& ou
 bool CProfileDocument::SetText(uint16_t sectionId, uint16_t key, const char* text) {
   if (!sectionId || !key || !text || key == PROFILE_PROP_ID) return false;
   CPage* page = ReadProfileListEntry(sectionId, *this);
-  if (!page) page = CreateProfileDocumentLink(sectionId, *this);
+  if (!page) page = CreateProfileList(sectionId, *this);
   return page && page->Props().SetPropertyText(text, key) != 0;
 }
 
 bool CProfileDocument::RemoveEntry(uint16_t sectionId) {
-  if (!sectionId) return false;
-  CPageListPart* list = GetProfileSectionList(*this);
-  if (!list) return false;
   bool removed = false;
-  for (uint32_t i = list->PageCount(); i-- > 0;) {
-    const CPage* page = list->PageAt(i);
-    if (page && HasId(page->Props(), sectionId)) {
-      list->RemovePage(i);
-      removed = true;
-    }
-  }
+  while (RemoveProfileList(sectionId, *this)) removed = true;
   ClearSectionAndEntryCaches();
   return removed;
 }
@@ -334,7 +325,7 @@ void SetProfileDescription(const char* text, CProfileDocument& profile) {
   (void)profile.Props().SetPropertyText(text, document::PROP_NAME);
 }
 
-CPage* CreateProfileDocumentLink(uint16_t sectionId, CProfileDocument& profile) {
+CPage* CreateProfileList(uint16_t sectionId, CProfileDocument& profile) {
   if (!sectionId) return nullptr;
   CPageListPart* list = GetProfileSectionList(profile);
   if (!list) return nullptr;
@@ -348,10 +339,26 @@ CPage* CreateProfileDocumentLink(uint16_t sectionId, CProfileDocument& profile) 
   return kept;
 }
 
+bool RemoveProfileList(uint16_t sectionId, CProfileDocument& profile) {
+  if (!sectionId || sectionId == PROFILE_PART_SECTIONS) return false;
+  CPageListPart* list = GetProfileSectionList(profile);
+  if (!list) return false;
+  // A page without property 1000 is no section and is passed over.
+  for (uint32_t i = list->PageCount(); i-- > 0;) {
+    const CPage* page = list->PageAt(i);
+    if (!page || !HasId(page->Props(), sectionId)) continue;
+    std::unique_ptr<CPage> removed = list->RemovePage(i);
+    if (profile.SectionLookupCache().page == removed.get()) profile.SectionLookupCache() = {};
+    if (profile.EntryLookupCache().sectionId == sectionId) profile.EntryLookupCache() = {};
+    return true;
+  }
+  return false;
+}
+
 CLayer* CreateProfileEntry(uint16_t sectionId, uint16_t entryId, CProfileDocument& profile) {
   if (!sectionId || !entryId) return nullptr;
   CPage* page = ReadProfileListEntry(sectionId, profile);
-  if (!page) page = CreateProfileDocumentLink(sectionId, profile);
+  if (!page) page = CreateProfileList(sectionId, profile);
   if (!page) return nullptr;
   auto layer = foundation::TryNew<CLayer>();
   if (!layer) return nullptr;
@@ -365,7 +372,7 @@ CLayer* CreateProfileEntry(uint16_t sectionId, uint16_t entryId, CProfileDocumen
 bool WriteSettingValue(uint16_t sectionId, uint16_t key, int16_t value, CProfileDocument& profile) {
   if (!sectionId || !key) return false;
   CPage* page = ReadProfileListEntry(sectionId, profile);
-  if (!page) page = CreateProfileDocumentLink(sectionId, profile);
+  if (!page) page = CreateProfileList(sectionId, profile);
   if (!page) return false;
   page->Props().StorePropertyNumber(key, value);
   if (key == PROFILE_PROP_ID) profile.ClearSectionAndEntryCaches();

@@ -141,8 +141,12 @@ void SetProfileVersion(CProfileDocument& profile);
 // A null text removes the description.
 void SetProfileDescription(const char* text, CProfileDocument& profile);
 
-// A new section page at the end of part 100; null without part 100 or memory.
-document::CPage* CreateProfileDocumentLink(uint16_t sectionId, CProfileDocument& profile);
+// A new section page at the end of part 100; null for id 0, without part 100 or memory.
+// Afterwards the section cache names it and the entry cache is cleared.
+document::CPage* CreateProfileList(uint16_t sectionId, CProfileDocument& profile);
+// Takes the last section of the id out of part 100 (with its entries); false for 0, 100, a
+// missing part 100 or no such section. The caches that named it are cleared.
+bool RemoveProfileList(uint16_t sectionId, CProfileDocument& profile);
 // A new entry layer in the section (made when missing); null when either id is 0.
 document::CLayer* CreateProfileEntry(uint16_t sectionId, uint16_t entryId,
                                      CProfileDocument& profile);

@@ -184,20 +184,26 @@ int16_t CMeasureLabel::WriteAsDimensionText(CDrawingStream& stream) const {
          stream::WriteToken(stream, TOKEN_MEASURE_LABEL_END) && CStoredTextSymbol::Write(stream);
 }
 
-int16_t CMeasureLabel::Read(CDrawingStream& stream) {
+int16_t ReadUnitToken(CDrawingStream& stream, CMeasureLabel& label) {
   std::string unitText;
-  if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ExpectToken(stream, RECORD_MEASURE_VALUE) ||
-      !ReadCountedText(stream, unitText) || !ReadCountedText(stream, prefix) ||
-      !ReadCountedText(stream, suffix) || !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) ||
-      !ExpectToken(stream, stream::TOKEN_OBJECT)) {
+  if (!ExpectToken(stream, RECORD_MEASURE_VALUE) || !ReadCountedText(stream, unitText)) return 0;
+  // A unit text that describes no usable unit (earlier builds stored the formatted value
+  // there) leaves the unit as it was.
+  foundation::UnitDef unit;
+  if (foundation::ParseUnitDefText(unitText.c_str(), unit)) {
+    foundation::CopyUnitDef(label.m_unit, unit);
+    label.m_unit.flags = uint8_t(unit.flags & kLabelUnitFlags);
+  }
+  return 1;
+}
+
+int16_t CMeasureLabel::Read(CDrawingStream& stream) {
+  if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ReadUnitToken(stream, *this) ||
+      !ReadCountedText(stream, prefix) || !ReadCountedText(stream, suffix) ||
+      !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) || !ExpectToken(stream, stream::TOKEN_OBJECT)) {
     return 0;
   }
   m_hasValue = false;
-  foundation::UnitDef unit;
-  if (foundation::ParseUnitDefText(unitText.c_str(), unit)) {
-    foundation::CopyUnitDef(m_unit, unit);
-    m_unit.flags = uint8_t(unit.flags & kLabelUnitFlags);
-  }
   return CStoredTextSymbol::Read(stream);
 }
 

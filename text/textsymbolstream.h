@@ -81,10 +81,15 @@ class CMeasureLabel : public CStoredTextSymbol {
   std::string suffix;
 
  private:
+  friend int16_t ReadUnitToken(stream::CDrawingStream& stream, CMeasureLabel& label);
   bool m_hasValue = false;
   int32_t m_value = 0;
   foundation::UnitDef m_unit;
 };
+
+// Record 176 as WriteMeasureLabelValue writes it, read into the label's unit; 0 when the
+// record number is not 176 or its text is cut short.
+[[nodiscard]] int16_t ReadUnitToken(stream::CDrawingStream& stream, CMeasureLabel& label);
 
 // The factory of the dimension's text: a new empty label; 1, or 0 with a null result when
 // it cannot be made.

@@ -19,6 +19,7 @@
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
 #include "tools/contexttools.h"
+#include "tools/feedbackobjects.h"
 #include "tools/bitmaptools.h"
 #include "tools/blendpoints.h"
 #include "tools/dimensionribbon.h"
@@ -256,6 +257,9 @@ void InstallProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (tools) return;
   tools = std::make_unique<ProgramTools>();
+  // The program-wide objects of the feedback and cursor modules come first and go last.
+  ConstructFeedbackObjects();
+  ConstructCursorModuleObjects();
   InstallSelectTool();
   auto bind = [&](uint16_t button, std::unique_ptr<framework::CEventTarget> command) {
     app::BindToolCommand(button, command.get());
@@ -417,6 +421,8 @@ void RemoveProgramTools() {
   DestroyTextMarkerCursors();
   // The cursors the tools loaded go with them.
   DestroyToolCursors();
+  DestroyCursorModuleObjects();
+  DestroyFeedbackObjects();
 }
 
 }  // namespace tools

@@ -122,7 +122,7 @@ TEST_F(PageLayerTest, DeletingBelowTheCurrentLayerKeepsItAndUndoPutsItBack) {
 
 TEST_F(PageLayerTest, ANewLayerIsOneStepThatUndoTakesOutAgain) {
   const int16_t previous = Current();
-  const int16_t added = AddLayer();
+  const int16_t added = AppendLayerToActivePage();
   ASSERT_EQ(added, 3);
   ASSERT_EQ(GetPageLayerHost().SelectLayer(added, 0), 1);
   ASSERT_EQ(RecordNewLayer(previous, added), 1);
@@ -134,12 +134,14 @@ TEST_F(PageLayerTest, ANewLayerIsOneStepThatUndoTakesOutAgain) {
   EXPECT_EQ(Page()->LayerCount(), 4u);
   EXPECT_EQ(Current(), 3);
   EXPECT_TRUE(Page()->LayerAt(3)->Props().IsShown());
+  EXPECT_FALSE(Page()->LayerAt(3)->Props().IsLocked());
+  EXPECT_EQ(Page()->LayerAt(3)->Props().Entries(), nullptr);
 }
 
 TEST_F(PageLayerTest, AnAddedLayerUnderItsCreatorsNameKeepsTheCurrentLayer) {
   ASSERT_EQ(GetPageLayerHost().SelectLayer(2, 0), 1);
   CLayer* current = Page()->LayerAt(2);
-  const int16_t added = AddLayer();
+  const int16_t added = AppendLayerToActivePage();
   ASSERT_EQ(RecordLayerAdd(UNDO_PASTE, Current(), added), 1);
   EXPECT_EQ(history.Current()->nameId, UNDO_PASTE);
   ASSERT_EQ(history.Undo(), 1);
@@ -268,7 +270,7 @@ TEST_F(PageLayerTest, PagesAddedDeletedNamedAndSelectedWithUndo) {
 
 TEST_F(PageLayerTest, WithoutAViewNothingApplies) {
   SetActiveView(nullptr);
-  EXPECT_EQ(AddLayer(), -1);
+  EXPECT_EQ(AppendLayerToActivePage(), -1);
   EXPECT_EQ(AddPage(), -1);
   EXPECT_EQ(DeleteLayerWithUndo({0}, 0), -1);
   EXPECT_EQ(MoveLayer(0, 0), -1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <string>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -21,6 +23,33 @@ TEST(ListHelpers, OnceAndAbsentItems) {
   EXPECT_EQ(list.size(), 3u);
   RemoveFromList(&a, list);  // the first occurrence only
   EXPECT_EQ(list, (std::list<int*>{&a, &b}));
+}
+
+TEST(ListHelpers, ArrayElementsAreRemovedOnlyInsideTheArray) {
+  int a = 0, b = 0, c = 0;
+  const struct {
+    int16_t index;
+    int16_t removed;
+    std::vector<int*> after;
+  } single[] = {{-1, 0, {&a, &b, &c}}, {3, 0, {&a, &b, &c}}, {1, 1, {&a, &c}}, {0, 1, {&b, &c}},
+                {2, 1, {&a, &b}}};
+  for (const auto& t : single) {
+    SCOPED_TRACE(t.index);
+    std::vector<int*> array{&a, &b, &c};
+    EXPECT_EQ(RemoveArrayElementAt(t.index, array), t.removed);
+    EXPECT_EQ(array, t.after);
+  }
+  const struct {
+    int32_t index, count, removed;
+    std::vector<int*> after;
+  } ranges[] = {{0, 2, 2, {&c}},  {1, 5, 2, {&a}},          {3, 1, 0, {&a, &b, &c}},
+                {-1, 2, 0, {&a, &b, &c}}, {1, 0, 0, {&a, &b, &c}}, {0, 3, 3, {}}};
+  for (const auto& t : ranges) {
+    SCOPED_TRACE(std::to_string(t.index) + "+" + std::to_string(t.count));
+    std::vector<int*> array{&a, &b, &c};
+    EXPECT_EQ(RemovePtrArrayElements(t.index, t.count, array), t.removed);
+    EXPECT_EQ(array, t.after);
+  }
 }
 
 }  // namespace

@@ -102,6 +102,21 @@ TEST_F(UnitParseTest, GarbageLeavesTheValue) {
   EXPECT_FALSE(ParseMeasurementText(value, nullptr, unit, tokenizer));
 }
 
+TEST_F(UnitParseTest, ALengthWithoutAUnitIsInInches) {
+  const struct {
+    const char* text;
+    bool parsed;
+    int32_t value;
+  } cases[] = {{"1", true, 25400}, {"0.25", true, 6350}, {"2 cm", true, 20000},
+               {"", false, -1},    {"abc", false, -1},   {nullptr, false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "null");
+    int32_t value = -1;
+    EXPECT_EQ(ParseLengthInDefaultUnit(c.text, value), c.parsed);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
 // A field takes only text that is a measurement from end to end; the loose
 // parser would read the leading number of each refused text.
 TEST_F(UnitParseTest, AWholeMeasurementIsReadAndAnythingElseRefused) {

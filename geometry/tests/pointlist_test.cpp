@@ -177,5 +177,28 @@ TEST(PointList, RotateClosedList) {
   EXPECT_EQ(std::vector<PointL>(list.begin(), list.end()), (std::vector<PointL>{c, d, a, b, c}));
 }
 
+TEST(PointBuffer, GrowsInStepsOfEightAndKeepsItsBlockWhileItFits) {
+  PointBuffer buffer;
+  EXPECT_EQ(buffer.block, nullptr);
+  const struct {
+    uint16_t wanted;
+    int16_t result;
+    uint16_t capacity, count;
+    bool sameBlock;  // as after the step before
+  } steps[] = {{9, 1, 16, 9, false},    {12, 1, 16, 12, true}, {16, 1, 16, 16, true},
+               {3, 1, 16, 3, true},     {17, 1, 24, 17, false}, {0, 1, 24, 0, true},
+               {0xFFF9, 0, 0, 0, false}, {8, 1, 8, 8, false}};
+  const PointL* before = nullptr;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.wanted);
+    EXPECT_EQ(EnsurePointBufferCapacity(s.wanted, buffer), s.result);
+    EXPECT_EQ(buffer.capacity, s.capacity);
+    EXPECT_EQ(buffer.count, s.count);
+    EXPECT_EQ(buffer.block.get() == before, s.sameBlock);
+    EXPECT_EQ(buffer.block != nullptr, s.capacity != 0);
+    before = buffer.block.get();
+  }
+}
+
 }  // namespace
 }  // namespace geometry

@@ -207,6 +207,50 @@ TEST_F(ProfileTest, EntriesAndSamples) {
   EXPECT_FALSE(LookupProfileEntry(101, 3, 0, held, m_profile));
 }
 
+TEST_F(ProfileTest, ListsAndEntriesAreMadeAndRemovedWithTheirCaches) {
+  ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("L.PRO").c_str(), m_profile));
+  CPageListPart* sections = GetProfileSectionList(m_profile);
+  ASSERT_NE(sections, nullptr);
+  const uint32_t before = sections->PageCount();
+  // An entry of a kind without a list makes both, and the caches describe them.
+  CLayer* entry = CreateProfileEntry(120, 3, m_profile);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(sections->PageCount(), before + 1);
+  CPage* list = sections->PageAt(before);
+  EXPECT_EQ(list->LayerAt(0), entry);
+  const auto& listCache = m_profile.SectionLookupCache();
+  EXPECT_TRUE(listCache.valid && listCache.id == 120 && listCache.page == list);
+  const auto& entryCache = m_profile.EntryLookupCache();
+  EXPECT_TRUE(entryCache.valid && entryCache.sectionId == 120 && entryCache.entryId == 3 &&
+              entryCache.layer == entry);
+  // The entry shows, is not locked and has nothing but its id.
+  EXPECT_TRUE(entry->Props().IsShown());
+  EXPECT_FALSE(entry->Props().IsLocked());
+  ASSERT_NE(entry->Props().Entries(), nullptr);
+  EXPECT_EQ(entry->Props().Entries()->size(), 1u);
+  // A second entry of the same id is added beside the first.
+  EXPECT_NE(CreateProfileEntry(120, 3, m_profile), nullptr);
+  EXPECT_EQ(list->LayerCount(), 2u);
+  EXPECT_EQ(sections->PageCount(), before + 1);
+  EXPECT_EQ(CreateProfileList(0, m_profile), nullptr);
+
+  // Of two lists of one kind the later goes; 0, 100 and a missing kind remove nothing.
+  CPage* second = CreateProfileList(120, m_profile);
+  ASSERT_NE(second, nullptr);
+  for (uint16_t kind : {0, 100, 121}) EXPECT_FALSE(RemoveProfileList(kind, m_profile)) << kind;
+  EXPECT_EQ(sections->PageCount(), before + 2);
+  EXPECT_TRUE(RemoveProfileList(120, m_profile));
+  ASSERT_EQ(sections->PageCount(), before + 1);
+  EXPECT_EQ(sections->PageAt(before), list);
+  EXPECT_FALSE(m_profile.SectionLookupCache().valid);
+  EXPECT_FALSE(m_profile.EntryLookupCache().valid);
+  EXPECT_EQ(FindProfileEntryByKind(120, 3, m_profile), list->LayerAt(1));
+  EXPECT_TRUE(RemoveProfileList(120, m_profile));
+  EXPECT_FALSE(RemoveProfileList(120, m_profile));
+  EXPECT_EQ(ReadProfileListEntry(120, m_profile), nullptr);
+  EXPECT_EQ(sections->PageCount(), before);
+}
+
 TEST_F(ProfileTest, NewProfilesHoldOnePartOneSectionOneEntry) {
   for (const char* compress : {"0", "1"}) {
     SCOPED_TRACE(compress);

@@ -109,6 +109,29 @@ std::string UnitText(const foundation::UnitDef& unit) {
   return text;
 }
 
+TEST_F(TextSymbolStreamTest, TheUnitRecordNeedsItsNumberAndItsWholeText) {
+  const foundation::UnitDef mm = TableUnit(foundation::UNIT_MILLIMETERS, 1);
+  const std::string mmText = UnitText(mm);
+  const struct {
+    const char* what;
+    std::string bytes;
+    int16_t read;
+    bool unitTaken;
+  } cases[] = {
+      {"the record", Le32(176) + Le32(uint32_t(mmText.size())) + mmText, 1, true},
+      {"another number", Le32(177) + Le32(uint32_t(mmText.size())) + mmText, 0, false},
+      {"a text cut short", Le32(176) + Le32(uint32_t(mmText.size()) + 40) + mmText, 0, false},
+      {"no usable unit", Le32(176) + Le32(7) + "5.00 in", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMeasureLabel label(TableUnit(foundation::UNIT_INCHES, 2), nullptr, "", "");
+    ReadStream in(Form(0x200, Chunk("test", Block(1, c.bytes))));
+    EXPECT_EQ(ReadUnitToken(*in, label), c.read);
+    EXPECT_EQ(foundation::UnitDefsEqual(label.Unit(), mm), c.unitTaken);
+  }
+}
+
 TEST_F(TextSymbolStreamTest, TheLabelsRecordHoldsItsUnitNotItsValue) {
   foundation::UnitDef derived = TableUnit(foundation::UNIT_INCHES, 3);
   derived.name = "spans";
