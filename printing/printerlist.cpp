@@ -1,6 +1,7 @@
 #include "printing/printerlist.h"
 
 #include "foundation/settings.h"
+#include "printing/targetprinter.h"
 
 namespace printing {
 
@@ -10,10 +11,6 @@ constexpr int16_t kMaxValue = 256;
 
 char UpperAsciiChar(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-void UpperAscii(std::string& text) {
-  for (char& c : text) c = UpperAsciiChar(c);
 }
 
 }  // namespace
@@ -27,20 +24,8 @@ bool SameAsciiIgnoringCase(const std::string& a, const std::string& b) {
 
 std::vector<PrinterEntry> ReadDeviceEntries(const std::string& device, const std::string& value) {
   std::vector<PrinterEntry> entries;
-  const size_t comma = value.find(',');
-  // Without a driver there is no printer; a port without a name is left out.
-  if (comma == std::string::npos || comma == 0) return entries;
-  std::string driver = value.substr(0, comma);
-  UpperAscii(driver);
-  size_t at = comma + 1;
-  for (;;) {
-    const size_t next = value.find(',', at);
-    std::string port = value.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    UpperAscii(port);
-    if (!port.empty()) entries.push_back({device, driver, port});
-    if (next == std::string::npos) break;
-    at = next + 1;
-  }
+  std::string rest = value, driver, port;
+  while (SplitDeviceEntry(rest, driver, port)) entries.push_back({device, driver, port});
   return entries;
 }
 

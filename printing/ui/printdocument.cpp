@@ -97,8 +97,9 @@ CPrintDocumentDialog::CPrintDocumentDialog(CTargetPrinter& target)
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
-  framework::InitEventMapEnd(&m_map[3]);
-  m_map[3].target = &m_member;
+  framework::InitEventMapEntry(PRINTDOC_RANGE_TEXT, &m_range, 0, &m_map[3]);
+  framework::InitEventMapEnd(&m_map[4]);
+  m_map[4].target = &m_member;
 }
 
 int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {

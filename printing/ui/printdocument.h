@@ -15,6 +15,7 @@
 #include "framework/eventmap.h"
 #include "printing/pagerange.h"
 #include "printing/printjob.h"
+#include "printing/ui/pagerangefield.h"
 #include "printing/targetprinter.h"
 
 namespace printing {
@@ -100,6 +101,8 @@ class CPrintDocumentDialog : public dialogs::CQmModalDialog {
 
   CTargetPrinter& m_target;
   dialogs::CPaneButtonHandler m_pane{23};
+  // The range field takes only what a page range is written with.
+  CPageRangeField m_range;
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[5];
 };

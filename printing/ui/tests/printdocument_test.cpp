@@ -167,6 +167,22 @@ TEST_F(PrintDocumentTest, ABadRangeIsRefusedWithItsTextSelectedAndARangePrintsIt
   EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Pages: 1"), std::string::npos);
 }
 
+TEST_F(PrintDocumentTest, TheRangeFieldTakesOnlyWhatAPageRangeIsWrittenWith) {
+  SetPrinter("FILE:");
+  TwoPages();
+  std::string typed;
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    const HWND edit = GetDlgItem(dialog, PRINTDOC_RANGE_TEXT);
+    SetWindowText(edit, "");
+    for (const char c : std::string("1a-2.,3:1 x"))
+      SendMessage(edit, WM_CHAR, WPARAM(uint8_t(c)), 1);
+    typed = ItemText(dialog, PRINTDOC_RANGE_TEXT);
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(typed, "1-2,3:1");
+  EXPECT_TRUE(Spooled().empty());
+}
+
 TEST_F(PrintDocumentTest, TheKeptOptionsComeFromTheProfileAndPrintStoresThem) {
   SetPrinter("FILE:");
   AddRectangle(*view->Page());
