@@ -153,6 +153,7 @@ void ConstructFileCommands(CExitTable& exits) {
 CGlobal<ole::CClipboard> g_clipboard;
 
 void DestroyClipboard() {
+  ole::DestroyPasteFormatTable(g_clipboard.Get());
   g_clipboard.Destroy();
 }
 

@@ -271,6 +271,12 @@ CClipboard* GetClipboard() {
   return g_clipboard;
 }
 
+void DestroyPasteFormatTable(CClipboard* clipboard) {
+  if (!clipboard) return;
+  std::vector<PasteFormat>().swap(clipboard->m_pasteTable);
+  std::vector<UINT>().swap(clipboard->m_priority);
+}
+
 void RegisterClipboardFormats(CClipboard* clipboard) {
   if (!clipboard) return;
   CClipboard& c = *clipboard;

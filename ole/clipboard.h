@@ -129,6 +129,7 @@ class CClipboard : public CClipboardViewer {
 
  private:
   friend void RegisterClipboardFormats(CClipboard* clipboard);
+  friend void DestroyPasteFormatTable(CClipboard* clipboard);
   foundation::CStateContext m_state;
   std::vector<PasteFormat> m_pasteTable;
   std::vector<UINT> m_priority;
@@ -150,6 +151,9 @@ CClipboard* GetClipboard();
 // Registers the program's four formats and builds the paste table and priority list again;
 // nothing for a null clipboard.
 void RegisterClipboardFormats(CClipboard* clipboard);
+// The paste table's entries with their names, and the priority list, freed (the program's
+// exit); nothing for a null clipboard or an empty table.
+void DestroyPasteFormatTable(CClipboard* clipboard);
 // The state context of whether the clipboard holds drawing symbols; the clipboard object's
 // own while it exists, a quiet one otherwise.
 foundation::CStateContext& ClipboardStateContext();

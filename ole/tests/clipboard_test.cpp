@@ -43,6 +43,13 @@ TEST_F(ClipboardTest, FormatsRegisterInOrderAndThePasteTableHasSevenEntries) {
     }
   }
   RegisterClipboardFormats(nullptr);  // nothing happens
+  // The exit frees the table; a second time, or without a clipboard, nothing happens.
+  for (int round = 0; round < 2; ++round) {
+    DestroyPasteFormatTable(clipboard.get());
+    EXPECT_TRUE(clipboard->PasteTable().empty());
+    EXPECT_TRUE(clipboard->PriorityList().empty());
+  }
+  DestroyPasteFormatTable(nullptr);
 }
 
 TEST_F(ClipboardTest, ADelayedFormatIsSeenAtOnceAndRenderedWhenAskedForOnly) {
