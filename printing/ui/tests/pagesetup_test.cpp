@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
@@ -44,6 +45,14 @@ TEST(PageSizes, TileCountsFollowThePrintableArea) {
     double stepped;
   } steps[] = {{1.0, true, 2.0}, {1.5, true, 2.0}, {2.0, false, 1.0}, {2.5, false, 2.0}};
   for (const auto& c : steps) EXPECT_DOUBLE_EQ(StepTileCount(c.count, c.up), c.stepped) << c.count;
+}
+
+TEST(PageSizes, TileLinesStepByThePrintablePageAndNeverWithoutOne) {
+  EXPECT_EQ(TileLinePositions(431800, 215900, 100), (std::vector<int32_t>{215900}));
+  EXPECT_EQ(TileLinePositions(500000, 200000, 100), (std::vector<int32_t>{200000, 400000}));
+  EXPECT_TRUE(TileLinePositions(431800, 0, 100).empty());   // no printer
+  EXPECT_TRUE(TileLinePositions(431800, -5, 100).empty());
+  EXPECT_EQ(TileLinePositions(1000000000, 1, 10).size(), 10u);  // bounded
 }
 
 class PageSetupTest : public PrintWindowsTest {
