@@ -11,6 +11,7 @@
 #include "app/drawview.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
@@ -174,6 +175,8 @@ void CPageSetupDialog::RefreshSizeEntries() {
 int16_t CPageSetupDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[9]);
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  // The caption button that shows and hides the preview.
+  dialogs::AddCaptionButton(0, PAGESETUP_TOGGLE_PREVIEW, *this);
   // The fields show the program's measuring unit (inches or centimetres by [intl] iMeasure
   // while it has none).
   m_units.OnParentChanged();
@@ -423,6 +426,11 @@ int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
       return 1;
     case PAGESETUP_USE_PRINTABLE:
       if (code == 0) TakeSizeEntry(PAGESIZE_PRINTABLE);
+      return 1;
+    case PAGESETUP_TOGGLE_PREVIEW:
+      if (code == 0)
+        if (HWND frame = GetDlgItem(m_hWnd, PAGESETUP_PREVIEW_FRAME))
+          ShowWindow(frame, IsWindowVisible(frame) ? SW_HIDE : SW_SHOW);
       return 1;
     case PAGESETUP_SWATCH:
       if (code == 0) ChooseFill();

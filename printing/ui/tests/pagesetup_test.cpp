@@ -208,6 +208,18 @@ TEST_F(PageSetupTest, WithoutADocumentWindowTheCommandIsDisabled) {
   EXPECT_EQ(command.HandleEvent(kPageSetupCommand, framework::EVT_EXECUTE, nullptr, nullptr), 0);
 }
 
+TEST_F(PageSetupTest, TheCaptionButtonShowsAndHidesThePreview) {
+  EXPECT_TRUE(InPageSetup([](HWND dialog) {
+    const HWND frame = GetDlgItem(dialog, PAGESETUP_PREVIEW_FRAME);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    for (bool shown : {false, true}) {
+      SendMessage(dialog, WM_COMMAND, PAGESETUP_TOGGLE_PREVIEW, 0);
+      EXPECT_EQ(IsWindowVisible(frame) != 0, shown);
+    }
+    Click(dialog, IDCANCEL);
+  }));
+}
+
 TEST_F(PageSetupTest, TheDialogLooksAsItShould) {
   std::string compared = "not shown";
   EXPECT_TRUE(InPageSetup([&](HWND dialog) {
