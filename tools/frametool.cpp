@@ -27,6 +27,29 @@ void CFrameDragTool::DrawFrame() {
   DrawShapeFeedback(View(), nullptr, &m_frame, kFramePen);
 }
 
+void CFrameDragTool::BeginFrame(const geometry::PointL& at) {
+  m_frame = {at.x, at.y, at.x, at.y};
+  DrawFrame();
+  m_dragging = true;
+}
+
+bool CFrameDragTool::MoveFrameCorner(const geometry::PointL& at) {
+  if (!m_dragging || (at.x == m_frame.right && at.y == m_frame.bottom)) return false;
+  DrawFrame();
+  m_frame.right = at.x;
+  m_frame.bottom = at.y;
+  DrawFrame();
+  return true;
+}
+
+geometry::BoundsL CFrameDragTool::EndFrame() {
+  DrawFrame();
+  m_dragging = false;
+  geometry::BoundsL frame = m_frame;
+  geometry::NormalizeRect(frame);
+  return frame;
+}
+
 void CFrameDragTool::OnCancel() {
   if (m_dragging) {
     DrawFrame();

@@ -25,6 +25,11 @@ class CFrameDragTool : public CTool {
  protected:
   // The frame's XOR outline in the view (drawn twice it is gone).
   void DrawFrame();
+  // A drag's frame: begun at a point, its far corner moved (false when it did not move), and
+  // ended: taken away and given normalised.
+  void BeginFrame(const geometry::PointL& at);
+  bool MoveFrameCorner(const geometry::PointL& at);
+  geometry::BoundsL EndFrame();
   void ReturnToPreviousTool();
 
   framework::CToolBase* m_previous = nullptr;

@@ -52,27 +52,16 @@ void CZoomTool::OnDrag(int16_t phase) {
         return;
       }
       m_start = at;
-      m_frame = {at.x, at.y, at.x, at.y};
-      DrawFrame();
-      m_dragging = true;
+      BeginFrame(at);
       framework::ResetGuideHit();
       ShowTrackPosition(this);
       break;
     case framework::DRAG_MOVE:
-      if (!m_dragging || (at.x == m_frame.right && at.y == m_frame.bottom)) break;
-      DrawFrame();
-      m_frame.right = at.x;
-      m_frame.bottom = at.y;
-      DrawFrame();
-      ShowTrackPosition(this);
+      if (MoveFrameCorner(at)) ShowTrackPosition(this);
       break;
     case framework::DRAG_END: {
       if (!m_dragging) break;
-      DrawFrame();
-      m_dragging = false;
-      BoundsL frame = m_frame;
-      geometry::NormalizeRect(frame);
-      PlaceInFrame(frame);
+      PlaceInFrame(EndFrame());
       ReturnToPreviousTool();
       return;
     }

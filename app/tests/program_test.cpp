@@ -106,10 +106,10 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   setenv("INKSTRA_HOME", savedHome.c_str(), 1);
   ASSERT_GT(program, 0);
 
-  // A user's first start finds WIN.INI's printer, so Print is enabled, unlike the test kit's
-  // headless start without a printer (mainframe.png).
+  // The program's own reference: its printing windows enable the Print button, which the
+  // frame of the app tests (without them) shows greyed.
   platform::RgbImage reference, shot;
-  ASSERT_TRUE(platform::ReadPng(INKSTRA_TEST_DATA "/app/mainframe_x11.png", reference));
+  ASSERT_TRUE(platform::ReadPng(INKSTRA_TEST_DATA "/app/programframe.png", reference));
   int differences = -1;
   const std::string xwd = testkit::Home() + "/program.xwd";
   for (int i = 0; i < 240 && differences != 0; ++i) {
@@ -121,7 +121,7 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   // INKSTRA_UPDATE_REFERENCES=1 writes what the screen shows once the start has settled.
   if (differences != 0 && getenv("INKSTRA_UPDATE_REFERENCES") &&
       testkit::RunTool({"xwd", "-root", "-display", display, "-silent", "-out", xwd}) &&
-      testkit::ReadXwd(xwd, shot) && platform::WritePng(shot, INKSTRA_TEST_DATA "/app/mainframe_x11.png"))
+      testkit::ReadXwd(xwd, shot) && platform::WritePng(shot, INKSTRA_TEST_DATA "/app/programframe.png"))
     differences = 0;
   EXPECT_EQ(differences, 0);
 

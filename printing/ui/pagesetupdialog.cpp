@@ -1,5 +1,6 @@
 #include "printing/ui/pagesetupdialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include "app/drawview.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/eventdispatch.h"
 #include "document/drawdocument.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
@@ -106,6 +109,13 @@ double TileCount(int32_t length, int32_t printable, int32_t sheet) {
   return std::round(tiles * 100.0) / 100.0;
 }
 
+std::vector<int32_t> TileLinePositions(int32_t length, int32_t step, size_t limit) {
+  std::vector<int32_t> lines;
+  if (step <= 0) return lines;
+  for (int64_t at = step; at < length && lines.size() < limit; at += step) lines.push_back(int32_t(at));
+  return lines;
+}
+
 double StepTileCount(double count, bool up) {
   const double whole = std::trunc(count);
   return up ? whole + 1.0 : (whole == count ? count - 1.0 : whole);
@@ -165,6 +175,8 @@ void CPageSetupDialog::RefreshSizeEntries() {
 int16_t CPageSetupDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[9]);
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  // The caption button that shows and hides the preview.
+  dialogs::AddCaptionButton(0, PAGESETUP_TOGGLE_PREVIEW, *this);
   // The fields show the program's measuring unit (inches or centimetres by [intl] iMeasure
   // while it has none).
   m_units.OnParentChanged();
@@ -226,6 +238,49 @@ void CPageSetupDialog::ChooseFill() {
   UpdatePageSetupControls(false);
 }
 
+void CPageSetupDialog::RedrawPreview() {
+  if (HWND preview = m_hWnd ? GetDlgItem(m_hWnd, PAGESETUP_PREVIEW) : HWND(0))
+    InvalidateRect(preview, nullptr, TRUE);
+}
+
+void CPageSetupDialog::DrawPageSetupPreview(const DRAWITEMSTRUCT& item) {
+  const HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  FillRect(dc, &r, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
+  const int32_t width = Width(), height = Height();
+  if (width <= 0 || height <= 0) return;
+  // The page as large as fits with a margin of 4 pixels, its proportions kept.
+  const double room = std::min((r.right - r.left - 8) / double(width), (r.bottom - r.top - 8) / double(height));
+  if (room <= 0) return;
+  const auto x = [&](int64_t v) { return int16_t((r.left + r.right) / 2 + (v - width / 2.0) * room); };
+  const auto y = [&](int64_t v) { return int16_t((r.top + r.bottom) / 2 + (v - height / 2.0) * room); };
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Rectangle(dc, x(0), y(0), x(width) + 1, y(height) + 1);
+  // The printable area inside the margins, dotted.
+  HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 128));
+  SelectObject(dc, dotted);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, x(m_left.GetValue()), y(m_top.GetValue()), x(int64_t(width) - m_right.GetValue()) + 1,
+            y(int64_t(height) - m_bottom.GetValue()) + 1);
+  // The printer pages: a line at every printable width and height (none without a printer).
+  HPEN tiles = CreatePen(PS_SOLID, 1, RGB(192, 0, 0));
+  SelectObject(dc, tiles);
+  const geometry::PointL printable = m_target.printableSize;
+  for (int32_t at : TileLinePositions(width, printable.x, 1000)) {
+    MoveToEx(dc, x(at), y(0), nullptr);
+    LineTo(dc, x(at), y(height));
+  }
+  for (int32_t at : TileLinePositions(height, printable.y, 1000)) {
+    MoveToEx(dc, x(0), y(at), nullptr);
+    LineTo(dc, x(width), y(at));
+  }
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(tiles);
+  DeleteObject(dotted);
+}
+
 void CPageSetupDialog::SetTileText(uint16_t id, double count) {
   if (count <= 0) count = 1.0;
   if (count > kMaxTiles) count = kMaxTiles;
@@ -262,6 +317,7 @@ void CPageSetupDialog::UpdatePageSetupControls(bool keepSizeChoice) {
   const bool room = width > 0 && height > 0 && int64_t(left) + right < width &&
                     int64_t(top) + bottom < height;
   EnableWindow(GetDlgItem(m_hWnd, IDOK), room ? TRUE : FALSE);
+  RedrawPreview();
 }
 
 void CPageSetupDialog::TakeSizeEntry(int entry) {
@@ -331,6 +387,11 @@ void CPageSetupDialog::TakeTileCount(bool columns) {
 int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
   const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  if (code == framework::EVT_DRAWITEM) {
+    if (id != PAGESETUP_PREVIEW) return answer;
+    if (const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem()) DrawPageSetupPreview(*item);
+    return 1;
+  }
   if ((id >> 8) >= PAGESETUP_WIDTH_GROUP && (id >> 8) <= PAGESETUP_BOTTOM_GROUP &&
       code == dialogs::kMeasureCommitCode) {
     UpdatePageSetupControls(false);
@@ -365,6 +426,11 @@ int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
       return 1;
     case PAGESETUP_USE_PRINTABLE:
       if (code == 0) TakeSizeEntry(PAGESIZE_PRINTABLE);
+      return 1;
+    case PAGESETUP_TOGGLE_PREVIEW:
+      if (code == 0)
+        if (HWND frame = GetDlgItem(m_hWnd, PAGESETUP_PREVIEW_FRAME))
+          ShowWindow(frame, IsWindowVisible(frame) ? SW_HIDE : SW_SHOW);
       return 1;
     case PAGESETUP_SWATCH:
       if (code == 0) ChooseFill();

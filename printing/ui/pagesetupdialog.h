@@ -9,6 +9,7 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chrome/unitdisplay.h"
 #include "dialogs/attrcontrols.h"
@@ -31,6 +32,9 @@ enum : uint16_t {
   PAGESETUP_SIZES = 10,
   PAGESETUP_UNIT = 11,
   PAGESETUP_PORTRAIT = 14,
+  PAGESETUP_PREVIEW = 16,
+  PAGESETUP_PREVIEW_FRAME = 18,
+  PAGESETUP_TOGGLE_PREVIEW = 19,  // the caption button's command
   PAGESETUP_LANDSCAPE = 15,
   PAGESETUP_PAGE_FILL = 17,
   PAGESETUP_APPLY_ALL = 20,
@@ -81,6 +85,10 @@ double TileCount(int32_t length, int32_t printable, int32_t sheet);
 // A tile count stepped by its spinner: up the whole part plus one, down one less for a whole
 // count, else its whole part.
 double StepTileCount(double count, bool up);
+// The lines between the printer pages of a page (tile lines) along one axis: every step from
+// the start while it stays within length, at most limit; none for a step of 0 or less (no
+// printer reports its page).
+std::vector<int32_t> TileLinePositions(int32_t length, int32_t step, size_t limit);
 // The page length of a tile count: count x printable (truncated) + sheet - printable.
 int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet);
 
@@ -116,6 +124,9 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   void SwapOrientation(bool landscape);
   void TakeTileCount(bool columns);
   void StepTiles(bool columns, bool up);
+  // The preview: the page from the values, its printable area and the printer pages' lines.
+  void DrawPageSetupPreview(const DRAWITEMSTRUCT& item);
+  void RedrawPreview();
   void SetTileText(uint16_t id, double count);
   // OK: the values checked (message 28754 and the focus on the first bad value), applied.
   bool CloseWithOk();

@@ -87,27 +87,16 @@ void CPrintViewTool::OnDrag(int16_t phase) {
   const geometry::PointL at = framework::GetDragState().tracked;
   switch (phase) {
     case framework::DRAG_BEGIN:
-      m_frame = {at.x, at.y, at.x, at.y};
-      DrawFrame();
-      m_dragging = true;
+      BeginFrame(at);
       break;
     case framework::DRAG_MOVE:
-      if (!m_dragging || (at.x == m_frame.right && at.y == m_frame.bottom)) break;
-      DrawFrame();
-      m_frame.right = at.x;
-      m_frame.bottom = at.y;
-      DrawFrame();
+      MoveFrameCorner(at);
       break;
-    case framework::DRAG_END: {
+    case framework::DRAG_END:
       if (!m_dragging) break;
-      DrawFrame();
-      m_dragging = false;
-      geometry::BoundsL area = m_frame;
-      geometry::NormalizeRect(area);
-      PrintDraggedArea(area);
+      PrintDraggedArea(EndFrame());
       ReturnToPreviousTool();
       return;
-    }
     default:
       break;
   }

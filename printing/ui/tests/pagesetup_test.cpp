@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
@@ -44,6 +45,14 @@ TEST(PageSizes, TileCountsFollowThePrintableArea) {
     double stepped;
   } steps[] = {{1.0, true, 2.0}, {1.5, true, 2.0}, {2.0, false, 1.0}, {2.5, false, 2.0}};
   for (const auto& c : steps) EXPECT_DOUBLE_EQ(StepTileCount(c.count, c.up), c.stepped) << c.count;
+}
+
+TEST(PageSizes, TileLinesStepByThePrintablePageAndNeverWithoutOne) {
+  EXPECT_EQ(TileLinePositions(431800, 215900, 100), (std::vector<int32_t>{215900}));
+  EXPECT_EQ(TileLinePositions(500000, 200000, 100), (std::vector<int32_t>{200000, 400000}));
+  EXPECT_TRUE(TileLinePositions(431800, 0, 100).empty());   // no printer
+  EXPECT_TRUE(TileLinePositions(431800, -5, 100).empty());
+  EXPECT_EQ(TileLinePositions(1000000000, 1, 10).size(), 10u);  // bounded
 }
 
 class PageSetupTest : public PrintWindowsTest {
@@ -197,6 +206,18 @@ TEST_F(PageSetupTest, WithoutADocumentWindowTheCommandIsDisabled) {
   CPageSetupCommand command;
   EXPECT_EQ(command.HandleEvent(kPageSetupCommand, framework::EVT_QUERY, nullptr, nullptr), 0);
   EXPECT_EQ(command.HandleEvent(kPageSetupCommand, framework::EVT_EXECUTE, nullptr, nullptr), 0);
+}
+
+TEST_F(PageSetupTest, TheCaptionButtonShowsAndHidesThePreview) {
+  EXPECT_TRUE(InPageSetup([](HWND dialog) {
+    const HWND frame = GetDlgItem(dialog, PAGESETUP_PREVIEW_FRAME);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    for (bool shown : {false, true}) {
+      SendMessage(dialog, WM_COMMAND, PAGESETUP_TOGGLE_PREVIEW, 0);
+      EXPECT_EQ(IsWindowVisible(frame) != 0, shown);
+    }
+    Click(dialog, IDCANCEL);
+  }));
 }
 
 TEST_F(PageSetupTest, TheDialogLooksAsItShould) {
