@@ -559,6 +559,8 @@ BOOL CopyFileByName(const char* source, const char* destination, BOOL failIfExis
     ok = CopyFileData(out, in, size);
     WORD date = 0, time = 0;
     if (ok && DosGetFileDateTime(in, &date, &time) == 0) DosSetFileDateTime(out, date, time);
+    // A copied program stays one.
+    if (ok) DosCopyExecutePermission(in, out);
     // On the disk before it takes the destination's place.
     if (ok) ok = CommitFile(out);
     if (_lclose(out) == HFILE_ERROR && ok) ok = Fail(DOSERR_WRITE_FAULT);

@@ -415,6 +415,22 @@ TEST_F(FileLib, CopyRefusesTheSameFileAndExistingTargets) {
   EXPECT_EQ(Read("TEMP/B.TXT"), "alpha");
 }
 
+TEST_F(FileLib, ACopiedProgramCanStillBeStarted) {
+  Write("TEMP/RUN.EXE", "#!/bin/sh\n");
+  Write("TEMP/PLAIN.TXT", "text");
+  const auto run = fs::path(testkit::DriveC("TEMP/RUN.EXE"));
+  fs::permissions(run, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
+  ASSERT_TRUE(CopyFileByName("C:\\TEMP\\RUN.EXE", "C:\\TEMP\\COPY.EXE", 1));
+  ASSERT_TRUE(CopyFileByName("C:\\TEMP\\PLAIN.TXT", "C:\\TEMP\\COPY.TXT", 1));
+  const fs::perms program = fs::status(testkit::DriveC("TEMP/COPY.EXE")).permissions();
+  const fs::perms text = fs::status(testkit::DriveC("TEMP/COPY.TXT")).permissions();
+  EXPECT_NE(program & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_NE(program & fs::perms::group_exec, fs::perms::none);
+  EXPECT_NE(program & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(text & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+            fs::perms::none);
+}
+
 TEST_F(FileLib, AFailedCopyLeavesSourceAndTargetAsTheyWere) {
   std::string big(40000, 'x');
   Write("TEMP/BIG.DAT", big);

@@ -485,6 +485,20 @@ WORD DosSetFileDateTime(HFILE file, WORD date, WORD time) {
   return 0;
 }
 
+WORD DosCopyExecutePermission(HFILE from, HFILE to) {
+  DosFile* source = GetFile(from);
+  DosFile* target = GetFile(to);
+  if (!source || !target) return DOSERR_INVALID_HANDLE;
+  struct stat s, t;
+  if (::fstat(source->fd, &s) != 0 || ::fstat(target->fd, &t) != 0)
+    return Result(ErrnoToDos(errno));
+  const mode_t execute = S_IXUSR | S_IXGRP | S_IXOTH;
+  const mode_t mode = (t.st_mode & 07777 & ~execute) | (s.st_mode & execute);
+  if (mode != (t.st_mode & 07777) && ::fchmod(target->fd, mode) != 0)
+    return Result(ErrnoToDos(errno));
+  return 0;
+}
+
 WORD DosSeek(HFILE file, LONG offset, WORD origin, DWORD* position) {
   int64_t pos = SeekFile(file, offset, origin);
   if (pos < 0) return LastDosError();

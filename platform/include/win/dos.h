@@ -93,6 +93,9 @@ WINAPI_EXPORT WORD DosCreateNewFile(LPCSTR path, WORD attributes, HFILE* file);
 // On open handles.
 WINAPI_EXPORT WORD DosGetFileDateTime(HFILE file, WORD* date, WORD* time);
 WINAPI_EXPORT WORD DosSetFileDateTime(HFILE file, WORD date, WORD time);
+// The host's execute permissions of one open file given to another as well, so that a copied
+// program can still be started; the other permissions of the target stay as they are.
+WINAPI_EXPORT WORD DosCopyExecutePermission(HFILE from, HFILE to);
 WINAPI_EXPORT WORD DosSeek(HFILE file, LONG offset, WORD origin, DWORD* position);
 WINAPI_EXPORT WORD DosRead(HFILE file, void* buffer, WORD count, WORD* done);
 // A count of 0 cuts the file at the current position.
