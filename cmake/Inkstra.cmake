@@ -12,11 +12,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # std::vector and std::copy into freshly grown storage; the sanitizer build
   # checks the real bounds.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>)
-  # And, at -O3 only: "offset N is out of the bounds [0, N]" for std::copy of a whole
-  # array, "output may be truncated" for strncpy of a field that keeps its last byte as
-  # the terminator, and "may be used uninitialized" for a member's address that a
-  # dialog hands to its base class's constructor (the address, not the value).
+  # And, at -O3 only: "offset N is out of the bounds [0, N]" and "reading from a region
+  # of size 0" for std::copy of a whole array, "output may be truncated" for strncpy of a
+  # field that keeps its last byte as the terminator, and "may be used uninitialized"
+  # for a member's address that a dialog hands to its base class's constructor (the
+  # address, not the value).
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds>
+                      $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overread>
                       $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-truncation>
                       $<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
 endif()
