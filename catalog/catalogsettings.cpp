@@ -187,4 +187,43 @@ void RenameRecentSubject(foundation::CatalogSettingsFile& settings, std::string_
   }
 }
 
+std::vector<std::pair<std::string, std::string>> ParseSubjectsSection(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  bool inSection = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (!inSection) {
+      inSection = line == "[Subjects]";
+      continue;
+    }
+    if (!line.empty() && line.front() == '[') break;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) break;
+    pairs.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+  }
+  return pairs;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadSubjectsSection(const std::string& path) {
+  const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+  const HFILE file = foundation::OpenFileMode(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+  SetErrorMode(mode);
+  if (file == HFILE_ERROR) return {};
+  const uint32_t size = foundation::GetFileSize(file, nullptr);
+  std::string text;
+  bool read = false;
+  if (size != 0xFFFFFFFF && size <= kCatalogFileLimit) {
+    text.resize(size);
+    uint32_t done = 0;
+    read = foundation::ReadFileLarge(file, text.data(), size, &done) && done == size;
+  }
+  foundation::CloseFile(file);
+  return read ? ParseSubjectsSection(text) : std::vector<std::pair<std::string, std::string>>{};
+}
+
 }  // namespace catalog

@@ -86,4 +86,15 @@ std::vector<std::string> FillRecentSubjects(foundation::CatalogSettingsFile& set
 void RenameRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view oldName,
                          std::string_view newName);
 
+// --- the catalog file ---------------------------------------------------------------------
+
+// The (subject name, subject file) pairs of the [Subjects] section of a catalog file's text:
+// the lines after the section's header up to the next section, the end, or the first line
+// without "="; CR and LF stripped, lines of any length.
+std::vector<std::pair<std::string, std::string>> ParseSubjectsSection(std::string_view text);
+// The same read from the file (at most kCatalogFileLimit bytes; a larger or unreadable file
+// gives no pairs).
+inline constexpr uint32_t kCatalogFileLimit = 4u << 20;
+std::vector<std::pair<std::string, std::string>> ReadSubjectsSection(const std::string& path);
+
 }  // namespace catalog
