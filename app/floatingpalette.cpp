@@ -453,6 +453,14 @@ void CFloatingPalette::OnChange(foundation::CStateContext*) {
   m_refreshing = false;
 }
 
+void CFloatingPalette::StopListeningOnDestroy() {
+  if (m_listening) {
+    m_listening = false;
+    imaging::GetGlobalPalette().Changes().RemoveListener(this);
+  }
+  CQmModelessDialog::StopListeningOnDestroy();
+}
+
 void CFloatingPalette::Close(int16_t result) {
   if (m_listening) {
     m_listening = false;

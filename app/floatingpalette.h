@@ -80,6 +80,7 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
                       framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   void Close(int16_t result) override;
+  void StopListeningOnDestroy() override;
   // The program's palettes changed: the control shows the current one.
   void OnChange(foundation::CStateContext* context) override;
 
