@@ -7,6 +7,7 @@
 #include "catalog/mediafile.h"
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
+#include "catalog/ui/descriptiondialog.h"
 #include "app/mainframe.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -591,6 +592,11 @@ void CCatalogWindow::BringSubjectFirst(const std::string& name) {
   SetRecentMenuItem(1, RecentSubject(Settings(), 1));
 }
 
+int16_t CCatalogWindow::DescribeFiles(const std::vector<std::string>& paths) {
+  CDescriptionDialog dialog(*this);
+  return dialog.DescribeNewFiles(paths);
+}
+
 void CCatalogWindow::RemoveFileWithQuestion() {
   CatalogItem* item = SelectedItem();
   if (!item || item->fileIndex < 0) return;
@@ -929,6 +935,12 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       CheckMenuItem(m_menu, CATCMD_LARGE_CELLS, large ? MF_CHECKED : MF_UNCHECKED);
       SetCellSize(large, true);
       Settings().WriteInt(kManagerSection, kKeyLargeCells, large ? 1 : 0);
+      return 1;
+    }
+    case CATCMD_DESCRIPTION: {
+      if (!SelectedItem() || m_state.location == LOCATION_COMPANION) return 1;
+      CDescriptionDialog dialog(*this);
+      (void)dialog.SetUpDescriptionForItem();
       return 1;
     }
     case CATCMD_REMOVE_FILE:

@@ -100,6 +100,9 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   // Bring a subject chosen by name first in the recent list.
   void BringSubjectFirst(const std::string& name);
   void RemoveFileWithQuestion();
+  // The Description dialog in adding mode over new files for the current subject (the Add
+  // File dialogs end in it); the dialog's end code.
+  int16_t DescribeFiles(const std::vector<std::string>& paths);
   void RemoveCurrentSubject();
   void ToggleThumbnails();
 
