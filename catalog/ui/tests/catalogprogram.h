@@ -27,16 +27,23 @@ inline std::vector<std::string>& Shown() {
   return shown;
 }
 
+// What the catalog's message boxes answer.
+inline int16_t& Answer() {
+  static int16_t answer = IDCANCEL;
+  return answer;
+}
+
 class CatalogWindowProgram : public tools::testing::RunningProgram {
  protected:
   void SetUp() override {
     RunningProgram::SetUp();
     if (HasFatalFailure()) return;
     Shown().clear();
+    Answer() = IDCANCEL;
     CatalogCalls calls;
     calls.messageBox = [](const char* text, const char*, uint16_t, HWND) -> int16_t {
       Shown().push_back(text);
-      return IDCANCEL;
+      return Answer();
     };
     calls.beep = [] {};
     m_calls = SetCatalogCalls(calls);

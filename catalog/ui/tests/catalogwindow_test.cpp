@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "catalog/ui/tests/catalogprogram.h"
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
 
 namespace catalog {
 namespace {
 
 using uitest::CatalogWindowProgram;
+using uitest::Answer;
 using uitest::Shown;
 
 TEST_F(CatalogWindowProgram, TheClipArtCommandOpensAndClosesTheWindow) {
@@ -192,6 +195,81 @@ TEST_F(CatalogWindowProgram, LargeAndSmallCellsLookRight) {
   RedrawWindow(Window(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Settle();
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/windowsmall.png"), "");
+}
+
+TEST_F(CatalogWindowProgram, AMissingCdAsksAndCancelFallsBackToTheLocalCatalog) {
+  MakeCatalog({{"Shapes", {}}});
+  ASSERT_TRUE(testkit::AddDrives("E=" + testkit::HostPath("C:\\NOCD") + ",cdrom\n"));
+  Sorlane("CDMedia", "E:");
+  Sorlane("Current Catalog", "cd-rom");
+  Open();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].substr(0, 48), "Please check if CD in the drive is the Inkstra 4");
+  EXPECT_EQ(manager->state.location, LOCATION_LOCAL);
+  EXPECT_TRUE(manager->window->CatalogAvailable());
+  HMENU menu = GetMenu(Window());
+  EXPECT_TRUE(GetMenuState(menu, CATCMD_LOCATION_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(menu, CATCMD_LOCATION_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(CatalogWindowProgram, TheItemListNamesThePreparedSymbolByAToken) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  CCatalogStateProps state;
+  BuildItemPropertyList(state, "CATALOG", "C:\\ART\\cat.wmf", "", 6, 0);
+  EXPECT_EQ(state.itemList, "1,CATALOG,C:\\ART\\CAT.WMF,,PICTURE,WMF,(NULL)");
+  BuildItemPropertyList(state, "CATALOG", "C:\\ART\\A,B.WMF", "", 6, 7);
+  EXPECT_EQ(state.itemList, "1,CATALOG,INV,,PICTURE,WMF,7");
+  CCatalogStateProps untouched = state;
+  BuildItemPropertyList(state, "CATALOG", "C:\\X.ZZZ", "", -1, 0);
+  EXPECT_EQ(state.itemList, untouched.itemList);
+
+  Sorlane("AutoPaste", "1");
+  manager->autoPaste = 1;
+  const size_t before = SymbolCount();
+  manager->SetPreparedSymbol(foundation::SharedRef<document::CSymbol>(
+      new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 100, 100}))));
+  const std::string token = std::to_string(manager->PreparedToken());
+  const struct {
+    const char* what;
+    std::string list;
+    int16_t hint;
+    size_t added;
+  } cases[] = {
+      {"a sound", "1,CATALOG,C:\\A.WAV,,SOUND,WAV," + token, 1, 0},
+      {"another token", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + std::to_string(manager->PreparedToken() + 1), 1, 0},
+      {"no hint", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 0, 0},
+      {"the picture", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 1, 1},
+  };
+  size_t added = 0;
+  for (const auto& c : cases) {
+    manager->state.itemList = c.list;
+    manager->notifier.SetKindHint(c.hint);
+    manager->notifier.NotifyChange(nullptr);
+    manager->notifier.SetKindHint(0);
+    added += c.added;
+    EXPECT_EQ(SymbolCount(), before + added) << c.what;
+  }
+}
+
+TEST_F(CatalogWindowProgram, ARemovedSubjectLeavesTheRecentListAndItsFilesGo) {
+  MakeCatalog({{"Animals", {}}, {"Birds", {}}, {"Cars", {}}});
+  for (int i = 1; i <= 8; ++i) Sorlane(("Current" + std::to_string(i)).c_str(), nullptr);
+  Open();
+  ASSERT_EQ(manager->window->Catalog().view.subject.name, "Animals");
+  const std::string file = manager->window->Catalog().subjects[0].path;
+  ASSERT_EQ(foundation::FileExists(file.c_str()), 1);
+  Answer() = IDYES;
+  WindowCommand(CATCMD_REMOVE_SUBJECT);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to remove the subject Animals?"}));
+  EXPECT_EQ(foundation::FileExists(file.c_str()), 0);
+  EXPECT_EQ(manager->window->Catalog().SubjectCount(), 2);
+  for (int i = 1; i <= 8; ++i) EXPECT_NE(SorlaneValue(("Current" + std::to_string(i)).c_str()), "Animals") << i;
+  EXPECT_EQ(SubjectsMenuTexts(), (std::vector<std::string>{"10000=Birds", "10001=Cars"}));
+  EXPECT_EQ(manager->window->Catalog().view.subject.name, "Birds");
+  std::string key;
+  manager->window->Catalog().settings.ReadString("Subjects", "Animals", "<none>", key);
+  EXPECT_EQ(key, "<none>");
 }
 
 }  // namespace
