@@ -597,6 +597,36 @@ int16_t CCatalogWindow::DescribeFiles(const std::vector<std::string>& paths) {
   return dialog.DescribeNewFiles(paths);
 }
 
+void CCatalogWindow::AddOrRenameSubject(bool rename) {
+  try {
+    const bool results = m_catalog.view.index == m_catalog.SubjectCount();
+    if (rename && results) return;
+    const std::string old = rename ? m_catalog.view.subject.name : std::string();
+    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old);
+    if (!name) return;
+    const int16_t found = m_catalog.FindSubject(*name);
+    if (found < 0 && !rename) {
+      if (!m_catalog.AddSubject(*name)) return;
+      (void)FillSubjectList(false, true, m_catalog.view.index);
+      BringSubjectFirst(*name);
+    } else if (found < 0) {
+      if (!m_catalog.RenameSubject(*name)) return;
+      (void)FillSubjectList(false, true, m_catalog.view.index);
+      RenameRecentSubject(Settings(), old, *name);
+      SetRecentMenuItem(1, RecentSubject(Settings(), 1));
+      for (int16_t i = 1; i <= kRecentSubjectCount; ++i) {
+        const std::string text = RecentSubject(Settings(), i);
+        if (!text.empty()) SetRecentMenuItem(i, text);
+      }
+    } else {
+      BringSubjectFirst(m_catalog.subjects[size_t(found)].name);
+      ShowSubject(found, true);
+    }
+    RefreshItems();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void CCatalogWindow::RemoveFileWithQuestion() {
   CatalogItem* item = SelectedItem();
   if (!item || item->fileIndex < 0) return;
@@ -945,6 +975,11 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     }
     case CATCMD_REMOVE_FILE:
       RemoveFileWithQuestion();
+      return 1;
+    case CATCMD_ADD_SUBJECT:
+    case CATCMD_RENAME_SUBJECT:
+      if (IsReadOnlyLocation(m_state.location)) return 1;
+      AddOrRenameSubject(id == CATCMD_RENAME_SUBJECT);
       return 1;
     case CATCMD_REMOVE_SUBJECT: {
       const std::string name = m_catalog.view.subject.name;

@@ -11,6 +11,7 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogitem.h"
+#include "catalog/ui/subjectnamedialog.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -104,6 +105,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   // File dialogs end in it); the dialog's end code.
   int16_t DescribeFiles(const std::vector<std::string>& paths);
   void RemoveCurrentSubject();
+  // Add Subject (rename false) and Rename Subject: the name asked for with Enter Subject Name.
+  void AddOrRenameSubject(bool rename);
   void ToggleThumbnails();
 
   // --- drawing -----------------------------------------------------------------------
@@ -151,6 +154,7 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   HMENU PopupByItem(uint16_t firstId) const;
   foundation::CatalogSettingsFile& Settings();
 
+  CSubjectNameDialog m_nameDialog;
   CMediaCatalogManager& m_manager;
   CCatalogStateProps& m_state;
   CCatalogSelectionProps& m_selection;
