@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogsettings.h"
 
 namespace {
@@ -22,12 +23,8 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(name.empty() || name.back() != '\r');
     FUZZ_CHECK(file.empty() || file.back() != '\r');
   }
-  const std::string path = fuzzkit::Home() + "/drive_c/FUZZ.INI";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    FUZZ_CHECK(ReadSubjectsSection("C:\\FUZZ.INI") == pairs);
-  }
+  catalogfuzz::PutDriveCFile("FUZZ.INI", text);
+  FUZZ_CHECK(ReadSubjectsSection("C:\\FUZZ.INI") == pairs);
 }
 
 }  // namespace

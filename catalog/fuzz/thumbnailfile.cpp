@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogitem.h"
 #include "catalog/catalogmessage.h"
 #include "nativefile/fuzz/symbolteardown.h"
@@ -15,19 +16,11 @@ namespace {
 
 using namespace catalog;
 
-void Put(const std::string& dosName, std::string_view bytes) {
-  const std::string path = fuzzkit::Home() + "/drive_c/" + dosName;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 void Run(const uint8_t* data, size_t size) {
   if (size < 1) return;
   fuzzteardown::CInputRegistry registry;
   const int16_t symbol = data[0] == 255 ? int16_t(-1) : int16_t(data[0]);
-  Put("FUZZ.THM", std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  catalogfuzz::PutDriveCFile("FUZZ.THM", std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   graphics::ImageRef picture;
   const bool found = ReadThumbnail("C:\\FUZZ.THM", symbol, picture);
   FUZZ_CHECK(!found || picture.image);
