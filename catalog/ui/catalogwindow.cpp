@@ -757,7 +757,7 @@ void CCatalogWindow::DrawItemCell(const DRAWITEMSTRUCT& draw, bool large, Catalo
     if (ctx.InitFromDC(draw.hDC)) {
       ctx.SetViewToDevice(geometry::kIdentityMatrix);
       ctx.SetWorldToView(geometry::kIdentityMatrix);
-      drawn = ctx.DrawImage({square.left, square.top, square.right, square.bottom}, item.preview, nullptr, SRCCOPY) != 0;
+      drawn = DrawThumbnailImage(ctx, {square.left, square.top, square.right, square.bottom}, item.preview) != 0;
     }
   }
   if (!drawn) DrawLargeIcon(draw.hDC, square, item);
