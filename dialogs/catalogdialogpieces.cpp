@@ -101,15 +101,4 @@ void FillLocationDriveList(int16_t locationKind, HWND combo) {
   SendMessage(combo, CB_SETCURSEL, WPARAM(index), 0);
 }
 
-uint32_t GetDriveFreeBytes(const char* path) {
-  char drive[2] = {0, 0};
-  const bool named = path && path[0] && path[1] == ':';
-  if (named) drive[0] = path[0];
-  uint32_t sectors = 0, bytes = 0, clusters = 0;
-  if (!foundation::GetDiskFreeSpaceInfo(named ? drive : nullptr, &sectors, &bytes, &clusters, nullptr)) return 0;
-  // Drives of several gigabytes pass 32 bits: the product is taken in 64 and saturated.
-  const uint64_t free = uint64_t(sectors) * uint64_t(bytes) * uint64_t(clusters);
-  return free > 0x7FFFFFFFu ? 0x7FFFFFFFu : uint32_t(free);
-}
-
 }  // namespace dialogs

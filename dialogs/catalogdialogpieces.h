@@ -1,5 +1,5 @@
-// Pieces of the clip-art catalog's dialogs: blanks trimmed from typed texts, the drives of one
-// catalog location with their volume labels, and the free space of the drive a path names.
+// Pieces of the clip-art catalog's dialogs: blanks trimmed from typed texts and the drives of
+// one catalog location with their volume labels.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,5 @@ std::string GetDriveLabelText(int16_t drive, int16_t kind);
 void FillLocationDriveList(int16_t locationKind, HWND combo);
 // The glyph a drive of the location is listed with, or -1 when the location has no such drive.
 int16_t LocationDriveGlyph(int16_t locationKind, int16_t driveKind);
-
-// The free bytes of the drive a path names ("b:..." drive B:, anything else the current
-// drive), saturated at 0x7FFFFFFF; 0 when the drive cannot tell.
-uint32_t GetDriveFreeBytes(const char* path);
 
 }  // namespace dialogs

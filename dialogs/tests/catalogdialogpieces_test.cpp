@@ -1,5 +1,5 @@
-// The catalog dialogs' pieces: blanks trimmed by mode, the drives of each catalog location
-// with their labels, and the free space of the drive a path names.
+// The catalog dialogs' pieces: blanks trimmed by mode and the drives of each catalog location
+// with their labels.
 #include "dialogs/catalogdialogpieces.h"
 
 #include <gtest/gtest.h>
@@ -82,23 +82,6 @@ TEST_F(LocationDrivesTest, EachLocationListsItsDrivesWithTheirLabels) {
   for (const std::string& e : network) EXPECT_EQ(e.back(), '2') << e;
   EXPECT_EQ(GetDriveLabelText(5, DRIVE_FIXED), "[DISK01]");
   EXPECT_EQ(GetDriveLabelText(4, foundation::DRIVEKIND_CD_ROM), "");
-}
-
-TEST_F(LocationDrivesTest, FreeBytesComeFromTheDriveThePathNames) {
-  uint32_t sectors = 0, bytes = 0, clusters = 0;
-  ASSERT_TRUE(foundation::GetDiskFreeSpaceInfo("B", &sectors, &bytes, &clusters, nullptr));
-  const uint32_t floppy = sectors * bytes * clusters;
-  EXPECT_GT(floppy, 0u);
-  EXPECT_LE(floppy, 1457664u);
-  EXPECT_EQ(GetDriveFreeBytes("b:\\x"), floppy);
-  // The host's disk behind C: is larger than 2 GB in the test machines' sizes, or not: either
-  // way the answer never wraps.
-  const uint32_t c = GetDriveFreeBytes("c:\\");
-  EXPECT_GT(c, 0u);
-  EXPECT_LE(c, 0x7FFFFFFFu);
-  foundation::SelectDrive(1);
-  EXPECT_EQ(GetDriveFreeBytes("x"), floppy);
-  EXPECT_EQ(GetDriveFreeBytes("q:\\"), 0u);
 }
 
 }  // namespace
