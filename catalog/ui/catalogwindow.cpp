@@ -78,12 +78,6 @@ CCatalogWindow::~CCatalogWindow() {
 
 foundation::CatalogSettingsFile& CCatalogWindow::Settings() { return m_manager.Settings(); }
 
-CWnd* CCatalogWindow::GetOwnerAndRect(uint16_t id, uint16_t code, CWnd* window,
-                                      framework::CEventRouter* router, RECT* rect) {
-  CWnd* owner = CQmModelessDialog::GetOwnerAndRect(id, code, window, router, rect);
-  return owner;
-}
-
 int16_t CCatalogWindow::OnInitDialog(HWND focus) {
   m_busy = true;
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
@@ -501,7 +495,6 @@ bool CCatalogWindow::UpdateSelection() {
   }
   m_selection.path = ItemPath(*item);
   m_selection.name = item->IsSymbolItem() ? ItemLabel(*item) : std::string();
-  m_selection.itemIndex = int16_t(item - m_items.front().get() >= 0 ? item->symbolIndex : -1);
   m_selection.itemIndex = item->symbolIndex;
   m_selection.fileType = item->fileType;
   m_selection.mediaType = MediaTypeOfFileType(item->fileType);

@@ -71,8 +71,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return &m_viewListener; }
-  CWnd* GetOwnerAndRect(uint16_t id, uint16_t code, CWnd* window, framework::CEventRouter* router,
-                        RECT* rect) override;
 
   // --- set-up ------------------------------------------------------------------------
   void InitCatalogWindow();
@@ -173,8 +171,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   HMENU m_menu = 0;
   CatalogData m_catalog;
   std::vector<std::unique_ptr<CatalogItem>> m_items;
-  RECT m_rect = {0, 0, 0, 0};
-  bool m_haveRect = false;
 };
 
 }  // namespace catalog
