@@ -8,6 +8,7 @@
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/descriptiondialog.h"
+#include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -958,6 +959,18 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       CheckMenuItem(m_menu, CATCMD_LARGE_CELLS, large ? MF_CHECKED : MF_UNCHECKED);
       SetCellSize(large, true);
       Settings().WriteInt(kManagerSection, kKeyLargeCells, large ? 1 : 0);
+      return 1;
+    }
+    case CATCMD_MORE_SUBJECTS: {
+      CMoreSubjectsDialog dialog(*this);
+      (void)dialog.Run();
+      if (m_fileView) (void)UpdateSelection();
+      return 1;
+    }
+    case CATCMD_PREVIEW: {
+      if (!SelectedItem()) return 1;
+      CPreviewDialog dialog(*this);
+      (void)dialog.Run();
       return 1;
     }
     case CATCMD_DESCRIPTION: {
