@@ -8,6 +8,7 @@
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/descriptiondialog.h"
+#include "catalog/ui/searchdialog.h"
 #include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
 #include "dialogs/eventdispatch.h"
@@ -586,6 +587,13 @@ void CCatalogWindow::BringSubjectFirst(const std::string& name) {
   SetRecentMenuItem(1, RecentSubject(Settings(), 1));
 }
 
+void CCatalogWindow::ShowSearchResults() {
+  if (m_catalog.searchResultsPath.empty()) return;
+  m_searchResults = true;
+  ShowSubject(m_catalog.SubjectCount(), true);
+  RefreshItems();
+}
+
 int16_t CCatalogWindow::DescribeFiles(const std::vector<std::string>& paths) {
   CDescriptionDialog dialog(*this);
   return dialog.DescribeNewFiles(paths);
@@ -994,11 +1002,13 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       return 1;
     }
     case CATCMD_SEARCH_RESULTS:
-      if (m_catalog.searchResultsPath.empty()) return 1;
-      m_searchResults = true;
-      ShowSubject(m_catalog.SubjectCount(), true);
-      RefreshItems();
+      ShowSearchResults();
       return 1;
+    case CATCMD_SEARCH: {
+      CSearchDialog dialog(*this);
+      (void)dialog.Run();
+      return 1;
+    }
     case CATCMD_CLOSE:
       Close(IDCANCEL);
       return 1;

@@ -116,6 +116,9 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
 
   // --- state -------------------------------------------------------------------------
   CatalogData& Catalog() { return m_catalog; }
+  CCatalogStateProps& State() { return m_state; }
+  // After a search that found something: the Search Results subject shown.
+  void ShowSearchResults();
   CatalogItem* SelectedItem();
   const std::vector<std::unique_ptr<CatalogItem>>& Items() const { return m_items; }
   bool FileView() const { return m_fileView; }
