@@ -78,7 +78,8 @@ std::string TextOf(const CatalogSubject& s, uint16_t id) {
   return text ? text : "";
 }
 
-// The names (property 5) of the symbols of every layer of every page.
+}  // namespace
+
 std::vector<std::string> DrawingSymbolNames(const document::CDrawing& drawing) {
   std::vector<std::string> names;
   for (const auto& part : drawing.Parts()) {
@@ -100,10 +101,8 @@ std::vector<std::string> DrawingSymbolNames(const document::CDrawing& drawing) {
   }
   return names;
 }
-
-}  // namespace
-
-void SetUpSettingsFile(foundation::CatalogSettingsFile& file, const char* name, int16_t flush) {
+void SetUpSettingsFile(foundation::CatalogSettingsFile& file
+, const char* name, int16_t flush) {
   std::string text = name ? name : "";
   if (!text.empty()) {
     if (text.find('.') == std::string::npos) text += LoadCatalogText(IDS_INI_EXTENSION);

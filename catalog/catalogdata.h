@@ -15,6 +15,10 @@
 #include "catalog/catalogsubject.h"
 #include "foundation/settings.h"
 
+namespace document {
+class CDrawing;
+}
+
 namespace catalog {
 
 enum : int16_t {
@@ -41,6 +45,9 @@ std::string CatalogDirectory(int16_t location);
 // that the name keeps 8 characters) that names no file; empty when all are taken.
 std::string MakeUniqueSubjectName(std::string_view directory, std::string_view base,
                                   std::string_view extension);
+
+// The names (property 5) of the symbols of every layer of every page of a drawing, in order.
+std::vector<std::string> DrawingSymbolNames(const document::CDrawing& drawing);
 
 // The catalog's file types: type n is the catalog text 20200 + n ("DRW|Ornivex Drawing").
 // The type of an extension, or -1.

@@ -251,7 +251,7 @@ bool BuildPreviewPicture(CatalogItem& item, graphics::ImageRef& picture) {
   if (!ctx.InitOffscreen(reference, kPreviewSize, kPreviewSize)) return false;
   ctx.SetViewToDevice(geometry::kIdentityMatrix);
   ctx.SetWorldToView(geometry::kIdentityMatrix);
-  ctx.FillRectangle({0, 0, kPreviewSize, kPreviewSize}, graphics::StockWhiteFill());
+  ctx.FillRectangle({0, 0, kPreviewSize, kPreviewSize}, graphics::StockLightGreyFill());
   const geometry::BoundsL rect{kPreviewMargin, kPreviewMargin, kPreviewSize - kPreviewMargin,
                                kPreviewSize - kPreviewMargin};
   const std::string name = item.IsSymbolItem() ? ItemLabel(item) : std::string();
@@ -265,6 +265,17 @@ bool BuildPreviewPicture(CatalogItem& item, graphics::ImageRef& picture) {
   graphics::InitBitmapRef(bitmap, 1, *wrapper);
   picture = graphics::ImageRef(graphics::IMAGEKIND_GDIBITMAP, std::move(wrapper));
   return true;
+}
+
+int16_t DrawThumbnailImage(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
+                           const graphics::ImageRef& picture) {
+  if (!picture.image) return 0;
+  const int32_t w = graphics::GetImageRefWidth(picture), h = graphics::GetImageRefHeight(picture);
+  if (picture.kind == graphics::IMAGEKIND_GDIBITMAP && w == rect.right - rect.left && h == rect.bottom - rect.top)
+    return ctx.DrawImage(rect, picture, nullptr, SRCCOPY);
+  const bool frame = picture.kind == graphics::IMAGEKIND_FRAME;
+  const geometry::BoundsL source{0, 0, frame ? w - 1 : w, frame ? h - 1 : h};
+  return ctx.DrawImage(rect, picture, &source, SRCCOPY);
 }
 
 bool ReadThumbnail(const std::string& path, int16_t symbolIndex, graphics::ImageRef& picture) {

@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry/bounds.h"
 #include "graphics/imageref.h"
+
+namespace graphics {
+class CRenderContext;
+}
 
 namespace catalog {
 
@@ -88,8 +93,14 @@ bool MakeThumbnailDirectory(const std::string& directory);
 std::string NewThumbnailPath(CatalogItem& item);
 
 // The picture of the item's file (only the named symbol for a symbol item) drawn fitted into
-// 58 by 58 pixels with a margin of 2. False when the file cannot be opened or drawn.
+// 58 by 58 pixels of light grey with a margin of 2. False when the file cannot be opened or
+// drawn.
 bool BuildPreviewPicture(CatalogItem& item, graphics::ImageRef& picture);
+// The thumbnail's picture drawn into the rectangle (device pixels): a picture of exactly the
+// rectangle's size is copied as it is, any other stretched into it. 0 without a picture.
+int16_t DrawThumbnailImage(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
+                           const graphics::ImageRef& picture);
+
 // The item's preview from its thumbnail, else built (and written to a thumbnail) unless the
 // catalog's thumbnails are locked; whether it has one afterwards. Tried once per item.
 bool BuildItemPreview(CatalogItem& item);

@@ -192,11 +192,12 @@ std::vector<std::pair<std::string, std::string>> ParseSubjectsSection(std::strin
   bool inSection = false;
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = text.find('\n', at);
+    // A line ends at LF, CR LF or a lone CR.
+    size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
     at = end + 1;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
     if (!inSection) {
       inSection = line == "[Subjects]";
       continue;

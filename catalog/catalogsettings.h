@@ -90,7 +90,7 @@ void RenameRecentSubject(foundation::CatalogSettingsFile& settings, std::string_
 
 // The (subject name, subject file) pairs of the [Subjects] section of a catalog file's text:
 // the lines after the section's header up to the next section, the end, or the first line
-// without "="; CR and LF stripped, lines of any length.
+// without "="; lines end at LF, CR LF or CR, and are of any length.
 std::vector<std::pair<std::string, std::string>> ParseSubjectsSection(std::string_view text);
 // The same read from the file (at most kCatalogFileLimit bytes; a larger or unreadable file
 // gives no pairs).

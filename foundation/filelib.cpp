@@ -180,6 +180,17 @@ BOOL GetDiskFreeSpaceInfo(const char* drive, uint32_t* sectorsPerCluster, uint32
   return 1;
 }
 
+uint32_t GetDriveFreeBytes(const char* path) {
+  char drive[2] = {0, 0};
+  const bool named = path && path[0] && path[1] == ':';
+  if (named) drive[0] = path[0];
+  uint32_t sectors = 0, bytes = 0, clusters = 0;
+  if (!GetDiskFreeSpaceInfo(named ? drive : nullptr, &sectors, &bytes, &clusters, nullptr)) return 0;
+  // Drives of several gigabytes pass 32 bits: the product is taken in 64 and saturated.
+  const uint64_t free = uint64_t(sectors) * uint64_t(bytes) * uint64_t(clusters);
+  return free > 0x7FFFFFFFu ? 0x7FFFFFFFu : uint32_t(free);
+}
+
 int16_t GetDriveKind(int16_t drive) {
   int index = IsLetter(drive) ? UpperLetter(drive) - 'A' : drive;
   if (index < 0 || index > 25) return 1;

@@ -43,6 +43,9 @@ BOOL RemoveDirectoryPath(const char* path);
 // drive: its first letter counts; null is the current drive. Outputs are optional.
 BOOL GetDiskFreeSpaceInfo(const char* drive, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
                           uint32_t* freeClusters, uint32_t* totalClusters);
+// The free bytes of the drive a path names ("b:..." drive B:, anything else the current
+// drive), taken in 64 bits and saturated at 0x7FFFFFFF; 0 when the drive cannot tell.
+uint32_t GetDriveFreeBytes(const char* path);
 
 // GetDriveKind results beyond the Windows drive types.
 enum : int16_t { DRIVEKIND_CD_ROM = 10, DRIVEKIND_RAM_DISK = 11 };

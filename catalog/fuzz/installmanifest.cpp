@@ -8,6 +8,7 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/installer.h"
 #include "foundation/filelib.h"
@@ -16,22 +17,14 @@ namespace {
 
 using namespace catalog;
 
-void Put(const std::string& dosName, std::string_view bytes) {
-  const std::string path = fuzzkit::Home() + "/drive_c/" + dosName;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 int16_t NoDisk(void*, int16_t code, std::string&, int32_t) { return code == INSTALLCALL_MEMBER; }
 
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);
   const std::string_view manifestBytes = in.Bytes(in.U16());
   const std::string name = in.Text();
-  Put("INSTALL/MANIFEST.BIN", manifestBytes);
-  Put("INSTALL/DISK_001.PKD", in.Rest());
+  catalogfuzz::PutDriveCFile("INSTALL/MANIFEST.BIN", manifestBytes);
+  catalogfuzz::PutDriveCFile("INSTALL/DISK_001.PKD", in.Rest());
   std::unique_ptr<InstallManifest> manifest = ReadInstallManifest("C:\\INSTALL\\");
   if (!manifest) return;
   FUZZ_CHECK(manifest->bytes.size() == manifestBytes.size());

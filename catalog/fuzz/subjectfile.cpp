@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
+#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/subjectfile.h"
 
@@ -14,20 +15,12 @@ namespace {
 
 using namespace catalog;
 
-void Put(const std::string& dosName, std::string_view bytes) {
-  const std::string path = fuzzkit::Home() + "/drive_c/" + dosName;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 void Run(const uint8_t* data, size_t size) {
   CatalogCalls calls;
   calls.messageBox = [](const char*, const char*, uint16_t, HWND) -> int16_t { return IDNO; };
   calls.beep = [] {};
   const CatalogCalls before = SetCatalogCalls(calls);
-  Put("FUZZ.MED", std::string_view(reinterpret_cast<const char*>(data), size));
+  catalogfuzz::PutDriveCFile("FUZZ.MED", std::string_view(reinterpret_cast<const char*>(data), size));
   CatalogSubject subject;
   ResetSubject(subject, "Fuzz");
   if (ReadSubjectFile(subject, "C:\\FUZZ.MED")) {

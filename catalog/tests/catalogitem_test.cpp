@@ -81,7 +81,7 @@ class CatalogItemTest : public CatalogTest {
     return out;
   }
   static bool Blank(const std::string& pixels) {
-    return pixels.find_first_not_of("16777215 ") == std::string::npos;
+    return pixels.find_first_not_of("12632256 ") == std::string::npos;
   }
 
   std::unique_ptr<CatalogData> catalog;
@@ -162,6 +162,36 @@ TEST_F(CatalogItemTest, AThumbnailThatIsNoDrawingGivesNoPreview) {
   CatalogItem sound(*catalog, 0, -1);
   EXPECT_FALSE(BuildItemPreview(sound));
   EXPECT_TRUE(ItemThumbnailPath(sound).empty());
+}
+
+TEST_F(CatalogItemTest, APictureOfTheCellsSizeIsCopiedAsItIs) {
+  WriteNamedDrawing("C:\\CLIPART\\A.DRW", {"Sun"});
+  AddFile("C:\\CLIPART\\A.DRW", 2, {"Sun"});
+  CatalogItem item(*catalog, 0, 0);
+  ASSERT_TRUE(BuildItemPreview(item));
+  const std::string drawn = Pixels(item.preview);
+  // Drawn again into a square of its own size, every pixel stays; into a smaller one it is
+  // stretched.
+  HDC screen = GetDC(0);
+  graphics::CRenderContext reference;
+  ASSERT_TRUE(reference.InitFromDC(screen));
+  graphics::COffscreenContext ctx;
+  ASSERT_TRUE(ctx.InitOffscreen(reference, kPreviewSize, kPreviewSize));
+  ctx.SetViewToDevice(geometry::kIdentityMatrix);
+  ctx.SetWorldToView(geometry::kIdentityMatrix);
+  EXPECT_NE(DrawThumbnailImage(ctx, {0, 0, kPreviewSize, kPreviewSize}, item.preview), 0);
+  HBITMAP bitmap = ctx.ResizeOffscreen(false);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::string copied;
+  for (int y = 0; y < kPreviewSize; ++y)
+    for (int x = 0; x < kPreviewSize; ++x) copied += std::to_string(GetPixel(dc, x, y)) + " ";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(0, screen);
+  EXPECT_EQ(copied, drawn);
+  EXPECT_EQ(DrawThumbnailImage(ctx, {0, 0, 10, 10}, graphics::ImageRef()), 0);
 }
 
 }  // namespace

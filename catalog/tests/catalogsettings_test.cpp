@@ -119,5 +119,28 @@ TEST_F(CatalogSettingsTest, ChoosingAndAddingReorderTheRecentSubjects) {
   EXPECT_EQ(FindSubjectInRecent(settings, "Fowl"), 0);
 }
 
+TEST_F(CatalogSettingsTest, TheSubjectsSectionIsReadLineByLineWhole) {
+  const std::string longName(150, 'N');
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> pairs;
+  } cases[] = {
+      {"CR LF, and a last line without a line end", "[Version]\r\nVersionNo=1\r\n[Subjects]\r\nA=A.MED\r\nB=B.MED",
+       {{"A", "A.MED"}, {"B", "B.MED"}}},
+      {"a long line", "[Subjects]\n" + longName + "=L.MED\n", {{longName, "L.MED"}}},
+      {"the next section ends it", "[Subjects]\nA=A.MED\n[Other]\nB=B.MED\n", {{"A", "A.MED"}}},
+      {"a line without = ends it", "[Subjects]\nA=A.MED\nnothing\nB=B.MED\n", {{"A", "A.MED"}}},
+      {"the header is matched exactly", "[subjects]\nA=A.MED\n", {}},
+      {"a lone CR ends a line", "[Subjects]\rA=A.MED\rB=B.MED", {{"A", "A.MED"}, {"B", "B.MED"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseSubjectsSection(c.text), c.pairs) << c.what;
+  }
+  PutFile("C:\\WINDOWS\\VIVIZA.INI", cases[0].text);
+  EXPECT_EQ(ReadSubjectsSection("C:\\WINDOWS\\VIVIZA.INI"), cases[0].pairs);
+  EXPECT_TRUE(ReadSubjectsSection("C:\\WINDOWS\\NONE.INI").empty());
+}
+
 }  // namespace
 }  // namespace catalog

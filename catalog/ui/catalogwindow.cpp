@@ -7,6 +7,9 @@
 #include "catalog/mediafile.h"
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
+#include "catalog/ui/descriptiondialog.h"
+#include "catalog/ui/searchdialog.h"
+#include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -76,12 +79,6 @@ CCatalogWindow::~CCatalogWindow() {
 }
 
 foundation::CatalogSettingsFile& CCatalogWindow::Settings() { return m_manager.Settings(); }
-
-CWnd* CCatalogWindow::GetOwnerAndRect(uint16_t id, uint16_t code, CWnd* window,
-                                      framework::CEventRouter* router, RECT* rect) {
-  CWnd* owner = CQmModelessDialog::GetOwnerAndRect(id, code, window, router, rect);
-  return owner;
-}
 
 int16_t CCatalogWindow::OnInitDialog(HWND focus) {
   m_busy = true;
@@ -500,7 +497,6 @@ bool CCatalogWindow::UpdateSelection() {
   }
   m_selection.path = ItemPath(*item);
   m_selection.name = item->IsSymbolItem() ? ItemLabel(*item) : std::string();
-  m_selection.itemIndex = int16_t(item - m_items.front().get() >= 0 ? item->symbolIndex : -1);
   m_selection.itemIndex = item->symbolIndex;
   m_selection.fileType = item->fileType;
   m_selection.mediaType = MediaTypeOfFileType(item->fileType);
@@ -589,6 +585,48 @@ void CCatalogWindow::BringSubjectFirst(const std::string& name) {
     }
   }
   SetRecentMenuItem(1, RecentSubject(Settings(), 1));
+}
+
+void CCatalogWindow::ShowSearchResults() {
+  if (m_catalog.searchResultsPath.empty()) return;
+  m_searchResults = true;
+  ShowSubject(m_catalog.SubjectCount(), true);
+  RefreshItems();
+}
+
+int16_t CCatalogWindow::DescribeFiles(const std::vector<std::string>& paths) {
+  CDescriptionDialog dialog(*this);
+  return dialog.DescribeNewFiles(paths);
+}
+
+void CCatalogWindow::AddOrRenameSubject(bool rename) {
+  try {
+    const bool results = m_catalog.view.index == m_catalog.SubjectCount();
+    if (rename && results) return;
+    const std::string old = rename ? m_catalog.view.subject.name : std::string();
+    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old);
+    if (!name) return;
+    const int16_t found = m_catalog.FindSubject(*name);
+    if (found < 0 && !rename) {
+      if (!m_catalog.AddSubject(*name)) return;
+      (void)FillSubjectList(false, true, m_catalog.view.index);
+      BringSubjectFirst(*name);
+    } else if (found < 0) {
+      if (!m_catalog.RenameSubject(*name)) return;
+      (void)FillSubjectList(false, true, m_catalog.view.index);
+      RenameRecentSubject(Settings(), old, *name);
+      SetRecentMenuItem(1, RecentSubject(Settings(), 1));
+      for (int16_t i = 1; i <= kRecentSubjectCount; ++i) {
+        const std::string text = RecentSubject(Settings(), i);
+        if (!text.empty()) SetRecentMenuItem(i, text);
+      }
+    } else {
+      BringSubjectFirst(m_catalog.subjects[size_t(found)].name);
+      ShowSubject(found, true);
+    }
+    RefreshItems();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void CCatalogWindow::RemoveFileWithQuestion() {
@@ -721,7 +759,7 @@ void CCatalogWindow::DrawItemCell(const DRAWITEMSTRUCT& draw, bool large, Catalo
     if (ctx.InitFromDC(draw.hDC)) {
       ctx.SetViewToDevice(geometry::kIdentityMatrix);
       ctx.SetWorldToView(geometry::kIdentityMatrix);
-      drawn = ctx.DrawImage({square.left, square.top, square.right, square.bottom}, item.preview, nullptr, SRCCOPY) != 0;
+      drawn = DrawThumbnailImage(ctx, {square.left, square.top, square.right, square.bottom}, item.preview) != 0;
     }
   }
   if (!drawn) DrawLargeIcon(draw.hDC, square, item);
@@ -931,8 +969,31 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       Settings().WriteInt(kManagerSection, kKeyLargeCells, large ? 1 : 0);
       return 1;
     }
+    case CATCMD_MORE_SUBJECTS: {
+      CMoreSubjectsDialog dialog(*this);
+      (void)dialog.Run();
+      if (m_fileView) (void)UpdateSelection();
+      return 1;
+    }
+    case CATCMD_PREVIEW: {
+      if (!SelectedItem()) return 1;
+      CPreviewDialog dialog(*this);
+      (void)dialog.Run();
+      return 1;
+    }
+    case CATCMD_DESCRIPTION: {
+      if (!SelectedItem() || m_state.location == LOCATION_COMPANION) return 1;
+      CDescriptionDialog dialog(*this);
+      (void)dialog.SetUpDescriptionForItem();
+      return 1;
+    }
     case CATCMD_REMOVE_FILE:
       RemoveFileWithQuestion();
+      return 1;
+    case CATCMD_ADD_SUBJECT:
+    case CATCMD_RENAME_SUBJECT:
+      if (IsReadOnlyLocation(m_state.location)) return 1;
+      AddOrRenameSubject(id == CATCMD_RENAME_SUBJECT);
       return 1;
     case CATCMD_REMOVE_SUBJECT: {
       const std::string name = m_catalog.view.subject.name;
@@ -941,11 +1002,13 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       return 1;
     }
     case CATCMD_SEARCH_RESULTS:
-      if (m_catalog.searchResultsPath.empty()) return 1;
-      m_searchResults = true;
-      ShowSubject(m_catalog.SubjectCount(), true);
-      RefreshItems();
+      ShowSearchResults();
       return 1;
+    case CATCMD_SEARCH: {
+      CSearchDialog dialog(*this);
+      (void)dialog.Run();
+      return 1;
+    }
     case CATCMD_CLOSE:
       Close(IDCANCEL);
       return 1;

@@ -11,6 +11,7 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogitem.h"
+#include "catalog/ui/subjectnamedialog.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -70,8 +71,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return &m_viewListener; }
-  CWnd* GetOwnerAndRect(uint16_t id, uint16_t code, CWnd* window, framework::CEventRouter* router,
-                        RECT* rect) override;
 
   // --- set-up ------------------------------------------------------------------------
   void InitCatalogWindow();
@@ -100,7 +99,12 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   // Bring a subject chosen by name first in the recent list.
   void BringSubjectFirst(const std::string& name);
   void RemoveFileWithQuestion();
+  // The Description dialog in adding mode over new files for the current subject (the Add
+  // File dialogs end in it); the dialog's end code.
+  int16_t DescribeFiles(const std::vector<std::string>& paths);
   void RemoveCurrentSubject();
+  // Add Subject (rename false) and Rename Subject: the name asked for with Enter Subject Name.
+  void AddOrRenameSubject(bool rename);
   void ToggleThumbnails();
 
   // --- drawing -----------------------------------------------------------------------
@@ -112,6 +116,9 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
 
   // --- state -------------------------------------------------------------------------
   CatalogData& Catalog() { return m_catalog; }
+  CCatalogStateProps& State() { return m_state; }
+  // After a search that found something: the Search Results subject shown.
+  void ShowSearchResults();
   CatalogItem* SelectedItem();
   const std::vector<std::unique_ptr<CatalogItem>>& Items() const { return m_items; }
   bool FileView() const { return m_fileView; }
@@ -148,6 +155,7 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   HMENU PopupByItem(uint16_t firstId) const;
   foundation::CatalogSettingsFile& Settings();
 
+  CSubjectNameDialog m_nameDialog;
   CMediaCatalogManager& m_manager;
   CCatalogStateProps& m_state;
   CCatalogSelectionProps& m_selection;
@@ -166,8 +174,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   HMENU m_menu = 0;
   CatalogData m_catalog;
   std::vector<std::unique_ptr<CatalogItem>> m_items;
-  RECT m_rect = {0, 0, 0, 0};
-  bool m_haveRect = false;
 };
 
 }  // namespace catalog

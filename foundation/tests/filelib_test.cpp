@@ -612,6 +612,24 @@ TEST_F(FileLib, DriveKindsAndFreeSpace) {
   EXPECT_TRUE(GetDiskFreeSpaceInfo(nullptr, nullptr, nullptr, nullptr, &total));
 }
 
+TEST_F(FileLib, FreeBytesComeFromTheDriveThePathNamesWithoutWrapping) {
+  fs::create_directories(testkit::Home() + "/flop");
+  AddDrives("B=" + testkit::Home() + "/flop,removable,size=1457664\n");
+  uint32_t spc = 0, bps = 0, free = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceInfo("B", &spc, &bps, &free, nullptr));
+  const uint32_t floppy = spc * bps * free;
+  EXPECT_GT(floppy, 0u);
+  EXPECT_LE(floppy, 1457664u);
+  EXPECT_EQ(GetDriveFreeBytes("b:\\x"), floppy);
+  // Whatever the size of the disk behind C:, the answer never wraps.
+  const uint32_t c = GetDriveFreeBytes("c:\\");
+  EXPECT_GT(c, 0u);
+  EXPECT_LE(c, 0x7FFFFFFFu);
+  ASSERT_TRUE(SelectDrive(1));
+  EXPECT_EQ(GetDriveFreeBytes("x"), floppy);
+  EXPECT_EQ(GetDriveFreeBytes("q:\\"), 0u);
+}
+
 TEST_F(FileLib, SearchesSkipHiddenFilesAndWalkInOrder) {
   Write("LIST/A.DRW", "");
   Write("LIST/B.DRW", "");

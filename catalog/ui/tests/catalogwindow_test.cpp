@@ -5,133 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "catalog/catalogdata.h"
-#include "catalog/catalogmessage.h"
-#include "catalog/catalogsettings.h"
-#include "catalog/tests/catalogdrawings.h"
-#include "catalog/ui/catalogmanager.h"
-#include "dialoglib/pictlist.h"
-#include "document/page.h"
-#include "foundation/filelib.h"
-#include "framework/tool.h"
-#include "platform/testkit/testkit.h"
-#include "tools/tests/runningprogram.h"
+#include "catalog/ui/tests/catalogprogram.h"
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
 
 namespace catalog {
 namespace {
 
-std::vector<std::string>& Shown() {
-  static std::vector<std::string> shown;
-  return shown;
-}
-
-class CatalogWindowProgram : public tools::testing::RunningProgram {
- protected:
-  void SetUp() override {
-    RunningProgram::SetUp();
-    if (HasFatalFailure()) return;
-    Shown().clear();
-    CatalogCalls calls;
-    calls.messageBox = [](const char* text, const char*, uint16_t, HWND) -> int16_t {
-      Shown().push_back(text);
-      return IDCANCEL;
-    };
-    calls.beep = [] {};
-    m_calls = SetCatalogCalls(calls);
-    InstallCatalogManager();
-    manager = GetCatalogManager();
-    ASSERT_TRUE(foundation::MakeDirectory("C:\\ART"));
-  }
-  void TearDown() override {
-    RemoveCatalogManager();
-    SetCatalogCalls(m_calls);
-    RunningProgram::TearDown();
-  }
-  static void Sorlane(const char* key, const char* value) {
-    foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, key, value);
-  }
-  static std::string SorlaneValue(const char* key) {
-    char buffer[256] = {};
-    foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, key, "<none>", buffer, sizeof buffer);
-    return buffer;
-  }
-  // A catalog in C:\ART: one subject per entry, each with its files (path, type, symbols).
-  struct File {
-    std::string path;
-    uint16_t type;
-    std::vector<const char*> symbols;
-  };
-  void MakeCatalog(const std::vector<std::pair<std::string, std::vector<File>>>& subjects) {
-    Sorlane("Media", "C:\\ART");
-    Sorlane("Current Subject", nullptr);
-    CatalogData data;
-    data.OpenCatalogFile(LOCATION_LOCAL, "C:\\ART\\VIVIZA.INI");
-    for (const auto& [name, files] : subjects) {
-      ASSERT_TRUE(data.AddSubject(name)) << name;
-      for (const File& f : files) {
-        const int16_t file = data.AddFileToSubject(f.path, "", f.type, data.view.index, "", "");
-        ASSERT_GE(file, 0) << f.path;
-        for (const char* symbol : f.symbols) ASSERT_GE(data.AddSymbolToFile(symbol, data.view.index, file, "", ""), 0);
-      }
-      data.CloseCurrentSubject();
-    }
-    Sorlane("Current Subject", subjects.front().first.c_str());
-  }
-  int16_t Clipart(uint16_t code) { return manager->CommandPart().HandleEvent(kClipArtCommand, code, nullptr, nullptr); }
-  HWND Window() { return manager->window ? manager->window->GetSafeHwnd() : 0; }
-  HWND Cells() { return GetDlgItem(Window(), CATWND_CELLS); }
-  void Open() {
-    Command(kClipArtCommand);
-    ASSERT_TRUE(Window());
-    ASSERT_TRUE(IsWindowVisible(Window()));
-  }
-  void WindowCommand(uint16_t id) {
-    SendMessage(Window(), WM_COMMAND, id, 0);
-    Settle();
-  }
-  void Notify(uint16_t id, uint16_t code) {
-    SendMessage(Window(), WM_COMMAND, id, MAKELONG(GetDlgItem(Window(), id), code));
-    Settle();
-  }
-  std::vector<std::string> Labels() {
-    std::vector<std::string> out;
-    for (const auto& item : manager->window->Items()) out.push_back(ItemLabel(*item));
-    return out;
-  }
-  std::vector<std::string> SubjectsMenuTexts() {
-    HMENU subjects = GetSubMenu(GetSubMenu(GetMenu(Window()), 0), 0);
-    std::vector<std::string> out;
-    for (int i = 0; i < GetMenuItemCount(subjects); ++i) {
-      const UINT id = GetMenuItemID(subjects, i);
-      if (id < CATCMD_RECENT_FIRST || id >= CATCMD_RECENT_FIRST + 8) continue;
-      char text[80] = {};
-      GetMenuString(subjects, id, text, sizeof text, MF_BYCOMMAND);
-      out.push_back(std::to_string(id) + "=" + text);
-    }
-    return out;
-  }
-  static size_t SymbolCount() {
-    framework::CToolView* view = framework::GetActiveToolView();
-    return view && view->CurrentLayer() ? view->CurrentLayer()->Symbols().GetCount() : 0;
-  }
-  static geometry::BoundsL LastSymbolBounds() {
-    const auto& list = framework::GetActiveToolView()->CurrentLayer()->Symbols();
-    const auto* last = list.GetTailPosition();
-    return last && last->data ? last->data->GetBounds() : geometry::BoundsL{0, 0, 0, 0};
-  }
-  void SelectCell(int index) {
-    SendMessage(Cells(), quilmar::PLM_SETCURSEL, WPARAM(index), 0);
-    Notify(CATWND_CELLS, 1);
-  }
-
-  CMediaCatalogManager* manager = nullptr;
-
- private:
-  CatalogCalls m_calls;
-};
+using uitest::CatalogWindowProgram;
+using uitest::Answer;
+using uitest::Shown;
 
 TEST_F(CatalogWindowProgram, TheClipArtCommandOpensAndClosesTheWindow) {
   MakeCatalog({{"Shapes", {}}});
@@ -312,6 +195,81 @@ TEST_F(CatalogWindowProgram, LargeAndSmallCellsLookRight) {
   RedrawWindow(Window(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Settle();
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/windowsmall.png"), "");
+}
+
+TEST_F(CatalogWindowProgram, AMissingCdAsksAndCancelFallsBackToTheLocalCatalog) {
+  MakeCatalog({{"Shapes", {}}});
+  ASSERT_TRUE(testkit::AddDrives("E=" + testkit::HostPath("C:\\NOCD") + ",cdrom\n"));
+  Sorlane("CDMedia", "E:");
+  Sorlane("Current Catalog", "cd-rom");
+  Open();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].substr(0, 48), "Please check if CD in the drive is the Inkstra 4");
+  EXPECT_EQ(manager->state.location, LOCATION_LOCAL);
+  EXPECT_TRUE(manager->window->CatalogAvailable());
+  HMENU menu = GetMenu(Window());
+  EXPECT_TRUE(GetMenuState(menu, CATCMD_LOCATION_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(menu, CATCMD_LOCATION_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(CatalogWindowProgram, TheItemListNamesThePreparedSymbolByAToken) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  CCatalogStateProps state;
+  BuildItemPropertyList(state, "CATALOG", "C:\\ART\\cat.wmf", "", 6, 0);
+  EXPECT_EQ(state.itemList, "1,CATALOG,C:\\ART\\CAT.WMF,,PICTURE,WMF,(NULL)");
+  BuildItemPropertyList(state, "CATALOG", "C:\\ART\\A,B.WMF", "", 6, 7);
+  EXPECT_EQ(state.itemList, "1,CATALOG,INV,,PICTURE,WMF,7");
+  CCatalogStateProps untouched = state;
+  BuildItemPropertyList(state, "CATALOG", "C:\\X.ZZZ", "", -1, 0);
+  EXPECT_EQ(state.itemList, untouched.itemList);
+
+  Sorlane("AutoPaste", "1");
+  manager->autoPaste = 1;
+  const size_t before = SymbolCount();
+  manager->SetPreparedSymbol(foundation::SharedRef<document::CSymbol>(
+      new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 100, 100}))));
+  const std::string token = std::to_string(manager->PreparedToken());
+  const struct {
+    const char* what;
+    std::string list;
+    int16_t hint;
+    size_t added;
+  } cases[] = {
+      {"a sound", "1,CATALOG,C:\\A.WAV,,SOUND,WAV," + token, 1, 0},
+      {"another token", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + std::to_string(manager->PreparedToken() + 1), 1, 0},
+      {"no hint", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 0, 0},
+      {"the picture", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 1, 1},
+  };
+  size_t added = 0;
+  for (const auto& c : cases) {
+    manager->state.itemList = c.list;
+    manager->notifier.SetKindHint(c.hint);
+    manager->notifier.NotifyChange(nullptr);
+    manager->notifier.SetKindHint(0);
+    added += c.added;
+    EXPECT_EQ(SymbolCount(), before + added) << c.what;
+  }
+}
+
+TEST_F(CatalogWindowProgram, ARemovedSubjectLeavesTheRecentListAndItsFilesGo) {
+  MakeCatalog({{"Animals", {}}, {"Birds", {}}, {"Cars", {}}});
+  for (int i = 1; i <= 8; ++i) Sorlane(("Current" + std::to_string(i)).c_str(), nullptr);
+  Open();
+  ASSERT_EQ(manager->window->Catalog().view.subject.name, "Animals");
+  const std::string file = manager->window->Catalog().subjects[0].path;
+  ASSERT_EQ(foundation::FileExists(file.c_str()), 1);
+  Answer() = IDYES;
+  WindowCommand(CATCMD_REMOVE_SUBJECT);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to remove the subject Animals?"}));
+  EXPECT_EQ(foundation::FileExists(file.c_str()), 0);
+  EXPECT_EQ(manager->window->Catalog().SubjectCount(), 2);
+  for (int i = 1; i <= 8; ++i) EXPECT_NE(SorlaneValue(("Current" + std::to_string(i)).c_str()), "Animals") << i;
+  EXPECT_EQ(SubjectsMenuTexts(), (std::vector<std::string>{"10000=Birds", "10001=Cars"}));
+  EXPECT_EQ(manager->window->Catalog().view.subject.name, "Birds");
+  std::string key;
+  manager->window->Catalog().settings.ReadString("Subjects", "Animals", "<none>", key);
+  EXPECT_EQ(key, "<none>");
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "catalog/ui/subjectnamedialog.h"
+
+namespace catalog {
+
+CSubjectNameDialog::CSubjectNameDialog() : CQmModalDialog(kSubjectNameTemplate, &m_map[1], 0x22, 0) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEnd(&m_map[1]);
+  m_map[1].target = &m_commands;
+}
+
+std::optional<std::string> CSubjectNameDialog::AskSubjectName(const std::string& initialText) {
+  m_initial = initialText.substr(0, kSubjectNameLimit);
+  m_result.clear();
+  if (DoModal(kSubjectNameTemplate, nullptr, nullptr) != IDOK || m_result.empty()) return std::nullopt;
+  return m_result;
+}
+
+int16_t CSubjectNameDialog::OnInitDialog(HWND focus) {
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  const HWND edit = GetDlgItem(m_hWnd, kSubjectNameEdit);
+  SendMessage(edit, EM_LIMITTEXT, kSubjectNameLimit, 0);
+  SetWindowText(edit, m_initial.c_str());
+  SendMessage(edit, EM_SETMODIFY, FALSE, 0);
+  EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
+  SetFocus(edit);
+  return answer;
+}
+
+int16_t CSubjectNameDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  const HWND window = dialog.m_hWnd;
+  if (id == kSubjectNameEdit && code == EN_CHANGE) {
+    const HWND edit = GetDlgItem(window, kSubjectNameEdit);
+    const bool changed = SendMessage(edit, EM_GETMODIFY, 0, 0) != 0;
+    EnableWindow(GetDlgItem(window, IDOK), changed && GetWindowTextLength(edit) > 0);
+    return 1;
+  }
+  if (code != framework::EVT_EXECUTE) return 0;
+  if (id == IDOK) {
+    char text[kSubjectNameLimit + 1] = {};
+    GetDlgItemText(window, kSubjectNameEdit, text, sizeof text);
+    dialog.m_result = text;
+    dialog.EndDialog(IDOK);
+    return 1;
+  }
+  if (id == IDCANCEL) {
+    dialog.EndDialog(IDCANCEL);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace catalog

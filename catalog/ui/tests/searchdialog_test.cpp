@@ -1,0 +1,76 @@
+// ClipArt Search from the catalog window: a keyword that matches nothing is reported and the
+// dialog stays with the keyword selected; one that matches shows the Search Results subject;
+// the media type controls are hidden when the catalog opens for pictures.
+#include "catalog/ui/searchdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/tests/modalsteps.h"
+#include "catalog/ui/tests/catalogprogram.h"
+
+namespace catalog {
+namespace {
+
+using uitest::Shown;
+
+class SearchDialogProgram : public uitest::CatalogWindowProgram {
+ protected:
+  void SetUp() override {
+    CatalogWindowProgram::SetUp();
+    if (HasFatalFailure()) return;
+    steps = std::make_unique<app::test::CModalSteps>(frame);
+    fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun", "Moon"});
+    MakeCatalog({{"Sky", {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon"}}}}, {"Empty", {}}});
+    Open();
+  }
+  void TearDown() override {
+    steps.reset();
+    CatalogWindowProgram::TearDown();
+  }
+  static void Search(HWND dialog, const char* keyword) {
+    SetDlgItemText(dialog, SEARCHDLG_KEYWORD, keyword);
+    SendMessage(dialog, WM_COMMAND, SEARCHDLG_SEARCH, MAKELONG(GetDlgItem(dialog, SEARCHDLG_SEARCH), BN_CLICKED));
+  }
+  std::unique_ptr<app::test::CModalSteps> steps;
+};
+
+TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
+  bool hidden = false, stays = false;
+  DWORD selection = 0;
+  std::string compared = "not shown";
+  app::test::Steps().steps = {[&](HWND dialog) {
+    hidden = !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA)) &&
+             !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_LABEL)) &&
+             IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECTS));
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/search.png");
+    Search(dialog, "zebra");
+    stays = IsWindowVisible(dialog) != 0;
+    selection = DWORD(SendDlgItemMessage(dialog, SEARCHDLG_KEYWORD, EM_GETSEL, 0, 0));
+  }};
+  WindowCommand(CATCMD_SEARCH);
+  EXPECT_EQ(compared, "");
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"There were no matches found for the keyword zebra."}));
+  EXPECT_TRUE(stays);
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), 5);
+}
+
+TEST_F(SearchDialogProgram, AMatchShowsTheSearchResults) {
+  app::test::Steps().steps = {[&](HWND dialog) { Search(dialog, "moon"); }};
+  WindowCommand(CATCMD_SEARCH);
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_EQ(Labels(), (std::vector<std::string>{"Moon"}));
+  EXPECT_TRUE(ItemMatched(*manager->window->Items()[0]));
+  char caption[80] = {};
+  GetWindowText(Window(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Search Results");
+}
+
+}  // namespace
+}  // namespace catalog
