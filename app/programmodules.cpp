@@ -59,6 +59,7 @@
 #include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
 #include "ole/clipboard.h"
+#include "text/textattrs.h"
 
 namespace app {
 
@@ -456,6 +457,7 @@ void DestroyRibbons() {
   BindCommandTarget(CommandTarget::kTextAttributeGroupCommand, nullptr);
   BindCommandTarget(CommandTarget::kTextAttributesCommand, nullptr);
   DestroyTextAttrDialog();
+  text::ReleaseDefaultTextStyle();
   g_ribbons.Destroy();
 }
 

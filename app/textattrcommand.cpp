@@ -17,22 +17,13 @@ namespace app {
 
 namespace {
 
-// What a command gives the selected text symbols: each record with the mask of its fields.
-struct SelectionChange {
-  uint16_t fontMask = 0;
-  graphics::FontRecord font{};
-  uint16_t styleMask = 0;
-  textengine::TextStyleRecord style;
-  uint16_t paragraphMask = 0;
-  textengine::ParagraphRecord paragraph;
-  int16_t verticalMode = -1;
-};
-
 void Repaint(document::CViewRecord& view, const document::CSymbol* symbol) {
   view.InvalidateChangedArea(symbol->GetBounds(document::WALK_BOUNDS), 0);
 }
 
-void ApplyToSelectedText(const SelectionChange& change) {
+}  // namespace
+
+void ApplyToSelectedText(const SelectedTextChange& change) {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return;
   document::CSelection& selection = view->selection;
@@ -51,6 +42,8 @@ void ApplyToSelectedText(const SelectionChange& change) {
                                              {change.paragraphMask, &change.paragraph});
         if (change.verticalMode >= 0)
           (void)text::SetSelectedTextAlignment(changed, symbol, change.verticalMode);
+        if (change.hyphenation >= 0)
+          (void)text::SetSelectedTextHyphenation(changed, symbol, change.hyphenation);
         const_cast<document::CSymbol*>(symbol)->MarkModified();
         Repaint(*view, symbol);
         return 1;
@@ -60,6 +53,8 @@ void ApplyToSelectedText(const SelectionChange& change) {
   view->ResumeSelectionMarks(marks);
   foundation::SelectionStateContext().NotifyChange(nullptr);
 }
+
+namespace {
 
 bool SelectionHoldsText(document::CSelection& selection) {
   bool found = false;
@@ -145,7 +140,7 @@ int16_t CTextAttrCommand::Run(uint16_t id, int32_t value) {
   CCharAttrContext& chars = CharAttrContext();
   CTextFlagsContext& flags = TextFlagsContext();
   CParagraphAttrContext& paragraph = ParagraphAttrContext();
-  SelectionChange change;
+  SelectedTextChange change;
   bool reapplyParagraph = false;
 
   auto setSize = [&](int32_t size) {

@@ -13,6 +13,9 @@
 #include <cstdint>
 
 #include "framework/eventtarget.h"
+#include "graphics/fontrecord.h"
+#include "textengine/paragraph.h"
+#include "textengine/textstyle.h"
 #include "win/windows.h"
 
 namespace app {
@@ -73,6 +76,22 @@ int16_t& TextAttrDialogPage();
 bool TextSelectionCase();
 // Whether nothing is selected (or no document is active): changes are the default style's.
 bool TextDefaultCase();
+
+// What a change gives the selected text symbols: each record with the mask of its fields, the
+// vertical alignment mode and the hyphenation flag (-1: unchanged).
+struct SelectedTextChange {
+  uint16_t fontMask = 0;
+  graphics::FontRecord font{};
+  uint16_t styleMask = 0;
+  textengine::TextStyleRecord style;
+  uint16_t paragraphMask = 0;
+  textengine::ParagraphRecord paragraph;
+  int16_t verticalMode = -1;
+  int16_t hyphenation = -1;
+};
+// Every selected text symbol of the active view takes the change, as one undo step "&Undo
+// Text Style Change", repainted where it stood and where it stands.
+void ApplyToSelectedText(const SelectedTextChange& change);
 
 // Builds the default text style from the contexts and stores it in the profile.
 void SaveContextsAsDefaultTextStyle();

@@ -486,39 +486,19 @@ void CTextAttrDialog::Apply() {
     paragraph.storedVertical = paragraph.vertical;
     SaveContextsAsDefaultTextStyle();
   } else if (TextSelectionCase()) {
-    document::CViewRecord* view = document::GetActiveView();
-    const uint16_t charMask = text::GetCharApplyMask();
-    const uint16_t flagsMask = text::GetFlagsApplyMask();
-    const uint16_t paragraphMask = text::GetParagraphApplyMask();
+    SelectedTextChange change;
+    change.fontMask = text::GetCharApplyMask();
+    change.styleMask = text::GetFlagsApplyMask();
+    change.paragraphMask = text::GetParagraphApplyMask();
     const uint16_t extra = text::GetParagraphExtraApplyMask();
-    if (view && (charMask || flagsMask || paragraphMask || extra)) {
-      graphics::FontRecord font = chars.stored;
-      text::ApplyCharAttrsToFont(&font);
-      textengine::TextStyleRecord style;
-      text::GetTextStyleFromFlags(style);
-      textengine::ParagraphRecord record;
-      text::GetCurrentTextAttributes(&record);
-      document::CSelection& selection = view->selection;
-      document::CSelection* marks = view->SuspendSelectionMarks();
-      RecordUndoBySymbolState(selection, document::UNDO_TEXT_STYLE_CHANGE);
-      document::EnumSelection(
-          [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-            if (!symbol || symbol->Type() != document::SYMTYPE_TEXT) return 1;
-            view->InvalidateChangedArea(symbol->GetBounds(document::WALK_BOUNDS), 0);
-            int16_t changed = 1;
-            if (charMask) (void)text::ApplyFontToSymbol(symbol, {1, charMask, &font});
-            if (flagsMask) (void)text::ApplyTextStyleToSymbol({flagsMask, &style}, symbol);
-            if (extra & 0x1) (void)text::SetSelectedTextAlignment(changed, symbol, text::VerticalCodeToMode(paragraph.vertical));
-            if (extra & 0x2) (void)text::SetSelectedTextHyphenation(changed, symbol, paragraph.hyphenation);
-            if (paragraphMask) (void)text::ApplyParagraphToSymbol(changed, symbol, {paragraphMask, &record});
-            const_cast<document::CSymbol*>(symbol)->MarkModified();
-            view->InvalidateChangedArea(symbol->GetBounds(document::WALK_BOUNDS), 0);
-            return 1;
-          },
-          selection);
-      selection.Commit();
-      view->ResumeSelectionMarks(marks);
-      foundation::SelectionStateContext().NotifyChange(nullptr);
+    if (extra & 0x1) change.verticalMode = text::VerticalCodeToMode(paragraph.vertical);
+    if (extra & 0x2) change.hyphenation = paragraph.hyphenation;
+    if (change.fontMask || change.styleMask || change.paragraphMask || extra) {
+      change.font = chars.stored;
+      text::ApplyCharAttrsToFont(&change.font);
+      text::GetTextStyleFromFlags(change.style);
+      text::GetCurrentTextAttributes(&change.paragraph);
+      ApplyToSelectedText(change);
     }
   }
   FocusActiveView();

@@ -223,6 +223,8 @@ void CTextRibbon::OnChange(foundation::CStateContext* context) {
     m_fontList.LoadAndFill();
   }
   CRibbonBody::OnChange(context);
+  if (const auto current = GetTextRibbonTargets().pathFitCurrent)
+    if (current() != m_pathPanelShown) ShowPathPanel(current());
   UpdateButtons(GetDlgItem(m_hWnd, TEXTRIBBON_FONT_PANEL));
   UpdateButtons(GetDlgItem(m_hWnd, TEXTRIBBON_PATH_PANEL));
   ShowAttributes();

@@ -72,6 +72,8 @@ struct TextRibbonTargets {
   framework::CEventTarget* horizontalPicker = nullptr;
   framework::CEventTarget* verticalPicker = nullptr;
   int16_t (*pathPanel)(uint16_t id, uint16_t code, int16_t offset) = nullptr;
+  // Whether the path-fit tool is current: the Path Fit panel shows in place of the font panel.
+  bool (*pathFitCurrent)() = nullptr;
 };
 TextRibbonTargets& GetTextRibbonTargets();
 

@@ -732,6 +732,11 @@ bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* p
                                         profile ? *profile : nativefile::GetProfileDocument());
 }
 
+void ReleaseDefaultTextStyle(nativefile::CProfileDocument* profile) {
+  (void)nativefile::RemoveProfileSample(kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem,
+                                        profile ? *profile : nativefile::GetProfileDocument());
+}
+
 void InitTextContextsFromProfile() {
   DefaultTextStyle set;
   const bool found = LoadDefaultTextStyle(false, set) != nullptr;

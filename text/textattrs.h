@@ -294,6 +294,10 @@ const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyl
 // text or its place in the profile could not be made (the style is filled all the same).
 bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* profile = nullptr);
 
+// The default text style's text taken out of the profile in memory, at the program's end once
+// the profile was saved: its composed text must go while there is a display to measure on.
+void ReleaseDefaultTextStyle(nativefile::CProfileDocument* profile = nullptr);
+
 // "Initializing Contexts...": the three loaders with the default text style (none without
 // one).
 void InitTextContextsFromProfile();

@@ -49,6 +49,11 @@ class TextAttrDialogProgram : public testing::RunningProgram {
     text::ResetTextAttributeContexts();
     RunningProgram::SetUp();
   }
+  void TearDown() override {
+    RunningProgram::TearDown();
+    // The next test finds the attributes as a fresh program does.
+    text::ResetTextAttributeContexts();
+  }
   CTextAttrDialog* Open(uint16_t command) {
     Command(command);
     CTextAttrDialog* dialog = app::GetTextAttrDialog();

@@ -33,6 +33,11 @@ class TextRibbonProgram : public testing::RunningProgram {
     ASSERT_NE(ribbon, nullptr);
     ASSERT_TRUE(ribbon->IsShown());
   }
+  void TearDown() override {
+    RunningProgram::TearDown();
+    // The next test finds the attributes as a fresh program does.
+    text::ResetTextAttributeContexts();
+  }
   HWND Item(uint16_t id) const {
     HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_FONT_PANEL);
     return GetDlgItem(panel, id);
@@ -49,6 +54,16 @@ class TextRibbonProgram : public testing::RunningProgram {
   static const graphics::FontRecord* FontOf(const document::CSymbol* symbol) {
     const auto* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
     return block ? block->Record().font.get() : nullptr;
+  }
+  static const document::CSymbol* FirstSelected(document::CViewRecord& view) {
+    const document::CSymbol* first = nullptr;
+    document::EnumSelection(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          first = symbol;
+          return 0;
+        },
+        view.selection);
+    return first;
   }
   // A notification of the combo to the ribbon, as the box sends it.
   void Notify(uint16_t code) const {
@@ -123,13 +138,7 @@ TEST_F(TextRibbonProgram, BoldOnASelectedTextIsOneUndoStep) {
   Keys('B');
   document::CViewRecord* view = document::GetActiveView();
   ASSERT_NE(view, nullptr);
-  const document::CSymbol* bold = nullptr;
-  document::EnumSelection(
-      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-        bold = symbol;
-        return 0;
-      },
-      view->selection);
+  const document::CSymbol* bold = FirstSelected(*view);
   ASSERT_NE(FontOf(bold), nullptr);
   EXPECT_EQ(int(FontOf(bold)->weight), 700);
   EXPECT_GT(history->RecordCount(), records);
@@ -138,13 +147,7 @@ TEST_F(TextRibbonProgram, BoldOnASelectedTextIsOneUndoStep) {
   // The defaults stayed as they were.
   EXPECT_NE(int(text::CharAttrContext().stored.weight), 700);
   Command(512);
-  const document::CSymbol* back = nullptr;
-  document::EnumSelection(
-      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-        back = symbol;
-        return 0;
-      },
-      view->selection);
+  const document::CSymbol* back = FirstSelected(*view);
   ASSERT_NE(FontOf(back), nullptr);
   EXPECT_EQ(int(FontOf(back)->weight), 400);
 }
