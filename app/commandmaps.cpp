@@ -210,6 +210,7 @@ constexpr Row kDocumentRows[] = {
     Exact(378, T::kSlideShowCommand),  // "Create Stan&dalone..."
     Group(8, T::kHelpCommand),                 // the Help menu
     Group(11, T::kTextAttributeGroupCommand),  // the text ribbon's style buttons
+    Group(13, T::kTextAttributeGroupCommand),  // the font recall menu
     Group(33, T::kTextAttributeGroupCommand),  // horizontal text alignment
     Group(34, T::kTextAttributeGroupCommand),  // vertical text alignment
 };

@@ -35,6 +35,9 @@
 #include "app/preferencesdialog.h"
 #include "app/propertiesdialog.h"
 #include "app/ribbons.h"
+#include "app/textattrcommand.h"
+#include "app/textattrdialog.h"
+#include "app/textribbon.h"
 #include "app/selectdialog.h"
 #include "app/stylecommand.h"
 #include "app/viewmenubutton.h"
@@ -56,6 +59,7 @@
 #include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
 #include "ole/clipboard.h"
+#include "text/textattrs.h"
 
 namespace app {
 
@@ -435,7 +439,7 @@ void ConstructHelpAndHints(CExitTable& exits) {
 struct ProgramRibbons {
   CEditRibbon edit;
   CDrawRibbon draw;
-  CRibbonBody text{RIBBONTPL_TEXT, RIBBON_TEXT, 10};
+  CTextRibbon text;
   CStyleRibbon style;
   CBitmapRibbon bitmap;
   CPageManagerRibbon pageManager;
@@ -450,6 +454,10 @@ CGlobal<ProgramRibbons> g_ribbons;
 void DestroyRibbons() {
   for (CommandTarget t : kRibbonTargets) BindCommandTarget(t, nullptr);
   BindCommandTarget(CommandTarget::kLineLengthPanel, nullptr);
+  BindCommandTarget(CommandTarget::kTextAttributeGroupCommand, nullptr);
+  BindCommandTarget(CommandTarget::kTextAttributesCommand, nullptr);
+  DestroyTextAttrDialog();
+  text::ReleaseDefaultTextStyle();
   g_ribbons.Destroy();
 }
 
@@ -459,6 +467,9 @@ void ConstructRibbons(CExitTable& exits) {
     BindCommandTarget(kRibbonTargets[i], &ribbons.selectors[i]);
   // The Line Length button as the Toolbox holds it (3080) drops the same menu.
   BindCommandTarget(CommandTarget::kLineLengthPanel, &ribbons.draw.LineLength());
+  // The text attribute commands of the text ribbon, its recall menu and the keys.
+  BindCommandTarget(CommandTarget::kTextAttributeGroupCommand, &TextAttrCommand());
+  BindCommandTarget(CommandTarget::kTextAttributesCommand, &OpenTextAttrDialogCommand());
   exits.Register(&DestroyRibbons);
 }
 

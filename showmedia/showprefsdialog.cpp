@@ -199,6 +199,29 @@ void CShowPrefsDialog::SelectAllAutomatic() {
   CheckRadioButton(m_dialog, PREFS_ALL_AUTOMATIC, PREFS_AS_SPECIFIED, PREFS_ALL_AUTOMATIC);
 }
 
+void CShowPrefsDialog::OnAdvanceSecondsChanged() {
+  if (!IsChecked(PREFS_ALL_AUTOMATIC)) SelectAllAutomatic();
+  char text[20] = {};
+  GetDlgItemText(m_dialog, PREFS_SECONDS, text, 19);
+  // Whole characters: a two-byte one is never a digit.
+  bool accepted = true;
+  long value = 0;
+  for (const char* p = text; *p && accepted; p = AnsiNext(p)) {
+    if (*p < '0' || *p > '9' || IsDBCSLeadByte(uint8_t(*p))) {
+      accepted = false;
+    } else {
+      value = value * 10 + (*p - '0');
+      accepted = value <= 900;
+    }
+  }
+  if (accepted) {
+    m_seconds = int16_t(value);  // an empty field is 0 and stays empty
+    return;
+  }
+  MessageBeep(UINT(-1));
+  ShowSeconds();
+}
+
 void CShowPrefsDialog::OnPointerScroll(uint16_t code) {
   switch (code) {
     case SB_LINEUP:
@@ -241,28 +264,13 @@ void CShowPrefsDialog::OnCommand(uint16_t id, uint16_t code) {
       return;
     case PREFS_SECONDS: {
       if (m_settingSeconds) return;
-      char text[20] = {};
-      GetDlgItemText(m_dialog, PREFS_SECONDS, text, 19);
       if (code == EN_KILLFOCUS) {
+        char text[20] = {};
+        GetDlgItemText(m_dialog, PREFS_SECONDS, text, 19);
         if (!text[0]) ShowSeconds();
         return;
       }
-      if (code != EN_CHANGE) return;
-      SelectAllAutomatic();
-      if (!text[0]) return;
-      bool digits = true;
-      long value = 0;
-      for (const char* p = text; *p; ++p) {
-        digits = digits && std::isdigit(uint8_t(*p));
-        if (digits) value = value * 10 + (*p - '0');
-        if (value > 900) digits = false;
-      }
-      if (digits) {
-        m_seconds = int16_t(value);
-        return;
-      }
-      MessageBeep(0);
-      ShowSeconds();
+      if (code == EN_CHANGE) OnAdvanceSecondsChanged();
       return;
     }
     case IDOK: OnOK(); return;

@@ -52,6 +52,9 @@ class CShowPrefsDialog {
   void OnInit(HWND dialog);
   void OnCommand(uint16_t id, uint16_t code);
   void OnPointerScroll(uint16_t code);
+  // Each change of the seconds field: checks "All Automatic After" and takes a number of 0 to
+  // 900 (empty is 0) as the seconds; anything else beeps and shows the seconds again.
+  void OnAdvanceSecondsChanged();
   void OnOK();
   void EnableAdvanceControls();
   void SelectAllAutomatic();

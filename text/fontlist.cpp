@@ -218,6 +218,10 @@ int16_t SetStoredFace(int16_t index, const foundation::CStateListener* sender) {
 
 // The recall list.
 
+bool CompareRecallEntry(const FontRecallEntry& a, const FontRecallEntry& b) {
+  return &a == &b || (a.name == b.name && a.size == b.size);
+}
+
 CFontRecallList& FontRecallList() {
   static CFontRecallList list;
   return list;
@@ -225,7 +229,7 @@ CFontRecallList& FontRecallList() {
 
 void CFontRecallList::Add(FontRecallEntry entry) {
   const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const FontRecallEntry& e) {
-    return e.name == entry.name && e.size == entry.size;
+    return CompareRecallEntry(e, entry);
   });
   if (same != m_entries.end()) {
     m_entries.erase(same);

@@ -85,6 +85,9 @@ struct FontRecallEntry {
   int16_t family = 0;
   int32_t size = 0;
 };
+// Whether two recall entries stand for one font: the same entry, or the same face name (byte
+// for byte) at the same size.
+bool CompareRecallEntry(const FontRecallEntry& a, const FontRecallEntry& b);
 class CFontRecallList {
  public:
   const std::vector<FontRecallEntry>& Entries() const { return m_entries; }

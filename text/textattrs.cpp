@@ -11,6 +11,7 @@
 #include "graphics/stockattributes.h"
 #include "document/dimension.h"
 #include "document/metafilesymbol.h"
+#include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
 #include "document/transformqueries.h"
@@ -696,6 +697,44 @@ const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyl
     }
   }
   return symbol;
+}
+
+bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* profile) {
+  if (!set.font) {
+    set.font = foundation::TryNew<graphics::FontRecord>();
+    if (set.font) *set.font = CharAttrContext().stored;
+  }
+  if (!set.style) set.style = foundation::TryNew<TextStyleRecord>();
+  if (!set.paragraph) set.paragraph = foundation::TryNew<ParagraphRecord>();
+  if (set.font) ApplyCharAttrsToFont(set.font.get());
+  if (set.style) GetTextStyleFromFlags(*set.style);
+  if (set.paragraph) GetCurrentTextAttributes(set.paragraph.get());
+  const CParagraphAttrContext& paragraph = ParagraphAttrContext();
+  set.alignment = VerticalCodeToMode(paragraph.vertical);
+  set.hyphenation = paragraph.hyphenation;
+  if (!set.font || !set.style || !set.paragraph) return false;
+
+  constexpr int32_t kFrameSide = 254000;
+  foundation::SharedRef<document::CShape> frame(
+      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, kFrameSide, kFrameSide}));
+  foundation::SharedRef<document::CSymbol> symbol(foundation::TryNewShared<document::CTextSymbol>());
+  if (!frame || !symbol) return false;
+  foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+      "", set.font.get(), nullptr, nullptr, nullptr, set.paragraph.get(), set.style.get(),
+      frame.Get(), nullptr, true));
+  if (!block) return false;
+  CTextBlock* own = block.Mutable();
+  own->Record().hyphenation = set.hyphenation;
+  if (!AttachTextBlock(own, *static_cast<document::CTextSymbol*>(symbol.Mutable()))) return false;
+  SetTextAlignment(set.alignment, *own);
+  return nativefile::LookupProfileEntry(kDefaultStyleSection, kDefaultStyleEntry,
+                                        kDefaultStyleItem, symbol,
+                                        profile ? *profile : nativefile::GetProfileDocument());
+}
+
+void ReleaseDefaultTextStyle(nativefile::CProfileDocument* profile) {
+  (void)nativefile::RemoveProfileSample(kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem,
+                                        profile ? *profile : nativefile::GetProfileDocument());
 }
 
 void InitTextContextsFromProfile() {

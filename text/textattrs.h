@@ -287,6 +287,17 @@ struct DefaultTextStyle {
 const document::CSymbol* LoadDefaultTextStyle(bool withContexts, DefaultTextStyle& set,
                                               nativefile::CProfileDocument* profile = nullptr);
 
+// The contexts into the default text style and the style into the profile: the missing
+// records made (the font from the stored font), the font, style and paragraph filled from the
+// contexts, the vertical code as the record's mode, the hyphenation flag; then an empty text
+// of these attributes in a frame of 254000 units square replaces item 1002. False when the
+// text or its place in the profile could not be made (the style is filled all the same).
+bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* profile = nullptr);
+
+// The default text style's text taken out of the profile in memory, at the program's end once
+// the profile was saved: its composed text must go while there is a display to measure on.
+void ReleaseDefaultTextStyle(nativefile::CProfileDocument* profile = nullptr);
+
 // "Initializing Contexts...": the three loaders with the default text style (none without
 // one).
 void InitTextContextsFromProfile();

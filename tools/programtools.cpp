@@ -12,10 +12,12 @@
 #include "app/editoperations.h"
 #include "app/drawview.h"
 #include "app/olesite.h"
+#include "app/textribbon.h"
 #include "app/toolbuttons.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
+#include "tools/choosepositiondialog.h"
 #include "tools/alignpointtool.h"
 #include "tools/choicecommand.h"
 #include "tools/contexttools.h"
@@ -35,6 +37,7 @@
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textcommands.h"
+#include "tools/textpathfit.h"
 #include "tools/textpathtool.h"
 #include "tools/texttools.h"
 #include "tools/toolcursors.h"
@@ -123,6 +126,7 @@ struct ProgramTools {
   CShapeTextTool shapeText;
   CTextEntryTool textEntry{&plainText};
   CEditTextDialog editText{&plainText};
+  CChoosePositionDialog choosePosition;
   CEditTextTool editTextEntry{&plainText};
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
@@ -346,6 +350,17 @@ void InstallProgramTools() {
                                       : app::EditCommandTool();
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
+  // The text ribbon's Path Fit button and panel.
+  SetChoosePositionDialog(&tools->choosePosition);
+  app::GetTextRibbonTargets().pathPanel = [](uint16_t id, uint16_t code, int16_t offset) -> int16_t {
+    CTextPathTool* tool = ProgramTextPathTool();
+    if (!tool) return 0;
+    if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
+    if (code == framework::EVT_QUERY_CHECKED)
+      return id == app::TEXTRIBBON_FIT_OFFSET ? 0 : ExecuteTextPathCommand(id, 1, *tool);
+    return code == 0 ? OnPathFitPanelEvent(id, offset, *tool) : 0;
+  };
+  app::GetTextRibbonTargets().pathFitCurrent = &IsTextPathToolCurrent;
   InstallContextGroup(*tools);
   InstallTextCommands();
   InstallPasteInside();
@@ -417,6 +432,9 @@ void RemoveProgramTools() {
     app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, nullptr);
   if (app::BoundCommandTarget(app::CommandTarget::kEditTextDialog) == &tools->editText)
     app::BindCommandTarget(app::CommandTarget::kEditTextDialog, nullptr);
+  if (GetChoosePositionDialog() == &tools->choosePosition) SetChoosePositionDialog(nullptr);
+  app::GetTextRibbonTargets().pathPanel = nullptr;
+  app::GetTextRibbonTargets().pathFitCurrent = nullptr;
   tools.reset();
   DestroyTextMarkerCursors();
   // The cursors the tools loaded go with them.

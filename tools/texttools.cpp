@@ -7,6 +7,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/mainframe.h"
+#include "app/textribbon.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/pathshape.h"
@@ -164,6 +165,7 @@ void CTextTool::Activate(HWND window) {
   if (m_editor) {
     if (textengine::CTextLayout* layout = m_editor->Layout()) textengine::ShowTextSelection(layout);
   }
+  app::ShowTextRibbon();
 }
 
 void CTextTool::Release() {
@@ -300,12 +302,21 @@ void CTextTool::OnDrag(int16_t phase) {
       if (m_handle >= 0 && m_session) {
         m_handleDrag = true;
         m_dragOrigin = p;
-        ChooseSpacingDrag(m_handle, ShiftHeld(), CtrlHeld(), m_session->container,
-                          MeasureSpacingFacts(*m_session), m_drag);
+        const SpacingFacts facts = MeasureSpacingFacts(*m_session);
+        ChooseSpacingDrag(m_handle, ShiftHeld(), CtrlHeld(), m_session->container, facts, m_drag);
+        m_feedback = DragFeedbackOf(m_drag, facts);
+        BeginTextDragFeedback(p, m_drag.rect);
         DrawDragFeedback();
+        TextDragFeedbackPoints().shown = true;
         CTool::OnDrag(phase);
         return;
       }
+    }
+    if (m_handleDrag && phase != framework::DRAG_END) {
+      // The rectangle follows the mouse, with the value dragged in the hint line.
+      if (UpdateTextDragFeedback(m_feedback, p, View())) m_drag.rect = TextDragFeedbackPoints().rect;
+      CTool::OnDrag(phase);
+      return;
     }
     if (m_handleDrag) {
       DrawDragFeedback();
@@ -524,6 +535,41 @@ int16_t CTextTool::HitHandle() const {
   return -1;
 }
 
+CTextDragContext DragFeedbackOf(const SpacingDrag& drag, const SpacingFacts& facts) {
+  CTextDragContext context;
+  context.origin = {drag.start.left, drag.start.top};
+  context.firstCorner = {drag.start.left, drag.start.top};
+  context.secondCorner = {drag.start.right, drag.start.bottom};
+  context.divisor = drag.divisor;
+  context.base = drag.base;
+  if (drag.message) context.format = foundation::LoadProgramString(drag.message, "");
+  switch (drag.kind) {
+    case TEXTDRAG_TRACKING:
+    case TEXTDRAG_WORD_SPACING:
+      context.mode = drag.kind == TEXTDRAG_TRACKING ? TEXTFEEDBACK_ACROSS : TEXTFEEDBACK_ACROSS_2;
+      context.extent = drag.start.bottom - drag.start.top;
+      context.reference = std::max<int32_t>(facts.blankWidth, 1);
+      break;
+    case TEXTDRAG_WIDTH:
+      context.mode = TEXTFEEDBACK_ACROSS_PLAIN;
+      context.extent = drag.start.bottom - drag.start.top;
+      break;
+    case TEXTDRAG_LEADING:
+    case TEXTDRAG_PARAGRAPH_SPACING:
+      context.mode = drag.kind == TEXTDRAG_LEADING ? TEXTFEEDBACK_DOWN : TEXTFEEDBACK_DOWN_2;
+      context.extent = drag.start.right - drag.start.left;
+      if (const foundation::UnitDef* points = foundation::GetBuiltinUnit(foundation::UNIT_POINTS))
+        context.unit = *points;
+      break;
+    case TEXTDRAG_HEIGHT:
+      context.mode = TEXTFEEDBACK_DOWN_PLAIN;
+      context.extent = drag.start.right - drag.start.left;
+      break;
+    default: context.mode = TEXTFEEDBACK_MOVE; break;
+  }
+  return context;
+}
+
 void CTextTool::DrawDragFeedback() {
   DrawShapeFeedback(View(), nullptr, &m_drag.rect, 3);
 }
@@ -681,6 +727,11 @@ text::CTextEditor* CShapeTextTool::CreateEditSession() {
 }
 
 // --- The entry tool ------------------------------------------------------------------------
+
+void CTextEntryTool::Activate(HWND window) {
+  CTool::Activate(window);
+  app::ShowTextRibbon();
+}
 
 int16_t CTextEntryTool::IsAvailable() const {
   return m_plain ? m_plain->IsAvailable() : 0;

@@ -13,6 +13,7 @@
 
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"
+#include "tools/textdragfeedback.h"
 #include "tools/texthandles.h"
 #include "tools/tool.h"
 
@@ -44,7 +45,8 @@ class CTextTool : public CTool {
   ~CTextTool() override;
 
   // SelectTextTool: the listener joins the text attribute contexts, the tool becomes the
-  // active text tool, accelerator table 3 is loaded and the current session taken.
+  // active text tool, accelerator table 3 is loaded and the current session taken; the text
+  // ribbon shows.
   void Activate(HWND window) override;
   // ReleaseTextTool: the edit's display goes, the accelerators come back and the entry tool
   // becomes the sticky tool views return to.
@@ -124,6 +126,7 @@ class CTextTool : public CTool {
   bool m_overflowShown = false;
   int16_t m_handle = -1;
   SpacingDrag m_drag;
+  CTextDragContext m_feedback;
   geometry::PointL m_dragOrigin = {0, 0};
   int16_t m_kerningKey = 0;
   uint16_t m_savedAccelerators = 0;
@@ -166,6 +169,8 @@ inline constexpr uint16_t CMD_TEXT_BUTTON = 10;
 class CTextEntryTool : public CTool {
  public:
   explicit CTextEntryTool(CPlainTextTool* plain) : m_plain(plain) {}
+  // The text ribbon shows with the tool.
+  void Activate(HWND window) override;
   int16_t IsAvailable() const override;
   // Asked for the Text button (10), whether it is available.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -213,6 +218,11 @@ inline constexpr uint16_t kMarkerCursorIds[5] = {1055, 1054, 1052, 1053, 1051};
 graphics::CursorHolder& TextMarkerCursor(int16_t dragKind);
 // The exit of the text tools' objects: the marker cursors are destroyed, flow first.
 void DestroyTextMarkerCursors();
+
+// The feedback of a handle drag chosen for the text's facts: its mode by the drag's kind,
+// the start frame's origin, extent and corners, the drag's divisor and base, a blank's width
+// as the reference of percentages, the drag's status text as the hint's format.
+CTextDragContext DragFeedbackOf(const SpacingDrag& drag, const SpacingFacts& facts);
 
 // The text tool that is selected (null when none is).
 CTextTool* ActiveTextTool();

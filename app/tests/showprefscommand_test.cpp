@@ -7,6 +7,7 @@
 #include "app/pagelayerdialogs.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 #include "showmedia/showprefsdialog.h"
 
@@ -121,6 +122,35 @@ TEST_F(ShowPrefsCommandTest, TheFullDialogWithShiftChecksItsSecondsAndCancelKeep
   EXPECT_EQ(Setting("RunAllAutoTime"), 45);
   EXPECT_EQ(Setting("RunAsSpecified"), 0);
   EXPECT_EQ(Setting("DimBodyText"), 1);
+}
+
+// Typing in the seconds field: each text as one change, from "All Manual" and 30 seconds.
+TEST_F(ShowPrefsCommandTest, TypedSecondsSelectAutomaticAndKeepTheStoredNumber) {
+  const struct {
+    const char* typed;
+    bool beeps;
+    const char* shown;
+    int stored;
+  } cases[] = {
+      {"45", false, "45", 45},  {"900", false, "900", 900}, {"901", true, "30", 30},
+      {"4a", true, "30", 30},   {"-3", true, "30", 30},     {"", false, "", 0},
+      {"65536", true, "30", 30},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Open(true, [&](HWND dialog) {
+      SetDlgItemText(dialog, PREFS_SECONDS, "30");
+      CheckRadioButton(dialog, PREFS_ALL_AUTOMATIC, PREFS_AS_SPECIFIED, PREFS_ALL_MANUAL);
+      const uint32_t beeps = platform::MessageBeepCount();
+      SetDlgItemText(dialog, PREFS_SECONDS, c.typed);
+      EXPECT_EQ(platform::MessageBeepCount() - beeps, c.beeps ? 1u : 0u) << c.typed;
+      char text[20] = {};
+      GetDlgItemText(dialog, PREFS_SECONDS, text, sizeof text);
+      EXPECT_STREQ(text, c.shown) << c.typed;
+      EXPECT_TRUE(IsDlgButtonChecked(dialog, PREFS_ALL_AUTOMATIC)) << c.typed;
+      Press(dialog, IDOK);
+    }));
+    EXPECT_EQ(Setting("RunAllAutoTime"), c.stored) << c.typed;
+  }
 }
 
 }  // namespace

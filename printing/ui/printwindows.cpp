@@ -5,6 +5,7 @@
 
 #include "app/commandmaps.h"
 #include "app/documentwindow.h"
+#include "app/textribbon.h"
 #include "framework/eventtarget.h"
 #include "nativefile/savedocument.h"
 #include "printing/targetprinter.h"
@@ -68,6 +69,9 @@ void InstallPrintingWindows(HINSTANCE module) {
   g_windows->separation.FindProgram(module);
   app::BindCommandTarget(app::CommandTarget::kSeparationCommand, &g_windows->separation);
   BindPrintCommands(g_windows);
+  // The text ribbon's alignment buttons drop the pickers.
+  app::GetTextRibbonTargets().horizontalPicker = &g_windows->across;
+  app::GetTextRibbonTargets().verticalPicker = &g_windows->down;
   PrintingUpcalls calls = GetPrintingUpcalls();
   calls.printStatusWindow = [] { return g_windows ? g_windows->status.m_hWnd : HWND(0); };
   calls.setPrintGauge = [](int16_t percent) {
@@ -99,6 +103,8 @@ void RemovePrintingWindows() {
   app::SetFileProgressDisplay(app::FileProgressDisplay{});
   SetPrintingUpcalls(g_previousCalls);
   BindPrintCommands(nullptr);
+  app::GetTextRibbonTargets().horizontalPicker = nullptr;
+  app::GetTextRibbonTargets().verticalPicker = nullptr;
   if (app::BoundCommandTarget(app::CommandTarget::kSeparationCommand) == &g_windows->separation)
     app::BindCommandTarget(app::CommandTarget::kSeparationCommand, nullptr);
   for (dialogs::CQmDialog* panel :

@@ -139,6 +139,21 @@ TEST_F(FontListTest, TheEnumeratedFacesAreTheInstalledFonts) {
 
 // Recalling the same face and size twice keeps one entry, at the tail; the menu holds one
 // item per entry under the ids from 3328.
+TEST_F(FontListTest, RecallEntriesAreOneFontOnlyForTheSameFaceAndSize) {
+  const FontRecallEntry arial{0, "Arial", 0, 2823};
+  const struct {
+    FontRecallEntry other;
+    bool same;
+  } cases[] = {
+      {{3, "Arial", 2, 2823}, true},  // the face index and family do not count
+      {{0, "Arial", 0, 3528}, false},
+      {{0, "arial", 0, 2823}, false},
+      {{0, "Arial ", 0, 2823}, false},
+  };
+  EXPECT_TRUE(CompareRecallEntry(arial, arial));
+  for (const auto& c : cases) EXPECT_EQ(CompareRecallEntry(arial, c.other), c.same) << c.other.name;
+}
+
 TEST_F(FontListTest, TheRecallListKeepsEachFaceAndSizeOnce) {
   Enumerate("Arial", 0x20);
   Enumerate("Courier", 0x10);

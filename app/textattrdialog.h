@@ -1,0 +1,155 @@
+// The Text Attributes dialog (template 138, modeless): the current text attributes on four
+// pages, Fonts, Margins, Spacing and Tab Stops, chosen by buttons 10 to 13; the title is the
+// visible page's. Apply writes the visible page into the attribute contexts and from there
+// into the selected text as one undo step, or, with no text selected, into the defaults and
+// the default text style. The dialog shows whatever the contexts say while it is open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "attrdialogs/fontcombo.h"
+#include "dialogs/measurevalue.h"
+#include "dialogs/qmdialog.h"
+#include "foundation/measuresettings.h"
+#include "foundation/statecontext.h"
+#include "framework/eventmap.h"
+#include "textengine/paragraph.h"
+
+namespace app {
+
+inline constexpr uint16_t kTextAttrTemplate = 138;
+enum : uint16_t {
+  TEXTDLG_APPLY = 1,
+  TEXTDLG_CLOSE = 2,
+  TEXTDLG_FONTS_BUTTON = 10,  // to 13: the page buttons
+  TEXTDLG_FONTS_PAGE = 14,    // to 17: the pages
+  // Fonts.
+  TEXTDLG_TYPEFACE = 20,
+  TEXTDLG_SIZE_GROUP = 20,
+  TEXTDLG_POSITION = 21,
+  TEXTDLG_BOLD = 22,
+  TEXTDLG_ITALIC = 23,
+  TEXTDLG_UNDERLINE = 24,
+  TEXTDLG_SMALL_CAPS = 25,
+  TEXTDLG_SAMPLE = 26,
+  // Margins.
+  TEXTDLG_INDENT_GROUP = 30,
+  TEXTDLG_LEFT_GROUP = 31,
+  TEXTDLG_RIGHT_GROUP = 32,
+  TEXTDLG_HALIGN_FIRST = 30,  // to 34
+  TEXTDLG_VALIGN_FIRST = 35,  // to 38
+  // Spacing.
+  TEXTDLG_LEADING_GROUP = 40,
+  TEXTDLG_BEFORE_GROUP = 41,
+  TEXTDLG_AFTER_GROUP = 42,
+  TEXTDLG_HYPHENATION = 40,
+  TEXTDLG_WORD_SPACING = 41,
+  TEXTDLG_TRACKING = 42,
+  TEXTDLG_DROP_CAP_HEIGHT = 43,
+  TEXTDLG_DROP_CAPS = 45,
+  TEXTDLG_NOT_DEFAULT = 46,
+  TEXTDLG_DEFAULT_LEADING = 47,
+  // Tab Stops.
+  TEXTDLG_FLUSH_LEFT = 50,  // to 53: flush left, flush right, centre, decimal
+  TEXTDLG_TAB_GROUP = 50,
+  TEXTDLG_ADD_TAB = 54,
+  TEXTDLG_REPEAT_TAB = 55,
+  TEXTDLG_LEADER = 57,
+  TEXTDLG_DELETE_TAB = 58,
+  TEXTDLG_EMPTY_TABS = 59,
+  TEXTDLG_TAB_LIST = 60,
+};
+// The strings: the sample text, the positions, the leaders and the overwrite question.
+enum : uint16_t {
+  IDS_TEXT_SAMPLE = 195,
+  IDS_TEXT_POSITION_FIRST = 3328,
+  IDS_TAB_LEADER_FIRST = 3072,
+  IDS_TAB_OVERWRITE = 28717,
+};
+enum : int16_t { TEXTPAGE_FONTS = 0, TEXTPAGE_MARGINS = 1, TEXTPAGE_SPACING = 2, TEXTPAGE_TABS = 3 };
+// The reference width of percentages when no document is open: a blank of 8 points.
+inline constexpr int32_t kNoDocumentBlankWidth = 2778;
+
+// The text of a tab list item, "%08li,%d,%d" (position, kind, leader index), and back; false
+// for a text that is no item.
+std::string TabItemText(int32_t position, int16_t kind, int16_t leader);
+bool ParseTabItem(const char* text, int32_t& position, int16_t& kind, int16_t& leader);
+
+// The percentages the Spacing page shows against a reference width (0 taken as giving 100).
+int32_t WordSpacingPercent(int32_t wordSpacing, int32_t reference);
+int32_t TrackingPercent(int32_t tracking, int32_t reference);
+
+class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+ public:
+  CTextAttrDialog();
+  ~CTextAttrDialog() override;
+
+  // EVT_EXECUTE opens the dialog on the current page (or turns an open one to it); EVT_QUERY 1.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  int16_t OnInitDialog(HWND focus) override;
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
+  void Close(int16_t result) override;
+  foundation::CStateListener* Listener() override { return this; }
+  // A context changed (not through the dialog's own Apply): its controls shown again.
+  void OnChange(foundation::CStateContext* context) override;
+
+  void ShowPage(int16_t page);
+  void Apply();
+  // The tab list: one tab at the position field, ten after the selected one (or 0) at the
+  // field's interval; a position already listed asks first, and No stops.
+  void AddTab(bool repeat);
+  HWND Item(uint16_t id) const;
+  // The blank's width of the current attributes (2778 without a document).
+  int32_t ReferenceWidth() const;
+
+  dialogs::CMeasureValue& SizeField() { return m_size; }
+  dialogs::CMeasureValue& TabPosition() { return m_tabPosition; }
+  attrdialogs::CAttrValueControl& Typeface() { return m_typeface; }
+
+ private:
+  void ShowChars();
+  void ShowFlags();
+  void ShowParagraph();
+  void FillTabList();
+  void UpdateTabButtons();
+  void ReadFonts();
+  void ReadMargins();
+  void ReadSpacing();
+  void ReadTabs();
+  int16_t DrawItem(const DRAWITEMSTRUCT& item);
+  void Follow(bool on);
+
+  foundation::CInheritedSettings m_units;
+  foundation::CInheritedSettings m_points;
+  dialogs::CMeasureValue m_size{&m_points, 3, 0, 1};
+  dialogs::CMeasureValue m_indent{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_left{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_right{&m_units, 3, 0, 1};
+  dialogs::CMeasureValue m_leading{&m_points, 3, 0, 1};
+  dialogs::CMeasureValue m_before{&m_points, 3, 0, 1};
+  dialogs::CMeasureValue m_after{&m_points, 3, 0, 1};
+  dialogs::CMeasureValue m_tabPosition{&m_units, 3, 12700, 1};
+  attrdialogs::CAttrValueControl m_typeface{false, nullptr, 0};
+  framework::CEventTarget m_member;
+  framework::EventMapEntry m_map[12];
+  bool m_following = false;
+  bool m_applying = false;
+  bool m_showing = false;
+};
+
+// The program's dialog and the command object of command 328 that opens it.
+CTextAttrDialog* GetTextAttrDialog();
+class COpenTextAttrDialog : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+COpenTextAttrDialog& OpenTextAttrDialogCommand();
+// Destroys the dialog (at exit).
+void DestroyTextAttrDialog();
+
+}  // namespace app

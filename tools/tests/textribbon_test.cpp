@@ -1,0 +1,185 @@
+// The text ribbon and the text attribute commands in the running program: the keys and the
+// ribbon's buttons with nothing selected (the defaults and the profile's default style), with
+// a selected text (one undo step), the size steps, the typeface combo and the ribbon's look.
+#include <gtest/gtest.h>
+
+#include "app/textattrcommand.h"
+#include "app/textribbon.h"
+#include "document/textsymbol.h"
+#include "document/undohistory.h"
+#include "text/applytext.h"
+#include "text/textattrs.h"
+#include "text/textblock.h"
+#include "text/fontlist.h"
+#include "platform/platform.h"
+#include "tools/tests/runningprogram.h"
+#include "tools/texttools.h"
+
+namespace tools {
+namespace {
+
+using app::CTextRibbon;
+
+class TextRibbonProgram : public testing::RunningProgram {
+ protected:
+  void SetUp() override {
+    // The attributes are the program's for the whole run: each test starts from the start's.
+    text::ResetTextAttributeContexts();
+    RunningProgram::SetUp();
+    if (HasFatalFailure()) return;
+    // The text tool: its ribbon shows.
+    Command(CMD_TEXT_BUTTON);
+    ribbon = app::GetTextRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_TRUE(ribbon->IsShown());
+  }
+  void TearDown() override {
+    RunningProgram::TearDown();
+    // The next test finds the attributes as a fresh program does.
+    text::ResetTextAttributeContexts();
+  }
+  HWND Item(uint16_t id) const {
+    HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_FONT_PANEL);
+    return GetDlgItem(panel, id);
+  }
+  static void Keys(UINT key, bool shift = false) {
+    testkit::KeyDown(VK_CONTROL);
+    if (shift) testkit::KeyDown(VK_SHIFT);
+    testkit::KeyDown(key);
+    testkit::KeyUp(key);
+    if (shift) testkit::KeyUp(VK_SHIFT);
+    testkit::KeyUp(VK_CONTROL);
+    app::PumpThroughTheApplicationForTests();
+  }
+  static const graphics::FontRecord* FontOf(const document::CSymbol* symbol) {
+    const auto* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+    return block ? block->Record().font.get() : nullptr;
+  }
+  static const document::CSymbol* FirstSelected(document::CViewRecord& view) {
+    const document::CSymbol* first = nullptr;
+    document::EnumSelection(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          first = symbol;
+          return 0;
+        },
+        view.selection);
+    return first;
+  }
+  // A notification of the combo to the ribbon, as the box sends it.
+  void Notify(uint16_t code) const {
+    SendMessage(GetParent(ribbon->FontList().m_hWnd), WM_COMMAND, app::TEXTRIBBON_FONT_LIST,
+                MAKELPARAM(ribbon->FontList().m_hWnd, code));
+  }
+  CTextRibbon* ribbon = nullptr;
+};
+
+TEST_F(TextRibbonProgram, CtrlBWithNothingSelectedMakesTheDefaultsBold) {
+  ASSERT_EQ(text::CharAttrContext().bold, 0);
+  Keys('B');
+  EXPECT_EQ(text::CharAttrContext().bold, 1);
+  EXPECT_EQ(int(text::CharAttrContext().stored.weight), 700);
+  EXPECT_EQ(SendMessage(Item(app::TEXTCMD_BOLD), WM_USER + 0, 0, 0), 1);
+  // The profile's default text style is bold now.
+  text::DefaultTextStyle style;
+  ASSERT_NE(text::LoadDefaultTextStyle(false, style), nullptr);
+  ASSERT_TRUE(style.font);
+  EXPECT_EQ(int(style.font->weight), 700);
+  // So is the next text.
+  Command(CMD_TEXT_BUTTON);
+  const document::CSymbol* made =
+      CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "bold");
+  ASSERT_NE(FontOf(made), nullptr);
+  EXPECT_EQ(int(FontOf(made)->weight), 700);
+}
+
+TEST_F(TextRibbonProgram, SizeStepsScriptsAndCheckedStates) {
+  app::CTextAttrCommand& command = app::TextAttrCommand();
+  text::SetCharSize(1000);
+  command.Run(app::TEXTCMD_REDUCE);
+  EXPECT_EQ(text::CharAttrContext().size, text::kMinTextSize);
+  command.Run(app::TEXTCMD_ENLARGE);
+  EXPECT_EQ(text::CharAttrContext().size, 2 * text::kMinTextSize);
+  EXPECT_EQ(command.HandleEvent(app::TEXTCMD_ENLARGE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  // Superscript turns subscript off, in the context and in the stored style.
+  Keys('K', true);
+  ASSERT_EQ(text::TextFlagsContext().subscript, 1);
+  Keys('K');
+  EXPECT_EQ(text::TextFlagsContext().superscript, 1);
+  EXPECT_EQ(text::TextFlagsContext().subscript, 0);
+  EXPECT_EQ(text::TextFlagsContext().stored.flags & textengine::TEXTSTYLE_SUBSCRIPT, 0);
+  EXPECT_NE(text::TextFlagsContext().stored.flags & textengine::TEXTSTYLE_SUPERSCRIPT, 0);
+  EXPECT_EQ(command.HandleEvent(app::TEXTCMD_SUPERSCRIPT, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  // The size field shows the size in points, and a typed size runs the size command.
+  HWND edit = Item(app::TEXTCMD_SIZE_EDIT);
+  ASSERT_TRUE(edit);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+  testkit::TypeText("12");
+  Settle();
+  platform::ClockAdvance(1100);
+  Settle();
+  EXPECT_NEAR(text::CharAttrContext().size, 12 * 25400 / 72, 2);
+  // A size past 3000 points is taken as 3000.
+  command.Run(app::TEXTCMD_SIZE_EDIT, 2000000000);
+  EXPECT_EQ(text::CharAttrContext().size, app::kMaxTextSize);
+}
+
+TEST_F(TextRibbonProgram, BoldOnASelectedTextIsOneUndoStep) {
+  const document::CSymbol* made =
+      CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "plain");
+  ASSERT_NE(made, nullptr);
+  framework::SetCurrentTool(nullptr);
+  Command(316);  // the pick tool; the text stays selected
+  Settle();
+  ASSERT_TRUE(app::TextSelectionCase());
+  document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_NE(history, nullptr);
+  const uint32_t records = history->RecordCount();
+  Keys('B');
+  document::CViewRecord* view = document::GetActiveView();
+  ASSERT_NE(view, nullptr);
+  const document::CSymbol* bold = FirstSelected(*view);
+  ASSERT_NE(FontOf(bold), nullptr);
+  EXPECT_EQ(int(FontOf(bold)->weight), 700);
+  EXPECT_GT(history->RecordCount(), records);
+  ASSERT_NE(history->Current(), nullptr);
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_TEXT_STYLE_CHANGE);
+  // The defaults stayed as they were.
+  EXPECT_NE(int(text::CharAttrContext().stored.weight), 700);
+  Command(512);
+  const document::CSymbol* back = FirstSelected(*view);
+  ASSERT_NE(FontOf(back), nullptr);
+  EXPECT_EQ(int(FontOf(back)->weight), 400);
+}
+
+TEST_F(TextRibbonProgram, TheComboListsTheFacesAndTellsTheFaceCommandWhenItCloses) {
+  HWND combo = ribbon->FontList().m_hWnd;
+  ASSERT_TRUE(combo);
+  ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), LRESULT(text::FontList().size()));
+  ASSERT_GE(text::FontList().size(), 2u);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  Settle();
+  RECT r;
+  GetWindowRect(ribbon->m_hWnd, &r);
+  // The ribbon with its list open: the list hangs below the ribbon.
+  const RECT shot = {r.left, r.top, r.right, int16_t(r.bottom + 160)};
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shot),
+                                          INKSTRA_TEST_DATA "/text/textribbon.png"),
+            "");
+  // Choosing the second face and closing the list: the face command takes it.
+  SendMessage(combo, CB_SETCURSEL, 1, 0);
+  Notify(CBN_SELENDOK);
+  SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  Notify(CBN_CLOSEUP);
+  Settle();
+  EXPECT_EQ(text::CharAttrContext().face, 1);
+  EXPECT_TRUE(ribbon->FontList().ChoiceConfirmed());
+  Notify(CBN_SELENDCANCEL);
+  Notify(CBN_SETFOCUS);
+  EXPECT_FALSE(ribbon->FontList().ChoiceConfirmed());
+  EXPECT_TRUE(ribbon->FontList().HasFocus());
+  EXPECT_EQ(ribbon->FontList().SelectionAtFocus(), 1);
+}
+
+}  // namespace
+}  // namespace tools
