@@ -246,6 +246,7 @@ TEST_F(PlaybackTest, ALinkedVideoPlaysInItsOwnWindowInsideTheShow) {
 TEST_F(PlaybackTest, TheFadeIsHeardFallingToSilence) {
   // The background sound of page 2 (volume 80, a fade-out of a second) over three pages: the
   // show's sound, captured, plays at 80 % through pages 2 to 4 and falls away when page 5 comes.
+  mkdir((testkit::Home() + "/showtones").c_str(), 0755);
   const std::string capture = testkit::Home() + "/showtones/fade.wav";
   std::remove(capture.c_str());
   platform::SetSoundSink(platform::SoundSink::Capture, capture);
@@ -280,6 +281,7 @@ TEST_F(PlaybackTest, TheFadeIsHeardFallingToSilence) {
 TEST_F(PlaybackTest, AnAnimationPlaysAtItsItemInItsOwnPlayWindow) {
   // The animation's play window, found by its class and the full path of the file, moves to the
   // item's place on the slide, the show's origin added.
+  mkdir((testkit::Home() + "/showtones").c_str(), 0755);
   const std::string host = testkit::Home() + "/showtones/walk.flc";
   ASSERT_TRUE(testkit::WriteHostFile(host, testkit::FlcAnimation(40, 66)));
   const std::string dos = platform::HostToDosPath(host);
