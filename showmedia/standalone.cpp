@@ -357,11 +357,14 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
 }
 
 int16_t EstimateStandaloneSize(CShowDocument& show, const graphics::CRenderContext& reference,
-                               const ShowScreenFormat& screen, uint32_t& total) {
+                               const ShowScreenFormat& screen, uint32_t& total,
+                               int16_t (*progress)(int16_t percent, void* data), void* progressData) {
   total = 0;
   StandaloneBuild build;
   build.screen = screen;
   build.estimate = &total;
+  build.progress = progress;
+  build.progressData = progressData;
   if (!WriteShowArchive(show, reference, build)) return 0;
   std::string templ = foundation::LoadProgramString(STR_SHOW_TEMPLATE_NAME, "velaro.300");
   const std::string name = templ;
