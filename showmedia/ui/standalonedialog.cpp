@@ -8,6 +8,7 @@
 #include "foundation/units.h"
 #include "platform/classlib/winapp.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
 #include "showmedia/showprefsdialog.h"
 #include "showmedia/ui/slideshowcommands.h"
 
@@ -146,8 +147,11 @@ BOOL CCreateStandaloneDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       HDC screen = GetDC(0);
       graphics::CRenderContext context;
       uint32_t total = 0;
-      if (screen && context.InitFromDC(screen) &&
-          EstimateStandaloneSize(m_show, context, m_screen, total, &PumpProgress, &progress)) {
+      RegisterShowOleDocument("Velaro", "");
+      const bool estimated = screen && context.InitFromDC(screen) &&
+                             EstimateStandaloneSize(m_show, context, m_screen, total, &PumpProgress, &progress);
+      RevokeShowOleDocument();
+      if (estimated) {
         m_estimate = FormatEstimate(total);
         SetDlgItemText(m_hWnd, STANDALONE_ESTIMATE_TEXT, m_estimate.c_str());
       }
@@ -196,7 +200,10 @@ int16_t BuildStandaloneShow(int16_t longForm, const CVelaroPrefs& prefs, HWND ow
   build.screen = dialog.Screen();
   build.progress = &PumpProgress;
   build.progressData = &progress;
+  // The slides' embedded objects are cloned into the show's own client document.
+  RegisterShowOleDocument("Velaro", "");
   const int16_t written = WriteShowArchive(show, context, build);
+  RevokeShowOleDocument();
   ReleaseDC(0, screen);
   return written;
 }
