@@ -21,6 +21,8 @@
 #include "showmedia/transitionedit.h"
 #include "showmedia/ui/slideshowcommands.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
+#include "win/shellapi.h"
 #include "showmedia/ui/diskettedialog.h"
 #include "showmedia/ui/standalonedialog.h"
 #include "showmedia/ui/transitiondialog.h"
@@ -558,6 +560,38 @@ TEST_F(SlideSorterTest, ThePicturesLiveInTheDrawingsThumbnailPart) {
       EXPECT_NE(part->Image(uint32_t(i)), nullptr) << i;
     }
   EXPECT_NE(part->Image(0), nullptr);
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, AnObjectOfTheProgramsOwnClassPlaysOnlyWithAPlayVerb) {
+  // The program serves its own drawings. Its class offers Edit only, so a slide object of it
+  // plays nothing; with a Play verb entered for the class (as an installation may have), Play
+  // activates the object through the program's own server.
+  RegisterShowOleDocument("Velaro", "");
+  const RECT rect{10, 10, 110, 60};
+  auto* plain = new CShowOleItem(&ShowOleDocument());
+  ASSERT_TRUE(plain->CreateNewObject("OnxInkstra", "object one"));
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(plain->Play(rect, frame), 0);
+  EXPECT_TRUE(plain->IsPlaying());
+  const std::string verbs = "OnxInkstra\\protocol\\StdFileEditing\\verb";
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str(), REG_SZ, "&Play", 0), ERROR_SUCCESS);
+  auto* played = new CShowOleItem(&ShowOleDocument());
+  ASSERT_TRUE(played->CreateNewObject("OnxInkstra", "object two"));
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(played->Play(rect, frame), 1);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(played->IsPlaying());
+  // The program's server shows the object's drawing in a window of its own.
+  EXPECT_TRUE(app::ActiveDocumentWindow() && IsWindowVisible(app::ActiveDocumentWindow()->m_hWnd));
+  RegDeleteKey(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str());
+  RevokeShowOleDocument();
+  app::PumpThroughTheApplicationForTests();
 }
 
 }  // namespace
