@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/cancelrequest.h"
 #include "foundation/crc32.h"
 #include "foundation/filelib.h"
 #include "foundation/units.h"
@@ -70,24 +71,6 @@ void Report(uint16_t id, uint16_t location, const DisketteJob& job, const char* 
   ShowShowError(id, location, kModuleDiskettes, job.owner, detail);
 }
 
-void PumpDialogMessages(HWND dialog) {
-  MSG msg;
-  if (!dialog) {
-    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
-    return;
-  }
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (!IsDialogMessage(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
-}
-
-void SetProgress(uint32_t percent, HWND dialog) {
-  if (dialog) SendDlgItemMessage(dialog, 10, 0x613, WPARAM(std::min<uint32_t>(percent, 100)), 1);
-}
-
 struct EncodeState {
   DisketteJob* job;
   bool failed = false;
@@ -95,9 +78,50 @@ struct EncodeState {
 
 }  // namespace
 
-bool& ShowCancelFlag() {
-  static bool cancel = false;
-  return cancel;
+void PumpDialogMessages(HWND dialog) {
+  MSG msg;
+  if (!dialog) {
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    return;
+  }
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      ShowCancelFlag() = 1;
+      return;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      ShowCancelFlag() = 1;
+      continue;
+    }
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+    if (input && !IsWindow(dialog)) continue;
+    if (input && msg.hwnd != dialog && !IsChild(dialog, msg.hwnd)) continue;
+    if (IsWindow(dialog) && IsDialogMessage(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+void SetProgress(uint32_t percent, HWND dialog) {
+  if (dialog && IsWindow(dialog))
+    SendDlgItemMessage(dialog, 10, 0x613, WPARAM(std::min<uint32_t>(percent, 100)), 1);
+}
+
+void SetProgressTitle(uint16_t stringId, HWND dialog) {
+  static uint16_t kept = 0;
+  if (stringId) kept = stringId;
+  if (dialog && IsWindow(dialog) && kept) {
+    const std::string title = foundation::LoadProgramString(kept, "");
+    if (!title.empty()) SetWindowText(dialog, title.c_str());
+  }
+  SetProgress(0, dialog);
+  ShowCancelFlag() = 0;
+}
+
+int16_t& ShowCancelFlag() {
+  return foundation::CancelRequestFlag();
 }
 
 uint32_t RoundUpToCluster(uint32_t size, uint32_t clusterSize) {
@@ -548,10 +572,12 @@ bool CollectShowFiles(ShowArchiveFile& container, const CScriptInfo& header,
 
 }  // namespace
 
-bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner) {
+bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner,
+                          HWND progressDialog) {
   DisketteJob job;
   job.owner = owner;
-  ShowCancelFlag() = false;
+  job.progressDialog = progressDialog;
+  SetProgressTitle(STR_SHOW_CREATING_ARCHIVE, progressDialog);
   char temp[144] = {};
   GetTempFileName(0, "SAV", 0, temp);
   foundation::DeleteFileByName(temp);
@@ -567,13 +593,18 @@ bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HW
     const uint32_t offset = AppendArchiveFile(temp, job.files[i].c_str(), &error, job);
     if (!offset) {
       job.errorCode = error;
-      Report(STR_SHOW_WRITE_PIECE, 1100, job, job.files[i].c_str());
+      // Cancelled: the run ends without a message.
+      if (error != DISKERR_CANCELLED && !ShowCancelFlag())
+        Report(STR_SHOW_WRITE_PIECE, 1100, job, job.files[i].c_str());
       ok = false;
       break;
     }
     job.progressDone += Get32(&job.memberHeader[4]);
   }
+  if (ok && ShowCancelFlag()) ok = false;
   if (ok) {
+    SetProgress(100, progressDialog);
+    SetProgressTitle(STR_SHOW_SPLITTING_ARCHIVE, progressDialog);
     char name[260] = {};
     foundation::SplitPath(standalonePath, nullptr, nullptr, name, nullptr);
     ok = WriteDisketteArchive(temp, name, targetPath, job);

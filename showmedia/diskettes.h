@@ -54,7 +54,7 @@ struct DisketteJob {
 };
 
 // The program-wide cancel flag of long show operations (the progress dialog's Cancel sets it).
-bool& ShowCancelFlag();
+int16_t& ShowCancelFlag();
 
 uint32_t RoundUpToCluster(uint32_t size, uint32_t clusterSize);
 
@@ -79,7 +79,17 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
 // Copy to Diskette once its file and target are chosen: the standalone show and every media file
 // its records and show-level slots play, packed into a temporary master archive and split onto
 // the target. A file that cannot be carried or appended ends the run (5533, or 5519 naming it).
-bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner);
+// With a progress dialog (template 247) its title names the phase (956 "Creating Archive File",
+// then 957 "Splitting Archive File"), its gauge follows the work, and its Cancel stops it.
+bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HWND owner,
+                          HWND progressDialog = 0);
+
+// The progress dialog's caption from the string (kept when id is 0), its gauge at 0 and the
+// cancel flag cleared; the gauge (control 10) at a percentage; the dialog's waiting messages
+// (Escape anywhere cancels; other input reaches only the dialog).
+void SetProgressTitle(uint16_t stringId, HWND dialog);
+void SetProgress(uint32_t percent, HWND dialog);
+void PumpDialogMessages(HWND dialog);
 
 // The piece "%.8s.%03u" of the disk in the directory.
 std::string ArchivePieceName(const char* directory, const char* baseName, uint16_t disk);

@@ -2,8 +2,22 @@
 #include "showmedia/fieldlist.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "foundation/units.h"
 
 namespace showmedia {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
 
 namespace {
 
@@ -84,6 +98,29 @@ int32_t FieldNumber(const std::string& field) {
   for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
     value = std::min<int64_t>(value * 10 + (field[i] - '0'), int64_t(1) << 32);
   return int32_t(uint32_t(negative ? -value : value));
+}
+
+std::string MakeCatalogDescription() {
+  static const char* const kDefaults[kCatalogDescriptionFields] = {"0",      " ", "<none>", "<none>",
+                                                                   " ",      " ", "(null)"};
+  std::string list = MakeInvalidFieldList(kCatalogDescriptionFields);
+  for (int n = 0; n < kCatalogDescriptionFields; ++n) list = SetListField(list, kDefaults[n], n);
+  return list;
+}
+
+int16_t DescriptionMediaType(const std::string& description) {
+  static const char* const kNames[kMediaTypeCount] = {"All Media", "Picture", "Sound", "Movie"};
+  const std::string field = GetListField(description, kDescriptionMediaType);
+  for (int i = 0; i < kMediaTypeCount; ++i) {
+    const std::string name = foundation::LoadProgramString(uint16_t(kMediaTypeNameFirst + i), kNames[i]);
+    if (!name.empty() && SameText(field, name)) return int16_t(i);
+  }
+  return 0;
+}
+
+int32_t DescriptionNumber(const std::string& description) {
+  const std::string field = GetListField(description, kDescriptionNumber);
+  return SameText(field, "(null)") ? 0 : FieldNumber(field);
 }
 
 }  // namespace showmedia

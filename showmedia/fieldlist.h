@@ -31,4 +31,15 @@ std::string SetSubListField(const std::string& list, const std::string& value, i
 // reads 0.
 int32_t FieldNumber(const std::string& field);
 
+// The media catalog's description of its current item: seven fields, "0", " ", "<none>",
+// "<none>", " ", " ", "(null)" until the catalog fills them. Field 4 is a media type's name
+// (strings 20150 "All Media" to 20153 "Movie"), read as its index without regard to case (0
+// for any other text); field 6 a number, where "(null)" reads 0.
+enum : int { kCatalogDescriptionFields = 7, kDescriptionMediaType = 4, kDescriptionNumber = 6 };
+inline constexpr uint16_t kMediaTypeNameFirst = 20150;
+inline constexpr int kMediaTypeCount = 4;
+std::string MakeCatalogDescription();
+int16_t DescriptionMediaType(const std::string& description);
+int32_t DescriptionNumber(const std::string& description);
+
 }  // namespace showmedia

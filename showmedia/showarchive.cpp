@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/devicebitmap.h"
 #include "imaging/packeddib.h"
 #include "stream/lzhcoder.h"
 #include "showmedia/showcontainer.h"
@@ -281,9 +282,15 @@ void CSlideRec::Serialize(CArchive& archive) {
   if (bitmap) DeleteObject(bitmap);
   bitmap = 0;
   if (g_showArchiveDC) {
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(image.data());
-    bitmap = CreateDIBitmap(g_showArchiveDC, &info->bmiHeader, CBM_INIT,
-                            image.data() + 40 + size_t(colours) * 4, info, DIB_RGB_COLORS);
+    // A display of fewer colours than the image gets it through the ordered dither, whose
+    // origin is the image's place on the slide, so that a build step meets its page's picture.
+    bitmap = imaging::DitherDibForDevice(image.data(), image.size(), g_showArchiveDC,
+                                         imaging::DitherOrigin{x, verticalOffset});
+    if (!bitmap) {
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(image.data());
+      bitmap = CreateDIBitmap(g_showArchiveDC, &info->bmiHeader, CBM_INIT,
+                              image.data() + 40 + size_t(colours) * 4, info, DIB_RGB_COLORS);
+    }
     if (!bitmap) ShowImageError(1597);
   }
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "document/metafilesymbol.h"
+#include "document/olesymbol.h"
 #include "document/pagelayers.h"
 #include "foundation/units.h"
 
@@ -69,7 +70,10 @@ void CollectFrom(CShowSlide& slide, const document::SharedList<document::CSymbol
     }
     CHyperlinkProps link;
     (void)link.LoadFromPropertyList(const_cast<document::PropertyList*>(&symbol->Props()));
-    if (!link.HasLink(table)) continue;
+    if (!link.HasLink(table)) {
+      if (dynamic_cast<const document::COleSymbol*>(symbol)) slide.oleSymbols.push_back(symbol);
+      continue;
+    }
     slide.hyperlinkSymbols.push_back(symbol);
     slide.hyperlinkAreas.push_back(transform);
   }
@@ -276,6 +280,7 @@ void LoadSlidePackages(CShowSlide& slide, int16_t wholePage) {
 void CollectHyperlinks(CShowSlide& slide, const document::CDrawElement& element) {
   slide.hyperlinkSymbols.clear();
   slide.hyperlinkAreas.clear();
+  slide.oleSymbols.clear();
   if (auto* page = dynamic_cast<const document::CPage*>(&element)) {
     for (const auto& layer : page->Layers())
       if (layer) CollectFrom(slide, layer->Symbols(), geometry::kIdentityMatrix);

@@ -47,6 +47,8 @@ class CShowSlide {
   std::vector<std::unique_ptr<CShowSlide>> steps;
   std::vector<const document::CSymbol*> hyperlinkSymbols;
   std::vector<geometry::AffineMatrix> hyperlinkAreas;
+  // The embedded objects without a link of their own, which play on the slide.
+  std::vector<const document::CSymbol*> oleSymbols;
   int16_t kind = SLIDE_PAGE;
   int16_t inGroup = 0;
   int16_t groupEnd = 0;

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <new>
 
+#include "document/olesymbol.h"
 #include "foundation/filelib.h"
 #include "foundation/units.h"
 #include "showmedia/fieldlist.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
 #include "showmedia/slidepictures.h"
 
 namespace showmedia {
@@ -51,6 +53,31 @@ std::vector<const document::CSymbol*> SymbolsOf(const document::CDrawElement* el
   return out;
 }
 
+RECT DeviceRect(const document::CSymbol& symbol, graphics::CRenderContext* context) {
+  if (!context) return RECT{0, 0, 0, 0};
+  const geometry::BoundsL& b = symbol.GetBounds(0x30);
+  geometry::PointL corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+  context->Transform().ObjectToDevicePoints(corners, 2);
+  return {int16_t(std::min(corners[0].x, corners[1].x)), int16_t(std::min(corners[0].y, corners[1].y)),
+          int16_t(std::max(corners[0].x, corners[1].x)), int16_t(std::max(corners[0].y, corners[1].y))};
+}
+
+// The slide's embedded objects as records: each a clone of its object in the show's client
+// document, at the symbol's place. Without that document registered, none are made.
+void AddObjects(CScriptRecList& records, const CShowSlide& step, graphics::CRenderContext* context) {
+  CShowClientDoc& document = ShowOleDocument();
+  if (!document.IsOpen()) return;
+  for (const document::CSymbol* symbol : step.oleSymbols) {
+    const auto* ole = dynamic_cast<const document::COleSymbol*>(symbol);
+    auto* object = ole ? dynamic_cast<const COleClientItem*>(ole->GetItem()) : nullptr;
+    if (!object) continue;
+    auto record = std::make_unique<COleRec>(&document);
+    if (!record->CreateCloneFrom(const_cast<COleClientItem*>(object), "Velaro Player")) continue;
+    record->showRect = DeviceRect(*symbol, context);
+    records.Add(std::move(record));
+  }
+}
+
 void AddHyperlinks(CScriptRecList& records, const CShowSlide& step, graphics::CRenderContext* context,
                    const std::vector<int16_t>* renumber) {
   std::span<const HyperlinkTableEntry> table = ShowLinkTable();
@@ -70,15 +97,7 @@ void AddHyperlinks(CScriptRecList& records, const CShowSlide& step, graphics::CR
     }
     if (record->kind == CHyperlinkRec::kindMedia)
       record->media = std::make_unique<CMCIProps>(const_cast<document::PropertyList*>(&symbol->Props()));
-    if (context) {
-      const geometry::BoundsL& b = symbol->GetBounds(0x30);
-      geometry::PointL corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
-      context->Transform().ObjectToDevicePoints(corners, 2);
-      record->rect = {int16_t(std::min(corners[0].x, corners[1].x)),
-                      int16_t(std::min(corners[0].y, corners[1].y)),
-                      int16_t(std::max(corners[0].x, corners[1].x)),
-                      int16_t(std::max(corners[0].y, corners[1].y))};
-    }
+    if (context) record->rect = DeviceRect(*symbol, context);
     records.Add(std::move(record));
   }
 }
@@ -236,6 +255,7 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument&, const CS
       }
     }
     AddHyperlinks(*records, step, state.slideContext.get(), renumber);
+    AddObjects(*records, step, state.slideContext.get());
   }
   return records;
 }
@@ -357,11 +377,14 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
 }
 
 int16_t EstimateStandaloneSize(CShowDocument& show, const graphics::CRenderContext& reference,
-                               const ShowScreenFormat& screen, uint32_t& total) {
+                               const ShowScreenFormat& screen, uint32_t& total,
+                               int16_t (*progress)(int16_t percent, void* data), void* progressData) {
   total = 0;
   StandaloneBuild build;
   build.screen = screen;
   build.estimate = &total;
+  build.progress = progress;
+  build.progressData = progressData;
   if (!WriteShowArchive(show, reference, build)) return 0;
   std::string templ = foundation::LoadProgramString(STR_SHOW_TEMPLATE_NAME, "velaro.300");
   const std::string name = templ;

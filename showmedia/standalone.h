@@ -86,7 +86,10 @@ struct StandaloneBuild {
 int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& reference,
                          const StandaloneBuild& build);
 // The estimate of the whole show with the player template's size; 0 on failure.
+// The progress callback, as the build's, is called between slides.
 int16_t EstimateStandaloneSize(CShowDocument& show, const graphics::CRenderContext& reference,
-                               const ShowScreenFormat& screen, uint32_t& total);
+                               const ShowScreenFormat& screen, uint32_t& total,
+                               int16_t (*progress)(int16_t percent, void* data) = nullptr,
+                               void* progressData = nullptr);
 
 }  // namespace showmedia

@@ -2,7 +2,8 @@
 """Draws the pictures of a running show: the show window's icon (3000), the next-slide cue
 (icon 3009), the show pointers (cursors 1500-1507, the shapes of the pointer previews) and the
 hotspot hand (cursor 1508), the control panel's button strip (bitmap 50: a 40 x 28 cell per
-button and look) and its speakers (bitmap 51). Run from the source root."""
+button and look) and its speakers (bitmap 51); and the Transition Effects dialog's preview
+(bitmap 151: two slides of 150 x 100, one above the other). Run from the source root."""
 import os
 import struct
 import sys
@@ -177,6 +178,37 @@ def speaker_strip():
     write_bmp16(os.path.join(OUT, 'speaker.bmp'), img)
 
 
+def preview_slides():
+    """Two small slides the preview turns into each other: a title slide (navy, a white title
+    bar, three bullet lines) and a chart slide (teal, yellow bars on a white base line)."""
+    W, H = 150, 100
+    img = [[BLACK] * W for _ in range(2 * H)]
+    for y in range(H):
+        for x in range(W):
+            c = NAVY
+            if 12 <= y <= 26 and 14 <= x <= 136:
+                c = WHITE
+            for k in range(3):
+                top = 40 + k * 18
+                if top <= y <= top + 5:
+                    if 18 <= x <= 23:
+                        c = 11  # yellow bullets
+                    elif 30 <= x <= 30 + 90 - k * 18:
+                        c = SILVER
+            img[y][x] = c
+    for y in range(H):
+        for x in range(W):
+            c = 6  # teal
+            if y == 84 and 12 <= x <= 138:
+                c = WHITE
+            for k, height in enumerate((30, 52, 40, 66)):
+                left = 22 + k * 28
+                if left <= x <= left + 16 and 84 - height <= y < 84:
+                    c = 11
+            img[H + y][x] = c
+    write_bmp16(os.path.join(OUT, 'preview.bmp'), img)
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     write('show.ico', show_icon())
@@ -187,3 +219,4 @@ if __name__ == '__main__':
     write('hotspot.cur', cur(inside(hand), (14, 2)))
     panel_strip()
     speaker_strip()
+    preview_slides()

@@ -302,10 +302,16 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
 int GetModuleFileName(HINSTANCE module, LPSTR fileName, int size) {
   if (!fileName || size <= 0) return 0;
   fileName[0] = '\0';
-  platform::internal::Module* m = GetModule(module);
-  if (!m) return 0;
   std::string dos;
-  if (m->builtin) {
+  platform::internal::Module* m = module ? GetModule(module) : nullptr;
+  if (!module) {
+    // No module: the running program's own file.
+    const std::string host = platform::RealPath("/proc/self/exe");
+    if (host.empty()) return 0;
+    dos = platform::HostToDosPath(host);
+  } else if (!m) {
+    return 0;
+  } else if (m->builtin) {
     dos = platform::SystemDirectoryDos() + "\\" + m->info->name +
           (platform::SameName(m->info->name, "MMSYSTEM") ? ".DLL" : ".EXE");
   } else {

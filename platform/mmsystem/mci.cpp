@@ -122,6 +122,7 @@ void Feed(Entry& e, int64_t uptoMs) {
     e.renderedMs = end;
     if (s.samples.empty()) continue;
     if (!e.audioOn) std::fill(s.samples.begin(), s.samples.end(), int16_t(0));
+    ScaleToOutputVolume(s, OutputVolume(e.dev->Type()));
     PlaySound(s);
   }
 }

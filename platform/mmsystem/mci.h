@@ -101,6 +101,12 @@ std::unique_ptr<Device> MakeVideoDevice();
 
 // The sound a play produced, to the sink.
 void PlaySound(const Sound& sound);
+// The volume of the output a device of the MCI_DEVTYPE_ type plays through (left in the low
+// word, right in the high word): the MIDI output for the sequencer, the CD input for CD audio,
+// the wave output for the others. What a device plays reaches the sink at that level.
+DWORD OutputVolume(UINT deviceType);
+// Scales the samples by the volume (a mono sound by the left and right level's mean).
+void ScaleToOutputVolume(Sound& sound, DWORD volume);
 // Sound devices' streams use this: whether real-time output wants sound early.
 bool SinkIsRealTime();
 

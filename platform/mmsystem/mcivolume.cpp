@@ -1,12 +1,14 @@
 // The audio devices behind the media devices: one wave output, one MIDI
 // output (the synthesiser the sequencer plays through) and two auxiliary
 // inputs, line in and the CD player. Each keeps its volume (left in the low
-// word, right in the high word); the sound sinks play at full level, as a
-// mixer's settings are not part of the sound a device produces.
+// word, right in the high word), and what a device plays reaches the sound sink
+// at the volume of the output it plays through, as a listener hears it (a fade
+// or a master volume is heard, and captured, as it is set).
 #include <algorithm>
 #include <cstring>
 
 #include "platform/media.h"
+#include "platform/mmsystem/mci.h"
 #include "win/mmsystem.h"
 
 namespace platform::mci {
@@ -53,6 +55,27 @@ UINT SetLevel(DWORD* slots, UINT count, UINT device, DWORD volume) {
 }
 
 }  // namespace
+
+namespace platform::mci {
+
+DWORD OutputVolume(UINT deviceType) {
+  const Volumes& v = State();
+  if (deviceType == MCI_DEVTYPE_SEQUENCER) return v.midi;
+  if (deviceType == MCI_DEVTYPE_CD_AUDIO) return v.aux[1];
+  return v.wave;
+}
+
+void ScaleToOutputVolume(Sound& sound, DWORD volume) {
+  if (volume == kFull || !sound.channels) return;
+  const uint32_t left = volume & 0xFFFF, right = volume >> 16;
+  for (size_t i = 0; i < sound.samples.size(); ++i) {
+    uint32_t level = (left + right) / 2;
+    if (sound.channels >= 2) level = (i % sound.channels) == 0 ? left : right;
+    sound.samples[i] = int16_t(int32_t(sound.samples[i]) * int32_t(level) / 0xFFFF);
+  }
+}
+
+}  // namespace platform::mci
 
 namespace platform {
 void ResetMediaForTests() {

@@ -74,6 +74,10 @@ void Chord(std::vector<uint16_t> modifiers, uint16_t vk);
 void TypeText(const std::string& text);
 bool DropFiles(int x, int y, const std::vector<std::string>& dosPaths);
 
+// An FLC animation of `count` frames of 32 x 24, frame i a solid colour index i * 8 + 1 of a
+// grey ramp, at 1000 / speedMs frames per second.
+std::string FlcAnimation(int count, int speedMs);
+
 // The desktop's pixels inside a screen rectangle.
 platform::RgbImage ScreenArea(const RECT& screen);
 // Compares a picture with the reference PNG at a host path: empty when they

@@ -11,6 +11,7 @@
 #include "platform/classlib/wnd.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
+#include "player/tests/showfile.h"
 #include "showmedia/proppak.h"
 #include "showmedia/slidepictures.h"
 #include "showmedia/tests/archivefixture.h"
@@ -21,61 +22,7 @@
 namespace {
 
 using namespace showmedia;
-
-// A standalone show: a stand-in for the program, then per slide a record list (a picture of
-// the slide's colour and a transition whose advance is the slide's index), the header and
-// the trailer.
-std::string MakeShow(int slides, uint16_t width = 640, uint16_t height = 480) {
-  const std::string path = showmedia_test::NewTempPath();
-  showmedia_test::WriteAllBytes(path, std::vector<uint8_t>(300, 0x4D));
-  OFSTRUCT of{};
-  ShowArchiveFile out;
-  out.file = OpenFile(path.c_str(), &of, OF_WRITE);
-  EXPECT_NE(out.file, HFILE_ERROR);
-  _llseek(out.file, 0, 2);
-  out.archive = std::make_unique<CArchive>(out.file, CArchive::store, 512);
-  HDC screen = GetDC(0);
-  SetShowArchiveDC(screen);
-  std::vector<uint32_t> offsets;
-  for (int i = 0; i < slides; ++i) {
-    offsets.push_back(uint32_t(SeekShowArchive(*out.archive, 0, 1)));
-    CScriptRecList list;
-    auto rec = std::make_unique<CSlideRec>();
-    rec->width = int16_t(width);
-    rec->height = int16_t(height);
-    rec->wholeSlide = 1;
-    rec->bitmap = CreateCompatibleBitmap(screen, width, height);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ was = SelectObject(memory, rec->bitmap);
-    PatBlt(memory, 0, 0, width, height, i % 2 ? WHITENESS : BLACKNESS);
-    SelectObject(memory, was);
-    DeleteDC(memory);
-    list.Add(std::move(rec));
-    auto props = std::make_unique<CTransitionProps>();
-    props->SetAdvance(int16_t(100 + i));
-    list.Add(std::move(props));
-    out.archive->WriteObject(&list);
-    ResetArchiveMap(*out.archive);
-  }
-  out.dataOffset = uint32_t(SeekShowArchive(*out.archive, 0, 1));
-  CScriptInfo info;
-  info.width = width;
-  info.height = height;
-  info.colours = 256;
-  info.prefs = std::make_unique<CVelaroPrefs>();
-  info.slides = std::make_unique<CObArray>();
-  for (int i = 0; i < slides; ++i) {
-    auto entry = std::make_unique<CSlideInfo>();
-    entry->name = "Slide " + std::to_string(i + 1);
-    entry->slideNumber = uint16_t(i);
-    entry->recordOffset = offsets[size_t(i)];
-    info.slides->Add(std::move(entry));
-  }
-  out.archive->WriteObject(&info);
-  CloseShowArchive(out);
-  ReleaseDC(0, screen);
-  return path;
-}
+using player_test::MakeShow;
 
 // The advance of a loaded slide's transition: the index it was made for.
 int SlideMark(const CScriptRecList* list) {

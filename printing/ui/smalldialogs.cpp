@@ -15,7 +15,6 @@ namespace {
 enum : uint16_t {
   INFOITEM_PICTURE = 200,
   INFOITEM_TEXT = 201,
-  PROGRESSITEM_GAUGE = 10,
 };
 
 // The picture control's message that shows a picture by id: wParam 2, a record of the id,
@@ -105,59 +104,6 @@ int16_t CAlignPicker::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
     if (id != IDCANCEL) PostMessage(main, WM_COMMAND, id, 0);
     SetFocus(main);
   }
-  return 1;
-}
-
-// --- The progress dialog -----------------------------------------------------------------
-
-int16_t& CancelRequestFlag() {
-  static int16_t requested = 0;
-  return requested;
-}
-
-CProgressDialog::CProgressDialog() : dialogs::CQmModelessDialog(kProgressTemplate, m_map) {
-  framework::InitEventMapEntry(IDCANCEL, &m_cancel, 0, &m_map[0]);
-  framework::InitEventMapEnd(&m_map[1]);
-}
-
-CProgressDialog::CProgressDialog(uint32_t value) : CProgressDialog() {
-  m_value = value;
-}
-
-CProgressDialog::~CProgressDialog() {
-  if (m_gauge.m_hWnd) m_gauge.Detach();
-  if (m_hWnd) DestroyWindow();
-}
-
-int16_t CProgressDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                     framework::CEventRouter* sender) {
-  if (code == framework::EVT_EXECUTE && m_hWnd) {
-    BringWindowToTop(m_hWnd);
-    return 0;
-  }
-  const int16_t answer = dialogs::CQmModelessDialog::HandleEvent(id, code, control, sender);
-  // The gauge's member is bound once the dialog's own window is.
-  if (code == framework::EVT_EXECUTE && m_hWnd && !m_gauge.m_hWnd)
-    if (HWND gauge = GetDlgItem(m_hWnd, PROGRESSITEM_GAUGE)) m_gauge.Attach(gauge);
-  return answer;
-}
-
-int16_t CProgressDialog::OnInitDialog(HWND focus) {
-  if (HWND gauge = GetDlgItem(m_hWnd, PROGRESSITEM_GAUGE)) {
-    SendMessage(gauge, QCM_SETCOLOR, 17, LPARAM(0x00FF0000));
-    SendMessage(gauge, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
-  }
-  return dialogs::CQmModelessDialog::OnInitDialog(focus);
-}
-
-int16_t CProgressDialog::CCancel::HandleEvent(uint16_t, uint16_t code, CWnd*,
-                                              framework::CEventRouter*) {
-  if (code == framework::EVT_QUERY) return 1;
-  // Attaching and the other events of the program's own are not the button's.
-  if (code >= framework::EVT_ATTACH) return 0;
-  // A click asks the operation to stop; any notification of the button closes the dialog.
-  if (code == framework::EVT_EXECUTE) CancelRequestFlag() = 1;
-  if (m_dialog.m_hWnd) m_dialog.Close(IDCANCEL);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/controlmembers.h"
+#include "dialogs/progressdialog.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 #include "printing/ui/dockedpanel.h"
@@ -18,7 +19,7 @@ inline constexpr uint16_t kFileStatusContainer = 12350;
 inline constexpr uint16_t kInfoPageTemplate = 101;
 inline constexpr uint16_t kHorizontalAlignTemplate = 133;
 inline constexpr uint16_t kVerticalAlignTemplate = 157;
-inline constexpr uint16_t kProgressTemplate = 247;
+inline constexpr uint16_t kProgressTemplate = dialogs::kProgressTemplate;
 
 // The File Status panel: "File Status:  ", the gauge and the status text. Executing it opens
 // it docked in the main window when it is closed and closes it when it is open.
@@ -88,38 +89,9 @@ class CAlignPicker : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[3];
 };
 
-// The cancel request of long operations: set by the progress dialog's Cancel, polled and
-// cleared by the operation that opened it.
-int16_t& CancelRequestFlag();
-
-// The progress dialog: the gauge (10) and Cancel (2).
-class CProgressDialog : public dialogs::CQmModelessDialog {
- public:
-  CProgressDialog();
-  explicit CProgressDialog(uint32_t value);
-  ~CProgressDialog() override;
-
-  // EVT_EXECUTE brings an open dialog to the top (0); the rest is the modeless dialog's.
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  // The gauge's member attached and its colours set: the bar blue, the back white.
-  int16_t OnInitDialog(HWND focus) override;
-  uint32_t Value() const { return m_value; }
-
- private:
-  class CCancel : public framework::CEventTarget {
-   public:
-    explicit CCancel(CProgressDialog& dialog) : m_dialog(dialog) {}
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override;
-
-   private:
-    CProgressDialog& m_dialog;
-  };
-  dialogs::CControlMember m_gauge;
-  CCancel m_cancel{*this};
-  framework::EventMapEntry m_map[3];
-  uint32_t m_value = 0;
-};
+// The progress dialog of long operations and the program's cancel request, which the dialog
+// library holds.
+using dialogs::CProgressDialog;
+using foundation::CancelRequestFlag;
 
 }  // namespace printing

@@ -46,6 +46,27 @@ TEST(FieldList, GetsAndSetsFieldsAndLeavesMissingOnesAlone) {
   EXPECT_EQ(FieldNumber("70000"), 70000);
 }
 
+TEST(FieldList, TheCatalogsItemDescriptionReadsItsMediaTypeAndNumber) {
+  const std::string fresh = MakeCatalogDescription();
+  EXPECT_EQ(fresh, "0, ,<none>,<none>, , ,(null)");
+  EXPECT_EQ(DescriptionMediaType(fresh), 0);
+  EXPECT_EQ(DescriptionNumber(fresh), 0);
+  struct Case {
+    const char* media;
+    int16_t type;
+    const char* number;
+    int32_t value;
+  } cases[] = {{"PICTURE", 1, "(NULL)", 0}, {"sound", 2, "12345", 12345}, {"Movie", 3, "7", 7},
+               {"All Media", 0, "-3", -3}, {"VIDEO", 0, "x", 0}, {"", 0, "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.media);
+    std::string d = SetListField(SetListField(fresh, c.media, kDescriptionMediaType), c.number,
+                                 kDescriptionNumber);
+    EXPECT_EQ(DescriptionMediaType(d), c.type);
+    EXPECT_EQ(DescriptionNumber(d), c.value);
+  }
+}
+
 TEST(PropertyPackages, NewPackagesHoldTheirDefaults) {
   CTransitionProps t;
   EXPECT_EQ(t.GetEffect(), 8);

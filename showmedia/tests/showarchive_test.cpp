@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "foundation/format.h"
+#include "imaging/devicebitmap.h"
 #include "platform/classlib/wnd.h"
 #include "platform/display.h"
+#include "platform/testkit/testkit.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/tests/archivefixture.h"
 
@@ -228,6 +231,69 @@ TEST_F(ShowArchiveTest, ARecordListAcceptsOnlyItsOwnClasses) {
   counted[20] = 0xFF;
   counted[21] = 0x7F;
   LoadBytes(counted, [&](CArchive& ar) { EXPECT_THROW(ReadScriptRecList(ar), CArchiveException); });
+}
+
+}  // namespace
+
+namespace {
+
+// The colours of a bitmap's top-left 8 x 8 pixels.
+std::vector<COLORREF> Corner(HBITMAP bitmap) {
+  std::vector<COLORREF> colours;
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ was = SelectObject(memory, bitmap);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) colours.push_back(GetPixel(memory, x, y));
+  SelectObject(memory, was);
+  DeleteDC(memory);
+  ReleaseDC(0, screen);
+  return colours;
+}
+
+TEST_F(ShowArchiveTest, OnAPaletteDisplayATrueColourSlideIsDitheredFromItsPlace) {
+  testkit::CScopedDisplayDepth depth(8);
+  foundation::SetMessageModule(AfxGetInstanceHandle());
+  // One colour between the cube's levels: the dither mixes two of them.
+  std::vector<uint8_t> dib = MakeDib(16, 16, 24);
+  for (size_t i = 40; i + 2 < dib.size(); i += 3) {
+    dib[i] = 20;
+    dib[i + 1] = 140;
+    dib[i + 2] = 70;
+  }
+  HDC screen = GetDC(0);
+  auto load = [&](int16_t x, int16_t offset) {
+    CSlideRec rec;
+    rec.image = dib;
+    rec.x = x;
+    rec.verticalOffset = offset;
+    const auto bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&rec); });
+    std::vector<COLORREF> seen;
+    SetShowArchiveDC(screen);
+    const CRuntimeClass* accepted[] = {RUNTIME_CLASS(CSlideRec)};
+    LoadBytes(bytes, [&](CArchive& ar) {
+      auto back = ar.ReadObjectOf<CSlideRec>(accepted);
+      ASSERT_TRUE(back && back->bitmap);
+      seen = Corner(back->bitmap);
+    });
+    SetShowArchiveDC(0);
+    return seen;
+  };
+  const std::vector<COLORREF> atOrigin = load(0, 0);
+  ASSERT_EQ(atOrigin.size(), 64u);
+  EXPECT_GT(std::set<COLORREF>(atOrigin.begin(), atOrigin.end()).size(), 1u);
+  HBITMAP want = imaging::DitherDibForDevice(dib.data(), dib.size(), screen, {0, 0});
+  ASSERT_TRUE(want);
+  EXPECT_EQ(atOrigin, Corner(want));
+  DeleteObject(want);
+  // The origin moves the pattern: the slide's left edge and its step offset.
+  for (auto [x, offset] : {std::pair<int16_t, int16_t>{3, 0}, {0, 5}}) {
+    HBITMAP shifted = imaging::DitherDibForDevice(dib.data(), dib.size(), screen, {x, offset});
+    EXPECT_EQ(load(x, offset), Corner(shifted)) << x << "," << offset;
+    EXPECT_NE(load(x, offset), atOrigin) << x << "," << offset;
+    DeleteObject(shifted);
+  }
+  ReleaseDC(0, screen);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "graphics/tests/enginesession.h"
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
+#include "platform/testkit/soundobj.h"
+#include "showmedia/showoledoc.h"
+#include "document/olesymbol.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/standalone.h"
 #include "showmedia/tests/archivefixture.h"
@@ -186,6 +189,79 @@ TEST_F(StandaloneBuildTest, TheEstimateAddsTheTemplate) {
     header.slides->Add(std::move(info));
   }
   EXPECT_EQ(total, slides + EstimateScriptInfoSize(header) + 8 + 200);
+}
+
+}  // namespace
+
+namespace {
+
+// An embedded object of a drawing, as the drawing's own client items are: the picture of an
+// OLE object symbol that is also a client item of the test server's sounds.
+class CDrawingSound : public document::COleItem, public COleClientItem {
+ public:
+  explicit CDrawingSound(COleClientDoc* document) : COleClientItem(document) {}
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t, uint32_t) const override {
+    out = {1000, 1000, 3000, 2000};
+  }
+  uint32_t GetCapabilities() const override { return 0; }
+  uint32_t CountSymbols() const override { return 1; }
+  CSharedObject* Clone() const override { return nullptr; }
+  void OnChange(OLE_NOTIFICATION) override {}
+};
+
+TEST_F(StandaloneBuildTest, AnEmbeddedObjectBecomesARecordThatPlaysWithItsServer) {
+  testkit::CSoundObjServer server;
+  COleClientDoc drawingDocument;
+  ASSERT_TRUE(drawingDocument.Register("Inkstra", "SOUNDS.IK4"));
+  HWND window = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 200, 100, 0, 0, 0, nullptr);
+  ASSERT_TRUE(server.CopyToClipboard(window, "beep", 2540, 1270));
+  auto* sound = new CDrawingSound(&drawingDocument);
+  ASSERT_TRUE(OpenClipboard(window));
+  ASSERT_TRUE(sound->CreateFromClipboard("sound"));
+  CloseClipboard();
+  auto* symbol = new document::COleSymbol(sound);
+  document::CLayer& layer = *showmedia_test::PagesOf(*m_drawing).PageAt(1)->LayerAt(0);
+  ASSERT_TRUE(layer.Symbols().InsertSharedInList(nullptr, symbol));
+  ASSERT_TRUE(m_show->Rebuild(1));
+  CShowSlide& slide = *m_show->slides.PageSlide(1);
+  ASSERT_EQ(slide.oleSymbols.size(), 1u);
+
+  // Without the show's client document registered, no record; with it, a clone in it.
+  auto count = [](const CScriptRecList& list) {
+    int n = 0;
+    for (const auto& item : list.Items()) n += item && item->GetRuntimeClass() == COleRec::StaticClass();
+    return n;
+  };
+  auto plain = BuildSlideRecords(*m_show, slide, m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(count(*plain), 0);
+  RegisterShowOleDocument("Velaro", "");
+  auto records = BuildSlideRecords(*m_show, slide, m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(count(*records), 1);
+  COleRec* rec = nullptr;
+  for (const auto& item : records->Items())
+    if (item && item->GetRuntimeClass() == COleRec::StaticClass()) rec = static_cast<COleRec*>(item.get());
+  EXPECT_LT(rec->showRect.left, rec->showRect.right);
+  EXPECT_LT(rec->showRect.top, rec->showRect.bottom);
+  EXPECT_EQ(ShowOleDocument().Items().size(), 1u);
+  // The record's object plays through its server's Play verb.
+  EXPECT_EQ(rec->Play(rec->showRect, window), 1);
+  EXPECT_EQ(server.calls, std::vector<std::string>{"verb 0"});
+  records.reset();
+  RevokeShowOleDocument();
+  for (auto* n = layer.Symbols().GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+    if (n->data.Get() == symbol) {
+      layer.Symbols().RemoveAt(n);
+      break;
+    }
+  drawingDocument.Revoke();
+  if (OpenClipboard(0)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  DestroyWindow(window);
 }
 
 }  // namespace

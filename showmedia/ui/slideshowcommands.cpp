@@ -20,6 +20,7 @@
 #include "platform/classlib/winapp.h"
 #include "showmedia/showprefsdialog.h"
 #include "showmedia/transitionedit.h"
+#include "showmedia/ui/diskettedialog.h"
 #include "showmedia/ui/transitiondialog.h"
 
 namespace showmedia {
@@ -39,6 +40,13 @@ CSorterRibbon* g_ribbon = nullptr;
 class CSlideShowCommand : public framework::CEventTarget {
  public:
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
+    if (id == kCopyToDisketteCommand) {
+      // It carries a show already written: no drawing is needed.
+      if (code == EVT_QUERY) return 1;
+      if (code != EVT_EXECUTE) return 0;
+      (void)CopyShowToDiskettes(framework::GetMainWindow());
+      return 1;
+    }
     if (id != kCreateStandaloneCommand) return 0;
     if (code == EVT_QUERY) return ActiveShowDocumentMade() ? 1 : 0;
     if (code != EVT_EXECUTE) return 0;
@@ -250,6 +258,10 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (code != EVT_EXECUTE || !show) return 0;
       if (HWND main = framework::GetMainWindow())
         SendMessage(main, WM_COMMAND, id == SORTER_PRINT ? 296 : 282, 0);
+      return 1;
+    case SORTER_DISKETTES:
+      if (code != EVT_EXECUTE) return 0;
+      (void)CopyShowToDiskettes(framework::GetMainWindow());
       return 1;
     case SORTER_PREFERENCES:
       if (code != EVT_EXECUTE) return 0;

@@ -37,8 +37,9 @@ enum : uint16_t {
   SORTER_DISKETTES = 46,
   SORTER_PREFERENCES = 47,
 };
-// File > Create Standalone.
+// File > Create Standalone and File > Copy to Diskette (the sorter ribbon's 32 and 46).
 inline constexpr uint16_t kCreateStandaloneCommand = 378;
+inline constexpr uint16_t kCopyToDisketteCommand = 379;
 // The direction popups, one per group of directions.
 inline constexpr uint16_t kDirectionPopupFirst = 30208;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/units.h"
+#include "graphics/bitmapref.h"
 #include "graphics/offscreencontext.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/classlib/winapp.h"
@@ -68,7 +69,6 @@ SlideSorter::SlideSorter(int16_t mode) : m_mode(mode) {
 }
 
 SlideSorter::~SlideSorter() {
-  ForgetThumbnails();
   if (m_dragging) ReleaseCapture();
 }
 
@@ -81,24 +81,40 @@ void SlideSorter::AdjustCellSize(int32_t width, int32_t height) {
   m_grid.cellHeight = int16_t(height + 20 * B());
 }
 
+nativefile::CThumbnailPart* SlideSorter::ThumbnailPart() {
+  if (m_show)
+    for (const auto& part : m_show->Drawing().Parts())
+      if (part && part->Kind() == document::PARTKIND_THUMBNAILS)
+        if (auto* thumbnails = dynamic_cast<nativefile::CThumbnailPart*>(part.get())) return thumbnails;
+  if (!m_ownPart) {
+    m_ownPart = std::make_unique<nativefile::CThumbnailPart>();
+    m_ownPart->SetSize(m_thumbnail.right, m_thumbnail.bottom);
+  }
+  return m_ownPart.get();
+}
+
 void SlideSorter::ForgetThumbnails() {
-  for (auto& [page, bitmap] : m_pictures)
-    if (bitmap) DeleteObject(bitmap);
-  m_pictures.clear();
+  // The entries are made again, each drawn on its first use.
+  nativefile::CThumbnailPart* part = m_show ? ThumbnailPart() : m_ownPart.get();
+  if (!part) return;
+  const document::CPageListPart* pages =
+      m_show ? document::FindPageList(m_show->Drawing(), document::PAGELIST_PAGES) : nullptr;
+  (void)part->SetCount(0);
+  if (pages) (void)part->SetCount(uint16_t(std::min<uint32_t>(pages->PageCount(), 0xFFFF)));
 }
 
 HBITMAP SlideSorter::Thumbnail(const document::CPage& page) {
-  auto it = m_pictures.find(&page);
-  if (it != m_pictures.end()) return it->second;
-  HBITMAP bitmap = 0;
-  std::unique_ptr<graphics::COffscreenContext> context = nativefile::RenderPageThumbnail(
-      page, page.Setup(), m_thumbnail.right, m_thumbnail.bottom, nullptr);
-  if (context) {
-    bitmap = context->ResizeOffscreen(false);
-    context->DestroyOffscreen();
+  const document::CPageListPart* pages =
+      m_show ? document::FindPageList(m_show->Drawing(), document::PAGELIST_PAGES) : nullptr;
+  nativefile::CThumbnailPart* part = ThumbnailPart();
+  if (!pages || !part) return 0;
+  for (uint32_t i = 0; i < pages->PageCount(); ++i) {
+    if (pages->PageAt(i) != &page) continue;
+    const graphics::ImageRef* image = nativefile::GetPageThumbnail(*part, i, *pages, nullptr);
+    if (!image || image->kind != graphics::IMAGEKIND_GDIBITMAP || !image->image) return 0;
+    return static_cast<const graphics::BitmapRef*>(image->image.get())->bitmap;
   }
-  m_pictures[&page] = bitmap;
-  return bitmap;
+  return 0;
 }
 
 int16_t SlideSorter::SetSorterSource(CShowDocument* show, HWND window) {

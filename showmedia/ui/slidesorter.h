@@ -6,11 +6,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 
 #include "dialogs/thumbnailgrid.h"
 #include "document/page.h"
+#include "nativefile/thumbnailpart.h"
 #include "showmedia/showupkeep.h"
 #include "win/windows.h"
 
@@ -99,6 +100,8 @@ class SlideSorter {
   void InvertMarker();
   void RepaintFrames(const std::string& before);
   HBITMAP Thumbnail(const document::CPage& page);
+  // The drawing's thumbnail part, or the sorter's own when the drawing has none.
+  nativefile::CThumbnailPart* ThumbnailPart();
   int32_t B() const;
 
   int16_t m_mode;
@@ -117,7 +120,7 @@ class SlideSorter {
   RECT m_markerRect{0, 0, 0, 0};
   bool m_markerShown = false;
   int16_t m_moveCounter = 0;
-  std::map<const document::CPage*, HBITMAP> m_pictures;
+  std::unique_ptr<nativefile::CThumbnailPart> m_ownPart;
 };
 
 }  // namespace showmedia

@@ -1,10 +1,14 @@
 // The Create Standalone and Standalone Setup dialogs, and the command that writes the program.
 #include "showmedia/ui/standalonedialog.h"
 
+#include <algorithm>
+
+#include "dialogs/progressdialog.h"
 #include "document/viewrecord.h"
 #include "foundation/units.h"
 #include "platform/classlib/winapp.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
 #include "showmedia/showprefsdialog.h"
 #include "showmedia/ui/slideshowcommands.h"
 
@@ -19,15 +23,17 @@ struct ScreenOffer {
 };
 constexpr ScreenOffer kScreens[] = {{640, 480}, {800, 600}, {1024, 768}};
 
-// The progress of a build: the main window's hint line, and Escape cancels.
-int16_t PumpProgress(int16_t, void*) {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ShowCancelFlag() = true;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return ShowCancelFlag() ? 0 : 1;
+// The progress of a build between slides: the progress dialog's gauge, its messages pumped;
+// its Cancel or Escape stops the build.
+int16_t PumpProgress(int16_t percent, void* data) {
+  auto* progress = static_cast<dialogs::CProgressScope*>(data);
+  progress->SetProgress(uint32_t(std::max<int16_t>(percent, 0)));
+  progress->Pump();
+  return progress->Cancelled() ? 0 : 1;
+}
+
+std::string Text(uint16_t id, const char* builtin) {
+  return foundation::LoadProgramString(id, builtin);
 }
 
 }  // namespace
@@ -94,19 +100,31 @@ int16_t CStandaloneSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* 
 
 // --- Create Standalone -----------------------------------------------------------------------
 
+int16_t CShowFileDialog::SetUp(const char* section) {
+  SetSection(section);
+  AddTypeString(STR_SHOW_EXE_TYPES);
+  if (m_hWnd) SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
+  return 1;
+}
+
+int16_t SetUpCompileFileDialog(CShowFileDialog& dialog) {
+  return dialog.SetUp("VelaroCompileFileDialog");
+}
+
+int16_t SetUpInstallerFileDialog(CShowFileDialog& dialog) {
+  return dialog.SetUp("VelaroInstallerFileDialog");
+}
+
 CCreateStandaloneDialog::CCreateStandaloneDialog(CShowDocument& show, CVelaroPrefs& prefs,
                                                  int16_t longForm)
-    : CFileDialogBase(kCreateStandaloneTemplate, 0, 0),
+    : CShowFileDialog(kCreateStandaloneTemplate, 0, 0),
       m_show(show),
       m_prefs(prefs),
       m_longForm(longForm),
       m_screen(CurrentScreenFormat()) {}
 
 int16_t CCreateStandaloneDialog::FillTypeList() {
-  SetSection("VelaroCompileFileDialog");
-  AddTypeString(STR_SHOW_EXE_TYPES);
-  SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
-  return 1;
+  return SetUpCompileFileDialog(*this);
 }
 
 BOOL CCreateStandaloneDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -125,11 +143,15 @@ BOOL CCreateStandaloneDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       (void)RunShowPrefsDialog(m_prefs, true, false, m_hWnd, AfxGetInstanceHandle());
       break;
     case STANDALONE_ESTIMATE: {
-      ShowCancelFlag() = false;
+      dialogs::CProgressScope progress(Text(STR_ESTIMATE_TITLE, "Estimate Maximum Disk Space Required"));
       HDC screen = GetDC(0);
       graphics::CRenderContext context;
       uint32_t total = 0;
-      if (screen && context.InitFromDC(screen) && EstimateStandaloneSize(m_show, context, m_screen, total)) {
+      RegisterShowOleDocument("Velaro", "");
+      const bool estimated = screen && context.InitFromDC(screen) &&
+                             EstimateStandaloneSize(m_show, context, m_screen, total, &PumpProgress, &progress);
+      RevokeShowOleDocument();
+      if (estimated) {
         m_estimate = FormatEstimate(total);
         SetDlgItemText(m_hWnd, STANDALONE_ESTIMATE_TEXT, m_estimate.c_str());
       }
@@ -169,7 +191,7 @@ int16_t BuildStandaloneShow(int16_t longForm, const CVelaroPrefs& prefs, HWND ow
     if (screen) ReleaseDC(0, screen);
     return 0;
   }
-  ShowCancelFlag() = false;
+  dialogs::CProgressScope progress(Text(STR_CREATE_STANDALONE, "Create Standalone"));
   StandaloneBuild build;
   const std::string path = dialog.Path();
   build.path = path.c_str();
@@ -177,7 +199,11 @@ int16_t BuildStandaloneShow(int16_t longForm, const CVelaroPrefs& prefs, HWND ow
   build.media = dialog.Media();
   build.screen = dialog.Screen();
   build.progress = &PumpProgress;
+  build.progressData = &progress;
+  // The slides' embedded objects are cloned into the show's own client document.
+  RegisterShowOleDocument("Velaro", "");
   const int16_t written = WriteShowArchive(show, context, build);
+  RevokeShowOleDocument();
   ReleaseDC(0, screen);
   return written;
 }

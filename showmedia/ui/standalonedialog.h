@@ -40,7 +40,23 @@ class CStandaloneSetupDialog : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[2];
 };
 
-class CCreateStandaloneDialog : public dialogs::CFileDialogBase {
+// The show's file dialogs: each keeps its own settings section and offers one file type,
+// string 952 "*.exe".
+class CShowFileDialog : public dialogs::CFileDialogBase {
+ public:
+  using CFileDialogBase::CFileDialogBase;
+  // Create Standalone: section "VelaroCompileFileDialog".
+  friend int16_t SetUpCompileFileDialog(CShowFileDialog& dialog);
+  // Copy to Diskette: section "VelaroInstallerFileDialog".
+  friend int16_t SetUpInstallerFileDialog(CShowFileDialog& dialog);
+
+ private:
+  int16_t SetUp(const char* section);
+};
+int16_t SetUpCompileFileDialog(CShowFileDialog& dialog);
+int16_t SetUpInstallerFileDialog(CShowFileDialog& dialog);
+
+class CCreateStandaloneDialog : public CShowFileDialog {
  public:
   CCreateStandaloneDialog(CShowDocument& show, CVelaroPrefs& prefs, int16_t longForm);
 

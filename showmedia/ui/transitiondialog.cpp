@@ -5,6 +5,8 @@
 
 #include "document/undohistory.h"
 #include "foundation/units.h"
+#include "platform/classlib/winapp.h"
+#include "showmedia/transitionset.h"
 #include "showmedia/ui/slideshowcommands.h"
 
 namespace showmedia {
@@ -28,6 +30,10 @@ int16_t SpeedPosition(uint16_t bits) {
 CTransitionDialog::CTransitionDialog() : CQmModelessDialog(kTransitionTemplate, &m_map[1]) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEnd(&m_map[1])->target = &m_member;
+}
+
+CTransitionDialog::~CTransitionDialog() {
+  if (m_previewBitmap) DeleteObject(m_previewBitmap);
 }
 
 int16_t CTransitionDialog::Open(CShowDocument& show, CSorterRibbon& ribbon) {
@@ -236,6 +242,59 @@ int16_t CTransitionDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contr
   }
 }
 
+// The preview: one transition into the pane's top-left 150 x 100, from the slide shown to the
+// other one of the preview bitmap (the upper in state 1, the lower in state 2). Unchanged, or
+// with a mixed value, the picture is drawn plainly.
+void CTransitionDialog::PaintPreview(HDC dc, const RECT& pane) {
+  HBRUSH ground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  FillRect(dc, &pane, ground);
+  DeleteObject(ground);
+  if (!m_previewBitmap) m_previewBitmap = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kPreviewBitmap));
+  if (!m_previewBitmap) return;
+  // What the pane showed before the change: the other slide.
+  const int16_t shown = m_previewState == 1 ? 100 : 0;
+  const int16_t next = int16_t(100 - shown);
+  if (m_previewChanged) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ was = SelectObject(memory, m_previewBitmap);
+    BitBlt(dc, pane.left, pane.top, kPreviewWidth, kPreviewHeight, memory, 0, shown, SRCCOPY);
+    SelectObject(memory, was);
+    DeleteDC(memory);
+  }
+  const bool mixed = m_effect < 1 || m_effect > kEffectCount || m_direction == 0xFFFF ||
+                     m_speed == 0xFFFF;
+  const uint16_t word = m_previewChanged && !mixed
+                            ? uint16_t((m_effect & 0xFF) | (m_direction & 0x1F00) | (m_speed & 0xE000))
+                            : 0;
+  TransitionSet set;
+  if (AllocTransitions(set, 1) &&
+      AddTransition(set, dc, word, m_previewBitmap, POINT{pane.left, pane.top},
+                    SIZE{kPreviewWidth, kPreviewHeight}, POINT{0, next},
+                    SIZE{kPreviewWidth, kPreviewHeight})) {
+    if (!StartShowTimer(set)) {
+      EndTransitions(set, true);
+    } else {
+      // The timer only counts down; each look at the queue is where it runs. Bounded, so that
+      // a clock that stands still cannot hold the dialog.
+      DWORD last = GetTickCount();
+      int still = 0;
+      while (!PollTransitions(set)) {
+        MSG m;
+        (void)PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+        const DWORD now = GetTickCount();
+        if (now != last) {
+          last = now;
+          still = 0;
+        } else if (++still > 100000) {
+          EndTransitions(set, true);
+          break;
+        }
+      }
+    }
+  }
+  m_previewChanged = false;
+}
+
 LRESULT CTransitionDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HSCROLL && HWND(HIWORD(lParam)) == GetDlgItem(m_hWnd, TRANS_SPEED)) {
     HWND slider = GetDlgItem(m_hWnd, TRANS_SPEED);
@@ -259,19 +318,8 @@ LRESULT CTransitionDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return 0;
   }
   if (message == WM_DRAWITEM && wParam == TRANS_PREVIEW) {
-    // The preview: the two pictures in turn, named by the effect.
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    HBRUSH brush = CreateSolidBrush(m_previewState == 1 ? RGB(0, 64, 160) : RGB(0, 128, 64));
-    FillRect(item->hDC, &item->rcItem, brush);
-    DeleteObject(brush);
-    if (m_effect >= 1 && m_effect <= kEffectCount) {
-      const std::string name = foundation::LoadProgramString(uint16_t(STR_EFFECT_FIRST + m_effect - 1), "");
-      SetBkMode(item->hDC, TRANSPARENT);
-      SetTextColor(item->hDC, RGB(255, 255, 255));
-      RECT r = item->rcItem;
-      DrawText(item->hDC, name.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-    m_previewChanged = false;
+    if (item->itemAction == ODA_DRAWENTIRE) PaintPreview(item->hDC, item->rcItem);
     return TRUE;
   }
   return CQmModelessDialog::WindowProc(message, wParam, lParam);

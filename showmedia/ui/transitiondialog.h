@@ -15,6 +15,10 @@ namespace showmedia {
 class CSorterRibbon;
 
 inline constexpr uint16_t kTransitionTemplate = 241;
+// The preview's bitmap: two slides of 150 x 100, one above the other.
+inline constexpr uint16_t kPreviewBitmap = 151;
+inline constexpr int16_t kPreviewWidth = 150;
+inline constexpr int16_t kPreviewHeight = 100;
 enum : uint16_t {
   TRANS_EFFECT = 11,
   TRANS_SPEED = 13,
@@ -32,6 +36,7 @@ enum : uint16_t {
 class CTransitionDialog : public dialogs::CQmModelessDialog {
  public:
   CTransitionDialog();
+  ~CTransitionDialog() override;
 
   // Shows the dialog on the show with the ribbon's current package; 1 when it is open.
   int16_t Open(CShowDocument& show, CSorterRibbon& ribbon);
@@ -62,6 +67,7 @@ class CTransitionDialog : public dialogs::CQmModelessDialog {
   std::string ListSelection() const;
   void ShowDirections();
   void SetSpeedPosition();
+  void PaintPreview(HDC dc, const RECT& pane);
 
   CShowDocument* m_show = nullptr;
   CTransitionProps m_edit;
@@ -70,6 +76,7 @@ class CTransitionDialog : public dialogs::CQmModelessDialog {
   uint16_t m_speed = 16384;
   int16_t m_previewState = 1;
   bool m_previewChanged = false;
+  HBITMAP m_previewBitmap = 0;
   bool m_listLocked = false;
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[4];

@@ -238,6 +238,10 @@ TEST(Libraries, BuiltInModules) {
   uint16_t err = 0;
   ASSERT_TRUE(platform::DosToHostPath(name, platform::NameCodePage::Ansi, host, &err));
   EXPECT_EQ(host, std::filesystem::canonical("/proc/self/exe").string());
+  // No module names the running program's file too, as a program asks for its own.
+  char own[300];
+  EXPECT_EQ(GetModuleFileName(0, own, sizeof own), int(std::strlen(name)));
+  EXPECT_STREQ(own, name);
 }
 
 TEST(Libraries, ErrorModeAndProcInstances) {

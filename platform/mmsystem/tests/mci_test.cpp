@@ -136,6 +136,35 @@ TEST_F(Mci, WavePlaysForItsLengthAndTheCaptureEqualsTheSource) {
   EXPECT_EQ(Tool({"sox", cap, "-t", "raw", "-"}), Tool({"sox", src, "-t", "raw", "-"}));
 }
 
+// The largest sample of a sound file, as sox measures it (0 to 1).
+double MaximumAmplitude(const std::string& file) {
+  std::string stats;
+  testkit::RunTool({"sox", file, "-n", "stat"}, stats);
+  const size_t at = stats.find("Maximum amplitude:");
+  return at == std::string::npos ? -1 : std::stod(stats.substr(at + 18));
+}
+
+TEST_F(Mci, TheCaptureCarriesTheWaveOutputsVolume) {
+  const std::string src = Tone("tone15.wav", "1.5");
+  const double full = MaximumAmplitude(src);
+  ASSERT_GT(full, 0.5);
+  struct Case {
+    DWORD volume;
+    double share;
+  } cases[] = {{0xFFFFFFFF, 1.0}, {0x80008000, 0.5}, {0x40004000, 0.25}, {0, 0.0}};
+  for (const Case& c : cases) {
+    const std::string cap = dir_ + "/level" + std::to_string(c.volume) + ".wav";
+    platform::SetSoundSink(platform::SoundSink::Capture, cap);
+    ASSERT_EQ(waveOutSetVolume(0, c.volume), 0u);
+    MCIDEVICEID id = Open("waveaudio", src);
+    ASSERT_EQ(Play(id, MCI_NOTIFY | MCI_FROM, 0), 0u);
+    WaitNotice();
+    g_notices.clear();
+    ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, MCI_WAIT, 0), 0u);
+    EXPECT_NEAR(MaximumAmplitude(cap), full * c.share, 0.01) << std::hex << c.volume;
+  }
+}
+
 TEST_F(Mci, StopAbortsAndANewPlaySupersedesThePendingNotice) {
   MCIDEVICEID id = Open("waveaudio", Tone("tone2.wav", "2"));
   ASSERT_EQ(Play(id, MCI_NOTIFY), 0u);
@@ -406,45 +435,9 @@ TEST_F(Mci, AviFullScreenPlayCoversTheScreenUntilItEnds) {
   EXPECT_EQ(FindWindow("MCIVideoFull", nullptr), 0);
 }
 
-// An FLC animation of `count` frames of 32 x 24, frame i a solid colour index
-// i + 1 of a grey ramp, at 1000 / speedMs frames per second: FLC header,
-// then frames of a COLOR_256 chunk (the first) and a BYTE_RUN chunk.
-std::string Flc(int count, int speedMs) {
-  auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
-  auto le32 = [](uint32_t v) {
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  };
-  const int w = 32, h = 24;
-  std::string frames;
-  for (int i = 0; i < count; ++i) {
-    std::string chunks;
-    int nchunks = 1;
-    if (i == 0) {
-      std::string pal = le16(1) + std::string(1, 0) + std::string(1, 0);  // one packet, 256
-      for (int c = 0; c < 256; ++c) pal += std::string{char(c), char(255 - c), char(c / 2)};
-      chunks += le32(uint32_t(6 + pal.size())) + le16(4) + pal;
-      nchunks = 2;
-    }
-    std::string brun;
-    for (int y = 0; y < h; ++y) {
-      brun += char(0);  // packet count (ignored)
-      brun += char(w);  // a run of w bytes
-      brun += char(i * 8 + 1);
-    }
-    if (brun.size() % 2) brun += char(0);
-    chunks += le32(uint32_t(6 + brun.size())) + le16(15) + brun;
-    frames += le32(uint32_t(16 + chunks.size())) + le16(0xF1FA) + le16(uint16_t(nchunks)) +
-              std::string(8, 0) + chunks;
-  }
-  std::string header = le32(uint32_t(128 + frames.size())) + le16(0xAF12) + le16(uint16_t(count)) +
-                       le16(w) + le16(h) + le16(8) + le16(0) + le32(uint32_t(speedMs));
-  header += std::string(128 - header.size(), 0);
-  return header + frames;
-}
-
 TEST_F(Mci, AnimationWindowIsTitledWithTheElement) {
   std::string path = dir_ + "/walk.flc";
-  ASSERT_TRUE(testkit::WriteHostFile(path, Flc(20, 66)));
+  ASSERT_TRUE(testkit::WriteHostFile(path, testkit::FlcAnimation(20, 66)));
   std::string dos = platform::HostToDosPath(path);
   MCI_ANIM_OPEN_PARMS p{};
   p.lpstrDeviceType = MCI_TYPE_ID(MCI_DEVTYPE_ANIMATION, 0);

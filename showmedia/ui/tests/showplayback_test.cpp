@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/media.h"
+#include "platform/surface.h"
 #include "showmedia/fieldlist.h"
 #include "showmedia/mcidevice.h"
 #include "showfixture.h"
@@ -61,6 +64,15 @@ class PlaybackTest : public ShowTest {
           << out;
     }
     return platform::HostToDosPath(host);
+  }
+  // The largest sample of [from, from + length) seconds of a sound file, as sox measures it.
+  static double Peak(const std::string& file, double from, double length) {
+    std::string stats;
+    testkit::RunTool({"sox", file, "-n", "trim", std::to_string(from), std::to_string(length),
+                      "stat"},
+                     stats);
+    const size_t at = stats.find("Maximum amplitude:");
+    return at == std::string::npos ? -1 : std::atof(stats.c_str() + at + 18);
   }
   static int Sent(UINT message) {
     int n = 0;
@@ -229,6 +241,120 @@ TEST_F(PlaybackTest, ALinkedVideoPlaysInItsOwnWindowInsideTheShow) {
   EXPECT_LE(placed.bottom, 480);
   EXPECT_GT(placed.left, 500);
   EXPECT_FALSE(active);
+}
+
+TEST_F(PlaybackTest, TheFadeIsHeardFallingToSilence) {
+  // The background sound of page 2 (volume 80, a fade-out of a second) over three pages: the
+  // show's sound, captured, plays at 80 % through pages 2 to 4 and falls away when page 5 comes.
+  mkdir((testkit::Home() + "/showtones").c_str(), 0755);
+  const std::string capture = testkit::Home() + "/showtones/fade.wav";
+  std::remove(capture.c_str());
+  platform::SetSoundSink(platform::SoundSink::Capture, capture);
+  Slides(std::vector<SlideSpec>(6, SlideSpec{}));
+  const std::string tone = Tone("30");
+  m_extras = [&](int16_t index, CScriptRecList& list) {
+    if (index != 1) return;
+    auto sound = Sound<CBKSoundProps>(tone, 80, 3);
+    sound->SetField(2, CMCIProps::kFadeOut, 1000);
+    list.Add(std::move(sound));
+  };
+  auto view = MakeView();
+  auto next = [](CShowView&) { testkit::KeyPress(VK_NEXT); };
+  Run(*view, MediaPrefs(), {next, next, next, next});
+  platform::SetSoundSink(platform::SoundSink::Null);
+  std::string seconds;
+  testkit::RunTool({"soxi", "-D", capture}, seconds);
+  const double length = std::atof(seconds.c_str());
+  ASSERT_GT(length, 2.0) << seconds;
+  const double steady = Peak(capture, 0.5, 0.5);
+  const double source = Peak(testkit::HostPath(tone), 0.5, 0.5);
+  EXPECT_NEAR(steady, source * 0.8, 0.02);
+  // The last second, in quarters, each no louder than the one before; its last tenth near
+  // silence.
+  std::vector<double> quarters;
+  for (int q = 4; q >= 1; --q) quarters.push_back(Peak(capture, length - q * 0.25, 0.25));
+  for (size_t i = 1; i < quarters.size(); ++i) EXPECT_LE(quarters[i], quarters[i - 1] + 1e-3);
+  EXPECT_LT(quarters.back(), steady * 0.5);
+  EXPECT_LT(Peak(capture, length - 0.1, 0.1), steady * 0.25);
+}
+
+TEST_F(PlaybackTest, AnAnimationPlaysAtItsItemInItsOwnPlayWindow) {
+  // The animation's play window, found by its class and the full path of the file, moves to the
+  // item's place on the slide, the show's origin added.
+  mkdir((testkit::Home() + "/showtones").c_str(), 0755);
+  const std::string host = testkit::Home() + "/showtones/walk.flc";
+  ASSERT_TRUE(testkit::WriteHostFile(host, testkit::FlcAnimation(40, 66)));
+  const std::string dos = platform::HostToDosPath(host);
+  Slides({{}});
+  m_extras = [&](int16_t, CScriptRecList& list) {
+    auto animation = std::make_unique<CAnimationProps>();
+    animation->SetFileName(dos);
+    animation->SetDeviceType(kMediaAnimation);
+    animation->SetDisplayRectFields(RECT{120, 90, 152, 114});
+    list.Add(std::move(animation));
+  };
+  auto view = MakeView();
+  HWND player = 0;
+  RECT placed{};
+  bool visible = false;
+  Run(*view, MediaPrefs(), {[&](CShowView&) {
+        player = FindWindow("AAPMCIWnd", dos.c_str());
+        if (!player) return;
+        GetWindowRect(player, &placed);
+        visible = IsWindowVisible(player);
+      }});
+  ASSERT_TRUE(player);
+  EXPECT_EQ(placed.left, 120);
+  EXPECT_EQ(placed.top, 90);
+  EXPECT_TRUE(visible);
+  EXPECT_GT(Sent(MCI_PLAY), 0);
+}
+
+TEST_F(PlaybackTest, AVideoOnTheSlideShowsItsFrame) {
+  // The slide's video (64 x 48 in its place at 200, 150) played from frame 9 to frame 10, where
+  // a play ends: the screen shows the slide with frame 10, the one ffmpeg gives as the eleventh.
+  const std::string clip = Clip();
+  std::string frames;
+  testkit::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
+                    "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
+                    testkit::HostPath(clip)},
+                   frames);
+  ASSERT_EQ(std::atoi(frames.c_str()), 30) << frames;
+  Slides({{0x2040A0}});
+  m_extras = [&](int16_t, CScriptRecList& list) {
+    auto video = std::make_unique<CAVIProps>();
+    video->SetFileName(clip);
+    video->SetDeviceType(kMediaAVI);
+    video->SetField(2, CMCIProps::kStart, 600);  // milliseconds: frames 9 and 10 at 15 a second
+    video->SetField(2, CMCIProps::kEnd, 667);
+    video->SetDisplayRectFields(RECT{200, 150, 263, 197});
+    list.Add(std::move(video));
+  };
+  auto view = MakeView();
+  const std::string dir = testkit::Home() + "/showtones";
+  std::string differs = "no screen";
+  Run(*view, MediaPrefs(), {[&](CShowView&) {
+        testkit::PumpMessages();
+        differs = testkit::CompareWithReference(
+            testkit::ScreenArea(RECT{160, 120, 304, 228}),
+            std::string(INKSTRA_TEST_DATA) + "/showmedia/video10.png");
+        (void)platform::WritePng(testkit::ScreenArea(RECT{200, 150, 264, 198}), dir + "/shown.png");
+      }});
+  EXPECT_EQ(differs, "");
+  // The picture is ffmpeg's frame 10, not its neighbours (colours within the decoders' rounding).
+  std::string out;
+  auto differing = [&](int frame) {
+    const std::string want = dir + "/frame" + std::to_string(frame) + ".png";
+    testkit::RunTool({"ffmpeg", "-v", "error", "-y", "-i", testkit::HostPath(clip), "-vf",
+                      "select=eq(n\\," + std::to_string(frame) + ")", "-vframes", "1", want},
+                     out);
+    testkit::RunTool({"compare", "-fuzz", "8%", "-metric", "AE", want, dir + "/shown.png", "null:"},
+                     out);
+    return std::atoi(out.c_str());
+  };
+  EXPECT_LE(differing(10), 5);
+  EXPECT_GT(differing(9), 5);
+  EXPECT_GT(differing(11), 5);
 }
 
 }  // namespace

@@ -13,10 +13,17 @@
 #include "document/pagelayers.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
+#include "foundation/cancelrequest.h"
+#include "foundation/settings.h"
+#include "nativefile/thumbnailpart.h"
+#include "platform/display.h"
 #include "platform/testkit/testkit.h"
 #include "showmedia/transitionedit.h"
 #include "showmedia/ui/slideshowcommands.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
+#include "win/shellapi.h"
+#include "showmedia/ui/diskettedialog.h"
 #include "showmedia/ui/standalonedialog.h"
 #include "showmedia/ui/transitiondialog.h"
 
@@ -364,6 +371,227 @@ TEST_F(SlideSorterTest, ViewSlideSorterShowsTheSlidesAndRunPlaysThemFullScreen) 
   EXPECT_EQ(slides, 6);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(CShowView::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+// File > Copy to Diskette (the sorter ribbon's 46 does the same): a show written to C:\SHOWS\SHOW.EXE, and a folder mapped
+// as the removable drive A:.
+class CopyToDisketteTest : public SlideSorterTest {
+ protected:
+  void SetUp() override {
+    SlideSorterTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directories(testkit::DriveC("SHOWS"));
+    disk = testkit::Home() + "/disk_a";
+    std::filesystem::remove_all(disk);
+    std::filesystem::create_directories(disk);
+    ASSERT_TRUE(testkit::AddDrives("A=" + disk + ",removable,size=1457664\n"));
+    HDC screen = GetDC(0);
+    graphics::CRenderContext context;
+    ASSERT_TRUE(context.InitFromDC(screen));
+    StandaloneBuild build;
+    build.path = "C:\\SHOWS\\SHOW.EXE";
+    build.screen.width = 320;
+    build.screen.height = 240;
+    build.screen.colours = 256;
+    ASSERT_EQ(WriteShowArchive(*show, context, build), 1);
+    ReleaseDC(0, screen);
+    foundation::WriteSettingsString(foundation::ProductSettings(), "VelaroInstallerFileDialog",
+                                    "LastDir", "c:\\shows");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(testkit::DriveC("SHOWS"));
+    std::filesystem::remove_all(disk);
+    SlideSorterTest::TearDown();
+  }
+  // Chooses SHOW.EXE in the dialog and OK; what the dialog offered comes back.
+  void Choose(HWND dialog) {
+    char text[32] = {};
+    SendDlgItemMessage(dialog, dialogs::FILEDLG_TYPES, CB_GETLBTEXT, 0, LPARAM(text));
+    offeredType = text;
+    HWND drives = GetDlgItem(dialog, DISKETTE_TARGET_DRIVE);
+    const LRESULT at = SendMessage(drives, CB_GETCURSEL, 0, 0);
+    if (at >= 0) SendMessage(drives, CB_GETLBTEXT, WPARAM(at), LPARAM(text));
+    offeredDrive = at >= 0 ? text : "";
+    SetDlgItemText(dialog, dialogs::FILEDLG_NAME, "SHOW.EXE");
+    SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+  }
+
+  std::string disk, offeredType, offeredDrive;
+};
+
+TEST_F(CopyToDisketteTest, TheShowGoesOntoTheDiskWithTheLoader) {
+  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); }, [&](HWND dialog) {
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
+                                                                        "/showmedia/copytodiskette.png"),
+              "");
+    Choose(dialog);
+  });
+  platform::ScriptMessageBoxAnswer(IDOK);  // the disk is in the drive
+  const int boxes = platform::MessageBoxCount();
+  SendMessage(frame, WM_COMMAND, kCopyToDisketteCommand, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(look.Looked());
+  EXPECT_EQ(offeredType, "*.exe");
+  EXPECT_EQ(offeredDrive, "a:");
+  EXPECT_EQ(platform::MessageBoxCount() - boxes, 1);
+  EXPECT_EQ(platform::LastMessageBoxText(), "Please insert disk 1 into drive A:");
+  // One piece holds the whole program, the loader beside it; the progress window is gone.
+  const std::string piece = testkit::ReadHostFile(disk + "/SHOW.001");
+  ASSERT_GT(piece.size(), 35u + 27u + 8u);
+  EXPECT_EQ(piece.substr(0, 10), std::string("PKD  2.0\x1a\0", 10));
+  EXPECT_EQ(piece[12], 1);
+  EXPECT_EQ(piece.substr(35, 4), "RSW!");
+  EXPECT_EQ(piece.substr(35 + 27, 8), "SHOW.EXE");
+  EXPECT_EQ(uint32_t(uint8_t(piece[35 + 16])) | uint32_t(uint8_t(piece[35 + 17])) << 8 |
+                uint32_t(uint8_t(piece[35 + 18])) << 16 | uint32_t(uint8_t(piece[35 + 19])) << 24,
+            uint32_t(std::filesystem::file_size(testkit::DriveC("SHOWS/SHOW.EXE"))));
+  EXPECT_TRUE(std::filesystem::exists(disk + "/loadshow.exe"));
+  EXPECT_FALSE(std::filesystem::exists(disk + "/SHOW.002"));
+  EXPECT_EQ(FindWindow(nullptr, "Splitting Archive File"), HWND(0));
+  EXPECT_EQ(foundation::CancelRequestFlag(), 0);
+}
+
+TEST_F(CopyToDisketteTest, EscapeStopsItAndCancelInTheDialogStartsNothing) {
+  // Escape pressed as the work begins: nothing reaches the disk, and no message comes.
+  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); }, [&](HWND dialog) {
+    Choose(dialog);
+    PostMessage(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  platform::ClearMessageBoxScript();
+  platform::ScriptMessageBoxAnswer(IDCANCEL);  // a disk prompt, were it to come
+  const int boxes = platform::MessageBoxCount();
+  SendMessage(frame, WM_COMMAND, kCopyToDisketteCommand, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(look.Looked());
+  EXPECT_EQ(platform::MessageBoxCount(), boxes);
+  EXPECT_FALSE(std::filesystem::exists(disk + "/SHOW.001"));
+  EXPECT_EQ(FindWindow(nullptr, "Creating Archive File"), HWND(0));
+
+  app::CModalLook cancel([] { return FindWindow(nullptr, "Copy to Diskette"); }, [](HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+  });
+  // The sorter ribbon's control 46 opens the same dialog.
+  EXPECT_EQ(HandleRibbonEvent(uint32_t(SORTER_DISKETTES) << 16 | framework::EVT_EXECUTE,
+                              *GetSorterRibbon()),
+            1);
+  EXPECT_TRUE(cancel.Looked());
+  EXPECT_EQ(platform::MessageBoxCount(), boxes);
+  EXPECT_FALSE(std::filesystem::exists(disk + "/SHOW.001"));
+  platform::ClearMessageBoxScript();
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, ThePreviewTurnsOneSlideIntoTheOtherOnEachChange) {
+  Press(SORTER_TRANSITIONS);
+  CTransitionDialog* dialog = GetSorterRibbon()->Dialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND d = dialog->m_hWnd;
+  HWND pane = GetDlgItem(d, TRANS_PREVIEW);
+  auto colour = [&] {
+    UpdateWindow(pane);
+    const POINT p = testkit::ClientPoint(pane, 5, 5);
+    platform::RgbImage px = testkit::ScreenArea(RECT{int16_t(p.x), int16_t(p.y), int16_t(p.x + 1),
+                                                     int16_t(p.y + 1)});
+    return px.pixels.empty() ? 0xFFFFFFFFu : px.pixels[0] & 0xFFFFFF;
+  };
+  auto choose = [&](int16_t effect) {
+    const LRESULT count = SendDlgItemMessage(d, TRANS_EFFECT, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+      if (SendDlgItemMessage(d, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(i), 0) == effect)
+        SendDlgItemMessage(d, TRANS_EFFECT, LB_SETCURSEL, WPARAM(i), 0);
+    SendMessage(d, WM_COMMAND, TRANS_EFFECT, MAKELPARAM(GetDlgItem(d, TRANS_EFFECT), LBN_SELCHANGE));
+  };
+  const uint32_t navy = 0x000080, teal = 0x008080;
+  EXPECT_EQ(colour(), navy);  // the title slide
+  choose(EFFECT_WIPE);
+  EXPECT_EQ(dialog->PreviewState(), 2);
+  EXPECT_EQ(colour(), teal);  // wiped to the chart slide
+  choose(EFFECT_BOX);
+  EXPECT_EQ(colour(), navy);
+  // With the box off a change replays nothing.
+  CheckDlgButton(d, TRANS_PREVIEW_ON, 0);
+  SendMessage(d, WM_COMMAND, TRANS_PREVIEW_ON, MAKELPARAM(GetDlgItem(d, TRANS_PREVIEW_ON), BN_CLICKED));
+  choose(EFFECT_SPLIT);
+  EXPECT_EQ(colour(), navy);
+  SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, ThePicturesLiveInTheDrawingsThumbnailPart) {
+  document::CDrawing& drawing = *view->position.drawing;
+  auto thumbnails = [&]() -> nativefile::CThumbnailPart* {
+    for (const auto& part : drawing.Parts())
+      if (part && part->Kind() == document::PARTKIND_THUMBNAILS)
+        return dynamic_cast<nativefile::CThumbnailPart*>(part.get());
+    return nullptr;
+  };
+  // A new drawing has one, as a saved drawing brings one; the sorter draws into its entries.
+  if (!thumbnails()) {
+    ASSERT_TRUE(drawing.AppendPart(std::make_unique<nativefile::CThumbnailPart>()));
+  }
+  sorter->RefreshSorter(0, true, 1);
+  RedrawWindow(sorterWindow, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+  nativefile::CThumbnailPart* part = thumbnails();
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Count(), 6);
+  // Every cell on the screen has its page's picture there.
+  RECT cell;
+  for (int16_t i = 0; i < 6; ++i)
+    if (sorter->CellRect(i, cell)) {
+      EXPECT_NE(part->Image(uint32_t(i)), nullptr) << i;
+    }
+  EXPECT_NE(part->Image(0), nullptr);
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+TEST_F(SlideSorterTest, AnObjectOfTheProgramsOwnClassPlaysOnlyWithAPlayVerb) {
+  // The program serves its own drawings. Its class offers Edit only, so a slide object of it
+  // plays nothing; with a Play verb entered for the class (as an installation may have), Play
+  // activates the object through the program's own server.
+  RegisterShowOleDocument("Velaro", "");
+  const RECT rect{10, 10, 110, 60};
+  auto* plain = new CShowOleItem(&ShowOleDocument());
+  ASSERT_TRUE(plain->CreateNewObject("OnxInkstra", "object one"));
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(plain->Play(rect, frame), 0);
+  EXPECT_TRUE(plain->IsPlaying());
+  const std::string verbs = "OnxInkstra\\protocol\\StdFileEditing\\verb";
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str(), REG_SZ, "&Play", 0), ERROR_SUCCESS);
+  auto* played = new CShowOleItem(&ShowOleDocument());
+  ASSERT_TRUE(played->CreateNewObject("OnxInkstra", "object two"));
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(played->Play(rect, frame), 1);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(played->IsPlaying());
+  // The program's server shows the object's drawing in a window of its own.
+  EXPECT_TRUE(app::ActiveDocumentWindow() && IsWindowVisible(app::ActiveDocumentWindow()->m_hWnd));
+  RegDeleteKey(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str());
+  RevokeShowOleDocument();
+  app::PumpThroughTheApplicationForTests();
 }
 
 }  // namespace
