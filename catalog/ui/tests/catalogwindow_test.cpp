@@ -314,5 +314,13 @@ TEST_F(CatalogWindowProgram, LargeAndSmallCellsLookRight) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/windowsmall.png"), "");
 }
 
+// The file view's rows are 18 pixels high.
+TEST_F(CatalogWindowProgram, TheFileViewsRowsAreEighteenPixelsHigh) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(SendDlgItemMessage(Window(), CATWND_LINES, LB_GETITEMHEIGHT, 0, 0), 18);
+}
+
 }  // namespace
 }  // namespace catalog
