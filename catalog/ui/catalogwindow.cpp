@@ -102,6 +102,7 @@ void CCatalogWindow::Close(int16_t result) {
   ClearThumbnailCache();
   m_catalog.CloseCurrentSubject();
   m_menu = 0;
+  m_lineMeasure.Forget();
   StopListeningAndClose(result);
 }
 
@@ -872,7 +873,10 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     return 1;
   }
   if (code == framework::EVT_MEASUREITEM && id == CATWND_LINES) {
-    if (MEASUREITEMSTRUCT* measure = dialogs::CurrentMeasureItem()) measure->itemHeight = 18;
+    if (MEASUREITEMSTRUCT* measure = dialogs::CurrentMeasureItem()) {
+      HWND list = GetDlgItem(m_hWnd, CATWND_LINES);
+      m_lineMeasure.MeasureCatalogItem(list ? list : m_hWnd, measure);
+    }
     return 1;
   }
   if (code == framework::EVT_QUERY || code == framework::EVT_QUERY_CHECKED) return 0;

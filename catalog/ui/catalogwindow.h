@@ -12,6 +12,7 @@
 #include "catalog/catalogdata.h"
 #include "catalog/catalogitem.h"
 #include "catalog/ui/subjectnamedialog.h"
+#include "catalog/itemmeasure.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -171,6 +172,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   bool m_catalogAvailable = false;
   bool m_largeCells = true;
   bool m_drawing = false;
+  // The rows of the file view: the list's width, taken once per opening, and 18 pixels.
+  CCatalogItemMeasure m_lineMeasure;
   HMENU m_menu = 0;
   CatalogData m_catalog;
   std::vector<std::unique_ptr<CatalogItem>> m_items;

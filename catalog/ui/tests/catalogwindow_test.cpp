@@ -270,6 +270,12 @@ TEST_F(CatalogWindowProgram, ARemovedSubjectLeavesTheRecentListAndItsFilesGo) {
   std::string key;
   manager->window->Catalog().settings.ReadString("Subjects", "Animals", "<none>", key);
   EXPECT_EQ(key, "<none>");
+// The file view's rows are 18 pixels high.
+TEST_F(CatalogWindowProgram, TheFileViewsRowsAreEighteenPixelsHigh) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(SendDlgItemMessage(Window(), CATWND_LINES, LB_GETITEMHEIGHT, 0, 0), 18);
 }
 
 }  // namespace
