@@ -43,7 +43,7 @@ std::unique_ptr<CInteriorFill> CloneFill(const CInteriorFill* fill) {
   return std::unique_ptr<CInteriorFill>(static_cast<CInteriorFill*>(copy.release()));
 }
 
-void DrawFillItem(const DRAWITEMSTRUCT& item, const CInteriorFill* fill, uint32_t limitMs) {
+void DrawFillListItem(const DRAWITEMSTRUCT& item, const CInteriorFill* fill, uint32_t limitMs) {
   if (!item.hDC) return;
   RECT r = item.rcItem;
   FillRect(item.hDC, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
@@ -320,7 +320,7 @@ int16_t CFillPage::DrawItem(uint16_t id, const DRAWITEMSTRUCT& item) {
   } else if (index >= 0 && index < list->Count()) {
     fill = list->Fill(uint16_t(index));
   }
-  DrawFillItem(item, fill);
+  DrawFillListItem(item, fill);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "document/viewrecord.h"
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
+#include "framework/statusline.h"
 #include "framework/tool.h"
 #include "text/textattrs.h"
 
@@ -136,9 +137,12 @@ CStatusBarPanel::CStatusBarPanel()
   foundation::CInheritedSettings::RootUnitsSettings().notifier.AddListener(this);
   chrome::ReadoutOptions().AddListener(this);
   foundation::ActiveViewContext().AddListener(this);
+  // The change of drawing window, which also tells of the last one closing.
+  document::ActiveViewContext().AddListener(this);
 }
 
 CStatusBarPanel::~CStatusBarPanel() {
+  document::ActiveViewContext().RemoveListener(this);
   foundation::ActiveViewContext().RemoveListener(this);
   chrome::ReadoutOptions().RemoveListener(this);
   foundation::CInheritedSettings::RootUnitsSettings().notifier.RemoveListener(this);
@@ -177,11 +181,33 @@ void BuildStatusBarEventMap(CStatusBarPanel& panel) {
 int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
   const int16_t answer = CQmDialog::OnInitDialog(focus);
   ShowCoordinateLabels();
+  ShowMode();
   return answer;
 }
 
 void CStatusBarPanel::OnChange(foundation::CStateContext*) {
   ShowCoordinateLabels();
+  ShowMode();
+}
+
+void CStatusBarPanel::ShowMode() {
+  const HWND field = m_hWnd ? GetDlgItem(m_hWnd, SB_MODE) : 0;
+  framework::CStatusLine& line = framework::GetStatusLine();
+  if (line.ModeField() != field) line.SetFields(field, line.ZoomField());
+  if (!field) return;
+  // Without a drawing and a tool that named its mode the line is idle.
+  const bool working = document::GetActiveView() && framework::GetCurrentTool() && line.ModeId();
+  framework::ShowModeString(field, working ? line.ModeId() : framework::kSelectModeString);
+}
+
+LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A field of a window that goes is no longer the status line's.
+  if (message == WM_DESTROY && m_hWnd) {
+    framework::CStatusLine& line = framework::GetStatusLine();
+    if (line.ModeField() && line.ModeField() == GetDlgItem(m_hWnd, SB_MODE))
+      line.SetFields(0, line.ZoomField());
+  }
+  return CQmDialog::WindowProc(message, wParam, lParam);
 }
 
 void CStatusBarPanel::ShowCoordinateLabels() {

@@ -119,6 +119,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
 
   // Labels the coordinate fields with the units of the form and pairs chosen.
   void ShowCoordinateLabels();
+  // The mode field is the status line's: it shows the current tool's mode while a drawing is
+  // open and a tool has named its mode, else "Select Mode".
+  void ShowMode();
 
   CStatusInfoListener& Info() { return m_info; }
   CCoordinateMenuButton& CoordinateMenu() { return m_coordinateMenu; }
@@ -126,6 +129,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   CAttributeButton& FillButton() { return m_fill; }
   // The words the panel is laid out with.
   const uint16_t* LayoutWords() const { return m_layout; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   friend void BuildStatusBarEventMap(CStatusBarPanel& panel);

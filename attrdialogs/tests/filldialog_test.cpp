@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrdialogs/upcalls.h"
@@ -260,6 +261,12 @@ TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
   m_picker.SetResultFill(red);
   Run([&](HWND dialog) {
     HWND palette = m_picker.Editor().Item(FILLDLG_PALETTE);
+    // The menu's items take their hints from the dialog's hidden items.
+    for (const auto& [item, hint] : {std::pair<uint16_t, uint16_t>{7168, 30253}, {7169, 30254},
+                                     {7181, 31413}, {7184, 31446}, {7186, 30007}, {7188, 30225}}) {
+      EXPECT_EQ(HIWORD(QMGETHELPHINT(dialog, item)), hint) << item;
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, item))) << item;
+    }
     // Add color starts from the colour the page edits.
     g_pickerStart = graphics::ColorSpec{};
     SendMessage(dialog, WM_COMMAND, 7168, 0);
