@@ -421,7 +421,12 @@ void CSolidPage::SetEditedColor(const ColorSpec& color) {
 }
 
 int16_t CSolidPage::Dispatch(uint16_t id, uint16_t code) {
-  if (id != SOLID_BLEND_GRID) return id >= SOLID_CORNER_FIRST && id < SOLID_BLEND_GRID ? 1 : 0;
+  if (id >= SOLID_CORNER_FIRST && id < SOLID_BLEND_GRID) {
+    // A corner swatch pressed takes the colour the page edits; the grid blends anew.
+    if (code == 0 && m_shown) SetCorner(id - SOLID_CORNER_FIRST, GetEditedColor());
+    return 1;
+  }
+  if (id != SOLID_BLEND_GRID) return 0;
   HWND grid = Item(SOLID_BLEND_GRID);
   if (!grid) return 1;
   if (code == 2) {

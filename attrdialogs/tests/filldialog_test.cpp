@@ -253,6 +253,27 @@ int16_t RecordPickerStart(graphics::ColorSpec& color, std::string& name, int16_t
   return 0;
 }
 
+// A corner swatch of the blend grid pressed takes the colour the Solid page edits, and the
+// grid's corner and the cells toward it follow.
+TEST_F(FillPickerTest, ACornerSwatchTakesTheEditedColourAndTheGridBlendsAnew) {
+  const graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0));
+  m_picker.SetResultFill(red);
+  Run([&](HWND) {
+    auto* page = dynamic_cast<CSolidPage*>(m_picker.Editor().Page(graphics::FILLKIND_SOLID));
+    ASSERT_NE(page, nullptr);
+    const imaging::PaletteRecord& grid = page->BlendGrid();
+    const graphics::ColorSpec before = grid.Entry(99)->color;
+    HWND corner = m_picker.Editor().Item(SOLID_CORNER_FIRST + 3);
+    ASSERT_TRUE(corner && IsWindowVisible(corner));
+    testkit::ClickClient(corner, 5, 5);
+    testkit::PumpMessages();
+    EXPECT_NE(graphics::EqualColorSpecs(grid.Entry(99)->color, red.GetForeColor()[0]), 0);
+    EXPECT_EQ(graphics::EqualColorSpecs(before, grid.Entry(99)->color), 0);
+    // The other corners stay.
+    EXPECT_NE(graphics::EqualColorSpecs(grid.Entry(0)->color, graphics::MakeRgbColor(0, 0, 0)), 0);
+  });
+}
+
 TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
   AttrDialogUpcalls calls;
   calls.runColorPicker = RecordPickerStart;
