@@ -266,7 +266,7 @@ Settings CDimensionsDialog::ReadPanels() {
   return s;
 }
 
-void CDimensionsDialog::Apply() {
+void CDimensionsDialog::ApplyDimensionStyle() {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return;
   const Settings s = ReadPanels();
@@ -289,9 +289,13 @@ void CDimensionsDialog::Apply() {
                          old.format.prefix != s.format.prefix || old.format.suffix != s.format.suffix;
     stored.format.unit = old.format.unit;
     stored.format.precision = old.format.precision;
+    // One batch: the listeners hear of the unit and the values as one change, and of
+    // nothing when nothing changed.
+    foundation::CStateContext::BatchToken batch = defaults.BeginBatch();
     defaults.settings = stored;
     if (unitChanged) defaults.SetUnit(unit, this);
     if (changed) defaults.NotifyChange(this);
+    defaults.EndBatch(batch, this);
     return;
   }
   document::CSelection* marks = view->SuspendSelectionMarks();
@@ -367,7 +371,7 @@ int16_t CDimensionsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contr
       if (code == dialogs::kMeasureCommitCode || code == 0 || code == 1) TurnDial();
       return answer;
     case IDOK:
-      if (code == framework::EVT_EXECUTE) Apply();
+      if (code == framework::EVT_EXECUTE) ApplyDimensionStyle();
       return 1;
     case IDCANCEL:
       if (code == framework::EVT_EXECUTE) Close(0);

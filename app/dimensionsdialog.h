@@ -50,7 +50,7 @@ class CDimensionsDialog : public dialogs::CQmModelessDialog, public foundation::
   void FillFromSelection();
   // Applies the panels: to the selected dimensions as one undo step, or to the settings of
   // new dimensions.
-  void Apply();
+  void ApplyDimensionStyle();
   // Shows one of the three panels (0 General, 1 Orientation, 2 Position).
   void ShowPanel(int16_t index);
   // The dial points at the angle field's value (at 0 while the field is blank).

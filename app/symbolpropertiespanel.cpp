@@ -6,6 +6,7 @@
 #include "app/editcommands.h"
 #include "app/mainframe.h"
 #include "document/propertylist.h"
+#include "document/propertytext.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/viewrecord.h"
@@ -120,9 +121,19 @@ int16_t CSymbolPropertiesPanel::ApplyValue(const std::string& text) {
 void CSymbolPropertiesPanel::Refresh(HWND panel) {
   if (!panel) return;
   if (!m_built) BuildNameList();
+  document::CSelection* selection = framework::SelectionContext().Selection();
+  HWND field = GetDlgItem(panel, SYMPROPS_FIELD);
+  const bool typing = field && GetFocus() == field;
+  bool one = false;
+  if (selection && selection->count + selection->addedCount - selection->committedCount == 1) {
+    // One symbol: the field shows its chosen property as the property panels do.
+    const document::PropertyPanel target{&m_names, int16_t(m_chosen), typing ? HWND(0) : field};
+    document::ShowSelectedPropertyText(target, selection);
+    one = true;
+  }
   std::optional<std::string> common;
   bool mixed = false;
-  if (document::CSelection* selection = framework::SelectionContext().Selection()) {
+  if (selection && !one) {
     const uint16_t id = ChosenPropertyId();
     document::ForEachSelected(
         [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
@@ -138,8 +149,7 @@ void CSymbolPropertiesPanel::Refresh(HWND panel) {
         *selection);
   }
   const std::string shown = common && !mixed ? *common : std::string();
-  HWND field = GetDlgItem(panel, SYMPROPS_FIELD);
-  if (field && GetFocus() != field && WindowText(field) != shown) SetWindowText(field, shown.c_str());
+  if (!one && field && !typing && WindowText(field) != shown) SetWindowText(field, shown.c_str());
   if (HWND button = GetDlgItem(panel, SYMPROPS_BUTTON)) {
     if (WindowText(button) != m_names[m_chosen]) SetWindowText(button, m_names[m_chosen].c_str());
   }

@@ -43,7 +43,7 @@ std::unique_ptr<CInteriorFill> CloneFill(const CInteriorFill* fill) {
   return std::unique_ptr<CInteriorFill>(static_cast<CInteriorFill*>(copy.release()));
 }
 
-void DrawFillItem(const DRAWITEMSTRUCT& item, const CInteriorFill* fill, uint32_t limitMs) {
+void DrawFillListItem(const DRAWITEMSTRUCT& item, const CInteriorFill* fill, uint32_t limitMs) {
   if (!item.hDC) return;
   RECT r = item.rcItem;
   FillRect(item.hDC, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
@@ -320,7 +320,7 @@ int16_t CFillPage::DrawItem(uint16_t id, const DRAWITEMSTRUCT& item) {
   } else if (index >= 0 && index < list->Count()) {
     fill = list->Fill(uint16_t(index));
   }
-  DrawFillItem(item, fill);
+  DrawFillListItem(item, fill);
   return 1;
 }
 
@@ -421,7 +421,12 @@ void CSolidPage::SetEditedColor(const ColorSpec& color) {
 }
 
 int16_t CSolidPage::Dispatch(uint16_t id, uint16_t code) {
-  if (id != SOLID_BLEND_GRID) return id >= SOLID_CORNER_FIRST && id < SOLID_BLEND_GRID ? 1 : 0;
+  if (id >= SOLID_CORNER_FIRST && id < SOLID_BLEND_GRID) {
+    // A corner swatch pressed takes the colour the page edits; the grid blends anew.
+    if (code == 0 && m_shown) SetCorner(id - SOLID_CORNER_FIRST, GetEditedColor());
+    return 1;
+  }
+  if (id != SOLID_BLEND_GRID) return 0;
   HWND grid = Item(SOLID_BLEND_GRID);
   if (!grid) return 1;
   if (code == 2) {

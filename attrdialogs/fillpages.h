@@ -77,7 +77,7 @@ graphics::ColorSpec DefaultBackColor();
 std::unique_ptr<graphics::CInteriorFill> CloneFill(const graphics::CInteriorFill* fill);
 // Paints the fill into the item's rectangle inset by 2 pixels, without an outline, on a
 // render context of 25400 units per inch whose drawing stops after the limit.
-void DrawFillItem(const DRAWITEMSTRUCT& item, const graphics::CInteriorFill* fill,
+void DrawFillListItem(const DRAWITEMSTRUCT& item, const graphics::CInteriorFill* fill,
                   uint32_t limitMs = kFillItemDrawLimit);
 
 class CFillPage {

@@ -143,7 +143,7 @@ int16_t CLineStylePage::Dispatch(uint16_t id, uint16_t code) {
 
 int16_t CLineStylePage::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.CtlID != LINEDLG_STYLE_LIST) return 0;
-  PaintLineStyleItem(item, m_gallery.StyleAt(int16_t(item.itemID)));
+  DrawDashStyleListItem(item, m_gallery.StyleAt(int16_t(item.itemID)));
   return 1;
 }
 

@@ -327,12 +327,12 @@ int16_t CLineEndsPage::DrawItem(const DRAWITEMSTRUCT& item) {
     const CSymbolLineEnds::End& end = End(int16_t(item.itemID));
     std::unique_ptr<CSymbolLineEnds> shown = GalleryRecordOf(end);
     if (shown) CopyAttributes(end.record, shown->Start().record);
-    PaintLineEndsItem(item, shown.get());
+    DrawLineEndsListItem(item, shown.get());
     return 1;
   }
   if (item.CtlID != LINEDLG_GALLERY) return 0;
   const auto index = int16_t(item.itemID);
-  PaintLineEndsItem(item, index == m_gallery.Count() ? &m_dialog.ExtraRecord() : m_gallery.Record(index));
+  DrawLineEndsListItem(item, index == m_gallery.Count() ? &m_dialog.ExtraRecord() : m_gallery.Record(index));
   return 1;
 }
 

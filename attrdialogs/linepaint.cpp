@@ -61,7 +61,15 @@ void PaintLinePreview(const DRAWITEMSTRUCT& item, const graphics::CLineFill& lin
   }
 }
 
-void PaintLineStyleItem(const DRAWITEMSTRUCT& item, int16_t style) {
+void DrawDashStyleListItem(const DRAWITEMSTRUCT& item, int16_t style) {
+  // An item scrolled partly out of its list is left alone: only whole items are drawn.
+  if (item.hwndItem && IsWindow(item.hwndItem)) {
+    RECT client;
+    GetClientRect(item.hwndItem, &client);
+    if (item.rcItem.right > client.right || item.rcItem.bottom > client.bottom ||
+        item.rcItem.top < client.top)
+      return;
+  }
   if (style < 0) {
     PaintEntry(item, CNoEntry(), nullptr);
     return;
@@ -71,7 +79,7 @@ void PaintLineStyleItem(const DRAWITEMSTRUCT& item, int16_t style) {
   PaintEntry(item, entry, &chrome::DrawLineStylePreview);
 }
 
-void PaintLineEndsItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* ends) {
+void DrawLineEndsListItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* ends) {
   std::unique_ptr<graphics::CAttribute> copy = ends ? ends->Clone() : nullptr;
   if (!copy) {
     PaintEntry(item, CNoEntry(), nullptr);

@@ -14,10 +14,11 @@ namespace attrdialogs {
 
 // The edited line (a plain, weighted or invisible line) across the middle of the item.
 void PaintLinePreview(const DRAWITEMSTRUCT& item, const graphics::CLineFill& line);
-// A line of the dash style (nothing for a style below 0).
-void PaintLineStyleItem(const DRAWITEMSTRUCT& item, int16_t style);
+// A line of the dash style (nothing for a style below 0); an item that lies partly outside
+// its list's client area is not drawn.
+void DrawDashStyleListItem(const DRAWITEMSTRUCT& item, int16_t style);
 // A short line with the ends (nothing for null).
-void PaintLineEndsItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* ends);
+void DrawLineEndsListItem(const DRAWITEMSTRUCT& item, const graphics::CLineEnds* ends);
 
 // The dial's face: the weighted line's nib (an ellipse for round caps, a rectangle otherwise),
 // its width along the pen angle and its height across it, scaled to the face.

@@ -5,12 +5,17 @@
 #include "graphics/currentattributes.h"
 
 #include <iterator>
+#include <string>
 
 #include "chrome/readoutoptions.h"
 #include "document/viewrecord.h"
+#include "foundation/unitformat.h"
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
+#include "framework/statusline.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
+#include "geometry/toolgeometry.h"
 #include "text/textattrs.h"
 
 namespace attrdialogs {
@@ -136,9 +141,14 @@ CStatusBarPanel::CStatusBarPanel()
   foundation::CInheritedSettings::RootUnitsSettings().notifier.AddListener(this);
   chrome::ReadoutOptions().AddListener(this);
   foundation::ActiveViewContext().AddListener(this);
+  framework::PositionContext().AddListener(this);
+  // The change of drawing window, which also tells of the last one closing.
+  document::ActiveViewContext().AddListener(this);
 }
 
 CStatusBarPanel::~CStatusBarPanel() {
+  framework::PositionContext().RemoveListener(this);
+  document::ActiveViewContext().RemoveListener(this);
   foundation::ActiveViewContext().RemoveListener(this);
   chrome::ReadoutOptions().RemoveListener(this);
   foundation::CInheritedSettings::RootUnitsSettings().notifier.RemoveListener(this);
@@ -177,11 +187,87 @@ void BuildStatusBarEventMap(CStatusBarPanel& panel) {
 int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
   const int16_t answer = CQmDialog::OnInitDialog(focus);
   ShowCoordinateLabels();
+  ShowCoordinateValues();
+  ShowMode();
   return answer;
 }
 
-void CStatusBarPanel::OnChange(foundation::CStateContext*) {
-  ShowCoordinateLabels();
+void CStatusBarPanel::OnChange(foundation::CStateContext* context) {
+  if (context == &framework::PositionContext()) {
+    m_positionShown = document::GetActiveView() != nullptr;
+  } else {
+    // Another drawing window: its position shows once the pointer moves in it.
+    if (context == &document::ActiveViewContext()) m_positionShown = false;
+    ShowCoordinateLabels();
+    ShowMode();
+  }
+  ShowCoordinateValues();
+}
+
+void CStatusBarPanel::ShowCoordinateValues() {
+  if (!m_hWnd) return;
+  const bool drawing = m_positionShown && document::GetActiveView() != nullptr;
+  const framework::CPositionContext& position = framework::PositionContext();
+  const geometry::PointL p = position.point;
+  const geometry::BoundsL& r = position.rect;
+  // The drag runs from the corner of its bounds across from the pointer.
+  const geometry::PointL start = {p.x == r.left ? r.right : r.left, p.y == r.top ? r.bottom : r.top};
+  const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
+  const int16_t mode = chrome::ReadoutOptions().ReadoutMode();
+  const bool polar = system != 0;
+  geometry::PointL first = start, second = p;
+  bool secondPolar = polar;
+  if (mode == (chrome::READOUT_WIDTH_HEIGHT & 0xFF)) {
+    first = {r.left, r.top};
+    second = {r.right - r.left, r.bottom - r.top};
+    secondPolar = false;
+  } else if (mode == (chrome::READOUT_LENGTH_ANGLE & 0xFF)) {
+    second = {p.x - start.x, p.y - start.y};
+    secondPolar = true;
+  }
+  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
+  foundation::UnitDef angle;
+  if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, angle)) angle = {};
+  if (system == 1)
+    if (const foundation::UnitDef* radians = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
+      angle = *radians;
+  const geometry::PointL a = geometry::ConvertCoordinates(false, polar, first);
+  const geometry::PointL b = geometry::ConvertCoordinates(false, secondPolar, second);
+  const struct {
+    int32_t value;
+    const foundation::UnitDef* unit;
+  } fields[4] = {{a.x, &root.primaryUnit},
+                 {a.y, polar ? &angle : &root.secondUnit},
+                 {b.x, &root.primaryUnit},
+                 {b.y, secondPolar ? &angle : &root.secondUnit}};
+  for (int i = 0; i < 4; ++i) {
+    std::string text;
+    if (drawing) foundation::FormatMeasurement(text, fields[i].value, false, *fields[i].unit);
+    const uint16_t id = uint16_t(SB_COORD_LABEL + 256 * i + 1);
+    char shown[64] = "";
+    GetDlgItemText(m_hWnd, id, shown, sizeof shown);
+    if (text != shown) SetDlgItemText(m_hWnd, id, text.c_str());
+  }
+}
+
+void CStatusBarPanel::ShowMode() {
+  const HWND field = m_hWnd ? GetDlgItem(m_hWnd, SB_MODE) : 0;
+  framework::CStatusLine& line = framework::GetStatusLine();
+  if (line.ModeField() != field) line.SetFields(field, line.ZoomField());
+  if (!field) return;
+  // Without a drawing and a tool that named its mode the line is idle.
+  const bool working = document::GetActiveView() && framework::GetCurrentTool() && line.ModeId();
+  framework::ShowModeString(field, working ? line.ModeId() : framework::kSelectModeString);
+}
+
+LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A field of a window that goes is no longer the status line's.
+  if (message == WM_DESTROY && m_hWnd) {
+    framework::CStatusLine& line = framework::GetStatusLine();
+    if (line.ModeField() && line.ModeField() == GetDlgItem(m_hWnd, SB_MODE))
+      line.SetFields(0, line.ZoomField());
+  }
+  return CQmDialog::WindowProc(message, wParam, lParam);
 }
 
 void CStatusBarPanel::ShowCoordinateLabels() {

@@ -119,6 +119,14 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
 
   // Labels the coordinate fields with the units of the form and pairs chosen.
   void ShowCoordinateLabels();
+  // The coordinate fields show the position published in the active drawing window (blank
+  // without one and until the pointer moves in it), by the readout mode: Range the drag's start and the pointer, Width/Height
+  // the drag's top left corner and its size, Length/Angle the start and the length and angle
+  // to the pointer; the first pair is polar in a polar system. Lengths from the page origin.
+  void ShowCoordinateValues();
+  // The mode field is the status line's: it shows the current tool's mode while a drawing is
+  // open and a tool has named its mode, else "Select Mode".
+  void ShowMode();
 
   CStatusInfoListener& Info() { return m_info; }
   CCoordinateMenuButton& CoordinateMenu() { return m_coordinateMenu; }
@@ -127,6 +135,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // The words the panel is laid out with.
   const uint16_t* LayoutWords() const { return m_layout; }
 
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   friend void BuildStatusBarEventMap(CStatusBarPanel& panel);
 
@@ -134,6 +145,7 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   CStatusInfoListener m_info;
   CAttributeButton m_line;
   CAttributeButton m_fill;
+  bool m_positionShown = false;
   CMainCommandButton m_snapToRulers{SBFRAME_SNAP_TO_RULERS};
   CMainCommandButton m_snapPoints{SBFRAME_TOGGLE_SNAP_POINTS};
   CMainCommandButton m_zoomPage{SBFRAME_FULL_PAGE};

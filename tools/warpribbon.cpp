@@ -4,6 +4,7 @@
 
 #include "app/hintwindows.h"
 #include "dialogs/toolgroups.h"
+#include "dialogs/valuepopup.h"
 #include "document/viewrecord.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
@@ -49,12 +50,33 @@ foundation::CStateContext& WarpRibbonState() {
   return context;
 }
 
-int16_t CWarpRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+CWarpTypePopup::CWarpTypePopup(uint16_t current)
+    : dialogs::CValuePopupDialog(dialogs::kValuePopupTemplate, current) {}
+
+int16_t CWarpTypePopup::OnInitDialog(HWND focus) {
+  const int16_t answer = dialogs::CValuePopupDialog::OnInitDialog(focus);
+  // The type in use has the focus, so that Enter keeps it.
+  if (HWND current = GetDlgItem(m_hWnd, uint16_t(Value()))) {
+    SetFocus(current);
+    return 0;
+  }
+  return answer;
+}
+
+uint16_t ChooseWarpType(CWnd* button, uint16_t current) {
+  CWarpTypePopup popup(current);
+  const int16_t chosen = popup.DoModal(dialogs::kValuePopupTemplate, button, nullptr);
+  return chosen >= WARP_LINE && chosen <= WARP_BEZIER ? uint16_t(chosen) : uint16_t(0);
+}
+
+int16_t CWarpRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                            framework::CEventRouter*) {
   if (code != EVT_EXECUTE && code != EVT_QUERY && code != EVT_QUERY_CHECKED) return 0;
-  // The one warp type button shown goes on to the next type.
-  if (code == EVT_EXECUTE && id >= WARP_LINE && id <= WARP_BEZIER) {
-    id = static_cast<uint16_t>(id == WARP_BEZIER ? WARP_LINE : id + 1);
+  // The one warp type button shown drops the choice of the three types; the command without
+  // its button sets its own type.
+  if (code == EVT_EXECUTE && id >= WARP_LINE && id <= WARP_BEZIER && control) {
+    id = ChooseWarpType(control, id);
+    if (!id) return 1;
   }
   const int16_t answer = AskCurrentTool(id, code);
   if (code == EVT_EXECUTE && g_ribbon) g_ribbon->OnWarpRibbonChanged();

@@ -1,12 +1,13 @@
 // The warp ribbon (template 217): a pane of the main window that shows while the Warp tool is
 // current. Its buttons reach the tool's commands: Add and Remove envelopes, the warp type
-// (only the current type's button shows; pressing it goes on to the next type), More Columns,
-// More Rows and the node types of a Bezier warp. It follows the tool's state.
+// (only the current type's button shows; pressing it drops the popup of the three types),
+// More Columns, More Rows and the node types of a Bezier warp. It follows the tool's state.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/qmdialog.h"
+#include "dialogs/valuepopup.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
@@ -17,6 +18,16 @@ inline constexpr uint16_t kWarpRibbonTemplate = 217;
 // What the Warp tool publishes for the ribbon: told on every change of its envelope, grid,
 // warp type or node type.
 foundation::CStateContext& WarpRibbonState();
+
+// The popup of the warp types (the value popup's template: buttons Line, Curve and Bezier),
+// opened over the ribbon's warp type button with the type in use focused.
+class CWarpTypePopup : public dialogs::CValuePopupDialog {
+ public:
+  explicit CWarpTypePopup(uint16_t current);
+  int16_t OnInitDialog(HWND focus) override;
+};
+// Runs the popup over the button: the type chosen, 0 when it was closed without a choice.
+uint16_t ChooseWarpType(CWnd* button, uint16_t current);
 
 class CWarpRibbon : public dialogs::CQmPaneDialog, public foundation::CStateListener {
  public:

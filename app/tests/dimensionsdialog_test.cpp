@@ -130,6 +130,36 @@ TEST_F(DimensionsDialogTest, WithoutADimensionApplyChangesTheDefaultsOnly) {
   Press(*dialog, IDCANCEL);
 }
 
+// The settings of new dimensions tell their listeners once per Apply that changes them, and
+// not at all for an Apply that changes nothing or one that goes to selected dimensions.
+TEST_F(DimensionsDialogTest, TheDefaultsAnnounceOneChangePerApplyThatChangesThem) {
+  struct Counter : foundation::CStateListener {
+    ~Counter() { document::DimensionUnitSettings().RemoveListener(this); }
+    void OnChange(foundation::CStateContext*) override { ++heard; }
+    int heard = 0;
+  } counter;
+  document::CDimensionUnitSettings& defaults = document::DimensionUnitSettings();
+  defaults.AddListener(&counter);
+  CDimensionsDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const HWND general = General(*dialog);
+  SetDlgItemText(general, dialogs::DIMCTL_PREFIX, "P ");
+  SetDlgItemText(general, dialogs::DIMCTL_SUFFIX, " S");
+  Press(*dialog, IDOK);
+  EXPECT_EQ(counter.heard, 1);
+  Press(*dialog, IDOK);
+  EXPECT_EQ(counter.heard, 1);
+  // With a dimension selected the defaults stay as they are.
+  AddDimension("A=", 0);
+  SelectAll();
+  SetDlgItemText(general, dialogs::DIMCTL_PREFIX, "Q ");
+  Press(*dialog, IDOK);
+  EXPECT_EQ(counter.heard, 1);
+  EXPECT_EQ(defaults.settings.format.prefix, "P ");
+  EXPECT_EQ(Prefixes(), std::vector<std::string>{"Q "});
+  Press(*dialog, IDCANCEL);
+}
+
 // The custom angle's dial turns with the field and the field with the dial; Apply stores what
 // the dial chose.
 TEST_F(DimensionsDialogTest, TheAngleDialAndTheAngleFieldFollowEachOther) {

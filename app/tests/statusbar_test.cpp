@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
@@ -21,6 +22,7 @@
 #include "document/lineshape.h"
 #include "document/page.h"
 #include "framework/eventmap.h"
+#include "framework/trackposition.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -143,6 +145,53 @@ TEST_F(StatusBarTest, TheCoordinateButtonChoosesTheSystemAndTheMapTakesItsGroup)
   // The second field of a polar point is an angle.
   EXPECT_EQ(Text(attrdialogs::SB_COORD_LABEL), horizontal);
   EXPECT_NE(Text(attrdialogs::SB_COORD_LABEL + 256), Text(attrdialogs::SB_COORD_LABEL));
+}
+
+// The coordinate fields: blank until a position is published in the drawing window, then the
+// position by the readout mode and system; blank again in another window.
+TEST_F(StatusBarTest, TheCoordinateFieldsShowThePublishedPositionByTheReadoutMode) {
+  auto values = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < 4; ++i) out.push_back(Text(uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1)));
+    return out;
+  };
+  const std::vector<std::string> blank(4);
+  EXPECT_EQ(values(), blank);
+  // The pointer at the top left of a drag that began 2 in to the right and 1 in lower.
+  const geometry::PointL pointer{25400, 25400};
+  const geometry::BoundsL drag{25400, 25400, 76200, 50800};
+  struct Case {
+    uint16_t system;
+    uint16_t mode;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      // The start and the pointer.
+      {chrome::READOUT_CARTESIAN, chrome::READOUT_RANGE, {"3.00 in", "2.00 in", "1.00 in", "1.00 in"}},
+      // The top left corner and the size.
+      {chrome::READOUT_CARTESIAN, chrome::READOUT_WIDTH_HEIGHT,
+       {"1.00 in", "1.00 in", "2.00 in", "1.00 in"}},
+      // The start, and the length and angle from it to the pointer.
+      {chrome::READOUT_CARTESIAN, chrome::READOUT_LENGTH_ANGLE,
+       {"3.00 in", "2.00 in", "2.24 in", "153.4\xB0"}},
+      // Polar points; the size stays a size.
+      {chrome::READOUT_POLAR_DEGREES, chrome::READOUT_RANGE,
+       {"3.61 in", "326.3\xB0", "1.41 in", "315.0\xB0"}},
+      {chrome::READOUT_POLAR_DEGREES, chrome::READOUT_WIDTH_HEIGHT,
+       {"1.41 in", "315.0\xB0", "2.00 in", "1.00 in"}},
+  };
+  framework::PublishTrackPosition(pointer, drag, view);
+  for (const Case& c : cases) {
+    chrome::ReadoutOptions().SetCoordinateSystem(c.system);
+    chrome::ReadoutOptions().SetReadoutMode(c.mode);
+    EXPECT_EQ(values(), c.shown) << c.system << " " << c.mode;
+  }
+  // A second drawing window shows nothing until its pointer moves.
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  EXPECT_EQ(values(), blank);
+  framework::PublishTrackPosition({0, 0}, {0, 0, 0, 0}, &DocumentWindowList().back()->View());
+  EXPECT_NE(values(), blank);
 }
 
 TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {

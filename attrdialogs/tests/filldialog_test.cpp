@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrdialogs/upcalls.h"
@@ -252,6 +253,27 @@ int16_t RecordPickerStart(graphics::ColorSpec& color, std::string& name, int16_t
   return 0;
 }
 
+// A corner swatch of the blend grid pressed takes the colour the Solid page edits, and the
+// grid's corner and the cells toward it follow.
+TEST_F(FillPickerTest, ACornerSwatchTakesTheEditedColourAndTheGridBlendsAnew) {
+  const graphics::CSolidFill red(graphics::MakeRgbColor(255, 0, 0));
+  m_picker.SetResultFill(red);
+  Run([&](HWND) {
+    auto* page = dynamic_cast<CSolidPage*>(m_picker.Editor().Page(graphics::FILLKIND_SOLID));
+    ASSERT_NE(page, nullptr);
+    const imaging::PaletteRecord& grid = page->BlendGrid();
+    const graphics::ColorSpec before = grid.Entry(99)->color;
+    HWND corner = m_picker.Editor().Item(SOLID_CORNER_FIRST + 3);
+    ASSERT_TRUE(corner && IsWindowVisible(corner));
+    testkit::ClickClient(corner, 5, 5);
+    testkit::PumpMessages();
+    EXPECT_NE(graphics::EqualColorSpecs(grid.Entry(99)->color, red.GetForeColor()[0]), 0);
+    EXPECT_EQ(graphics::EqualColorSpecs(before, grid.Entry(99)->color), 0);
+    // The other corners stay.
+    EXPECT_NE(graphics::EqualColorSpecs(grid.Entry(0)->color, graphics::MakeRgbColor(0, 0, 0)), 0);
+  });
+}
+
 TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
   AttrDialogUpcalls calls;
   calls.runColorPicker = RecordPickerStart;
@@ -260,6 +282,12 @@ TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
   m_picker.SetResultFill(red);
   Run([&](HWND dialog) {
     HWND palette = m_picker.Editor().Item(FILLDLG_PALETTE);
+    // The menu's items take their hints from the dialog's hidden items.
+    for (const auto& [item, hint] : {std::pair<uint16_t, uint16_t>{7168, 30253}, {7169, 30254},
+                                     {7181, 31413}, {7184, 31446}, {7186, 30007}, {7188, 30225}}) {
+      EXPECT_EQ(HIWORD(QMGETHELPHINT(dialog, item)), hint) << item;
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, item))) << item;
+    }
     // Add color starts from the colour the page edits.
     g_pickerStart = graphics::ColorSpec{};
     SendMessage(dialog, WM_COMMAND, 7168, 0);

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "app/application.h"
 #include "app/commandmaps.h"
+#include "app/displaymenu.h"
+#include "app/documentwindow.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/ribbonarea.h"
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
+#include "attrdialogs/statusbar.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
 #include "document/page.h"
@@ -182,6 +186,33 @@ TEST_F(ProgramRibbonTest, AVariantFlyoutEndsWithThePressedButtonAndItsToolBecome
   EXPECT_EQ(framework::GetStatusLine().ModeId(), 5656);  // "Height/Width Rectangle Mode"
   EXPECT_NE(framework::GetCurrentTool(), nullptr);
   g_flyout = nullptr;
+}
+
+// The status bar's mode field is the status line's: it names the current tool's mode, keeps it
+// across a change of layout and goes back to "Select Mode" when the last drawing closes.
+TEST_F(ProgramRibbonTest, TheStatusBarNamesTheModeOfTheCurrentTool) {
+  auto mode = [] {
+    char text[64] = "";
+    GetDlgItemText(app::StatusBar().Window(), attrdialogs::SB_MODE, text, sizeof text);
+    return std::string(text);
+  };
+  ASSERT_EQ(app::DocumentWindowList().size(), 1u);
+  ASSERT_TRUE(app::StatusBar().Window());
+  EXPECT_EQ(mode(), "Select Mode");
+  Command(1293);
+  EXPECT_EQ(mode(), "Height/Width Rectangle Mode");
+  Command(app::CMD_STATUS_DOUBLE);
+  EXPECT_EQ(mode(), "Height/Width Rectangle Mode");
+  Command(app::CMD_STATUS_OFF);
+  EXPECT_FALSE(app::StatusBar().Window());
+  EXPECT_EQ(framework::GetStatusLine().ModeField(), HWND(0));
+  Command(app::CMD_STATUS_SINGLE);
+  EXPECT_EQ(mode(), "Height/Width Rectangle Mode");
+  for (app::CMDIChildFrame* w : app::DocumentWindowList()) w->Close(0);
+  app::SettleForTests();
+  EXPECT_EQ(app::DocumentWindowList().size(), 0u);
+  EXPECT_EQ(document::GetActiveView(), nullptr);
+  EXPECT_EQ(mode(), "Select Mode");
 }
 
 // The Rectangle and Polygon flyouts end with their option: the family's first variant becomes

@@ -1,8 +1,9 @@
 // The Warp tool in the running program: its toolbox command shows the warp ribbon, whose
-// buttons reach the tool (one warp type button at a time, the grid commands, the node types of
-// a Bezier warp), and another tool takes the ribbon away.
+// buttons reach the tool (one warp type button at a time, which drops the popup of the types,
+// the grid commands, the node types of a Bezier warp), and another tool takes the ribbon away.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/ribbons.h"
@@ -18,6 +19,28 @@ namespace tools {
 namespace {
 
 using testing::RunningProgram;
+
+std::map<HWND, WNDPROC> g_procs;
+uint16_t g_choice = 0;
+uint16_t g_focused = 0;
+std::string g_popupLook = "not shown";
+
+// While the warp type popup runs, its owner's idle spell looks at it and presses the choice.
+LRESULT CALLBACK PopupOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_choice) {
+    HWND popup = HWND(LOWORD(lp));
+    g_focused = uint16_t(GetDlgCtrlID(GetFocus()));
+    RECT r;
+    GetWindowRect(popup, &r);
+    g_popupLook = testkit::CompareWithReference(
+        testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/tools/warptypepopup.png");
+    HWND choice = GetDlgItem(popup, g_choice);
+    g_choice = 0;
+    if (choice) testkit::ClickClient(choice, 5, 5);
+    return 0;
+  }
+  return CallWindowProc(g_procs[hwnd], hwnd, msg, wp, lp);
+}
 
 class WarpProgram : public RunningProgram {
  protected:
@@ -61,8 +84,22 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
   ASSERT_TRUE(IsWindowEnabled(Button(CMD_WARP_MORE_COLUMNS)));
   ClickControl(Button(CMD_WARP_MORE_COLUMNS));
   EXPECT_EQ(tool->Lattice().pointsAcross, 7);
-  // The shown type goes on to the next: Bezier, whose node types are enabled.
-  ClickControl(Button(WARP_CURVE));
+  // The shown type drops the popup of the three types, the type in use focused; Bezier chosen
+  // there enables the node types.
+  HWND typeButton = Button(WARP_CURVE);
+  // Whichever window owns the popup hears of its idle spell.
+  for (HWND w : {typeButton, Ribbon(), frame}) {
+    g_procs[w] = WNDPROC(GetWindowPtr(w, GWL_WNDPROC));
+    SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&PopupOwnerProc));
+  }
+  g_choice = WARP_BEZIER;
+  ClickControl(typeButton);
+  for (auto& [w, proc] : g_procs)
+    if (IsWindow(w)) SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(proc));
+  g_procs.clear();
+  EXPECT_EQ(g_choice, 0) << "the popup ran";
+  EXPECT_EQ(g_focused, WARP_CURVE);
+  EXPECT_EQ(g_popupLook, "");
   EXPECT_EQ(tool->WarpType(), WARP_BEZIER);
   EXPECT_TRUE(IsWindowVisible(Button(WARP_BEZIER)));
   EXPECT_FALSE(IsWindowVisible(Button(WARP_CURVE)));
