@@ -250,6 +250,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.loadCursorTable = &LoadCursorTable;
   hooks.startCommandObjects = &SetupMainMenu;
   nativefile::RunPreferenceStartup(hooks);
+  // The target printer WIN.INI names (the display without one): new pages take its sheet.
+  printing::InitTargetPrinterFromWinIni(printing::GetTargetPrinter());
   // The attribute menus take their samples from the profile just loaded.
   StartAttributeMenuLoading();
   // Hints and help, once the profile that keeps their settings is loaded.

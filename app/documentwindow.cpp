@@ -309,6 +309,34 @@ void CSlideSorterWindow::SetMessageHook(MessageHook hook) {
   g_sorterHook = hook;
 }
 
+namespace {
+CSlideSorterWindow::SorterCalls g_sorterCalls;
+}  // namespace
+
+void CSlideSorterWindow::SetSorterCalls(const SorterCalls& calls) {
+  g_sorterCalls = calls;
+}
+
+const CSlideSorterWindow::SorterCalls& CSlideSorterWindow::Calls() {
+  return g_sorterCalls;
+}
+
+bool IsSorterShown(const CMDIChildFrame& window) {
+  const HWND pane = window.m_hWnd ? GetDlgItem(window.m_hWnd, DOCITEM_SORTER_PANE) : HWND(0);
+  return pane && IsWindowVisible(pane);
+}
+
+bool GetSorterSelection(std::string& out, int16_t flag, CMDIChildFrame& window) {
+  out.clear();
+  if (!IsSorterShown(window) || !g_sorterCalls.selection) return false;
+  out = g_sorterCalls.selection(window, flag);
+  return !out.empty();
+}
+
+void UpdateSlideParts(CMDIChildFrame& window, int16_t page) {
+  if (g_sorterCalls.pageChanged) g_sorterCalls.pageChanged(window, page);
+}
+
 LRESULT CSlideSorterWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (g_sorterHook && m_frame && m_hWnd &&

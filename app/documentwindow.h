@@ -128,6 +128,14 @@ class CSlideSorterWindow : public dialogs::CQmWnd {
   using MessageHook = bool (*)(CMDIChildFrame& frame, HWND window, UINT message, WPARAM wParam,
                                LPARAM lParam, LRESULT& result);
   static void SetMessageHook(MessageHook hook);
+  // What the slide show tells of the sorter: its page selection (one '1' or '0' per page) and
+  // that a page of the drawing changed.
+  struct SorterCalls {
+    std::string (*selection)(CMDIChildFrame& frame, int16_t flag) = nullptr;
+    void (*pageChanged)(CMDIChildFrame& frame, int16_t page) = nullptr;
+  };
+  static void SetSorterCalls(const SorterCalls& calls);
+  static const SorterCalls& Calls();
   void SetFrame(CMDIChildFrame* frame) { m_frame = frame; }
   CMDIChildFrame* Frame() const { return m_frame; }
 
@@ -137,6 +145,15 @@ class CSlideSorterWindow : public dialogs::CQmWnd {
  private:
   CMDIChildFrame* m_frame = nullptr;
 };
+
+// Whether the window shows its page sorter in place of its view.
+bool IsSorterShown(const CMDIChildFrame& window);
+// The page sorter's selection of the window, one '1' or '0' per page (flag 1: the selected
+// pages); false, out empty, while the window shows no sorter.
+bool GetSorterSelection(std::string& out, int16_t flag, CMDIChildFrame& window);
+// After a page of the window's drawing changed: the slide show data told and the sorter drawn
+// again.
+void UpdateSlideParts(CMDIChildFrame& window, int16_t page);
 
 // The Edit menu's commands of a document window (group 2) go to the view's current tool.
 class CEditCommandTarget : public framework::CEventTarget {

@@ -216,10 +216,8 @@ TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
 // printer: here a driver that asks first, its warning answered Cancel each time.
 TEST_F(StartupTest, ThePrintModeSubmitsAFileJobPerFileToTheTargetPrinter) {
   NoNotice();
-  printing::PrintSelection& names = printing::GetTargetPrinter().selection;
-  const printing::PrintSelection before = names;
-  names.device = "PostScript (Ornivex)";
-  names.driver = "PSCRIPT";
+  // The start takes WIN.INI's printer as the target.
+  WriteProfileString("windows", "device", "PostScript (Ornivex),PSCRIPT,LPT1:");
   static std::vector<std::string> texts;
   texts.clear();
   foundation::Upcalls calls;
@@ -233,7 +231,8 @@ TEST_F(StartupTest, ThePrintModeSubmitsAFileJobPerFileToTheTargetPrinter) {
     ASSERT_TRUE(Start("/p A.IK4 B.IK4"));
   }
   foundation::SetMessageModule(0);
-  names = before;
+  EXPECT_EQ(printing::GetTargetPrinter().selection.device, "PostScript (Ornivex)");
+  printing::GetTargetPrinter().SetTargetPrinter("", "", "");
   EXPECT_EQ(texts, std::vector<std::string>(2, LoadString(191)));
   EXPECT_EQ(Frame(), 0);
 }

@@ -14,6 +14,7 @@
 #include "chrome/unitdisplay.h"
 #include "dialogs/attrcontrols.h"
 #include "dialogs/commandpanel.h"
+#include "dialogs/controlmembers.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "document/page.h"
@@ -22,6 +23,7 @@
 #include "framework/eventmap.h"
 #include "printing/targetprinter.h"
 #include "printing/ui/dialogcommand.h"
+#include "printing/ui/sortermode.h"
 
 namespace printing {
 
@@ -50,6 +52,10 @@ enum : uint16_t {
   PAGESETUP_TOP_GROUP = 13,
   PAGESETUP_RIGHT_GROUP = 14,
   PAGESETUP_BOTTOM_GROUP = 15,
+  PAGESETUP_ROWS_GROUP = 16,
+  PAGESETUP_COLUMNS_GROUP = 17,
+  PAGESETUP_LANDSCAPE_PICTURE = 12,
+  PAGESETUP_PORTRAIT_PICTURE = 13,
   PAGESETUP_ROWS_EDIT = 16 * 256 + 1,
   PAGESETUP_COLUMNS_EDIT = 17 * 256 + 1,
   PAGESETUP_ROWS_SPIN = 16 * 256 + 2,
@@ -92,6 +98,39 @@ std::vector<int32_t> TileLinePositions(int32_t length, int32_t step, size_t limi
 // The page length of a tile count: count x printable (truncated) + sheet - printable.
 int32_t LengthOfTiles(double count, int32_t printable, int32_t sheet);
 
+// A count of printer pages (Columns, Rows): an edit with a spinner holding a double value of
+// at least 1 and at most its maximum (999), shown with two decimals, or empty while
+// indeterminate. Leaving the edit after typing, or a step of the spinner, sets the value
+// again (clamped), makes it determinate and tells the dialog (WM_COMMAND, notification 567).
+class CTileCountValue : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  // 0 or less becomes 1, above the maximum the maximum.
+  void SetValue(double value);
+  // The edit's text read again unless indeterminate.
+  double GetValue();
+  // A new maximum; a value above it is lowered to it.
+  void SetMaximum(double maximum);
+  double Maximum() const { return m_maximum; }
+  // Shown empty (1) or with its value (0).
+  void SetIndeterminate(bool on);
+  bool Indeterminate() const { return m_state == 1; }
+  HWND EditWindow() const { return m_edit.m_hWnd; }
+
+ private:
+  void Show();
+  void TellDialog(uint16_t id);
+  dialogs::CDialogEdit m_edit;
+  double m_value = 0.0;
+  double m_maximum = 999.0;
+  // 1 indeterminate, 2 changed since.
+  uint16_t m_state = 0;
+  bool m_focused = false;
+  bool m_edited = false;
+  bool m_updating = false;
+};
+
 class CPageSetupDialog : public dialogs::CQmModalDialog {
  public:
   explicit CPageSetupDialog(CTargetPrinter& target = GetTargetPrinter());
@@ -110,6 +149,14 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   int32_t Width() { return m_width.GetValue(); }
   int32_t Height() { return m_height.GetValue(); }
   foundation::CInheritedSettings& Units() { return m_units; }
+  // Opened from the page sorter: the values that differ between its selected pages shown
+  // empty (indeterminate), which OK leaves as each page has them.
+  bool SorterMode() const { return m_sorter.Active(); }
+  void MarkDifferingValues();
+  CTileCountValue& Columns() { return m_columns; }
+  CTileCountValue& Rows() { return m_rows; }
+  // The "Apply to All Pages" choice, remembered for the run.
+  static int16_t& ApplyToAllFlag();
 
  private:
   struct UnitTarget : chrome::CUnitTarget {
@@ -122,12 +169,15 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   void ShowSetup(const document::CPage& page);
   void TakeSizeEntry(int entry);
   void SwapOrientation(bool landscape);
+  // Columns or Rows told a new count: the page length from it.
   void TakeTileCount(bool columns);
-  void StepTiles(bool columns, bool up);
   // The preview: the page from the values, its printable area and the printer pages' lines.
   void DrawPageSetupPreview(const DRAWITEMSTRUCT& item);
   void RedrawPreview();
-  void SetTileText(uint16_t id, double count);
+  void DrawSwatch(const DRAWITEMSTRUCT& item);
+  // OK or Cancel: the choice remembered, the sorter's session ended.
+  void Finish(int16_t result);
+  std::vector<document::CPage*> SelectedPages() const;
   // OK: the values checked (message 28754 and the focus on the first bad value), applied.
   bool CloseWithOk();
   // The swatch: the program's fill picker from the page fill; its choice becomes the page fill.
@@ -146,9 +196,14 @@ class CPageSetupDialog : public dialogs::CQmModalDialog {
   dialogs::CMeasureValue m_top{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_right{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_bottom{&m_units, 3, 0, 1};
+  CTileCountValue m_columns;
+  CTileCountValue m_rows;
+  // 0 determinate, 1 indeterminate (the sorter's pages differ), 2 chosen by the user.
+  int16_t m_orientationState = 0;
+  CSorterSession m_sorter;
   dialogs::CPaneButtonHandler m_pane{282};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[12];
+  framework::EventMapEntry m_map[14];
 };
 
 // Command 282: disabled without a document window; executing runs a fresh dialog.

@@ -1,5 +1,6 @@
 #include "printing/ui/printdocument.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/documentwindow.h"
@@ -10,6 +11,7 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/filepaths.h"
 #include "dialoglib/spinner.h"
+#include "quilmar.h"
 #include "document/drawdocument.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
@@ -47,6 +49,20 @@ void Enable(HWND dialog, uint16_t id, bool on) {
     EnableWindow(item, on ? TRUE : FALSE);
     InvalidateRect(item, nullptr, TRUE);
   }
+}
+
+// The description as wide as its text in its font, the dialog laid out again in its place.
+void FitDescription(HWND dialog, const std::string& text) {
+  const HWND item = GetDlgItem(dialog, PRINTDOC_DESCRIPTION);
+  if (!item) return;
+  HDC dc = GetDC(item);
+  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(item, WM_GETFONT, 0, 0)));
+  SIZE extent{0, 0};
+  GetTextExtentPoint(dc, text.c_str(), int(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(item, dc);
+  if (QMSETCONTROLSIZE(dialog, PRINTDOC_DESCRIPTION, 0x01, int16_t(std::min<LONG>(extent.cx, 2000)), 0))
+    dialogs::RelayoutWindow(dialog);
 }
 
 // The profile value of an option of section 104; a missing one reads as 0.
@@ -105,6 +121,12 @@ CPrintDocumentDialog::CPrintDocumentDialog(CTargetPrinter& target)
 int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  // From the page sorter: its selected pages become the range to print.
+  bool printSelected = false;
+  if (m_sorter.Begin()) {
+    m_target.selection.rangeText = SelectionToRangeText(m_sorter.Selection());
+    printSelected = !m_target.selection.rangeText.empty();
+  }
   options.reduceToFit = StoredOption(kReduceToFitKey) ? 1 : 0;
   options.pageLabel = StoredOption(kPageLabelKey) ? 1 : 0;
   options.collate = StoredOption(kCollateKey) ? 1 : 0;
@@ -114,7 +136,12 @@ int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {
   Check(m_hWnd, PRINTDOC_COLLATE, options.collate);
   Check(m_hWnd, PRINTDOC_CENTRE, options.centre);
   SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_SETVALUE, 1, 0);
-  if (!Checked(m_hWnd, PRINTDOC_CURRENT) && !Checked(m_hWnd, PRINTDOC_ALL) &&
+  if (printSelected) {
+    CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_RANGE);
+    const HWND edit = GetDlgItem(m_hWnd, PRINTDOC_RANGE_TEXT);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    SendMessage(edit, EM_REPLACESEL, 0, LPARAM(m_target.selection.rangeText.c_str()));
+  } else if (!Checked(m_hWnd, PRINTDOC_CURRENT) && !Checked(m_hWnd, PRINTDOC_ALL) &&
       !Checked(m_hWnd, PRINTDOC_RANGE))
     CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_ALL);
   const CSeparationCommand* separation = GetSeparationCommand();
@@ -129,6 +156,7 @@ void CPrintDocumentDialog::RefreshTargetDescription() {
   const bool set = m_target.IsPrinterSet();
   const std::string text = TargetDescription(m_target, Checked(m_hWnd, PRINTDOC_SEPARATE));
   SetDlgItemText(m_hWnd, PRINTDOC_DESCRIPTION, text.c_str());
+  FitDescription(m_hWnd, text);
   Enable(m_hWnd, IDOK, set && !app::DocumentWindowList().empty());
   Enable(m_hWnd, PRINTDOC_SEPARATE, m_target.HasPostScriptTarget() != 0);
   if (m_target.IsPlotterTarget()) {
@@ -243,6 +271,7 @@ void CPrintDocumentDialog::CollectPrintOptions() {
 }
 
 int16_t CPrintDocumentDialog::OnDialogEnded(int16_t result) {
+  m_sorter.End();
   if (result != IDOK) return 0;
   PrintDocumentOK(*this);
   return 1;

@@ -16,6 +16,7 @@
 #include "printing/pagerange.h"
 #include "printing/printjob.h"
 #include "printing/ui/pagerangefield.h"
+#include "printing/ui/sortermode.h"
 #include "printing/targetprinter.h"
 
 namespace printing {
@@ -100,6 +101,8 @@ class CPrintDocumentDialog : public dialogs::CQmModalDialog {
   void RunTargetPrinterDialog();
 
   CTargetPrinter& m_target;
+  // Opened from the page sorter: its selection, batch and view.
+  CSorterSession m_sorter;
   dialogs::CPaneButtonHandler m_pane{23};
   // The range field takes only what a page range is written with.
   CPageRangeField m_range;

@@ -345,6 +345,27 @@ SlideSorter* FindSlideSorter(HWND sorterWindow) {
   return it == Sorters().end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// The sorter's marks, one character per page; empty while the slides are not those of the
+// pages.
+std::string SorterSelection(app::CMDIChildFrame& frame, int16_t) {
+  document::CDrawing* drawing = frame.View().position.drawing;
+  CShowDocument* show = drawing ? FindShowDocument(*drawing) : nullptr;
+  if (!show || !show->MatchesPages()) return {};
+  return show->slides.MarkedString(0);
+}
+
+void SorterPageChanged(app::CMDIChildFrame& frame, int16_t page) {
+  document::CDrawing* drawing = frame.View().position.drawing;
+  CShowDocument* show = drawing ? FindShowDocument(*drawing) : nullptr;
+  if (!show) return;
+  RefreshShowSlide(show->slides, page, -1);
+  if (show->refreshSorter) show->refreshSorter(-1);
+}
+
+}  // namespace
+
 void InstallSlideShowCommands() {
   static CSorterRibbon* ribbon = new CSorterRibbon;
   static CSlideShowCommand* command = new CSlideShowCommand;
@@ -353,6 +374,7 @@ void InstallSlideShowCommands() {
   app::SetSorterRibbonHandler(ribbon);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, command);
   app::CSlideSorterWindow::SetMessageHook(&SorterHook);
+  app::CSlideSorterWindow::SetSorterCalls({&SorterSelection, &SorterPageChanged});
   InstallShowUpkeep();
 }
 
@@ -360,6 +382,7 @@ void RemoveSlideShowCommands() {
   app::SetSorterRibbonHandler(nullptr);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, nullptr);
   app::CSlideSorterWindow::SetMessageHook(nullptr);
+  app::CSlideSorterWindow::SetSorterCalls({});
   RemoveShowUpkeep();
   Sorters().clear();
 }

@@ -55,6 +55,24 @@ TEST(PageSizes, TileLinesStepByThePrintablePageAndNeverWithoutOne) {
   EXPECT_EQ(TileLinePositions(1000000000, 1, 10).size(), 10u);  // bounded
 }
 
+TEST(PageSizes, ATileCountStaysBetweenOneAndItsMaximum) {
+  const struct {
+    double set, maximum, read;
+  } cases[] = {{0.0, 999.0, 1.0}, {-3.0, 999.0, 1.0}, {2.5, 999.0, 2.5}, {5000.0, 999.0, 999.0},
+               {12.0, 10.0, 10.0}};
+  for (const auto& c : cases) {
+    CTileCountValue count;
+    count.SetMaximum(c.maximum);
+    count.SetValue(c.set);
+    EXPECT_DOUBLE_EQ(count.GetValue(), c.read) << c.set;
+  }
+  // A lower maximum lowers the value with it.
+  CTileCountValue count;
+  count.SetValue(50.0);
+  count.SetMaximum(20.0);
+  EXPECT_DOUBLE_EQ(count.GetValue(), 20.0);
+}
+
 class PageSetupTest : public PrintWindowsTest {
  protected:
   void SetUp() override {
@@ -212,12 +230,70 @@ TEST_F(PageSetupTest, TheCaptionButtonShowsAndHidesThePreview) {
   EXPECT_TRUE(InPageSetup([](HWND dialog) {
     const HWND frame = GetDlgItem(dialog, PAGESETUP_PREVIEW_FRAME);
     EXPECT_TRUE(IsWindowVisible(frame));
+    RECT before;
+    GetWindowRect(dialog, &before);
     for (bool shown : {false, true}) {
       SendMessage(dialog, WM_COMMAND, PAGESETUP_TOGGLE_PREVIEW, 0);
       EXPECT_EQ(IsWindowVisible(frame) != 0, shown);
+      // The dialog is laid out again around what it shows.
+      RECT now;
+      GetWindowRect(dialog, &now);
+      const bool same = now.right - now.left == before.right - before.left &&
+                        now.bottom - now.top == before.bottom - before.top;
+      EXPECT_EQ(same, shown) << now.right - now.left << " x " << now.bottom - now.top;
     }
     Click(dialog, IDCANCEL);
   }));
+}
+
+TEST_F(PageSetupTest, TypedTileCountsAreClampedAndShownWithTwoDecimals) {
+  EXPECT_TRUE(InPageSetup([](HWND dialog) {
+    const struct {
+      const char* typed;
+      const char* shown;
+    } cases[] = {{"0", "1.00"}, {"-4", "1.00"}, {"1.5", "1.50"}, {"5000", "999.00"}};
+    for (const auto& c : cases) {
+      Type(dialog, PAGESETUP_ROWS_EDIT, c.typed);
+      EXPECT_EQ(ItemText(dialog, PAGESETUP_ROWS_EDIT), c.shown) << c.typed;
+    }
+    Click(dialog, IDCANCEL);
+  }));
+}
+
+TEST_F(PageSetupTest, FromThePageSorterDifferingValuesStandEmptyAndEachPageKeepsItsOwn) {
+  ASSERT_EQ(InsertNewPage(), 1);
+  ASSERT_EQ(InsertNewPage(), 2);
+  document::CPageListPart* list = document::GetActivePageList(document::PAGELIST_PAGES);
+  ASSERT_TRUE(list && list->PageCount() == 3);
+  // Page 2 is A4 with the same margins, and shows its crop marks.
+  document::PageSetup a4 = list->PageAt(0)->Setup();
+  a4.printable.right += 209999 - a4.width;
+  a4.printable.bottom += 296999 - a4.height;
+  a4.width = 209999;
+  a4.height = 296999;
+  ApplyPageSetup(*list->PageAt(1), a4, 1, 0);
+  list->PageAt(1)->SetCropMarks(1);
+  const int32_t untouchedTop = list->PageAt(2)->Setup().printable.top;
+  ShowSorter("110");
+  EXPECT_TRUE(InPageSetup([](HWND dialog) {
+    for (int id : {PAGESETUP_WIDTH_GROUP * 256 + 1, PAGESETUP_HEIGHT_GROUP * 256 + 1,
+                   int(PAGESETUP_COLUMNS_EDIT), int(PAGESETUP_ROWS_EDIT)})
+      EXPECT_EQ(ItemText(dialog, id), "") << id;
+    EXPECT_NE(ItemText(dialog, PAGESETUP_LEFT_GROUP * 256 + 1), "");
+    EXPECT_EQ(Selected(dialog), -1);
+    EXPECT_EQ(SendDlgItemMessage(dialog, PAGESETUP_CROP_MARKS, BM_GETCHECK, 0, 0), 2);
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PORTRAIT), 1);
+    Type(dialog, PAGESETUP_TOP_GROUP * 256 + 1, "1.00");
+    Click(dialog, IDOK);
+  }));
+  EXPECT_EQ(list->PageAt(0)->Setup().width, 215900);
+  EXPECT_EQ(list->PageAt(1)->Setup().width, 209999);
+  EXPECT_EQ(list->PageAt(1)->Setup().height, 296999);
+  EXPECT_EQ(list->PageAt(0)->Setup().printable.top, 25400);
+  EXPECT_EQ(list->PageAt(1)->Setup().printable.top, 25400);
+  EXPECT_EQ(list->PageAt(2)->Setup().printable.top, untouchedTop);  // not selected
+  EXPECT_EQ(list->PageAt(0)->CropMarks(), 0);
+  EXPECT_EQ(list->PageAt(1)->CropMarks(), 1);
 }
 
 TEST_F(PageSetupTest, TheDialogLooksAsItShould) {

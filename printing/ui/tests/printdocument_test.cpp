@@ -60,6 +60,7 @@ class PrintDocumentTest : public PrintWindowsTest {
     GetTargetPrinter().SetTargetPrinter("", "", "");
     PrintWindowsTest::TearDown();
   }
+  static void NoPrinter() { ASSERT_EQ(GetTargetPrinter().SetTargetPrinter("", "", ""), 1); }
   void SetPrinter(const char* port) {
     ASSERT_EQ(GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", port), 1);
   }
@@ -167,6 +168,34 @@ TEST_F(PrintDocumentTest, ABadRangeIsRefusedWithItsTextSelectedAndARangePrintsIt
   EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Pages: 1"), std::string::npos);
 }
 
+TEST_F(PrintDocumentTest, FromThePageSorterItsSelectedPagesAreTheRange) {
+  SetPrinter("FILE:");
+  TwoPages();
+  for (int32_t page : {2, 3}) {
+    ASSERT_EQ(InsertNewPage(), page);
+    AddRectangle(*document::GetActivePageList(document::PAGELIST_PAGES)->PageAt(uint32_t(page)));
+  }
+  ShowSorter("1101");
+  std::string range;
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PRINTDOC_RANGE), 1);
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PRINTDOC_ALL), 0);
+    range = ItemText(dialog, PRINTDOC_RANGE_TEXT);
+    Click(dialog, IDOK);
+  }));
+  EXPECT_EQ(range, "1-2,4");
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string ps = testkit::ReadHostFile(files[0]);
+  EXPECT_NE(ps.find("%%Pages: 3"), std::string::npos);
+  // Without the sorter the dialog starts on All again.
+  if (app::CMDIChildFrame* window = app::ActiveDocumentWindow()) app::SyncPageLayerBars(0, *window);
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    EXPECT_EQ(dialogs::GetControlValue(dialog, PRINTDOC_ALL), 1);
+    Click(dialog, IDCANCEL);
+  }));
+}
+
 TEST_F(PrintDocumentTest, TheRangeFieldTakesOnlyWhatAPageRangeIsWrittenWith) {
   SetPrinter("FILE:");
   TwoPages();
@@ -208,7 +237,16 @@ TEST_F(PrintDocumentTest, TheKeptOptionsComeFromTheProfileAndPrintStoresThem) {
   EXPECT_EQ(Spooled().size(), 1u);
 }
 
+TEST_F(PrintDocumentTest, TheProgramStartsWithThePrinterWinIniNames) {
+  EXPECT_EQ(GetTargetPrinter().selection.device, "PostScript Printer");
+  EXPECT_EQ(GetTargetPrinter().selection.port, "LPT1:");
+  // Its new pages take the printer's sheet.
+  EXPECT_EQ(view->Page()->Setup().width, GetTargetPrinter().SheetSize().x);
+  EXPECT_EQ(view->Page()->Setup().printable.left, GetTargetPrinter().printingOffset.x);
+}
+
 TEST_F(PrintDocumentTest, WithoutAPrinterTheDialogSaysSoAndPrintIsDisabled) {
+  NoPrinter();
   std::string description;
   bool printEnabled = true;
   EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
@@ -224,6 +262,7 @@ TEST_F(PrintDocumentTest, PrintCommandsAskForAPrinterAndAConnection) {
   CPrintCommand& commands = *static_cast<CPrintCommand*>(
       app::BoundCommandTarget(app::CommandTarget::kPrintCommand));
   // No printer: greyed, and executing does nothing.
+  NoPrinter();
   for (uint16_t id : {kPrintCurrentPageCommand, kPrintViewCommand, kPrintSelectionCommand}) {
     EXPECT_EQ(commands.HandleEvent(id, framework::EVT_QUERY, nullptr, nullptr), 0) << id;
     EXPECT_EQ(commands.HandleEvent(id, framework::EVT_EXECUTE, nullptr, nullptr), 0) << id;

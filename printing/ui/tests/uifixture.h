@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/documentwindow.h"
+#include "app/ribbons.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/modallook.h"
@@ -60,6 +62,7 @@ class PrintWindowsTest : public ::testing::Test {
   }
   void SetUp() override { Start(false); }
   void TearDown() override {
+    app::CSlideSorterWindow::SetSorterCalls({});
     CTargetPrinter& target = GetTargetPrinter();
     DeleteAllPendingJobs(target.pendingJobs);
     target.runningJob = nullptr;
@@ -76,6 +79,18 @@ class PrintWindowsTest : public ::testing::Test {
     return text;
   }
   static std::string ItemText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
+  // The active document window shows its page sorter with these pages selected (one '1' or
+  // '0' per page), as the slide show reports them.
+  static std::string& SorterMarks() {
+    static std::string marks;
+    return marks;
+  }
+  static void ShowSorter(const std::string& marks) {
+    SorterMarks() = marks;
+    app::CSlideSorterWindow::SetSorterCalls(
+        {[](app::CMDIChildFrame&, int16_t) { return SorterMarks(); }, nullptr});
+    if (app::CMDIChildFrame* window = app::ActiveDocumentWindow()) app::SyncPageLayerBars(1, *window);
+  }
 
   HWND main = 0;
   foundation::Upcalls m_previousCalls;

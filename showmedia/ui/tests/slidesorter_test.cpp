@@ -136,6 +136,17 @@ TEST_F(SlideSorterTest, ClicksSelectWithShiftAndCtrl) {
   EXPECT_EQ(show->slides.MarkedString(0), "000000");
 }
 
+TEST_F(SlideSorterTest, ThePrintDialogsTakeTheSortersSelectionWhileItShows) {
+  SelectTwoToFour();
+  app::CMDIChildFrame& window = *app::DocumentWindowList().front();
+  std::string marks;
+  EXPECT_TRUE(app::GetSorterSelection(marks, 1, window));
+  EXPECT_EQ(marks, "011100");
+  app::SyncPageLayerBars(0, window);
+  EXPECT_FALSE(app::GetSorterSelection(marks, 1, window));
+  EXPECT_EQ(marks, "");
+}
+
 TEST_F(SlideSorterTest, ADragSortsTheRunInOneUndoStep) {
   // Click slide 2, Shift and press on slide 4: the run 2 to 4 is selected and dragged.
   Click(1);
