@@ -8,6 +8,7 @@
 #include "app/blenddialog.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
+#include "app/transformdialog.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/drawview.h"
@@ -38,6 +39,7 @@
 #include "tools/textpathtool.h"
 #include "tools/texttools.h"
 #include "tools/toolcursors.h"
+#include "tools/transformpreviewtool.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
 #include "tools/zoomtool.h"
@@ -124,6 +126,8 @@ struct ProgramTools {
   CTextEntryTool textEntry{&plainText};
   CEditTextDialog editText{&plainText};
   CEditTextTool editTextEntry{&plainText};
+  // The Transform dialog's preview mode.
+  CTransformPreviewTool transformPreview;
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -349,6 +353,7 @@ void InstallProgramTools() {
   InstallContextGroup(*tools);
   InstallTextCommands();
   InstallPasteInside();
+  app::SetTransformPreviewTool(&tools->transformPreview);
   // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
   app::SetBlendOriginChooser({[]() -> bool {
                                 framework::CToolView* view = framework::GetActiveToolView();
@@ -391,6 +396,10 @@ void RemoveProgramTools() {
   ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
   RemovePasteInside();
+  if (app::TransformPreviewTool() == &tools->transformPreview) {
+    if (app::CTransformDialog* dialog = app::GetTransformDialog()) dialog->LeavePreviewMode();
+    app::SetTransformPreviewTool(nullptr);
+  }
   app::SetBlendOriginChooser({});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);

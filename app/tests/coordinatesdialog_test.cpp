@@ -14,6 +14,7 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "foundation/statecontext.h"
+#include "framework/trackposition.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -109,6 +110,27 @@ TEST_F(CoordinatesDialogTest, WidthAndHeightShowTheSelectionsBounds) {
   ASSERT_GT(b.right - b.left, 0);
   // The width field follows the selection; the ruler origin is the page's corner here.
   EXPECT_NE(Text(GetDlgItem(dialog, 8705)), empty);
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+  SettleForTests();
+}
+
+TEST_F(CoordinatesDialogTest, CurrentPositionFollowsThePositionTheToolsTrack) {
+  HWND dialog = Open();
+  ASSERT_TRUE(dialog);
+  const struct {
+    int item;
+    bool follows;
+  } cases[] = {{3, true}, {0, false}, {2, false}};
+  int32_t x = 2540;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Choose(dialog, c.item);
+    const std::string before = Text(GetDlgItem(dialog, 8193));
+    x += 25400;
+    framework::PublishTrackPosition({x, 5080}, {0, 0, 0, 0}, nullptr);
+    SettleForTests();
+    EXPECT_EQ(Text(GetDlgItem(dialog, 8193)) != before, c.follows);
+  }
   SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
   SettleForTests();
 }
