@@ -394,6 +394,10 @@ void SetRotatePivot(bool (*pivot)(geometry::PointL& out)) {
   g_rotatePivot = pivot;
 }
 
+bool RotationPivot(geometry::PointL& out) {
+  return g_rotatePivot && g_rotatePivot(out);
+}
+
 void SetRotateTool(const framework::CToolBase* tool) {
   g_rotateTool = tool;
 }

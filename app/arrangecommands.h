@@ -114,6 +114,9 @@ void SetRotateTool(const framework::CToolBase* tool);
 // Where the rotate tool turns about, when it says so (its rotation centre shown); the centre of
 // the selection otherwise. Null for none.
 void SetRotatePivot(bool (*pivot)(geometry::PointL& out));
+// The rotate tool's pivot into out when its rotation centre is shown; false (out untouched)
+// otherwise.
+bool RotationPivot(geometry::PointL& out);
 
 // The global object of ids 340, 341, 354 and 358.
 class CQuickTransformCommand : public framework::CEventTarget {

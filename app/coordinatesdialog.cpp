@@ -140,13 +140,18 @@ void CCoordinatesDialog::Refresh() {
     rect = {b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y};
     first = {rect.left, rect.top};
     second = {rect.right, rect.bottom};
+  } else if (m_method == dialogs::COORDMODE_POSITION && view) {
+    // The position the tools track, already measured from the ruler origin.
+    first = second = framework::PositionContext().point;
+    rect = {first.x, first.y, first.x, first.y};
   }
   dialogs::ShowCoordinatesAndValues(m_panel, true, System(), m_method, first, second, rect, 0);
 }
 
 void CCoordinatesDialog::OnChange(foundation::CStateContext* context) {
-  // What Apply published comes back here; the fields keep what was typed.
-  if (context == &framework::PositionContext()) return;
+  // A tracked position moves only the Current Position fields (Apply's own publication is
+  // not told back to the dialog, so the fields keep what was typed).
+  if (context == &framework::PositionContext() && m_method != dialogs::COORDMODE_POSITION) return;
   Refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/savedocument.h"
 #include "ole/clipboard.h"
@@ -96,11 +97,20 @@ foundation::CStateContext* MenuContexts(size_t i) {
       return &foundation::EditStateContext();
     case 3:
       return &ole::ClipboardStateContext();
+    // The current tool's selection and the three tool-state contexts.
+    case 4:
+      return &framework::SelectionContext();
+    case 5:
+      return &framework::ShapeOptionsContext();
+    case 6:
+      return &framework::ReadoutContext();
+    case 7:
+      return &framework::SecondReadoutContext();
     default:
       return nullptr;
   }
 }
-constexpr size_t kMenuContextCount = 4;
+constexpr size_t kMenuContextCount = 8;
 
 }  // namespace
 
@@ -180,6 +190,16 @@ void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
     UpdateUndoRedoMenuItems(menu);
   } else if (context == &DocumentPresenceContext()) {
     UpdateChangeMenuStates(menu);
+  } else if (context == &framework::SelectionContext()) {
+    // The current tool's selection changed: what the selection allows.
+    UpdateMenuItemStates(menu);
+    UpdateChangeMenuStates(menu);
+  } else if (context == &framework::ShapeOptionsContext() ||
+             context == &framework::ReadoutContext() ||
+             context == &framework::SecondReadoutContext()) {
+    // Another tool or its state: the items the tool answers for.
+    for (uint16_t id : kToolItemsOfSelection) Enable(menu, id, AskTool(id));
+    for (uint16_t id : kToolItemsOfChange) Enable(menu, id, AskTool(id));
   } else if (context == &foundation::SelectionStateContext()) {
     UpdateMenuItemStates(menu);
     // Group and the stacking items depend on the selection as much as on the documents.
@@ -258,7 +278,24 @@ void RefreshFrameControls() {
   if (dialogs::CCommandPanel* panel = frame->CommandPanel()) panel->RefreshPanelPaneStates();
 }
 
+void SetFirstToolStates() {
+  // The creation options and the corner options start without their first option, corners
+  // are rounded by a quarter inch once rounding is on, and polygons are not stars.
+  framework::CShapeOptionsContext& shape = framework::ShapeOptionsContext();
+  shape.creationOptions = uint16_t(shape.creationOptions & ~3u);
+  shape.cornerOptions = uint16_t(shape.cornerOptions & ~3u);
+  shape.cornerRadius = kFirstCornerRadius;
+  shape.starOptions = uint16_t(shape.starOptions & ~1u);
+  // Hover reports show the drag readout; the readout starts with no kind.
+  framework::CReadoutContext& second = framework::SecondReadoutContext();
+  second.flags = uint16_t(second.flags & ~1u);
+  framework::CReadoutContext& readout = framework::ReadoutContext();
+  readout.kind = 0;
+  readout.flags = uint16_t(readout.flags & ~3u);
+}
+
 void InitForums() {
+  SetFirstToolStates();
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
   foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),

@@ -72,8 +72,13 @@ bool ControlRefreshPending();
 // refuses, else enabled and sent WM_USER+1 with its EVT_QUERY_CHECKED answer.
 void RefreshFrameControls();
 
-// The contexts of the frame's listener joined ("Initializing Forums...").
+// The contexts of the frame's listener joined and the tool-state contexts given their first
+// values ("Initializing Forums...").
 void InitForums();
+// The first values alone: creation and corner options off, corner radius kFirstCornerRadius,
+// no stars, the readout with no kind and hover reports with the drag readout.
+void SetFirstToolStates();
+inline constexpr int32_t kFirstCornerRadius = 6350;
 void EndForums();
 
 // Opens a drawing by name: upper-cased, with the drawing extension when it

@@ -67,6 +67,18 @@ int16_t CurrentPage() {
   return index == -9999 ? 0 : index;
 }
 
+// The indices highlighted in a multiple-selection list box; empty when none is, or the list
+// box refuses.
+std::vector<int16_t> HighlightedIndices(HWND list) {
+  const LRESULT count = list ? SendMessage(list, LB_GETSELCOUNT, 0, 0) : 0;
+  if (count <= 0 || count > 0x7FFF) return {};
+  std::vector<int16_t> items(static_cast<size_t>(count));
+  const LRESULT got = SendMessage(list, LB_GETSELITEMS, WPARAM(count), LPARAM(items.data()));
+  if (got <= 0) return {};
+  items.resize(size_t(std::min<LRESULT>(got, count)));
+  return items;
+}
+
 // Fills a list box or a drop-down list with the layers of the page.
 void FillLayerList(HWND list, bool dropDown, const document::CPage* page) {
   SendMessage(list, dropDown ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
@@ -192,13 +204,7 @@ void CLayersDialog::DiscardPendingMove() {
 }
 
 std::vector<int16_t> CLayersDialog::Highlighted() const {
-  std::vector<int16_t> out;
-  if (!m_hWnd) return out;
-  HWND list = GetDlgItem(m_hWnd, LAYERDLG_LIST);
-  const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i)
-    if (SendMessage(list, LB_GETSEL, WPARAM(i), 0) > 0) out.push_back(int16_t(i));
-  return out;
+  return m_hWnd ? HighlightedIndices(GetDlgItem(m_hWnd, LAYERDLG_LIST)) : std::vector<int16_t>{};
 }
 
 void CLayersDialog::UpdateLayerControls(const std::vector<int16_t>& highlight) {
@@ -777,6 +783,27 @@ void DestroyPageLayerDialogs() {
   g_pagesObject.Destroy();
   g_layersObject.Destroy();
   g_host.Destroy();
+}
+
+int16_t CollectSelectedLayerNames(HWND list, const document::CPage* page,
+                                  std::map<int16_t, std::string>& out) {
+  const std::vector<int16_t> items = HighlightedIndices(list);
+  for (int16_t index : items) {
+    if (!page || index < 0 || uint32_t(index) >= page->LayerCount()) continue;
+    std::string name;
+    (void)document::GetElementName(*page->LayerAt(uint32_t(index)), name);
+    out[index] = name;
+  }
+  return int16_t(items.size());
+}
+
+int16_t CollectSelectedLayers(HWND list, document::CPage* page,
+                              std::map<int16_t, document::CLayer*>& out) {
+  const std::vector<int16_t> items = HighlightedIndices(list);
+  for (int16_t index : items)
+    if (page && index >= 0 && uint32_t(index) < page->LayerCount())
+      out[index] = page->LayerAt(uint32_t(index));
+  return int16_t(items.size());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ enum : uint16_t {
   HELP_PAGES_DIALOG = 17675,
   HELP_PAGE_BAR = 17676,
 };
+
+// The layers highlighted in a list box of the page's layers, under their list indices: their
+// names (empty for a layer without one), or the layers themselves. The number highlighted; 0
+// when nothing is, or the list box refuses to tell. Indices beyond the page's layers are left
+// out of the map.
+int16_t CollectSelectedLayerNames(HWND list, const document::CPage* page,
+                                  std::map<int16_t, std::string>& out);
+int16_t CollectSelectedLayers(HWND list, document::CPage* page,
+                              std::map<int16_t, document::CLayer*>& out);
 
 // The Layers dialog's controls.
 enum : uint16_t {

@@ -6,6 +6,7 @@
 #include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/selection.h"
@@ -66,6 +67,45 @@ uint32_t GetTransformStepKinds(const std::vector<dialogs::TransformStep>& steps)
     }
   }
   return kinds;
+}
+
+RibbonPivot& RibbonPivotRecord() {
+  static RibbonPivot pivot;
+  return pivot;
+}
+
+const RibbonPivot& UpdateRibbonPivot(document::CSelection& selection, bool rotateMode,
+                                     uint32_t restrictions) {
+  RibbonPivot& pivot = RibbonPivotRecord();
+  const uint32_t count = document::CountSelected(selection);
+  if (count == 0) {
+    pivot.valid = 0;
+    return pivot;
+  }
+  if (!selection.changed) selection.Commit();
+  const BoundsL& b = selection.selBounds;
+  PointL centre{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
+  if (count == 1) {
+    const PointL offset = document::GetFirst(selection)->PivotOffset();
+    centre = {geometry::ClampToLong(int64_t{centre.x} + offset.x),
+              geometry::ClampToLong(int64_t{centre.y} + offset.y)};
+  }
+  pivot.point = centre;
+  pivot.valid = rotateMode && (restrictions & 0x0C) == 0 ? 1 : 0;
+  return pivot;
+}
+
+int16_t GetTransformToolMode(const document::CSelection& selection, bool rotateMode,
+                             uint32_t restrictions, int16_t& available) {
+  available = rotateMode && (restrictions & 0x0C) != 0 ? 0 : 1;
+  if (rotateMode) return 4;
+  if (document::CountSelected(selection) != 1) return 1;
+  const document::CSymbol* symbol = document::GetFirst(selection);
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+  if (!shape || (shape->ShapeType() != document::SHAPE_LINE &&
+                 shape->ShapeType() != document::SHAPE_POLYGON))
+    return 1;
+  return symbol->GetTransform().warps.entries.empty() ? 2 : 1;
 }
 
 HandleFrame HandleFrameOfBounds(const BoundsL& b, PointL pivot) {

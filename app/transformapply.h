@@ -13,6 +13,7 @@
 
 namespace document {
 class CPage;
+class CSelection;
 class CViewRecord;
 }  // namespace document
 
@@ -36,6 +37,23 @@ uint32_t GetTransformStepKinds(const std::vector<dialogs::TransformStep>& steps)
 // corners and edge middles from top left to bottom right, the pivot.
 using HandleFrame = dialogs::OriginPoints;
 HandleFrame HandleFrameOfBounds(const geometry::BoundsL& bounds, geometry::PointL pivot);
+
+// The pivot the ribbons and the Transform dialog show for a selection: the centre of its bounds,
+// moved by the pivot offset of the symbol when one alone is selected. Valid only with a
+// selection, in rotate mode, and when no selected symbol refuses rotating or skewing (bits 2 and
+// 3 of restrictions). Kept program-wide by UpdateRibbonPivot.
+struct RibbonPivot {
+  geometry::PointL point = {0, 0};
+  int16_t valid = 0;
+};
+RibbonPivot& RibbonPivotRecord();
+const RibbonPivot& UpdateRibbonPivot(document::CSelection& selection, bool rotateMode,
+                                     uint32_t restrictions);
+// What the transform ribbons show for a tool's state: 4 in rotate mode; 2 for one selected
+// polyline or polygon whose transform has no warps; else 1. available: 0 in rotate mode when
+// the selection refuses rotating or skewing, else 1.
+int16_t GetTransformToolMode(const document::CSelection& selection, bool rotateMode,
+                             uint32_t restrictions, int16_t& available);
 
 // Whether the rectangle of the frame's corners 1 and 8 reaches into the page grown on every
 // side by its larger extent. True without a page.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/arrangecommands.h"
 #include "app/drawview.h"
 #include "app/transformapply.h"
 #include "dialogs/captionbutton.h"
@@ -124,17 +125,25 @@ CTransformDialog* GetTransformDialog() {
 }
 
 namespace {
+framework::CToolBase* g_previewTool = nullptr;
+}  // namespace
+
+void SetTransformPreviewTool(framework::CToolBase* tool) {
+  g_previewTool = tool;
+}
+
+framework::CToolBase* TransformPreviewTool() {
+  return g_previewTool;
+}
+
+namespace {
 
 // The selection's frame the steps start from, about its pivot (one symbol's own pivot).
 HandleFrame StartFrame(document::CSelection& selection) {
-  if (!selection.changed) selection.Commit();
-  const geometry::BoundsL b = selection.selBounds;
-  geometry::PointL pivot{int32_t((int64_t{b.left} + b.right) / 2), int32_t((int64_t{b.top} + b.bottom) / 2)};
-  if (document::CountSelected(selection) == 1) {
-    const geometry::PointL offset = document::GetFirst(selection)->PivotOffset();
-    pivot = {pivot.x + offset.x, pivot.y + offset.y};
-  }
-  return HandleFrameOfBounds(b, pivot);
+  // The rotation centre the rotate tool shows, else the selection's own pivot.
+  geometry::PointL pivot = UpdateRibbonPivot(selection, false, 0).point;
+  (void)RotationPivot(pivot);
+  return HandleFrameOfBounds(selection.selBounds, pivot);
 }
 
 void PreviewOverlay(CDrawView& view, graphics::CRenderContext& ctx) {
@@ -162,6 +171,7 @@ CTransformDialog::CTransformDialog()
 CTransformDialog::~CTransformDialog() {
   // A dialog still open at the program's end leaves no listener or overlay behind.
   document::ActiveViewContext().RemoveListener(this);
+  if (m_followingSelection) foundation::SelectionStateContext().RemoveListener(this);
   if (g_dialog == this) {
     SetViewPreviewOverlay(nullptr);
     g_dialog = nullptr;
@@ -208,8 +218,15 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   UpdateGroupCopies();
   dialogs::ReleaseCaptionButtons(*this);
   dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
-  SetViewPreviewOverlay(&PreviewOverlay);
+  // Without a preview mode the frames are drawn over the view's paints.
+  SetViewPreviewOverlay(g_previewTool ? nullptr : &PreviewOverlay);
+  EnterPreviewMode();
   if (!g_listShown) ShowListPanel(false);
+  // The selection's changes as well as the active view's.
+  if (!m_followingSelection) {
+    m_followingSelection = true;
+    foundation::SelectionStateContext().AddListener(this);
+  }
   (void)StartListening(focus);
   // The focus on the button of the page shown, so that it stands out.
   if (HWND button = GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
@@ -220,8 +237,15 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
 }
 
 void CTransformDialog::Close(int16_t result) {
+  if (m_followingSelection) {
+    m_followingSelection = false;
+    foundation::SelectionStateContext().RemoveListener(this);
+  }
   ErasePreview();
   SetViewPreviewOverlay(nullptr);
+  m_closing = true;
+  LeavePreviewMode();
+  m_closing = false;
   dialogs::ReleaseCaptionButtons(*this);
   StopListeningAndClose(result);
 }
@@ -462,10 +486,34 @@ void CTransformDialog::ErasePreview() {
   m_preview = {};
 }
 
+void CTransformDialog::EnterPreviewMode() {
+  framework::CToolView* view = framework::GetActiveToolView();
+  if (!m_hWnd || m_closing || !g_previewTool || !view || view->SelectedTool() == g_previewTool)
+    return;
+  // The mode belongs to one view: one left behind goes back to its default tool first.
+  LeavePreviewMode();
+  view->SetTool(g_previewTool, 0);
+}
+
+void CTransformDialog::LeavePreviewMode() {
+  if (!g_previewTool) return;
+  // The tool keeps the last view it ran in, which may have gone since.
+  if (framework::CToolView* view = g_previewTool->View();
+      framework::IsLiveToolView(view) && view->SelectedTool() == g_previewTool)
+    view->RestoreDefaultTool();
+}
+
 void CTransformDialog::UpdatePreview() {
   ErasePreview();
   document::CViewRecord* view = document::GetActiveView();
   if (!m_hWnd || !view || !view->context || document::CountSelected(view->selection) == 0) return;
+  // With a preview mode the frames show only while the view is in it.
+  if (g_previewTool) {
+    const framework::CToolView* toolView = framework::GetActiveToolView();
+    if (!toolView || static_cast<const document::CViewRecord*>(toolView) != view ||
+        toolView->SelectedTool() != g_previewTool)
+      return;
+  }
   const HandleFrame start = StartFrame(view->selection);
   dialogs::CTransformChain& chain = TransformChain();
   chain.SetBase(start, geometry::IdentityTransformRecord());
@@ -481,6 +529,13 @@ void CTransformDialog::UpdatePreview() {
 }
 
 void CTransformDialog::OnChange(foundation::CStateContext*) {
+  // A view left behind in the preview mode goes back to its default tool.
+  if (g_previewTool && g_previewTool->View() != framework::GetActiveToolView()) LeavePreviewMode();
+  // Apply needs a selection in an active view.
+  if (m_hWnd) {
+    const document::CViewRecord* view = document::GetActiveView();
+    EnableWindow(GetDlgItem(m_hWnd, IDOK), view && document::CountSelected(view->selection) > 0);
+  }
   UpdatePreview();
 }
 
@@ -503,10 +558,13 @@ void CTransformDialog::Apply() {
 int16_t CTransformDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
   const int16_t answer = DispatchControl(id, code, control, target);
-  // Whatever a click, a choice or a typed value changed, the preview shows it.
+  // Whatever a click, a choice or a typed value changed, the preview shows it, with the view
+  // in the preview mode again while the dialog is used.
   if (m_hWnd && (code == framework::EVT_EXECUTE || code == EN_CHANGE || code == CBN_SELCHANGE ||
-                 code == 567))
+                 code == 567)) {
+    EnterPreviewMode();
     UpdatePreview();
+  }
   return answer;
 }
 

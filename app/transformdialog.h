@@ -22,6 +22,10 @@
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
+namespace framework {
+class CToolBase;
+}
+
 namespace app {
 
 inline constexpr uint16_t kTransformTemplate = 155;
@@ -88,7 +92,8 @@ class CTransformDialog : public CPaletteDialog,
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return this; }
-  // The active view or its selection changed: the preview follows.
+  // The active view or its selection changed: a view left in the preview mode gets its
+  // default tool back, Apply is enabled only with a selection, and the preview follows.
   void OnChange(foundation::CStateContext* context) override;
 
   // The pages as the step list's editing sees them.
@@ -119,6 +124,13 @@ class CTransformDialog : public CPaletteDialog,
   size_t PreviewFrameCount() const { return m_preview.frames.size(); }
   // Draws the frames once (on or off) in the context.
   void DrawPreview(graphics::CRenderContext& ctx) const;
+  // Takes the frames off the screen (the preview mode is left or another tool taken).
+  void HidePreview() { ErasePreview(); }
+  // The dialog in use puts the active view into the preview mode (the tool the program's
+  // tools set): nothing when there is no such tool, no active view, or the view is in it.
+  void EnterPreviewMode();
+  // A view still in the preview mode goes back to its default tool.
+  void LeavePreviewMode();
   int16_t CurrentPage() const { return m_editor.CurrentPage(); }
 
  private:
@@ -145,6 +157,8 @@ class CTransformDialog : public CPaletteDialog,
   bool m_filling = false;
   bool m_moveCartesian = true;
   bool m_turningDial = false;
+  bool m_closing = false;
+  bool m_followingSelection = false;
   struct Preview {
     document::CViewRecord* view = nullptr;
     std::vector<std::pair<HandleFrame, bool>> frames;
@@ -158,6 +172,11 @@ class CTransformDialog : public CPaletteDialog,
 
 // The program's dialog, null before the first Transform command.
 CTransformDialog* GetTransformDialog();
+
+// The preview mode's tool that the dialog makes the active view's tool while it is in use (the
+// program's tools set it). Null: the frames are drawn over each paint of the active view.
+void SetTransformPreviewTool(framework::CToolBase* tool);
+framework::CToolBase* TransformPreviewTool();
 
 // Commands 315 and 342 to 346.
 using CTransformDialogCommand = CFirstUseDialogCommand<CTransformDialog>;

@@ -10,6 +10,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
+#include "printing/backgroundtask.h"
 #include "graphics/linestyle.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -50,8 +51,7 @@ void StartPreviewDeadline(CRenderContext& ctx) {
 }
 
 int16_t PreviewDeadlinePoll(CRenderContext*) {
-  // Compared as a difference, so that the tick count's wrap does not end a drawing early.
-  return int32_t(GetTickCount() - PreviewDeadline()) > 0 ? 0 : 1;
+  return printing::TickDeadlineNotPassed(PreviewDeadline());
 }
 
 int16_t DrawAttributeSample(const DRAWITEMSTRUCT& item, const graphics::CAttribute* attribute) {

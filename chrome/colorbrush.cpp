@@ -26,4 +26,31 @@ void ReleaseColorBrush(HBRUSH brush) {
   graphics::FreeDitherBrush(brush);
 }
 
+void DrawPointerGlyph(HDC dc, const RECT& rect, COLORREF color) {
+  if (!dc) return;
+  const int32_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+  const int32_t w = right - left, h = bottom - top;
+  const int32_t shaftX = left + (2 * w + 5) / 10;
+  auto at = [](int32_t x, int32_t y) { return POINT{int16_t(x), int16_t(y)}; };
+  const POINT corners[7] = {
+      at(left, bottom),
+      at(left, top + h / 2),
+      at(shaftX, top + (3 * h + 5) / 10),
+      at(shaftX, top + (8 * h + 5) / 10),
+      at(right, top),
+      at(right, top + h / 5),
+      at(left + w / 5, bottom),
+  };
+  HBRUSH brush = CreateSolidBrush(color);
+  if (!brush) return;
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  const int oldMode = SetPolyFillMode(dc, WINDING);
+  Polygon(dc, corners, 7);
+  SetPolyFillMode(dc, oldMode);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+}
+
 }  // namespace chrome

@@ -19,4 +19,8 @@ void RealizeDisplayPalette(HDC dc);
 // Lets a brush of CreateColorBrush go, with the pattern a dither made.
 void ReleaseColorBrush(HBRUSH brush);
 
+// Fills the pointer glyph (an arrow pointing up to the right, seven corners) that fits the
+// rectangle in a solid colour with no outline; the DC's pen, brush and fill mode are restored.
+void DrawPointerGlyph(HDC dc, const RECT& rect, COLORREF color);
+
 }  // namespace chrome

@@ -198,8 +198,8 @@ bool g_symbolPreviewTimed = false;
 
 int16_t PreviewTaskPoll(CRenderContext*) {
   // Whatever the symbol, the drawing ends at its deadline.
-  if (g_symbolPreviewTimed && int32_t(GetTickCount() - g_symbolPreviewDeadline) > 0) return 0;
-  return printing::CurrentBackgroundTask() ? printing::PollAbortProc() : 1;
+  if (g_symbolPreviewTimed && !printing::TickDeadlineNotPassed(g_symbolPreviewDeadline)) return 0;
+  return printing::PollWhenAborting();
 }
 
 void DrawSymbolFillPreviewTask(uintptr_t argument) {

@@ -343,4 +343,17 @@ int16_t CMeasureValue::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   }
 }
 
+void InitTextSpinnerRanges(CMeasureValue& first, CMeasureValue& second, CMeasureValue& third) {
+  foundation::UnitDef points;
+  if (!foundation::LoadUnitDef(foundation::UNIT_POINTS, points)) return;
+  struct Range {
+    CMeasureValue* field;
+    double minimum, maximum;
+  };
+  const Range ranges[] = {{&first, -500, 3000}, {&second, -1000, 1000}, {&third, -1000, 1000}};
+  for (const Range& r : ranges)
+    r.field->SetSpinRange(foundation::ClampMeasurement(r.minimum, points),
+                          foundation::ClampMeasurement(r.maximum, points));
+}
+
 }  // namespace dialogs

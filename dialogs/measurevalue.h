@@ -89,6 +89,11 @@ class CMeasureValue : public framework::CEventTarget, public foundation::CStateL
   // The value, after reading text still pending.
   int32_t GetValue();
   void SetMeasureRange(int32_t value, int32_t minimum, int32_t maximum);
+  // The range alone; the value stays as it is until the next commit bounds it.
+  void SetSpinRange(int32_t minimum, int32_t maximum) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+  }
 
   // The unit notification: the unit taken over and the value shown in it.
   void OnChange(foundation::CStateContext* context) override;
@@ -173,5 +178,9 @@ class CAngleMeasureValue : public CMeasureValue {
  private:
   int32_t m_offset;
 };
+
+// The ranges of the Text dialog's three spacing spinners, given in points and taken in
+// internal units: -500 to 3000 points for the first, -1000 to 1000 for the other two.
+void InitTextSpinnerRanges(CMeasureValue& first, CMeasureValue& second, CMeasureValue& third);
 
 }  // namespace dialogs

@@ -464,6 +464,16 @@ int16_t CQmPaneDialog::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework:
                                  this);
 }
 
+int16_t CQmPaneDialog::RibbonHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                         framework::CEventRouter* sender) {
+  if (code != EVT_EXECUTE) return 0;
+  if (m_hWnd) {
+    Close(0);
+    return 1;
+  }
+  return CQmPaneDialog::HandleEvent(id, code, control, sender) && m_hWnd ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // CViewEventRouter
 

@@ -205,6 +205,11 @@ class CQmPaneDialog : public CQmDialog {
   // OnReactivate when it exists (1); every other code 0.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  // The event of a ribbon that its command shows and hides: EVT_EXECUTE closes the ribbon when
+  // its window exists (1), else makes it as HandleEvent does (1 when its window was made);
+  // every other code 0.
+  int16_t RibbonHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                            framework::CEventRouter* sender);
 };
 
 // A modeless dialog that needs an open drawing: while no view is active it

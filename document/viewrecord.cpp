@@ -62,8 +62,9 @@ int16_t GetCurrentLayerIndex() {
 }
 
 foundation::CStateContext& ActiveViewContext() {
-  static foundation::CStateContext context;
-  return context;
+  // Never destroyed: tools built before it leave it in their destructors at the program's end.
+  static auto* context = new foundation::CStateContext;
+  return *context;
 }
 
 }  // namespace document

@@ -137,6 +137,11 @@ CToolView* GetActiveToolView() {
   return dynamic_cast<CToolView*>(document::GetActiveView());
 }
 
+bool IsLiveToolView(const CToolView* view) {
+  const auto& views = LiveViews();
+  return view && std::find(views.begin(), views.end(), view) != views.end();
+}
+
 // --- The tool base ----------------------------------------------------------------------
 
 CToolBase::CToolBase(CToolOwner* owner, CInputTarget* secondaryTarget)

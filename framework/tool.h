@@ -302,5 +302,7 @@ class CToolView : public document::CViewRecord {
 // The active view (document::GetActiveView) as a tool view; null while no view is active or
 // the active one is no tool view.
 CToolView* GetActiveToolView();
+// Whether the view is alive: a tool keeps the last view it worked in after it left it.
+bool IsLiveToolView(const CToolView* view);
 
 }  // namespace framework

@@ -170,6 +170,14 @@ BackgroundTask* CurrentBackgroundTask() {
   return State().current;
 }
 
+int16_t PollWhenAborting() {
+  return CurrentBackgroundTask() ? PollAbortProc() : 1;
+}
+
+int16_t TickDeadlineNotPassed(uint32_t deadline) {
+  return int32_t(GetTickCount() - deadline) > 0 ? 0 : 1;
+}
+
 size_t QueuedBackgroundTaskCount() {
   return State().queue.size();
 }

@@ -96,6 +96,12 @@ int16_t PollAbortProc();
 
 // The task whose stack is active, null on the program's own stack.
 BackgroundTask* CurrentBackgroundTask();
+// The abort poll of drawing code that may run either way: inside a task the task's yield
+// (PollAbortProc), on the program's own stack 1.
+int16_t PollWhenAborting();
+// 1 while the tick count has not gone past the deadline, else 0. Compared as a difference, so
+// that the wrap of the tick count does not end a wait early.
+int16_t TickDeadlineNotPassed(uint32_t deadline);
 // The number of queued tasks (not the running ones).
 size_t QueuedBackgroundTaskCount();
 

@@ -9,6 +9,7 @@
 #include "document/symbol.h"
 #include "document/symbollinks.h"
 #include "document/undohistory.h"
+#include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "framework/eventtarget.h"
 #include "framework/mousetracker.h"
@@ -82,6 +83,7 @@ CCreationTool::CCreationTool(uint8_t optionBits, framework::CToolOwner* owner)
 
 CCreationTool::~CCreationTool() {
   framework::SelectionContext().RemoveListener(this);
+  document::ActiveViewContext().RemoveListener(this);
   for (graphics::CursorHolder& holder : m_cursors) graphics::DestroyCursorHandle(holder);
 }
 
@@ -409,6 +411,7 @@ void CCreationTool::Release() {
   if (GetDragState().shapeInProgress) FinishCreation();
   ResetShapeEditRecord(*m_record);
   framework::SelectionContext().RemoveListener(this);
+  document::ActiveViewContext().RemoveListener(this);
   ReleaseTool(this);
 }
 
@@ -424,6 +427,7 @@ void ActivateCreationTool(CCreationTool* tool, HWND window) {
   drag.constraintMode = tool->ComputeConstraintMode(0, 0);
   SetToolOptionBits(tool, tool->OptionBits());
   framework::SelectionContext().AddListenerOnce(tool);
+  document::ActiveViewContext().AddListenerOnce(tool);
   tool->OnToolContextChanged(&framework::SelectionContext());
   drag.lastCreationTool = tool;
 }
@@ -502,6 +506,16 @@ int16_t CCreationTool::ComputeConstraintMode(int16_t ctrl, int16_t shift) {
 void CCreationTool::OnToolContextChanged(foundation::CStateContext* context) {
   if (context == &framework::SelectionContext()) {
     if (!GetDragState().shapeInProgress) SyncShapeEditRecord();
+    return;
+  }
+  if (context == &document::ActiveViewContext()) {
+    // Another drawing became active: the record starts again from its selection, so that no
+    // entry of the drawing left behind can be continued into this one.
+    if (document::GetActiveView() && !GetDragState().shapeInProgress &&
+        !HasInputFlag(framework::INPUT_DRAGGING)) {
+      m_record = &ActiveShapeEditRecord();
+      SyncShapeEditRecord();
+    }
     return;
   }
   CTool::OnToolContextChanged(context);

@@ -84,6 +84,8 @@ class CCreationTool : public CTool {
   void Release() override;
   void Activate(HWND window) override;
   // The selection context: with no shape in progress the edit record follows the selection.
+  // The active-view context: with a drawing active and no shape in progress or drag running,
+  // the record is the active one again and starts over from the new view's selection.
   void OnToolContextChanged(foundation::CStateContext* context) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;

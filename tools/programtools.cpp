@@ -8,6 +8,7 @@
 #include "app/blenddialog.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
+#include "app/transformdialog.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/drawview.h"
@@ -41,6 +42,7 @@
 #include "tools/textpathtool.h"
 #include "tools/texttools.h"
 #include "tools/toolcursors.h"
+#include "tools/transformpreviewtool.h"
 #include "tools/warpribbon.h"
 #include "tools/warptool.h"
 #include "tools/zoomtool.h"
@@ -128,6 +130,8 @@ struct ProgramTools {
   CEditTextDialog editText{&plainText};
   CChoosePositionDialog choosePosition;
   CEditTextTool editTextEntry{&plainText};
+  // The Transform dialog's preview mode.
+  CTransformPreviewTool transformPreview;
   // The buttons' commands, in the order they are bound.
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
@@ -364,6 +368,7 @@ void InstallProgramTools() {
   InstallContextGroup(*tools);
   InstallTextCommands();
   InstallPasteInside();
+  app::SetTransformPreviewTool(&tools->transformPreview);
   // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
   app::SetBlendOriginChooser({[]() -> bool {
                                 framework::CToolView* view = framework::GetActiveToolView();
@@ -406,6 +411,10 @@ void RemoveProgramTools() {
   ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
   RemovePasteInside();
+  if (app::TransformPreviewTool() == &tools->transformPreview) {
+    if (app::CTransformDialog* dialog = app::GetTransformDialog()) dialog->LeavePreviewMode();
+    app::SetTransformPreviewTool(nullptr);
+  }
   app::SetBlendOriginChooser({});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "nativefile/profiledocument.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
@@ -156,6 +158,32 @@ class CDocumentStandIn : public CCloseParticipant {
 };
 
 class CLoggingFrame : public CMainFrame {};
+
+TEST_F(FrameTest, TheToolsContextsHaveTheirFirstValuesAndTheMenuFollowsThem) {
+  const framework::CShapeOptionsContext& shape = framework::ShapeOptionsContext();
+  EXPECT_EQ(shape.cornerRadius, kFirstCornerRadius);
+  EXPECT_EQ(shape.creationOptions & 3, 0);
+  EXPECT_EQ(shape.cornerOptions & 3, 0);
+  EXPECT_EQ(shape.starOptions & 1, 0);
+  EXPECT_EQ(framework::SecondReadoutContext().flags & 1, 0);
+  EXPECT_EQ(framework::ReadoutContext().kind, 0);
+  // A change of the current tool's selection, or of the tool's state, reaches the menu: the
+  // items the new tool takes are enabled without any other context telling.
+  CAnsweringTool tool;
+  framework::SetCurrentTool(&tool);
+  const foundation::CStateContext* contexts[] = {&framework::SelectionContext(),
+                                                 &framework::ShapeOptionsContext(),
+                                                 &framework::ReadoutContext(),
+                                                 &framework::SecondReadoutContext()};
+  for (size_t i = 0; i < std::size(contexts); ++i) {
+    tool.answer = 0;
+    UpdateMenuItemStates(*GetMainMenu());
+    ASSERT_NE(MenuState(516), 0u);
+    tool.answer = 1;
+    const_cast<foundation::CStateContext*>(contexts[i])->NotifyChange(nullptr);
+    EXPECT_EQ(MenuState(516), 0u) << "context " << i;
+  }
+}
 
 TEST_F(FrameTest, ARefusedCloseDestroysNothingAndTellsWhoTookPart) {
   struct Case {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,46 @@ class PageLayerDialogsTest : public StartedProgramTest {
   CMDIChildFrame* window = nullptr;
   CDrawView* view = nullptr;
 };
+
+TEST(SelectedLayers, TheHighlightedRowsOfAMultipleListGiveTheirLayersAndNames) {
+  document::CPage page;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(page.AppendLayer(std::make_unique<document::CLayer>()));
+  const std::string named = "Ink";
+  document::SetElementName(*page.LayerAt(2), &named);
+  struct Case {
+    uint32_t style;
+    std::vector<int> highlighted;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {LBS_MULTIPLESEL, {0, 2}, 2},
+      {LBS_MULTIPLESEL, {}, 0},
+      {LBS_MULTIPLESEL, {1, 3}, 2},  // row 3 has no layer: counted, not collected
+      {0, {1}, 0},                   // a single-selection box tells nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND list = CreateWindow("listbox", "", WS_CHILD | c.style, 0, 0, 100, 100,
+                             GetDesktopWindow(), 0, 0, nullptr);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 4; ++i) SendMessage(list, LB_ADDSTRING, 0, LPARAM("row"));
+    for (int row : c.highlighted)
+      SendMessage(list, c.style ? LB_SETSEL : LB_SETCURSEL, c.style ? 1 : WPARAM(row), LPARAM(row));
+    std::map<int16_t, document::CLayer*> layers;
+    std::map<int16_t, std::string> names;
+    EXPECT_EQ(CollectSelectedLayers(list, &page, layers), c.count);
+    EXPECT_EQ(CollectSelectedLayerNames(list, &page, names), c.count);
+    for (int row : c.highlighted) {
+      if (!c.style || row >= 3) {
+        EXPECT_EQ(layers.count(int16_t(row)), 0u) << row;
+        continue;
+      }
+      EXPECT_EQ(layers[int16_t(row)], page.LayerAt(uint32_t(row)));
+      EXPECT_EQ(names[int16_t(row)], row == 2 ? named : "");
+    }
+    DestroyWindow(list);
+  }
+}
 
 TEST_F(PageLayerDialogsTest, TheLayersDialogAddsRenamesMovesAndDeletesEachAsOneUndoStep) {
   ASSERT_EQ(Page().LayerCount(), 1u);

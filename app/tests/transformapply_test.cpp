@@ -12,6 +12,7 @@
 #include "app/tests/programstart.h"
 #include "document/bitmapsymbol.h"
 #include "document/groupsymbol.h"
+#include "document/lineshape.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -138,6 +139,40 @@ class TransformApplyTest : public NewDrawingTest {
   dialogs::CTransformChain m_chain{m_steps};
   std::unique_ptr<foundation::CScopedUpcalls> m_upcalls;
 };
+
+TEST_F(TransformApplyTest, ThePivotAndTheToolModeFollowTheSelectionAndItsRestrictions) {
+  int16_t available = -1;
+  EXPECT_EQ(UpdateRibbonPivot(view->selection, true, 0).valid, 0) << "no selection";
+  EXPECT_EQ(GetTransformToolMode(view->selection, false, 0, available), 1);
+  AddSelected(1);
+  const_cast<document::CSymbol*>(document::GetFirst(view->selection))->SetPivotOffset({30, -20});
+  const struct {
+    bool rotate;
+    uint32_t restrictions;
+    int16_t valid, mode, available;
+  } cases[] = {
+      {true, 0, 1, 4, 1}, {true, 4, 0, 4, 0}, {true, 8, 0, 4, 0},
+      {true, 1, 1, 4, 1}, {false, 0, 0, 1, 1}, {false, 4, 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rotate << " " << c.restrictions);
+    const RibbonPivot& pivot = UpdateRibbonPivot(view->selection, c.rotate, c.restrictions);
+    EXPECT_EQ(pivot.point, (geometry::PointL{50 + 30, 50 - 20}));
+    EXPECT_EQ(pivot.valid, c.valid);
+    EXPECT_EQ(GetTransformToolMode(view->selection, c.rotate, c.restrictions, available), c.mode);
+    EXPECT_EQ(available, c.available);
+  }
+  // Two symbols: the centre of both, no symbol's own offset.
+  AddSelected(2);
+  EXPECT_EQ(UpdateRibbonPivot(view->selection, true, 0).point, (geometry::PointL{150, 50}));
+  // One polyline alone is the warp-able kind.
+  view->selection.Clear();
+  auto* line = new document::CGroupSymbol(new document::CLineShape({0, 0}, {500, 300}));
+  Symbols().InsertSharedInList(nullptr, line);
+  ToggleSymbolSelection(*view, 0, line, view->Page()->LayerAt(0));
+  view->selection.Commit();
+  EXPECT_EQ(GetTransformToolMode(view->selection, false, 0, available), 2);
+}
 
 TEST_F(TransformApplyTest, AThousandCopiesOfFiveAreMadeAndOneMoreIsRefusedWhole) {
   AddSelected(5);

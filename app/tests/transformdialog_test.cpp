@@ -254,6 +254,26 @@ bool SameImage(const platform::RgbImage& a, const platform::RgbImage& b) {
 // While the dialog is open the view shows the selection's frame as the steps leave it (one
 // frame in place, the first and last copies with Copies), inverted; closing takes it off
 // pixel for pixel.
+TEST_F(TransformDialogTest, ApplyAndThePreviewFollowTheSelectionWhileTheDialogIsOpen) {
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_ROTATE), XFDLG_ROTATE_ANGLE, "30");
+  SettleForTests();
+  CTransformDialog* object = GetTransformDialog();
+  EXPECT_FALSE(object->PreviewShown());
+  AddSelected({20000, 20000, 120000, 70000});
+  SettleForTests();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  EXPECT_TRUE(object->PreviewShown());
+  view->selection.Clear();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  SettleForTests();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  EXPECT_FALSE(object->PreviewShown());
+  Press(dialog, IDCANCEL);
+}
+
 TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
   AddSelected({20000, 20000, 120000, 70000});
   InvalidateRect(view->m_hWnd, nullptr, TRUE);

@@ -185,6 +185,17 @@ TEST_F(MeasureFieldTest, SteppingAndTypingStayInTheRange) {
   EXPECT_EQ(Text(), Shown(100 * kInch));
 }
 
+TEST(TextSpinnerRanges, SpanFiveHundredToThreeThousandPointsAndPlusMinusAThousand) {
+  CMeasureValue first(nullptr, 1, 0, 0, 0), second(nullptr, 1, 0, 0, 0), third(nullptr, 1, 0, 0, 0);
+  InitTextSpinnerRanges(first, second, third);
+  EXPECT_EQ(first.Minimum(), -176389);
+  EXPECT_EQ(first.Maximum(), 1058333);
+  for (const CMeasureValue* field : {&second, &third}) {
+    EXPECT_EQ(field->Minimum(), -352778);
+    EXPECT_EQ(field->Maximum(), 352778);
+  }
+}
+
 TEST_F(MeasureFieldTest, TextThatIsNoMeasurementIsRefusedAndTheValueShownAgain) {
   const char* const refused[] = {"12abc", "abc", "1.2.3", "--4", "1 2", "99999999999999", ""};
   for (const char* text : refused) {

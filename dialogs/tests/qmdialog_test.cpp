@@ -390,6 +390,14 @@ TEST_F(QmDialogTest, AKeptPositionIsFoundAnewOnEveryModalRun) {
   buttonObject.Detach();
 }
 
+// A main window of template 62 (containers 4 and others), made the program's.
+HWND MakeMainWindow() {
+  RECT rect{0, 0, 0, 0};
+  HWND main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(62), &rect, nullptr, 0);
+  framework::SetMainWindow(main);
+  return main;
+}
+
 // A pane that counts how often it is brought forward again.
 class CCountingPane : public CQmPaneDialog {
  public:
@@ -399,10 +407,8 @@ class CCountingPane : public CQmPaneDialog {
 };
 
 TEST_F(QmDialogTest, APaneIsMadeInItsContainerOfTheMainWindowOnce) {
-  RECT rect{0, 0, 0, 0};
-  HWND main = QMCREATEDIALOG(platform_ThisModule(), 0, MAKEINTRESOURCE(62), &rect, nullptr, 0);
+  HWND main = MakeMainWindow();
   ASSERT_TRUE(main);
-  framework::SetMainWindow(main);
   CCountingPane pane(0, 0, nullptr);
   EXPECT_EQ(pane.HandleEvent(0x1204, EVT_QUERY, nullptr, nullptr), 0);
   EXPECT_EQ(pane.HandleEvent(0x1204, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
@@ -426,6 +432,26 @@ TEST_F(QmDialogTest, APaneIsMadeInItsContainerOfTheMainWindowOnce) {
   // Without a main window there is nowhere to put it.
   framework::SetMainWindow(0);
   EXPECT_EQ(pane.HandleEvent(0x1204, EVT_EXECUTE, nullptr, nullptr), 0);
+}
+
+TEST_F(QmDialogTest, ARibbonsCommandShowsItThenHidesIt) {
+  HWND main = MakeMainWindow();
+  ASSERT_TRUE(main);
+  CCountingPane ribbon(0, 0, nullptr);
+  EXPECT_EQ(ribbon.RibbonHandleEvent(0x1204, EVT_QUERY, nullptr, nullptr), 0);
+  // Each execution answers 1: it shows the ribbon in container 4, hides it, shows it again.
+  for (bool shown : {true, false, true}) {
+    ASSERT_EQ(ribbon.RibbonHandleEvent(0x1204, EVT_EXECUTE, nullptr, nullptr), 1);
+    EXPECT_EQ(IsWindow(ribbon.m_hWnd) != 0, shown);
+    if (shown) {
+      EXPECT_EQ(GetParent(ribbon.m_hWnd), main);
+    }
+  }
+  EXPECT_EQ(ribbon.reactivated, 0) << "never brought forward instead";
+  CCountingPane stray(4, 0, nullptr);
+  EXPECT_EQ(stray.RibbonHandleEvent(0x1277, EVT_EXECUTE, nullptr, nullptr), 0);
+  DestroyWindow(main);
+  framework::SetMainWindow(0);
 }
 
 TEST_F(QmDialogTest, ADialogThatNeedsADrawingAnswersNothingWithoutAnActiveView) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "win/kernel.h"
 
 namespace printing {
 namespace {
@@ -132,6 +133,35 @@ TEST_F(TaskTest, PollPointsOutsideAnyTaskAnswerGoOn) {
   CancelBackgroundTask(nullptr);
   EXPECT_EQ(none.cancel, 0);
   FreeBackgroundTask(nullptr);
+}
+
+// Inside a task the poll is the task's yield, so a cancel reaches drawing code through it.
+int16_t g_pollAnswers[2] = {-1, -1};
+void PollTwice(uintptr_t) {
+  g_pollAnswers[0] = PollWhenAborting();
+  g_pollAnswers[1] = PollWhenAborting();
+}
+
+TEST_F(TaskTest, DrawingPollsGoOnOutsideTasksAndStopInACancelledOne) {
+  g_pollAnswers[0] = g_pollAnswers[1] = -1;
+  EXPECT_EQ(PollWhenAborting(), 1);
+  ASSERT_TRUE(CreateBackgroundTask(0, PollTwice, 0, &a, 2048));
+  RunBackgroundTasks();
+  EXPECT_EQ(g_pollAnswers[0], -1) << "the first poll yielded";
+  CancelBackgroundTask(&a);
+  EXPECT_EQ(g_pollAnswers[0], 0);
+}
+
+TEST(TickDeadline, HoldsUntilTheTickCountPassesItAcrossTheWrap) {
+  const bool wasVirtual = platform::ClockIsVirtual();
+  platform::ClockSetVirtual(true);
+  const uint32_t now = GetTickCount();
+  EXPECT_EQ(TickDeadlineNotPassed(now), 1);
+  EXPECT_EQ(TickDeadlineNotPassed(now + 10), 1);
+  EXPECT_EQ(TickDeadlineNotPassed(now - 1), 0);
+  // A deadline just past the wrap is still ahead of a tick count just before it.
+  EXPECT_EQ(TickDeadlineNotPassed(now + 0x7FFFFFF0u), 1);
+  platform::ClockSetVirtual(wasVirtual);
 }
 
 TEST_F(TaskTest, CancellingAnUnstartedTaskFreesItAndTheNextStepRunsTheNext) {

@@ -23,12 +23,9 @@ int16_t CDockedPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     case framework::EVT_QUERY_CHECKED:
       return m_hWnd ? 1 : 0;
     case framework::EVT_EXECUTE: {
-      if (m_hWnd) {
-        Close(0);
-        return 1;
-      }
-      const int16_t opened = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
-      if (opened && m_hWnd) {
+      const bool wasOpen = m_hWnd != 0;
+      const int16_t opened = RibbonHandleEvent(id, code, control, sender);
+      if (!wasOpen && opened) {
         OnOpened();
         ShowWindow(m_hWnd, SW_SHOW);
         if (HWND main = framework::GetMainWindow()) dialogs::RelayoutWindow(main);

@@ -17,6 +17,7 @@
 #include "document/polygonshape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
+#include "document/viewrecord.h"
 #include "framework/statusline.h"
 #include "framework/tests/viewfixture.h"
 #include "graphics/marklist.h"
@@ -200,6 +201,19 @@ TEST_F(PathTools, ALineFromAnEndOfTheSelectedOpenPathExtendsIt) {
   ASSERT_EQ(path->GetPointCount(), 4);
   EXPECT_EQ(path->GetPoint(0), (PointL{40, 40}));
   EXPECT_EQ(path->GetPoint(3), (PointL{160, 60}));
+}
+
+TEST_F(PathTools, AnotherActiveDrawingLeavesNoEntryOfTheOldSelectionToContinue) {
+  CLineTool line;
+  Use(line);
+  AddOpenPath(line, {{40, 100}, {100, 100}});
+  ASSERT_EQ(ActiveShapeEditRecord().entries.size(), 1u);
+  // The view's selection is another drawing's now; only the active view's context tells.
+  view.selection.Clear();
+  document::ActiveViewContext().NotifyChange(nullptr);
+  EXPECT_TRUE(ActiveShapeEditRecord().entries.empty());
+  DragFrom({100, 100}, {160, 60});
+  EXPECT_EQ(Symbols(), 2u) << "a new line, not the old path extended";
 }
 
 // --- Parallel and perpendicular -----------------------------------------------------------------
