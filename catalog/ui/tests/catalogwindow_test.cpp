@@ -270,6 +270,8 @@ TEST_F(CatalogWindowProgram, ARemovedSubjectLeavesTheRecentListAndItsFilesGo) {
   std::string key;
   manager->window->Catalog().settings.ReadString("Subjects", "Animals", "<none>", key);
   EXPECT_EQ(key, "<none>");
+}
+
 // The file view's rows are 18 pixels high.
 TEST_F(CatalogWindowProgram, TheFileViewsRowsAreEighteenPixelsHigh) {
   MakeCatalog({{"Shapes", {}}});
