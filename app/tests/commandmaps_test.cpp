@@ -113,12 +113,12 @@ TEST_F(CommandMapTest, TheMapsHoldTheirEntriesInOrder) {
   EXPECT_EQ(CommandMapSize(SharedMap::kArrange), 11u);
   EXPECT_EQ(CommandMapSize(SharedMap::kTool), 43u);
   EXPECT_EQ(CommandMapSize(SharedMap::kSpare), 0u);
-  EXPECT_EQ(CommandMapSize(SharedMap::kDocument), 25u);
+  EXPECT_EQ(CommandMapSize(SharedMap::kDocument), 26u);
   EXPECT_EQ(FrameEventMapSize(), 24u);
   // The shared maps end without a default, so that the frame's search goes on.
   for (auto [map, size] : {std::pair{AppCommandMap(), 58}, std::pair{ArrangeCommandMap(), 11},
                            std::pair{ToolCommandMap(), 43}, std::pair{SpareCommandMap(), 0},
-                           std::pair{DocumentCommandMap(), 25}}) {
+                           std::pair{DocumentCommandMap(), 26}}) {
     EXPECT_EQ(map[size].id, 0);
     EXPECT_EQ(map[size].target, nullptr);
   }
