@@ -125,7 +125,7 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
   return n;
 }
 
-bool XServer::Start() {
+bool XServer::SpawnServer() {
   if (!Available()) return false;
   // Xvfb picks a display no other server holds and names it on the pipe, so that test
   // programs of several checkouts running at once never meet on one display.
@@ -143,6 +143,12 @@ bool XServer::Start() {
     return false;
   }
   m_display = ":" + std::to_string(number);
+  return true;
+}
+
+bool XServer::Start() {
+  if (!SpawnServer()) return false;
+  m_switched = true;
   setenv("DISPLAY", m_display.c_str(), 1);
   setenv("INKSTRA_DISPLAY", "x11", 1);
   for (int i = 0; i < 100 && !m_up; ++i) {
@@ -153,10 +159,19 @@ bool XServer::Start() {
   return m_up;
 }
 
+bool XServer::StartForPrograms() {
+  // The display number comes once the server takes connections.
+  m_up = SpawnServer();
+  return m_up;
+}
+
 void XServer::Stop() {
-  platform::SetDisplayBackend(nullptr);
-  unsetenv("DISPLAY");
-  setenv("INKSTRA_DISPLAY", "headless", 1);
+  if (m_switched) {
+    platform::SetDisplayBackend(nullptr);
+    unsetenv("DISPLAY");
+    setenv("INKSTRA_DISPLAY", "headless", 1);
+  }
+  m_switched = false;
   if (m_server > 0) {
     int status = 0;
     kill(m_server, SIGTERM);

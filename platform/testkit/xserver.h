@@ -30,7 +30,9 @@ class XServer {
   // Starts Xvfb (1024 x 768 x 24) and the X11 backend on it; false when Xvfb
   // or xwd is missing (Available() then says so) or the backend did not come up.
   bool Start();
-  // Stops the server and goes back to the headless backend.
+  // Only the server, for programs started on it (DISPLAY=Name()); this program stays headless.
+  bool StartForPrograms();
+  // Stops the server and, after Start, goes back to the headless backend.
   void Stop();
   static bool Available() { return OnPath("Xvfb") && OnPath("xwd"); }
   bool Up() const { return m_up; }
@@ -41,9 +43,11 @@ class XServer {
   bool XDoTool(const std::vector<std::string>& args);
 
  private:
+  bool SpawnServer();
   std::string m_display;
   pid_t m_server = 0;
   bool m_up = false;
+  bool m_switched = false;  // this program's backend was switched to the server
 };
 
 }  // namespace testkit

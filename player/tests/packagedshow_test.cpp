@@ -157,20 +157,20 @@ TEST_F(PackagedShowTest, TheFirstSlideHeadlessAndUnderXvfbAlike) {
   // The packed program under an X server of its own, as a user starts it.
   if (!testkit::XServer::Available() || !testkit::OnPath("import") || !testkit::OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb, ImageMagick or xdotool is not installed";
-  const std::string display = ":" + std::to_string(100 + (getpid() + 611) % 800);
-  struct Processes {
-    pid_t server = 0, program = 0;
-    ~Processes() {
-      for (pid_t p : {program, server})
-        if (p > 0) {
-          kill(p, SIGKILL);
-          waitpid(p, nullptr, 0);
-        }
+  // The program and the server end with the test, whatever it finds.
+  struct Started {
+    testkit::XServer server;
+    pid_t pid = 0;
+    ~Started() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+      server.Stop();
     }
   } started;
-  started.server =
-      testkit::Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  ASSERT_GT(started.server, 0);
+  ASSERT_TRUE(started.server.StartForPrograms());
+  const std::string display = started.server.Name();
   const std::string home = m_dir + "/home";
   std::filesystem::create_directories(home + "/drive_c/WINDOWS");
   const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
@@ -179,15 +179,11 @@ TEST_F(PackagedShowTest, TheFirstSlideHeadlessAndUnderXvfbAlike) {
   setenv("INKSTRA_DISPLAY", "x11", 1);
   unsetenv("INKSTRA_TEST");
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  // The server takes a moment to come up; the program waits for no one.
-  std::string said;
-  for (int i = 0; i < 100 && testkit::RunTool({"xdotool", "getmouselocation"}, said) != 0; ++i)
-    testkit::SleepMs(50);
-  started.program = testkit::Spawn({m_packed});
+  started.pid = testkit::Spawn({m_packed});
   setenv("INKSTRA_TEST", "1", 1);
   setenv("INKSTRA_DISPLAY", "headless", 1);
   setenv("INKSTRA_HOME", savedHome.c_str(), 1);
-  ASSERT_GT(started.program, 0);
+  ASSERT_GT(started.pid, 0);
   platform::RgbImage reference, shot;
   ASSERT_TRUE(platform::ReadPng(kReference, reference));
   const std::string png = m_dir + "/screen.png";
@@ -205,10 +201,10 @@ TEST_F(PackagedShowTest, TheFirstSlideHeadlessAndUnderXvfbAlike) {
   int status = -1;
   pid_t ended = 0;
   for (int i = 0; i < 200 && ended == 0; ++i) {
-    ended = waitpid(started.program, &status, WNOHANG);
+    ended = waitpid(started.pid, &status, WNOHANG);
     if (!ended) testkit::SleepMs(100);
   }
-  if (ended == started.program) started.program = 0;
+  if (ended == started.pid) started.pid = 0;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
