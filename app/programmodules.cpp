@@ -9,6 +9,7 @@
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
 #include "app/blenddialog.h"
+#include "app/aligndialog.h"
 #include "app/reducepointsdialog.h"
 #include "app/replacedialog.h"
 #include "app/coordinatesdialog.h"
@@ -231,6 +232,8 @@ CGlobal<CBlendDialogCommand> g_blendDialogCommand;
 CGlobal<CReducePointsDialog> g_reducePointsDialog;
 // The Replace dialog (311).
 CGlobal<CReplaceDialogCommand> g_replaceDialogCommand;
+// The Align Symbols dialog (306, 355, 356, 357).
+CGlobal<CAlignDialogCommand> g_alignDialogCommand;
 // The Coordinates dialog (321).
 CGlobal<CCoordinatesDialogCommand> g_coordinatesDialogCommand;
 
@@ -240,6 +243,8 @@ void DestroyEditCommandObjects() {
   BindCommandTarget(CommandTarget::kBlendDialogCommand, nullptr);
   BindCommandTarget(CommandTarget::kReducePointsCommand, nullptr);
   g_reducePointsDialog.Destroy();
+  BindCommandTarget(CommandTarget::kAlignDialog, nullptr);
+  g_alignDialogCommand.Destroy();
   BindCommandTarget(CommandTarget::kReplaceCommand, nullptr);
   g_replaceDialogCommand.Destroy();
   BindCommandTarget(CommandTarget::kCoordinatesCommand, nullptr);
@@ -255,6 +260,7 @@ void ConstructEditCommandObjects(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kTransformDialogCommand, &g_transformDialogCommand.Construct());
   BindCommandTarget(CommandTarget::kBlendDialogCommand, &g_blendDialogCommand.Construct());
   BindCommandTarget(CommandTarget::kReducePointsCommand, &g_reducePointsDialog.Construct());
+  BindCommandTarget(CommandTarget::kAlignDialog, &g_alignDialogCommand.Construct());
   BindCommandTarget(CommandTarget::kReplaceCommand, &g_replaceDialogCommand.Construct());
   BindCommandTarget(CommandTarget::kCoordinatesCommand, &g_coordinatesDialogCommand.Construct());
   exits.Register(&DestroyEditCommandObjects);

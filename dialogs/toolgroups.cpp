@@ -66,6 +66,65 @@ int16_t CToolList::ExecuteCommand(uint16_t command, framework::CToolView* view) 
   return 0;
 }
 
+int16_t CToolList::FindToolGroupEntry(uint16_t id) const {
+  if (!m_table || !id) return -1;
+  for (int16_t i = 0; m_table[i].command; ++i)
+    if (m_table[i].command == id) return i;
+  return -1;
+}
+
+int16_t CToolList::SelectToolOfGroup(framework::CToolView* view) {
+  if (!view || !m_table || m_current < 0 || FindToolGroupEntry(m_table[m_current].command) < 0)
+    return 0;
+  framework::CToolBase* tool = m_table[m_current].tool;
+  if (!tool) return 0;
+  if (framework::IsCurrentTool(tool)) return 1;
+  return view->SetTool(tool, 1) ? 1 : 0;
+}
+
+int16_t CToolList::SelectToolGroupEntry(uint16_t id, framework::CToolView* view) {
+  const int16_t index = FindToolGroupEntry(id);
+  if (index < 0) return 0;
+  m_current = index;
+  foundation::CStateContext::BatchToken token{};
+  if (m_context) token = m_context->BeginBatch();
+  constexpr uint8_t kHoldFlag = 0x04;
+  framework::CToolBase* current = framework::GetCurrentTool();
+  if (!(current && (current->ToolFlags() & kHoldFlag))) (void)SelectToolOfGroup(view);
+  m_command = id;
+  if (m_context) {
+    m_context->NotifyChange(nullptr);
+    m_context->EndBatch(token, nullptr);
+  }
+  return 1;
+}
+
+int16_t CToolList::FindEnabledGroupEntry() const {
+  if (!m_table) return -1;
+  for (int16_t i = 0; m_table[i].command; ++i)
+    if (m_table[i].tool && m_table[i].tool->IsAvailable()) return i;
+  return -1;
+}
+
+int16_t CToolList::OnToolGroupButtonPressed(framework::CToolView* view) {
+  if (!view) return 0;
+  m_current = FindEnabledGroupEntry();
+  if (m_current < 0) {
+    view->RestoreDefaultTool();
+    return 0;
+  }
+  return SelectToolOfGroup(view);
+}
+
+int16_t CToolList::OnToolGroupRibbonEvent(uint16_t id, framework::CToolView* view) {
+  const int16_t index = FindToolGroupEntry(id);
+  if (index < 0) return 0;
+  m_current = index;
+  framework::CToolBase* tool = m_table[index].tool;
+  if (id == m_command || (tool && tool->IsAvailable())) (void)SelectToolOfGroup(view);
+  return 1;
+}
+
 int16_t CToolList::FindToolEntry(framework::CToolBase* tool) {
   m_current = -1;
   if (!m_table || !tool) return -1;

@@ -62,6 +62,25 @@ class CToolList : public framework::CToolOwner {
 
   void OnToolActivated(framework::CToolBase* tool) override { OnRibbonToolActivated(tool); }
 
+  // The entry of a control id, -1 for none.
+  int16_t FindToolGroupEntry(uint16_t id) const;
+  // The id's entry becomes current and its id the last one; its tool is made the view's
+  // (unless the view's tool holds, flag bit 2), all inside one change batch of the context.
+  // 0 for an id the group lacks.
+  int16_t SelectToolGroupEntry(uint16_t id, framework::CToolView* view);
+  // The current entry's tool made the view's (1 at once when it is current already).
+  int16_t SelectToolOfGroup(framework::CToolView* view);
+  // The first entry whose tool is available, -1 for none.
+  int16_t FindEnabledGroupEntry() const;
+  bool HasEnabledGroupEntry() const { return FindEnabledGroupEntry() >= 0; }
+  // The group's toolbox button: the first available entry's tool, or without one the view's
+  // default tool.
+  int16_t OnToolGroupButtonPressed(framework::CToolView* view);
+  // A method button of the ribbon: its entry becomes current, and its tool is made the
+  // view's only when the id is the last one chosen or the tool is available. 0 for an id the
+  // group lacks.
+  int16_t OnToolGroupRibbonEvent(uint16_t id, framework::CToolView* view);
+
   void SetRibbon(CQmDialog* ribbon) { m_ribbon = ribbon; }
   int16_t CurrentIndex() const { return m_current; }
   uint16_t CurrentCommand() const { return m_command; }

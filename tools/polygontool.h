@@ -44,6 +44,9 @@ class CPolygonTool : public CCreationTool {
   int16_t IsStepFinal() override;
   document::CShape* BuildMultiStepShape(geometry::TransformRecord& transform) override;
   void EndMultiStep() override;
+  // Shift while drawing: To Corner and To Side switch into each other (the hint shown follows
+  // to the other method's matching hint); with Single Side the reverse direction toggles.
+  void OnModifierChanged(int16_t key) override;
 
   uint16_t Choice() const { return m_choice; }
   // A current tool shows the new mode at once.

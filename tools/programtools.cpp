@@ -15,6 +15,7 @@
 #include "app/olesite.h"
 #include "app/textribbon.h"
 #include "app/toolbuttons.h"
+#include "app/aligndialog.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
@@ -398,6 +399,35 @@ void InstallProgramTools() {
                                 second = BlendStartPoint(*ends.second);
                                 return true;
                               }});
+  // The Align Symbols dialog's Choose Position: the alignment point dragged along the path.
+  app::SetAlignPositionChooser(
+      {[](const document::CSymbol* path, geometry::PointL point) -> bool {
+         framework::CToolView* view = framework::GetActiveToolView();
+         CAlignPointTool* tool = ProgramAlignPointTool();
+         app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
+         if (!view || !tool || !dialog) return false;
+         AlignmentDialogData& data = AlignmentDialog();
+         data = AlignmentDialogData{};
+         data.window = dialog->m_hWnd;
+         data.open = true;
+         data.choosePointActive = true;
+         data.path = path;
+         data.point = point;
+         view->SetTool(tool, 0);
+         return framework::GetCurrentTool() == tool;
+       },
+       []() {
+         AlignmentDialogData& data = AlignmentDialog();
+         data.open = false;
+         data.path = nullptr;
+         framework::CToolView* view = framework::GetActiveToolView();
+         if (view && framework::GetCurrentTool() == ProgramAlignPointTool())
+           view->RestoreDefaultTool();
+       },
+       [](geometry::PointL& out) -> bool {
+         out = AlignmentDialog().point;
+         return AlignmentDialog().path != nullptr;
+       }});
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;
   calls.insertIntoEditedText = &InsertTextIntoEditedText;
@@ -416,6 +446,7 @@ void RemoveProgramTools() {
     app::SetTransformPreviewTool(nullptr);
   }
   app::SetBlendOriginChooser({});
+  app::SetAlignPositionChooser({});
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   app::SetRotatePivot(nullptr);

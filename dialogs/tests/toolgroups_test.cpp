@@ -87,6 +87,37 @@ TEST_F(ToolGroupTest, TheTablesHoldTheirGroupsCommands) {
   EXPECT_EQ(ToolGroupTable(8), nullptr);
 }
 
+TEST_F(ToolGroupTest, AnUnavailableMethodIsChosenWithoutSwitchingUnlessItIsTheLastId) {
+  view.SetTool(&tools[3], 0);
+  tools[1].available = 0;
+  // 1294 is the list's last id; 1295's tool is unavailable.
+  EXPECT_EQ(list.OnToolGroupRibbonEvent(1295, &view), 1);
+  EXPECT_EQ(list.CurrentIndex(), 1);
+  EXPECT_EQ(view.SelectedTool(), &tools[3]);
+  ASSERT_EQ(list.SelectToolGroupEntry(1295, &view), 1);
+  EXPECT_EQ(list.CurrentCommand(), 1295);
+  view.SetTool(&tools[3], 0);
+  EXPECT_EQ(list.OnToolGroupRibbonEvent(1295, &view), 1);
+  EXPECT_EQ(view.SelectedTool(), &tools[1]) << "the last id switches even so";
+  EXPECT_EQ(list.OnToolGroupRibbonEvent(1296, &view), 1);
+  EXPECT_EQ(view.SelectedTool(), &tools[2]);
+  EXPECT_EQ(list.OnToolGroupRibbonEvent(1300, &view), 0);
+  EXPECT_EQ(list.SelectToolGroupEntry(1300, &view), 0);
+}
+
+TEST_F(ToolGroupTest, TheToolboxButtonTakesTheFirstAvailableEntryOrTheDefaultTool) {
+  CGroupTool fallback(nullptr);
+  view.SetDefaultTool(&fallback);
+  tools[0].available = 0;
+  EXPECT_EQ(list.FindEnabledGroupEntry(), 1);
+  EXPECT_EQ(list.OnToolGroupButtonPressed(&view), 1);
+  EXPECT_EQ(view.SelectedTool(), &tools[1]);
+  for (CGroupTool& t : tools) t.available = 0;
+  EXPECT_FALSE(list.HasEnabledGroupEntry());
+  EXPECT_EQ(list.OnToolGroupButtonPressed(&view), 0);
+  EXPECT_EQ(view.SelectedTool(), &fallback);
+}
+
 TEST_F(ToolGroupTest, TheEntryOfATool) {
   EXPECT_EQ(list.FindToolEntry(&tools[2]), 2);
   EXPECT_EQ(list.CurrentIndex(), 2);

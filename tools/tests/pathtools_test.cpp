@@ -560,6 +560,34 @@ TEST_F(PathTools, PolygonsFromTheirCentreOrASideAndAStarInTwoSteps) {
   EXPECT_EQ(GetToolState().pressedHintId, 31732);
 }
 
+TEST_F(PathTools, ShiftSwitchesCornerAndSideAndTogglesASingleSidesDirection) {
+  CPolygonTool polygon;
+  Use(polygon);
+  polygon.SetSides(6);
+  Down(160, 120);
+  Move(190, 120);
+  ASSERT_TRUE(polygon.HasInputFlag(framework::INPUT_DRAGGING));
+  GetToolState().currentHintId = 31721;
+  polygon.OnModifierChanged(1);
+  EXPECT_EQ(polygon.Choice(), POLYGON_TO_SIDE);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_TO_SIDE_POLYGON);
+  EXPECT_EQ(GetToolState().currentHintId, 31725) << "the hint follows to To Side's";
+  Move(220, 120);
+  Up(220, 120);
+  Wait(GetDoubleClickTime() + 10);
+  ASSERT_EQ(Symbols(), 1u);
+  EXPECT_EQ(static_cast<const document::CPolygonShape*>(MadeShape())->ToSide(), 1);
+  // Single Side keeps its method: its direction turns round.
+  polygon.SetChoice(POLYGON_SINGLE_SIDE);
+  const uint16_t before = CreationOptionBits(CREATION_SIDE) & 1;
+  Down(100, 100);
+  Move(130, 100);
+  polygon.OnModifierChanged(1);
+  EXPECT_EQ(polygon.Choice(), POLYGON_SINGLE_SIDE);
+  EXPECT_NE(CreationOptionBits(CREATION_SIDE) & 1, before);
+  Up(160, 100);
+}
+
 // --- The picture ------------------------------------------------------------------------------
 
 // One input of a recorded script: a press, a move, a release, a wait or a key.

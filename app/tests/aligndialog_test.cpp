@@ -1,0 +1,194 @@
+// The Align Symbols dialog in the started program: the choices of the symbol and page panels,
+// the commands Apply sends for them, the path panel's path (property 250), its buttons'
+// enabling and the flags of the path alignment.
+#include "app/aligndialog.h"
+
+#include <gtest/gtest.h>
+
+#include "app/editoperations.h"
+#include "app/tests/programstart.h"
+#include "document/align.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "document/undohistory.h"
+#include "foundation/statecontext.h"
+#include "platform/testkit/testkit.h"
+
+namespace app {
+namespace {
+
+TEST(AlignSymbolsChoices, PressingTheChosenButtonAgainClearsItsGroup) {
+  AlignChoices c;
+  c.Press(537);
+  c.Press(541);
+  EXPECT_EQ(c.horizontal, 537);
+  EXPECT_EQ(c.vertical, 541);
+  c.Press(538);
+  EXPECT_EQ(c.horizontal, 538) << "another button of the group takes over";
+  c.Press(538);
+  EXPECT_EQ(c.horizontal, 0);
+  EXPECT_EQ(c.vertical, 541);
+  c.Press(12);
+  EXPECT_EQ(c.vertical, 541) << "no button of the panels";
+}
+
+TEST(AlignSymbolsChoices, ApplySendsOneCombinedCommandOrOnePerChoice) {
+  struct Case {
+    uint16_t mode, h, v;
+    bool group;
+    std::vector<uint16_t> sent;
+  };
+  const Case cases[] = {
+      {10, 542, 541, false, {553}},       {11, 550, 549, false, {554}},
+      {11, 550, 549, true, {565}},        {10, 537, 540, false, {537, 540}},
+      {10, 0, 539, false, {539}},         {10, 0, 0, false, {}},
+      {11, 545, 549, true, {556, 560}},   {11, 545, 549, false, {545, 549}},
+      {11, 552, 551, true, {552, 551}},   {11, 550, 0, true, {561}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AlignmentCommands(c.mode, c.h, c.v, c.group), c.sent) << c.mode << " " << c.h;
+}
+
+TEST(AlignSymbolsChoices, PathAlignmentFlags) {
+  struct Case {
+    int16_t pitch;
+    uint16_t justification, direction;
+    uint16_t flags;
+    int16_t backward;
+  };
+  const Case cases[] = {
+      {0, 29, 121, 16, 0}, {1, 29, 120, 16, 1}, {2, 29, 121, 0, 0},
+      {0, 30, 121, 16, 1}, {0, 30, 120, 16, 0}, {0, 31, 121, 18, 0},
+      {0, 32, 120, 19, 1},
+  };
+  for (const Case& c : cases) {
+    uint16_t flags = 0;
+    int16_t backward = -1;
+    PathAlignmentFlags(c.pitch, c.justification, c.direction, flags, backward);
+    EXPECT_EQ(flags, c.flags) << c.justification;
+    EXPECT_EQ(backward, c.backward) << c.justification << " " << c.direction;
+  }
+  EXPECT_EQ(SelectInitialAlignMode(357, 10), 12);
+  EXPECT_EQ(SelectInitialAlignMode(306, 11), 11);
+}
+
+class AlignDialogTest : public NewDrawingTest {
+ protected:
+  document::SymbolList& Symbols() { return view->Page()->LayerAt(0)->Symbols(); }
+  const document::CSymbol* Add(geometry::BoundsL r) {
+    auto* s = new document::CGroupSymbol(new document::CRectShape(r));
+    Symbols().InsertSharedInList(nullptr, s);
+    return s;
+  }
+  void Select(std::initializer_list<const document::CSymbol*> symbols) {
+    DeselectAllSymbols(view->selection);
+    for (const document::CSymbol* s : symbols)
+      ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
+    view->selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    SettleForTests();
+  }
+  HWND Open(uint16_t command) {
+    SendMessage(frame, WM_COMMAND, command, MAKELONG(0, 1));
+    SettleForTests();
+    CAlignSymbolsDialog* dialog = GetAlignSymbolsDialog();
+    return dialog && IsWindow(dialog->m_hWnd) ? dialog->m_hWnd : HWND(0);
+  }
+  static void Press(HWND dialog, uint16_t id) {
+    SendMessage(dialog, WM_COMMAND, id, MAKELONG(0, BN_CLICKED));
+    SettleForTests();
+  }
+  static HWND Item(HWND dialog, uint16_t panel, uint16_t id) {
+    return GetDlgItem(GetDlgItem(dialog, panel), id);
+  }
+  std::vector<geometry::BoundsL> AllBounds() {
+    std::vector<geometry::BoundsL> out;
+    for (auto* n = Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      out.push_back(n->data->GetBounds());
+    return out;
+  }
+  static bool Marked(const document::CSymbol* s) {
+    return s->Props().HasKey(document::PROP_ALIGN_PATH);
+  }
+};
+
+TEST_F(AlignDialogTest, SymbolPanelChoicesEnableApplyAndApplyIsOneUndoStep) {
+  const document::CSymbol* a = Add({0, 0, 1000, 1000});
+  const document::CSymbol* b = Add({3000, 500, 4000, 2000});
+  Select({a, b});
+  HWND dialog = Open(355);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(GetAlignSymbolsDialog()->Mode(), ALIGNDLG_TO_SYMBOL);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, ALIGNDLG_SYMBOL_PANEL)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, ALIGNDLG_PATH_PANEL)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  Press(dialog, 537);
+  Press(dialog, 537);
+  EXPECT_EQ(GetAlignSymbolsDialog()->SymbolChoices().horizontal, 0);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK))) << "Left twice: no choice";
+  Press(dialog, 537);
+  Press(dialog, 540);
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  const uint32_t before = document::GetActiveHistory()->Steps();
+  Press(dialog, IDOK);
+  for (const geometry::BoundsL& r : AllBounds()) {
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+  }
+  EXPECT_EQ(document::GetActiveHistory()->Steps(), before + 1);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_ALIGNMENT);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, ALIGNDLG_UNDO)));
+  Press(dialog, ALIGNDLG_UNDO);
+  bool back = false;
+  for (const geometry::BoundsL& r : AllBounds()) back = back || (r.left == 3000 && r.top == 500);
+  EXPECT_TRUE(back);
+  // The panel's menu command opens it on its panel while it is open.
+  Open(356);
+  EXPECT_EQ(GetAlignSymbolsDialog()->Mode(), ALIGNDLG_TO_PAGE);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, ALIGNDLG_PAGE_PANEL)));
+  Press(dialog, IDCANCEL);
+  EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(AlignDialogTest, ThePathPanelStepsThePathAndPropertyTwoFiftyMovesWithIt) {
+  const document::CSymbol* a = Add({0, 0, 1000, 1000});
+  const document::CSymbol* big = Add({0, 2000, 8000, 6000});
+  Select({a, big});
+  HWND dialog = Open(357);
+  ASSERT_TRUE(dialog);
+  CAlignSymbolsDialog& d = *GetAlignSymbolsDialog();
+  EXPECT_EQ(d.Mode(), ALIGNDLG_TO_PATH);
+  EXPECT_EQ(d.PathSymbol(), big) << "the symbol of greatest extent";
+  EXPECT_TRUE(Marked(big));
+  EXPECT_FALSE(Marked(a));
+  EXPECT_TRUE(IsWindowVisible(Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_POINT_TOP)));
+  EXPECT_FALSE(IsWindowVisible(Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_POINT_START)));
+  HWND next = Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_NEXT);
+  HWND justify = Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_PATH_JUSTIFY);
+  EXPECT_TRUE(IsWindowEnabled(next));
+  EXPECT_TRUE(IsWindowEnabled(Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_PREVIOUS)));
+  EXPECT_FALSE(IsWindowEnabled(justify));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  RECT w;
+  GetWindowRect(dialog, &w);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
+                                          INKSTRA_TEST_DATA "/attrdialogs/alignsymbols_path.png"),
+            "");
+  // The closed path's top point: the middle of its top edge.
+  EXPECT_EQ(d.PathRecord().at, (geometry::PointL{4000, 2000}));
+  Press(dialog, ALIGNDLG_NEXT);
+  EXPECT_EQ(d.PathSymbol(), a);
+  EXPECT_TRUE(Marked(a));
+  EXPECT_FALSE(Marked(big));
+  const document::CSymbol* c = Add({9000, 0, 9500, 500});
+  Select({a, big, c});
+  EXPECT_TRUE(IsWindowEnabled(justify));
+  Press(dialog, ALIGNDLG_PATH_RIGHT);
+  EXPECT_EQ(d.PathJustification(), ALIGNDLG_PATH_RIGHT);
+  Press(dialog, IDCANCEL);
+  EXPECT_FALSE(Marked(a)) << "closing takes the mark off";
+}
+
+}  // namespace
+}  // namespace app
