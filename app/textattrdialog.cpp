@@ -22,6 +22,8 @@
 #include "text/applytext.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
+#include "text/textblock.h"
+#include "text/textrecord.h"
 #include "text/textundo.h"
 #include "textengine/fontcache.h"
 
@@ -120,7 +122,8 @@ void CTextAttrDialog::Follow(bool on) {
   m_following = on;
   foundation::CStateContext* contexts[] = {&text::CharAttrContext(), &text::FontListState(),
                                            &text::TextFlagsContext(), &text::ParagraphAttrContext(),
-                                           &text::TextBackgroundContext()};
+                                           &text::TextBackgroundContext(),
+                                           &foundation::SelectionStateContext()};
   for (foundation::CStateContext* c : contexts) {
     if (on)
       c->AddListener(this);
@@ -184,6 +187,7 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
     if (count > 0) SendMessage(list, LB_SETCURSEL, WPARAM(count - 1), 0);
   }
   UpdateTabButtons();
+  EnableForSelection();
   ShowPage(TextAttrDialogPage());
   return answer;
 }
@@ -317,7 +321,33 @@ void CTextAttrDialog::OnChange(foundation::CStateContext* context) {
   } else if (context == &text::FontListState()) {
     m_typeface.LoadAndFill();
     ShowChars();
+  } else if (context == &foundation::SelectionStateContext()) {
+    EnableForSelection();
   }
+}
+
+void CTextAttrDialog::EnableForSelection() {
+  if (!m_hWnd) return;
+  bool any = false, allText = true, frameText = false;
+  if (document::CViewRecord* view = document::GetActiveView()) {
+    document::EnumSelection(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          any = true;
+          const auto* block = symbol ? text::AsTextBlock(document::GetSymbolTextBlock(symbol)) : nullptr;
+          if (!symbol || symbol->Type() != document::SYMTYPE_TEXT || !block) {
+            allText = false;
+          } else if (text::IsFrameText(&block->Record())) {
+            frameText = true;
+          }
+          return 1;
+        },
+        view->selection);
+  }
+  for (uint16_t id = TEXTDLG_VALIGN_FIRST; id < TEXTDLG_VALIGN_FIRST + 4; ++id)
+    EnableWindow(Item(id), !any || frameText);
+  const bool dropCaps = !any || allText;
+  EnableWindow(Item(TEXTDLG_DROP_CAPS), dropCaps);
+  EnableWindow(Item(TEXTDLG_DROP_CAP_HEIGHT), dropCaps && CheckOf(Item(TEXTDLG_DROP_CAPS)) == 1);
 }
 
 // --- Tab stops ---------------------------------------------------------------------------

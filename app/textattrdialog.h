@@ -116,6 +116,9 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   void ShowParagraph();
   void FillTabList();
   void UpdateTabButtons();
+  // The controls that need the selection's kind: the vertical alignment for text in a frame
+  // (or nothing selected), drop caps when every selected symbol is a text.
+  void EnableForSelection();
   void ReadFonts();
   void ReadMargins();
   void ReadSpacing();

@@ -99,6 +99,7 @@ TEST_F(TextAttrDialogProgram, TheSpacingCommandOpensTheSpacingPage) {
 TEST_F(TextAttrDialogProgram, RepeatTabsFillTheListAndAnExistingPositionAsksFirst) {
   CTextAttrDialog* dialog = Open(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_TABS)));
   ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_VALIGN_FIRST)));  // nothing selected
   Press(*dialog, app::TEXTDLG_EMPTY_TABS);
   EXPECT_FALSE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DELETE_TAB)));
   ASSERT_EQ(dialog->TabPosition().GetValue(), 12700);
@@ -139,6 +140,9 @@ TEST_F(TextAttrDialogProgram, AMixedBoldShowsIndeterminateAndApplyLeavesIt) {
   ASSERT_TRUE(app::TextSelectionCase());
   CTextAttrDialog* dialog = Open(app::TEXTCMD_FONTS_PAGE);
   ASSERT_NE(dialog, nullptr);
+  // A text in its own frame aligns in it; drop caps are for texts.
+  EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_VALIGN_FIRST)));
+  EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DROP_CAPS)));
   // As for a text whose runs differ in weight.
   text::CCharAttrContext& chars = text::CharAttrContext();
   {
@@ -175,6 +179,20 @@ TEST_F(TextAttrDialogProgram, AMixedBoldShowsIndeterminateAndApplyLeavesIt) {
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
                                           INKSTRA_TEST_DATA "/text/textattrdialog.png"),
             "");
+}
+
+TEST_F(TextAttrDialogProgram, DropCapsAreOffWhileASymbolThatIsNoTextIsSelected) {
+  AddSelectedPath();
+  CTextAttrDialog* dialog = Open(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_SPACING)));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DROP_CAPS)));
+  EXPECT_FALSE(IsWindowEnabled(dialog->Item(app::TEXTDLG_VALIGN_FIRST)));
+  // Nothing selected: the defaults may have drop caps.
+  document::GetActiveView()->selection.Clear();
+  document::GetActiveView()->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DROP_CAPS)));
 }
 
 }  // namespace
