@@ -8,6 +8,7 @@
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/descriptiondialog.h"
+#include "catalog/ui/preferencesdialog.h"
 #include "catalog/ui/searchdialog.h"
 #include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
@@ -240,8 +241,11 @@ void CCatalogWindow::OpenCatalogAtLocation() {
     while (!found) {
       if (m_state.location != LOCATION_CD_ROM) {
         ShowCatalogMessage(m_hWnd, kNoCatalogHere);
-        // The Preferences dialog that could name another directory is not part of the window.
-        break;
+        CPreferencesDialog preferences(*this);
+        if (preferences.Run() != IDOK) break;
+        (void)CatalogIniPath(m_state.location, path);
+        found = Exists(path);
+        continue;
       }
       if (ShowCatalogMessage(m_hWnd, kCheckCd, nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
         CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST) + UINT(LOCATION_CD_ROM), MF_UNCHECKED);
@@ -585,6 +589,21 @@ void CCatalogWindow::BringSubjectFirst(const std::string& name) {
     }
   }
   SetRecentMenuItem(1, RecentSubject(Settings(), 1));
+}
+
+bool CCatalogWindow::RunPreferences() {
+  CPreferencesDialog dialog(*this);
+  if (dialog.Run() != IDOK) return false;
+  // The recent subjects and the locations as they are now.
+  if (HMENU subjects = SubjectsMenu()) {
+    for (int16_t i = kRecentSubjectCount; i >= 1; --i) DeleteMenu(subjects, UINT(CATCMD_RECENT_FIRST - 1 + i), MF_BYCOMMAND);
+  }
+  if (HMENU locations = PopupByItem(CATCMD_LOCATION_FIRST + m_state.location)) {
+    while (GetMenuItemCount(locations) > 0) DeleteMenu(locations, 0, MF_BYPOSITION);
+    AppendMenu(locations, MF_STRING, CATCMD_LOCATION_PLACEHOLDER, "Catalog");
+  }
+  BuildCatalogMenu();
+  return true;
 }
 
 void CCatalogWindow::ShowSearchResults() {
@@ -1003,6 +1022,9 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     }
     case CATCMD_SEARCH_RESULTS:
       ShowSearchResults();
+      return 1;
+    case CATCMD_PREFERENCES:
+      (void)RunPreferences();
       return 1;
     case CATCMD_SEARCH: {
       CSearchDialog dialog(*this);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tests/modalsteps.h"
 #include "catalog/ui/tests/catalogprogram.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
@@ -168,7 +169,15 @@ TEST_F(CatalogWindowProgram, AMissingFileIsReportedAndNothingIsPlaced) {
 
 TEST_F(CatalogWindowProgram, WithoutACatalogTheMenuIsGrayed) {
   Sorlane("Media", "C:\\NOWHERE");
+  app::test::CModalSteps steps(frame);
+  bool preferences = false;
+  app::test::Steps().steps = {[&](HWND dialog) {
+    char title[64] = {};
+    GetWindowText(dialog, title, sizeof title);
+    preferences = std::string(title) == "ClipArt Preferences";
+  }};
   Open();
+  EXPECT_TRUE(preferences);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"No media catalog exists at this location."}));
   EXPECT_FALSE(manager->window->CatalogAvailable());
   manager->window->UpdateCatalogMenu();
