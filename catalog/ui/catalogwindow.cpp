@@ -836,6 +836,17 @@ LRESULT CCatalogWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       LayOutViews();
       return answer;
     }
+    case WM_GETMINMAXINFO: {
+      // Room for one large cell, the scroll bar, the frame, caption and menu.
+      const LRESULT answer = CQmModelessDialog::WindowProc(message, wParam, lParam);
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+        info->ptMinTrackSize.x = int16_t(4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+                                         GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
+        info->ptMinTrackSize.y = int16_t(4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                                         GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+      }
+      return answer;
+    }
     case WM_INITMENUPOPUP:
       if (!HIWORD(lParam) && m_menu && HMENU(wParam) == GetSubMenu(m_menu, 0)) UpdateCatalogMenu();
       break;

@@ -44,6 +44,24 @@ TEST_F(CatalogWindowProgram, TheClipArtCommandOpensAndClosesTheWindow) {
   EXPECT_FALSE(IsWindowVisible(Window()));
 }
 
+TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  MINMAXINFO info{};
+  SendMessage(Window(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+                                       GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
+  EXPECT_EQ(info.ptMinTrackSize.y, 4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                                       GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+  SetWindowPos(Window(), 0, 0, 0, 300, 260, SWP_NOMOVE | SWP_NOZORDER);
+  Settle();
+  RECT client, cells;
+  GetClientRect(Window(), &client);
+  GetWindowRect(Cells(), &cells);
+  EXPECT_EQ(cells.right - cells.left, client.right);
+  EXPECT_EQ(cells.bottom - cells.top, client.bottom);
+}
+
 TEST_F(CatalogWindowProgram, RecentSubjectsFillTheMenuAndTheChosenOneComesFirst) {
   MakeCatalog({{"Cars", {}}, {"Animals", {}}, {"Birds", {}}});
   for (int i = 1; i <= 8; ++i) Sorlane(("Current" + std::to_string(i)).c_str(), nullptr);
