@@ -15,18 +15,13 @@ namespace {
 
 using uitest::Shown;
 
-class PreferencesProgram : public uitest::CatalogWindowProgram {
+class PreferencesProgram : public uitest::CatalogDialogProgram {
  protected:
   void SetUp() override {
-    CatalogWindowProgram::SetUp();
+    CatalogDialogProgram::SetUp();
     if (HasFatalFailure()) return;
-    steps = std::make_unique<app::test::CModalSteps>(frame);
     MakeCatalog({{"Shapes", {}}});
     Open();
-  }
-  void TearDown() override {
-    steps.reset();
-    CatalogWindowProgram::TearDown();
   }
   static void Press(HWND dialog, uint16_t id) {
     SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
@@ -47,7 +42,6 @@ class PreferencesProgram : public uitest::CatalogWindowProgram {
     }
     return false;
   }
-  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 TEST_F(PreferencesProgram, SaveWithoutACatalogFileWritesNothingAndStays) {
