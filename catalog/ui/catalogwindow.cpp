@@ -4,6 +4,7 @@
 
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/installer.h"
 #include "catalog/mediafile.h"
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
@@ -515,9 +516,14 @@ bool CCatalogWindow::InsertSelectedItem() {
   const int16_t fileType = item->fileType;
   if (fileType != kFileTypeCdAudio && !Exists(path)) {
     SetErrorMode(mode);
-    std::string text = NamePart(path);
-    ShowCatalogMessage(m_hWnd, IDS_FILE_UNAVAILABLE, text.c_str());
-    return false;
+    const CatalogFileEntry* entry = item->FileEntry();
+    if (entry && entry->directoryId == 0) {
+      // Catalogued without its directory: it can come from the distribution disks.
+      if (!InstallCatalogFile(path.c_str(), &PromptForDisk, this)) return false;
+    } else {
+      ShowCatalogMessage(m_hWnd, IDS_FILE_UNAVAILABLE, NamePart(path).c_str());
+      return false;
+    }
   }
   if (fileType < 0 || MediaTypeOfFileType(fileType) < 0) {
     SetErrorMode(mode);
