@@ -4,10 +4,12 @@
 
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/installer.h"
 #include "catalog/mediafile.h"
 #include "catalog/subjectfile.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/descriptiondialog.h"
+#include "catalog/ui/preferencesdialog.h"
 #include "catalog/ui/searchdialog.h"
 #include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
@@ -241,8 +243,11 @@ void CCatalogWindow::OpenCatalogAtLocation() {
     while (!found) {
       if (m_state.location != LOCATION_CD_ROM) {
         ShowCatalogMessage(m_hWnd, kNoCatalogHere);
-        // The Preferences dialog that could name another directory is not part of the window.
-        break;
+        CPreferencesDialog preferences(*this);
+        if (preferences.Run() != IDOK) break;
+        (void)CatalogIniPath(m_state.location, path);
+        found = Exists(path);
+        continue;
       }
       if (ShowCatalogMessage(m_hWnd, kCheckCd, nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
         CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST) + UINT(LOCATION_CD_ROM), MF_UNCHECKED);
@@ -512,9 +517,14 @@ bool CCatalogWindow::InsertSelectedItem() {
   const int16_t fileType = item->fileType;
   if (fileType != kFileTypeCdAudio && !Exists(path)) {
     SetErrorMode(mode);
-    std::string text = NamePart(path);
-    ShowCatalogMessage(m_hWnd, IDS_FILE_UNAVAILABLE, text.c_str());
-    return false;
+    const CatalogFileEntry* entry = item->FileEntry();
+    if (entry && entry->directoryId == 0) {
+      // Catalogued without its directory: it can come from the distribution disks.
+      if (!InstallCatalogFile(path.c_str(), &PromptForDisk, this)) return false;
+    } else {
+      ShowCatalogMessage(m_hWnd, IDS_FILE_UNAVAILABLE, NamePart(path).c_str());
+      return false;
+    }
   }
   if (fileType < 0 || MediaTypeOfFileType(fileType) < 0) {
     SetErrorMode(mode);
@@ -586,6 +596,21 @@ void CCatalogWindow::BringSubjectFirst(const std::string& name) {
     }
   }
   SetRecentMenuItem(1, RecentSubject(Settings(), 1));
+}
+
+bool CCatalogWindow::RunPreferences() {
+  CPreferencesDialog dialog(*this);
+  if (dialog.Run() != IDOK) return false;
+  // The recent subjects and the locations as they are now.
+  if (HMENU subjects = SubjectsMenu()) {
+    for (int16_t i = kRecentSubjectCount; i >= 1; --i) DeleteMenu(subjects, UINT(CATCMD_RECENT_FIRST - 1 + i), MF_BYCOMMAND);
+  }
+  if (HMENU locations = PopupByItem(CATCMD_LOCATION_FIRST + m_state.location)) {
+    while (GetMenuItemCount(locations) > 0) DeleteMenu(locations, 0, MF_BYPOSITION);
+    AppendMenu(locations, MF_STRING, CATCMD_LOCATION_PLACEHOLDER, "Catalog");
+  }
+  BuildCatalogMenu();
+  return true;
 }
 
 void CCatalogWindow::ShowSearchResults() {
@@ -818,6 +843,17 @@ LRESULT CCatalogWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       LayOutViews();
       return answer;
     }
+    case WM_GETMINMAXINFO: {
+      // Room for one large cell, the scroll bar, the frame, caption and menu.
+      const LRESULT answer = CQmModelessDialog::WindowProc(message, wParam, lParam);
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+        info->ptMinTrackSize.x = int16_t(4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+                                         GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
+        info->ptMinTrackSize.y = int16_t(4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                                         GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+      }
+      return answer;
+    }
     case WM_INITMENUPOPUP:
       if (!HIWORD(lParam) && m_menu && HMENU(wParam) == GetSubMenu(m_menu, 0)) UpdateCatalogMenu();
       break;
@@ -1007,6 +1043,9 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     }
     case CATCMD_SEARCH_RESULTS:
       ShowSearchResults();
+      return 1;
+    case CATCMD_PREFERENCES:
+      (void)RunPreferences();
       return 1;
     case CATCMD_SEARCH: {
       CSearchDialog dialog(*this);

@@ -118,6 +118,11 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   // --- state -------------------------------------------------------------------------
   CatalogData& Catalog() { return m_catalog; }
   CCatalogStateProps& State() { return m_state; }
+  CMediaCatalogManager& Manager() { return m_manager; }
+  foundation::CatalogSettingsFile& Settings();
+  // Runs ClipArt Preferences; after Save the recent subjects and the Catalog menu are built
+  // again. Whether it was saved.
+  bool RunPreferences();
   // After a search that found something: the Search Results subject shown.
   void ShowSearchResults();
   CatalogItem* SelectedItem();
@@ -154,7 +159,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   void SetRecentMenuItem(int16_t i, const std::string& text);
   HMENU SubjectsMenu() const;
   HMENU PopupByItem(uint16_t firstId) const;
-  foundation::CatalogSettingsFile& Settings();
 
   CSubjectNameDialog m_nameDialog;
   CMediaCatalogManager& m_manager;

@@ -49,4 +49,54 @@ int16_t CSubjectNameDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CW
   return 0;
 }
 
+CTextPromptDialog::CTextPromptDialog() : CQmModalDialog(kTextPromptTemplate, &m_map[1], 0x22, 0) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEnd(&m_map[1]);
+  m_map[1].target = &m_commands;
+}
+
+bool CTextPromptDialog::TextPromptDialog(const std::string& prompt, std::string& text) {
+  m_prompt = prompt;
+  m_text = text.substr(0, kTextPromptLimit);
+  m_accepted = false;
+  (void)DoModal(kTextPromptTemplate, nullptr, nullptr);
+  if (m_accepted) text = m_text;
+  return m_accepted;
+}
+
+int16_t CTextPromptDialog::OnInitDialog(HWND focus) {
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  SetDlgItemText(m_hWnd, kTextPromptQuestion, m_prompt.c_str());
+  const HWND edit = GetDlgItem(m_hWnd, kTextPromptAnswer);
+  SendMessage(edit, EM_LIMITTEXT, kTextPromptLimit, 0);
+  SetWindowText(edit, m_text.c_str());
+  InvalidateRect(m_hWnd, nullptr, FALSE);
+  UpdateWindow(m_hWnd);
+  SetFocus(edit);
+  return answer;
+}
+
+int16_t CTextPromptDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (code != framework::EVT_EXECUTE) return 0;
+  if (id == IDOK) {
+    char text[kTextPromptLimit + 1] = {};
+    GetDlgItemText(dialog.m_hWnd, kTextPromptAnswer, text, sizeof text);
+    dialog.m_text = text;
+    dialog.m_accepted = true;
+    dialog.EndDialog(IDOK);
+    return 1;
+  }
+  if (id == IDCANCEL) {
+    dialog.m_accepted = false;
+    dialog.EndDialog(IDCANCEL);
+    return 1;
+  }
+  return 0;
+}
+
+bool PromptForDisk(void*, const char* text, std::string& directory) {
+  CTextPromptDialog prompt;
+  return prompt.TextPromptDialog(text ? text : "", directory);
+}
+
 }  // namespace catalog

@@ -37,4 +37,35 @@ class CSubjectNameDialog : public dialogs::CQmModalDialog {
   std::string m_result;
 };
 
+// The text prompt (template 1008): a question and an answer of at most 119 characters, as the
+// installation from distribution disks asks for the disk's directory.
+inline constexpr uint16_t kTextPromptTemplate = 1008;
+inline constexpr uint16_t kTextPromptQuestion = 10;
+inline constexpr uint16_t kTextPromptAnswer = 11;
+inline constexpr int16_t kTextPromptLimit = 119;
+
+class CTextPromptDialog : public dialogs::CQmModalDialog {
+ public:
+  CTextPromptDialog();
+  // OK: true with the edited answer in text; Cancel: false, text as it was.
+  bool TextPromptDialog(const std::string& prompt, std::string& text);
+  int16_t OnInitDialog(HWND focus) override;
+
+ private:
+  struct Commands : framework::CEventTarget {
+    explicit Commands(CTextPromptDialog& d) : dialog(d) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+    CTextPromptDialog& dialog;
+  };
+  Commands m_commands{*this};
+  framework::EventMapEntry m_map[2];
+  std::string m_prompt;
+  std::string m_text;
+  bool m_accepted = false;
+};
+
+// The installation's disk prompt over the text prompt.
+bool PromptForDisk(void* data, const char* text, std::string& directory);
+
 }  // namespace catalog

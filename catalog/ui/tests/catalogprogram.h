@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/tests/modalsteps.h"
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
@@ -137,6 +139,21 @@ class CatalogWindowProgram : public tools::testing::RunningProgram {
 
  private:
   CatalogCalls m_calls;
+};
+
+// The same with the program's modal dialogs run by steps (app::test::Steps()).
+class CatalogDialogProgram : public CatalogWindowProgram {
+ protected:
+  void SetUp() override {
+    CatalogWindowProgram::SetUp();
+    if (HasFatalFailure()) return;
+    steps = std::make_unique<app::test::CModalSteps>(frame);
+  }
+  void TearDown() override {
+    steps.reset();
+    CatalogWindowProgram::TearDown();
+  }
+  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 }  // namespace catalog::uitest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tests/modalsteps.h"
+#include "catalog/ui/subjectnamedialog.h"
 #include "catalog/ui/tests/catalogprogram.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
@@ -41,6 +43,24 @@ TEST_F(CatalogWindowProgram, TheClipArtCommandOpensAndClosesTheWindow) {
   Settle();
   EXPECT_EQ(Clipart(framework::EVT_QUERY), 0);
   EXPECT_FALSE(IsWindowVisible(Window()));
+}
+
+TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  MINMAXINFO info{};
+  SendMessage(Window(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+                                       GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
+  EXPECT_EQ(info.ptMinTrackSize.y, 4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                                       GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+  SetWindowPos(Window(), 0, 0, 0, 300, 260, SWP_NOMOVE | SWP_NOZORDER);
+  Settle();
+  RECT client, cells;
+  GetClientRect(Window(), &client);
+  GetWindowRect(Cells(), &cells);
+  EXPECT_EQ(cells.right - cells.left, client.right);
+  EXPECT_EQ(cells.bottom - cells.top, client.bottom);
 }
 
 TEST_F(CatalogWindowProgram, RecentSubjectsFillTheMenuAndTheChosenOneComesFirst) {
@@ -166,9 +186,52 @@ TEST_F(CatalogWindowProgram, AMissingFileIsReportedAndNothingIsPlaced) {
   EXPECT_EQ(SymbolCount(), before);
 }
 
+TEST_F(CatalogWindowProgram, AFileCataloguedWithoutItsDirectoryIsInstalledFromTheDisks) {
+  ASSERT_TRUE(foundation::MakeDirectory("C:\\DISKS"));
+  for (const char* name : {"MANIFEST.BIN", "DISK_001.PKD", "DISK_003.PKD", "DISK_004.PKD"}) {
+    const std::string bytes = testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(std::string("C:\\DISKS\\") + name), bytes));
+  }
+  Sorlane("Add File Paths", "1");
+  MakeCatalog({{"Fruit", {{"C:\\SOMEWHERE\\APPLE.DRW", 2, {}}}}});
+  Sorlane("AutoPaste", "1");
+  Open();
+  app::test::CModalSteps steps(frame);
+  std::string question, compared = "not shown";
+  app::test::Steps().steps = {[&](HWND dialog) {
+    char text[200] = {};
+    GetDlgItemText(dialog, kTextPromptQuestion, text, sizeof text);
+    question = text;
+    SetDlgItemText(dialog, kTextPromptAnswer, "C:\\DISKS\\");
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/diskprompt.png");
+    SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
+  }};
+  const size_t before = SymbolCount();
+  SelectCell(0);
+  Notify(CATWND_CELLS, 5);
+  EXPECT_EQ(question, "Please insert Ornivex Inkstra disk 1 in:");
+  EXPECT_EQ(compared, "");
+  EXPECT_EQ(foundation::FileExists("C:\\ART\\PICTURES\\APPLE.DRW"), 1);
+  // The disks' APPLE.DRW is a few words, no drawing: installed, then refused as one.
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].substr(0, 31), "Cannot open the file APPLE.DRW.");
+  EXPECT_EQ(SymbolCount(), before);
+}
+
 TEST_F(CatalogWindowProgram, WithoutACatalogTheMenuIsGrayed) {
   Sorlane("Media", "C:\\NOWHERE");
+  app::test::CModalSteps steps(frame);
+  bool preferences = false;
+  app::test::Steps().steps = {[&](HWND dialog) {
+    char title[64] = {};
+    GetWindowText(dialog, title, sizeof title);
+    preferences = std::string(title) == "ClipArt Preferences";
+  }};
   Open();
+  EXPECT_TRUE(preferences);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"No media catalog exists at this location."}));
   EXPECT_FALSE(manager->window->CatalogAvailable());
   manager->window->UpdateCatalogMenu();

@@ -14,17 +14,8 @@
 namespace catalog {
 namespace {
 
-class DescriptionDialogProgram : public uitest::CatalogWindowProgram {
+class DescriptionDialogProgram : public uitest::CatalogDialogProgram {
  protected:
-  void SetUp() override {
-    CatalogWindowProgram::SetUp();
-    if (HasFatalFailure()) return;
-    steps = std::make_unique<app::test::CModalSteps>(frame);
-  }
-  void TearDown() override {
-    steps.reset();
-    CatalogWindowProgram::TearDown();
-  }
   static std::string Text(HWND dialog, uint16_t id) {
     char text[300] = {};
     GetDlgItemText(dialog, id, text, sizeof text);
@@ -57,7 +48,6 @@ class DescriptionDialogProgram : public uitest::CatalogWindowProgram {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
     return n;
   }
-  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 TEST_F(DescriptionDialogProgram, UpdateReplacesOnlyTheTextsThatWereChanged) {

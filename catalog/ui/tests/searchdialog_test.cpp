@@ -15,25 +15,19 @@ namespace {
 
 using uitest::Shown;
 
-class SearchDialogProgram : public uitest::CatalogWindowProgram {
+class SearchDialogProgram : public uitest::CatalogDialogProgram {
  protected:
   void SetUp() override {
-    CatalogWindowProgram::SetUp();
+    CatalogDialogProgram::SetUp();
     if (HasFatalFailure()) return;
-    steps = std::make_unique<app::test::CModalSteps>(frame);
     fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun", "Moon"});
     MakeCatalog({{"Sky", {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon"}}}}, {"Empty", {}}});
     Open();
-  }
-  void TearDown() override {
-    steps.reset();
-    CatalogWindowProgram::TearDown();
   }
   static void Search(HWND dialog, const char* keyword) {
     SetDlgItemText(dialog, SEARCHDLG_KEYWORD, keyword);
     SendMessage(dialog, WM_COMMAND, SEARCHDLG_SEARCH, MAKELONG(GetDlgItem(dialog, SEARCHDLG_SEARCH), BN_CLICKED));
   }
-  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {

@@ -15,23 +15,13 @@ namespace {
 
 using uitest::Shown;
 
-class SmallDialogsProgram : public uitest::CatalogWindowProgram {
+class SmallDialogsProgram : public uitest::CatalogDialogProgram {
  protected:
-  void SetUp() override {
-    CatalogWindowProgram::SetUp();
-    if (HasFatalFailure()) return;
-    steps = std::make_unique<app::test::CModalSteps>(frame);
-  }
-  void TearDown() override {
-    steps.reset();
-    CatalogWindowProgram::TearDown();
-  }
   std::string Caption() {
     char caption[80] = {};
     GetWindowText(Window(), caption, sizeof caption);
     return caption;
   }
-  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 TEST_F(SmallDialogsProgram, MoreSubjectsShowsTheChosenSubjectAndBringsItFirst) {

@@ -13,19 +13,14 @@
 namespace catalog {
 namespace {
 
-class SubjectNameProgram : public uitest::CatalogWindowProgram {
+class SubjectNameProgram : public uitest::CatalogDialogProgram {
  protected:
   void SetUp() override {
-    CatalogWindowProgram::SetUp();
+    CatalogDialogProgram::SetUp();
     if (HasFatalFailure()) return;
-    steps = std::make_unique<app::test::CModalSteps>(frame);
     MakeCatalog({{"Animals", {}}, {"Cars", {}}});
     for (int i = 1; i <= 8; ++i) Sorlane(("Current" + std::to_string(i)).c_str(), nullptr);
     Open();
-  }
-  void TearDown() override {
-    steps.reset();
-    CatalogWindowProgram::TearDown();
   }
   // The name typed (the edit changed and told so) and OK pressed; whether OK was enabled
   // before and after the typing.
@@ -62,7 +57,6 @@ class SubjectNameProgram : public uitest::CatalogWindowProgram {
     GetWindowText(Window(), caption, sizeof caption);
     return caption;
   }
-  std::unique_ptr<app::test::CModalSteps> steps;
 };
 
 TEST_F(SubjectNameProgram, AddSubjectMakesANewSubjectThatComesFirst) {
