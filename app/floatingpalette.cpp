@@ -6,6 +6,7 @@
 
 #include "app/editcommands.h"
 #include "app/filldialogs.h"
+#include "attrdialogs/palettemenu.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
 #include "dialogs/colorpickerdialog.h"
@@ -328,6 +329,11 @@ void CFloatingPalette::SetFloatingPaletteColor(const graphics::ColorSpec& color)
 }
 
 void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
+  CheckPaletteMenu(popup, palette);
+}
+
+void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette) {
+  if (!popup) return;
   const int16_t size = ReadSetting(FLOATPAL_KEY_CELL_SIZE, FLOATPAL_SMALL);
   for (uint16_t id : {FLOATPAL_SMALL, FLOATPAL_MEDIUM, FLOATPAL_LARGE})
     CheckMenuItem(popup, id, MF_BYCOMMAND | (PaletteCellSize(size) == PaletteCellSize(int16_t(id)) ? MF_CHECKED : MF_UNCHECKED));
@@ -338,18 +344,19 @@ void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
     CheckMenuItem(popup, id, MF_BYCOMMAND | (dialogs::FloatingSortKey(id) == palette.m_sortKey ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(popup, FLOATPAL_ASCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_UNCHECKED : MF_CHECKED));
   CheckMenuItem(popup, FLOATPAL_DESCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_CHECKED : MF_UNCHECKED));
-  // The program's palettes by position after the menu's own items, the current one checked.
-  const imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
-  const uint16_t count = std::min<uint16_t>(set.PaletteCount(), kFloatingPaletteMenuPalettes);
-  if (count > 0 && GetMenuState(popup, FLOATPAL_FIRST_PALETTE, MF_BYCOMMAND) == UINT(-1))
-    AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
-  for (uint16_t i = 0; i < kFloatingPaletteMenuPalettes; ++i) DeleteMenu(popup, FLOATPAL_FIRST_PALETTE + i, MF_BYCOMMAND);
-  for (uint16_t i = 0; i < count; ++i) {
-    const imaging::PaletteRecord* p = set.PaletteAt(i);
-    const std::string name = p && !p->Name().empty() ? p->Name() : dialogs::UnnamedPaletteText();
-    AppendMenu(popup, MF_STRING | (i == set.CurrentPalette() ? MF_CHECKED : MF_UNCHECKED),
-               FLOATPAL_FIRST_PALETTE + i, name.c_str());
+  // The palettes of an earlier showing go, and More palettes stands again before the
+  // Palette Manager; then the palettes around the current one are listed before it.
+  for (uint16_t id = FLOATPAL_FIRST_PALETTE; id <= FLOATPAL_FIRST_PALETTE + attrdialogs::kLastListedPalette; ++id)
+    DeleteMenu(popup, id, MF_BYCOMMAND);
+  if (GetMenuState(popup, FLOATPAL_MORE_PALETTES, MF_BYCOMMAND) == UINT(-1)) {
+    InsertMenu(popup, FLOATPAL_PALETTE_MANAGER, MF_BYCOMMAND | MF_STRING, FLOATPAL_MORE_PALETTES,
+               "&More palettes...");
   }
+  const imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  (void)attrdialogs::BuildPaletteMenu(popup, kFloatingPaletteGroup, set);
+  const int32_t current = set.CurrentPalette();
+  if (current >= 0 && current <= attrdialogs::kLastListedPalette)
+    CheckMenuItem(popup, uint16_t(FLOATPAL_FIRST_PALETTE + current), MF_BYCOMMAND | MF_CHECKED);
 }
 
 SIZE CFloatingPalette::NaturalSize() const {

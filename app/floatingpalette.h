@@ -38,8 +38,8 @@ enum : uint16_t {
   FLOATPAL_MORE_PALETTES = 2580,
   FLOATPAL_FIRST_PALETTE = 2581,  // 2581 on: the palettes by position
 };
-// The palettes the menu names by position.
-inline constexpr uint16_t kFloatingPaletteMenuPalettes = 11;
+// The command group of menu 42 (ids 2560 to 2815).
+inline constexpr uint16_t kFloatingPaletteGroup = 10;
 // Keys of section 104.
 enum : uint16_t {
   FLOATPAL_KEY_CELL_SIZE = 1006,
@@ -69,8 +69,15 @@ int PaletteHintsShown();
 // The fill colour of the symbol selected first, null when there is none or it has none.
 const graphics::ColorSpec* SelectedFillColor();
 
+class CFloatingPalette;
+// Menu 42 made ready for the panel: the palettes around the current one listed before
+// "&More palettes..." (which goes when every palette is listed), the current one, the sort
+// key and order, the names option, the arrangement and the cell size checked.
+void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette);
+
 class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::CStateListener {
  public:
+  friend void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette);
   CFloatingPalette();
   ~CFloatingPalette() override;
 

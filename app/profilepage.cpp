@@ -314,6 +314,20 @@ int16_t CProfileDirDialog::OnInitDialog(HWND focus) {
   return CQmModalDialog::OnInitDialog(focus);
 }
 
+bool ProfileNameIsValid(const std::string& text) {
+  if (text.empty() || text.find_first_of("\\/:") != std::string::npos) return false;
+  const size_t dot = text.find('.');
+  if (dot == std::string::npos) return text.size() <= size_t(kProfileNameLength);
+  return dot > 0 && dot <= size_t(kProfileNameLength) && text.size() <= 12 &&
+         text.find('.', dot + 1) == std::string::npos;
+}
+
+bool ProfileNameIsValid(HWND edit) {
+  char text[80] = "";
+  if (edit) GetWindowText(edit, text, sizeof text);
+  return ProfileNameIsValid(std::string(text));
+}
+
 std::string CProfileDirDialog::TargetPath(const char* typed) const {
   const std::string first(typed ? typed : "", 0, typed ? std::min<size_t>(strlen(typed), kProfileNameLength) : 0);
   char name[FINDFILE_NAME_MAX] = "";

@@ -104,6 +104,11 @@ class CProfilePage {
   CProfileOptionsButton m_options;
 };
 
+// Whether a typed profile name can be a profile's file name: a plain name of at most 8
+// characters, or one with an extension of at most 12 in all; never with a directory.
+bool ProfileNameIsValid(const std::string& text);
+bool ProfileNameIsValid(HWND edit);
+
 // The three name dialogs: the name typed (8 characters taken, only its file-name part), the
 // target in the profile directory with ".pro"; an existing target must be confirmed, and the
 // changed settings offered for saving first. The dialog ends with OK only when its file

@@ -115,7 +115,11 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
     case EVT_EXECUTE: {
       if (CMDIChildFrame* window = ActiveDocumentWindow())
         SyncPageLayerBars(id == RIBBON_PAGE_MANAGER ? 1 : 0, *window);
-      if (!m_body->ShowRibbon()) return 0;
+      // A ribbon already shown stays as it is, its button too; only its hook runs.
+      const bool wasShown = m_body->IsShown();
+      if (!wasShown && !m_body->ShowRibbon()) return 0;
+      m_body->OnRibbonActivated();
+      if (wasShown) return 1;
       HWND button = control ? control->m_hWnd : 0;
       if (!button)
         if (HWND main = framework::GetMainWindow()) button = GetDlgItem(GetDlgItem(main, 19), id);

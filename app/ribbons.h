@@ -66,6 +66,8 @@ class CRibbonBody : public dialogs::CQmPaneDialog,
   // command answers.
   void OnChange(foundation::CStateContext* context) override;
 
+  // Each press of the ribbon's button, after the ribbon shows; nothing by default.
+  virtual void OnRibbonActivated() {}
   uint16_t SelectorId() const { return m_selectorId; }
   uint16_t DefaultTool() const { return m_defaultTool; }
   void SetSelector(CRibbon* selector) { m_selector = selector; }

@@ -170,7 +170,12 @@ void CSettingsBrowserPage::NewKey() {
   // A key that is there keeps its value.
   char value[kSettingValueLength + 1] = "";
   foundation::ReadSettingsString(*m_file, section.c_str(), name.c_str(), "", value, sizeof value);
-  foundation::WriteSettingsString(*m_file, section.c_str(), name.c_str(), value);
+  // A write that fails says so and leaves the list as it was.
+  if (!foundation::WriteSettingsString(*m_file, section.c_str(), name.c_str(), value)) {
+    const std::string file = m_file->IsSystem() ? std::string("WIN.INI") : std::string(m_file->Name());
+    foundation::ShowMessageFmt(kWriteFailedMessage, file.c_str(), 0, MB_ICONEXCLAMATION, m_page);
+    return;
+  }
   FlushCurrentFile();
   FillSettings();
   SelectEntry(int16_t(m_keys.size()) - 1);

@@ -24,6 +24,8 @@ enum : uint16_t {
   INIPAGE_DELETE_KEY = 85,
 };
 inline constexpr uint16_t kDeleteEntryMessage = 28776;
+// "Unable to write to file %s."
+inline constexpr uint16_t kWriteFailedMessage = 28696;
 // The longest value the page reads.
 inline constexpr int16_t kSettingValueLength = 256;
 

@@ -360,7 +360,7 @@ void CFillEditor::OnChange(foundation::CStateContext* context) {
     return;
   }
   if (context == &ole::ClipboardStateContext()) {
-    m_image.EnablePaste(true);
+    UpdateImageFillPasteButton(m_image);
     m_symbol.EnablePaste(true);
     return;
   }

@@ -152,6 +152,7 @@ int16_t CFillPage::ShowPage(CFillEditor& dialog, bool reload) {
     m_matched = -1;
     OnFirstShow();
     m_shown = true;
+    OnSetUp();
     reload = true;
   }
   if (reload) {

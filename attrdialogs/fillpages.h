@@ -139,6 +139,8 @@ class CFillPage {
   virtual void UpdateButtons() {}
   // The first showing, after the list was filled and the slots set.
   virtual void OnFirstShow() {}
+  // Right after the first showing has marked the page shown.
+  virtual void OnSetUp() {}
 
   graphics::CInteriorFill* MutableCurrentSlot();
   void ReplaceSlot(bool lineFill, std::unique_ptr<graphics::CInteriorFill> fill);
@@ -281,6 +283,11 @@ class CHatchPage : public CTwoColorPage {
   void EnableSpinners() const;
 };
 
+class CImagePage;
+// The Image page's Paste button (181) enabled exactly while the clipboard offers a DIB; a
+// page not shown yet is left alone (its first showing sets the button).
+void UpdateImageFillPasteButton(const CImagePage& page);
+
 class CImagePage : public CTwoColorPage {
  public:
   CImagePage();
@@ -288,9 +295,10 @@ class CImagePage : public CTwoColorPage {
   int16_t Dispatch(uint16_t id, uint16_t code) override;
   // Paste: the clipboard's DIB as a new named image; 1 when one was added.
   int16_t Paste();
-  void EnablePaste(bool on) const;
+  friend void UpdateImageFillPasteButton(const CImagePage& page);
 
  protected:
+  void OnSetUp() override;
   std::unique_ptr<graphics::CInteriorFill> DefaultFill() const override;
   bool Matches(const graphics::CInteriorFill& entry,
                const graphics::CInteriorFill& slot) const override;

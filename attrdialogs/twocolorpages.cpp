@@ -267,12 +267,19 @@ void CImagePage::UpdateButtons() {
                list && index >= 0 && index > GetLastBuiltinIndex(*list) && index < list->Count());
 }
 
-void CImagePage::EnablePaste(bool) const {
+void UpdateImageFillPasteButton(const CImagePage& page) {
+  if (!page.IsShown()) return;
+  const HWND paste = page.Item(IMAGE_PASTE);
+  if (!paste) return;
   UINT format = CF_DIB;
   ole::CClipboard* clipboard = ole::GetClipboard();
   UINT found = 0;
   const bool dib = clipboard && clipboard->GetPriorityFormat(&format, 1, found) && found == CF_DIB;
-  EnableWindow(Item(IMAGE_PASTE), dib);
+  EnableWindow(paste, dib ? TRUE : FALSE);
+}
+
+void CImagePage::OnSetUp() {
+  UpdateImageFillPasteButton(*this);
 }
 
 void CImagePage::RefreshPage() {

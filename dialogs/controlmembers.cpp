@@ -234,9 +234,57 @@ int16_t COwnerDrawListMember::HandleEvent(uint16_t id, uint16_t code, CWnd* cont
   }
 }
 
-void COwnerDrawListMember::DrawItem(DRAWITEMSTRUCT*) {}
+void COwnerDrawListMember::DrawItem(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0);
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(item->hDC, &item->rcItem, brush);
+  DeleteObject(brush);
+  const COLORREF oldBack = SetBkColor(item->hDC, back);
+  const COLORREF oldFore = SetTextColor(item->hDC, fore);
+  if (item->itemID != UINT(-1)) DrawItemContent(item);
+  SetBkColor(item->hDC, oldBack);
+  SetTextColor(item->hDC, oldFore);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+}
 
-void COwnerDrawListMember::MeasureItem(MEASUREITEMSTRUCT*) {}
+void COwnerDrawListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (!item) return;
+  int16_t height = 0;
+  if (m_hWnd) {
+    HDC dc = GetDC(m_hWnd);
+    const HGDIOBJ font = HGDIOBJ(SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ(0);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(m_hWnd, dc);
+    height = int16_t(metrics.tmHeight);
+  }
+  if (m_rule == ODLIST_FIXED) height = m_height;
+  else if (height < m_height) height = m_height;
+  if (height > 0) item->itemHeight = UINT(height);
+}
+
+std::string COwnerDrawListMember::ItemText(const DRAWITEMSTRUCT& item) {
+  if (!item.hwndItem || item.itemID == UINT(-1)) return {};
+  const bool combo = item.CtlType == ODT_COMBOBOX;
+  const LRESULT length = SendMessage(item.hwndItem, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN,
+                                     WPARAM(item.itemID), 0);
+  if (length <= 0 || length > 0x7FFF) return {};
+  std::string text(size_t(length) + 1, '\0');
+  SendMessage(item.hwndItem, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(item.itemID), LPARAM(text.data()));
+  text.resize(strnlen(text.c_str(), text.size()));
+  return text;
+}
+
+void COwnerDrawListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  const std::string text = ItemText(*item);
+  TextOut(item->hDC, item->rcItem.left, item->rcItem.top, text.c_str(), int(text.size()));
+}
 
 // ---------------------------------------------------------------------------
 // CQmFieldWnd

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dialogs/qmwnd.h"
 #include "framework/eventtarget.h"
@@ -116,14 +117,27 @@ class CControlMember : public CWnd, public framework::CEventTarget {
 class CDialogEdit : public CControlMember {};
 
 // The member of an owner-drawn list or combo box: it also draws and measures
-// the items (1).
+// the items (1). The standard drawing fills the item in the highlight colour
+// when selected (else white), draws its content in the matching text colour
+// (nothing for an empty list's item -1) and frames the focused item; the
+// standard content is the item's text at its top-left. The standard height is
+// the control's font's, raised to a minimum or fixed by the variants.
+enum : uint8_t { ODLIST_MINIMUM = 0, ODLIST_FIXED = 1 };
 class COwnerDrawListMember : public CControlMember {
  public:
+  COwnerDrawListMember() = default;
+  COwnerDrawListMember(int16_t height, uint8_t rule) : m_height(height), m_rule(rule) {}
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  // Nothing by default.
   virtual void DrawItem(DRAWITEMSTRUCT* item);
   virtual void MeasureItem(MEASUREITEMSTRUCT* item);
+  virtual void DrawItemContent(DRAWITEMSTRUCT* item);
+  // The item's text (list or combo box).
+  static std::string ItemText(const DRAWITEMSTRUCT& item);
+
+ private:
+  int16_t m_height = 0;
+  uint8_t m_rule = ODLIST_MINIMUM;
 };
 
 // The window wrapper of a field whose text can stand blank for values that

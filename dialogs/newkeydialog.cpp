@@ -11,6 +11,12 @@ CNewKeyDialog* g_dialog = nullptr;
 
 }  // namespace
 
+std::string ReadNewKeyName(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return text;
+  return text.substr(0, equals);
+}
+
 CNewKeyDialog* GetNewKeyDialog() {
   return g_dialog;
 }
@@ -33,17 +39,24 @@ int16_t CNewKeyDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[4]);
   m_name.clear();
   SendDlgItemMessage(m_hWnd, NEWKEY_NAME, EM_LIMITTEXT, kMaxKeyName, 0);
-  return CQmModalDialog::OnInitDialog(focus);
+  const int16_t answer = CQmModalDialog::OnInitDialog(focus);
+  EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
+  return answer;
 }
 
 int16_t CNewKeyDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                      framework::CEventTarget* target) {
   const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
+  if (id == NEWKEY_NAME && code == EN_CHANGE) {
+    EnableWindow(GetDlgItem(m_hWnd, IDOK),
+                 GetWindowTextLength(GetDlgItem(m_hWnd, NEWKEY_NAME)) > 0 ? TRUE : FALSE);
+    return answer;
+  }
   if (code != framework::EVT_EXECUTE || (id != IDOK && id != IDCANCEL)) return answer;
   if (id == IDOK) {
     char text[kMaxKeyName + 1] = "";
     GetDlgItemText(m_hWnd, NEWKEY_NAME, text, sizeof text);
-    m_name = text;
+    m_name = ReadNewKeyName(text);
   }
   Close(id);
   return 1;

@@ -15,6 +15,11 @@ inline constexpr uint16_t kNewKeyTemplate = 102;
 // The longest key name the settings take.
 inline constexpr int kMaxKeyName = 80;
 
+// The key a New Key text names: with "=" anywhere but first, the part before the first "="
+// ("Width=10" names "Width"); else the text unchanged ("=x" names "=x").
+std::string ReadNewKeyName(const std::string& text);
+
+// OK stays disabled while the key edit is empty.
 class CNewKeyDialog : public CQmModalDialog {
  public:
   CNewKeyDialog();

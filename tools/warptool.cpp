@@ -96,7 +96,9 @@ const geometry::MeshWarp* LastEnvelope(const document::CSymbol* symbol) {
 
 CWarpTool::CWarpTool(CRibbonTool* partner) : CRibbonTool(partner, 1) {}
 
-CWarpTool::~CWarpTool() = default;
+CWarpTool::~CWarpTool() {
+  WarpModeContext().RemoveListener(this);
+}
 
 int16_t CWarpTool::IsAvailable() const {
   const framework::CToolView* view = View() ? View() : framework::GetActiveToolView();
@@ -141,10 +143,28 @@ bool CWarpTool::TakeSymbol() {
   return m_symbol.Get() != nullptr;
 }
 
+CWarpModeContext& WarpModeContext() {
+  static CWarpModeContext context;
+  return context;
+}
+
+void CWarpTool::OnToolContextChanged(foundation::CStateContext* context) {
+  CRibbonTool::OnToolContextChanged(context);
+  if (context != &WarpModeContext()) return;
+  const uint16_t mode = WarpModeContext().mode;
+  if (mode < WARP_LINE || mode > WARP_BEZIER || mode == m_warpType) return;
+  m_warpType = mode;
+  // Hides the lattice shown in XOR, lays out the marks of the type and draws it again.
+  BuildWarpMarks();
+  WarpModeContext().flags = uint16_t(WARPMODE_TAKEN | (m_curved ? WARPMODE_CURVED : 0));
+}
+
 void CWarpTool::Activate(HWND window) {
   ApplyModeHints(MODE_WARP);
   SelectTool(this, window);
   FollowSelectionState(true);
+  WarpModeContext().AddListener(this);
+  WarpModeContext().mode = m_warpType;
   BuildWarpMarks();
   framework::SetModeText(&framework::GetStatusLine(), MODE_WARP);
   ShowWarpRibbon(true);
@@ -163,6 +183,7 @@ void CWarpTool::Release() {
     marks.Clear();
   }
   m_symbol.Release();
+  WarpModeContext().RemoveListener(this);
   ShowWarpRibbon(false);
   FollowSelectionState(false);
   ReleaseRibbonTool(this);
@@ -446,8 +467,13 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (id >= WARP_LINE && id <= WARP_BEZIER) {
     if (code == EVT_QUERY) return 1;
     if (code == EVT_QUERY_CHECKED) return m_warpType == id ? 1 : 0;
-    m_warpType = id;
-    BuildWarpMarks();
+    // The tool follows the context it listens to.
+    WarpModeContext().mode = id;
+    WarpModeContext().NotifyChange(nullptr);
+    if (m_warpType != id) {
+      m_warpType = id;
+      BuildWarpMarks();
+    }
     return 1;
   }
   const bool enabled = m_warpType == WARP_BEZIER;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/sharedobject.h"
+#include "foundation/statecontext.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
 #include "tools/ribbontool.h"
@@ -43,6 +44,16 @@ WarpLattice RegularWarpLattice(const geometry::BoundsL& bounds, uint16_t columns
 geometry::MeshWarp WarpEnvelopeOfLattice(const WarpLattice& lattice, bool curved);
 WarpLattice LatticeOfEnvelope(const geometry::MeshWarp& warp);
 
+// The warp type in force: 1792 line, 1793 curve or 1794 Bezier, and two flag bits the tool
+// sets when it takes the type up. The type buttons set it; the tool follows its changes.
+class CWarpModeContext : public foundation::CStateContext {
+ public:
+  uint16_t mode = WARP_CURVE;
+  uint16_t flags = 0;
+};
+CWarpModeContext& WarpModeContext();
+enum : uint16_t { WARPMODE_TAKEN = 0x01, WARPMODE_CURVED = 0x02 };
+
 class CWarpTool : public CRibbonTool {
  public:
   // The second tool of its pair; Rotate/Skew is its partner on the Edit ribbon.
@@ -69,6 +80,8 @@ class CWarpTool : public CRibbonTool {
   void OnViewRepaint(framework::CToolView* view) override;
   // The selection or its symbol changed (an undo, another selection): the grid follows.
   void UpdateEditState() override;
+  // A new warp type: the grid drawn in XOR goes, the grid of the type is made and drawn.
+  void OnToolContextChanged(foundation::CStateContext* context) override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 

@@ -273,6 +273,48 @@ void PutDib(HWND owner, int32_t width, int32_t height, uint16_t bits, size_t cut
   CloseClipboard();
 }
 
+TEST_F(FillDialogTest, TheImagePagesPasteButtonFollowsTheClipboardOnceShown) {
+  PutDib(frame, 10, 10, 24);
+  SettleForTests();
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
+  attrdialogs::CFillPage* image = Editor().Page(graphics::FILLKIND_IMAGE);
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->IsShown());
+  // Its first showing sets the button from the clipboard that was there before.
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_IMAGE));
+  ASSERT_TRUE(image->IsShown());
+  const HWND paste = Editor().Item(attrdialogs::IMAGE_PASTE);
+  EXPECT_TRUE(IsWindowEnabled(paste));
+  const struct {
+    UINT format;  // 0: an empty clipboard
+    bool enabled;
+  } cases[] = {{0, false}, {CF_TEXT, false}, {CF_DIB, true}};
+  for (const auto& c : cases) {
+    if (c.format == CF_DIB) {
+      PutDib(frame, 10, 10, 24);
+    } else {
+      ASSERT_TRUE(OpenClipboard(frame));
+      EmptyClipboard();
+      if (c.format) {
+        HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 4);
+        std::memcpy(GlobalLock(text), "abc", 4);
+        GlobalUnlock(text);
+        SetClipboardData(c.format, text);
+      }
+      CloseClipboard();
+    }
+    SettleForTests();
+    EXPECT_EQ(IsWindowEnabled(paste) != 0, c.enabled) << c.format;
+  }
+  // Paste takes the 10 x 10 DIB as the new current image.
+  const uint16_t before = image->List()->Count();
+  Press(attrdialogs::IMAGE_PASTE);
+  ASSERT_EQ(image->List()->Count(), before + 1);
+  const auto* fill = static_cast<const graphics::CImageFill*>(image->Slot(false));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_NE(fill->Image().kind, graphics::IMAGEKIND_NONE);
+}
+
 TEST_F(FillDialogTest, PastedImagesAndSymbolsBecomeNewEntries) {
   Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_IMAGE));
   ASSERT_TRUE(IsWindow(Window()));

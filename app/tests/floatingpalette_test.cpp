@@ -216,6 +216,46 @@ TEST_F(FloatingPaletteTest, TheMenuSortsAddsAndDeletesColoursAndChoosesPalettes)
   Command(kShowFloatingPalette);
 }
 
+TEST_F(FloatingPaletteTest, TheMenuListsTenPalettesAroundTheCurrentOneAndMorePalettesWhileSomeAreLeft) {
+  imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  Command(kShowFloatingPalette);
+  ASSERT_TRUE(IsWindow(Palette().m_hWnd));
+  HMENU menu = LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kFloatingPaletteMenu));
+  ASSERT_TRUE(menu);
+  HMENU popup = GetSubMenu(menu, 0);
+  const auto listed = [&] {
+    std::string ids;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT id = GetMenuItemID(popup, i);
+      if (id >= FLOATPAL_FIRST_PALETTE && id < FLOATPAL_FIRST_PALETTE + 256)
+        ids += std::to_string(id - FLOATPAL_FIRST_PALETTE) + " ";
+    }
+    return ids;
+  };
+  const auto hasMore = [&] {
+    return GetMenuState(popup, FLOATPAL_MORE_PALETTES, MF_BYCOMMAND) != UINT(-1);
+  };
+  // Four palettes: all four, and nothing more to choose.
+  for (int i = 1; i < 4; ++i) ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette("P")));
+  set.SetCurrentPalette(2);
+  CheckPaletteMenu(popup, Palette());
+  EXPECT_EQ(listed(), "0 1 2 3 ");
+  EXPECT_FALSE(hasMore());
+  EXPECT_EQ(GetMenuState(popup, FLOATPAL_FIRST_PALETTE + 2, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  // Twenty-five with the fifth current: the first ten, and More palettes comes back.
+  for (int i = 4; i < 25; ++i) ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette("P")));
+  set.SetCurrentPalette(4);
+  CheckPaletteMenu(popup, Palette());
+  EXPECT_EQ(listed(), "0 1 2 3 4 5 6 7 8 9 ");
+  EXPECT_TRUE(hasMore());
+  // With the twentieth current the list moves with it.
+  set.SetCurrentPalette(19);
+  CheckPaletteMenu(popup, Palette());
+  EXPECT_EQ(listed(), "14 15 16 17 18 19 20 21 22 23 ");
+  DestroyMenu(menu);
+  Command(kShowFloatingPalette);
+}
+
 TEST_F(FloatingPaletteTest, ClicksColourTheFillAndTheLineAndTheSelectionAsOneStep) {
   Command(kNewCommandId);
   CDrawView& view = DocumentWindowList().front()->View();

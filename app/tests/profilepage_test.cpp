@@ -141,6 +141,16 @@ TEST_F(ProfilePageTest, DeletingTheLastProfileSelectsTheOneBefore) {
   EXPECT_EQ(m_steps->Messages()[0], "Are you sure that you want to delete C:\\PROFILES\\gamma.pro?");
 }
 
+TEST(ProfileName, APlainNameOfEightOrANameWithItsExtensionOfTwelve) {
+  const struct {
+    const char* name;
+    bool valid;
+  } cases[] = {{"ABCDEFGH", true},       {"ABCDEFGH.PRO", true}, {"ABCDEFGHI", false},
+               {"A.PRO", true},          {"", false},            {"DIR\\A", false},
+               {"C:A", false},           {"ABCDEFGHI.P", false}, {"A.B.C", false}};
+  for (const auto& c : cases) EXPECT_EQ(ProfileNameIsValid(std::string(c.name)), c.valid) << c.name;
+}
+
 TEST_F(ProfilePageTest, ANewProfileTakesTheFirstEightLettersOfItsName) {
   MakeProfiles({"alpha.pro"});
   Run({[&](HWND dialog) { Command(dialog, PROFPAGE_NEW); },

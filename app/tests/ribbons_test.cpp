@@ -101,6 +101,31 @@ TEST_F(RibbonsTest, OneRibbonAtATimeAndThePageManagerShowsTheDrawingsPages) {
   EXPECT_EQ(ribbons, 1);
 }
 
+// The pushed-state messages a selector button gets.
+int g_pushes = 0;
+WNDPROC g_buttonProc = nullptr;
+LRESULT CALLBACK CountingButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER + 1 && wParam == 1) ++g_pushes;
+  return CallWindowProc(g_buttonProc, window, message, wParam, lParam);
+}
+
+TEST_F(RibbonsTest, APressOnTheShownRibbonsButtonLeavesItAndTheOthersAsTheyAre) {
+  const HWND edit = Selector(RIBBON_EDIT);
+  g_buttonProc = WNDPROC(SetWindowPtr(edit, GWL_WNDPROC, LONG_PTR(&CountingButtonProc)));
+  g_pushes = 0;
+  SendMessage(frame, WM_COMMAND, RIBBON_EDIT, 0);
+  SettleForTests();
+  EXPECT_TRUE(Body(RIBBON_EDIT).IsShown());
+  EXPECT_EQ(g_pushes, 1);
+  CRibbonBody* shown = &Body(RIBBON_EDIT);
+  SendMessage(frame, WM_COMMAND, RIBBON_EDIT, 0);
+  SettleForTests();
+  EXPECT_EQ(g_pushes, 1);
+  EXPECT_EQ(RibbonAreaOccupant(), shown);
+  EXPECT_TRUE(Pressed(RIBBON_EDIT));
+  SetWindowPtr(edit, GWL_WNDPROC, LONG_PTR(g_buttonProc));
+}
+
 TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
   CDrawView& view = window->View();
   const geometry::PointL points[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,7 +187,16 @@ TEST_F(SettingsBrowserTest, DeletingARecallEntryAsksAndTakesTheFileOffTheRecentL
   EXPECT_EQ(RecentFileList(), (std::vector<std::string>{"c:\\docs\\other.ik4"}));
 }
 
+TEST(NewKeyName, TheTextBeforeTheFirstEqualsSignIsTheKey) {
+  const struct {
+    const char* typed;
+    const char* key;
+  } cases[] = {{"Width=10", "Width"}, {"Width", "Width"}, {"=x", "=x"}, {"a=b=c", "a"}, {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(dialogs::ReadNewKeyName(c.typed), c.key) << c.typed;
+}
+
 TEST_F(SettingsBrowserTest, NewKeyAddsTheNamedKeyAndChoosesIt) {
+  bool okAtFirst = true, okWhenTyped = false;
   Run({[&](HWND dialog) {
          Choose(dialog, INIPAGE_FILE, "viviza.ini");
          SendMessage(dialog, WM_COMMAND, INIPAGE_NEW_KEY,
@@ -195,10 +206,40 @@ TEST_F(SettingsBrowserTest, NewKeyAddsTheNamedKeyAndChoosesIt) {
          EXPECT_EQ(SendDlgItemMessage(Page(), INIPAGE_SETTINGS, LB_GETCURSEL, 0, 0), 0);
        },
        [&](HWND newKey) {
+         okAtFirst = IsWindowEnabled(GetDlgItem(newKey, IDOK)) != 0;
+         SetDlgItemText(newKey, dialogs::NEWKEY_NAME, "Maps=10");
+         SendMessage(newKey, WM_COMMAND, dialogs::NEWKEY_NAME,
+                     MAKELONG(GetDlgItem(newKey, dialogs::NEWKEY_NAME), EN_CHANGE));
+         okWhenTyped = IsWindowEnabled(GetDlgItem(newKey, IDOK)) != 0;
+         SendMessage(newKey, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(newKey, IDOK), BN_CLICKED));
+       }});
+  EXPECT_FALSE(okAtFirst);
+  EXPECT_TRUE(okWhenTyped);
+  EXPECT_EQ(Read(foundation::CatalogSettings(), "Subjects", "Maps"), "");
+}
+
+TEST_F(SettingsBrowserTest, ANewKeyThatCannotBeWrittenSaysSoAndTheListStays) {
+  foundation::WriteSettingsString(foundation::CatalogSettings(), "Subjects", "Old", "1");
+  std::vector<std::string> before, after;
+  Run({[&](HWND dialog) {
+         Choose(dialog, INIPAGE_FILE, "viviza.ini");
+         before = Items(Page(), INIPAGE_SETTINGS, false);
+         // The file turns into a folder: nothing can be written to it.
+         const std::string host = testkit::DriveC("WINDOWS/viviza.ini");
+         std::filesystem::remove(host);
+         std::filesystem::create_directory(host);
+         SendMessage(dialog, WM_COMMAND, INIPAGE_NEW_KEY,
+                     MAKELONG(GetDlgItem(Page(), INIPAGE_NEW_KEY), BN_CLICKED));
+         after = Items(Page(), INIPAGE_SETTINGS, false);
+         std::filesystem::remove(host);
+       },
+       [&](HWND newKey) {
          SetDlgItemText(newKey, dialogs::NEWKEY_NAME, "Maps");
          SendMessage(newKey, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(newKey, IDOK), BN_CLICKED));
        }});
-  EXPECT_EQ(Read(foundation::CatalogSettings(), "Subjects", "Maps"), "");
+  EXPECT_EQ(after, before);
+  ASSERT_FALSE(m_steps->Messages().empty());
+  EXPECT_EQ(m_steps->Messages().back(), "Unable to write to file viviza.ini.");
 }
 
 TEST_F(SettingsBrowserTest, ValuesOfAnyBytesShowCutAt256) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <vector>
 
@@ -349,6 +351,65 @@ TEST_F(MembersTest, ClassLibraryMembersAttachAndDetach) {
   EXPECT_EQ(edit.HandleEvent(32, EVT_MEASUREITEM, nullptr, nullptr), 0);
   EXPECT_EQ(list.HandleEvent(32, EVT_MEASUREITEM, nullptr, nullptr), 1);
   EXPECT_EQ(list.measured, nullptr);  // outside a dispatch there is no request
+}
+
+TEST_F(MembersTest, OwnerDrawnListItemsPaintTheirStateAndMeasureByTheirVariant) {
+  HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 0, 0, 120, 80, m_top,
+                           HMENU(40), 0, nullptr);
+  ASSERT_TRUE(list);
+  SendMessage(list, LB_ADDSTRING, 0, LPARAM("Dotted"));
+  COwnerDrawListMember standard, minimum24(24, ODLIST_MINIMUM), fixed24(24, ODLIST_FIXED),
+      fixed10(10, ODLIST_FIXED);
+  HWND second = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE, 0, 80, 120, 80, m_top, HMENU(41), 0,
+                             nullptr);
+  ASSERT_EQ(standard.HandleEvent(40, EVT_ATTACH, CWnd::FromHandle(list), nullptr), 1);
+  ASSERT_EQ(minimum24.HandleEvent(41, EVT_ATTACH, CWnd::FromHandle(second), nullptr), 1);
+  const auto heightOf = [](COwnerDrawListMember& member) {
+    MEASUREITEMSTRUCT measure{};
+    member.MeasureItem(&measure);
+    return int(measure.itemHeight);
+  };
+  const int fontHeight = heightOf(standard);
+  EXPECT_GT(fontHeight, 0);
+  EXPECT_EQ(heightOf(minimum24), std::max(fontHeight, 24));
+  EXPECT_EQ(heightOf(fixed24), 24);
+  EXPECT_EQ(heightOf(fixed10), 10);  // whatever the font
+
+  HDC screen = GetDC(0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 60, 20);
+  ReleaseDC(0, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.hwndItem = list;
+  item.hDC = dc;
+  item.rcItem = RECT{0, 0, 60, 20};
+  const auto rgb = [&](int x, int y) { return GetPixel(dc, x, y) & 0xFFFFFF; };
+  // The item of an empty list: the background and the focus frame, no text.
+  item.itemID = UINT(-1);
+  item.itemState = ODS_FOCUS;
+  PatBlt(dc, 0, 0, 60, 20, BLACKNESS);
+  standard.DrawItem(&item);
+  EXPECT_EQ(rgb(30, 10), RGB(255, 255, 255));
+  EXPECT_NE(rgb(0, 0), RGB(255, 255, 255));  // the dotted focus frame
+  // A selected item in the highlight colour, its text on it.
+  item.itemID = 0;
+  item.itemState = ODS_SELECTED;
+  standard.DrawItem(&item);
+  EXPECT_EQ(rgb(59, 19), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+  bool text = false;
+  for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < 14; ++y) text = text || rgb(x, y) == (GetSysColor(COLOR_HIGHLIGHTTEXT) & 0xFFFFFF);
+  EXPECT_TRUE(text);
+  EXPECT_EQ(COwnerDrawListMember::ItemText(item), "Dotted");
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  standard.HandleEvent(40, EVT_DETACH, nullptr, nullptr);
+  minimum24.HandleEvent(41, EVT_DETACH, nullptr, nullptr);
+  DestroyWindow(list);
+  DestroyWindow(second);
 }
 
 // A pane dialog that counts how often it is brought forward.
