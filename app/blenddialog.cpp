@@ -96,6 +96,14 @@ int16_t CBlendDialog::OnInitDialog(HWND focus) {
   return answer;
 }
 
+void CBlendDialog::StopListeningOnDestroy() {
+  if (m_listening) {
+    foundation::SelectionStateContext().RemoveListener(this);
+    m_listening = false;
+  }
+  CQmModelessDialog::StopListeningOnDestroy();
+}
+
 void CBlendDialog::Close(int16_t result) {
   BlendSettings& kept = GetBlendSettings();
   if (m_hWnd) {

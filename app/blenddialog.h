@@ -46,6 +46,7 @@ class CBlendDialog : public CPaletteDialog, public foundation::CStateListener {
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return this; }
+  void StopListeningOnDestroy() override;
   // The active view or its selection changed: Apply and Choose Origins follow it.
   void OnChange(foundation::CStateContext* context) override;
 

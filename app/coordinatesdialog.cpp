@@ -63,6 +63,11 @@ CCoordinatesDialog::~CCoordinatesDialog() {
   if (g_dialog == this) g_dialog = nullptr;
 }
 
+void CCoordinatesDialog::StopListeningOnDestroy() {
+  Listen(false);
+  CQmModelessDialog::StopListeningOnDestroy();
+}
+
 void CCoordinatesDialog::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;

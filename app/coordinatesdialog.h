@@ -45,6 +45,7 @@ class CCoordinatesDialog : public CPaletteDialog, public foundation::CStateListe
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return this; }
+  void StopListeningOnDestroy() override;
   // The active view, the selection or the published coordinates changed.
   void OnChange(foundation::CStateContext* context) override;
 

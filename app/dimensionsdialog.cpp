@@ -93,6 +93,15 @@ CDimensionsDialog::~CDimensionsDialog() {
   if (g_dialog == this) g_dialog = nullptr;
 }
 
+void CDimensionsDialog::StopListeningOnDestroy() {
+  if (m_listening) {
+    foundation::SelectionStateContext().RemoveListener(this);
+    foundation::EditStateContext().RemoveListener(this);
+    m_listening = false;
+  }
+  CQmModelessDialog::StopListeningOnDestroy();
+}
+
 dialogs::DimensionPages CDimensionsDialog::Pages() {
   dialogs::DimensionPages pages;
   if (!m_hWnd) return pages;

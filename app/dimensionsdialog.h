@@ -41,6 +41,7 @@ class CDimensionsDialog : public dialogs::CQmModelessDialog, public foundation::
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
   foundation::CStateListener* Listener() override { return this; }
+  void StopListeningOnDestroy() override;
   // The active view or its selection changed: the panels show the selected dimensions'
   // settings, or those of new dimensions.
   void OnChange(foundation::CStateContext* context) override;

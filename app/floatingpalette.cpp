@@ -375,6 +375,8 @@ void CFloatingPalette::SetCellSize(int16_t command) {
   RECT r;
   GetWindowRect(m_hWnd, &r);
   const SIZE natural = NaturalSize();
+  m_minTrack = natural;
+  m_limitTrack = true;
   const int width = std::max<int>(r.right - r.left, natural.cx);
   const int height = std::max<int>(r.bottom - r.top, natural.cy);
   if (width != r.right - r.left || height != r.bottom - r.top)
@@ -413,6 +415,8 @@ void CFloatingPalette::Place() {
   const int right = c.right - 2 * w;
   int left = right - (c.right - c.left) / 6;
   const SIZE natural = NaturalSize();
+  m_minTrack = natural;
+  m_limitTrack = true;
   left = std::min(left, right - int(natural.cx));
   top = std::min(top, bottom - int(natural.cy));
   SetWindowPos(m_hWnd, 0, origin.x + left, origin.y + top, right - left, bottom - top,
@@ -451,6 +455,25 @@ void CFloatingPalette::OnChange(foundation::CStateContext*) {
   SendMessage(palette, chrome::PALM_REMEASURE, 0, 1);
   InvalidateRect(palette, nullptr, TRUE);
   m_refreshing = false;
+}
+
+LRESULT CFloatingPalette::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_GETMINMAXINFO) return CQmModelessDialog::WindowProc(message, wParam, lParam);
+  const LRESULT answer = CQmModelessDialog::WindowProc(message, wParam, lParam);
+  if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+    info->ptMinTrackSize.x = m_limitTrack ? m_minTrack.cx : 0;
+    info->ptMinTrackSize.y = m_limitTrack ? m_minTrack.cy : 0;
+  }
+  return answer;
+}
+
+void CFloatingPalette::StopListeningOnDestroy() {
+  m_limitTrack = false;
+  if (m_listening) {
+    m_listening = false;
+    imaging::GetGlobalPalette().Changes().RemoveListener(this);
+  }
+  CQmModelessDialog::StopListeningOnDestroy();
 }
 
 void CFloatingPalette::Close(int16_t result) {

@@ -80,6 +80,7 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
                       framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
   void Close(int16_t result) override;
+  void StopListeningOnDestroy() override;
   // The program's palettes changed: the control shows the current one.
   void OnChange(foundation::CStateContext* context) override;
 
@@ -92,6 +93,11 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   int16_t CellSize() const { return m_cellSize; }
   // Arrangement by rows (style bit 0) on or off, stored in key 1007.
   void SetPaletteStyleBit(bool byRows);
+
+ protected:
+  // WM_GETMINMAXINFO (LimitMinTrackSize): after the default, the smallest size the panel
+  // can be tracked to is the size its cells need, once the panel was placed; 0 by 0 before.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct Commands : framework::CEventTarget {
@@ -130,6 +136,9 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   bool m_descending = false;
   // Set while the control takes a changed palette up.
   bool m_refreshing = false;
+  // The minimum tracking size, kept when the panel is placed or its cells change size.
+  SIZE m_minTrack{0, 0};
+  bool m_limitTrack = false;
 };
 
 }  // namespace app

@@ -464,7 +464,7 @@ bool CatalogData::SearchSubject(CatalogView& results, const CatalogSubject& sear
   if (complete) {
     if (const uint16_t id = FindString(searched.strings, keyword, kinds)) ids.push_back(id);
   } else {
-    FindStringsContaining(searched.strings, keyword, kinds, ids);
+    SearchSubjectRecords(keyword, kinds, searched.strings, ids);
   }
   if (ids.empty()) return true;
   std::string resultsDirectory, resultsName;

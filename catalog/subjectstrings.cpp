@@ -1,6 +1,7 @@
 #include "catalog/subjectstrings.h"
 
 #include <cstring>
+#include <new>
 
 #include "catalog/catalogmessage.h"
 #include "foundation/byteorder.h"
@@ -212,17 +213,30 @@ bool RemapStringId(const StringRemap& remap, uint16_t& id) {
   return false;
 }
 
-uint16_t FindStringsContaining(const SubjectStringTable& table, std::string_view keyword,
-                               uint8_t kindMask, std::vector<uint16_t>& ids) {
-  std::string wanted(CutStringText(keyword));
-  for (char& c : wanted) c = static_cast<char>(UpperByte(static_cast<uint8_t>(c)));
+size_t FindTextNoCase(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return std::string_view::npos;
+  for (size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+    size_t k = 0;
+    while (k < pattern.size() && UpperByte(static_cast<uint8_t>(text[at + k])) ==
+                                     UpperByte(static_cast<uint8_t>(pattern[k])))
+      ++k;
+    if (k == pattern.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+uint16_t FindRecordMatches(const SubjectStringTable& table, std::string_view searchText,
+                           uint8_t kindMask, std::vector<uint16_t>& ids) {
   uint16_t found = 0;
   uint16_t id = table.head;
   for (size_t steps = 0; id != 0 && steps < table.index.size() && LiveEntry(table, id); ++steps) {
+    const size_t offset = table.index[id - 1].offset;
     if (KindAt(table, id) & kindMask) {
-      std::string text(TextAt(table, id), LengthAt(table, id));
-      for (char& c : text) c = static_cast<char>(UpperByte(static_cast<uint8_t>(c)));
-      if (text.find(wanted) != std::string::npos) {
+      const char* text = TextAt(table, id);
+      const size_t room = table.pool.size() - offset - kStringRecordHeader;
+      const void* nul = std::memchr(text, 0, room);
+      const size_t length = nul ? static_cast<const char*>(nul) - text : room;
+      if (FindTextNoCase(std::string_view(text, length), searchText) != std::string_view::npos) {
         ids.push_back(id);
         ++found;
       }
@@ -230,6 +244,21 @@ uint16_t FindStringsContaining(const SubjectStringTable& table, std::string_view
     id = table.index[id - 1].next;
   }
   return found;
+}
+
+uint16_t SearchSubjectRecords(std::string_view searchText, uint8_t kindMask,
+                              const SubjectStringTable& table, std::vector<uint16_t>& ids) {
+  try {
+    std::vector<uint16_t> found;
+    found.reserve(5);
+    const uint16_t count = FindRecordMatches(table, searchText, kindMask, found);
+    ids.insert(ids.end(), found.begin(), found.end());
+    return count;
+  } catch (const std::bad_alloc&) {
+    CatalogBeep();
+    ShowCatalogMessage(GetActiveWindow(), IDS_NO_BUFFER_ACCESS);
+    return 0;
+  }
 }
 
 bool CheckStringTable(const SubjectStringTable& t) {

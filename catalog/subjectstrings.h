@@ -75,10 +75,21 @@ uint16_t CompactStringTable(SubjectStringTable& table, StringRemap& remap);
 // Replaces id through the pairs; true when it was found.
 bool RemapStringId(const StringRemap& remap, uint16_t& id);
 
-// Appends to ids, in chain order, every string whose kind shares a bit with the mask and
-// whose text contains keyword, each character compared upper-cased; the number appended.
-uint16_t FindStringsContaining(const SubjectStringTable& table, std::string_view keyword,
-                               uint8_t kindMask, std::vector<uint16_t>& ids);
+// The first place in text where pattern occurs, each character compared upper-cased by the
+// ANSI rules; npos when there is none or the pattern is longer than the text.
+size_t FindTextNoCase(std::string_view text, std::string_view pattern);
+
+// The keyword search: follows the chain from its head and appends to ids every string whose
+// kind shares a bit with the mask and whose text contains the search text (FindTextNoCase);
+// the number appended. The table may come straight from a file: at most IndexCount()
+// strings are visited, the walk stops at an id of 0 or past the index, at a free entry or a
+// record that does not fit the pool, and a text ends at its NUL or at the pool's end.
+uint16_t FindRecordMatches(const SubjectStringTable& table, std::string_view searchText,
+                           uint8_t kindMask, std::vector<uint16_t>& ids);
+// FindRecordMatches with the found ids appended to ids only when the whole search could be
+// held: when memory runs out, the beep and message 20010, nothing appended and 0.
+uint16_t SearchSubjectRecords(std::string_view searchText, uint8_t kindMask,
+                              const SubjectStringTable& table, std::vector<uint16_t>& ids);
 
 // Whether a table read from a file holds together: every record of the pool well formed and
 // named by exactly one live index entry, the chain of live strings visiting each once in

@@ -135,6 +135,11 @@ int16_t CQmDialog::StartListening(HWND focus) {
   return framework::CEventRouter::OnInitDialog(focus);
 }
 
+void CQmDialog::StopListeningOnDestroy() {
+  if (foundation::CStateListener* listener = Listener())
+    document::ActiveViewContext().RemoveListener(listener);
+}
+
 void CQmDialog::StopListeningAndClose(int16_t result) {
   if (foundation::CStateListener* listener = Listener())
     document::ActiveViewContext().RemoveListener(listener);
@@ -168,6 +173,7 @@ LRESULT CQmDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: {
       HWND window = m_hWnd;
       SaveDialogPlacement();
+      StopListeningOnDestroy();
       BroadcastDetach(*this);
       QMONDESTROYDIALOG(window);
       return Default();

@@ -85,6 +85,10 @@ class CQmDialog : public CQmWnd, public framework::CEventRouter {
   // The listener that StartListening puts on the active-view context; none by
   // default.
   virtual foundation::CStateListener* Listener() { return nullptr; }
+  // WM_DESTROY, also of a window its owner's end destroys without a Close: the
+  // dialog leaves the contexts it listens to (the default: the active-view
+  // context of StartListening), before its handlers are detached.
+  virtual void StopListeningOnDestroy();
 
   // An event in the name of the dialog's child with that id, found in the map;
   // 1 when a target took it.

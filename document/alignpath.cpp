@@ -18,6 +18,8 @@
 #include "geometry/beziers.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/flatten.h"
+#include "geometry/nearest.h"
+#include "geometry/pathops.h"
 #include "geometry/pathpiece.h"
 #include "graphics/rendercontext.h"
 #include "win/user.h"
@@ -256,6 +258,112 @@ int16_t AlignAlongPath(int16_t apply, AlignAlongPathState& state) {
                               : 0;
   return apply ? AlignAlongPathApply(mode, reverse, state.path)
                : AlignAlongPathFeedback(mode, reverse, state.path);
+}
+
+}  // namespace document
+
+namespace document {
+
+bool LoadAlignmentPath(PathAlignmentRecord& record, const CSymbol* symbol) {
+  FreePathAlignmentRecord(record);
+  const CShape* shape = GetShapeOfShapeSymbol(symbol);
+  if (!shape) return false;
+  geometry::Path path;
+  bool ok = foundation::TryAllocate([&] { (void)shape->AppendToPath(path, 0, 0, 0); });
+  ok = ok && path.count() > 0 && geometry::FlattenPath(path) &&
+       geometry::TransformPathByRecord(path, false, symbol->GetTransform());
+  if (!ok) {
+    geometry::FreePath(path);
+    return false;
+  }
+  // Only pieces with points count.
+  for (uint16_t i = path.count(); i-- > 0;) {
+    if (path.piece(i) && path.piece(i)->points.count > 0) {
+      record.piece = i;
+      break;
+    }
+  }
+  if (record.piece < 0) {
+    geometry::FreePath(path);
+    return false;
+  }
+  record.path = std::move(path);
+  record.symbol.Share(symbol);
+  record.point = 0;
+  return true;
+}
+
+void FreePathAlignmentRecord(PathAlignmentRecord& record) {
+  geometry::FreePath(record.path);
+  record.symbol = {};
+  record.piece = -1;
+  record.point = 0;
+  record.at = {0, 0};
+}
+
+const geometry::PathPiece* CurrentAlignmentPiece(const PathAlignmentRecord& record) {
+  if (record.piece < 0 || record.piece >= record.path.count()) return nullptr;
+  const geometry::PathPiece* piece = record.path.piece(uint16_t(record.piece));
+  return piece && piece->points.count > 0 ? piece : nullptr;
+}
+
+void ResetPathPosition(PathAlignmentRecord& record) {
+  record.piece = -1;
+  for (uint16_t i = record.path.count(); i-- > 0;) {
+    if (record.path.piece(i) && record.path.piece(i)->points.count > 0) {
+      record.piece = i;
+      break;
+    }
+  }
+  record.point = 0;
+}
+
+bool SetAlignmentPointNear(PathAlignmentRecord& record, PointL point) {
+  ResetPathPosition(record);
+  if (record.piece < 0) return false;
+  uint16_t piece = 0, segment = 0;
+  PointL nearest = point;
+  if (!geometry::FindNearestPolylineSegment(point, &piece, &segment, &nearest, record.path)) {
+    // A one-point piece: its point.
+    const geometry::PathPiece* p = CurrentAlignmentPiece(record);
+    if (!p) return false;
+    record.point = 0;
+    record.at = p->points[0];
+    return true;
+  }
+  record.piece = piece;
+  record.point = segment;
+  record.at = nearest;
+  return true;
+}
+
+bool SetPathStartPoint(PathAlignmentRecord& record) {
+  const geometry::PathPiece* p = CurrentAlignmentPiece(record);
+  if (!p) return false;
+  record.point = 0;
+  record.at = p->points[0];
+  return true;
+}
+
+bool SetPathEndPoint(PathAlignmentRecord& record) {
+  const geometry::PathPiece* p = CurrentAlignmentPiece(record);
+  if (!p) return false;
+  record.point = int32_t(p->points.count) - 1;
+  record.at = p->points[p->points.count - 1];
+  return true;
+}
+
+bool IsAlignmentPathClosed(const PathAlignmentRecord& record) {
+  const geometry::PathPiece* p = CurrentAlignmentPiece(record);
+  return p && geometry::IsClosedPiece(*p);
+}
+
+AlignPathRecord AsAlignPathRecord(const PathAlignmentRecord& record) {
+  AlignPathRecord out;
+  out.path = &record.path;
+  out.piece = CurrentAlignmentPiece(record) ? record.piece : -1;
+  out.point = record.point;
+  return out;
 }
 
 }  // namespace document

@@ -12,8 +12,11 @@
 #include "geometry/bounds.h"
 #include "geometry/path.h"
 #include "geometry/pointlist.h"
+#include "foundation/sharedobject.h"
 
 namespace document {
+
+class CSymbol;
 
 // The dialog's choices.
 enum : int16_t {
@@ -79,5 +82,34 @@ struct PathLayoutRequest {
 };
 [[nodiscard]] bool LayOutAlongPolyline(const PathLayoutRequest& request,
                                        std::vector<geometry::PointL>& positions);
+
+// The path that the Align dialog and the text path tool align to: the symbol, its shape's
+// outline flattened in drawing coordinates, the current piece (-1 none; the last piece of the
+// path once loaded), the point index within that piece, the alignment point and the offset.
+struct PathAlignmentRecord {
+  foundation::SharedRef<CSymbol> symbol;
+  geometry::Path path;
+  int32_t piece = -1;
+  int32_t point = 0;
+  geometry::PointL at = {0, 0};
+  int16_t offset = 0;
+};
+// Takes the symbol's shape as the path; false (the record without a path, piece -1) for a
+// symbol without a shape outline.
+bool LoadAlignmentPath(PathAlignmentRecord& record, const CSymbol* symbol);
+void FreePathAlignmentRecord(PathAlignmentRecord& record);
+// Back to the last piece, point 0.
+void ResetPathPosition(PathAlignmentRecord& record);
+// The nearest point on the path's segments to the point: piece, point index (of the segment's
+// first point) and the point. False without a path.
+bool SetAlignmentPointNear(PathAlignmentRecord& record, geometry::PointL point);
+// The first or the last point of the current piece.
+bool SetPathStartPoint(PathAlignmentRecord& record);
+bool SetPathEndPoint(PathAlignmentRecord& record);
+// Whether the record's path is closed (its current piece), and the record's points of it.
+bool IsAlignmentPathClosed(const PathAlignmentRecord& record);
+const geometry::PathPiece* CurrentAlignmentPiece(const PathAlignmentRecord& record);
+// The view of the record as the along-path layout takes it.
+AlignPathRecord AsAlignPathRecord(const PathAlignmentRecord& record);
 
 }  // namespace document

@@ -20,6 +20,15 @@ template <class... Args>
 constexpr int16_t DefaultTwo(Args...) {
   return 2;
 }
+// The entries of the tables of functions whose default answer is -1 or -5.
+template <class... Args>
+constexpr int16_t DefaultMinusOne(Args...) {
+  return -1;
+}
+template <class... Args>
+constexpr int16_t DefaultMinusFive(Args...) {
+  return -5;
+}
 template <class... Args>
 constexpr void DefaultNothing(Args...) {}
 

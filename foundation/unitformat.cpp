@@ -100,3 +100,21 @@ void FormatMeasurement(std::string& out, int32_t value, bool minorDecimals, cons
 }
 
 }  // namespace foundation
+
+namespace foundation {
+
+namespace {
+int32_t g_windowLengths[2] = {0, 0};
+}  // namespace
+
+void StoreWindowMillimeterPair(int16_t first, int16_t second) {
+  const UnitDef* mm = GetBuiltinUnit(2);
+  g_windowLengths[0] = mm ? ClampMeasurement(first, *mm) : 0;
+  g_windowLengths[1] = mm ? ClampMeasurement(second, *mm) : 0;
+}
+
+int32_t StoredWindowLength(int16_t index) {
+  return index == 0 || index == 1 ? g_windowLengths[index] : 0;
+}
+
+}  // namespace foundation

@@ -33,3 +33,14 @@ void FormatUnitNumber(std::string& out, double x, const UnitDef& unit);
 void FormatMeasurement(std::string& out, int32_t value, bool minorDecimals, const UnitDef& unit);
 
 }  // namespace foundation
+
+namespace foundation {
+
+// The two lengths in millimeters of the active document window's record, stored as internal
+// values (each through ClampMeasurement in the built-in millimeters unit); a missing
+// millimeters unit stores 0.
+void StoreWindowMillimeterPair(int16_t first, int16_t second);
+// The stored values, 0 and 1; 0 for any other index.
+int32_t StoredWindowLength(int16_t index);
+
+}  // namespace foundation

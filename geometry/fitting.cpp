@@ -255,7 +255,7 @@ void GenerateFitBezier(const PointL* p, int32_t m, VectorD t0, VectorD t1, const
                              ClampToLong(b.y + int64_t{TruncToLong(beta * r1.y)})};
 }
 
-double CurveFitError(int32_t& worstIndex, const PointL* p, int32_t m, const double* legs,
+double ComputeFitError(int32_t& worstIndex, const PointL* p, int32_t m, const double* legs,
                      const PointL* cubic) {
   if (m <= 4) return -1;
   double total = 0;
@@ -303,7 +303,7 @@ int32_t FitRun(const PointL* p, int32_t m, VectorD t0, VectorD t1, PointList& ou
       GenerateFitBezier(q, count, job.t0, job.t1, legs + job.start, cubic);
       int32_t worst = -1;
       const double error =
-          count <= 7 ? -1 : CurveFitError(worst, q, count, legs + job.start, cubic);
+          count <= 7 ? -1 : ComputeFitError(worst, q, count, legs + job.start, cubic);
       if (error > tolerance && worst > 0) {
         const int32_t k = job.start + worst;
         const VectorD tk = Diff(p[k + 1], p[k - 1]);

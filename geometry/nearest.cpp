@@ -1,5 +1,12 @@
 #include "geometry/nearest.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/fixedtrig.h"
+#include "geometry/reduce.h"
+
 namespace geometry {
 
 namespace {
@@ -109,6 +116,120 @@ bool FindNearestPolylineSegment(PointL point, uint16_t* pieceIndex, uint16_t* se
     }
   }
   return found;
+}
+
+namespace {
+
+constexpr double kInchesPerUnit = 3.937007874015748e-05;
+constexpr int kRootDegree = 5;
+constexpr int kMaxRootDepth = 12;
+constexpr double kFlatEnough = 0.0002;
+
+// The degree-5 Bezier whose roots are the parameters where (B(t) - P) . B'(t) = 0.
+void NearestPointPolynomial(PointD p, const PointD* v, PointD* w) {
+  static constexpr double kProducts[3][4] = {
+      {1.0, 0.6, 0.3, 0.1}, {0.4, 0.6, 0.6, 0.4}, {0.1, 0.3, 0.6, 1.0}};
+  PointD c[4], d[3];
+  for (int i = 0; i < 4; ++i) c[i] = {v[i].x - p.x, v[i].y - p.y};
+  for (int i = 0; i < 3; ++i) d[i] = {(v[i + 1].x - v[i].x) * 3.0, (v[i + 1].y - v[i].y) * 3.0};
+  for (int i = 0; i <= kRootDegree; ++i) w[i] = {double(i) / kRootDegree, 0.0};
+  for (int k = 0; k <= kRootDegree; ++k) {
+    for (int i = std::max(0, k - 2); i <= std::min(k, 3); ++i) {
+      const int j = k - i;
+      w[i + j].y += (d[j].x * c[i].x + d[j].y * c[i].y) * kProducts[j][i];
+    }
+  }
+}
+
+int SignChanges(const PointD* w) {
+  int changes = 0;
+  bool negative = w[0].y < 0;
+  for (int i = 1; i <= kRootDegree; ++i) {
+    const bool now = w[i].y < 0;
+    if (now != negative) ++changes;
+    negative = now;
+  }
+  return changes;
+}
+
+// Whether every inner control point lies so close to the chord that the lines through the
+// farthest above and below cut the x axis less than twice the tolerance apart.
+bool FlatEnough(const PointD* w) {
+  const double a = w[0].y - w[kRootDegree].y;
+  const double b = w[kRootDegree].x - w[0].x;
+  const double c = w[0].x * w[kRootDegree].y - w[kRootDegree].x * w[0].y;
+  if (a == 0) return false;
+  double above = 0, below = 0;
+  for (int i = 1; i < kRootDegree; ++i) {
+    const double value = a * w[i].x + b * w[i].y + c;
+    if (value > above) above = value;
+    else if (value < below) below = value;
+  }
+  const double first = (c - above) / a, second = (c - below) / a;
+  return 0.5 * std::fabs(first - second) < kFlatEnough;
+}
+
+double ChordIntercept(const PointD* w) {
+  const double dx = w[kRootDegree].x - w[0].x, dy = w[kRootDegree].y - w[0].y;
+  if (dy == 0) return 0.5 * (w[0].x + w[kRootDegree].x);
+  return w[0].x - w[0].y * dx / dy;
+}
+
+// De Casteljau at one half: the two halves' control points.
+void SplitInHalves(const PointD* w, PointD* left, PointD* right) {
+  PointD row[kRootDegree + 1];
+  std::copy(w, w + kRootDegree + 1, row);
+  for (int level = 0; level <= kRootDegree; ++level) {
+    left[level] = row[0];
+    right[kRootDegree - level] = row[kRootDegree - level];
+    for (int i = 0; i < kRootDegree - level; ++i)
+      row[i] = {0.5 * (row[i].x + row[i + 1].x), 0.5 * (row[i].y + row[i + 1].y)};
+  }
+}
+
+// Appends the roots in 0..1, left to right; at most 2^depth leaves, each one root.
+void FindRoots(const PointD* w, int depth, std::vector<double>& roots) {
+  const int changes = SignChanges(w);
+  if (changes == 0) return;
+  if (depth >= kMaxRootDepth) {
+    roots.push_back(0.5 * (w[0].x + w[kRootDegree].x));
+    return;
+  }
+  if (changes == 1 && FlatEnough(w)) {
+    roots.push_back(ChordIntercept(w));
+    return;
+  }
+  PointD left[kRootDegree + 1], right[kRootDegree + 1];
+  SplitInHalves(w, left, right);
+  FindRoots(left, depth + 1, roots);
+  FindRoots(right, depth + 1, roots);
+}
+
+}  // namespace
+
+double NearestPointOnCurve(PointL point, const PointL* v) {
+  const PointD p{point.x * kInchesPerUnit, point.y * kInchesPerUnit};
+  PointD scaled[4];
+  for (int i = 0; i < 4; ++i) scaled[i] = {v[i].x * kInchesPerUnit, v[i].y * kInchesPerUnit};
+  PointD w[kRootDegree + 1];
+  NearestPointPolynomial(p, scaled, w);
+  std::vector<double> roots;
+  FindRoots(w, 0, roots);
+
+  double best = 0;
+  double bestDistance = PointDistanceDouble(point, v[0]);
+  for (double t : roots) {
+    PointD on;
+    EvaluateBezierDouble(on, t, v, 4);
+    const PointL whole{static_cast<int32_t>(on.x), static_cast<int32_t>(on.y)};
+    const double distance = PointDistanceDouble(point, whole);
+    if (distance < bestDistance) {
+      best = t;
+      bestDistance = distance;
+    }
+  }
+  if (PointDistanceDouble(point, v[3]) < bestDistance) best = 1.0;
+  return best;
 }
 
 }  // namespace geometry

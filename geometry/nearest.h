@@ -1,5 +1,5 @@
 // The nearest straight segment of a flattened path to a point, and the exact
-// point-to-segment distance it is built on.
+// point-to-segment distance it is built on; the parameter of the nearest point of a cubic.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,11 @@ double SegmentSlope(PointL a, PointL b);
 // The foot of the perpendicular from the point onto the line through a with the slope
 // (neither 0 nor vertical), optionally clamped to the segment a..b.
 PointL PerpendicularFoot(PointL point, PointL a, PointL b, double slope, bool clamp);
+
+// The parameter t in 0..1 of the point of the cubic (four control points) nearest the point.
+// The roots of (B(t) - P) . B'(t) are found as a degree-5 Bezier in inches by subdivision
+// (at most 12 levels); the candidates t = 0, each root in order, then t = 1 are compared by
+// the distance of their whole-unit points, and a later one wins only when strictly nearer.
+double NearestPointOnCurve(PointL point, const PointL* controlPoints);
 
 }  // namespace geometry

@@ -28,24 +28,14 @@ using textengine::TextSelection;
 
 namespace {
 
-struct HighlightBounds {
-  CTextLayout* layout = nullptr;
-};
-
-// A highlight that only adds each rectangle (placed by the frame rectangle) to the layout's
-// accumulated bounds.
-void AccumulateRect(uintptr_t value, textengine::TextFrame*, uintptr_t ownerReference,
-                    const textengine::EngineRect& rect, CTextLayout*) {
-  auto* target = reinterpret_cast<HighlightBounds*>(value);
-  if (!target || !target->layout) return;
+// The highlight that only measures: each rectangle goes to the layout's accumulated bounds.
+void MeasuringHighlight(uintptr_t value, textengine::TextFrame*, uintptr_t ownerReference,
+                        const textengine::EngineRect& rect, CTextLayout*) {
+  auto* layout = reinterpret_cast<CTextLayout*>(value);
+  if (!layout) return;
   const int32_t* frameRect = reinterpret_cast<const int32_t*>(ownerReference);
-  const int64_t left = int64_t(frameRect ? frameRect[0] : 0) + rect.left;
-  const int64_t top = int64_t(frameRect ? frameRect[1] : 0) + rect.top;
-  geometry::BoundsL& b = target->layout->m_bounds;
-  b.left = std::min(b.left, geometry::ClampToLong(left));
-  b.top = std::min(b.top, geometry::ClampToLong(top));
-  b.right = std::max(b.right, geometry::ClampToLong(left + rect.width));
-  b.bottom = std::max(b.bottom, geometry::ClampToLong(top + rect.height));
+  const int32_t offset[2] = {frameRect ? frameRect[0] : 0, frameRect ? frameRect[1] : 0};
+  AccumulateHighlightRect(layout->m_bounds, rect, offset);
 }
 
 // The selection kept as two external positions while a query replaces it.
@@ -82,6 +72,20 @@ ContentNode* FirstParagraph(CTextEditor& editor) {
 }
 
 }  // namespace
+
+void AccumulateHighlightRect(geometry::BoundsL& bounds, const textengine::EngineRect& rect,
+                             const int32_t offset[2]) {
+  const int64_t left = int64_t(offset[0]) + rect.left;
+  const int64_t top = int64_t(offset[1]) + rect.top;
+  int64_t right = left + rect.width;
+  const int64_t bottom = top + rect.height;
+  // A caret-thin rectangle keeps a width.
+  if (right - left <= 1) ++right;
+  bounds.left = std::min(bounds.left, geometry::ClampToLong(left));
+  bounds.top = std::min(bounds.top, geometry::ClampToLong(top));
+  bounds.right = std::max(bounds.right, geometry::ClampToLong(right));
+  bounds.bottom = std::max(bounds.bottom, geometry::ClampToLong(bottom));
+}
 
 bool IsCaretSelection(const TextSelection* selection) {
   if (!selection) return false;
@@ -260,10 +264,9 @@ int16_t MeasureSelection(geometry::BoundsL& bounds, CTextEditor& editor) {
   CTextLayout* layout = editor.Layout();
   if (!layout || !layout->m_selection) return 0;
   editor.LendContext();
-  HighlightBounds target{layout};
   textengine::HighlightCallback callback;
-  callback.fn = &AccumulateRect;
-  callback.value = reinterpret_cast<uintptr_t>(&target);
+  callback.fn = &MeasuringHighlight;
+  callback.value = reinterpret_cast<uintptr_t>(layout);
   layout->m_bounds = geometry::kEmptyBounds;
   textengine::HighlightSelection(layout->Context(), *layout->m_selection, callback);
   bounds = layout->m_bounds;

@@ -11,6 +11,7 @@
 
 namespace textengine {
 class CTextLayout;
+struct EngineRect;
 struct ContentNode;
 struct ParagraphRecord;
 struct TextSelection;
@@ -47,6 +48,11 @@ int16_t GetParagraphRecordAt(textengine::ParagraphRecord& record, int32_t index,
 // units; caret receives whether the caret's paragraph selects as a caret. Nonzero on success.
 int16_t SelectAndMeasure(geometry::BoundsL& bounds, int32_t index, int16_t* caret,
                          CTextEditor& editor);
+// One rectangle of a highlight (left, top, width, height), moved by the offset, united into
+// the bounds (empty bounds become the rectangle); one at most 1 wide is widened by 1, so a
+// caret keeps an area.
+void AccumulateHighlightRect(geometry::BoundsL& bounds, const textengine::EngineRect& rect,
+                             const int32_t offset[2]);
 // The area the editor's present selection covers, in document units; 0 without a selection.
 int16_t MeasureSelection(geometry::BoundsL& bounds, CTextEditor& editor);
 // The caret to the start of the line (0-based) of the frame.

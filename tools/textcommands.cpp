@@ -556,6 +556,7 @@ int16_t CTextToPathCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
   const document::CTextBlock* firstBlock = document::GetSymbolTextBlock(first);
   const bool pathText = count == 1 && firstBlock && firstBlock->IsPathText();
   if (!pathText && count != 2) return 0;
+  if (!CanFitTextToPath()) return 0;
   if (code == framework::EVT_QUERY) return 1;
   if (tool->IsCurrent()) return 1;
   if (app::CMainFrame* frame = app::GetMainFrame())
@@ -569,8 +570,10 @@ int16_t CTextToPathCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* contro
       },
       selection);
   tool->SetPath(path ? path : first, path != nullptr);
+  tool->SetStoredTool(toolView->SelectedTool());
   toolView->SetTool(tool, 1);
-  return 1;
+  // The text is laid along the path as the tool starts.
+  return tool->AttachFit();
 }
 
 // --- Dimensioning Text ------------------------------------------------------------------

@@ -2,12 +2,21 @@
 // XOR feedback, a click moves the text's start point, and a double click or Esc completes the
 // alignment. A click waits for the double-click time and 200 ms more: a second click within
 // it makes the two one double click.
+//
+// Attached for a fit (AttachFit, as Text To Path does), the tool also lays the text along the
+// path: a drag moves the alignment point along the path and fits the text on release, Tab
+// cycles the justification, and the Path Fit panel and the tool's commands change the
+// settings (tools/textpathfit.h).
 #pragma once
 
 #include <cstdint>
 
+#include "document/alignpath.h"
+#include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
+#include "graphics/marklist.h"
 #include "tools/feedback.h"
+#include "tools/textpathfit.h"
 #include "tools/tool.h"
 
 namespace document {
@@ -47,6 +56,43 @@ class CTextPathTool : public CTool {
 
   // The click timer ran out: the click was a single one, and the text's start moves to it.
   void OnClickTimer();
+
+  // The fit: analyses the selection, takes the text and the path, snaps the alignment point
+  // and fits (in edit mode the fit waits for the first change). 0 when the selection cannot
+  // be fitted; the view then has its default tool back.
+  int16_t AttachFit();
+  // Finishes a pending refit and forgets the text and the path.
+  void DetachFit();
+  bool Fitting() const { return m_fitting; }
+  void OnDrag(int16_t phase) override;
+  int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                uint16_t keyFlags) override;
+  HCURSOR GetCursor() override;
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  uint8_t FitFlags() const { return m_fitFlags; }
+  void SetFitFlag(uint8_t flag, bool on) {
+    m_fitFlags = uint8_t(on ? (m_fitFlags | flag) : (m_fitFlags & ~flag));
+  }
+  TextPathFit& FitSettings() { return m_fit; }
+  const TextPathFit& FitSettings() const { return m_fit; }
+  const document::CSymbol* FitText() const { return m_text.Get(); }
+  const document::CSymbol* FitPath() const { return m_fitPath.Get(); }
+  document::PathAlignmentRecord& PathRecord() { return m_record; }
+  geometry::PointL KeptPoint() const { return m_kept; }
+  int32_t KeptPiece() const { return m_keptPiece; }
+  int32_t KeptIndex() const { return m_keptIndex; }
+  // Snaps to the path near the point, the feedback following; the kept point is unchanged.
+  void SnapTextPathPoint(geometry::PointL point);
+  // Takes the record's point as the kept point.
+  void KeepSnappedPoint();
+  // The justification's cursor and feedback kind.
+  void FollowJustification();
+  // The fit panel's remembered presses.
+  uint16_t& PanelPress(int group) { return m_panelPress[group]; }
+  // The tool the view had before the fit.
+  framework::CToolBase* StoredTool() const { return m_storedTool; }
+  void SetStoredTool(framework::CToolBase* tool) { m_storedTool = tool; }
   // The path's wireframe display ends.
   void EndPathWireframe();
 
@@ -75,6 +121,22 @@ class CTextPathTool : public CTool {
   uint8_t m_flags = 0;
   int16_t m_singleClicks = 0;
   bool m_feedbackShown = false;
+  // The fit.
+  bool m_fitting = false;
+  uint8_t m_fitFlags = 0;
+  foundation::SharedRef<document::CSymbol> m_text;
+  foundation::SharedRef<document::CSymbol> m_fitPath;
+  document::PathAlignmentRecord m_record;
+  TextPathFit m_fit;
+  geometry::PointL m_kept = {0, 0};
+  int32_t m_keptPiece = -1;
+  int32_t m_keptIndex = -1;
+  geometry::PointL m_lastDrag = {0, 0};
+  CFeedback m_fitMark;
+  bool m_fitMarkShown = false;
+  graphics::CursorHolder m_cursor;
+  uint16_t m_panelPress[4] = {12289, 12544, 13057, 13312};
+  framework::CToolBase* m_storedTool = nullptr;
 };
 
 // The path in XOR in the tool's view (the explicit path when one was given).

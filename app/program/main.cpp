@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "catalog/ui/catalogmanager.h"
 #include "platform/display.h"
 #include "platform/classlib/winapp.h"
 #include "ole/ui/olecommand.h"
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
   spelling::InstallSpellingDialogs();
   // The slide sorter, the Page Manager ribbon's slide commands and Create Standalone.
   showmedia::InstallSlideShowCommands();
+  // File > ClipArt: the catalog manager and its window.
+  catalog::InstallCatalogManager();
   const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
+  catalog::RemoveCatalogManager();
   showmedia::RemoveSlideShowCommands();
   spelling::RemoveSpellingDialogs();
   ole::RemoveOleCommands();

@@ -13,7 +13,9 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/viewrecord.h"
 #include "foundation/statecontext.h"
+#include "framework/toolcontexts.h"
 #include "framework/trackposition.h"
 #include "platform/testkit/testkit.h"
 
@@ -133,6 +135,29 @@ TEST_F(CoordinatesDialogTest, CurrentPositionFollowsThePositionTheToolsTrack) {
   }
   SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
   SettleForTests();
+}
+
+// A dialog window destroyed without a Close (its owner's end) leaves every context it heard.
+TEST_F(CoordinatesDialogTest, ADestroyedWindowLeavesTheContexts) {
+  HWND dialog = Open();
+  ASSERT_TRUE(dialog);
+  const foundation::CStateListener* listener = GetCoordinatesDialog();
+  auto listens = [&](const foundation::CStateContext& context) {
+    for (const foundation::CStateListener* l : context.Listeners())
+      if (l == listener) return true;
+    return false;
+  };
+  ASSERT_TRUE(listens(framework::PositionContext()));
+  ASSERT_TRUE(listens(document::ActiveViewContext()));
+  DestroyWindow(dialog);
+  SettleForTests();
+  EXPECT_FALSE(listens(framework::PositionContext()));
+  EXPECT_FALSE(listens(document::ActiveViewContext()));
+  // The next change of the position reaches no window-less dialog.
+  framework::PositionContext().NotifyChange(nullptr);
+  // It opens again and listens again.
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(listens(framework::PositionContext()));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/tests/programstart.h"
 
 namespace app {
@@ -25,8 +27,17 @@ TEST_F(CursorTableTest, TheSystemCursorsStandWhereTheTableNamesThem) {
   EXPECT_EQ(CursorTableResource(5), 11);
   EXPECT_EQ(CursorTableResource(8), 5);
   EXPECT_EQ(CursorTableResource(13), 10);
-  // Every entry is a cursor; one past the end is the arrow.
-  for (size_t i = 0; i < kCursorTableSize; ++i) EXPECT_NE(CursorTableEntry(i), HCURSOR(0)) << i;
+  // Every entry is a cursor, the program's own ones each its own image; one past the end is
+  // the arrow.
+  std::set<HCURSOR> own;
+  for (size_t i = 0; i < kCursorTableSize; ++i) {
+    EXPECT_NE(CursorTableEntry(i), HCURSOR(0)) << i;
+    if (CursorTableResource(i)) {
+      EXPECT_NE(CursorTableEntry(i), LoadCursor(0, IDC_ARROW)) << i;
+      own.insert(CursorTableEntry(i));
+    }
+  }
+  EXPECT_EQ(own.size(), 13u);
   EXPECT_EQ(CursorTableEntry(kCursorTableSize), LoadCursor(0, IDC_ARROW));
   DestroyCursorTable();
   EXPECT_EQ(CursorTableEntry(14), LoadCursor(0, IDC_WAIT));

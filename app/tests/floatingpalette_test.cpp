@@ -116,6 +116,31 @@ TEST_F(FloatingPaletteTest, TheProfileGivesTheCellsAndTheArrangementAndTheComman
   }
 }
 
+// The panel cannot be tracked smaller than its cells need, and larger cells need more.
+TEST_F(FloatingPaletteTest, TheMinimumTrackingSizeIsWhatTheCellsNeed) {
+  Setting(FLOATPAL_KEY_SHOW_NAMES, 0);
+  Setting(FLOATPAL_KEY_CELL_SIZE, FLOATPAL_SMALL);
+  Command(kShowFloatingPalette);
+  ASSERT_TRUE(IsWindow(Palette().m_hWnd));
+  auto minimum = [&] {
+    MINMAXINFO info{};
+    SendMessage(Palette().m_hWnd, WM_GETMINMAXINFO, 0, LPARAM(&info));
+    return info.ptMinTrackSize;
+  };
+  const POINT small = minimum();
+  RECT r;
+  GetWindowRect(Palette().m_hWnd, &r);
+  EXPECT_GT(small.x, 0);
+  EXPECT_GT(small.y, 0);
+  EXPECT_LE(small.x, r.right - r.left);
+  EXPECT_LE(small.y, r.bottom - r.top);
+  SendMessage(Palette().m_hWnd, WM_COMMAND, FLOATPAL_LARGE, 0);
+  const POINT large = minimum();
+  EXPECT_GT(large.x, small.x);
+  EXPECT_GT(large.y, small.y);
+  Command(kShowFloatingPalette);
+}
+
 TEST_F(FloatingPaletteTest, ShowingNamesListsThemByRowsAndHidingThemBringsTheArrangementBack) {
   Setting(FLOATPAL_KEY_BY_ROWS, 0);
   Setting(FLOATPAL_KEY_SHOW_NAMES, 0);

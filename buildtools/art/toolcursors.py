@@ -100,6 +100,10 @@ SHAPES = {
     1046: ellipse() + [(22, 16, 24, 16)],
     1047: ellipse() + [(22, 16, 24, 16), (22, 17, 24, 17)],
     1048: box() + [(X1 - 2, Y1 - 2, X1, Y1)],
+    # the text path-fit tool: a curve with the alignment point at its left, centre or right
+    1063: arc(23, 31, 7, math.pi, 2 * math.pi) + [(16, 18, 16, 26), (17, 18, 17, 26)],
+    1064: arc(23, 31, 7, math.pi, 2 * math.pi) + [(23, 16, 23, 22), (22, 16, 22, 22)],
+    1065: arc(23, 31, 7, math.pi, 2 * math.pi) + [(30, 18, 30, 26), (29, 18, 29, 26)],
 }
 
 

@@ -108,7 +108,7 @@ TEST_F(StringTableTest, PartialMatchesCompareUpperCased) {
   AddString(t, "cat", KIND_FILE_NAME);
   AddString(t, "wildcat", KIND_DIRECTORY);
   std::vector<uint16_t> ids;
-  EXPECT_EQ(FindStringsContaining(t, "cat", KIND_KEYWORDS | KIND_FILE_NAME, ids), 3);
+  EXPECT_EQ(FindRecordMatches(t, "cat", KIND_KEYWORDS | KIND_FILE_NAME, ids), 3);
   std::vector<std::string> texts;
   for (uint16_t id : ids) texts.push_back(StringText(t, id));
   EXPECT_EQ(texts, (std::vector<std::string>{"CAT", "cat", "Concatenate"}));

@@ -20,6 +20,8 @@ TEST(Defaults, SlotsIgnoreTheirArguments) {
   EXPECT_EQ(DefaultTrue(), 1);
   EXPECT_EQ(DefaultFalse(1, 2, 3, 4, 5, 6, 7, 8), 0);
   EXPECT_EQ(DefaultTwo(), 2);
+  EXPECT_EQ(DefaultMinusOne(1, 2), -1);
+  EXPECT_EQ(DefaultMinusFive(), -5);
   DefaultNothing(1, "x");
   EXPECT_EQ(DefaultSharedObject<Widget>(), DefaultSharedObject<Widget>());
   EXPECT_EQ(DefaultSharedObject<Widget>()->value, 3);

@@ -79,6 +79,17 @@ TEST_F(UnitFormatTest, ClampMeasurementSaturates) {
   EXPECT_DOUBLE_EQ(ToUnitValue(2147483647, fine), 21474836470.0);
 }
 
+// The window's two millimeter values become internal values, the sign kept.
+TEST_F(UnitFormatTest, WindowMillimetersAreStoredAsInternalValues) {
+  StoreWindowMillimeterPair(10, -32768);
+  EXPECT_EQ(StoredWindowLength(0), 10000);
+  EXPECT_EQ(StoredWindowLength(1), -32768000);
+  EXPECT_EQ(StoredWindowLength(2), 0);
+  StoreWindowMillimeterPair(0, 32767);
+  EXPECT_EQ(StoredWindowLength(0), 0);
+  EXPECT_EQ(StoredWindowLength(1), 32767000);
+}
+
 TEST_F(UnitFormatTest, MeasurementTexts) {
   const UnitDef fine = FineUnit();
   struct Case {

@@ -87,10 +87,45 @@ TEST(CurveFitting, ErrorMeasure) {
   const double legs[] = {10, 10, 15, 15, 10};
   const PointL cubic[] = {{0, 0}, {17, 0}, {33, 0}, {50, 0}};
   int32_t worst = -5;
-  EXPECT_EQ(CurveFitError(worst, run, 4, legs, cubic), -1);
+  EXPECT_EQ(ComputeFitError(worst, run, 4, legs, cubic), -1);
   EXPECT_EQ(worst, -5);
-  EXPECT_NEAR(CurveFitError(worst, run, 6, legs, cubic), 10, 0.5);
+  EXPECT_NEAR(ComputeFitError(worst, run, 6, legs, cubic), 10, 0.5);
   EXPECT_EQ(worst, 3);
+  // Three points measure nothing; five measure index 2 alone, however far the others lie.
+  worst = -5;
+  EXPECT_EQ(ComputeFitError(worst, run, 3, legs, cubic), -1);
+  EXPECT_EQ(worst, -5);
+  const PointL five[] = {{0, 0}, {10, 500}, {20, 7}, {40, -500}, {50, 0}};
+  EXPECT_NEAR(ComputeFitError(worst, five, 5, legs, cubic), 7, 0.5);
+  EXPECT_EQ(worst, 2);
+}
+
+TEST(NearestPointOnCurve, ParameterOfTheNearestPoint) {
+  const PointL line[] = {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}};
+  const PointL arch[] = {{0, 0}, {0, 3000}, {3000, 3000}, {3000, 0}};
+  const struct {
+    const char* what;
+    const PointL* curve;
+    PointL point;
+    double t;
+    double within;
+  } cases[] = {
+      {"beyond the end of a straight segment", line, {4000, 0}, 1.0, 0},
+      {"before its start", line, {-500, 200}, 0.0, 0},
+      {"beside its middle", line, {1500, 700}, 0.5, 0.001},
+      {"beside a quarter", line, {750, -40}, 0.25, 0.001},
+      {"above the top of an arch", arch, {1500, 5000}, 0.5, 0.001},
+      {"on the arch's axis, below it", arch, {1500, 2200}, 0.5, 0.001},
+      {"an end point itself", arch, {3000, 0}, 1.0, 0},
+      {"far below, as near one end as the other", arch, {1500, -100000}, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    const double t = NearestPointOnCurve(c.point, c.curve);
+    if (c.within == 0)
+      EXPECT_EQ(t, c.t) << c.what;
+    else
+      EXPECT_NEAR(t, c.t, c.within) << c.what;
+  }
 }
 
 TEST(PointReduction, ThinsWithinTolerance) {

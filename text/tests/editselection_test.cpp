@@ -158,3 +158,33 @@ TEST_F(EditSelectionTest, RetargetingMovesTheEditorToAnotherBlock) {
 
 }  // namespace
 }  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// Highlight rectangles are moved by the offset and united; a caret-thin one keeps a width.
+TEST(AccumulateHighlightRect, UnitesMovedRectanglesAndWidensThinOnes) {
+  const int32_t offset[2] = {100, 200};
+  const struct {
+    textengine::EngineRect rect;
+    geometry::BoundsL before, after;
+  } cases[] = {
+      {{10, 20, 30, 40}, geometry::kEmptyBounds, {110, 220, 140, 260}},
+      {{10, 20, 0, 40}, geometry::kEmptyBounds, {110, 220, 111, 260}},
+      {{10, 20, 1, 40}, geometry::kEmptyBounds, {110, 220, 112, 260}},
+      {{10, 20, 2, 40}, geometry::kEmptyBounds, {110, 220, 112, 260}},
+      {{10, 20, 30, 40}, {0, 0, 120, 230}, {0, 0, 140, 260}},
+      {{-200, -300, 5, 5}, {0, 0, 10, 10}, {-100, -100, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    geometry::BoundsL b = c.before;
+    AccumulateHighlightRect(b, c.rect, offset);
+    EXPECT_EQ(b.left, c.after.left) << c.rect.left << "," << c.rect.width;
+    EXPECT_EQ(b.top, c.after.top);
+    EXPECT_EQ(b.right, c.after.right) << c.rect.width;
+    EXPECT_EQ(b.bottom, c.after.bottom);
+  }
+}
+
+}  // namespace
+}  // namespace text::test

@@ -23,6 +23,15 @@ SymbolList::Position ForEachListItem(ListItemCallback callback, void* argument, 
   return nullptr;
 }
 
+int16_t MatchHeldValue(foundation::SharedRef<CSymbol>& slot, void* argument) {
+  const CSymbol* sought = argument ? *static_cast<const CSymbol* const*>(argument) : nullptr;
+  return slot.Get() == sought ? 0 : 1;
+}
+
+SymbolList::Position FindHeldItem(const CSymbol* symbol, SymbolList& list) {
+  return ForEachListItem(&MatchHeldValue, &symbol, list);
+}
+
 void ReleaseListItemAt(SymbolList::Position position, SymbolList& list) {
   if (!position) return;
   SymbolList::RefAt(position).Release();

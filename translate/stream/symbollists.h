@@ -25,6 +25,12 @@ using SymbolList = document::SharedList<document::CSymbol>;
 // position at which it answered 0, or null.
 using ListItemCallback = int16_t (*)(foundation::SharedRef<document::CSymbol>& slot, void* argument);
 SymbolList::Position ForEachListItem(ListItemCallback callback, void* argument, SymbolList& list);
+// The search callback that finds a held object: 0 (stop, found) when the slot holds the
+// symbol the argument points at (an empty slot holds null), else 1.
+int16_t MatchHeldValue(foundation::SharedRef<document::CSymbol>& slot, void* argument);
+// The position of the first item that holds the symbol (null finds the first empty slot);
+// null when the list does not hold it.
+SymbolList::Position FindHeldItem(const document::CSymbol* symbol, SymbolList& list);
 // Releases the node's reference and removes the node.
 void ReleaseListItemAt(SymbolList::Position position, SymbolList& list);
 // Releases every item, front to back, and empties the list.

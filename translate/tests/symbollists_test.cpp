@@ -155,6 +155,28 @@ TEST_F(SymbolLists, CurvesAreFittedThroughNestedCompounds) {
   EXPECT_EQ(kinds(Items(nested->Members())[0]), geometry::NODE_BEZIER_CONTROL);
 }
 
+// The held-value search finds the node that holds an object; an empty slot holds null.
+TEST_F(SymbolLists, HeldValueSearchFindsTheHoldingNode) {
+  SymbolList list;
+  std::vector<foundation::SharedRef<CSymbol>> held;
+  for (int i = 0; i < 2; ++i) {
+    held.emplace_back(Rect(i));
+    list.InsertSharedInList(nullptr, held.back().Get());
+  }
+  foundation::SharedRef<CSymbol> other(Rect(5));
+  EXPECT_EQ(FindHeldItem(held[1].Get(), list), list.FindIndex(1));
+  EXPECT_EQ(FindHeldItem(held[0].Get(), list), list.FindIndex(0));
+  EXPECT_EQ(FindHeldItem(other.Get(), list), nullptr);
+  EXPECT_EQ(FindHeldItem(nullptr, list), nullptr);
+  list.InsertSharedInList(nullptr, nullptr);
+  EXPECT_EQ(FindHeldItem(nullptr, list), list.FindIndex(2));
+  foundation::SharedRef<CSymbol> empty;
+  const CSymbol* none = nullptr;
+  EXPECT_EQ(MatchHeldValue(empty, &none), 0);
+  EXPECT_EQ(MatchHeldValue(held[0], &none), 1);
+  ReleaseListItems(list);
+}
+
 TEST_F(SymbolLists, ForEachStopsWhereTheCallbackSaysAndPageRectsStartAtZero) {
   SymbolList list;
   for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,285 @@
+#include "catalog/ui/catalogmanager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/drawview.h"
+#include "app/commandmaps.h"
+#include "app/mainframe.h"
+#include "catalog/catalogdata.h"
+#include "catalog/catalogmessage.h"
+#include "catalog/catalogsettings.h"
+#include "catalog/ui/catalogwindow.h"
+#include "document/viewrecord.h"
+#include "framework/mousetracker.h"
+#include "ole/paste.h"
+#include "showmedia/fieldlist.h"
+
+namespace catalog {
+
+namespace {
+
+CMMObjectBase* g_current = nullptr;
+CMediaCatalogManager* g_manager = nullptr;
+constexpr int kItemFields = 7;
+constexpr uint16_t kProductNameString = 120;
+
+app::CDrawView* ActiveDrawView() { return dynamic_cast<app::CDrawView*>(document::GetActiveView()); }
+
+// The place-object tool: the next click in a drawing puts the prepared symbol there, centred
+// on the point; then the view goes back to its default tool and the catalog window shows again.
+class CPlaceObjectTool : public framework::CToolBase {
+ public:
+  explicit CPlaceObjectTool(CMediaCatalogManager& manager) : m_manager(manager) {}
+  void OnClick() override {
+    framework::CToolView* view = View();
+    if (!view) return;
+    const geometry::PointL at = framework::Tracking().trackPoint.document;
+    (void)m_manager.InsertPreparedAt(&at);
+    view->RestoreDefaultTool();
+    if (m_manager.window && m_manager.window->GetSafeHwnd())
+      ShowWindow(m_manager.window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+  }
+  void OnCancel() override {
+    if (framework::CToolView* view = View()) view->RestoreDefaultTool();
+  }
+
+ private:
+  CMediaCatalogManager& m_manager;
+};
+
+}  // namespace
+
+// --- the base ------------------------------------------------------------------------------
+
+CMMObjectBase::CMMObjectBase(void* owner) : ownerData(owner) { g_current = this; }
+
+CMMObjectBase::~CMMObjectBase() {
+  if (g_current == this) g_current = nullptr;
+}
+
+CMMObjectBase* CMMObjectBase::Current() { return g_current; }
+
+// --- the manager ---------------------------------------------------------------------------
+
+CMediaCatalogManager::CMediaCatalogManager() : CMMObjectBase(nullptr) {
+  ownerData = &m_paneButton;
+  notifier.AddListener(&m_listener);
+}
+
+CMediaCatalogManager::~CMediaCatalogManager() {
+  notifier.RemoveListener(&m_listener);
+  if (m_placeTool) {
+    if (framework::CToolView* view = m_placeTool->View()) {
+      if (view->SelectedTool() == m_placeTool.get()) view->RestoreDefaultTool();
+    }
+  }
+  m_placeTool.reset();
+  window = nullptr;
+  m_window.reset();
+  m_settings.reset();
+}
+
+void CMediaCatalogManager::GetClientName(std::string& name) {
+  char text[128] = {};
+  LoadString(GetModuleHandle(nullptr), kProductNameString, text, sizeof text);
+  name = text;
+}
+
+foundation::CatalogSettingsFile& CMediaCatalogManager::Settings() {
+  if (!m_settings) {
+    m_settings = std::make_unique<foundation::CatalogSettingsFile>();
+    OpenManagerSettings(*m_settings);
+  }
+  return *m_settings;
+}
+
+int16_t CMediaCatalogManager::ToggleCatalogWindow(uint16_t, uint16_t code) {
+  switch (code) {
+    case framework::EVT_EXECUTE:
+      if (m_window && m_window->GetSafeHwnd()) {
+        SendMessage(m_window->GetSafeHwnd(), WM_CLOSE, 0, 0);
+        return 1;
+      }
+      return OpenCatalogWindow(kClipArtControlMask, MEDIA_PICTURE, 0);
+    case framework::EVT_QUERY: {
+      app::CMainFrame* frame = app::GetMainFrame();
+      if (!frame || !frame->m_hWndMDIClient) return 0;
+      const HWND active = HWND(SendMessage(frame->m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0));
+      if (!active) return 0;
+      const HWND pane = GetDlgItem(active, 5);
+      return pane && IsWindowVisible(pane) ? 0 : 1;
+    }
+    case framework::EVT_QUERY_CHECKED: {
+      const HWND w = m_window ? m_window->GetSafeHwnd() : 0;
+      return w && IsWindow(w) && IsWindowVisible(w) ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+int16_t CMediaCatalogManager::OpenCatalogWindow(uint16_t controlMask, int16_t mediaType,
+                                                int16_t fileType) {
+  foundation::CatalogSettingsFile& settings = Settings();
+  SetCatalogMessageCaption(nullptr);
+  state.location = ReadCurrentCatalog(settings);
+  state.controlMask = controlMask;
+  state.fileTypeFilter = fileType;
+  state.mediaType = mediaType;
+  state.reserved = 0;
+  if (!m_window && !opened) {
+    opened = 1;
+    m_window = std::make_unique<CCatalogWindow>(*this, state, selection);
+    window = m_window.get();
+  }
+  autoPaste = settings.ReadInt(kManagerSection, kKeyAutoPaste, 0) ? 1 : 0;
+  if (!m_window) return 0;
+  return m_window->HandleEvent(kCatalogWindowTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+}
+
+void CMediaCatalogManager::SetPreparedSymbol(foundation::SharedRef<document::CSymbol> symbol) {
+  m_prepared = std::move(symbol);
+  if (m_prepared) m_token = m_token % 0xFFFFFFF0u + 1;
+}
+
+bool CMediaCatalogManager::InsertPreparedAt(const geometry::PointL* centre) {
+  if (!m_prepared || !document::GetActiveView()) return false;
+  document::CSymbol* copy = m_prepared->Copy();
+  if (!copy) return false;
+  foundation::SharedRef<document::CSymbol> placed(copy);
+  if (centre) {
+    const geometry::BoundsL& b = copy->GetBounds();
+    if (b.left <= b.right && b.top <= b.bottom) {
+      const geometry::PointL middle{b.left + (b.right - b.left) / 2, b.top + (b.bottom - b.top) / 2};
+      copy->OffsetL({centre->x - middle.x, centre->y - middle.y});
+    }
+  }
+  return ole::InsertPastedSymbol(placed) != 0;
+}
+
+framework::CToolBase* CMediaCatalogManager::PlaceTool() {
+  if (!m_placeTool) m_placeTool = std::make_unique<CPlaceObjectTool>(*this);
+  return m_placeTool.get();
+}
+
+void CMediaCatalogManager::PlaceCatalogItem() {
+  if (notifier.KindHint() != 1) return;
+  const std::string& list = state.itemList;
+  if (lstrcmpi(showmedia::GetListField(list, 4).c_str(), MediaTypeName(MEDIA_PICTURE).c_str()) != 0)
+    return;
+  // The token must name the symbol prepared last; anything else places nothing.
+  char token[16] = {};
+  std::snprintf(token, sizeof token, "%lu", static_cast<unsigned long>(PreparedToken()));
+  if (!m_prepared || showmedia::GetListField(list, 6) != token) return;
+  if (dragging) return;
+  if (autoPaste) {
+    (void)InsertPreparedAt(nullptr);
+    return;
+  }
+  if (m_window && m_window->GetSafeHwnd()) ShowWindow(m_window->GetSafeHwnd(), SW_HIDE);
+  if (app::CMainFrame* frame = app::GetMainFrame()) RedrawWindow(frame->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (framework::CToolView* view = framework::GetActiveToolView()) view->SetTool(PlaceTool(), 1);
+}
+
+// --- dragging ------------------------------------------------------------------------------
+
+void CMediaCatalogManager::DrawFeedback() {
+  if (!m_feedbackWindow) return;
+  HDC dc = GetDC(m_feedbackWindow);
+  const int mode = SetROP2(dc, R2_NOT);
+  HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, m_feedbackRect.left, m_feedbackRect.top, m_feedbackRect.right, m_feedbackRect.bottom);
+  SelectObject(dc, brush);
+  SetROP2(dc, mode);
+  ReleaseDC(m_feedbackWindow, dc);
+}
+
+void CMediaCatalogManager::DragTo(const POINT* point) {
+  app::CDrawView* view = ActiveDrawView();
+  if (!point || !view || !m_prepared || !view->Window()) return;
+  if (m_feedbackShown) DrawFeedback();
+  m_feedbackShown = false;
+  POINT client = *point;
+  ScreenToClient(view->Window(), &client);
+  const geometry::BoundsL world = view->DeviceToWorld({client.x, client.y, client.x, client.y});
+  m_feedbackCentre = {world.left, world.top};
+  // The symbol's outline on the view, as big as it will be placed.
+  const geometry::BoundsL& b = m_prepared->GetBounds();
+  const geometry::PointL half{(b.right - b.left) / 2, (b.bottom - b.top) / 2};
+  const geometry::BoundsL device = view->WorldToDevice(
+      {world.left - half.x, world.top - half.y, world.left + half.x, world.top + half.y});
+  m_feedbackRect.left = int16_t(std::min(device.left, device.right));
+  m_feedbackRect.top = int16_t(std::min(device.top, device.bottom));
+  m_feedbackRect.right = int16_t(std::max(device.left, device.right) + 1);
+  m_feedbackRect.bottom = int16_t(std::max(device.top, device.bottom) + 1);
+  m_feedbackWindow = view->Window();
+  RECT inside;
+  GetClientRect(m_feedbackWindow, &inside);
+  if (PtInRect(&inside, client)) {
+    DrawFeedback();
+    m_feedbackShown = true;
+  }
+  m_placing = 1;
+}
+
+void CMediaCatalogManager::EndDrag(int16_t flag) {
+  if (flag) {
+    m_placing = 0;
+    return;
+  }
+  if (m_feedbackShown) DrawFeedback();
+  const bool drop = m_feedbackShown && m_placing && m_prepared;
+  m_feedbackShown = false;
+  m_feedbackWindow = 0;
+  m_placing = 0;
+  if (drop) (void)InsertPreparedAt(&m_feedbackCentre);
+}
+
+// --- the item list -------------------------------------------------------------------------
+
+void BuildItemPropertyList(CCatalogStateProps& state, const char* command, const std::string& path,
+                           const std::string& symbolName, int16_t fileType, uint32_t token) {
+  if (fileType < 0 || fileType >= kFileTypeCount) return;
+  std::string list = showmedia::MakeInvalidFieldList(kItemFields);
+  list = showmedia::SetListField(list, "1", 0);
+  if (command && *command) list = showmedia::SetListField(list, command, 1);
+  // A comma inside a path would shift the fields: such a path is not handed over.
+  const auto plain = [](const std::string& text) { return text.find(',') == std::string::npos; };
+  if (plain(path)) list = showmedia::SetListField(list, path, 2);
+  if (plain(symbolName)) list = showmedia::SetListField(list, symbolName, 3);
+  const std::string media = MediaTypeName(MediaTypeOfFileType(fileType));
+  if (!media.empty()) list = showmedia::SetListField(list, media, 4);
+  const std::string extension = FileTypeExtension(fileType);
+  if (!extension.empty()) list = showmedia::SetListField(list, extension, 5);
+  char number[16] = "(null)";
+  if (token) std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(token));
+  list = showmedia::SetListField(list, number, 6);
+  AnsiUpper(list.data());
+  state.itemList = list;
+}
+
+void NotifyCatalogSelection(CMMObjectBase& manager) {
+  if (manager.notifier.KindHint() != 1) {
+    manager.notifier.SetKindHint(1);
+    manager.notifier.NotifyChange(nullptr);
+  }
+  manager.notifier.SetKindHint(0);
+}
+
+// --- the program's manager -----------------------------------------------------------------
+
+CMediaCatalogManager* GetCatalogManager() { return g_manager; }
+
+void InstallCatalogManager() {
+  if (!g_manager) g_manager = new CMediaCatalogManager;
+  app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, &g_manager->CommandPart());
+}
+
+void RemoveCatalogManager() {
+  app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, nullptr);
+  delete g_manager;
+  g_manager = nullptr;
+}
+
+}  // namespace catalog
