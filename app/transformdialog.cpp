@@ -153,6 +153,17 @@ void PreviewOverlay(CDrawView& view, graphics::CRenderContext& ctx) {
 
 }  // namespace
 
+bool CTransformDialog::MoveUnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = units.primaryUnit;
+  return !out.name.empty();
+}
+
+void CTransformDialog::MoveUnitTarget::SetUnit(int16_t, const foundation::UnitDef& unit) {
+  // Both distances of the Move page read in the unit chosen.
+  foundation::SetFirstUnit(units, nullptr, unit);
+  foundation::SetSecondUnit(units, nullptr, unit);
+}
+
 CTransformDialog::CTransformDialog()
     : CPaletteDialog(kTransformTemplate, &m_map[1]), m_editor(TransformChain(), *this) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
@@ -162,9 +173,10 @@ CTransformDialog::CTransformDialog()
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[4]);
   framework::InitEventMapEntry(XFDLG_MOVE_DISTANCE_GROUP, &m_distance, 1, &m_map[5]);
   framework::InitEventMapEntry(XFDLG_ORIGIN, &m_originBox, 0, &m_map[6]);
-  framework::InitEventMapEnd(&m_map[7]);
+  framework::InitEventMapEntry(XFDLG_MOVE_UNITS, &m_moveUnits, 0, &m_map[7]);
+  framework::InitEventMapEnd(&m_map[8]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[7].target = &m_member;
+  m_map[8].target = &m_member;
   g_dialog = this;
 }
 
@@ -424,7 +436,9 @@ void CTransformDialog::ShowMoveMode() {
                                         137, XFDLG_MOVE_ANGLE,    138};
   for (uint16_t id : kCartesian) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_SHOW : SW_HIDE);
   for (uint16_t id : kPolar) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_HIDE : SW_SHOW);
-  SetDlgItemText(page, XFDLG_MOVE_SWITCH, m_moveCartesian ? "Pola&r" : "Cartesia&n");
+  const char* other = m_moveCartesian ? "Pola&r" : "Cartesia&n";
+  SetDlgItemText(page, XFDLG_MOVE_SWITCH, other);
+  m_moveUnits.SetExtraCommand(XFDLG_MOVE_SWITCH, other);
 }
 
 void CTransformDialog::SwitchMoveMode() {

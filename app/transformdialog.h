@@ -14,6 +14,8 @@
 #include "app/firstusedialog.h"
 #include "app/origincombo.h"
 #include "app/transformapply.h"
+#include "chrome/unitdisplay.h"
+#include "dialogs/attrcontrols.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
@@ -56,6 +58,7 @@ enum : uint16_t {
   XFDLG_MOVE_V_GROUP = 42,
   XFDLG_LIST_TOGGLE = 28,
   XFDLG_MOVE_SWITCH = 99,
+  XFDLG_MOVE_UNITS = 47,
   XFDLG_MOVE_DISTANCE_GROUP = 43,
   XFDLG_MOVE_DISTANCE = 11009,
   XFDLG_MOVE_ANGLE = 11265,
@@ -148,6 +151,16 @@ class CTransformDialog : public CPaletteDialog,
   dialogs::CMeasureValue m_horizontal{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_vertical{&m_units, 1, 0, 1};
   dialogs::CMeasureValue m_distance{&m_units, 3, 0, 1};
+  // The Move page's unit button (47): the unit of its distances, and the switch between
+  // Cartesian and polar (99) at the end of its menu.
+  struct MoveUnitTarget : chrome::CUnitTarget {
+    explicit MoveUnitTarget(foundation::CInheritedSettings& owner) : units(owner) {}
+    bool GetUnit(int16_t scopeKind, foundation::UnitDef& out) const override;
+    void SetUnit(int16_t scopeKind, const foundation::UnitDef& unit) override;
+    foundation::CInheritedSettings& units;
+  } m_moveUnitTarget{m_units};
+  dialogs::CAttrDisplayControl m_moveUnits{&m_moveUnitTarget, &m_units.notifier, 1,
+                                           chrome::UNITOPT_ALL_SCOPES};
   dialogs::CTransformStepEditor m_editor;
   dialogs::CPaneButtonHandler m_pane{kTransformPane};
   framework::CEventTarget m_member;

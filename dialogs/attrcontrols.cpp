@@ -109,6 +109,10 @@ int16_t CAttrDisplayControl::ShowRecentUnitsPopup() {
   if (!m_hWnd) return 0;
   HMENU menu = chrome::BuildRecentUnitsPopup(m_recent, m_options);
   if (!menu) return 0;
+  if (m_extraCommand) {
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, m_extraCommand, m_extraText.c_str());
+  }
   RECT r;
   GetWindowRect(m_hWnd, &r);
   // The control owns the popup, so that its commands come back here; those it does not

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "chrome/unitdisplay.h"
 #include "dialogs/controlmembers.h"
@@ -71,6 +72,12 @@ class CAttrDisplayControl : public CQmMsgMapControl, public foundation::CStateLi
   chrome::CRecentUnits& RecentUnits() { return m_recent; }
   // Whether the popup could be opened.
   int16_t ShowRecentUnitsPopup();
+  // A command of the owner's offered at the popup's end after a separator (0: none); its
+  // choice goes to the parent window as the control's other commands do.
+  void SetExtraCommand(UINT id, const std::string& text) {
+    m_extraCommand = id;
+    m_extraText = text;
+  }
 
  protected:
   // The popup's commands; any other command goes on to the parent window.
@@ -85,6 +92,8 @@ class CAttrDisplayControl : public CQmMsgMapControl, public foundation::CStateLi
   uint8_t m_options;
   chrome::CRecentUnits m_recent;
   bool m_listening = false;
+  UINT m_extraCommand = 0;
+  std::string m_extraText;
 };
 
 }  // namespace dialogs

@@ -116,6 +116,27 @@ TEST_F(CoordinatesDialogTest, WidthAndHeightShowTheSelectionsBounds) {
   SettleForTests();
 }
 
+TEST_F(CoordinatesDialogTest, CurrentPositionFollowsThePositionTheToolsTrack) {
+  HWND dialog = Open();
+  ASSERT_TRUE(dialog);
+  const struct {
+    int item;
+    bool follows;
+  } cases[] = {{3, true}, {0, false}, {2, false}};
+  int32_t x = 2540;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Choose(dialog, c.item);
+    const std::string before = Text(GetDlgItem(dialog, 8193));
+    x += 25400;
+    framework::PublishTrackPosition({x, 5080}, {0, 0, 0, 0}, nullptr);
+    SettleForTests();
+    EXPECT_EQ(Text(GetDlgItem(dialog, 8193)) != before, c.follows);
+  }
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+  SettleForTests();
+}
+
 // A dialog window destroyed without a Close (its owner's end) leaves every context it heard.
 TEST_F(CoordinatesDialogTest, ADestroyedWindowLeavesTheContexts) {
   HWND dialog = Open();
@@ -137,27 +158,6 @@ TEST_F(CoordinatesDialogTest, ADestroyedWindowLeavesTheContexts) {
   // It opens again and listens again.
   ASSERT_TRUE(Open());
   EXPECT_TRUE(listens(framework::PositionContext()));
-}
-
-TEST_F(CoordinatesDialogTest, CurrentPositionFollowsThePositionTheToolsTrack) {
-  HWND dialog = Open();
-  ASSERT_TRUE(dialog);
-  const struct {
-    int item;
-    bool follows;
-  } cases[] = {{3, true}, {0, false}, {2, false}};
-  int32_t x = 2540;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.item);
-    Choose(dialog, c.item);
-    const std::string before = Text(GetDlgItem(dialog, 8193));
-    x += 25400;
-    framework::PublishTrackPosition({x, 5080}, {0, 0, 0, 0}, nullptr);
-    SettleForTests();
-    EXPECT_EQ(Text(GetDlgItem(dialog, 8193)) != before, c.follows);
-  }
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-  SettleForTests();
 }
 
 }  // namespace

@@ -22,6 +22,12 @@
 namespace app {
 namespace {
 
+std::string Text(HWND window) {
+  char text[64] = "";
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
+
 int g_messages = 0;
 int16_t CountMessage(const char*, int16_t, uint16_t, HWND) {
   ++g_messages;
@@ -217,6 +223,23 @@ namespace {
 
 // The caption button hides the list of steps and shows it again; the dialog takes the size
 // of what it shows, and the choice is kept for the next opening.
+TEST_F(TransformDialogTest, TheMovePagesUnitButtonOffersTheSwitchToPolarAndBack) {
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  const HWND page = PageOf(dialog, dialogs::TRANSFORM_MOVE);
+  const HWND button = GetDlgItem(page, XFDLG_MOVE_UNITS);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(Text(button), "in") << "the unit in force, not the template's text";
+  // The menu's last item is the switch; its mnemonic chooses it.
+  for (bool cartesian : {false, true}) {
+    testkit::KeyPress(cartesian ? 'N' : 'R');
+    SendMessage(page, WM_COMMAND, XFDLG_MOVE_UNITS, MAKELONG(button, BN_CLICKED));
+    SettleForTests();
+    EXPECT_EQ(GetTransformDialog()->MoveCartesian(), cartesian);
+  }
+  Press(dialog, IDCANCEL);
+}
+
 TEST_F(TransformDialogTest, TheCaptionButtonHidesAndShowsTheListOfSteps) {
   AddSelected({0, 0, 1000, 1000});
   HWND dialog = Open(345);
