@@ -32,6 +32,7 @@
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/texteditor.h"
+#include "text/textframedraw.h"
 #include "text/textundo.h"
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
@@ -80,12 +81,41 @@ void SelectInView(app::CDrawView& view, const document::CSymbol* symbol) {
 void RedrawInView(HWND, const BoundsL& rect, int16_t, const geometry::TransformRecord&,
                   document::CTextBlock*) {
   TextEditSession* session = CurrentTextEditSession();
-  if (session && session->view && !geometry::IsRectEmptyL(rect))
-    session->view->InvalidateChangedArea(rect, 0);
+  if (!session || !session->view || geometry::IsRectEmptyL(rect)) return;
+  // The text changed: its bounds are measured again, else the view would leave out what was
+  // typed into a text that was empty when it was last measured.
+  if (session->symbol)
+    document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session->symbol.Get()));
+  session->view->InvalidateChangedArea(rect, 0);
 }
 
 BoundsL SymbolBounds(const document::CSymbol* symbol) {
   return symbol ? symbol->GetBounds() : geometry::kEmptyBounds;
+}
+
+// Every block of the block's chain (the block alone when it has none).
+template <typename Fn>
+void ForEachChainBlock(text::CTextBlock& block, Fn fn) {
+  text::TextChainCell* cell = block.ChainCell();
+  if (!cell) {
+    fn(block);
+    return;
+  }
+  uint32_t position = 0;
+  for (text::CTextBlock* b = text::ChainHead(&position, cell); b;
+       b = text::ChainNext(position, cell))
+    fn(*b);
+}
+
+// The frames an edit shows lie outside the texts' bounds: they are repainted when the edit
+// starts and ends, for every text of the chain.
+void InvalidateShownFrames(app::CDrawView& view, text::CTextBlock& block) {
+  ForEachChainBlock(block, [&view](const text::CTextBlock& b) {
+    const document::CSymbol* owner = b.Owner();
+    if (!owner) return;
+    const BoundsL area = text::TextFrameArea(b, owner->GetTransform().matrix);
+    if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
+  });
 }
 
 // The solid fill of new text: the current fill's colour, never the page's.
@@ -356,6 +386,7 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
       if (textengine::CTextLayout* layout = session.editor->Layout())
         layout->m_redraw = &RedrawInView;
       session.shownBounds = frame;
+      InvalidateShownFrames(*view, *session.block);
       if (outRect) *outRect = session.container;
     }
   } else if (history) {
@@ -365,6 +396,18 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   viewState.EndBatch(batch, nullptr);
   view->ResumeSelectionMarks(marks);
   return session.editor.get();
+}
+
+void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx) {
+  if (!session.editor || !session.block || (session.flags & SESSION_IN_DIALOG)) return;
+  const text::CTextBlock* typedInto = session.editor->Block();
+  ForEachChainBlock(*session.block, [&](const text::CTextBlock& b) {
+    const document::CSymbol* owner = b.Owner();
+    if (!owner) return;
+    (void)text::DrawTextSymbolFrame(ctx, text::TextFrameRect(b), true, owner->GetTransform(),
+                                    &b == typedInto, text::TextOwnColour(b),
+                                    text::kTextFrameMargin);
+  });
 }
 
 void EndTextEdit(TextEditSession& session) {
@@ -378,6 +421,7 @@ void EndTextEdit(TextEditSession& session) {
   StopViewPaint(view);
   document::CSelection* marks = view->SuspendSelectionMarks();
   view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  InvalidateShownFrames(*view, *session.block);
   session.editor.reset();
   text::SetCurrentTextEditor(nullptr);
   text::ForgetLastTextUndo();

@@ -34,6 +34,9 @@ class CTextEditor;
 namespace app {
 class CDrawView;
 }
+namespace graphics {
+class CRenderContext;
+}
 
 namespace tools {
 
@@ -122,6 +125,10 @@ int16_t InsertTextIntoEditedText(const char* text, size_t length, int16_t rtf);
 text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, geometry::BoundsL* outRect,
                                  const geometry::TransformRecord* transform,
                                  TextEditSession& session);
+// The frames of the edited text and the other texts of its chain, drawn over the view's
+// picture (the text typed into in blue); nothing for text edited in the Edit Text dialog or
+// text that flows in no rectangle.
+void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);

@@ -174,7 +174,36 @@ class TextHandlesProgram : public testing::RunningProgram {
     for (const auto& r : document::GetActiveHistory()->Records()) n += r->nameId == nameId;
     return n;
   }
+  // The pixels of the view's client area that the test takes.
+  int ViewPixels(bool (*counted)(uint32_t r, uint32_t g, uint32_t b)) const {
+    RECT client{};
+    GetClientRect(View()->m_hWnd, &client);
+    const POINT origin = testkit::ClientPoint(View()->m_hWnd, 0, 0);
+    const platform::RgbImage image = testkit::ScreenArea(RECT{
+        origin.x, origin.y, int16_t(origin.x + client.right), int16_t(origin.y + client.bottom)});
+    int count = 0;
+    for (uint32_t pixel : image.pixels)
+      count += counted((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+    return count;
+  }
+  static bool Blue(uint32_t r, uint32_t g, uint32_t b) { return b > 128 && r < 64 && g < 64; }
+  static bool Black(uint32_t r, uint32_t g, uint32_t b) { return r < 64 && g < 64 && b < 64; }
 };
+
+TEST_F(TextHandlesProgram, AFrameTextShowsWhatIsTypedAndItsBlueFrameOnlyWhileItIsEdited) {
+  const int blue = ViewPixels(&Blue);
+  const int black = ViewPixels(&Black);
+  TypeInFrame("Framed", 300, 100, 460, 150);
+  // The frame's outline: some 160 by 50 pixels around the dragged rectangle; the characters
+  // typed show as they are typed.
+  EXPECT_GT(ViewPixels(&Blue), blue + 300);
+  EXPECT_GT(ViewPixels(&Black), black + 40);
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  // No frame left behind (the characters cover a dot of the grid or two).
+  EXPECT_LE(ViewPixels(&Blue), blue);
+  EXPECT_GT(ViewPixels(&Black), black + 40);
+}
 
 TEST_F(TextHandlesProgram, TheMarkerUnderThePointerAndTheKeysChooseHintAndCursor) {
   for (int16_t kind = TEXTDRAG_TRACKING; kind <= TEXTDRAG_LINK; ++kind)
