@@ -7,6 +7,7 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/viewtransform.h"
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
@@ -77,6 +78,24 @@ void SelectInView(app::CDrawView& view, const document::CSymbol* symbol) {
     view.selection.SelectNode(layer, *list, node);
 }
 
+// The scroll along one axis that brings [low, high] back into the visible [from, to]: half
+// the visible extent, or the distance the text sticks out plus the part of the extent when
+// half is not enough; 0 while the text is inside.
+int32_t KeepInViewAxis(int32_t low, int32_t high, int32_t from, int32_t to, int32_t part) {
+  const int64_t extent = int64_t(to) - from;
+  const int64_t half = extent / 2;
+  int64_t out = 0;
+  int64_t sign = 1;
+  if (high > to) {
+    out = int64_t(high) - to;
+  } else if (low < from) {
+    out = int64_t(from) - low;
+    sign = -1;
+  }
+  if (out == 0 || extent <= 0) return 0;
+  return geometry::ClampToLong(sign * (out <= half ? half : out + extent / part));
+}
+
 // The repaint the editor asks for: the rectangle in the session's view.
 void RedrawInView(HWND, const BoundsL& rect, int16_t, const geometry::TransformRecord&,
                   document::CTextBlock*) {
@@ -87,6 +106,7 @@ void RedrawInView(HWND, const BoundsL& rect, int16_t, const geometry::TransformR
   if (session->symbol)
     document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session->symbol.Get()));
   session->view->InvalidateChangedArea(rect, 0);
+  if (!(session->flags & SESSION_IN_DIALOG)) KeepTextInView(*session);
 }
 
 BoundsL SymbolBounds(const document::CSymbol* symbol) {
@@ -396,6 +416,21 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   viewState.EndBatch(batch, nullptr);
   view->ResumeSelectionMarks(marks);
   return session.editor.get();
+}
+
+geometry::PointL KeepTextInViewScroll(const BoundsL& text, const BoundsL& visible) {
+  if (geometry::IsRectEmptyL(text)) return {0, 0};
+  return {KeepInViewAxis(text.left, text.right, visible.left, visible.right, 10),
+          KeepInViewAxis(text.top, text.bottom, visible.top, visible.bottom, 20)};
+}
+
+void KeepTextInView(TextEditSession& session) {
+  if (!session.view || !session.symbol) return;
+  const BoundsL bounds = SymbolBounds(session.symbol.Get());
+  if (bounds == session.shownBounds) return;
+  session.shownBounds = bounds;
+  const geometry::PointL scroll = KeepTextInViewScroll(bounds, session.view->Visible());
+  if (scroll.x != 0 || scroll.y != 0) app::ScrollViewBy(*session.view, scroll.x, scroll.y);
 }
 
 void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx) {
