@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -25,6 +26,7 @@
 #include "graphics/interiorfill.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
+#include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
 #include "text/pathsettings.h"
@@ -470,6 +472,8 @@ void EndTextEdit(TextEditSession& session) {
   text::CTextBlock* block = session.block;
   bool remove = false;
   bool newText = false;
+  // Only the empty containers behind the text go.
+  bool keptHead = false;
   if (text::TextChainCell* cell = block->ChainCell(); cell && text::ChainCount(cell) > 1) {
     // A chain: when its text went, every container of it goes, in one step.
     if (IsTextEmpty(text::ChainHeadOf(*block))) {
@@ -485,6 +489,29 @@ void EndTextEdit(TextEditSession& session) {
       view->selection.Commit();
       RecordSelectionUndo(view->selection, document::UNDO_DELETE);
       remove = true;
+    } else {
+      // The containers behind the one the text ends in hold nothing: they go, in one step.
+      std::vector<const document::CSymbol*> trailing;
+      bool ended = false;
+      uint32_t position = 0;
+      for (text::CTextBlock* b = text::ChainHead(&position, cell); b;
+           b = text::ChainNext(position, cell)) {
+        if (ended) {
+          if (b->Owner()) trailing.push_back(b->Owner());
+          continue;
+        }
+        if (b->Owner()) document::MarkSymbolChanged(*const_cast<document::CSymbol*>(b->Owner()));
+        const text::TextFrameLink* link = b->Record().frameLink.get();
+        ended = link && !text::FrameTextOverflows(b->Layout(), *link);
+      }
+      if (!trailing.empty()) {
+        view->selection.Clear();
+        for (const document::CSymbol* owner : trailing) SelectInView(*view, owner);
+        view->selection.Commit();
+        RecordSelectionUndo(view->selection, document::UNDO_DELETE);
+        remove = true;
+        keptHead = true;
+      }
     }
   } else {
     // Only its cached rectangles change: every holder of the symbol sees them again.
@@ -511,7 +538,7 @@ void EndTextEdit(TextEditSession& session) {
     if (remove && newText) document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
     history->UpdateUndoState();
   }
-  if (!remove) view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  if (!remove || keptHead) view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
   session.symbol = {};
   session.block = nullptr;
   session.shape = {};

@@ -18,6 +18,7 @@
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "text/texteditor.h"
 #include "tools/programtools.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/textsession.h"
@@ -349,6 +350,31 @@ TEST_F(TextHandlesProgram, TheLinkMarkerOfAnOverflowingTextAddsAContainerBesideI
   const BoundsL& moved = static_cast<const document::CRectShape*>(block->Record().flowShape.Get())->Rect();
   EXPECT_EQ(moved.left - frame.left, frame.right - frame.left);
   EXPECT_EQ(moved.top - frame.top, frame.bottom - frame.top);
+}
+
+TEST_F(TextHandlesProgram, EmptyContainersBehindTheTextGoInOneDeleteStepWhenTheEditEnds) {
+  const std::string words = "Many words that cannot fit into so small a frame at all";
+  TypeInFrame(words.c_str(), 40, 40, 90, 58);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 3);
+  const POINT p = MarkPoint(kTextLinkMark);
+  testkit::Click(p.x, p.y);
+  Settle();
+  document::SymbolList& layer = framework::GetActiveToolView()->CurrentLayer()->Symbols();
+  ASSERT_EQ(layer.GetCount(), 2);
+  // Back to the first word: the text ends in the first container, the second holds nothing.
+  for (size_t i = 4; i < words.size(); ++i) {
+    testkit::KeyPress(VK_BACK);
+    app::PumpThroughTheProgram();
+  }
+  platform::ClockAdvance(200);
+  Settle();
+  const int deletes = Records(document::UNDO_DELETE);
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  ASSERT_EQ(layer.GetCount(), 1);
+  EXPECT_EQ(Records(document::UNDO_DELETE), deletes + 1);
+  const auto* kept = static_cast<const document::CTextSymbol*>(layer.GetHeadPosition()->data.Get());
+  EXPECT_EQ(text::ChainCount(text::AsTextBlock(kept->Block())->ChainCell()), 0u);
 }
 
 }  // namespace
