@@ -50,7 +50,9 @@ CEditTextDialog::CEditTextDialog(CPlainTextTool* tool)
     : dialogs::CQmModalDialog(kEditTextTemplate, m_map, 0, 0), m_tool(tool) {
   framework::InitEventMapEntry(IDOK, &m_commands, 0, &m_map[0]);
   framework::InitEventMapEntry(IDCANCEL, dialogs::GetEndDialogCommand(), 0, &m_map[1]);
-  framework::InitEventMapEntry(EDITTEXT_HELP, &m_commands, 0, &m_map[2]);
+  // Help opens the dialog's topic through the dialogs' shared Help command.
+  framework::CEventTarget* help = dialogs::GetHelpButtonCommand();
+  framework::InitEventMapEntry(EDITTEXT_HELP, help ? help : &m_commands, 0, &m_map[2]);
   framework::InitEventMapEnd(&m_map[3]);
 }
 
@@ -67,7 +69,7 @@ int16_t CEditTextDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*
     dialog.EndDialog(IDOK);
     return 1;
   }
-  // Help: the dialog has no help text of its own.
+  // Help, when the program has no Help command.
   return code == framework::EVT_QUERY ? 1 : 0;
 }
 

@@ -28,7 +28,9 @@
 #include "text/texteditor.h"
 #include "text/textundo.h"
 #include "text/typingqueue.h"
+#include "textengine/fontcache.h"
 #include "textengine/layoutobject.h"
+#include "textengine/textmeasure.h"
 #include "tools/textsession.h"
 
 namespace tools {
@@ -210,13 +212,17 @@ SpacingFacts MeasureSpacingFacts(TextEditSession& session) {
   if (facts.lines < 1) facts.lines = 1;
   facts.paragraphs = std::max<int32_t>(
       text::CountTextParagraphs(block->Layout(), block->Record()), 1);
-  // A blank of the text's font: as high as the font, a quarter of that wide.
-  const graphics::FontRecord* font = block->Record().font.get();
-  const int32_t size = text::CharAttrContext().size ? text::CharAttrContext().size
-                       : font                       ? font->height
-                                                    : 0;
-  facts.blankHeight = std::max<int32_t>(std::abs(size), 1);
-  facts.blankWidth = std::max<int32_t>(facts.blankHeight / 4, 1);
+  // One blank measured in the text's current attributes (the text's own font when the
+  // attributes name no face).
+  graphics::FontRecord font = text::CharAttrContext().stored;
+  text::ApplyCharAttrsToFont(&font);
+  if (!font.faceName[0] && block->Record().font) font = *block->Record().font;
+  geometry::PointL blank{0, 0};
+  textengine::MeasureCharAdvance(&blank, ' ', &font, nullptr);
+  graphics::FontMetrics metrics;
+  textengine::GetFontMetrics(&metrics, &font, nullptr);
+  facts.blankWidth = std::max<int32_t>(std::abs(blank.x), 1);
+  facts.blankHeight = std::max<int32_t>(std::abs(metrics.height), 1);
   const text::CTextFlagsContext& flags = text::TextFlagsContext();
   facts.wordSpacing = flags.wordSpacing;
   facts.tracking = flags.tracking;

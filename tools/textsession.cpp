@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/viewtransform.h"
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
@@ -24,6 +26,7 @@
 #include "graphics/interiorfill.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
+#include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
 #include "text/pathsettings.h"
@@ -32,6 +35,7 @@
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/texteditor.h"
+#include "text/textframedraw.h"
 #include "text/textundo.h"
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
@@ -76,16 +80,64 @@ void SelectInView(app::CDrawView& view, const document::CSymbol* symbol) {
     view.selection.SelectNode(layer, *list, node);
 }
 
+// The scroll along one axis that brings [low, high] back into the visible [from, to]: half
+// the visible extent, or the distance the text sticks out plus the part of the extent when
+// half is not enough; 0 while the text is inside.
+int32_t KeepInViewAxis(int32_t low, int32_t high, int32_t from, int32_t to, int32_t part) {
+  const int64_t extent = int64_t(to) - from;
+  const int64_t half = extent / 2;
+  int64_t out = 0;
+  int64_t sign = 1;
+  if (high > to) {
+    out = int64_t(high) - to;
+  } else if (low < from) {
+    out = int64_t(from) - low;
+    sign = -1;
+  }
+  if (out == 0 || extent <= 0) return 0;
+  return geometry::ClampToLong(sign * (out <= half ? half : out + extent / part));
+}
+
 // The repaint the editor asks for: the rectangle in the session's view.
 void RedrawInView(HWND, const BoundsL& rect, int16_t, const geometry::TransformRecord&,
                   document::CTextBlock*) {
   TextEditSession* session = CurrentTextEditSession();
-  if (session && session->view && !geometry::IsRectEmptyL(rect))
-    session->view->InvalidateChangedArea(rect, 0);
+  if (!session || !session->view || geometry::IsRectEmptyL(rect)) return;
+  // The text changed: its bounds are measured again, else the view would leave out what was
+  // typed into a text that was empty when it was last measured.
+  if (session->symbol)
+    document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session->symbol.Get()));
+  session->view->InvalidateChangedArea(rect, 0);
+  if (!(session->flags & SESSION_IN_DIALOG)) KeepTextInView(*session);
 }
 
 BoundsL SymbolBounds(const document::CSymbol* symbol) {
   return symbol ? symbol->GetBounds() : geometry::kEmptyBounds;
+}
+
+// Every block of the block's chain (the block alone when it has none).
+template <typename Fn>
+void ForEachChainBlock(text::CTextBlock& block, Fn fn) {
+  text::TextChainCell* cell = block.ChainCell();
+  if (!cell) {
+    fn(block);
+    return;
+  }
+  uint32_t position = 0;
+  for (text::CTextBlock* b = text::ChainHead(&position, cell); b;
+       b = text::ChainNext(position, cell))
+    fn(*b);
+}
+
+// The frames an edit shows lie outside the texts' bounds: they are repainted when the edit
+// starts and ends, for every text of the chain.
+void InvalidateShownFrames(app::CDrawView& view, text::CTextBlock& block) {
+  ForEachChainBlock(block, [&view](const text::CTextBlock& b) {
+    const document::CSymbol* owner = b.Owner();
+    if (!owner) return;
+    const BoundsL area = text::TextFrameArea(b, owner->GetTransform().matrix);
+    if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
+  });
 }
 
 // The solid fill of new text: the current fill's colour, never the page's.
@@ -356,6 +408,7 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
       if (textengine::CTextLayout* layout = session.editor->Layout())
         layout->m_redraw = &RedrawInView;
       session.shownBounds = frame;
+      InvalidateShownFrames(*view, *session.block);
       if (outRect) *outRect = session.container;
     }
   } else if (history) {
@@ -365,6 +418,33 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   viewState.EndBatch(batch, nullptr);
   view->ResumeSelectionMarks(marks);
   return session.editor.get();
+}
+
+geometry::PointL KeepTextInViewScroll(const BoundsL& text, const BoundsL& visible) {
+  if (geometry::IsRectEmptyL(text)) return {0, 0};
+  return {KeepInViewAxis(text.left, text.right, visible.left, visible.right, 10),
+          KeepInViewAxis(text.top, text.bottom, visible.top, visible.bottom, 20)};
+}
+
+void KeepTextInView(TextEditSession& session) {
+  if (!session.view || !session.symbol) return;
+  const BoundsL bounds = SymbolBounds(session.symbol.Get());
+  if (bounds == session.shownBounds) return;
+  session.shownBounds = bounds;
+  const geometry::PointL scroll = KeepTextInViewScroll(bounds, session.view->Visible());
+  if (scroll.x != 0 || scroll.y != 0) app::ScrollViewBy(*session.view, scroll.x, scroll.y);
+}
+
+void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx) {
+  if (!session.editor || !session.block || (session.flags & SESSION_IN_DIALOG)) return;
+  const text::CTextBlock* typedInto = session.editor->Block();
+  ForEachChainBlock(*session.block, [&](const text::CTextBlock& b) {
+    const document::CSymbol* owner = b.Owner();
+    if (!owner) return;
+    (void)text::DrawTextSymbolFrame(ctx, text::TextFrameRect(b), true, owner->GetTransform(),
+                                    &b == typedInto, text::TextOwnColour(b),
+                                    text::kTextFrameMargin);
+  });
 }
 
 void EndTextEdit(TextEditSession& session) {
@@ -378,6 +458,7 @@ void EndTextEdit(TextEditSession& session) {
   StopViewPaint(view);
   document::CSelection* marks = view->SuspendSelectionMarks();
   view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  InvalidateShownFrames(*view, *session.block);
   session.editor.reset();
   text::SetCurrentTextEditor(nullptr);
   text::ForgetLastTextUndo();
@@ -391,6 +472,8 @@ void EndTextEdit(TextEditSession& session) {
   text::CTextBlock* block = session.block;
   bool remove = false;
   bool newText = false;
+  // Only the empty containers behind the text go.
+  bool keptHead = false;
   if (text::TextChainCell* cell = block->ChainCell(); cell && text::ChainCount(cell) > 1) {
     // A chain: when its text went, every container of it goes, in one step.
     if (IsTextEmpty(text::ChainHeadOf(*block))) {
@@ -406,6 +489,29 @@ void EndTextEdit(TextEditSession& session) {
       view->selection.Commit();
       RecordSelectionUndo(view->selection, document::UNDO_DELETE);
       remove = true;
+    } else {
+      // The containers behind the one the text ends in hold nothing: they go, in one step.
+      std::vector<const document::CSymbol*> trailing;
+      bool ended = false;
+      uint32_t position = 0;
+      for (text::CTextBlock* b = text::ChainHead(&position, cell); b;
+           b = text::ChainNext(position, cell)) {
+        if (ended) {
+          if (b->Owner()) trailing.push_back(b->Owner());
+          continue;
+        }
+        if (b->Owner()) document::MarkSymbolChanged(*const_cast<document::CSymbol*>(b->Owner()));
+        const text::TextFrameLink* link = b->Record().frameLink.get();
+        ended = link && !text::FrameTextOverflows(b->Layout(), *link);
+      }
+      if (!trailing.empty()) {
+        view->selection.Clear();
+        for (const document::CSymbol* owner : trailing) SelectInView(*view, owner);
+        view->selection.Commit();
+        RecordSelectionUndo(view->selection, document::UNDO_DELETE);
+        remove = true;
+        keptHead = true;
+      }
     }
   } else {
     // Only its cached rectangles change: every holder of the symbol sees them again.
@@ -432,7 +538,7 @@ void EndTextEdit(TextEditSession& session) {
     if (remove && newText) document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
     history->UpdateUndoState();
   }
-  if (!remove) view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
+  if (!remove || keptHead) view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
   session.symbol = {};
   session.block = nullptr;
   session.shape = {};

@@ -34,6 +34,9 @@ class CTextEditor;
 namespace app {
 class CDrawView;
 }
+namespace graphics {
+class CRenderContext;
+}
 
 namespace tools {
 
@@ -122,6 +125,19 @@ int16_t InsertTextIntoEditedText(const char* text, size_t length, int16_t rtf);
 text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, geometry::BoundsL* outRect,
                                  const geometry::TransformRecord* transform,
                                  TextEditSession& session);
+// The scroll (world units) that keeps a text whose bounds left the visible rectangle in view:
+// along each axis half the visible extent, or the distance it sticks out plus a tenth
+// (across) or a twentieth (down) of the extent when half is not enough; 0 on an axis where
+// the text is inside, and for empty bounds.
+geometry::PointL KeepTextInViewScroll(const geometry::BoundsL& text,
+                                      const geometry::BoundsL& visible);
+// When the edited text's bounds changed since they were last shown, the view scrolls so that
+// the text stays in it, and the bounds are kept as shown.
+void KeepTextInView(TextEditSession& session);
+// The frames of the edited text and the other texts of its chain, drawn over the view's
+// picture (the text typed into in blue); nothing for text edited in the Edit Text dialog or
+// text that flows in no rectangle.
+void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);

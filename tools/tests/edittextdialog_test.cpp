@@ -13,6 +13,7 @@
 #include "app/tests/programstart.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
+#include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
 #include "printing/backgroundtask.h"
@@ -168,6 +169,32 @@ TEST_F(EditTextDialogProgram, PageKeysReachTheDialogAndLeavingSetsTheSelectAllHi
   });
   Settle();
   EXPECT_EQ(HIWORD(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL)), kSelectAllHint);
+}
+
+HWND g_helpOwner = 0;
+uint16_t g_helpCommand = 0;
+BOOL RecordHelp(HWND owner, uint16_t command, uint32_t) {
+  g_helpOwner = owner;
+  g_helpCommand = command;
+  return TRUE;
+}
+
+TEST_F(EditTextDialogProgram, HelpOpensTheDialogsTopic) {
+  MakeText();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.showHelp = &RecordHelp;
+  foundation::CScopedUpcalls scope(calls);
+  g_helpOwner = 0;
+  HWND shown = 0;
+  RunDialog([&shown](CEditTextDialog&, HWND window) {
+    shown = window;
+    const HWND help = GetDlgItem(window, EDITTEXT_HELP);
+    ASSERT_NE(help, 0);
+    SendMessage(window, WM_COMMAND, EDITTEXT_HELP, MAKELONG(help, BN_CLICKED));
+  });
+  Settle();
+  EXPECT_EQ(g_helpOwner, shown);
+  EXPECT_EQ(g_helpCommand, HELP_CONTEXT);
 }
 
 TEST_F(EditTextDialogProgram, ShiftWithTheTextToolOnATextAsksForTheDialog) {

@@ -18,6 +18,7 @@
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "text/texteditor.h"
 #include "tools/programtools.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/textsession.h"
@@ -174,7 +175,36 @@ class TextHandlesProgram : public testing::RunningProgram {
     for (const auto& r : document::GetActiveHistory()->Records()) n += r->nameId == nameId;
     return n;
   }
+  // The pixels of the view's client area that the test takes.
+  int ViewPixels(bool (*counted)(uint32_t r, uint32_t g, uint32_t b)) const {
+    RECT client{};
+    GetClientRect(View()->m_hWnd, &client);
+    const POINT origin = testkit::ClientPoint(View()->m_hWnd, 0, 0);
+    const platform::RgbImage image = testkit::ScreenArea(RECT{
+        origin.x, origin.y, int16_t(origin.x + client.right), int16_t(origin.y + client.bottom)});
+    int count = 0;
+    for (uint32_t pixel : image.pixels)
+      count += counted((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
+    return count;
+  }
+  static bool Blue(uint32_t r, uint32_t g, uint32_t b) { return b > 128 && r < 64 && g < 64; }
+  static bool Black(uint32_t r, uint32_t g, uint32_t b) { return r < 64 && g < 64 && b < 64; }
 };
+
+TEST_F(TextHandlesProgram, AFrameTextShowsWhatIsTypedAndItsBlueFrameOnlyWhileItIsEdited) {
+  const int blue = ViewPixels(&Blue);
+  const int black = ViewPixels(&Black);
+  TypeInFrame("Framed", 300, 100, 460, 150);
+  // The frame's outline: some 160 by 50 pixels around the dragged rectangle; the characters
+  // typed show as they are typed.
+  EXPECT_GT(ViewPixels(&Blue), blue + 300);
+  EXPECT_GT(ViewPixels(&Black), black + 40);
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  // No frame left behind (the characters cover a dot of the grid or two).
+  EXPECT_LE(ViewPixels(&Blue), blue);
+  EXPECT_GT(ViewPixels(&Black), black + 40);
+}
 
 TEST_F(TextHandlesProgram, TheMarkerUnderThePointerAndTheKeysChooseHintAndCursor) {
   for (int16_t kind = TEXTDRAG_TRACKING; kind <= TEXTDRAG_LINK; ++kind)
@@ -320,6 +350,31 @@ TEST_F(TextHandlesProgram, TheLinkMarkerOfAnOverflowingTextAddsAContainerBesideI
   const BoundsL& moved = static_cast<const document::CRectShape*>(block->Record().flowShape.Get())->Rect();
   EXPECT_EQ(moved.left - frame.left, frame.right - frame.left);
   EXPECT_EQ(moved.top - frame.top, frame.bottom - frame.top);
+}
+
+TEST_F(TextHandlesProgram, EmptyContainersBehindTheTextGoInOneDeleteStepWhenTheEditEnds) {
+  const std::string words = "Many words that cannot fit into so small a frame at all";
+  TypeInFrame(words.c_str(), 40, 40, 90, 58);
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 3);
+  const POINT p = MarkPoint(kTextLinkMark);
+  testkit::Click(p.x, p.y);
+  Settle();
+  document::SymbolList& layer = framework::GetActiveToolView()->CurrentLayer()->Symbols();
+  ASSERT_EQ(layer.GetCount(), 2);
+  // Back to the first word: the text ends in the first container, the second holds nothing.
+  for (size_t i = 4; i < words.size(); ++i) {
+    testkit::KeyPress(VK_BACK);
+    app::PumpThroughTheProgram();
+  }
+  platform::ClockAdvance(200);
+  Settle();
+  const int deletes = Records(document::UNDO_DELETE);
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  ASSERT_EQ(layer.GetCount(), 1);
+  EXPECT_EQ(Records(document::UNDO_DELETE), deletes + 1);
+  const auto* kept = static_cast<const document::CTextSymbol*>(layer.GetHeadPosition()->data.Get());
+  EXPECT_EQ(text::ChainCount(text::AsTextBlock(kept->Block())->ChainCell()), 0u);
 }
 
 }  // namespace

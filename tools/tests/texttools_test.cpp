@@ -32,6 +32,41 @@ namespace {
 
 using testing::TextToolsProgram;
 
+TEST(KeepTextInViewTest, HalfTheViewOrTheOverhangAndAPartOfIt) {
+  const geometry::BoundsL visible{0, 0, 1000, 2000};
+  struct Case {
+    geometry::BoundsL text;
+    geometry::PointL scroll;
+  };
+  const Case cases[] = {
+      {{100, 100, 900, 1900}, {0, 0}},           // inside
+      {{0, 0, 1000, 2000}, {0, 0}},              // on the edges
+      {{100, 100, 1200, 300}, {500, 0}},         // out on the right: half the width
+      {{100, 100, 1700, 300}, {800, 0}},         // further: 700 and a tenth of the width
+      {{-300, 100, 200, 300}, {-500, 0}},        // out on the left
+      {{100, 1500, 200, 2400}, {0, 1000}},       // out at the bottom: half the height
+      {{100, -1500, 200, 300}, {0, -1600}},      // far out at the top: 1500 and a twentieth
+      {geometry::kEmptyBounds, {0, 0}},          // no text
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepTextInViewScroll(c.text, visible), c.scroll)
+        << c.text.left << "," << c.text.top << "," << c.text.right << "," << c.text.bottom;
+}
+
+TEST_F(TextToolsProgram, TypingPastTheViewsRightEdgeScrollsTheView) {
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  RECT client{};
+  GetClientRect(view->m_hWnd, &client);
+  StartTyping(client.right - 30, 200);
+  const geometry::BoundsL before = view->Visible();
+  Type("A line typed past the edge of the window");
+  const geometry::BoundsL after = view->Visible();
+  EXPECT_GT(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  // The text's end is in view again.
+  EXPECT_LE(Layer().GetHeadPosition()->data->GetBounds().right, after.right);
+}
+
 TEST_F(TextToolsProgram, AClickAndLeaveWithoutTypingLeavesNoSymbolAndNoStep) {
   const uint32_t before = History().RecordCount();
   StartTyping();
