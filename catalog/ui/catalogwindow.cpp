@@ -214,8 +214,10 @@ void CCatalogWindow::UpdateCatalogMenu() {
   enable(CATCMD_PREVIEW, available && preview);
   enable(CATCMD_DESCRIPTION, available && item && m_state.location != LOCATION_COMPANION);
   enablePopup(6, available);
-  for (UINT id : {CATCMD_ADD_FILE, CATCMD_REMOVE_FILE, CATCMD_ADD_SUBJECT, CATCMD_REMOVE_SUBJECT, CATCMD_RENAME_SUBJECT})
+  for (UINT id : {CATCMD_REMOVE_FILE, CATCMD_ADD_SUBJECT, CATCMD_REMOVE_SUBJECT, CATCMD_RENAME_SUBJECT})
     enable(id, available && !readOnly);
+  // No dialog picks files to add: the item stays grey rather than answer nothing.
+  enable(CATCMD_ADD_FILE, false);
   for (UINT id : {CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_SMALL_CELLS, CATCMD_LARGE_CELLS}) enable(id, available);
   enablePopup(10, available);
   enablePopup(11, available);
