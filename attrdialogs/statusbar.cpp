@@ -16,7 +16,6 @@
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "geometry/toolgeometry.h"
-#include "quilmar.h"
 #include "text/textattrs.h"
 
 namespace attrdialogs {
@@ -259,10 +258,6 @@ void CStatusBarPanel::ShowMode() {
   // Without a drawing and a tool that named its mode the line is idle.
   const bool working = document::GetActiveView() && framework::GetCurrentTool() && line.ModeId();
   framework::ShowModeString(field, working ? line.ModeId() : framework::kSelectModeString);
-}
-
-BOOL CStatusBarPanel::PreTranslateMessage(MSG* msg) {
-  return m_hWnd && msg ? QMISDIALOGMESSAGE(m_hWnd, msg) : FALSE;
 }
 
 LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

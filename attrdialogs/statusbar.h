@@ -127,8 +127,6 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // The mode field is the status line's: it shows the current tool's mode while a drawing is
   // open and a tool has named its mode, else "Select Mode".
   void ShowMode();
-  // The messages of the bar's own windows go to the dialog library's handling first.
-  BOOL PreTranslateMessage(MSG* msg) override;
 
   CStatusInfoListener& Info() { return m_info; }
   CCoordinateMenuButton& CoordinateMenu() { return m_coordinateMenu; }

@@ -194,20 +194,6 @@ TEST_F(StatusBarTest, TheCoordinateFieldsShowThePublishedPositionByTheReadoutMod
   EXPECT_NE(values(), blank);
 }
 
-// The dialog library sees the keys of the bar's own windows first, and only those.
-TEST_F(StatusBarTest, TheBarHandsItsOwnWindowsKeysToTheDialogLibrary) {
-  CStatusBarPanel* panel = Panel();
-  ASSERT_NE(panel, nullptr);
-  MSG own{};
-  own.hwnd = GetDlgItem(StatusBar().Window(), attrdialogs::SB_LINE);
-  own.message = WM_KEYDOWN;
-  own.wParam = VK_TAB;
-  EXPECT_TRUE(panel->PreTranslateMessage(&own));
-  MSG other = own;
-  other.hwnd = view->m_hWnd;
-  EXPECT_FALSE(panel->PreTranslateMessage(&other));
-}
-
 TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {
   const std::string before = ZoomPercentText();
   SendMessage(StatusBar().Window(), WM_COMMAND, attrdialogs::SB_ZOOM_IN,
