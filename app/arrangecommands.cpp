@@ -13,6 +13,7 @@
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/reshapelist.h"
 #include "document/shape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
@@ -23,6 +24,8 @@
 #include "framework/rulersnap.h"
 #include "framework/tool.h"
 #include "geometry/matrix.h"
+#include "geometry/pathops.h"
+#include "geometry/transform.h"
 #include "nativefile/profiledocument.h"
 #include "win/user.h"
 
@@ -209,11 +212,31 @@ const CSymbol* SingleSelected(CSelection& selection) {
   return document::CountSelected(selection) == 1 ? document::GetFirst(selection) : nullptr;
 }
 
+// A warped shape's outline mapped through the symbol's whole transform, curves fitted to it
+// again: the symbol then draws as before with no transform of its own.
+int16_t ConvertWarpedShapeSymbol(CSymbol* own, const document::CShape& shape) {
+  geometry::Path outline;
+  if (!shape.AppendToPath(outline, 1, 0, 1) || outline.count() == 0) return 0;
+  if (!geometry::TransformPathByRecord(outline, true, own->GetTransform())) return 0;
+  foundation::SharedRef<document::CShape> curves(document::BuildCurveShape(outline));
+  document::CShape* built = curves.Mutable();
+  if (!built) return 0;
+  document::SetSymbolShape(own, built);
+  own->SetTransform(geometry::IdentityTransformRecord());
+  own->MarkModified();
+  return 1;
+}
+
 // The shape symbol's shape as a path with the symbol's linear transform in it.
 int16_t ConvertShapeSymbol(CSelection& selection) {
   CSymbol* own = document::ReplaceCurrentSymbol(selection);
   const document::CShape* shape = document::GetShapeOfShapeSymbol(own);
   if (!shape) return 0;
+  if (geometry::TransformHasExtras(own->GetTransform()) && !shape->AsCompound()) {
+    if (!ConvertWarpedShapeSymbol(own, *shape)) return 0;
+    selection.changed = 0;
+    return 1;
+  }
   foundation::SharedRef<document::CShape> path(shape->ToPath());
   document::CShape* built = path.Mutable();
   if (!built) return 0;

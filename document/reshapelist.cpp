@@ -266,8 +266,7 @@ bool ApplyNonlinearToPathShape(const geometry::TransformRecord& transform, CPath
   return true;
 }
 
-CSymbol* BuildCurveSymbols(const geometry::Path& curves) {
-  std::vector<CPathShape*> shapes;
+CShape* BuildCurveShape(const geometry::Path& curves) {
   std::vector<std::unique_ptr<CShape>> owned;
   for (uint16_t i = 0; i < curves.count(); ++i) {
     const geometry::PathPiece* piece = curves.piece(i);
@@ -279,12 +278,7 @@ CSymbol* BuildCurveSymbols(const geometry::Path& curves) {
     owned.emplace_back(path);
   }
   if (owned.empty()) return nullptr;
-  if (owned.size() == 1) {
-    std::unique_ptr<CGroupSymbol> symbol = foundation::TryNew<CGroupSymbol>(owned[0].get());
-    if (!symbol) return nullptr;
-    owned[0].release();
-    return symbol.release();
-  }
+  if (owned.size() == 1) return owned[0].release();
   std::unique_ptr<CCompoundShape> compound = foundation::TryNew<CCompoundShape>(1);
   if (!compound) return nullptr;
   for (std::unique_ptr<CShape>& shape : owned) {
@@ -293,9 +287,15 @@ CSymbol* BuildCurveSymbols(const geometry::Path& curves) {
     shape.release();
     if (!compound->AppendMember(const_cast<CSymbol*>(member.Get()))) return nullptr;
   }
-  std::unique_ptr<CGroupSymbol> symbol = foundation::TryNew<CGroupSymbol>(compound.get());
+  return compound.release();
+}
+
+CSymbol* BuildCurveSymbols(const geometry::Path& curves) {
+  std::unique_ptr<CShape> shape(BuildCurveShape(curves));
+  if (!shape) return nullptr;
+  std::unique_ptr<CGroupSymbol> symbol = foundation::TryNew<CGroupSymbol>(shape.get());
   if (!symbol) return nullptr;
-  compound.release();
+  shape.release();
   return symbol.release();
 }
 

@@ -94,6 +94,9 @@ void SetCurrentShape(CShape* shape, int16_t point, int32_t range, ReshapeEditSta
 [[nodiscard]] bool ApplyNonlinearToPathShape(const geometry::TransformRecord& transform,
                                              CPathShape& path);
 
+// A path shape (one piece) or a compound of path shape symbols built from curve data; null
+// when there is nothing to build or memory runs out.
+[[nodiscard]] CShape* BuildCurveShape(const geometry::Path& curves);
 // Symbols of type 1 holding path shapes (one piece) or a compound of them, built from curve
 // data; null when there is nothing to build or memory runs out.
 [[nodiscard]] CSymbol* BuildCurveSymbols(const geometry::Path& curves);

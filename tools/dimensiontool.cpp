@@ -1,5 +1,6 @@
 #include "tools/dimensiontool.h"
 
+#include "document/dimensiondirection.h"
 #include "document/dimensionunits.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
@@ -48,12 +49,43 @@ void ToggleAngleOption() {
   options.NotifyChange(nullptr);
 }
 
+uint16_t NextOptionBits(uint16_t bits) {
+  return static_cast<uint16_t>((bits & 2) | ((bits & 3) == 0 ? 1 : 0));
+}
+
 CFeedback Probe(PointL point) {
   CFeedback probe;
   return InitFeedback(probe, point, 1, 1);
 }
 
 }  // namespace
+
+foundation::CStateContext& DimensionOptionsContext() {
+  static foundation::CStateContext context;
+  return context;
+}
+
+uint16_t& DimensionOptionsWord() {
+  static uint16_t word = 0;
+  return word;
+}
+
+bool DimensionDirectionOn() {
+  return (DimensionOptionsWord() & 3) == 1;
+}
+
+void ToggleDimensionDirection() {
+  uint16_t& word = DimensionOptionsWord();
+  word = static_cast<uint16_t>((word & ~3u) | NextOptionBits(word & 3));
+  DimensionOptionsContext().NotifyChange(nullptr);
+}
+
+void MakeDimensionDirectionApply(const foundation::CStateListener* sender) {
+  uint16_t& word = DimensionOptionsWord();
+  if (!(word & 2)) return;
+  word = static_cast<uint16_t>(word & ~2u);
+  DimensionOptionsContext().NotifyChange(sender);
+}
 
 int16_t DimensionKindOfOption(uint16_t option) {
   const uint16_t kind = option & 0x0F;
@@ -83,6 +115,7 @@ void CDimensionTool::Activate(HWND window) {
     options.creationOptions = static_cast<uint16_t>(options.creationOptions & ~2u);
     options.NotifyChange(this);
   }
+  MakeDimensionDirectionApply(this);
   SelectTool(this, window);
   UpdateEditState();
   framework::SetModeText(&framework::GetStatusLine(), MODE_DIMENSION);
@@ -97,13 +130,19 @@ PointL CDimensionTool::DimensionPoint() const {
   const framework::DragState& drag = GetDragState();
   if (m_step == 1 && CreationOptionOn(CREATION_ANGLE))
     return ConstrainToAngleStep(drag.origin, drag.tracked);
+  if (m_step == 2 && m_dimension.Get() && DimensionDirectionOn())
+    return document::ConstrainToDimensionDirection(*m_dimension.Get(), drag.tracked);
   return drag.tracked;
 }
 
-void CDimensionTool::ToggleOptions(int16_t ctrl) {
+void CDimensionTool::ToggleOptions(int16_t ctrl, int16_t shift) {
   if (ctrl) {
     ToggleAngleOption();
     m_toggledAngle = static_cast<int16_t>(m_toggledAngle ^ 1);
+  }
+  if (shift) {
+    ToggleDimensionDirection();
+    m_toggledDirection = static_cast<int16_t>(m_toggledDirection ^ 1);
   }
 }
 
@@ -155,7 +194,7 @@ void CDimensionTool::OnDrag(int16_t phase) {
   framework::DragState& drag = GetDragState();
   switch (phase) {
     case framework::DRAG_BEGIN: {
-      ToggleOptions(Tracking().ctrlDown);
+      ToggleOptions(Tracking().ctrlDown, Tracking().shiftDown);
       if (m_step == 0) {
         if (framework::CToolView* view = View()) {
           document::CSelection* handle = view->SuspendSelectionMarks();
@@ -169,7 +208,8 @@ void CDimensionTool::OnDrag(int16_t phase) {
       }
       m_moved = 0;
       drag.raw = Tracking().trackPoint.document;
-      drag.current = drag.tracked;
+      // The text point keeps to the direction rule from the press on.
+      drag.current = m_step == 2 ? DimensionPoint() : drag.tracked;
       if (m_step == 1) drag.origin = drag.current;
       drag.bounds = {drag.current.x, drag.current.y, drag.current.x, drag.current.y};
       MoveCursorToPoint(View(), drag.origin);
@@ -214,7 +254,7 @@ void CDimensionTool::OnDrag(int16_t phase) {
         EndSteps();
       }
       MoveCursorToPoint(View(), drag.current);
-      if (m_toggledAngle) ToggleOptions(1);
+      ToggleOptions(m_toggledAngle, m_toggledDirection);
       break;
     }
     default:
@@ -261,7 +301,7 @@ void CDimensionTool::OnSecondDrag(int16_t phase) {
 void CDimensionTool::OnModifierChanged(int16_t key) {
   if (!HasInputFlag(framework::INPUT_DRAGGING)) return;
   DrawFeedback();
-  if (key == 0) ToggleOptions(1);
+  ToggleOptions(key == 0 ? 1 : 0, key == 1 ? 1 : 0);
   framework::DragState& drag = GetDragState();
   drag.current = DimensionPoint();
   if (m_step == 2) drag.raw = drag.current;
@@ -271,7 +311,7 @@ void CDimensionTool::OnModifierChanged(int16_t key) {
 void CDimensionTool::OnCancel() {
   if (HasInputFlag(framework::INPUT_DRAGGING) || m_step == 2) DrawFeedback();
   EndSteps();
-  if (m_toggledAngle) ToggleOptions(1);
+  ToggleOptions(m_toggledAngle, m_toggledDirection);
 }
 
 void CDimensionTool::OnHover() {

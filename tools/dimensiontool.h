@@ -8,6 +8,7 @@
 
 #include "document/dimension.h"
 #include "foundation/sharedobject.h"
+#include "foundation/statecontext.h"
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"
 #include "tools/tool.h"
@@ -21,6 +22,17 @@ inline constexpr uint16_t kDimensionTextHints[3] = {32127, 32128, 32129};
 // The kind of dimension an option value makes: its low four bits 1 and 2 as they stand,
 // anything else aligned (3).
 int16_t DimensionKindOfOption(uint16_t option);
+
+// The dimension direction option: bits 0-1 of the dimension options word (bit 0 on, bit 1 the
+// option does not apply), toggled by Shift while a dimension drag runs. While it is on, a
+// dimension's text point keeps to the dimension's direction rule.
+foundation::CStateContext& DimensionOptionsContext();
+uint16_t& DimensionOptionsWord();
+bool DimensionDirectionOn();
+// The state bit becomes 1 exactly when both bits were 0; the context is told.
+void ToggleDimensionDirection();
+// Clears the not-applying bit; the context is told (sender given) when it changed.
+void MakeDimensionDirectionApply(const foundation::CStateListener* sender);
 
 class CDimensionTool : public CTool {
  public:
@@ -52,12 +64,13 @@ class CDimensionTool : public CTool {
   int16_t Step() const { return m_step; }
   const document::CDimensionSymbol* Dimension() const { return m_dimension.Get(); }
   // The point the drag is at: the tracked point, held to 15 degrees from the origin while the
-  // angle option is on in the first step.
+  // angle option is on in the first step, and in the second by the dimension's direction rule
+  // while the direction option is on.
   geometry::PointL DimensionPoint() const;
 
  private:
   void DrawFeedback();
-  void ToggleOptions(int16_t ctrl);
+  void ToggleOptions(int16_t ctrl, int16_t shift);
   void EndSteps();
   document::CDimensionSymbol* CreateDimensionSymbol() const;
 
@@ -68,6 +81,7 @@ class CDimensionTool : public CTool {
   int16_t m_step = 0;
   int16_t m_moved = 0;
   int16_t m_toggledAngle = 0;
+  int16_t m_toggledDirection = 0;
   foundation::SharedRef<document::CDimensionSymbol> m_dimension;
 };
 

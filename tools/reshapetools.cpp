@@ -358,6 +358,11 @@ int16_t UpdateCurrentReshapePoint(CReshapeToolBase* tool, int16_t single) {
       if (IsSelectedKind(KindAt(i))) candidate = i;
     }
   }
+  return MakeReshapePointCurrent(tool, candidate);
+}
+
+int16_t MakeReshapePointCurrent(CReshapeToolBase* tool, int32_t candidate) {
+  if (!tool) return 0;
   if (candidate == tool->currentMark && candidate >= 0) return tool->PointType();
   if (tool->IsCurveReshape()) {
     if (IsControlKind(KindAt(tool->prevControl))) {
@@ -595,6 +600,15 @@ HCURSOR CReshapeToolBase::GetCursor() {
   if (hit >= 0 && hit <= 0x7FFF && graphics::IsValidMarkKind(KindAt(hit))) {
     st.hitMark = static_cast<int16_t>(hit);
     GetDragState().tracked = Marks().Position(static_cast<uint16_t>(hit));
+    // Between drags the current point follows the selected point under the pointer: the
+    // marks and arms come off, the point becomes current, and they are drawn again.
+    if (KindAt(hit) == RMARK_SELECTED && hit != currentMark && !st.dragActive && !st.marquee &&
+        !st.marksOffForDrag && View()->context) {
+      DrawMarksAndArms(*this, *View()->context);
+      SetPointType(MakeReshapePointCurrent(this, hit));
+      PublishReshapeRibbonState(this);
+      DrawMarksAndArms(*this, *View()->context);
+    }
   }
   if (IsPointReshape() || IsCurveReshape()) {
     // Point Reshape's pair of the point tools' table, or Curve Reshape's: off a point, over one.

@@ -257,6 +257,9 @@ void SelectSingleReshapePoint(CReshapeToolBase* tool, int32_t index, int16_t cle
 // The point type command of the current point (the first selected one when single is set);
 // Curve Reshape shows its control marks.
 int16_t UpdateCurrentReshapePoint(CReshapeToolBase* tool, int16_t single);
+// Makes the mark's point current (-1: none): its point type command; Curve Reshape shows
+// its control marks and hides those of the point before.
+int16_t MakeReshapePointCurrent(CReshapeToolBase* tool, int32_t candidate);
 void PublishReshapeRibbonState(CReshapeToolBase* tool);
 int16_t CanJoinReshapePoints(const CReshapeToolBase* tool);
 // The extent of the selected points with their neighbouring segments; false when no point

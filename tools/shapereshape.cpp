@@ -4,6 +4,7 @@
 
 #include "app/editcommands.h"
 #include "document/dimension.h"
+#include "document/dimensiondirection.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
@@ -18,6 +19,7 @@
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/creationtool.h"
+#include "tools/dimensiontool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshapetools.h"
@@ -482,6 +484,13 @@ int16_t CDimensionReshapeTool::IsAvailable() const {
 
 void CDimensionReshapeTool::Activate(HWND window) {
   ApplyModeHints(MODE_DIMENSION_RESHAPE);
+  // Both options apply to this tool.
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  if (options.creationOptions & 2) {
+    options.creationOptions = static_cast<uint16_t>(options.creationOptions & ~2u);
+    options.NotifyChange(this);
+  }
+  MakeDimensionDirectionApply(this);
   SelectTool(this, window);
   framework::SetModeText(&framework::GetStatusLine(), MODE_DIMENSION_RESHAPE);
 }
@@ -509,20 +518,31 @@ bool CDimensionReshapeTool::TakeUpSymbol(const document::CSymbol& symbol) {
 
 PointL CDimensionReshapeTool::DragPoint() const {
   const framework::DragState& drag = GetDragState();
-  if (Grabbed() != 2 && CreationOptionOn(CREATION_ANGLE)) {
-    return ConstrainToAngleStep(drag.origin, drag.tracked);
+  if (Grabbed() == 2) {
+    const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(Symbol());
+    if (!dimension || !DimensionDirectionOn()) return drag.tracked;
+    // Held across the middle of the measured points as the markers have them.
+    PointL held = document::ConstrainToDimensionDirection(dimension->DimKind(), m_points[0],
+                                                          m_points[1], ToShape(drag.tracked));
+    geometry::TransformPoints(&held, 1, dimension->GetTransform().matrix);
+    return held;
   }
+  if (CreationOptionOn(CREATION_ANGLE)) return ConstrainToAngleStep(drag.origin, drag.tracked);
   return drag.tracked;
 }
 
 void CDimensionReshapeTool::OnModifierChanged(int16_t key) {
-  if (Grabbed() < 0 || key != 0) return;
+  if (Grabbed() < 0) return;
   DrawFeedback();
-  CShapeOptionsContext& options = ShapeOptionsContext();
-  const uint16_t bits = options.creationOptions & 3;
-  options.creationOptions =
-      static_cast<uint16_t>((options.creationOptions & ~3u) | (bits & 2) | (bits == 0 ? 1 : 0));
-  options.NotifyChange(nullptr);
+  if (key == 1) {
+    ToggleDimensionDirection();
+  } else {
+    CShapeOptionsContext& options = ShapeOptionsContext();
+    const uint16_t bits = options.creationOptions & 3;
+    options.creationOptions =
+        static_cast<uint16_t>((options.creationOptions & ~3u) | (bits & 2) | (bits == 0 ? 1 : 0));
+    options.NotifyChange(nullptr);
+  }
   framework::DragState& drag = GetDragState();
   drag.current = DragPoint();
   drag.raw = drag.current;

@@ -4,6 +4,7 @@
 
 #include "app/drawview.h"
 #include "document/drawing.h"
+#include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/selection.h"
 #include "document/undohistory.h"
@@ -222,6 +223,60 @@ bool CheckSymbolAt(document::SymbolList& list, int32_t index, const document::CS
   return !(walk.flags & text::WORDWALK_STOP);
 }
 
+// The texts among a picture's children, depth first, their words walked; changed is set when
+// one of them changed. The picture's text children are its own (a picture's copy copies
+// them). False once the walk stops.
+bool CheckPictureTexts(document::CSymbol& picture, bool& changed) {
+  auto* own = dynamic_cast<document::CMetafileSymbol*>(&picture);
+  if (!own) return true;
+  text::WordWalkState& walk = GetSpellingDialogState().walk;
+  document::SharedList<document::CSymbol>& children = own->EditChildren();
+  using List = document::SharedList<document::CSymbol>;
+  for (auto pos = children.GetHeadPosition(); pos; pos = List::Next(pos)) {
+    const document::CSymbol* child = List::GetAt(pos);
+    const int16_t type = document::GetSymbolType(child);
+    if (type != document::SYMTYPE_TEXT && type != document::SYMTYPE_METAFILE) continue;
+    if (type == document::SYMTYPE_METAFILE &&
+        !static_cast<const document::CMetafileSymbol*>(child)->ContainsText())
+      continue;
+    document::CSymbol* mutableChild = List::RefAt(pos).Mutable();
+    if (!mutableChild) continue;
+    if (type == document::SYMTYPE_METAFILE) {
+      if (!CheckPictureTexts(*mutableChild, changed)) return false;
+      continue;
+    }
+    int16_t unchanged = 1;
+    text::CheckTextSymbolWords(*mutableChild, walk, &unchanged);
+    if (!unchanged) changed = true;
+    if (walk.flags & text::WORDWALK_STOP) return false;
+  }
+  return true;
+}
+
+bool IsPictureWithText(const document::CSymbol* symbol) {
+  return document::GetSymbolType(symbol) == document::SYMTYPE_METAFILE &&
+         static_cast<const document::CMetafileSymbol*>(symbol)->ContainsText();
+}
+
+// A selected picture holding texts: checked in a copy that takes the picture's place in the
+// layer and the selection, one undo record putting the picture as it was back when a word
+// changed. False once the walk stops.
+bool CheckSelectedPicture(document::CSelection& selection, document::SymbolList& list,
+                          int32_t index, const document::CSymbol* symbol) {
+  // The record shares the picture as it stands, so the walk's own copy is what changes.
+  document::CUndoSymbolSwap before(&list, index, symbol, kUndoSpellCheck);
+  document::CSymbol* own = document::ReplaceCurrentSymbol(selection);
+  if (!own || own == symbol) return !(GetSpellingDialogState().walk.flags & text::WORDWALK_STOP);
+  bool changed = false;
+  const bool going = CheckPictureTexts(*own, changed);
+  if (changed) {
+    own->MarkModified();
+    document::AddToActiveHistory(before);
+    spelling::GetSpellingFrontEnd().flagsA |= spelling::SPFA_TEXT_CHANGED;
+  }
+  return going;
+}
+
 // Every text of every page of the view's drawing, inside one undo group.
 void CheckWholeDrawing(document::CViewRecord& view) {
   document::CDrawing* drawing = view.position.drawing;
@@ -239,8 +294,25 @@ void CheckWholeDrawing(document::CViewRecord& view) {
     for (uint32_t l = 0; going && page && l < page->LayerCount(); ++l) {
       document::SymbolList& list = page->LayerAt(l)->Symbols();
       int32_t index = 0;
-      for (auto* n = list.GetHeadPosition(); going && n; n = document::SymbolList::Next(n), ++index)
-        going = CheckSymbolAt(list, index, n->data.Get());
+      for (auto* n = list.GetHeadPosition(); going && n; n = document::SymbolList::Next(n), ++index) {
+        const document::CSymbol* symbol = n->data.Get();
+        if (!IsPictureWithText(symbol)) {
+          going = CheckSymbolAt(list, index, symbol);
+          continue;
+        }
+        // A selected picture was checked with the selection, and keeps its place in it.
+        if (view.selection.IsSelected(symbol)) continue;
+        document::CUndoSymbolSwap before(&list, index, symbol, kUndoSpellCheck);
+        document::CSymbol* own = n->data.Mutable();
+        if (!own || own == symbol) continue;
+        bool changed = false;
+        going = CheckPictureTexts(*own, changed);
+        if (changed) {
+          own->MarkModified();
+          document::AddToActiveHistory(before);
+          spelling::GetSpellingFrontEnd().flagsA |= spelling::SPFA_TEXT_CHANGED;
+        }
+      }
     }
   }
   if (history) {
@@ -336,6 +408,8 @@ void SpellCheckSelectedSymbols(document::CSelection* selection, SpellingFrontEnd
         document::SymbolList* list = document::GetSelectionLayer(s);
         if (!list) return 1;
         const int32_t index = list->IndexOf(s.curLayerNode);
+        // The texts of a picture are checked one by one.
+        if (IsPictureWithText(symbol)) return CheckSelectedPicture(s, *list, index, symbol) ? 1 : 0;
         return CheckSymbolAt(*list, index, symbol) ? 1 : 0;
       },
       *selection);

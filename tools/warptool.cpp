@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "app/mainmenu.h"
 #include "document/selection.h"
@@ -431,6 +432,23 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   const bool ours = id == CMD_WARP_ADD || id == CMD_WARP_REMOVE || id == CMD_WARP_MORE_COLUMNS ||
                     id == CMD_WARP_MORE_ROWS || (id >= WARP_LINE && id <= WARP_BEZIER) ||
                     (id >= WARP_NODE_CUSP && id <= WARP_NODE_PROPORTIONAL);
+  // Undo and Redo (which rebuild the lattice from what they bring back) and the snap point
+  // commands are the edit commands'.
+  if (id == app::EDIT_UNDO || id == app::EDIT_REDO || id == 529 || id == 530) {
+    const int16_t done = CRibbonTool::HandleEvent(id, code, control, sender);
+    if (code == EVT_EXECUTE && IsCurrent() && !m_dragging) BuildWarpMarks();
+    return done;
+  }
+  if (taken && id == app::EDIT_CONVERT_TO_CURVES) {
+    // To Curves puts the envelopes into the symbol's outline, as the edit command does; the
+    // tool then edits a symbol without an envelope.
+    const bool enabled = !m_dragging && m_hasEnvelope;
+    if (code == EVT_QUERY) return enabled ? 1 : 0;
+    if (code == EVT_QUERY_CHECKED || !enabled) return 0;
+    const int16_t done = app::ExecuteEditCommand(this, id, EVT_EXECUTE);
+    BuildWarpMarks();
+    return done;
+  }
   if (!taken || !ours) return CTool::HandleEvent(id, code, control, sender);
   if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {
     // Add needs an envelope to lay the new one over; Remove follows the record's flag, so an

@@ -28,6 +28,7 @@
 #include "framework/rulersnap.h"
 #include "framework/tool.h"
 #include "geometry/matrix.h"
+#include "geometry/transform.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
 
@@ -281,6 +282,43 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
   view->selection.Commit();
   ASSERT_EQ(document::CountSelected(view->selection), 2u);
   EXPECT_EQ(ExecuteEditCommand(tool, EDIT_CONVERT_TO_CURVES, framework::EVT_QUERY), 0);
+}
+
+// A warped rectangle becomes a path through its warped outline with no transform left, as
+// one undo step that Undo and Redo take back and forth.
+TEST_F(ArrangeCommandTest, ConvertToCurvesPutsTheWarpIntoThePath) {
+  AddSelected({{0, 0, 200, 100}});
+  geometry::TransformRecord warped;
+  auto envelope = std::make_unique<geometry::MeshWarp>();
+  envelope->patchesAcross = envelope->patchesDown = 1;
+  ASSERT_TRUE(geometry::InitMeshWarpFromRect({0, 0, 200, 100}, *envelope));
+  envelope->At(1, 1) = {400, 300};
+  warped.warps.entries.push_back(std::move(envelope));
+  const_cast<CSymbol*>(First())->SetTransform(warped);
+  view->selection.Commit();
+  const BoundsL before = First()->GetBounds();
+  ASSERT_EQ(before, (BoundsL{0, 0, 400, 300}));
+  const uint32_t steps = History().RecordCount();
+  Keys({VK_CONTROL}, 'R');
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(First());
+  ASSERT_NE(shape, nullptr);
+  ASSERT_EQ(shape->ShapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  const BoundsL after = First()->GetBounds();
+  EXPECT_NEAR(after.left, 0, 2);
+  EXPECT_NEAR(after.top, 0, 2);
+  EXPECT_NEAR(after.right, 400, 2);
+  EXPECT_NEAR(after.bottom, 300, 2);
+  EXPECT_TRUE(shape->IsClosedFigure());
+  EXPECT_EQ(History().RecordCount(), steps + 1);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  Command(EDIT_UNDO);
+  EXPECT_NE(document::GetShapeOfShapeSymbol(First())->ShapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::TransformHasExtras(First()->GetTransform()));
+  EXPECT_EQ(First()->GetBounds(), before);
+  Command(EDIT_REDO);
+  EXPECT_EQ(document::GetShapeOfShapeSymbol(First())->ShapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
 }
 
 // A dimension becomes the picture that draws like it, in its place; Undo brings the dimension

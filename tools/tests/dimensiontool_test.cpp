@@ -1,6 +1,7 @@
 // The Dimension tool by injected mouse and keys: two drags make one dimension of the kind of
-// its option under one undo step, the hints follow the steps, Escape between the drags and a
-// first drag without length make nothing.
+// its option under one undo step, the hints follow the steps, Shift holds the text across the
+// middle of the measurement, Escape between the drags and a first drag without length make
+// nothing.
 #include "tools/dimensiontool.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "document/dimension.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
+#include "platform/testkit/testkit.h"
 #include "tools/tests/creationviewfixture.h"
 
 namespace tools {
@@ -70,6 +72,29 @@ TEST_F(DimensionTool, TwoDragsMakeOneDimensionUnderOneUndoStep) {
   ExpectHints(32124, 32125, 32126);
   ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(Symbols(), 0u);
+}
+
+// Shift held while the text is placed keeps it across the middle of what is measured; released,
+// the text follows the pointer again and the option is back as it was.
+TEST_F(DimensionTool, ShiftHoldsTheTextAcrossTheMiddleOfTheMeasurement) {
+  Activate(1);
+  ASSERT_FALSE(DimensionDirectionOn());
+  DragFrom({40, 120}, {200, 120});
+  ASSERT_EQ(m_tool.Step(), 2);
+  Move(150, 70);
+  testkit::KeyDown(VK_SHIFT);
+  testkit::PumpMessages();
+  EXPECT_TRUE(DimensionDirectionOn());
+  Move(160, 60);
+  EXPECT_EQ(GetDragState().current, (PointL{120, 60}));
+  Up(160, 60);
+  testkit::KeyUp(VK_SHIFT);
+  testkit::PumpMessages();
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CDimensionSymbol* made = MadeDimension();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->TextPos(), (PointL{120, 60}));
+  EXPECT_FALSE(DimensionDirectionOn());
 }
 
 TEST_F(DimensionTool, ItsKindPicksItsCursor) {

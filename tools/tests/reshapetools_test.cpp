@@ -522,6 +522,30 @@ TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
   }
 }
 
+// Between drags the current point follows the selected point under the pointer, and Curve
+// Reshape shows that point's controls; an unselected point does not become current.
+TEST_F(Reshape, TheCurrentPointFollowsTheSelectedPointUnderThePointer) {
+  AddPath({{20, 20}, {100, 20}, {100, 100}, {60, 140}, {40, 140}, {20, 100}},
+          {0, 0, 0, B, B, 0});
+  Use(m_curve);
+  Select({0, 3}, m_curve);
+  EXPECT_EQ(m_curve.currentMark, -1);
+  auto hover = [&](int32_t point) {
+    const PointL at = framework::GlobalMarkList().Position(static_cast<uint16_t>(MarkOf(point)));
+    Move(at.x + 30, at.y + 30);
+    Move(at.x, at.y);
+  };
+  hover(3);
+  EXPECT_EQ(m_curve.currentMark, MarkOf(3));
+  EXPECT_EQ(Kind(MarkOf(2)), RMARK_CONTROL);
+  EXPECT_EQ(Kind(MarkOf(4)), RMARK_CONTROL);
+  hover(0);
+  EXPECT_EQ(m_curve.currentMark, MarkOf(0));
+  EXPECT_EQ(Kind(MarkOf(2)), RMARK_CONTROL_HIDDEN);
+  hover(6);
+  EXPECT_EQ(m_curve.currentMark, MarkOf(0));
+}
+
 TEST_F(Reshape, AMouseDragThatMovesNothingCommitsNothingAndSelectsThePoint) {
   AddPath(kSquare, kSquareKinds);
   Use(m_point);

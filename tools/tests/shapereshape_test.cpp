@@ -10,6 +10,7 @@
 #include "document/undohistory.h"
 #include "framework/statusline.h"
 #include "platform/module.h"
+#include "tools/dimensiontool.h"
 #include "tools/reshapetools.h"
 #include "tools/tests/creationviewfixture.h"
 
@@ -249,6 +250,22 @@ TEST_F(DimensionReshape, ADraggedPointMovesThatPointOfTheDimension) {
   Wait(GetDoubleClickTime() + 10);
   made = dynamic_cast<const document::CDimensionSymbol*>(Made());
   EXPECT_EQ(made->GetAnchor1(), (PointL{80, 100}));
+  ShapeOptionsContext().creationOptions = 0;
+  // Shift during a drag of the text point holds it across the middle of the measured points.
+  ASSERT_FALSE(DimensionDirectionOn());
+  Move(150, 90);
+  Move(120, 60);
+  Down(120, 60);
+  Move(140, 50);
+  Key(VK_SHIFT, true);
+  EXPECT_TRUE(DimensionDirectionOn());
+  Move(200, 40);
+  Up(200, 40);
+  Key(VK_SHIFT, false);
+  Wait(GetDoubleClickTime() + 10);
+  made = dynamic_cast<const document::CDimensionSymbol*>(Made());
+  EXPECT_EQ(made->TextPos(), (PointL{181, 35}));
+  DimensionOptionsWord() = 0;
   view.SetTool(&m_idle, 0);
   EXPECT_EQ(GetReshapeState().wireframeForbidden, 0);
   ASSERT_EQ(m_history.Undo(), 1);

@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "app/editcommands.h"
+#include "document/metafilesymbol.h"
+#include "document/textsymbol.h"
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 #include "text/editselection.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
 #include "textengine/textlayout.h"
 #include "textengine/upcalls.h"
 #include "tools/tests/texttoolsprogram.h"
@@ -178,6 +182,81 @@ TEST_F(SpellingProgram, YesGoesOnWithEveryTextOfTheDrawing) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"tset", "teh", "tset"}));
   EXPECT_EQ(Record().endMessageHelp, kWholeDrawingDetail);
   EXPECT_EQ(Records(kUndoSpellCheck), 0);
+}
+
+// The texts of a grouped picture, in their order.
+std::vector<std::string> PictureTexts(const document::CSymbol* picture) {
+  std::vector<std::string> out;
+  const auto* members = document::GetGroupMembers(picture);
+  if (!members) return out;
+  using List = document::SharedList<document::CSymbol>;
+  for (auto pos = members->GetHeadPosition(); pos; pos = List::Next(pos)) {
+    const auto* symbol = dynamic_cast<const document::CTextSymbol*>(List::GetAt(pos));
+    const text::CTextBlock* block = symbol ? text::AsTextBlock(symbol->Block()) : nullptr;
+    std::string content;
+    if (block) text::GetSymbolPlainText(block->Layout(), content, block->Record());
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
+    out.push_back(content);
+  }
+  return out;
+}
+
+// The texts of a selected picture are checked one by one; a change is one undo step that puts
+// the picture back as it was.
+TEST_F(SpellingProgram, TheTextsOfASelectedPictureAreCheckedOneByOne) {
+  StartTyping(60, 60);
+  Type("teh");
+  Leave();
+  StartTyping(60, 200);
+  Type("tset");
+  Leave();
+  Command(app::EDIT_SELECT_ALL);
+  Command(app::EDIT_GROUP);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  ASSERT_EQ(Layer().GetHeadPosition()->data->Type(), document::SYMTYPE_METAFILE);
+  const std::vector<std::string> before = PictureTexts(Layer().GetHeadPosition()->data.Get());
+  ASSERT_EQ(before.size(), 2u);
+  Answers()["teh"] = {SPELL_CHANGE, "the"};
+  SpellCheckEditedText(Record());
+  EXPECT_EQ(Shown().size(), 2u);
+  std::vector<std::string> after = before;
+  for (std::string& t : after)
+    if (t == "teh") t = "the";
+  EXPECT_EQ(PictureTexts(Layer().GetHeadPosition()->data.Get()), after);
+  EXPECT_EQ(Records(kUndoSpellCheck), 1);
+  // The selection holds the checked picture.
+  EXPECT_EQ(document::GetFirst(framework::GetActiveToolView()->selection),
+            Layer().GetHeadPosition()->data.Get());
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(PictureTexts(Layer().GetHeadPosition()->data.Get()), before);
+}
+
+// Without a selection the whole drawing is checked, the picture's texts among it.
+TEST_F(SpellingProgram, TheWholeDrawingChecksTheTextsOfItsPictures) {
+  StartTyping(60, 60);
+  Type("teh");
+  Leave();
+  StartTyping(60, 200);
+  Type("good");
+  Leave();
+  Command(app::EDIT_SELECT_ALL);
+  Command(app::EDIT_GROUP);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  ASSERT_EQ(Layer().GetHeadPosition()->data->Type(), document::SYMTYPE_METAFILE);
+  const std::vector<std::string> before = PictureTexts(Layer().GetHeadPosition()->data.Get());
+  std::vector<std::string> after = before;
+  for (std::string& t : after)
+    if (t == "teh") t = "the";
+  framework::CToolView* view = framework::GetActiveToolView();
+  view->selection.Clear();
+  view->selection.Commit();
+  Answers()["teh"] = {SPELL_CHANGE, "the"};
+  SpellCheckEditedText(Record());
+  EXPECT_NE(after, before);
+  EXPECT_EQ(PictureTexts(Layer().GetHeadPosition()->data.Get()), after);
+  EXPECT_EQ(Records(kUndoSpellCheck), 1);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(PictureTexts(Layer().GetHeadPosition()->data.Get()), before);
 }
 
 // A dialog that shows the word but never answers, or is gone: the wait gives up and the

@@ -8,6 +8,8 @@
 
 #include "app/ribbons.h"
 #include "document/rectshape.h"
+#include "document/selection.h"
+#include "document/groupsymbol.h"
 #include "framework/statusline.h"
 #include "platform/testkit/testkit.h"
 #include "tools/ribbontool.h"
@@ -114,6 +116,42 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
   // Another tool takes the ribbon away.
   Command(1291);
   EXPECT_FALSE(Ribbon());
+}
+
+// Convert To Curves from the menu with the Warp tool on an enveloped rectangle: the warp goes into a path, the tool
+// then edits a symbol without an envelope.
+TEST_F(WarpProgram, ToCurvesPutsTheEnvelopeIntoThePath) {
+  AddSelectedRectangle();
+  framework::CToolView* view = framework::GetActiveToolView();
+  const document::CSymbol* symbol = document::GetFirst(view->selection);
+  ASSERT_NE(symbol, nullptr);
+  geometry::TransformRecord warped;
+  auto envelope = std::make_unique<geometry::MeshWarp>();
+  envelope->patchesAcross = envelope->patchesDown = 1;
+  envelope->cubic = 1;
+  ASSERT_TRUE(geometry::InitMeshWarpFromRect({200, 200, 2200, 1400}, *envelope));
+  envelope->At(3, 0) = {2600, 0};
+  warped.warps.entries.push_back(std::move(envelope));
+  const_cast<document::CSymbol*>(symbol)->SetTransform(warped);
+  view->selection.Commit();
+  Command(1545);
+  auto* tool = dynamic_cast<CWarpTool*>(framework::GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(tool->HasEnvelope());
+  Command(536);
+  symbol = document::GetFirst(view->selection);
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_EQ(document::GetShapeOfShapeSymbol(symbol)->ShapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(symbol->GetTransform()));
+  EXPECT_NEAR(symbol->GetBounds().right, 2600, 4);
+  EXPECT_NEAR(symbol->GetBounds().top, 0, 4);
+  EXPECT_EQ(framework::GetCurrentTool(), tool);
+  EXPECT_FALSE(tool->HasEnvelope());
+  // Undo reaches the history with the tool current.
+  Command(512);
+  symbol = document::GetFirst(view->selection);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_TRUE(geometry::TransformHasExtras(symbol->GetTransform()));
 }
 
 TEST_F(WarpProgram, TheEditRibbonsToolButtonsMakeTheToolsOfItsTableCurrent) {
