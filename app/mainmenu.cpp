@@ -8,8 +8,11 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
+#include "app/transformdialog.h"
+#include "dialogs/transformsteps.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
+#include "foundation/measuresettings.h"
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
@@ -295,6 +298,14 @@ void SetFirstToolStates() {
 }
 
 void InitForums() {
+  // The application's units from the locale and the profile: inches or centimeters by
+  // [intl] iMeasure until a drawing brings its rulers' units. Every units record that
+  // follows the application's takes them over.
+  foundation::InitUnitsFromLocale(foundation::CInheritedSettings::RootUnitsSettings());
+  // Steps kept from an earlier run of the program object are dropped unless the Transform
+  // dialog is open and shows them.
+  const CTransformDialog* transform = GetTransformDialog();
+  if (!transform || !transform->m_hWnd) dialogs::TransformStepList().clear();
   SetFirstToolStates();
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;

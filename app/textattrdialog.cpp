@@ -234,9 +234,9 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
   m_indent.SetMeasureRange(0, -2147483647, 2147483647);
   m_left.SetMeasureRange(0, 0, 2147483647);
   m_right.SetMeasureRange(0, 0, 2147483647);
-  m_leading.SetMeasureRange(0, 0, 2147483647);
-  m_before.SetMeasureRange(0, 0, 2147483647);
-  m_after.SetMeasureRange(0, 0, 2147483647);
+  // Spacing: leading -500 to 3000 points, the space before and after a paragraph 1000 points
+  // either way.
+  dialogs::InitTextSpinnerRanges(m_leading, m_before, m_after);
   // Tab Stops.
   CheckRadioButton(m_hWnd, TEXTDLG_FLUSH_LEFT, TEXTDLG_FLUSH_LEFT + 3, TEXTDLG_FLUSH_LEFT);
   for (uint16_t id = TEXTDLG_FLUSH_LEFT; id <= TEXTDLG_FLUSH_LEFT + 3; ++id)

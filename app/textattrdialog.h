@@ -137,6 +137,9 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   bool BackgroundPicked() const { return m_backgroundPicked; }
   // Runs the fill picker over the swatch's fill; OK makes its fill the background shown.
   void PickBackground();
+  dialogs::CMeasureValue& LeadingField() { return m_leading; }
+  dialogs::CMeasureValue& SpaceBeforeField() { return m_before; }
+  dialogs::CMeasureValue& SpaceAfterField() { return m_after; }
   attrdialogs::CAttrValueControl& Typeface() { return m_typeface; }
 
  private:
