@@ -28,6 +28,7 @@
 #include "graphics/marklist.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"
+#include "nativefile/drawingfile.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
@@ -495,6 +496,28 @@ TEST_F(Reshape, ACommitKeepsARotatedSymbolsRotation) {
   EXPECT_NEAR(moved.x, page.x + 5, 1);
   EXPECT_NEAR(moved.y, page.y, 1);
   EXPECT_EQ(SelectedPath()->GetPoint(0), kPolyline[0]);
+}
+
+// The drawing file after a reshape: Undo writes the bytes from before it, Redo the committed
+// ones.
+TEST_F(Reshape, TheReshapedDrawingWritesTheSameBytesAfterUndoAndRedo) {
+  testkit::FreshHome();
+  auto written = [this]() {
+    EXPECT_NE(nativefile::WriteDrawingFileAs(m_drawing, "C:\\RESHAPED.IK4", 0), 0);
+    return testkit::ReadHostFile(testkit::HostPath("C:\\RESHAPED.IK4"));
+  };
+  AddPath(kPolyline, {});
+  const std::string plain = written();
+  Use(m_point);
+  DragMark(m_point, MarkOf(2), {5, 7});
+  const std::string committed = written();
+  ASSERT_FALSE(committed.empty());
+  EXPECT_NE(committed, plain);
+  ASSERT_EQ(PointsOf(*SelectedPath()), (std::vector<PointL>{{20, 20}, {100, 20}, {105, 107}}));
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(written(), plain);
+  ASSERT_EQ(m_history.Redo(), 1);
+  EXPECT_EQ(written(), committed);
 }
 
 TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
