@@ -497,9 +497,12 @@ void CReshapeToolBase::Attach() {
     SetSelectAllHint(true);
     ShowReshapeRibbon(true);
   }
+  FollowWireframeSwitch();
 }
 
 void CReshapeToolBase::Detach() {
+  // Outside reshaping every symbol draws as itself.
+  FollowWireframeSwitch(true);
   if (m_attached) {
     m_attached = false;
     SetSelectAllHint(false);
@@ -555,7 +558,24 @@ void CReshapeToolBase::PrepareEditEntries(int16_t flag) {
   currentMark = currentFirstMark = prevControl = nextControl = -1;
   m_pointType = 0;
   PublishReshapeRibbonState(this);
+  FollowWireframeSwitch();
   RepaintView(View());
+}
+
+void CReshapeToolBase::FollowWireframeSwitch(bool leaving) {
+  const ReshapeState& st = State();
+  const CSymbol* single = GetSingleSelectedSymbol(Selection());
+  const bool on = !leaving && st.wireframe && !st.wireframeForbidden && single &&
+                  document::GetShapeOfShapeSymbol(single);
+  const CSymbol* wanted = on ? single : nullptr;
+  const CSymbol* shown = document::WireframeSymbol();
+  if (wanted == shown) return;
+  // The area of the symbol that stops and of the one that starts drawing as a wireframe.
+  BoundsL area = geometry::kEmptyBounds;
+  if (shown) area = shown->GetBounds();
+  document::SetWireframeSymbol(wanted);
+  if (wanted) (void)geometry::UnionBounds(area, wanted->GetBounds(), area);
+  if (View() && !geometry::IsRectEmptyL(area)) View()->InvalidateChangedArea(area, 0);
 }
 
 const CShape* CReshapeToolBase::EditableShape(const CSymbol* symbol,
@@ -786,6 +806,7 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
       State().wireframe = State().wireframe ? 0 : 1;
       (void)nativefile::WriteSettingValue(kWireframeSection, kWireframeKey, State().wireframe,
                                           nativefile::GetProfileDocument());
+      FollowWireframeSwitch();
       ReshapeRibbonState().NotifyChange(nullptr);
       return 1;
     }
@@ -1494,6 +1515,8 @@ void CommitReshape(CReshapeToolBase* tool, int16_t recordUndo, uint16_t textId) 
   }
   RefreshMarkPoints();
   if (view) view->ResumeSelectionMarks(handle);
+  // The committed symbol (a new one after the change) goes on drawing as a wireframe.
+  tool->FollowWireframeSwitch();
   document::ActiveViewContext().NotifyChange(tool);
   RepaintView(view);
 }

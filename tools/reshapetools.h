@@ -147,6 +147,9 @@ class CReshapeToolBase : public CTool {
   // The point type command the tool holds (0 or 1541-1544).
   int16_t PointType() const { return m_pointType; }
   void SetPointType(int16_t type) { m_pointType = type; }
+  // With the Reshape Wireframe switch on (and not forbidden) the selected shape symbol draws
+  // as a wireframe; otherwise, and when leaving, no symbol does. The changed area repaints.
+  void FollowWireframeSwitch(bool leaving = false);
   // The shape the tool edits of the symbol, and the transform that takes it to the page: a
   // shape symbol's shape under its transform; null for anything else.
   virtual const document::CShape* EditableShape(const document::CSymbol* symbol,

@@ -27,6 +27,7 @@
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
 #include "graphics/tests/enginesession.h"
+#include "graphics/stockattributes.h"
 #include "graphics/windowcontext.h"
 #include "nativefile/drawingfile.h"
 #include "platform/module.h"
@@ -518,6 +519,39 @@ TEST_F(Reshape, TheReshapedDrawingWritesTheSameBytesAfterUndoAndRedo) {
   EXPECT_EQ(written(), plain);
   ASSERT_EQ(m_history.Redo(), 1);
   EXPECT_EQ(written(), committed);
+}
+
+// With Reshape Wireframe on, the reshaped symbol draws as its outline alone (its fill goes),
+// also after a commit made it a new symbol; switched off, or the tool left, it draws filled.
+TEST_F(Reshape, TheWireframeSwitchDrawsTheReshapedSymbolAsItsOutline) {
+  const document::CSymbol* symbol = AddPath(kSquare, kSquareKinds);
+  const_cast<document::CSymbol*>(symbol)->SetAttr3(graphics::StockDarkGreyFill(), 0);
+  Use(m_point);
+  auto inside = [this]() {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    document::DrawLayerTop(m_ctx, *view.Page(), *view.CurrentLayer(), 99, 0);
+    const platform::RgbImage picture = Picture();
+    return picture.pixels[size_t(60) * size_t(picture.width) + 60];
+  };
+  const uint32_t filled = inside();
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY_CHECKED), 1);
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  const uint32_t outlined = inside();
+  EXPECT_NE(outlined, filled);
+  DragMark(m_point, MarkOf(2), {5, 0});
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  EXPECT_EQ(inside(), outlined);
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  EXPECT_EQ(inside(), filled);
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  Use(m_idle);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  EXPECT_EQ(inside(), filled);
+  GetReshapeState().wireframe = 0;
 }
 
 TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
