@@ -659,7 +659,7 @@ void CCatalogWindow::AddOrRenameSubject(bool rename) {
     const bool results = m_catalog.view.index == m_catalog.SubjectCount();
     if (rename && results) return;
     const std::string old = rename ? m_catalog.view.subject.name : std::string();
-    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old);
+    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old, !rename);
     if (!name) return;
     const int16_t found = m_catalog.FindSubject(*name);
     if (found < 0 && !rename) {
