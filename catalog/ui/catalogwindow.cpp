@@ -84,6 +84,28 @@ CCatalogWindow::~CCatalogWindow() {
 
 foundation::CatalogSettingsFile& CCatalogWindow::Settings() { return m_manager.Settings(); }
 
+int16_t CCatalogWindow::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framework::CEventRouter* sender) {
+  return CatalogCommandHandleEvent(id, code, control, sender);
+}
+
+int16_t CCatalogWindow::CatalogCommandHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                  framework::CEventRouter* sender) {
+  m_busy = false;
+  if (code != EVT_EXECUTE) return 1;
+  if (m_running) return 0;
+  m_running = true;
+  int16_t answer = 0;
+  if (m_hWnd) {
+    answer = RunCatalogCommand(id, code);
+  } else {
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    answer = CQmModelessDialog::HandleEvent(id, code, control, sender);
+    SetErrorMode(mode);
+  }
+  m_running = false;
+  return answer;
+}
+
 int16_t CCatalogWindow::OnInitDialog(HWND focus) {
   m_busy = true;
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
@@ -133,6 +155,7 @@ void CCatalogWindow::InitCatalogWindow() {
     ReopenCatalog();
   }
   m_fileView = Settings().ReadInt(kManagerSection, kKeyFileView, 0) == 1;
+  if (PlacementState() == dialogs::PLACEMENT_FOUND) BringOntoScreen();
   m_thumbnails = Settings().ReadInt(kManagerSection, kKeyAutoThumbs, 0) != 1;
   m_menu = GetMenu(m_hWnd);
   PostMessage(m_hWnd, WM_COMMAND, CATCMD_THUMBNAILS, 0);
@@ -142,6 +165,23 @@ void CCatalogWindow::InitCatalogWindow() {
   (void)FillSubjectList(false, true, -1);
   SwitchView(m_fileView);
   (void)UpdateSelection();
+}
+
+void CCatalogWindow::BringOntoScreen() {
+  if (!m_hWnd) return;
+  HDC screen = GetDC(0);
+  const int width = GetDeviceCaps(screen, HORZRES), height = GetDeviceCaps(screen, VERTRES);
+  ReleaseDC(0, screen);
+  RECT r;
+  GetWindowRect(m_hWnd, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (r.right > width && w < width) r.left = width - w;
+  if (r.bottom > height && h < height) r.top = height - h;
+  if (r.left < 0) r.left = 0;
+  if (r.top < 0) r.top = 0;
+  r.right = std::min(r.left + w, width);
+  r.bottom = std::min(r.top + h, height);
+  SetWindowPos(m_hWnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU CCatalogWindow::PopupByItem(uint16_t firstId) const {
@@ -659,7 +699,7 @@ void CCatalogWindow::AddOrRenameSubject(bool rename) {
     const bool results = m_catalog.view.index == m_catalog.SubjectCount();
     if (rename && results) return;
     const std::string old = rename ? m_catalog.view.subject.name : std::string();
-    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old);
+    const std::optional<std::string> name = m_nameDialog.AskSubjectName(old, !rename);
     if (!name) return;
     const int16_t found = m_catalog.FindSubject(*name);
     if (found < 0 && !rename) {

@@ -67,6 +67,14 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
                  CCatalogSelectionProps& selection);
   ~CCatalogWindow() override;
 
+  // The window object as a command: see CatalogCommandHandleEvent.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  // Every code but EVT_EXECUTE answers 1. EVT_EXECUTE goes to the window's commands while the
+  // window is there, else it makes and shows the window with critical-error boxes off; a
+  // command that comes while one runs answers 0.
+  int16_t CatalogCommandHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                    framework::CEventRouter* sender);
   int16_t OnInitDialog(HWND focus) override;
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;
@@ -75,6 +83,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
 
   // --- set-up ------------------------------------------------------------------------
   void InitCatalogWindow();
+  // A window placed where it was last (placement found) is brought wholly onto the screen.
+  void BringOntoScreen();
   void BuildCatalogMenu();
   void UpdateCatalogMenu();
   void ReopenCatalog();
@@ -177,6 +187,7 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   ViewListener m_viewListener{*this};
   framework::EventMapEntry m_map[2];
   bool m_busy = false;
+  bool m_running = false;
   bool m_stateSaved = false;
   bool m_fileView = false;
   bool m_thumbnails = false;

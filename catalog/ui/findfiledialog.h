@@ -26,8 +26,8 @@ enum : uint16_t {
   FINDDLG_COUNT = 19,
   FINDDLG_FOUND = 20,
 };
-inline constexpr uint16_t kSearchCompletedMessage = 28708;  // "Search completed.  %i file(s) found."
-inline constexpr uint16_t kTooManyFilesMessage = 28713;
+inline constexpr uint16_t kSearchCompletedMessage = 20540;  // "Search completed.  %i file(s) found."
+inline constexpr uint16_t kTooManyFilesMessage = 20541;
 // The most files a search lists, and the longest directory it enters.
 inline constexpr size_t kMaxFilesFound = 32765;
 inline constexpr size_t kSearchDirectoryLimit = 67;

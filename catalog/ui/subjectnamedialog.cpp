@@ -1,5 +1,7 @@
 #include "catalog/ui/subjectnamedialog.h"
 
+#include "quilmar.h"
+
 namespace catalog {
 
 CSubjectNameDialog::CSubjectNameDialog() : CQmModalDialog(kSubjectNameTemplate, &m_map[1], 0x22, 0) {
@@ -8,7 +10,8 @@ CSubjectNameDialog::CSubjectNameDialog() : CQmModalDialog(kSubjectNameTemplate, 
   m_map[1].target = &m_commands;
 }
 
-std::optional<std::string> CSubjectNameDialog::AskSubjectName(const std::string& initialText) {
+std::optional<std::string> CSubjectNameDialog::AskSubjectName(const std::string& initialText, bool addHint) {
+  m_addHint = addHint;
   m_initial = initialText.substr(0, kSubjectNameLimit);
   m_result.clear();
   if (DoModal(kSubjectNameTemplate, nullptr, nullptr) != IDOK || m_result.empty()) return std::nullopt;
@@ -22,6 +25,10 @@ int16_t CSubjectNameDialog::OnInitDialog(HWND focus) {
   SetWindowText(edit, m_initial.c_str());
   SendMessage(edit, EM_SETMODIFY, FALSE, 0);
   EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
+  if (m_addHint)
+    QMSETHELPHINT(m_hWnd, 0, kAddSubjectHelp, kAddSubjectHint);
+  else
+    QMSETHELPHINT(m_hWnd, 0, kSubjectNameHelp, kSubjectNameHint);
   SetFocus(edit);
   return answer;
 }

@@ -14,13 +14,19 @@ namespace catalog {
 inline constexpr uint16_t kSubjectNameTemplate = 1006;
 inline constexpr uint16_t kSubjectNameEdit = 11;
 inline constexpr int16_t kSubjectNameLimit = 79;
+// The dialog's help values and hints: the template's, and those of Add Subject.
+inline constexpr uint16_t kSubjectNameHelp = 30170;
+inline constexpr uint16_t kAddSubjectHelp = 30171;
+inline constexpr uint16_t kSubjectNameHint = 32643;
+inline constexpr uint16_t kAddSubjectHint = 32600;
 
 class CSubjectNameDialog : public dialogs::CQmModalDialog {
  public:
   CSubjectNameDialog();
 
-  // Runs the dialog over the initial text; the name, or nothing on Cancel.
-  std::optional<std::string> AskSubjectName(const std::string& initialText);
+  // Runs the dialog over the initial text; the name, or nothing on Cancel. With addHint (Add
+  // Subject) the dialog's hint asks for the name of the new subject.
+  std::optional<std::string> AskSubjectName(const std::string& initialText, bool addHint = false);
 
   int16_t OnInitDialog(HWND focus) override;
 
@@ -35,6 +41,7 @@ class CSubjectNameDialog : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[2];
   std::string m_initial;
   std::string m_result;
+  bool m_addHint = false;
 };
 
 // The text prompt (template 1008): a question and an answer of at most 119 characters, as the

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint16_t kFirstId = 29952, kLastId = 32638;
+constexpr uint16_t kFirstId = 29952, kLastId = 32655;
 // Below the range, in two blocks of their own: the hints of the object dialogs, which those
 // dialogs' templates name.
 constexpr uint16_t kFirstObjectHint = 10200, kLastObjectHint = 10217;
@@ -108,17 +108,17 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  EXPECT_EQ(count, 1539);
+  EXPECT_EQ(count, 1587);
   EXPECT_EQ(objectHints, 18);
   EXPECT_EQ(longest, 107u);
   EXPECT_EQ(tilde, 352);
   EXPECT_EQ(caret, 58);
   EXPECT_EQ(semicolon, 32);
-  EXPECT_EQ(plain, 1097);
+  EXPECT_EQ(plain, 1145);
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
-  EXPECT_EQ(blocks, 117 + 2 + 3);
+  EXPECT_EQ(blocks, 118 + 2 + 3);
   // A caller's buffer takes what fits, terminated.
   char small[8];
   std::fill(std::begin(small), std::end(small), 'x');
@@ -233,7 +233,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1557 strings in 122 blocks: 352 tilde, 58 caret, 32 semicolon, 1115 "
+  EXPECT_NE(out.find("\n1605 strings in 123 blocks: 352 tilde, 58 caret, 32 semicolon, 1163 "
                      "plain; longest 107\n"),
             std::string::npos);
 }

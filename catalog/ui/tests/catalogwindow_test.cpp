@@ -8,6 +8,7 @@
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/subjectnamedialog.h"
 #include "catalog/ui/tests/catalogprogram.h"
+#include "dialogs/dialogplacement.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 
@@ -61,6 +62,46 @@ TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
   GetWindowRect(Cells(), &cells);
   EXPECT_EQ(cells.right - cells.left, client.right);
   EXPECT_EQ(cells.bottom - cells.top, client.bottom);
+}
+
+TEST_F(CatalogWindowProgram, AsACommandTheWindowRunsItsOwnCommandsOnceOpen) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  CCatalogWindow& window = *manager->window;
+  EXPECT_EQ(window.HandleEvent(CATCMD_SWITCH_VIEW, framework::EVT_QUERY, nullptr, nullptr), 1);
+  EXPECT_FALSE(window.FileView());
+  EXPECT_EQ(window.HandleEvent(CATCMD_SWITCH_VIEW, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_TRUE(window.FileView());
+}
+
+TEST_F(CatalogWindowProgram, AWindowPlacedPartlyOffTheScreenComesBackOntoIt) {
+  MakeCatalog({{"Shapes", {}}});
+  Open();
+  RECT first;
+  GetWindowRect(Window(), &first);
+  const int w = first.right - first.left, h = first.bottom - first.top;
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  Command(kClipArtCommand);
+  const struct {
+    RECT kept;
+    POINT expected;
+  } cases[] = {
+      {{int16_t(screenW - 40), int16_t(screenH - 30), int16_t(screenW - 40 + w), int16_t(screenH - 30 + h)},
+       {int16_t(screenW - w), int16_t(screenH - h)}},
+      {{-50, -20, int16_t(w - 50), int16_t(h - 20)}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    RECT kept = c.kept;
+    ASSERT_EQ(dialogs::DialogPlacementStore(&kept, kCatalogWindowTemplate, 1), 1);
+    Open();
+    RECT r;
+    GetWindowRect(Window(), &r);
+    EXPECT_EQ(r.left, c.expected.x);
+    EXPECT_EQ(r.top, c.expected.y);
+    EXPECT_EQ(r.right - r.left, w);
+    EXPECT_EQ(r.bottom - r.top, h);
+    Command(kClipArtCommand);
+  }
 }
 
 TEST_F(CatalogWindowProgram, RecentSubjectsFillTheMenuAndTheChosenOneComesFirst) {
