@@ -171,6 +171,53 @@ TEST_F(FileDialogsTest, OptionsFindOpensTheFilePickedFromTheFilesFound) {
             "C:\\FINDS\\DEEP\\FOUND1.IK4");
 }
 
+// Options > Find in File > Save As saves the drawing under the file picked, after the
+// question of a file that exists; Cancel keeps the file as it was.
+TEST_F(FileDialogsTest, OptionsFindSavesUnderThePickedFileAfterTheQuestion) {
+  std::filesystem::create_directories(testkit::DriveC("FINDS"));
+  ASSERT_TRUE(NewWindow());
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &AnswerAndGoOn;
+  foundation::SetUpcalls(calls);
+  g_onAsked = [](const std::string& text) {
+    // Kept: Save As stays open after the Find, and Escape closes it.
+    if (text.rfind("File ", 0) == 0 && g_answer == IDCANCEL) testkit::KeyPress(VK_ESCAPE);
+    if (text.rfind("Search completed.", 0) != 0) return;
+    testkit::Chord({VK_MENU}, 'F');
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  const struct {
+    int16_t answer;
+    bool saved;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("FINDS/OLD.IK4"), "x"));
+    g_asked.clear();
+    g_answer = c.answer;
+    PostMessage(frame, WM_COMMAND, kSaveAsCommandId, 0);
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\finds\\");
+    testkit::KeyPress(VK_RETURN);
+    testkit::Chord({VK_MENU}, 'O');
+    testkit::KeyPress('F');
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("old.ik4");
+    testkit::Chord({VK_MENU}, 'S');
+    PumpThroughTheApplicationForTests();
+    std::vector<std::string> texts;
+    for (const Asked& a : g_asked) texts.push_back(a.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                               "File C:\\FINDS\\OLD.IK4 already exists.  Overwrite?"}))
+        << c.answer;
+    EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\FINDS\\OLD.IK4")) != "x", c.saved)
+        << c.answer;
+  }
+  g_onAsked = nullptr;
+  EXPECT_EQ(DocumentWindowList().back()->Document()->Drawing()->FileName(),
+            "C:\\FINDS\\OLD.IK4");
+}
+
 TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {
   CMDIChildFrame* window = NewWindow();
   ASSERT_TRUE(window);
