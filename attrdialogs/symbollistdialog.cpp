@@ -37,7 +37,9 @@ void TakeTitles(dialogs::CListSymbolsDialog* dialog, SymbolList& list) {
 
 }  // namespace
 
-CSymbolListFileDialog::CSymbolListFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {}
+CSymbolListFileDialog::CSymbolListFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {
+  SetFindDialog(&m_find);
+}
 
 int16_t CSymbolListFileDialog::FillTypeList() {
   SetSection("SymbolListFileDialogs");
