@@ -155,8 +155,13 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   void ReadMargins();
   void ReadSpacing();
   void ReadTabs();
+  // The Spacing page's own controls: Default shows the automatic leading in the field, Use
+  // Drop Caps enables the height, the complement of Default hands the focus to the field, and a
+  // leading typed or stepped turns Default off. True when the event was taken.
+  bool LineSpacingControlHandler(uint16_t id, uint16_t code);
   void ShowBackground();
   void DrawBackground(const DRAWITEMSTRUCT& item);
+  void DrawTabItem(const DRAWITEMSTRUCT& item);
   int16_t DrawItem(const DRAWITEMSTRUCT& item);
   void Follow(bool on);
 
