@@ -108,9 +108,6 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
 
   dialogs::CMeasureValue& SizeField() { return m_size; }
   dialogs::CMeasureValue& TabPosition() { return m_tabPosition; }
-  dialogs::CMeasureValue& LeadingField() { return m_leading; }
-  dialogs::CMeasureValue& SpaceBeforeField() { return m_before; }
-  dialogs::CMeasureValue& SpaceAfterField() { return m_after; }
   attrdialogs::CAttrValueControl& Typeface() { return m_typeface; }
 
  private:
