@@ -8,8 +8,6 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
-#include "app/transformdialog.h"
-#include "dialogs/transformsteps.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "foundation/measuresettings.h"
@@ -302,10 +300,7 @@ void InitForums() {
   // [intl] iMeasure until a drawing brings its rulers' units. Every units record that
   // follows the application's takes them over.
   foundation::InitUnitsFromLocale(foundation::CInheritedSettings::RootUnitsSettings());
-  // Steps kept from an earlier run of the program object are dropped unless the Transform
-  // dialog is open and shows them.
-  const CTransformDialog* transform = GetTransformDialog();
-  if (!transform || !transform->m_hWnd) dialogs::TransformStepList().clear();
+  DropUnusedTransformSteps();
   SetFirstToolStates();
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;

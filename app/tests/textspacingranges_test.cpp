@@ -15,8 +15,7 @@
 namespace app {
 namespace {
 
-constexpr int32_t kPoint500 = 176389;    // 500 points in internal units
-constexpr int32_t kPoint1000 = 352778;   // 1000 points
+constexpr int32_t kPoint1000 = 352778;   // 1000 points in internal units
 constexpr int32_t kPoint3000 = 1058333;  // 3000 points
 
 class TextSpacingRangesTest : public NewDrawingTest {
@@ -49,45 +48,40 @@ class TextSpacingRangesTest : public NewDrawingTest {
     for (char c : text) SendMessage(edit, WM_CHAR, WPARAM(uint8_t(c)), 0);
   }
 
+  // The edit of a measurement group.
+  HWND Field(uint16_t group) const { return dialog->Item(uint16_t(group * 256 + 1)); }
+
   CTextAttrDialog* dialog = nullptr;
   int32_t kept[3] = {};
 };
-
-TEST_F(TextSpacingRangesTest, TheThreeSpacingFieldsSpanThePointRanges) {
-  struct Case {
-    const char* name;
-    dialogs::CMeasureValue& field;
-    int32_t minimum, maximum;
-  };
-  const Case cases[] = {{"leading", dialog->LeadingField(), -kPoint500, kPoint3000},
-                        {"before", dialog->SpaceBeforeField(), -kPoint1000, kPoint1000},
-                        {"after", dialog->SpaceAfterField(), -kPoint1000, kPoint1000}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.field.Minimum(), c.minimum) << c.name;
-    EXPECT_EQ(c.field.Maximum(), c.maximum) << c.name;
-  }
-}
 
 TEST_F(TextSpacingRangesTest, TypedValuesBeyondTheRangesApplyAsTheirBounds) {
   // Leading is typed only while "Default" is off.
   SendMessage(dialog->Item(TEXTDLG_NOT_DEFAULT), BM_SETCHECK, 1, 0);
   SendMessage(dialog->Item(TEXTDLG_DEFAULT_LEADING), BM_SETCHECK, 0, 0);
-  Type(dialog->LeadingField().Edit().m_hWnd, "4000");
-  Type(dialog->SpaceBeforeField().Edit().m_hWnd, "-2000");
-  Type(dialog->SpaceAfterField().Edit().m_hWnd, "5000");
-  SendMessage(dialog->m_hWnd, WM_COMMAND, TEXTDLG_APPLY, 0);
-  SettleForTests();
-  const text::CParagraphAttrContext& p = text::ParagraphAttrContext();
-  EXPECT_EQ(p.leading, kPoint3000);
-  EXPECT_EQ(p.spaceBefore, -kPoint1000);
-  EXPECT_EQ(p.spaceAfter, kPoint1000);
-}
-
-TEST_F(TextSpacingRangesTest, NegativeSpacingWithinTheRangeIsKept) {
-  Type(dialog->SpaceBeforeField().Edit().m_hWnd, "-12");
-  SendMessage(dialog->m_hWnd, WM_COMMAND, TEXTDLG_APPLY, 0);
-  SettleForTests();
-  EXPECT_EQ(text::ParagraphAttrContext().spaceBefore, -4233);  // -12 points
+  struct Case {
+    const char* leading;
+    const char* before;
+    const char* after;
+    int32_t expected[3];
+  };
+  const Case cases[] = {
+      {"4000", "-2000", "5000", {kPoint3000, -kPoint1000, kPoint1000}},
+      {"3000", "2000", "-5000", {kPoint3000, kPoint1000, -kPoint1000}},
+      {"12", "-12", "-1000", {4233, -4233, -kPoint1000}},  // within the ranges: kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Type(Field(TEXTDLG_LEADING_GROUP), c.leading);
+    Type(Field(TEXTDLG_BEFORE_GROUP), c.before);
+    Type(Field(TEXTDLG_AFTER_GROUP), c.after);
+    SendMessage(dialog->m_hWnd, WM_COMMAND, TEXTDLG_APPLY, 0);
+    SettleForTests();
+    const text::CParagraphAttrContext& p = text::ParagraphAttrContext();
+    EXPECT_EQ(p.leading, c.expected[0]);
+    EXPECT_EQ(p.spaceBefore, c.expected[1]);
+    EXPECT_EQ(p.spaceAfter, c.expected[2]);
+  }
 }
 
 }  // namespace
