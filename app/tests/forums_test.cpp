@@ -7,9 +7,11 @@
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
 #include "dialogs/transformsteps.h"
+#include "document/dimensionunits.h"
 #include "foundation/measuresettings.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
+#include "graphics/lineends.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -65,6 +67,14 @@ TEST_F(ForumsTest, StepsKeptFromAnEarlierRunAreDroppedAtStart) {
   dialogs::TransformStepList().assign(2, step);
   Start();
   EXPECT_TRUE(dialogs::TransformStepList().empty());
+}
+
+TEST_F(ForumsTest, DimensionLinesHaveArrowsAtBothEndsBeforeTheDimensionRibbonIsShown) {
+  document::DimensionLineEnds().ClearObject();
+  Start();
+  const auto* ends = document::DimensionLineEnds().GetObjectAs<graphics::CLineEnds>();
+  ASSERT_NE(ends, nullptr);
+  EXPECT_TRUE(ends->Equals(graphics::CShapeLineEnds(1, 1)));
 }
 
 }  // namespace
