@@ -32,9 +32,12 @@ void CGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t 
 
 namespace {
 
+// An object, not a pointer to one made once: a library that loads and unloads the document
+// module (the rendering library's clients) must not leave it behind. The reshape tools
+// hand it back when they are left, so nothing is held at the end.
 foundation::SharedRef<CSymbol>& HeldWireframeSymbol() {
-  static auto* held = new foundation::SharedRef<CSymbol>();
-  return *held;
+  static foundation::SharedRef<CSymbol> held;
+  return held;
 }
 
 }  // namespace
