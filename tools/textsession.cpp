@@ -499,6 +499,15 @@ void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderCont
   ctx.PopTransform();
 }
 
+void ResetSessionContainer(TextEditSession& session) {
+  if (!session.view) return;
+  InvalidateContainerFeedback(*session.view, session);
+  // The block holds the new container: the session reads it from there.
+  RestartTextEdit(session);
+  session.shownBounds = SymbolBounds(session.symbol.Get());
+  InvalidateContainerFeedback(*session.view, session);
+}
+
 void EndTextEdit(TextEditSession& session) {
   app::CDrawView* view = session.view;
   document::CUndoManager* history = document::GetActiveHistory();

@@ -144,6 +144,10 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
 // over the view's picture under the text's transform; nothing for text edited in the Edit
 // Text dialog, text at a point, or text in a rectangle (its frame shows it).
 void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx);
+// After the edited block's container shape was replaced (the session still holding the old
+// one): the old outline's feedback goes, the session takes the block's new container, its
+// rectangle and the text's shown bounds are read again, and the new outline shows.
+void ResetSessionContainer(TextEditSession& session);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);

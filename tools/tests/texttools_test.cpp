@@ -25,6 +25,7 @@
 #include "tools/reshapetools.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/tests/texttoolsprogram.h"
+#include "tools/texthandles.h"
 #include "tools/textsession.h"
 
 namespace tools {
@@ -305,6 +306,47 @@ TEST_F(TextContainerProgram, TheShapesOutlineShowsInvertedWhileTheEditRuns) {
   app::PumpThroughTheProgram();
   Settle();
   EXPECT_EQ(testkit::ScreenArea(around).pixels, before.pixels);
+}
+
+// Stretching the shape a text is typed into moves the inverted outline with it: where the
+// edge was, the shape shows as drawn again.
+TEST_F(TextContainerProgram, TheOutlineFollowsAStretchedContainer) {
+  AddSelectedPath({{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000},
+                   {50000, 50000}});
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  ASSERT_NE(view, nullptr);
+  // A few pixels down the right edge, a quarter down.
+  const geometry::BoundsL at = view->WorldToDevice(geometry::BoundsL{150000, 75000, 150000, 75000});
+  const POINT p = testkit::ClientPoint(view->m_hWnd, at.left, at.top);
+  const RECT around{int16_t(p.x), int16_t(p.y - 3), int16_t(p.x + 1), int16_t(p.y + 4)};
+  InvalidateRect(view->m_hWnd, nullptr, FALSE);
+  Settle();
+  const platform::RgbImage before = testkit::ScreenArea(around);
+  Command(13);
+  auto* tool = static_cast<CTextTool*>(framework::GetCurrentTool());
+  ASSERT_NE(tool->Editor(), nullptr);
+  Settle();
+  ASSERT_NE(testkit::ScreenArea(around).pixels, before.pixels);
+  // The width marker stands at the container's top right.
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  geometry::PointL mark{0, 0};
+  bool found = false;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == kTextWidthMark) {
+      mark = marks.Position(i);
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  const geometry::BoundsL m = view->WorldToDevice(geometry::BoundsL{mark.x, mark.y, mark.x, mark.y});
+  const POINT q = testkit::ClientPoint(view->m_hWnd, m.left, m.top);
+  testkit::Drag(q.x, q.y, q.x + 40, q.y, 6);
+  Settle();
+  const geometry::BoundsL container = tool->Session()->container;
+  EXPECT_GT(container.right, 150000 + 1000);
+  EXPECT_EQ(testkit::ScreenArea(around).pixels, before.pixels);
+  testkit::KeyPress(VK_ESCAPE);
+  app::PumpThroughTheProgram();
+  Settle();
 }
 
 TEST_F(TextContainerProgram, WithoutASelectedShapeThePathAndShapeTextToolsAreUnavailable) {
