@@ -28,6 +28,7 @@
 #include "graphics/stockattributes.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
+#include "text/editattributes.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
@@ -351,6 +352,17 @@ void RestartTextEdit(TextEditSession& session) {
 
 namespace {
 
+// Set while the current text contexts take what the editor reports of the caret or the
+// selection.
+bool g_contextsFollowEdit = false;
+
+void FollowEditedAttributes(textengine::CTextLayout* layout, int16_t kind,
+                            const textengine::LayoutFeedback& what) {
+  g_contextsFollowEdit = true;
+  text::OnEditorAttributes(layout, kind, what);
+  g_contextsFollowEdit = false;
+}
+
 // The container outline's feedback pen: the line inverted, no fill.
 constexpr int16_t kContainerFeedbackPen = 10;
 
@@ -438,8 +450,10 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
       session.container = frame;
       EndTextEdit(session);
     } else {
-      if (textengine::CTextLayout* layout = session.editor->Layout())
+      if (textengine::CTextLayout* layout = session.editor->Layout()) {
         layout->m_redraw = &RedrawInView;
+        layout->m_feedback = &FollowEditedAttributes;
+      }
       session.shownBounds = frame;
       InvalidateShownFrames(*view, *session.block);
       InvalidateContainerFeedback(*view, session);
@@ -479,6 +493,10 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
                                     &b == typedInto, text::TextOwnColour(b),
                                     text::kTextFrameMargin);
   });
+}
+
+bool TextContextsFollowEdit() {
+  return g_contextsFollowEdit;
 }
 
 void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx) {

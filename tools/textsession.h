@@ -140,6 +140,10 @@ void KeepTextInView(TextEditSession& session);
 // picture (the text typed into in blue); nothing for text edited in the Edit Text dialog or
 // text that flows in no rectangle.
 void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx);
+// While an edit runs the editor reports what the caret or the selection has (after a click,
+// a move of the caret, typing), and the current text contexts follow: true while they take
+// such a report, which is no change for the edited text.
+bool TextContextsFollowEdit();
 // The outline of the edited text's path or shape, drawn inverted with the feedback pen 10
 // over the view's picture under the text's transform; nothing for text edited in the Edit
 // Text dialog, text at a point, or text in a rectangle (its frame shows it).

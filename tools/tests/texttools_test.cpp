@@ -18,6 +18,7 @@
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
 #include "text/styledtext.h"
+#include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
 #include "translate/helperdll.h"
@@ -202,6 +203,52 @@ TEST_F(TextToolsProgram, TypingIntoAnExistingTextIsOneStepAfterTheEdit) {
   // The step before it is the text's addition.
   Command(app::EDIT_UNDO);
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_ADD);
+}
+
+// The current text contexts follow the caret: moved back into plain text they show it
+// plain, moved on into the text typed after a change they show the change (the style flags
+// also on Home and End); following the caret records nothing and changes no text.
+TEST_F(TextToolsProgram, TheTextContextsFollowTheCaret) {
+  struct Case {
+    const char* what;
+    void (*set)();
+    int16_t (*get)();
+    bool homeAndEnd;
+  };
+  const Case cases[] = {
+      {"bold", [] { text::SetCharBold(1); }, [] { return text::CharAttrContext().bold; }, false},
+      {"small capitals", [] { text::SetSmallCaps(1); },
+       [] { return text::TextFlagsContext().smallCaps; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartTyping();
+    Type("ab");
+    c.set();
+    Type("cd");
+    ASSERT_EQ(EditedText(), "abcd");
+    EXPECT_EQ(c.get(), 1);
+    const size_t steps = History().Records().size();
+    for (int i = 0; i < 3; ++i) testkit::KeyPress(VK_LEFT);
+    Wait();
+    EXPECT_EQ(c.get(), 0);
+    for (int i = 0; i < 3; ++i) testkit::KeyPress(VK_RIGHT);
+    Wait();
+    EXPECT_EQ(c.get(), 1);
+    if (c.homeAndEnd) {
+      testkit::KeyPress(VK_HOME);
+      Wait();
+      EXPECT_EQ(c.get(), 0);
+      testkit::KeyPress(VK_END);
+      Wait();
+      EXPECT_EQ(c.get(), 1);
+    }
+    EXPECT_EQ(History().Records().size(), steps);
+    EXPECT_EQ(EditedText(), "abcd");
+    Leave();
+    Command(app::EDIT_SELECT_ALL);
+    Command(app::EDIT_DELETE);
+  }
 }
 
 TEST_F(TextToolsProgram, AnEditedTextEmptiedByTypingGoesInOneDeleteStep) {
