@@ -442,6 +442,13 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     text::SetCurrentTextEditor(session.editor.get());
     text::ForgetLastTextUndo();
     if (history) history->BeginUndoGroup();
+    if (session.editor && (session.flags & SESSION_IN_DIALOG) &&
+        !geometry::IsRectEmptyL(session.dialogRect)) {
+      const foundation::SharedRef<document::CShape> area(
+          foundation::TryNewShared<document::CRectShape>(session.dialogRect));
+      if (area) FlowTextIntoShape(*area, session);
+      session.container = SymbolBounds(session.symbol.Get());
+    }
     const BoundsL frame = SymbolBounds(session.symbol.Get());
     if (!session.editor) {
       EndTextEdit(session);
@@ -515,6 +522,15 @@ void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderCont
     ctx.SetRasterOp(rop);
   }
   ctx.PopTransform();
+}
+
+void FlowTextIntoShape(const document::CShape& shape, TextEditSession& session) {
+  text::CTextBlock* block = session.block;
+  if (!block || !block->EnsureLayout()) return;
+  if (!text::SetTextBlockFlowShape(&shape, nullptr, *block)) return;
+  (void)text::RecomposeTextBlock(*block);
+  if (session.symbol) const_cast<document::CSymbol*>(session.symbol.Get())->MarkModified();
+  RestartTextEdit(session);
 }
 
 void ResetSessionContainer(TextEditSession& session) {

@@ -152,6 +152,10 @@ void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderCont
 // one): the old outline's feedback goes, the session takes the block's new container, its
 // rectangle and the text's shown bounds are read again, and the new outline shows.
 void ResetSessionContainer(TextEditSession& session);
+// The edited text flows into the shape (the Edit Text dialog's view area): the shape becomes
+// its container and the text is composed in it again. The text keeps its alignment: its
+// content goes back into the drawing's text when the dialog ends.
+void FlowTextIntoShape(const document::CShape& shape, TextEditSession& session);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);
