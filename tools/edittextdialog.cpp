@@ -155,6 +155,19 @@ int16_t CEditTextDialog::OnInitDialog(HWND focus) {
     if (app::FitRectInView(box, fit, m_view))
       app::SetViewTransform(m_view, app::VIEWKIND_FITTED, fit);
   }
+  // The text flows in the view's area, a margin inside it (a text placed by a transform of
+  // its own, or set along a path, keeps its container).
+  BoundsL area = m_view.Visible();
+  geometry::NormalizeRect(area);
+  const text::CTextBlock* copied = BlockOf(m_copy.Get());
+  if (!geometry::IsRectEmptyL(area) && copied && !copied->IsPathText() &&
+      AllTransformsPlain(m_copy->GetTransform())) {
+    const int32_t mx = int32_t((int64_t(area.right) - area.left) / 20);
+    const int32_t my = int32_t((int64_t(area.bottom) - area.top) / 20);
+    const BoundsL text = m_copy->GetBounds();
+    m_session.dialogRect = {area.left + mx, geometry::IsRectEmptyL(text) ? area.top + my : text.top,
+                            area.right - mx, area.bottom - my};
+  }
   // The copy is the selection the plain text tool edits.
   m_view.selection.Clear();
   m_view.selection.SelectNode(0, m_page->LayerAt(0)->Symbols(),

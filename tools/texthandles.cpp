@@ -352,7 +352,7 @@ void TransformEditedText(const geometry::AffineMatrix& matrix, TextEditSession& 
     text::RecomposeTextBlock(*block);
   }
   if (session.symbol) document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session.symbol.Get()));
-  RestartTextEdit(session);
+  ResetSessionContainer(session);
   session.view->InvalidateChangedArea(session.symbol ? session.symbol->GetBounds() : BoundsL{}, 0);
 }
 

@@ -28,6 +28,7 @@
 #include "graphics/stockattributes.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
+#include "text/editattributes.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
@@ -351,6 +352,17 @@ void RestartTextEdit(TextEditSession& session) {
 
 namespace {
 
+// Set while the current text contexts take what the editor reports of the caret or the
+// selection.
+bool g_contextsFollowEdit = false;
+
+void FollowEditedAttributes(textengine::CTextLayout* layout, int16_t kind,
+                            const textengine::LayoutFeedback& what) {
+  g_contextsFollowEdit = true;
+  text::OnEditorAttributes(layout, kind, what);
+  g_contextsFollowEdit = false;
+}
+
 // The container outline's feedback pen: the line inverted, no fill.
 constexpr int16_t kContainerFeedbackPen = 10;
 
@@ -430,6 +442,13 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     text::SetCurrentTextEditor(session.editor.get());
     text::ForgetLastTextUndo();
     if (history) history->BeginUndoGroup();
+    if (session.editor && (session.flags & SESSION_IN_DIALOG) &&
+        !geometry::IsRectEmptyL(session.dialogRect)) {
+      const foundation::SharedRef<document::CShape> area(
+          foundation::TryNewShared<document::CRectShape>(session.dialogRect));
+      if (area) FlowTextIntoShape(*area, session);
+      session.container = SymbolBounds(session.symbol.Get());
+    }
     const BoundsL frame = SymbolBounds(session.symbol.Get());
     if (!session.editor) {
       EndTextEdit(session);
@@ -438,8 +457,10 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
       session.container = frame;
       EndTextEdit(session);
     } else {
-      if (textengine::CTextLayout* layout = session.editor->Layout())
+      if (textengine::CTextLayout* layout = session.editor->Layout()) {
         layout->m_redraw = &RedrawInView;
+        layout->m_feedback = &FollowEditedAttributes;
+      }
       session.shownBounds = frame;
       InvalidateShownFrames(*view, *session.block);
       InvalidateContainerFeedback(*view, session);
@@ -481,6 +502,10 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
   });
 }
 
+bool TextContextsFollowEdit() {
+  return g_contextsFollowEdit;
+}
+
 void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx) {
   if (!session.editor || !ShowsContainerFeedback(session)) return;
   if (!ctx.PushTransformRecord(session.transform)) return;
@@ -497,6 +522,24 @@ void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderCont
     ctx.SetRasterOp(rop);
   }
   ctx.PopTransform();
+}
+
+void FlowTextIntoShape(const document::CShape& shape, TextEditSession& session) {
+  text::CTextBlock* block = session.block;
+  if (!block || !block->EnsureLayout()) return;
+  if (!text::SetTextBlockFlowShape(&shape, nullptr, *block)) return;
+  (void)text::RecomposeTextBlock(*block);
+  if (session.symbol) const_cast<document::CSymbol*>(session.symbol.Get())->MarkModified();
+  RestartTextEdit(session);
+}
+
+void ResetSessionContainer(TextEditSession& session) {
+  if (!session.view) return;
+  InvalidateContainerFeedback(*session.view, session);
+  // The block holds the new container: the session reads it from there.
+  RestartTextEdit(session);
+  session.shownBounds = SymbolBounds(session.symbol.Get());
+  InvalidateContainerFeedback(*session.view, session);
 }
 
 void EndTextEdit(TextEditSession& session) {

@@ -140,10 +140,22 @@ void KeepTextInView(TextEditSession& session);
 // picture (the text typed into in blue); nothing for text edited in the Edit Text dialog or
 // text that flows in no rectangle.
 void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx);
+// While an edit runs the editor reports what the caret or the selection has (after a click,
+// a move of the caret, typing), and the current text contexts follow: true while they take
+// such a report, which is no change for the edited text.
+bool TextContextsFollowEdit();
 // The outline of the edited text's path or shape, drawn inverted with the feedback pen 10
 // over the view's picture under the text's transform; nothing for text edited in the Edit
 // Text dialog, text at a point, or text in a rectangle (its frame shows it).
 void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx);
+// After the edited block's container shape was replaced (the session still holding the old
+// one): the old outline's feedback goes, the session takes the block's new container, its
+// rectangle and the text's shown bounds are read again, and the new outline shows.
+void ResetSessionContainer(TextEditSession& session);
+// The edited text flows into the shape (the Edit Text dialog's view area): the shape becomes
+// its container and the text is composed in it again. The text keeps its alignment: its
+// content goes back into the drawing's text when the dialog ends.
+void FlowTextIntoShape(const document::CShape& shape, TextEditSession& session);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);

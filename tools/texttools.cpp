@@ -30,6 +30,7 @@
 #include "text/texteditor.h"
 #include "text/textundo.h"
 #include "text/typingqueue.h"
+#include "textengine/textstyle.h"
 #include "textengine/layoutobject.h"
 #include "textengine/textlayout.h"
 #include "tools/edittextdialog.h"
@@ -284,7 +285,16 @@ void CTextTool::OnClick() {
   const PointL p = Tracking().trackPoint.document;
   m_editor->BeginMouseSelect(p);
   m_editor->EndMouseSelect(p);
+  ReloadFlagsAtCaret();
   RefreshTextSelectionState();
+}
+
+void CTextTool::ReloadFlagsAtCaret() {
+  if (!m_editor) return;
+  textengine::TextStyleRecord style;
+  if (const textengine::CTextRun* run = text::RunAtCaret(*m_editor); run && run->m_style)
+    textengine::CopyTextStyle(*run->m_style, style);
+  text::ApplyTextStyleToFlags(&style, this);
 }
 
 void CTextTool::OnDoubleClick() {
@@ -398,7 +408,10 @@ int16_t CTextTool::OnKey(HWND, uint16_t message, uint16_t key, uint16_t repeat, 
     }
     return 1;
   }
-  if (message == WM_KEYUP) return 0;
+  if (message == WM_KEYUP) {
+    if (key >= VK_END && key <= VK_DOWN && !shift) ReloadFlagsAtCaret();
+    return 0;
+  }
   m_kerningKey = 0;
   if (message == WM_CHAR) {
     // Enter and Backspace begin a step of their own; after a Backspace the next character
@@ -502,7 +515,8 @@ int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 void CTextTool::OnToolContextChanged(foundation::CStateContext* context) {
   for (int i = 0; i < kTextContextCount; ++i) {
     if (context != TextContexts(i)) continue;
-    if (m_editor && m_session) {
+    // The contexts following the edit's caret change nothing of the text.
+    if (m_editor && m_session && !TextContextsFollowEdit()) {
       StopViewPaint(DrawViewOf(View()));
       text::ApplyContextChangeToEdit(*context, m_editor, m_session->scale);
     }

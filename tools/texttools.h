@@ -97,6 +97,9 @@ class CTextTool : public CTool {
   // RefreshTextSelectionState: the active view's listeners hear when the editor's selection
   // changed between a caret and a range.
   void RefreshTextSelectionState();
+  // The caret moved to other text (a click, an arrow, Home or End let go): TextFlagsContext
+  // takes the text style at the caret; the tool, its sender, does not apply it back.
+  void ReloadFlagsAtCaret();
 
   // The handle drag: whether one runs, and its state.
   bool HandleDragging() const { return m_handleDrag; }

@@ -116,12 +116,19 @@ TEST_F(EditTextDialogProgram, OkPutsTheTypedTextIntoTheSymbolAsOneStep) {
   MakeText();
   const std::string before = TextOfSymbol();
   EXPECT_EQ(before, "First line\x12Second");
+  const int16_t justification =
+      text::AsTextBlock(static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get())
+                            ->Block())
+          ->Record()
+          .justification;
   const int16_t result = RunDialog([](CEditTextDialog& dialog, HWND window) {
     ASSERT_NE(GetDlgItem(window, EDITTEXT_VIEW), 0);
     ASSERT_NE(GetDlgItem(window, IDOK), 0);
     ASSERT_NE(GetDlgItem(window, IDCANCEL), 0);
     ASSERT_NE(ProgramPlainTextTool()->Editor(), nullptr);
     EXPECT_EQ(ProgramPlainTextTool()->Session(), CurrentTextEditSession());
+    // The edit flows in the dialog's view area.
+    EXPECT_EQ(CurrentTextEditSession()->mode, TEXTMODE_FRAME);
     testkit::KeyPress(VK_END);
     testkit::PumpMessages();
     Keys("!");
@@ -131,6 +138,14 @@ TEST_F(EditTextDialogProgram, OkPutsTheTypedTextIntoTheSymbolAsOneStep) {
   Settle();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(TextOfSymbol(), "First line!\x12Second");
+  // The drawing's text keeps its own placement.
+  {
+    const auto* symbol = static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get());
+    const text::CTextBlock* block = text::AsTextBlock(symbol->Block());
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->IsFlowed());
+    EXPECT_EQ(block->Record().justification, justification);
+  }
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TYPING);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(TextOfSymbol(), before);

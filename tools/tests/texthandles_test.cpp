@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "document/undohistory.h"
 #include "graphics/marklist.h"
 #include "platform/testkit/testkit.h"
+#include "text/styledtext.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
@@ -350,6 +352,60 @@ TEST_F(TextHandlesProgram, TheLinkMarkerOfAnOverflowingTextAddsAContainerBesideI
   const BoundsL& moved = static_cast<const document::CRectShape*>(block->Record().flowShape.Get())->Rect();
   EXPECT_EQ(moved.left - frame.left, frame.right - frame.left);
   EXPECT_EQ(moved.top - frame.top, frame.bottom - frame.top);
+}
+
+// An existing text edited again, given a linked container and typed into: after the edit one
+// Undo takes the container and the typing back, Redo brings both.
+TEST_F(TextHandlesProgram, AContainerAddedToAnExistingTextGoesWithItsTypingStep) {
+  const std::string words = "Many words that cannot fit into so small a frame at all";
+  TypeInFrame(words.c_str(), 40, 40, 90, 58);
+  const BoundsL frame = Tool()->Session()->container;
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  document::SymbolList& layer = framework::GetActiveToolView()->CurrentLayer()->Symbols();
+  ASSERT_EQ(layer.GetCount(), 1);
+  auto text = [&](const document::CSymbol* s) {
+    const text::CTextBlock* b = text::AsTextBlock(static_cast<const document::CTextSymbol*>(s)->Block());
+    std::string content;
+    if (b) text::GetSymbolPlainText(text::ChainHeadOf(*b).Layout(), content, text::ChainHeadOf(*b).Record());
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
+    return content;
+  };
+  ASSERT_EQ(text(layer.GetHeadPosition()->data.Get()), words);
+  // A click into the text edits it again.
+  const BoundsL box = View()->WorldToDevice(frame);
+  InvalidateRect(View()->m_hWnd, nullptr, FALSE);
+  Settle();
+  Command(10);
+  const POINT c = testkit::ClientPoint(View()->m_hWnd, box.left + 4, std::min(box.top, box.bottom) + 4);
+  testkit::Click(c.x, c.y);
+  Settle();
+  ASSERT_NE(Tool()->Editor(), nullptr);
+  ASSERT_EQ(layer.GetCount(), 1);
+  ASSERT_EQ(Tool()->Session()->mode, TEXTMODE_FRAME);
+  InvalidateRect(View()->m_hWnd, nullptr, FALSE);
+  Settle();
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 3);
+  const POINT p = MarkPoint(kTextLinkMark);
+  testkit::Click(p.x, p.y);
+  Settle();
+  ASSERT_EQ(layer.GetCount(), 2);
+  testkit::KeyPress(VK_END);
+  testkit::TypeText("x");
+  app::PumpThroughTheProgram();
+  platform::ClockAdvance(200);
+  Settle();
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  ASSERT_EQ(layer.GetCount(), 2);
+  const std::string typed = text(layer.GetHeadPosition()->data.Get());
+  EXPECT_NE(typed, words);
+  Command(app::EDIT_UNDO);
+  ASSERT_EQ(layer.GetCount(), 1);
+  EXPECT_EQ(text(layer.GetHeadPosition()->data.Get()), words);
+  Command(app::EDIT_REDO);
+  ASSERT_EQ(layer.GetCount(), 2);
+  EXPECT_EQ(text(layer.GetHeadPosition()->data.Get()), typed);
 }
 
 TEST_F(TextHandlesProgram, EmptyContainersBehindTheTextGoInOneDeleteStepWhenTheEditEnds) {

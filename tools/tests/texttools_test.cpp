@@ -18,6 +18,7 @@
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
 #include "text/styledtext.h"
+#include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
 #include "translate/helperdll.h"
@@ -25,6 +26,7 @@
 #include "tools/reshapetools.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/tests/texttoolsprogram.h"
+#include "tools/texthandles.h"
 #include "tools/textsession.h"
 
 namespace tools {
@@ -203,6 +205,52 @@ TEST_F(TextToolsProgram, TypingIntoAnExistingTextIsOneStepAfterTheEdit) {
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_ADD);
 }
 
+// The current text contexts follow the caret: moved back into plain text they show it
+// plain, moved on into the text typed after a change they show the change (the style flags
+// also on Home and End); following the caret records nothing and changes no text.
+TEST_F(TextToolsProgram, TheTextContextsFollowTheCaret) {
+  struct Case {
+    const char* what;
+    void (*set)();
+    int16_t (*get)();
+    bool homeAndEnd;
+  };
+  const Case cases[] = {
+      {"bold", [] { text::SetCharBold(1); }, [] { return text::CharAttrContext().bold; }, false},
+      {"small capitals", [] { text::SetSmallCaps(1); },
+       [] { return text::TextFlagsContext().smallCaps; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartTyping();
+    Type("ab");
+    c.set();
+    Type("cd");
+    ASSERT_EQ(EditedText(), "abcd");
+    EXPECT_EQ(c.get(), 1);
+    const size_t steps = History().Records().size();
+    for (int i = 0; i < 3; ++i) testkit::KeyPress(VK_LEFT);
+    Wait();
+    EXPECT_EQ(c.get(), 0);
+    for (int i = 0; i < 3; ++i) testkit::KeyPress(VK_RIGHT);
+    Wait();
+    EXPECT_EQ(c.get(), 1);
+    if (c.homeAndEnd) {
+      testkit::KeyPress(VK_HOME);
+      Wait();
+      EXPECT_EQ(c.get(), 0);
+      testkit::KeyPress(VK_END);
+      Wait();
+      EXPECT_EQ(c.get(), 1);
+    }
+    EXPECT_EQ(History().Records().size(), steps);
+    EXPECT_EQ(EditedText(), "abcd");
+    Leave();
+    Command(app::EDIT_SELECT_ALL);
+    Command(app::EDIT_DELETE);
+  }
+}
+
 TEST_F(TextToolsProgram, AnEditedTextEmptiedByTypingGoesInOneDeleteStep) {
   StartTyping();
   Type("ab");
@@ -305,6 +353,47 @@ TEST_F(TextContainerProgram, TheShapesOutlineShowsInvertedWhileTheEditRuns) {
   app::PumpThroughTheProgram();
   Settle();
   EXPECT_EQ(testkit::ScreenArea(around).pixels, before.pixels);
+}
+
+// Stretching the shape a text is typed into moves the inverted outline with it: where the
+// edge was, the shape shows as drawn again.
+TEST_F(TextContainerProgram, TheOutlineFollowsAStretchedContainer) {
+  AddSelectedPath({{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000},
+                   {50000, 50000}});
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  ASSERT_NE(view, nullptr);
+  // A few pixels down the right edge, a quarter down.
+  const geometry::BoundsL at = view->WorldToDevice(geometry::BoundsL{150000, 75000, 150000, 75000});
+  const POINT p = testkit::ClientPoint(view->m_hWnd, at.left, at.top);
+  const RECT around{int16_t(p.x), int16_t(p.y - 3), int16_t(p.x + 1), int16_t(p.y + 4)};
+  InvalidateRect(view->m_hWnd, nullptr, FALSE);
+  Settle();
+  const platform::RgbImage before = testkit::ScreenArea(around);
+  Command(13);
+  auto* tool = static_cast<CTextTool*>(framework::GetCurrentTool());
+  ASSERT_NE(tool->Editor(), nullptr);
+  Settle();
+  ASSERT_NE(testkit::ScreenArea(around).pixels, before.pixels);
+  // The width marker stands at the container's top right.
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  geometry::PointL mark{0, 0};
+  bool found = false;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == kTextWidthMark) {
+      mark = marks.Position(i);
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  const geometry::BoundsL m = view->WorldToDevice(geometry::BoundsL{mark.x, mark.y, mark.x, mark.y});
+  const POINT q = testkit::ClientPoint(view->m_hWnd, m.left, m.top);
+  testkit::Drag(q.x, q.y, q.x + 40, q.y, 6);
+  Settle();
+  const geometry::BoundsL container = tool->Session()->container;
+  EXPECT_GT(container.right, 150000 + 1000);
+  EXPECT_EQ(testkit::ScreenArea(around).pixels, before.pixels);
+  testkit::KeyPress(VK_ESCAPE);
+  app::PumpThroughTheProgram();
+  Settle();
 }
 
 TEST_F(TextContainerProgram, WithoutASelectedShapeThePathAndShapeTextToolsAreUnavailable) {
