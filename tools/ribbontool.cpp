@@ -1,11 +1,14 @@
 #include "tools/ribbontool.h"
 
 #include "app/arrangecommands.h"
-#include "app/handletransform.h"
+#include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/handletransform.h"
 #include "app/mainmenu.h"
 #include "document/page.h"
 #include "document/selection.h"
+#include "document/undohistory.h"
+#include "document/walksteps.h"
 #include "framework/mousetracker.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
@@ -15,6 +18,7 @@
 #include "tools/modetable.h"
 #include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
+#include "tools/selecttool.h"
 
 namespace tools {
 
@@ -224,6 +228,9 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     m_control = framework::Tracking().ctrlDown != 0;
     selection->Commit();
     m_dragBounds = selection->selBounds;
+    // Shift at the start leaves turned copies (Duplicate Mode) for this drag.
+    m_optionsAtDrag = SelectOptions();
+    if (framework::Tracking().shiftDown) ToggleDuplicateOption();
     return;
   }
   if (!m_handle) return;
@@ -242,16 +249,54 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   if (phase != framework::DRAG_END) return;
   EraseTurnFeedback();
   geometry::TransformRecord transform;
-  (void)HandleDragTransform(transform, view);
+  if ((SelectOptions() & SELECTOPTION_DUPLICATE) != 0) {
+    // Copies of the selection take the turn and the originals stay: the copies are recorded
+    // after the change, as one step "&Undo Duplicate".
+    document::SymbolList originals;
+    document::ForEachSelected(
+        [&](document::CSelection& s, const document::CSymbol* y) {
+          return document::CollectSelectedAtTail(s, y, originals);
+        },
+        *selection);
+    if (HandleDragTransform(transform, nullptr) && app::PasteSymbols(*view, originals) &&
+        document::CountSelected(*selection) > 0) {
+      document::CSelection* marks = view->SuspendSelectionMarks();
+      SuspendFeedback(1);
+      app::ApplyTransformToSelection(*view, transform);
+      app::MarkTransformChanged(*view);
+      app::RecordUndoBySymbolCopy(*selection, document::UNDO_DUPLICATE);
+      ResumeFeedback(1);
+      view->ResumeSelectionMarks(marks);
+    }
+    geometry::FreeTransformExtras(transform.warps);
+  } else {
+    (void)HandleDragTransform(transform, view);
+  }
   m_handle = 0;
+  // The Duplicate option is back as it was, Shift still held.
+  if (framework::Tracking().shiftDown) ToggleDuplicateOption();
   Refresh();
+}
+
+void CRotateSkewTool::ToggleDuplicateOption() {
+  SetSelectOptions(uint16_t(SelectOptions() ^ SELECTOPTION_DUPLICATE));
+  framework::SetModeText(&framework::GetStatusLine(),
+                         (SelectOptions() & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE
+                                                                    : MODE_ROTATE_SKEW);
+}
+
+void CRotateSkewTool::OnModifierChanged(int16_t shift) {
+  CRibbonTool::OnModifierChanged(shift);
+  // Shift during a handle drag switches the copies on or off.
+  if (shift && m_handle) ToggleDuplicateOption();
 }
 
 void CRotateSkewTool::OnCancel() {
   if (m_handle) {
-    // The drag goes; nothing changes.
+    // The drag goes; nothing changes, and the Duplicate option is as before the drag.
     EraseTurnFeedback();
     m_handle = 0;
+    if (SelectOptions() != m_optionsAtDrag) ToggleDuplicateOption();
     return;
   }
   CRibbonTool::OnCancel();
