@@ -118,6 +118,15 @@ class CRotateSkewTool : public CRibbonTool {
   void DrawTurnFeedback(const geometry::AffineMatrix& matrix);
   // Flips the Duplicate option and shows its mode ("Duplicate Mode" while on).
   void ToggleDuplicateOption();
+  // A press off the handles and the marker: on the selection it moves it (Shift: copies),
+  // elsewhere a rubber band selects (Shift: adds), as the select tool does.
+  void BeginPlainDrag(geometry::PointL point);
+  void TrackPlainDrag(int16_t phase);
+  enum : int16_t { PLAIN_NONE, PLAIN_MOVE, PLAIN_BAND };
+  int16_t m_plainDrag = PLAIN_NONE;
+  bool m_bandReplaces = true;
+  geometry::PointL m_plainStart = {0, 0};
+  geometry::BoundsL m_feedbackBox = {0, 0, 0, 0};
   void EraseTurnFeedback();
 
   // The handle code under the drag's start (0: the drag started elsewhere), and Control then.

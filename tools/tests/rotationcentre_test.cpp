@@ -196,6 +196,37 @@ TEST_F(RotationCentreTest, AShiftCornerDragLeavesATurnedCopy) {
   app::TransformationHistory().clear();
 }
 
+// Off the handles and the marker Rotate/Skew picks as the select tool does: a drag on the
+// selection moves it as one step, a drag elsewhere selects what its rubber band holds.
+TEST_F(RotationCentreTest, OffTheHandlesADragMovesTheSelectionOrSelectsInsideABand) {
+  SelectRectangle({250, 100, 300, 140});
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  const document::CSymbol* big = First();
+  const uint32_t steps = m_history.RecordCount();
+  Down(80, 80);
+  Move(90, 95);
+  Move(100, 110);
+  Up(100, 110);
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
+  EXPECT_EQ(First(), big);
+  EXPECT_EQ(big->GetBounds(), (BoundsL{60, 70, 240, 190}));
+  EXPECT_GT(m_history.RecordCount(), steps);
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{40, 40, 220, 160}));
+  UseRotate();
+  // A band round the small rectangle alone: it becomes the selection.
+  Wait(GetDoubleClickTime() + 10);
+  Down(245, 90);
+  Move(280, 120);
+  Move(310, 150);
+  Up(310, 150);
+  ASSERT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{250, 100, 300, 140}));
+  app::TransformationHistory().clear();
+}
+
 TEST_F(RotationCentreTest, TheHandlesOfATurnedRectangleLookAsTheirPicture) {
   document::CSymbol* symbol = SelectRectangle({90, 70, 230, 170});
   geometry::TransformRecord turn;
