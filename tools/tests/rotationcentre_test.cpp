@@ -224,6 +224,7 @@ TEST_F(RotationCentreTest, OffTheHandlesADragMovesTheSelectionOrSelectsInsideABa
   Up(310, 150);
   ASSERT_EQ(document::CountSelected(view.selection), 1u);
   EXPECT_EQ(First()->GetBounds(), (BoundsL{250, 100, 300, 140}));
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
   app::TransformationHistory().clear();
 }
 
