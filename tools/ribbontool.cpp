@@ -1,11 +1,17 @@
 #include "tools/ribbontool.h"
 
+#include <algorithm>
+
 #include "app/arrangecommands.h"
-#include "app/handletransform.h"
+#include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/handletransform.h"
 #include "app/mainmenu.h"
 #include "document/page.h"
 #include "document/selection.h"
+#include "document/undohistory.h"
+#include "document/walksteps.h"
+#include "foundation/statecontext.h"
 #include "framework/mousetracker.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
@@ -15,6 +21,7 @@
 #include "tools/modetable.h"
 #include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
+#include "tools/selecttool.h"
 
 namespace tools {
 
@@ -179,10 +186,10 @@ bool CRotateSkewTool::HandleDragTransform(geometry::TransformRecord& transform,
 void CRotateSkewTool::DrawTurnFeedback(const geometry::AffineMatrix& matrix) {
   framework::CToolView* view = View();
   if (!view || !view->context) return;
-  // The selection's box under the drag's transformation, in XOR: drawn again, it goes.
-  SelectFeedbackPen(view, 3);
+  // The box under the drag's transformation, in XOR: drawn again, it goes.
+  SelectFeedbackPen(view, m_plainDrag == PLAIN_BAND ? 2 : 3);
   if (view->context->PushTransform(matrix)) {
-    view->context->DrawRectangle(m_dragBounds);
+    view->context->DrawRectangle(m_feedbackBox);
     (void)view->context->PopTransform();
   }
 }
@@ -205,14 +212,18 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   }
   if (phase == framework::DRAG_BEGIN) {
     m_handle = 0;
+    m_plainDrag = PLAIN_NONE;
     m_feedbackShown = false;
     if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     graphics::CMarkList& marks = framework::GlobalMarkList();
-    if (marks.ListKind() != HANDLES_ROTATE_SKEW || document::CountSelected(*selection) == 0)
-      return;
     const geometry::PointL p = framework::Tracking().trackPoint.document;
-    const int32_t hit = marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1);
-    if (hit < 0) return;
+    const bool handles =
+        marks.ListKind() == HANDLES_ROTATE_SKEW && document::CountSelected(*selection) > 0;
+    const int32_t hit = handles ? marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1) : -1;
+    if (hit < 0) {
+      BeginPlainDrag(p);
+      return;
+    }
     m_handle = marks.Kind(uint16_t(hit));
     // A corner turns from where it was pressed; a side skews about the opposite side, which
     // stays where it is.
@@ -223,7 +234,14 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
         side && marks.Count() == 8 ? marks.Position(uint16_t((hit + 4) % 8)) : marks.Position(uint16_t(hit));
     m_control = framework::Tracking().ctrlDown != 0;
     selection->Commit();
-    m_dragBounds = selection->selBounds;
+    m_dragBounds = m_feedbackBox = selection->selBounds;
+    // Shift at the start leaves turned copies (Duplicate Mode) for this drag.
+    m_optionsAtDrag = SelectOptions();
+    if (framework::Tracking().shiftDown) ToggleDuplicateOption();
+    return;
+  }
+  if (m_plainDrag != PLAIN_NONE) {
+    TrackPlainDrag(phase);
     return;
   }
   if (!m_handle) return;
@@ -242,16 +260,129 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   if (phase != framework::DRAG_END) return;
   EraseTurnFeedback();
   geometry::TransformRecord transform;
-  (void)HandleDragTransform(transform, view);
+  if ((SelectOptions() & SELECTOPTION_DUPLICATE) != 0) {
+    // Copies of the selection take the turn and the originals stay: the copies are recorded
+    // after the change, as one step "&Undo Duplicate".
+    document::SymbolList originals;
+    document::ForEachSelected(
+        [&](document::CSelection& s, const document::CSymbol* y) {
+          return document::CollectSelectedAtTail(s, y, originals);
+        },
+        *selection);
+    if (HandleDragTransform(transform, nullptr) && app::PasteSymbols(*view, originals) &&
+        document::CountSelected(*selection) > 0) {
+      document::CSelection* marks = view->SuspendSelectionMarks();
+      SuspendFeedback(1);
+      app::ApplyTransformToSelection(*view, transform);
+      app::MarkTransformChanged(*view);
+      app::RecordUndoBySymbolCopy(*selection, document::UNDO_DUPLICATE);
+      ResumeFeedback(1);
+      view->ResumeSelectionMarks(marks);
+    }
+    geometry::FreeTransformExtras(transform.warps);
+  } else {
+    (void)HandleDragTransform(transform, view);
+  }
   m_handle = 0;
+  // The Duplicate option is back as it was, Shift still held.
+  if (framework::Tracking().shiftDown) ToggleDuplicateOption();
   Refresh();
 }
 
+void CRotateSkewTool::BeginPlainDrag(geometry::PointL point) {
+  framework::CToolView* view = View();
+  document::CSelection* selection = Selection();
+  if (!view || !selection) return;
+  selection->Commit();
+  m_plainStart = point;
+  m_optionsAtDrag = SelectOptions();
+  m_feedbackMatrix = geometry::kIdentityMatrix;
+  const bool any = document::CountSelected(*selection) > 0;
+  if (any && IsPointInSelectionBox(view, point, selection->selBounds)) {
+    // A press on the selection moves it; with Shift it leaves copies.
+    m_plainDrag = PLAIN_MOVE;
+    m_dragBounds = m_feedbackBox = selection->selBounds;
+    if (framework::Tracking().shiftDown) ToggleDuplicateOption();
+  } else {
+    // Elsewhere a rubber band selects; with Shift it adds to the selection.
+    m_plainDrag = PLAIN_BAND;
+    m_bandReplaces = !framework::Tracking().shiftDown;
+    m_feedbackBox = {point.x, point.y, point.x, point.y};
+  }
+}
+
+void CRotateSkewTool::TrackPlainDrag(int16_t phase) {
+  framework::CToolView* view = View();
+  document::CSelection* selection = Selection();
+  if (!view || !selection) return;
+  framework::DragState& drag = GetDragState();
+  const geometry::PointL p = framework::Tracking().trackPoint.document;
+  drag.current = p;
+  const int64_t dx = int64_t{p.x} - m_plainStart.x, dy = int64_t{p.y} - m_plainStart.y;
+  if (phase == framework::DRAG_MOVE) {
+    EraseTurnFeedback();
+    if (m_plainDrag == PLAIN_MOVE) {
+      m_feedbackMatrix = geometry::kIdentityMatrix;
+      m_feedbackMatrix.dx = double(dx);
+      m_feedbackMatrix.dy = double(dy);
+    } else {
+      m_feedbackBox = {std::min(m_plainStart.x, p.x), std::min(m_plainStart.y, p.y),
+                       std::max(m_plainStart.x, p.x), std::max(m_plainStart.y, p.y)};
+    }
+    DrawTurnFeedback(m_feedbackMatrix);
+    m_feedbackShown = true;
+    return;
+  }
+  if (phase != framework::DRAG_END) return;
+  EraseTurnFeedback();
+  const int16_t kind = m_plainDrag;
+  m_plainDrag = PLAIN_NONE;
+  document::CSelection* marks = view->SuspendSelectionMarks();
+  if (kind == PLAIN_BAND) {
+    const geometry::BoundsL band = {std::min(m_plainStart.x, p.x), std::min(m_plainStart.y, p.y),
+                                    std::max(m_plainStart.x, p.x), std::max(m_plainStart.y, p.y)};
+    app::SelectInsideRectangle(*view, band, m_bandReplaces ? 1 : 0);
+  } else {
+    const bool duplicate = (SelectOptions() & SELECTOPTION_DUPLICATE) != 0;
+    const int32_t mx = geometry::ClampToLong(dx), my = geometry::ClampToLong(dy);
+    // A move back to its start changes and records nothing.
+    if (duplicate) {
+      SuspendFeedback(1);
+      app::DuplicateSelection(*view, mx, my);
+      ResumeFeedback(1);
+    } else if (mx || my) {
+      SuspendFeedback(0);
+      app::RecordUndoByGeometry(*selection, document::UNDO_TRANSFORMATION);
+      app::OffsetSelection(*view, mx, my);
+      ResumeFeedback(0);
+    }
+    if (framework::Tracking().shiftDown) ToggleDuplicateOption();
+  }
+  view->ResumeSelectionMarks(marks);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Refresh();
+}
+
+void CRotateSkewTool::ToggleDuplicateOption() {
+  SetSelectOptions(uint16_t(SelectOptions() ^ SELECTOPTION_DUPLICATE));
+  framework::SetModeText(&framework::GetStatusLine(),
+                         (SelectOptions() & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE
+                                                                    : MODE_ROTATE_SKEW);
+}
+
+void CRotateSkewTool::OnModifierChanged(int16_t shift) {
+  CRibbonTool::OnModifierChanged(shift);
+  // Shift during a handle drag switches the copies on or off.
+  if (shift && (m_handle || m_plainDrag == PLAIN_MOVE)) ToggleDuplicateOption();
+}
+
 void CRotateSkewTool::OnCancel() {
-  if (m_handle) {
-    // The drag goes; nothing changes.
+  if (m_handle || m_plainDrag != PLAIN_NONE) {
+    // The drag goes; nothing changes, and the Duplicate option is as before the drag.
     EraseTurnFeedback();
     m_handle = 0;
+    m_plainDrag = PLAIN_NONE;
+    if (SelectOptions() != m_optionsAtDrag) ToggleDuplicateOption();
     return;
   }
   CRibbonTool::OnCancel();
@@ -260,7 +391,8 @@ void CRotateSkewTool::OnCancel() {
 void CRotateSkewTool::OnViewRepaint(framework::CToolView* view) {
   CRibbonTool::OnViewRepaint(view);
   // The repaint took the XOR box away: it is drawn again.
-  if (view == View() && m_handle && m_feedbackShown) DrawTurnFeedback(m_feedbackMatrix);
+  if (view == View() && (m_handle || m_plainDrag != PLAIN_NONE) && m_feedbackShown)
+    DrawTurnFeedback(m_feedbackMatrix);
 }
 
 void CRotateSkewTool::Refresh() {

@@ -88,6 +88,8 @@ class CRotateSkewTool : public CRibbonTool {
   void OnDrag(int16_t phase) override;
   // During a handle drag: the box goes and nothing changes.
   void OnCancel() override;
+  // Shift during a handle drag switches the Duplicate option.
+  void OnModifierChanged(int16_t shift) override;
   void OnViewRepaint(framework::CToolView* view) override;
   // The handles follow the selection's bounds.
   void Refresh() override;
@@ -114,6 +116,17 @@ class CRotateSkewTool : public CRibbonTool {
   // is applied to that view's selection as one undo step. False without a handle drag.
   bool HandleDragTransform(geometry::TransformRecord& transform, document::CViewRecord* commitTo);
   void DrawTurnFeedback(const geometry::AffineMatrix& matrix);
+  // Flips the Duplicate option and shows its mode ("Duplicate Mode" while on).
+  void ToggleDuplicateOption();
+  // A press off the handles and the marker: on the selection it moves it (Shift: copies),
+  // elsewhere a rubber band selects (Shift: adds), as the select tool does.
+  void BeginPlainDrag(geometry::PointL point);
+  void TrackPlainDrag(int16_t phase);
+  enum : int16_t { PLAIN_NONE, PLAIN_MOVE, PLAIN_BAND };
+  int16_t m_plainDrag = PLAIN_NONE;
+  bool m_bandReplaces = true;
+  geometry::PointL m_plainStart = {0, 0};
+  geometry::BoundsL m_feedbackBox = {0, 0, 0, 0};
   void EraseTurnFeedback();
 
   // The handle code under the drag's start (0: the drag started elsewhere), and Control then.
@@ -126,6 +139,7 @@ class CRotateSkewTool : public CRibbonTool {
   geometry::BoundsL m_dragBounds = {0, 0, 0, 0};
   geometry::AffineMatrix m_feedbackMatrix = {1, 0, 0, 1, 0, 0};
   bool m_feedbackShown = false;
+  uint16_t m_optionsAtDrag = 0;
   // The bounds the marker was placed for.
   geometry::BoundsL m_markerBounds = {0, 0, -1, -1};
 };

@@ -287,7 +287,19 @@ void CSelectTool::RefreshHandles() {
   SetSelectionHandles(SingleSelectedLine(selection) ? HANDLES_LINE : HANDLES_BOX, this, marks);
 }
 
+void CSelectTool::SetMarksSuppressed(bool suppressed) {
+  if (suppressed == m_marksSuppressed) return;
+  m_marksSuppressed = suppressed;
+  // While suppressed the handles of the selection before an adding rubber band cannot be
+  // grabbed, so that the next Shift drag from one of them is a rubber band again.
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  const uint16_t flags = marks.Flags();
+  marks.SetFlags(suppressed ? uint16_t(flags & ~graphics::MARKLIST_HIT_TESTING)
+                            : uint16_t(flags | graphics::MARKLIST_HIT_TESTING));
+}
+
 void CSelectTool::UpdateEditState() {
+  SetMarksSuppressed(false);
   CTool::UpdateEditState();
   document::CSelection* selection = Selection();
   const bool any = selection && document::CountSelected(*selection) > 0;
@@ -556,7 +568,14 @@ void CSelectTool::FinishSelectDrag() {
   // The Duplicate option is back as it was, Shift still held.
   if (Tracking().shiftDown) ToggleDuplicateOption();
   EndDrag();
-  UpdateEditState();
+  // A band that added to the selection leaves the handles alone until Shift is let go;
+  // meanwhile they cannot be grabbed.
+  if (kind == SELECTDRAG_RUBBER_BAND && !m_replaceSelection && Selection() &&
+      SelectionIdle(Selection())) {
+    SetMarksSuppressed(true);
+  } else {
+    UpdateEditState();
+  }
   foundation::SelectionStateContext().NotifyChange(nullptr);
   context.EndBatch(token, nullptr);
 }

@@ -98,6 +98,10 @@ class CSelectTool : public CTool {
   virtual geometry::BoundsL ComputeHandleTransform(geometry::TransformRecord& transform,
                                                    bool apply);
 
+  // On: the handles cannot be grabbed (after a rubber band that added to the selection);
+  // the next UpdateEditState turns it off. Only a change acts.
+  void SetMarksSuppressed(bool suppressed);
+  bool MarksSuppressed() const { return m_marksSuppressed; }
   int16_t DragKind() const { return m_dragKind; }
   uint16_t GrabbedHandle() const { return m_grabbedHandle; }
   bool ReplacesSelection() const { return m_replaceSelection; }
@@ -120,6 +124,7 @@ class CSelectTool : public CTool {
   void MoveLineEnds(framework::CToolView& view, geometry::PointL start, geometry::PointL end);
 
   bool m_replaceSelection = true;
+  bool m_marksSuppressed = false;
   int16_t m_dragKind = SELECTDRAG_NONE;
   uint16_t m_grabbedHandle = 0;
   bool m_firstHandleGrabbed = false;

@@ -126,6 +126,7 @@ void CShapeReshapeTool::Attach() {
     return;
   }
   m_symbol.Share(symbol);
+  FollowWireframe(true);
   // What the tool commits until it goes undoes as one step; a group without a record is
   // dropped when it closes.
   if (document::CUndoManager* history = document::GetActiveHistory()) {
@@ -149,8 +150,27 @@ void CShapeReshapeTool::Detach() {
     graphics::CMarkListGuard guard(marks, View() ? View()->context : nullptr, 1);
     marks.Clear();
   }
+  FollowWireframe(false);
   m_symbol.Release();
   CTool::Detach();
+}
+
+void CShapeReshapeTool::FollowWireframe(bool on) {
+  // With Reshape Wireframe on (and not forbidden) the reshaped shape symbol draws as its
+  // outline while the tool holds it.
+  const ReshapeState& st = GetReshapeState();
+  const document::CSymbol* symbol = m_symbol.Get();
+  const document::CSymbol* wanted =
+      on && st.wireframe && !st.wireframeForbidden && document::GetShapeOfShapeSymbol(symbol)
+          ? symbol
+          : nullptr;
+  const document::CSymbol* shown = document::WireframeSymbol();
+  if (wanted == shown) return;
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  if (shown) area = shown->GetBounds();
+  document::SetWireframeSymbol(wanted);
+  if (wanted) (void)geometry::UnionBounds(area, wanted->GetBounds(), area);
+  if (View() && !geometry::IsRectEmptyL(area)) View()->InvalidateChangedArea(area, 0);
 }
 
 void CShapeReshapeTool::DrawFeedback() {
@@ -239,6 +259,7 @@ void CShapeReshapeTool::OnDrag(int16_t phase) {
         view->ResumeSelectionMarks(handle);
         m_symbol.Share(document::GetFirst(*selection));
         if (m_symbol.Get()) TakeUpSymbol(*m_symbol.Get());
+        FollowWireframe(true);
       } else {
         Restore();
       }

@@ -83,6 +83,9 @@ class CShapeReshapeTool : public CTool {
   int16_t Grabbed() const { return m_grabbed; }
   void DrawFeedback();
   geometry::PointL ToShape(geometry::PointL point) const;
+  // The held symbol draws as a wireframe while the Reshape Wireframe switch says so (on);
+  // off: no symbol does.
+  void FollowWireframe(bool on);
 
  private:
   void ShowMarkers();

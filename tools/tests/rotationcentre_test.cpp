@@ -6,6 +6,7 @@
 #include "app/arrangecommands.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
+#include "foundation/statecontext.h"
 #include "framework/statusline.h"
 #include "framework/toolstate.h"
 #include "geometry/transform.h"
@@ -150,6 +151,80 @@ TEST_F(RotationCentreTest, ACornerDragShowsTheTurnedBoxAndEscTakesItAway) {
   Up(200, 90);
   EXPECT_EQ(First()->GetBounds(), bounds);
   EXPECT_EQ(m_history.RecordCount(), steps);
+  app::TransformationHistory().clear();
+}
+
+const document::CSymbol* SymbolList_Last(document::SymbolList& list) {
+  const document::CSymbol* last = nullptr;
+  for (auto* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n)) last = n->data.Get();
+  return last;
+}
+
+// Shift at the start of a corner drag leaves a turned copy and the original in place, as one
+// step "&Undo Duplicate" that Undo takes back whole; the option is back at the end with Shift
+// still held.
+TEST_F(RotationCentreTest, AShiftCornerDragLeavesATurnedCopy) {
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  const BoundsL bounds = First()->GetBounds();
+  const uint16_t options = SelectOptions();
+  Key(VK_SHIFT, true);
+  Down(220, 40);
+  Move(200, 80);
+  EXPECT_NE(SelectOptions() & SELECTOPTION_DUPLICATE, options & SELECTOPTION_DUPLICATE);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
+  Move(150, 140);
+  Up(150, 140);
+  EXPECT_EQ(SelectOptions(), options);
+  Key(VK_SHIFT, false);
+  document::SymbolList& list = view.CurrentLayer()->Symbols();
+  ASSERT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(list.GetHeadPosition()->data->GetBounds(), bounds);
+  ASSERT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_NE(First(), list.GetHeadPosition()->data.Get());
+  EXPECT_NE(First()->GetBounds(), bounds);
+  const BoundsL turned = First()->GetBounds();
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_DUPLICATE);
+  // One step takes the copy away, and brings it back turned.
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(list.GetHeadPosition()->data->GetBounds(), bounds);
+  ASSERT_EQ(m_history.Redo(), 1);
+  ASSERT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(list.GetHeadPosition()->data->GetBounds(), bounds);
+  EXPECT_EQ(SymbolList_Last(list)->GetBounds(), turned);
+  app::TransformationHistory().clear();
+}
+
+// Off the handles and the marker Rotate/Skew picks as the select tool does: a drag on the
+// selection moves it as one step, a drag elsewhere selects what its rubber band holds.
+TEST_F(RotationCentreTest, OffTheHandlesADragMovesTheSelectionOrSelectsInsideABand) {
+  SelectRectangle({250, 100, 300, 140});
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  const document::CSymbol* big = First();
+  const uint32_t steps = m_history.RecordCount();
+  Down(80, 80);
+  Move(90, 95);
+  Move(100, 110);
+  Up(100, 110);
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
+  EXPECT_EQ(First(), big);
+  EXPECT_EQ(big->GetBounds(), (BoundsL{60, 70, 240, 190}));
+  EXPECT_GT(m_history.RecordCount(), steps);
+  EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{40, 40, 220, 160}));
+  UseRotate();
+  // A band round the small rectangle alone: it becomes the selection.
+  Wait(GetDoubleClickTime() + 10);
+  Down(245, 90);
+  Move(280, 120);
+  Move(310, 150);
+  Up(310, 150);
+  ASSERT_EQ(document::CountSelected(view.selection), 1u);
+  EXPECT_EQ(First()->GetBounds(), (BoundsL{250, 100, 300, 140}));
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
   app::TransformationHistory().clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "document/ellipseshape.h"
@@ -227,6 +228,35 @@ TEST_F(SelectToolTest, ARubberBandSelectsWhatLiesInsideAndEscCancelsIt) {
   Up(310, 210);
   EXPECT_EQ(m_select.DragKind(), SELECTDRAG_NONE);
   EXPECT_EQ(document::CountSelected(view.selection), 2u);
+}
+
+// A Shift rubber band adds to the selection and leaves the handles as they were, not to be
+// grabbed, until Shift is let go: then the handles of the whole selection come.
+TEST_F(SelectToolTest, AnAddingRubberBandSuppressesTheHandlesUntilShiftIsLetGo) {
+  AddRectangle({40, 40, 100, 100}, false);
+  AddRectangle({150, 40, 200, 100}, false);
+  UseSelectTool();
+  DragFrom({20, 20}, {120, 120});
+  ASSERT_EQ(document::CountSelected(view.selection), 1u);
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  ASSERT_EQ(marks.Count(), 8);
+  const PointL corner = marks.Position(0);
+  EXPECT_FALSE(m_select.MarksSuppressed());
+  Wait(GetDoubleClickTime() + 10);
+  Key(VK_SHIFT, true);
+  DragFrom({130, 20}, {220, 120});
+  EXPECT_EQ(document::CountSelected(view.selection), 2u);
+  EXPECT_TRUE(m_select.MarksSuppressed());
+  EXPECT_EQ(marks.Flags() & graphics::MARKLIST_HIT_TESTING, 0);
+  EXPECT_EQ(marks.Position(0), corner);
+  Key(VK_SHIFT, false);
+  EXPECT_FALSE(m_select.MarksSuppressed());
+  EXPECT_NE(marks.Flags() & graphics::MARKLIST_HIT_TESTING, 0);
+  ASSERT_EQ(marks.Count(), 8);
+  // The handles go round both rectangles now.
+  int32_t right = marks.Position(0).x;
+  for (uint16_t i = 0; i < marks.Count(); ++i) right = std::max(right, marks.Position(i).x);
+  EXPECT_GE(right, 200);
 }
 
 TEST_F(SelectToolTest, TheHintsFollowWhatLiesUnderThePointer) {

@@ -6,6 +6,7 @@
 
 #include "document/dimension.h"
 #include "document/ellipseshape.h"
+#include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
@@ -131,6 +132,26 @@ TEST_F(RectangleReshape, TheMarkerRoundsTheCornersAndTheDragsUndoAsOneStep) {
   ASSERT_EQ(m_history.Undo(), 1);
   EXPECT_EQ(m_history.Current(), added);
   EXPECT_EQ(SelectedRect()->Rounding(), 0);
+}
+
+// With Reshape Wireframe on, the rectangle being reshaped draws as a wireframe, the rounded
+// one after a drag too; leaving the tool ends it.
+TEST_F(RectangleReshape, WithTheWireframeSwitchOnTheHeldSymbolDrawsAsAWireframe) {
+  AddSelected(foundation::TryNewShared<document::CGroupSymbol>(
+      foundation::TryNewShared<document::CRectShape>(BoundsL{20, 20, 220, 140}, 0)));
+  GetReshapeState().wireframe = 1;
+  Attach();
+  const document::CSymbol* held = document::GetFirst(view.selection);
+  EXPECT_EQ(document::WireframeSymbol(), held);
+  DragMarker({20, 20}, {40, 35});
+  EXPECT_EQ(document::WireframeSymbol(), document::GetFirst(view.selection));
+  view.SetTool(&m_idle, 0);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  GetReshapeState().wireframe = 0;
+  // Off, nothing draws as a wireframe.
+  Attach();
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  view.SetTool(&m_idle, 0);
 }
 
 TEST_F(RectangleReshape, EscapeDuringADragAndADragBesideTheMarkerChangeNothing) {
