@@ -15,6 +15,7 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
+#include "app/recentfiles.h"
 #include "app/tests/programstart.h"
 #include "app/viewtransform.h"
 #include "document/page.h"
@@ -30,6 +31,7 @@
 #include "nativefile/profiledocument.h"
 #include "framework/tool.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/savedocument.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
@@ -275,6 +277,26 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
   ASSERT_FALSE(g_shown.empty());
   EXPECT_EQ(g_shown.front().text, Message(28712));
   (void)chmod(testkit::HostPath(valid).c_str(), 0644);
+}
+
+TEST_F(DocumentWindowTest, ARecentFileReopensByItsCommandAndAMissingOneLeavesTheList) {
+  WriteDrawing("C:\\PLAN.IK4");
+  nativefile::RecentFileList() = {"C:\\OLD.IK4", "c:\\plan.ik4"};
+  g_shown.clear();
+  Command(kRecentFileFirstCommand);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "File C:\\OLD.IK4 not found.");
+  EXPECT_EQ(nativefile::RecentFileList(), std::vector<std::string>{"c:\\plan.ik4"});
+  EXPECT_TRUE(DocumentWindowList().empty());
+  // The lower-case entry opens upper-cased.
+  Command(kRecentFileFirstCommand);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"C:\\PLAN.IK4"});
+  EXPECT_EQ(g_shown.size(), 1u);
+  // Ids past the list and codes other than executing answer nothing.
+  EXPECT_EQ(RecentFilesCommand(kRecentFileFirstCommand + 1, framework::EVT_EXECUTE), 0);
+  EXPECT_EQ(RecentFilesCommand(kRecentFileFirstCommand, framework::EVT_QUERY), 0);
+  EXPECT_EQ(DocumentWindowList().size(), 1u);
+  nativefile::RecentFileList().clear();
 }
 
 TEST_F(DocumentWindowTest, ClosingTheLastWindowLeavesNoActiveHistory) {
