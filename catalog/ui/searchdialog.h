@@ -49,6 +49,10 @@ class CSearchDialog : public dialogs::CQmModalDialog {
   // Searches; true when something was found (the dialog then ends).
   bool ExecuteSearch();
 
+ protected:
+  // WM_DESTROY: the borrowed lists go back to the window.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   struct Commands : framework::CEventTarget {
     explicit Commands(CSearchDialog& d) : dialog(d) {}
@@ -57,8 +61,10 @@ class CSearchDialog : public dialogs::CQmModalDialog {
     CSearchDialog& dialog;
   };
   void FillSubjects();
-  void FillLocations();
   CCatalogWindow& m_window;
+  HWND m_windowLocations = 0;
+  HWND m_windowSubjects = 0;
+  bool m_borrowed = false;
   Commands m_commands{*this};
   framework::EventMapEntry m_map[2];
   std::string m_keyword;
