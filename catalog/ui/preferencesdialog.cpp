@@ -159,13 +159,17 @@ bool CPreferencesDialog::Save() {
 }
 
 int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  const HWND window = dialog.m_hWnd;
+  return dialog.PreferencesDialogEvent(id, code);
+}
+
+int16_t CPreferencesDialog::PreferencesDialogEvent(uint16_t id, uint16_t code) {
+  const HWND window = m_hWnd;
   if (id == PREFDLG_DIRECTORIES && code == LBN_DBLCLK) {
-    dialog.OpenSelectedDirectory();
+    OpenSelectedDirectory();
     return 1;
   }
   if (id == PREFDLG_DRIVES && code == CBN_SELCHANGE) {
-    dialog.ChooseDrive();
+    ChooseDrive();
     return 1;
   }
   if (code != framework::EVT_EXECUTE) return 0;
@@ -174,16 +178,16 @@ int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CW
     case PREFDLG_NETWORK:
     case PREFDLG_CD_ROM:
       CheckRadioButton(window, PREFDLG_LOCAL, PREFDLG_CD_ROM, id);
-      dialog.ShowDirectoryControls(id != PREFDLG_CD_ROM);
-      dialog.SetUpBrowsing();
+      ShowDirectoryControls(id != PREFDLG_CD_ROM);
+      SetUpBrowsing();
       return 1;
     case PREFDLG_SAVE:
     case IDOK:
-      if (dialog.Save()) dialog.EndDialog(IDOK);
+      if (Save()) EndDialog(IDOK);
       return 1;
     case PREFDLG_CANCEL:
     case IDCANCEL:
-      dialog.EndDialog(IDCANCEL);
+      EndDialog(IDCANCEL);
       return 1;
     default:
       return 0;

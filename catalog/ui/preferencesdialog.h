@@ -41,6 +41,9 @@ class CPreferencesDialog : public dialogs::CQmModalDialog {
   // Save: false (message 20038) when the chosen place has no catalog file.
   bool Save();
 
+  // The dialog's events; 1 when handled.
+  int16_t PreferencesDialogEvent(uint16_t id, uint16_t code);
+
  private:
   struct Commands : framework::CEventTarget {
     explicit Commands(CPreferencesDialog& d) : dialog(d) {}

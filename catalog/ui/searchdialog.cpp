@@ -108,25 +108,29 @@ bool CSearchDialog::ExecuteSearch() {
 }
 
 int16_t CSearchDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  if (dialog.m_window.HandleCatalogListEvent(GetDlgItem(dialog.m_hWnd, id), code)) {
+  return dialog.SearchDialogEvent(id, code);
+}
+
+int16_t CSearchDialog::SearchDialogEvent(uint16_t id, uint16_t code) {
+  if (m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) {
     // Another catalog: its subjects, with All Subjects.
-    if (id == SEARCHDLG_LOCATIONS) dialog.FillSubjects();
+    if (id == SEARCHDLG_LOCATIONS) FillSubjects();
     return 1;
   }
   if (id == SEARCHDLG_MEDIA && code == CBN_SELCHANGE) {
-    const LRESULT at = SendDlgItemMessage(dialog.m_hWnd, id, CB_GETCURSEL, 0, 0);
-    if (at >= 0) dialog.m_window.State().mediaType = int16_t(at);
+    const LRESULT at = SendDlgItemMessage(m_hWnd, id, CB_GETCURSEL, 0, 0);
+    if (at >= 0) m_window.State().mediaType = int16_t(at);
     return 1;
   }
   if (code != framework::EVT_EXECUTE) return 0;
   switch (id) {
     case IDOK:
     case SEARCHDLG_SEARCH:
-      (void)dialog.ExecuteSearch();
+      (void)ExecuteSearch();
       return 1;
     case IDCANCEL:
     case SEARCHDLG_CANCEL:
-      dialog.EndDialog(IDCANCEL);
+      EndDialog(IDCANCEL);
       return 1;
     default:
       return 0;

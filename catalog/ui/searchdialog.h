@@ -53,6 +53,9 @@ class CSearchDialog : public dialogs::CQmModalDialog {
   // WM_DESTROY: the borrowed lists go back to the window.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The dialog's events; 1 when handled.
+  int16_t SearchDialogEvent(uint16_t id, uint16_t code);
+
  private:
   struct Commands : framework::CEventTarget {
     explicit Commands(CSearchDialog& d) : dialog(d) {}
