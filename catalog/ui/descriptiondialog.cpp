@@ -10,6 +10,7 @@
 #include "foundation/filelib.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -228,6 +229,7 @@ void CDescriptionDialog::PaintDescriptionPreview(const DRAWITEMSTRUCT& draw) {
 }
 
 int16_t CDescriptionDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (code == framework::EVT_DRAWITEM && id == DESCDLG_PREVIEW) {
     if (const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem()) dialog.PaintDescriptionPreview(*draw);
     return 1;

@@ -8,6 +8,7 @@
 #include "dialogs/catalogdialogpieces.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -163,6 +164,7 @@ int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CW
 }
 
 int16_t CPreferencesDialog::PreferencesDialogEvent(uint16_t id, uint16_t code) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
   const HWND window = m_hWnd;
   if (id == PREFDLG_DIRECTORIES && code == LBN_DBLCLK) {
     OpenSelectedDirectory();

@@ -4,6 +4,7 @@
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/catalogwindow.h"
+#include "dialogs/dialogcommands.h"
 
 namespace catalog {
 
@@ -29,6 +30,13 @@ void ApplyControlMask(HWND dialog, uint16_t mask, const MaskedControl* controls,
     EnableWindow(control, !off);
     ShowWindow(control, off && (mask & 0x1000) ? SW_HIDE : SW_SHOW);
   }
+}
+
+int16_t CatalogHelpButton(HWND dialog, uint16_t code) {
+  dialogs::CHelpButtonCommand* help = dialogs::GetHelpButtonCommand();
+  const HWND button = dialog ? GetDlgItem(dialog, kCatalogHelpButton) : HWND(0);
+  if (!help || !button) return 0;
+  return help->HandleEvent(kCatalogHelpButton, code, CWnd::FromHandle(button), nullptr);
 }
 
 CSearchDialog::CSearchDialog(CCatalogWindow& window)
@@ -112,6 +120,7 @@ int16_t CSearchDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, 
 }
 
 int16_t CSearchDialog::SearchDialogEvent(uint16_t id, uint16_t code) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
   if (m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) {
     // Another catalog: its subjects, with All Subjects.
     if (id == SEARCHDLG_LOCATIONS) FillSubjects();

@@ -39,6 +39,10 @@ struct MaskedControl {
 };
 void ApplyControlMask(HWND dialog, uint16_t mask, const MaskedControl* controls, size_t count);
 
+// The Help button of the catalog's dialogs: the dialog's topic in the program's help.
+inline constexpr uint16_t kCatalogHelpButton = 8;
+int16_t CatalogHelpButton(HWND dialog, uint16_t code);
+
 class CSearchDialog : public dialogs::CQmModalDialog {
  public:
   explicit CSearchDialog(CCatalogWindow& window);
