@@ -61,7 +61,8 @@ int16_t CPreferencesDialog::LocationOfRadios() const {
 }
 
 void CPreferencesDialog::ShowDirectoryControls(bool show) {
-  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY, PREFDLG_DIRECTORIES})
+  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY_FRAME, PREFDLG_DIRECTORY, PREFDLG_DIRECTORIES_FRAME,
+                      PREFDLG_DIRECTORIES})
     ShowWindow(GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
 }
 

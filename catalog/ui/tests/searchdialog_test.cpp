@@ -39,6 +39,8 @@ TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
   app::test::Steps().steps = {[&](HWND dialog) {
     hidden = !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA)) &&
              !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_LABEL)) &&
+             GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME) && !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME)) &&
+             IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECT_FRAME)) &&
              IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECTS));
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
