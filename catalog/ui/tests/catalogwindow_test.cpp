@@ -64,6 +64,13 @@ TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
   GetWindowRect(Cells(), &cells);
   EXPECT_EQ(cells.right - cells.left, client.right);
   EXPECT_EQ(cells.bottom - cells.top, client.bottom);
+  // Only the file view's list is given its colours.
+  HDC dc = GetDC(Window());
+  const HWND lines = GetDlgItem(Window(), CATWND_LINES), subjects = GetDlgItem(Window(), CATWND_SUBJECTS);
+  EXPECT_NE(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_LISTBOX)), 0);
+  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(subjects), CTLCOLOR_LISTBOX)), 0);
+  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_EDIT)), 0);
+  ReleaseDC(Window(), dc);
 }
 
 TEST_F(CatalogWindowProgram, AsACommandTheWindowRunsItsOwnCommandsOnceOpen) {
