@@ -1,6 +1,6 @@
 #include "app/mainmenu.h"
 
-#include "app/recentfiles.h"
+#include "app/namedfile.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
-#include "app/recentfiles.h"
+#include "app/namedfile.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/eventtarget.h"

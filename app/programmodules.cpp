@@ -32,7 +32,6 @@
 #include "app/messagedialog.h"
 #include "app/importexportdialogs.h"
 #include "app/openfiledialog.h"
-#include "app/recentfiles.h"
 #include "app/pagelayerdialogs.h"
 #include "app/preferencesdialog.h"
 #include "app/propertiesdialog.h"
@@ -124,11 +123,8 @@ CGlobal<CImportFileDialog> g_importFileDialog;
 CGlobal<CExportFileDialog> g_exportFileDialog;
 CGlobal<CPreferencesDialog> g_preferencesDialog;
 CGlobal<dialogs::CNewKeyDialog> g_newKeyDialog;
-CGlobal<CRecentFilesCommand> g_recentFiles;
 
 void DestroyFileCommands() {
-  BindCommandTarget(CommandTarget::kRecentFileList, nullptr);
-  g_recentFiles.Destroy();
   BindCommandTarget(CommandTarget::kPreferencesDialog, nullptr);
   g_preferencesDialog.Destroy();
   g_newKeyDialog.Destroy();
@@ -155,7 +151,6 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kExportCommand, &g_exportFileDialog.Construct());
   g_newKeyDialog.Construct();
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_preferencesDialog.Construct());
-  BindCommandTarget(CommandTarget::kRecentFileList, &g_recentFiles.Construct());
   exits.Register(&DestroyFileCommands);
 }
 

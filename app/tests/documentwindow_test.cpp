@@ -15,7 +15,7 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
-#include "app/recentfiles.h"
+#include "app/namedfile.h"
 #include "app/tests/programstart.h"
 #include "app/viewtransform.h"
 #include "document/page.h"
@@ -279,23 +279,16 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
   (void)chmod(testkit::HostPath(valid).c_str(), 0644);
 }
 
-TEST_F(DocumentWindowTest, ARecentFileReopensByItsCommandAndAMissingOneLeavesTheList) {
+TEST_F(DocumentWindowTest, ANamedDrawingOpensUpperCasedAndAMissingOneIsTold) {
   WriteDrawing("C:\\PLAN.IK4");
-  nativefile::RecentFileList() = {"C:\\OLD.IK4", "c:\\plan.ik4"};
   g_shown.clear();
-  Command(kRecentFileFirstCommand);
+  EXPECT_EQ(OpenNamedDocument("C:\\OLD.IK4"), 0);
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "File C:\\OLD.IK4 not found.");
-  EXPECT_EQ(nativefile::RecentFileList(), std::vector<std::string>{"c:\\plan.ik4"});
   EXPECT_TRUE(DocumentWindowList().empty());
-  // The lower-case entry opens upper-cased.
-  Command(kRecentFileFirstCommand);
+  EXPECT_NE(OpenNamedDocument("c:\\plan.ik4"), 0);
   EXPECT_EQ(Titles(), std::vector<std::string>{"C:\\PLAN.IK4"});
   EXPECT_EQ(g_shown.size(), 1u);
-  // Ids past the list and codes other than executing answer nothing.
-  EXPECT_EQ(RecentFilesCommand(kRecentFileFirstCommand + 1, framework::EVT_EXECUTE), 0);
-  EXPECT_EQ(RecentFilesCommand(kRecentFileFirstCommand, framework::EVT_QUERY), 0);
-  EXPECT_EQ(DocumentWindowList().size(), 1u);
   nativefile::RecentFileList().clear();
 }
 
