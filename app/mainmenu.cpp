@@ -1,5 +1,7 @@
 #include "app/mainmenu.h"
 
+#include "app/namedfile.h"
+
 #include <vector>
 
 #include <cctype>
@@ -8,6 +10,7 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
+#include "app/namedfile.h"
 #include "document/dimensionunits.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
@@ -334,13 +337,7 @@ bool OpenFileByName(const std::string& given) {
   size_t slash = name.find_last_of("\\/:");
   std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
   if (last.find('.') == std::string::npos) name += ".IK4";
-  OFSTRUCT of{};
-  if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
-    foundation::ShowMessageFmt(28687, foundation::FormatArg(name.c_str()), 0, MB_OK | MB_ICONEXCLAMATION,
-                               framework::GetMainWindow());
-    return false;
-  }
-  return nativefile::OpenDocumentFile(name, 0) != 0;
+  return OpenNamedDocument(name) != 0;
 }
 
 }  // namespace app

@@ -386,6 +386,7 @@ void CPreferencesDialog::WriteAllPages() {
 }
 
 void CPreferencesDialog::EndPages() {
+  m_settings.ClosePage();
   m_settings.Attach(0);
   m_toolbox.Attach(0);
   m_profile.Attach(0, nullptr);

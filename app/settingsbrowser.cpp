@@ -5,6 +5,7 @@
 
 #include "dialogs/newkeydialog.h"
 #include "foundation/format.h"
+#include "graphics/fontlist.h"
 
 namespace app {
 
@@ -109,6 +110,17 @@ void CSettingsBrowserPage::InitPage() {
   FillSections();
   FillSettings();
   SelectEntry(0);
+}
+
+void CSettingsBrowserPage::ClosePage() {
+  if (m_page && SelectedEntry() >= 0) WriteValue();
+  char face[32] = "";
+  foundation::ReadSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont", "", face, sizeof face);
+  if (face[0]) graphics::SetDefaultFontFace(face);
+  for (uint16_t id : {INIPAGE_SECTION, INIPAGE_FILE}) Send(id, CB_RESETCONTENT);
+  Send(INIPAGE_SETTINGS, LB_RESETCONTENT);
+  m_keys.clear();
+  m_edited = 0;
 }
 
 void CSettingsBrowserPage::FillSections() {

@@ -43,6 +43,9 @@ class CSettingsBrowserPage {
 
   // When the dialog opens: the files listed, the first chosen, its sections and keys shown.
   void InitPage();
+  // When the dialog ends: a typed value of the chosen entry is written, the default font of
+  // [Onxgre] goes to the graphics engine, and the lists are emptied.
+  void ClosePage();
   // A control's notification (the list and edit codes, BN_CLICKED for the buttons).
   void OnEvent(uint16_t id, uint16_t code);
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "catalog/catalogmessage.h"
+#include "catalog/catalogsettings.h"
 #include "catalog/subjectfile.h"
 #include "document/drawing.h"
 #include "document/page.h"
@@ -184,6 +185,28 @@ int16_t LookupFileType(std::string_view extension) {
     if (lstrcmpi(text.substr(0, bar).c_str(), own.c_str()) == 0) return n;
   }
   return -1;
+}
+
+void FillCatalogSubjectList(const std::string& catalogName, int16_t value, std::vector<CatalogListItem>& items) {
+  try {
+    items.push_back({catalogName, value, -1});
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  const int16_t location = FindLocationByName(catalogName);
+  std::string path;
+  if (location < 0 || !CatalogIniPath(location, path)) return;
+  const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+  const bool there = foundation::FileExists(path.c_str()) == 1;
+  SetErrorMode(mode);
+  if (!there) return;
+  try {
+    CatalogData catalog;
+    catalog.OpenCatalogFile(location, path.c_str());
+    for (size_t i = 0; i < catalog.subjects.size(); ++i)
+      items.push_back({catalog.subjects[i].name, 0, int16_t(i)});
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 CatalogData::CatalogData() {

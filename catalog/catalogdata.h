@@ -68,6 +68,18 @@ struct SubjectListEntry {
   std::string path;
 };
 
+// An entry of a list of catalogs and their subjects: a catalog (subject index -1) or one of
+// its subjects.
+struct CatalogListItem {
+  std::string name;
+  int16_t value = 0;
+  int16_t subjectIndex = -1;
+};
+// Appends the catalog of the location named (its name, the value, index -1) and then each of
+// its subjects in list order (value 0, index 0, 1, ...); a catalog whose catalog file cannot be
+// read gives its own item only.
+void FillCatalogSubjectList(const std::string& catalogName, int16_t value, std::vector<CatalogListItem>& items);
+
 class CatalogData {
  public:
   CatalogData();

@@ -257,6 +257,7 @@ bool BuildPreviewPicture(CatalogItem& item, graphics::ImageRef& picture) {
   const std::string name = item.IsSymbolItem() ? ItemLabel(item) : std::string();
   const int16_t drew = holder->DrawItem(ctx, rect, 0, name.empty() ? nullptr : name.c_str(), 0);
   HBITMAP bitmap = ctx.ResizeOffscreen(false);
+  ReleaseMediaDrawing(*holder);
   if (!drew || !bitmap) {
     if (bitmap) DeleteObject(bitmap);
     return false;

@@ -7,6 +7,7 @@
 #include "document/page.h"
 #include "foundation/filelib.h"
 #include "foundation/taskregistry.h"
+#include "graphics/imageref.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/drawingfile.h"
 #include "printing/backgroundtask.h"
@@ -223,7 +224,10 @@ const CSymbol* CImageMediaFile::GetItem(int16_t, const char*, int16_t) {
 
 int16_t CImageMediaFile::DrawItem(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
                                   int16_t, const char*, int16_t) {
-  return IsOpen() ? m_view->DrawInto(rect, ctx) : 0;
+  if (!IsOpen()) return 0;
+  // A picture of its own for the drawing, freed afterwards.
+  const graphics::ImageRef image = m_view->ReadImage();
+  return DrawFittedImage(ctx, rect, image);
 }
 
 int16_t CNamedMediaFile::IsOpen() {
@@ -275,6 +279,45 @@ int16_t OpenMediaFile(const char* fileName, int16_t kind, std::unique_ptr<CMedia
   const int16_t open = slot ? slot->IsOpen() : 0;
   SetErrorMode(before);
   return open;
+}
+
+void ReleaseMediaDrawing(CMediaFileHolder& holder) {
+  StepWhen(holder.runTasks != 0);
+  holder.ReleaseFile();
+}
+
+geometry::BoundsL FittedImageRect(const geometry::BoundsL& rect, int32_t iw, int32_t ih) {
+  geometry::BoundsL square = rect;
+  const int32_t w = square.right - square.left, h = square.bottom - square.top;
+  if (h > w) {
+    square.top += (h - w) / 2;
+    square.bottom -= (h - w) / 2;
+  } else if (w > h) {
+    square.left += (w - h) / 2;
+    square.right -= (w - h) / 2;
+  }
+  if (iw <= 0 || ih <= 0) return square;
+  const int32_t side = std::min(square.right - square.left, square.bottom - square.top);
+  geometry::BoundsL dest = square;
+  if (ih < iw) {
+    const int32_t u = int32_t(double(ih) / double(iw) * side);
+    dest.top = square.top + (side - u) / 2;
+    dest.bottom = dest.top + u;
+  } else {
+    const int32_t u = int32_t(double(iw) / double(ih) * side);
+    dest.left = square.left + (side - u) / 2;
+    dest.right = dest.left + u;
+  }
+  return dest;
+}
+
+int16_t DrawFittedImage(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
+                        const graphics::ImageRef& image) {
+  if (!image.image) return 0;
+  const int32_t iw = graphics::GetImageRefWidth(image), ih = graphics::GetImageRefHeight(image);
+  if (iw <= 0 || ih <= 0) return 0;
+  const geometry::BoundsL source{0, 0, iw - 1, ih - 1};
+  return ctx.DrawImage(FittedImageRect(rect, iw, ih), image, &source, SRCCOPY);
 }
 
 }  // namespace catalog

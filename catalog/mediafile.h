@@ -20,6 +20,7 @@
 
 namespace graphics {
 class CRenderContext;
+struct ImageRef;
 }
 namespace translate {
 class CBitmapFileView;
@@ -162,6 +163,7 @@ class CMediaFileHolder {
   int16_t IsOpen();
 
   CMediaFile* File() const { return m_file.get(); }
+  void ReleaseFile() { m_file.reset(); }
   int16_t runTasks = 0;
 
  private:
@@ -176,5 +178,15 @@ std::unique_ptr<CMediaFileHolder> CreateMediaFile(const char* fileName, int16_t 
                                                   const int16_t* value = nullptr);
 // Makes the holder into the slot with the critical-error boxes off; whether its file is open.
 int16_t OpenMediaFile(const char* fileName, int16_t kind, std::unique_ptr<CMediaFileHolder>& slot);
+// Ends the drawing of an opened media file: one step of the background tasks first when the
+// holder runs them, then the file is destroyed. The holder itself stays the caller's.
+void ReleaseMediaDrawing(CMediaFileHolder& holder);
+
+// An image drawn into the square centred in the rectangle, keeping its proportions: the longer
+// side fills the square, the shorter is centred in it. 0 without an image.
+int16_t DrawFittedImage(graphics::CRenderContext& ctx, const geometry::BoundsL& rect,
+                        const graphics::ImageRef& image);
+// Where DrawFittedImage puts an image of that size.
+geometry::BoundsL FittedImageRect(const geometry::BoundsL& rect, int32_t width, int32_t height);
 
 }  // namespace catalog

@@ -90,7 +90,9 @@ int16_t NormalizePath(std::string& path, HWND owner) {
         if (found != FIND_HANDLE_NONE) {
           foundation::FreeFindHandle(found);
           driveEntered = true;
-        } else if (foundation::GetLastFileError() == 18 || foundation::GetLastFileError() == 2) {
+        } else if (foundation::GetLastFileError() == 18 || foundation::GetLastFileError() == 2 ||
+                   (foundation::GetLastFileError() == 3 && !directory.empty() && directory[0] == '\\')) {
+          // A drive whose current directory went away still takes a path from its root.
           driveEntered = true;
         } else {
           result = PATH_NO_DRIVE;

@@ -15,6 +15,7 @@
 #include "app/commandmaps.h"
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
+#include "app/namedfile.h"
 #include "app/tests/programstart.h"
 #include "app/viewtransform.h"
 #include "document/page.h"
@@ -30,6 +31,7 @@
 #include "nativefile/profiledocument.h"
 #include "framework/tool.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/savedocument.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
@@ -275,6 +277,19 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
   ASSERT_FALSE(g_shown.empty());
   EXPECT_EQ(g_shown.front().text, Message(28712));
   (void)chmod(testkit::HostPath(valid).c_str(), 0644);
+}
+
+TEST_F(DocumentWindowTest, ANamedDrawingOpensUpperCasedAndAMissingOneIsTold) {
+  WriteDrawing("C:\\PLAN.IK4");
+  g_shown.clear();
+  EXPECT_EQ(OpenNamedDocument("C:\\OLD.IK4"), 0);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "File C:\\OLD.IK4 not found.");
+  EXPECT_TRUE(DocumentWindowList().empty());
+  EXPECT_NE(OpenNamedDocument("c:\\plan.ik4"), 0);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"C:\\PLAN.IK4"});
+  EXPECT_EQ(g_shown.size(), 1u);
+  nativefile::RecentFileList().clear();
 }
 
 TEST_F(DocumentWindowTest, ClosingTheLastWindowLeavesNoActiveHistory) {

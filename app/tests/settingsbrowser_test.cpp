@@ -19,6 +19,8 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
+#include "graphics/engine.h"
+#include "graphics/fontlist.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -142,6 +144,23 @@ TEST_F(SettingsBrowserTest, AValueIsWrittenWhenItsEditEndsAndNotWhenAnotherEntry
     EXPECT_EQ(SendDlgItemMessage(Page(), INIPAGE_SETTINGS, LB_GETCURSEL, 0, 0),
               LRESULT(Items(Page(), INIPAGE_SETTINGS, false).size() - 1));
   }});
+}
+
+TEST_F(SettingsBrowserTest, ClosingWritesTheTypedValueAndGivesTheEngineTheDefaultFont) {
+  foundation::WriteSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont", "Courier New");
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Delta", "old");
+  graphics::SetDefaultFontFace(nullptr);
+  ASSERT_EQ(graphics::Engine().defaultFace, "Arial");
+  Run({[&](HWND dialog) {
+    Choose(dialog, INIPAGE_SECTION, "Inkstra");
+    Choose(dialog, INIPAGE_SETTINGS, "Delta = old");
+    // Typed, and the dialog closed before the edit ended.
+    Type(dialog, "new");
+  }});
+  EXPECT_EQ(Read(foundation::ProductSettings(), "Inkstra", "Delta"), "new");
+  EXPECT_EQ(graphics::Engine().defaultFace, "Courier New");
+  EXPECT_TRUE(Browser().Keys().empty());
+  graphics::SetDefaultFontFace(nullptr);
 }
 
 TEST_F(SettingsBrowserTest, ClearingAValueKeepsTheKeyWithAnEmptyValue) {

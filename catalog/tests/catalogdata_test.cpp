@@ -76,6 +76,28 @@ class CatalogDataTest : public CatalogTest {
   std::unique_ptr<foundation::TaskRegistry> m_registry;
 };
 
+TEST_F(CatalogDataTest, ACatalogIsListedWithItsSubjectsInListOrder) {
+  ASSERT_TRUE(catalog->AddSubject("Sky"));
+  ASSERT_TRUE(catalog->AddSubject("Animals"));
+  catalog->CloseCurrentSubject();
+  const struct {
+    const char* name;
+    std::vector<std::string> listed;  // name:value:index
+  } cases[] = {
+      {"Local", {"Local:7:-1", "Animals:0:0", "Sky:0:1"}},
+      {"CD-ROM", {"CD-ROM:7:-1"}},  // no catalog file there
+      {"Elsewhere", {"Elsewhere:7:-1"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CatalogListItem> items;
+    FillCatalogSubjectList(c.name, 7, items);
+    std::vector<std::string> listed;
+    for (const CatalogListItem& item : items)
+      listed.push_back(item.name + ":" + std::to_string(item.value) + ":" + std::to_string(item.subjectIndex));
+    EXPECT_EQ(listed, c.listed) << c.name;
+  }
+}
+
 TEST_F(CatalogDataTest, SubjectFileNamesAreUniqueAndKeepEightCharacters) {
   struct Case {
     const char* base;

@@ -8,11 +8,14 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/mediafile.h"
 #include "catalog/tests/catalogdrawings.h"
 #include "catalog/tests/catalogfixture.h"
 #include "foundation/filelib.h"
 #include "foundation/taskregistry.h"
+#include "graphics/bitmapref.h"
 #include "graphics/offscreencontext.h"
+#include "graphics/stockattributes.h"
 #include "nativefile/drawingfile.h"
 
 namespace catalog {
@@ -192,6 +195,33 @@ TEST_F(CatalogItemTest, APictureOfTheCellsSizeIsCopiedAsItIs) {
   ReleaseDC(0, screen);
   EXPECT_EQ(copied, drawn);
   EXPECT_EQ(DrawThumbnailImage(ctx, {0, 0, 10, 10}, graphics::ImageRef()), 0);
+}
+
+// An image fitted into the square centred in its rectangle, keeping its proportions.
+TEST_F(CatalogItemTest, AFittedImageKeepsItsProportionsCentredInTheSquareOfTheRectangle) {
+  const struct {
+    int32_t iw, ih;
+    geometry::BoundsL rect, fitted;
+  } cases[] = {
+      {4, 2, {0, 10, 40, 30}, {10, 15, 30, 25}},  // wide rectangle, wide image
+      {2, 4, {10, 0, 30, 40}, {15, 10, 25, 30}},  // high rectangle, high image
+      {3, 3, {0, 0, 40, 40}, {0, 0, 40, 40}},     // square into square
+      {4, 2, {0, 0, 20, 40}, {0, 15, 20, 25}},    // wide image into a high rectangle
+      {1, 3, {0, 0, 30, 30}, {10, 0, 20, 30}},    // a third of the width, truncated
+      {3, 1, {0, 0, 31, 30}, {0, 10, 31, 20}},    // an odd difference: no move, the width spanned
+  };
+  for (const auto& c : cases) {
+    const geometry::BoundsL r = FittedImageRect(c.rect, c.iw, c.ih);
+    EXPECT_EQ(std::vector<int32_t>({r.left, r.top, r.right, r.bottom}),
+              std::vector<int32_t>({c.fitted.left, c.fitted.top, c.fitted.right, c.fitted.bottom}))
+        << c.iw << "x" << c.ih;
+  }
+  // Without an image nothing is drawn.
+  HDC screen = GetDC(0);
+  graphics::CRenderContext ctx;
+  ASSERT_TRUE(ctx.InitFromDC(screen));
+  EXPECT_EQ(DrawFittedImage(ctx, {0, 0, 10, 10}, graphics::ImageRef()), 0);
+  ReleaseDC(0, screen);
 }
 
 }  // namespace

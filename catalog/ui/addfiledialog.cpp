@@ -266,6 +266,7 @@ void CAddSelectedFilesDialog::AddFiles() {
 }
 
 int16_t CAddSelectedFilesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (dialog.m_window.HandleCatalogListEvent(GetDlgItem(dialog.m_hWnd, id), code)) return 1;
   if (code != framework::EVT_EXECUTE) return 0;
   switch (id) {
@@ -388,6 +389,7 @@ int16_t CAddFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
 
 int16_t CAddFileDialog::AddFileDialogEvent(uint16_t id, uint16_t code, CWnd* control,
                                            framework::CEventTarget* target) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
   if (id == ADDFILE_LOCATIONS && m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) return 1;
   switch (id) {
     case IDCANCEL:

@@ -923,6 +923,10 @@ LRESULT CCatalogWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return answer;
     }
+    case WM_CTLCOLOR:
+      // The file view's list paints as its class does; nothing else asks for colours.
+      if (HIWORD(lParam) == CTLCOLOR_LISTBOX && GetDlgCtrlID(HWND(LOWORD(lParam))) == CATWND_LINES) break;
+      return 0;
     case WM_INITMENUPOPUP:
       if (!HIWORD(lParam) && m_menu && HMENU(wParam) == GetSubMenu(m_menu, 0)) UpdateCatalogMenu();
       break;

@@ -10,6 +10,8 @@
 #include "foundation/filelib.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
+#include "catalog/ui/searchdialog.h"
+#include "catalog/ui/catalogmanager.h"
 
 namespace catalog {
 
@@ -118,6 +120,8 @@ bool CDescriptionDialog::InitDescriptionDialog() {
   }
   ShowWindow(GetDlgItem(m_hWnd, DESCDLG_ADD), m_adding ? SW_SHOW : SW_HIDE);
   ShowWindow(GetDlgItem(m_hWnd, DESCDLG_UPDATE), m_adding ? SW_HIDE : SW_SHOW);
+  static const MaskedControl kSubjectMask[] = {{DESCDLG_SUBJECT_LABEL, 8}, {DESCDLG_SUBJECT_FRAME, 8}};
+  ApplyControlMask(m_hWnd, m_window.State().controlMask, kSubjectMask, std::size(kSubjectMask));
   RefreshDescriptionDialog();
   if (m_adding) SetDlgItemText(m_hWnd, DESCDLG_KEYWORDS, NamePart(ItemPath(*m_item)).c_str());
   SendDlgItemMessage(m_hWnd, DESCDLG_KEYWORDS, EM_LIMITTEXT, kKeywordsLimit, 0);
@@ -228,6 +232,7 @@ void CDescriptionDialog::PaintDescriptionPreview(const DRAWITEMSTRUCT& draw) {
 }
 
 int16_t CDescriptionDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (code == framework::EVT_DRAWITEM && id == DESCDLG_PREVIEW) {
     if (const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem()) dialog.PaintDescriptionPreview(*draw);
     return 1;

@@ -26,6 +26,7 @@ enum : uint16_t {
   DESCDLG_UPDATE = 27654,
   DESCDLG_ADD = 27655,
   DESCDLG_CANCEL = 27656,
+  DESCDLG_SUBJECT_FRAME = 27657,
 };
 // What the edits take (the subject's string table keeps texts of up to 255 characters).
 inline constexpr int16_t kKeywordsLimit = 80;

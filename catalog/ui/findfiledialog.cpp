@@ -6,6 +6,7 @@
 #include "catalog/catalogmessage.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -211,6 +212,7 @@ void CCatalogFindFileDialog::End(int16_t result) {
 }
 
 int16_t CCatalogFindFileDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   const HWND window = dialog.m_hWnd;
   if (id == FINDDLG_FOUND) {
     if (code == LBN_SELCHANGE)

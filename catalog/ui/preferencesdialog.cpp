@@ -8,6 +8,7 @@
 #include "dialogs/catalogdialogpieces.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -60,7 +61,8 @@ int16_t CPreferencesDialog::LocationOfRadios() const {
 }
 
 void CPreferencesDialog::ShowDirectoryControls(bool show) {
-  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY, PREFDLG_DIRECTORIES})
+  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY_FRAME, PREFDLG_DIRECTORY, PREFDLG_DIRECTORIES_FRAME,
+                      PREFDLG_DIRECTORIES})
     ShowWindow(GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
 }
 
@@ -159,13 +161,18 @@ bool CPreferencesDialog::Save() {
 }
 
 int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  const HWND window = dialog.m_hWnd;
+  return dialog.PreferencesDialogEvent(id, code);
+}
+
+int16_t CPreferencesDialog::PreferencesDialogEvent(uint16_t id, uint16_t code) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
+  const HWND window = m_hWnd;
   if (id == PREFDLG_DIRECTORIES && code == LBN_DBLCLK) {
-    dialog.OpenSelectedDirectory();
+    OpenSelectedDirectory();
     return 1;
   }
   if (id == PREFDLG_DRIVES && code == CBN_SELCHANGE) {
-    dialog.ChooseDrive();
+    ChooseDrive();
     return 1;
   }
   if (code != framework::EVT_EXECUTE) return 0;
@@ -174,16 +181,16 @@ int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CW
     case PREFDLG_NETWORK:
     case PREFDLG_CD_ROM:
       CheckRadioButton(window, PREFDLG_LOCAL, PREFDLG_CD_ROM, id);
-      dialog.ShowDirectoryControls(id != PREFDLG_CD_ROM);
-      dialog.SetUpBrowsing();
+      ShowDirectoryControls(id != PREFDLG_CD_ROM);
+      SetUpBrowsing();
       return 1;
     case PREFDLG_SAVE:
     case IDOK:
-      if (dialog.Save()) dialog.EndDialog(IDOK);
+      if (Save()) EndDialog(IDOK);
       return 1;
     case PREFDLG_CANCEL:
     case IDCANCEL:
-      dialog.EndDialog(IDCANCEL);
+      EndDialog(IDCANCEL);
       return 1;
     default:
       return 0;

@@ -23,6 +23,8 @@ enum : uint16_t {
   PREFDLG_NETWORK = 28162,
   PREFDLG_CD_ROM = 28163,
   PREFDLG_DIRECTORIES_LABEL = 28164,
+  PREFDLG_DIRECTORY_FRAME = 28165,
+  PREFDLG_DIRECTORIES_FRAME = 28167,
   PREFDLG_SAVE = 28168,
   PREFDLG_CANCEL = 28169,
   PREFDLG_AUTOPASTE = 28170,
@@ -40,6 +42,9 @@ class CPreferencesDialog : public dialogs::CQmModalDialog {
   void ShowDirectoryControls(bool show);
   // Save: false (message 20038) when the chosen place has no catalog file.
   bool Save();
+
+  // The dialog's events; 1 when handled.
+  int16_t PreferencesDialogEvent(uint16_t id, uint16_t code);
 
  private:
   struct Commands : framework::CEventTarget {

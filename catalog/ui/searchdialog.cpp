@@ -4,20 +4,20 @@
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/catalogwindow.h"
+#include "dialogs/dialogcommands.h"
 
 namespace catalog {
 
 namespace {
 
 constexpr uint16_t kMediaNameFirst = 20150;
-constexpr uint16_t kLocationNameFirst = 20301;
 // File names, symbol names and keywords.
 constexpr uint8_t kSearchKinds = KIND_FILE_NAME | KIND_SYMBOL_NAME | KIND_KEYWORDS;
 
 const MaskedControl kSearchMask[] = {
-    {SEARCHDLG_SUBJECTS, 8},       {SEARCHDLG_SUBJECT_LABEL, 8}, {SEARCHDLG_MEDIA, 1},
-    {SEARCHDLG_MEDIA_LABEL, 1},    {SEARCHDLG_MEDIA_FRAME, 1},   {SEARCHDLG_LOCATIONS, 4},
-    {SEARCHDLG_CATALOG_LABEL, 4},
+    {SEARCHDLG_SUBJECTS, 8},       {SEARCHDLG_SUBJECT_LABEL, 8}, {SEARCHDLG_SUBJECT_FRAME, 8},
+    {SEARCHDLG_MEDIA, 1},          {SEARCHDLG_MEDIA_LABEL, 1},   {SEARCHDLG_MEDIA_FRAME, 1},
+    {SEARCHDLG_LOCATIONS, 4},      {SEARCHDLG_CATALOG_LABEL, 4}, {SEARCHDLG_CATALOG_FRAME, 4},
 };
 
 }  // namespace
@@ -30,6 +30,13 @@ void ApplyControlMask(HWND dialog, uint16_t mask, const MaskedControl* controls,
     EnableWindow(control, !off);
     ShowWindow(control, off && (mask & 0x1000) ? SW_HIDE : SW_SHOW);
   }
+}
+
+int16_t CatalogHelpButton(HWND dialog, uint16_t code) {
+  dialogs::CHelpButtonCommand* help = dialogs::GetHelpButtonCommand();
+  const HWND button = dialog ? GetDlgItem(dialog, kCatalogHelpButton) : HWND(0);
+  if (!help || !button) return 0;
+  return help->HandleEvent(kCatalogHelpButton, code, CWnd::FromHandle(button), nullptr);
 }
 
 CSearchDialog::CSearchDialog(CCatalogWindow& window)
@@ -47,39 +54,32 @@ int16_t CSearchDialog::OnInitDialog(HWND focus) {
   return answer;
 }
 
-void CSearchDialog::FillLocations() {
-  const HWND list = GetDlgItem(m_hWnd, SEARCHDLG_LOCATIONS);
-  SendMessage(list, CB_RESETCONTENT, 0, 0);
-  for (int16_t l = 0; l < 4; ++l) {
-    if (!IsLocationAvailable(l) && l != m_window.State().location) continue;
-    const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, LPARAM(LoadCatalogText(uint16_t(kLocationNameFirst + l)).c_str()));
-    SendMessage(list, CB_SETITEMDATA, WPARAM(at), l);
-    if (l == m_window.State().location) SendMessage(list, CB_SETCURSEL, WPARAM(at), 0);
-  }
-}
-
 void CSearchDialog::FillSubjects() {
-  const HWND list = GetDlgItem(m_hWnd, SEARCHDLG_SUBJECTS);
   CatalogData& catalog = m_window.Catalog();
-  SendMessage(list, CB_RESETCONTENT, 0, 0);
-  const int16_t count = catalog.SubjectCount();
   const bool all = m_window.State().searchSubject == LoadCatalogText(IDS_ALL_SUBJECTS);
   const int16_t chosen = all ? catalog.AllSubjects() : catalog.view.index;
-  const auto add = [&](const std::string& text, int16_t data) {
-    const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, LPARAM(text.c_str()));
-    SendMessage(list, CB_SETITEMDATA, WPARAM(at), data);
-    if (data == chosen) SendMessage(list, CB_SETCURSEL, WPARAM(at), 0);
-  };
-  add(LoadCatalogText(IDS_ALL_SUBJECTS), catalog.AllSubjects());
-  if (!catalog.searchResultsPath.empty()) add(LoadCatalogText(IDS_SEARCH_RESULTS), count);
-  for (int16_t i = 0; i < count; ++i) add(catalog.subjects[size_t(i)].name, i);
-  if (SendMessage(list, CB_GETCURSEL, 0, 0) < 0) SendMessage(list, CB_SETCURSEL, 0, 0);
+  if (m_window.FillSubjectList(true, true, chosen) < 0)
+    SendDlgItemMessage(m_hWnd, SEARCHDLG_SUBJECTS, CB_SETCURSEL, 0, 0);
+}
+
+LRESULT CSearchDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && m_borrowed) {
+    // The window's own lists again.
+    m_borrowed = false;
+    m_window.AttachSubjectList(m_windowSubjects, false, true, m_window.Catalog().view.index);
+    m_window.AttachLocationList(m_windowLocations);
+  }
+  return CQmModalDialog::WindowProc(message, wParam, lParam);
 }
 
 void CSearchDialog::InitSearchDialog() {
   const HWND keyword = GetDlgItem(m_hWnd, SEARCHDLG_KEYWORD);
   SendMessage(keyword, EM_LIMITTEXT, kKeywordLimit, 0);
-  FillLocations();
+  // The catalog's location and subject lists serve the dialog while it is open.
+  m_windowLocations = m_window.AttachLocationList(GetDlgItem(m_hWnd, SEARCHDLG_LOCATIONS));
+  m_windowSubjects = m_window.SubjectList();
+  m_window.AttachSubjectList(GetDlgItem(m_hWnd, SEARCHDLG_SUBJECTS), true, true, m_window.Catalog().view.index);
+  m_borrowed = true;
   FillSubjects();
   const HWND media = GetDlgItem(m_hWnd, SEARCHDLG_MEDIA);
   SendMessage(media, CB_RESETCONTENT, 0, 0);
@@ -116,29 +116,30 @@ bool CSearchDialog::ExecuteSearch() {
 }
 
 int16_t CSearchDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  if (id == SEARCHDLG_MEDIA && code == CBN_SELCHANGE) {
-    const LRESULT at = SendDlgItemMessage(dialog.m_hWnd, id, CB_GETCURSEL, 0, 0);
-    if (at >= 0) dialog.m_window.State().mediaType = int16_t(at);
+  return dialog.SearchDialogEvent(id, code);
+}
+
+int16_t CSearchDialog::SearchDialogEvent(uint16_t id, uint16_t code) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
+  if (m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) {
+    // Another catalog: its subjects, with All Subjects.
+    if (id == SEARCHDLG_LOCATIONS) FillSubjects();
     return 1;
   }
-  if (id == SEARCHDLG_LOCATIONS && code == CBN_SELCHANGE) {
-    const LRESULT at = SendDlgItemMessage(dialog.m_hWnd, id, CB_GETCURSEL, 0, 0);
-    if (at >= 0) {
-      const int16_t location = int16_t(SendDlgItemMessage(dialog.m_hWnd, id, CB_GETITEMDATA, WPARAM(at), 0));
-      dialog.m_window.SelectCatalogLocation(location);
-      dialog.FillSubjects();
-    }
+  if (id == SEARCHDLG_MEDIA && code == CBN_SELCHANGE) {
+    const LRESULT at = SendDlgItemMessage(m_hWnd, id, CB_GETCURSEL, 0, 0);
+    if (at >= 0) m_window.State().mediaType = int16_t(at);
     return 1;
   }
   if (code != framework::EVT_EXECUTE) return 0;
   switch (id) {
     case IDOK:
     case SEARCHDLG_SEARCH:
-      (void)dialog.ExecuteSearch();
+      (void)ExecuteSearch();
       return 1;
     case IDCANCEL:
     case SEARCHDLG_CANCEL:
-      dialog.EndDialog(IDCANCEL);
+      EndDialog(IDCANCEL);
       return 1;
     default:
       return 0;

@@ -25,7 +25,9 @@ enum : uint16_t {
   SEARCHDLG_SUBJECT_LABEL = 27143,
   SEARCHDLG_MEDIA_LABEL = 27144,
   SEARCHDLG_CATALOG_LABEL = 27145,
+  SEARCHDLG_SUBJECT_FRAME = 27146,
   SEARCHDLG_MEDIA_FRAME = 27147,
+  SEARCHDLG_CATALOG_FRAME = 27148,
   SEARCHDLG_LOCATIONS = 27149,
   SEARCHDLG_CANCEL = 25857,
 };
@@ -39,6 +41,10 @@ struct MaskedControl {
 };
 void ApplyControlMask(HWND dialog, uint16_t mask, const MaskedControl* controls, size_t count);
 
+// The Help button of the catalog's dialogs: the dialog's topic in the program's help.
+inline constexpr uint16_t kCatalogHelpButton = 8;
+int16_t CatalogHelpButton(HWND dialog, uint16_t code);
+
 class CSearchDialog : public dialogs::CQmModalDialog {
  public:
   explicit CSearchDialog(CCatalogWindow& window);
@@ -49,6 +55,13 @@ class CSearchDialog : public dialogs::CQmModalDialog {
   // Searches; true when something was found (the dialog then ends).
   bool ExecuteSearch();
 
+ protected:
+  // WM_DESTROY: the borrowed lists go back to the window.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The dialog's events; 1 when handled.
+  int16_t SearchDialogEvent(uint16_t id, uint16_t code);
+
  private:
   struct Commands : framework::CEventTarget {
     explicit Commands(CSearchDialog& d) : dialog(d) {}
@@ -57,8 +70,10 @@ class CSearchDialog : public dialogs::CQmModalDialog {
     CSearchDialog& dialog;
   };
   void FillSubjects();
-  void FillLocations();
   CCatalogWindow& m_window;
+  HWND m_windowLocations = 0;
+  HWND m_windowSubjects = 0;
+  bool m_borrowed = false;
   Commands m_commands{*this};
   framework::EventMapEntry m_map[2];
   std::string m_keyword;

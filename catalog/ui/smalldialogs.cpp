@@ -3,6 +3,7 @@
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogwindow.h"
 #include "dialogs/eventdispatch.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -40,6 +41,7 @@ void CMoreSubjectsDialog::Choose() {
 }
 
 int16_t CMoreSubjectsDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (id == MORESUBJ_LIST && code == LBN_DBLCLK) {
     dialog.Choose();
     return 1;
@@ -90,6 +92,7 @@ int16_t CPreviewDialog::OnInitDialog(HWND focus) {
 }
 
 int16_t CPreviewDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (id == PREVIEW_PICTURE && code == framework::EVT_DRAWITEM) {
     if (DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem()) DrawMediaItem(dialog.m_preview, *draw);
     return 1;

@@ -1,6 +1,7 @@
 #include "catalog/ui/subjectnamedialog.h"
 
 #include "quilmar.h"
+#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -34,6 +35,7 @@ int16_t CSubjectNameDialog::OnInitDialog(HWND focus) {
 }
 
 int16_t CSubjectNameDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   const HWND window = dialog.m_hWnd;
   if (id == kSubjectNameEdit && code == EN_CHANGE) {
     const HWND edit = GetDlgItem(window, kSubjectNameEdit);
@@ -84,6 +86,7 @@ int16_t CTextPromptDialog::OnInitDialog(HWND focus) {
 }
 
 int16_t CTextPromptDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (code != framework::EVT_EXECUTE) return 0;
   if (id == IDOK) {
     char text[kTextPromptLimit + 1] = {};

@@ -47,8 +47,8 @@ class CSubjectNameDialog : public dialogs::CQmModalDialog {
 // The text prompt (template 1008): a question and an answer of at most 119 characters, as the
 // installation from distribution disks asks for the disk's directory.
 inline constexpr uint16_t kTextPromptTemplate = 1008;
-inline constexpr uint16_t kTextPromptQuestion = 10;
-inline constexpr uint16_t kTextPromptAnswer = 11;
+inline constexpr uint16_t kTextPromptQuestion = 11;
+inline constexpr uint16_t kTextPromptAnswer = 12;
 inline constexpr int16_t kTextPromptLimit = 119;
 
 class CTextPromptDialog : public dialogs::CQmModalDialog {

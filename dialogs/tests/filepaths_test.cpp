@@ -149,6 +149,22 @@ TEST_F(NormalizePathTest, MissingAndEmptyDrives) {
   EXPECT_EQ(Current(), "c:\\work");
 }
 
+TEST_F(NormalizePathTest, AFolderThatWentAwayStillLetsAPathFromTheRootIn) {
+  std::filesystem::create_directories(testkit::DriveC("WORK/GOING"));
+  ASSERT_TRUE(foundation::SetCurrentDirectoryPath("C:\\WORK\\GOING"));
+  std::filesystem::remove_all(testkit::DriveC("WORK/GOING"));
+  foundation::CScopedUpcalls upcalls([] {
+    foundation::Upcalls calls;
+    calls.messageBox = &RetryTwice;
+    return calls;
+  }());
+  std::string path = "c:\\work\\*.ik4";
+  EXPECT_EQ(NormalizePath(path), PATH_OK);
+  EXPECT_EQ(path, "*.ik4");
+  EXPECT_EQ(Current(), "c:\\work");
+  EXPECT_TRUE(g_texts.empty());
+}
+
 TEST_F(NormalizePathTest, AbsolutePathsAndTheirPrefixes) {
   foundation::SetCurrentDirectoryPath("C:\\WORK");
   EXPECT_EQ(MakeAbsolutePath("sub\\..\\new\\.\\a.ik4"), "c:\\work\\new\\a.ik4");

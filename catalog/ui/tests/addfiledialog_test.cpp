@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/tests/modalsteps.h"
@@ -249,6 +250,33 @@ TEST_F(AddFileDialogProgram, FindFileDropsFilesWithoutACatalogType) {
   EXPECT_EQ(compared, "");
   EXPECT_EQ(uitest::Shown(), (std::vector<std::string>{"Search completed.  1 file(s) found.",
                                                        "Search completed.  4 file(s) found."}));
+}
+
+TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) {
+  std::vector<std::string> after;
+  bool addOff = false;
+  Steps().steps = {[&](HWND dialog) {
+    BrowseAndSelect(dialog, {"a.wmf"});
+    std::filesystem::remove_all(testkit::HostPath("C:\\ART\\NEW"));
+    // Another type refills the file list of the folder that went; the parent still opens.
+    Choose(dialog, dialogs::FILEDLG_TYPES, "Windows Metafile (*.WMF)");
+    addOff = !Enabled(dialog, ADDFILE_ADD);
+    const HWND directories = GetDlgItem(dialog, dialogs::FILEDLG_DIRECTORIES);
+    const LRESULT art = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("  art"));
+    ASSERT_GE(art, 0);
+    SendMessage(directories, LB_SETCURSEL, WPARAM(art), 0);
+    Notify(dialog, dialogs::FILEDLG_DIRECTORIES, LBN_DBLCLK);
+    char shown[80] = {};
+    GetDlgItemText(dialog, dialogs::FILEDLG_PATH, shown, sizeof shown);
+    after.push_back(shown);
+    after.push_back(std::to_string(SendDlgItemMessage(dialog, dialogs::FILEDLG_FILES, LB_GETCOUNT, 0, 0)));
+  }};
+  WindowCommand(CATCMD_ADD_FILE);
+  EXPECT_TRUE(Steps().steps.empty());
+  EXPECT_TRUE(addOff);
+  EXPECT_EQ(after, (std::vector<std::string>{"c:\\art", "0"}));
+  // Nothing was reported about the drive.
+  EXPECT_TRUE(Steps().messages.empty());
 }
 
 }  // namespace

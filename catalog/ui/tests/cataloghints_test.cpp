@@ -10,6 +10,7 @@
 #include "catalog/ui/subjectnamedialog.h"
 #include "catalog/ui/tests/catalogprogram.h"
 #include "dialogs/filedialogbase.h"
+#include "foundation/upcalls.h"
 #include "quilmar.h"
 
 namespace catalog {
@@ -99,8 +100,20 @@ TEST_F(CatalogHintsProgram, TheDialogsHaveTheirHints) {
   WindowCommand(CATCMD_ADD_FILE);
   // Enter Subject Name asks for the new subject's name only when adding one.
   std::string adding, renaming;
-  app::test::Steps().steps = {[&](HWND dialog) { adding = HintOf(dialog, 0); }};
+  static uint32_t topic = 0;
+  app::test::Steps().steps = {[&](HWND dialog) {
+    adding = HintOf(dialog, 0);
+    // Its Help button shows the topic of adding a subject.
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    calls.showHelp = [](HWND, uint16_t command, uint32_t data) -> BOOL {
+      if (command == HELP_CONTEXT) topic = data;
+      return TRUE;
+    };
+    foundation::CScopedUpcalls scoped(calls);
+    SendMessage(dialog, WM_COMMAND, kCatalogHelpButton, MAKELONG(GetDlgItem(dialog, kCatalogHelpButton), BN_CLICKED));
+  }};
   WindowCommand(CATCMD_ADD_SUBJECT);
+  EXPECT_EQ(topic, kAddSubjectHelp);
   app::test::Steps().steps = {[&](HWND dialog) { renaming = HintOf(dialog, 0); }};
   WindowCommand(CATCMD_RENAME_SUBJECT);
   EXPECT_TRUE(app::test::Steps().steps.empty());

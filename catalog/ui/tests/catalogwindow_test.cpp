@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/subjectnamedialog.h"
 #include "catalog/ui/tests/catalogprogram.h"
@@ -62,6 +64,13 @@ TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
   GetWindowRect(Cells(), &cells);
   EXPECT_EQ(cells.right - cells.left, client.right);
   EXPECT_EQ(cells.bottom - cells.top, client.bottom);
+  // Only the file view's list is given its colours.
+  HDC dc = GetDC(Window());
+  const HWND lines = GetDlgItem(Window(), CATWND_LINES), subjects = GetDlgItem(Window(), CATWND_SUBJECTS);
+  EXPECT_NE(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_LISTBOX)), 0);
+  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(subjects), CTLCOLOR_LISTBOX)), 0);
+  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_EDIT)), 0);
+  ReleaseDC(Window(), dc);
 }
 
 TEST_F(CatalogWindowProgram, AsACommandTheWindowRunsItsOwnCommandsOnceOpen) {
@@ -260,6 +269,52 @@ TEST_F(CatalogWindowProgram, AFileCataloguedWithoutItsDirectoryIsInstalledFromTh
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].substr(0, 31), "Cannot open the file APPLE.DRW.");
   EXPECT_EQ(SymbolCount(), before);
+}
+
+TEST_F(CatalogWindowProgram, AFileThatGoesOnOnTheNextDiskAsksForThatDisk) {
+  ASSERT_TRUE(foundation::MakeDirectory("C:\\DISKS"));
+  ASSERT_TRUE(foundation::MakeDirectory("C:\\DISK4"));
+  for (const char* name : {"MANIFEST.BIN", "DISK_001.PKD", "DISK_003.PKD", "DISK_004.PKD"}) {
+    const std::string bytes = testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
+    const std::string directory = std::string(name) == "DISK_004.PKD" ? "C:\\DISK4\\" : "C:\\DISKS\\";
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(directory + name), bytes));
+  }
+  const std::string expected =
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/BIG.WMF.expected");
+  Sorlane("Add File Paths", "1");
+  MakeCatalog({{"Pictures", {{"C:\\SOMEWHERE\\BIG.WMF", 6, {}}}}});
+  Sorlane("AutoPaste", "1");
+  Open();
+  app::test::CModalSteps steps(frame);
+  // The fourth disk's prompt answered with its folder, or cancelled.
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    std::vector<std::string> questions;
+    const auto answer = [&](const char* folder) {
+      return [&questions, folder](HWND dialog) {
+        char text[200] = {};
+        GetDlgItemText(dialog, kTextPromptQuestion, text, sizeof text);
+        questions.push_back(text);
+        if (!folder) return;
+        SetDlgItemText(dialog, kTextPromptAnswer, folder);
+        SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
+      };
+    };
+    Sorlane("Install", nullptr);
+    app::test::Steps().steps = {answer("C:\\DISKS\\"), answer(cancel ? nullptr : "C:\\DISK4\\")};
+    SelectCell(0);
+    Notify(CATWND_CELLS, 5);
+    EXPECT_EQ(questions, (std::vector<std::string>{"Please insert Ornivex Inkstra disk 1 in:",
+                                                   "Please insert Ornivex Inkstra disk 4 in:"}));
+    if (cancel) {
+      // Nothing half written is left where the file was to go.
+      EXPECT_EQ(foundation::FileExists("C:\\ART\\PICTURES\\BIG.WMF"), 0);
+      EXPECT_TRUE(!std::filesystem::exists(testkit::HostPath("C:\\ART\\PICTURES")) ||
+                  std::filesystem::is_empty(testkit::HostPath("C:\\ART\\PICTURES")));
+    } else {
+      EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\ART\\PICTURES\\BIG.WMF")), expected);
+    }
+  }
 }
 
 TEST_F(CatalogWindowProgram, WithoutACatalogTheMenuIsGrayed) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/tests/catalogprogram.h"
@@ -37,6 +39,8 @@ TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
   app::test::Steps().steps = {[&](HWND dialog) {
     hidden = !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA)) &&
              !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_LABEL)) &&
+             GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME) && !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME)) &&
+             IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECT_FRAME)) &&
              IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECTS));
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
@@ -64,6 +68,39 @@ TEST_F(SearchDialogProgram, AMatchShowsTheSearchResults) {
   char caption[80] = {};
   GetWindowText(Window(), caption, sizeof caption);
   EXPECT_STREQ(caption, "Search Results");
+}
+
+TEST_F(SearchDialogProgram, TheDialogBorrowsTheWindowsListsAndGivesThemBack) {
+  std::vector<std::string> subjects, locations;
+  std::string shownMeanwhile;
+  app::test::Steps().steps = {[&](HWND dialog) {
+    for (auto [id, out] : {std::pair{SEARCHDLG_SUBJECTS, &subjects}, std::pair{SEARCHDLG_LOCATIONS, &locations}}) {
+      const LRESULT n = SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < n; ++i) {
+        char text[80] = {};
+        SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        out->push_back(text);
+      }
+    }
+    // A subject chosen in the dialog is the one the window shows.
+    const LRESULT sky = SendDlgItemMessage(dialog, SEARCHDLG_SUBJECTS, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Sky"));
+    SendDlgItemMessage(dialog, SEARCHDLG_SUBJECTS, CB_SETCURSEL, WPARAM(sky), 0);
+    SendMessage(dialog, WM_COMMAND, SEARCHDLG_SUBJECTS,
+                MAKELONG(GetDlgItem(dialog, SEARCHDLG_SUBJECTS), CBN_SELCHANGE));
+    char caption[80] = {};
+    GetWindowText(Window(), caption, sizeof caption);
+    shownMeanwhile = caption;
+  }};
+  manager->window->ShowSubject(0, true);
+  manager->window->RefreshItems();
+  WindowCommand(CATCMD_SEARCH);
+  EXPECT_TRUE(app::test::Steps().steps.empty());
+  EXPECT_EQ(subjects, (std::vector<std::string>{"All Subjects", "Empty", "Sky"}));
+  EXPECT_EQ(locations, std::vector<std::string>{"Local"});
+  EXPECT_EQ(shownMeanwhile, "Sky");
+  EXPECT_EQ(manager->window->SubjectList(), GetDlgItem(Window(), CATWND_SUBJECTS));
+  EXPECT_EQ(manager->window->LocationList(), GetDlgItem(Window(), CATWND_LOCATIONS));
+  EXPECT_EQ(SendDlgItemMessage(Window(), CATWND_LOCATIONS, CB_GETCOUNT, 0, 0), 1);
 }
 
 }  // namespace
