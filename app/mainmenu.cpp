@@ -1,5 +1,8 @@
 #include "app/mainmenu.h"
 
+#include "dialogs/recallmenu.h"
+#include "nativefile/savedocument.h"
+
 #include <vector>
 
 #include <cctype>
@@ -169,6 +172,10 @@ CMainMenu* GetMainMenu() {
 void SetupMainMenu() {
   CMainFrame* frame = GetMainFrame();
   if (g_mainMenu && frame) g_mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
+  // The Recall popup from the settings of the last run.
+  nativefile::LoadRecallList(nativefile::RecentFileList());
+  dialogs::ForgetRecallMenu();
+  if (frame) dialogs::RebuildRecallMenu(frame->m_hWnd);
 }
 
 void StopMenuListening() {
