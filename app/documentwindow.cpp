@@ -10,6 +10,7 @@
 #include "app/pagenavigation.h"
 #include "app/viewtransform.h"
 #include "dialogs/eventdispatch.h"
+#include "dialogs/recallmenu.h"
 #include "dialogs/windowbinding.h"
 #include "document/page.h"
 #include "foundation/alloc.h"
@@ -946,6 +947,10 @@ document::CDrawDocument* CAppDocumentHost::OpenDocumentWindow(
 void CAppDocumentHost::DocumentNamed(document::CDrawDocument& doc, const std::string& name) {
   if (auto* window = dynamic_cast<CWindowDocument*>(&doc)) window->ClientDoc().NotifySavedAs(name.c_str());
   ServerDocumentNamed(doc, name);
+}
+
+void CAppDocumentHost::SaveRecentFiles(const std::vector<std::string>&) {
+  dialogs::RebuildRecallMenu(framework::GetMainWindow());
 }
 
 bool CAppDocumentHost::UpdateContainer(document::CDrawDocument& doc, int16_t& updated) {

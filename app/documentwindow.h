@@ -328,6 +328,8 @@ class CAppDocumentHost : public nativefile::CDocumentHost {
   int16_t RunSaveAsDialog(document::CDrawDocument& doc) override;
   // The drawing's OLE items follow its name.
   void DocumentNamed(document::CDrawDocument& doc, const std::string& name) override;
+  // The File menu's Recall popup follows the list.
+  void SaveRecentFiles(const std::vector<std::string>& list) override;
 };
 
 // File > New: "Untitled%i" with the next number, given back when no window could be made.

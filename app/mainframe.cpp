@@ -12,8 +12,10 @@
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
 #include "framework/eventmap.h"
+#include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
+#include "nativefile/savedocument.h"
 #include "ole/clipboard.h"
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
@@ -294,6 +296,9 @@ void CMainFrame::Close(int16_t) {
     clipboard->LeaveChain();
   // The attribute menus' samples go into the profile before it is saved.
   StoreAttributeMenus();
+  // The recent files go to [Recall] only when the settings are saved at the end.
+  if (foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences", "SaveOnExit", 1))
+    nativefile::SaveRecallList(nativefile::RecentFileList());
   nativefile::SaveProfileOnExit();
 }
 

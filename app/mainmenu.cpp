@@ -1,16 +1,14 @@
 #include "app/mainmenu.h"
 
-#include "app/namedfile.h"
-
-#include <vector>
-
 #include <cctype>
 #include <iterator>
+#include <vector>
 
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/namedfile.h"
+#include "dialogs/recallmenu.h"
 #include "document/dimensionunits.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
@@ -18,8 +16,8 @@
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
-#include "graphics/lineends.h"
 #include "framework/toolcontexts.h"
+#include "graphics/lineends.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/savedocument.h"
 #include "ole/clipboard.h"
@@ -175,6 +173,10 @@ CMainMenu* GetMainMenu() {
 void SetupMainMenu() {
   CMainFrame* frame = GetMainFrame();
   if (g_mainMenu && frame) g_mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
+  // The Recall popup from the settings of the last run.
+  nativefile::LoadRecallList(nativefile::RecentFileList());
+  dialogs::ForgetRecallMenu();
+  if (frame) dialogs::RebuildRecallMenu(frame->m_hWnd);
 }
 
 void StopMenuListening() {

@@ -22,6 +22,7 @@
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
 #include "app/filldialogs.h"
+#include "dialogs/recallmenu.h"
 #include "app/linedialogs.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
@@ -124,7 +125,12 @@ CGlobal<CExportFileDialog> g_exportFileDialog;
 CGlobal<CPreferencesDialog> g_preferencesDialog;
 CGlobal<dialogs::CNewKeyDialog> g_newKeyDialog;
 
+// The Recall popup's entries (2560 + n).
+CGlobal<dialogs::CRecallCommand> g_recallCommand;
+
 void DestroyFileCommands() {
+  BindCommandTarget(CommandTarget::kRecentFileList, nullptr);
+  g_recallCommand.Destroy();
   BindCommandTarget(CommandTarget::kPreferencesDialog, nullptr);
   g_preferencesDialog.Destroy();
   g_newKeyDialog.Destroy();
@@ -151,6 +157,7 @@ void ConstructFileCommands(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kExportCommand, &g_exportFileDialog.Construct());
   g_newKeyDialog.Construct();
   BindCommandTarget(CommandTarget::kPreferencesDialog, &g_preferencesDialog.Construct());
+  BindCommandTarget(CommandTarget::kRecentFileList, &g_recallCommand.Construct());
   exits.Register(&DestroyFileCommands);
 }
 

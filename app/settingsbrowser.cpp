@@ -1,5 +1,7 @@
 #include "app/settingsbrowser.h"
 
+#include "nativefile/savedocument.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,29 +41,11 @@ std::string ComboText(HWND combo) {
 }  // namespace
 
 std::vector<std::string>& RecentFileList() {
-  static std::vector<std::string> files;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    for (const std::string& key : foundation::ReadSectionKeys(foundation::ProductSettings(), "Recall")) {
-      std::string file = ReadValue(foundation::ProductSettings(), "Recall", key.c_str());
-      if (!file.empty()) files.push_back(file);
-    }
-  }
-  return files;
+  return nativefile::RecentFileList();
 }
 
 bool RemoveRecentFile(const char* fileName) {
-  std::vector<std::string>& files = RecentFileList();
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    std::string lower = *it;
-    AnsiLower(lower.data());
-    if (fileName && lower == fileName) {
-      files.erase(it);
-      return true;
-    }
-  }
-  return false;
+  return fileName && nativefile::RemoveRecentFile(fileName, RecentFileList());
 }
 
 const std::vector<std::string>& SectionsOfSettingsFile(const char* fileName) {

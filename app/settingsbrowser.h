@@ -75,9 +75,9 @@ class CSettingsBrowserPage {
   int16_t m_edited = 0;
 };
 
-// The program's list of recently used files, read from the values of the product settings'
-// [Recall] section at first use; and the removal of a lower-cased file name from it (the
-// names compared lower-cased). False when the list does not hold it.
+// The program's list of recently used files (nativefile's, which the start-up loads from
+// [Recall]); and the removal of a file name from it (in any case). False when the list does
+// not hold it.
 std::vector<std::string>& RecentFileList();
 bool RemoveRecentFile(const char* fileName);
 

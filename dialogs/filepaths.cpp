@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogs/catalogdialogpieces.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 
@@ -331,17 +332,40 @@ void FillDirectoryList(HWND dialog, int listId, int pathId) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
+namespace {
+
+// The glyph of a drive kind: 0 removable, 1 fixed, 2 network, 3 CD-ROM, 4 RAM drive.
+int DriveGlyph(int16_t kind) {
+  switch (kind) {
+    case DRIVE_REMOVABLE: return 0;
+    case DRIVE_FIXED: return 1;
+    case DRIVE_REMOTE: return 2;
+    case foundation::DRIVEKIND_CD_ROM: return 3;
+    default: return 4;
+  }
+}
+
+}  // namespace
+
 void FillDriveList(HWND dialog, int comboId) {
   HWND combo = GetDlgItem(dialog, comboId);
   if (!combo) return;
+  const int16_t current = foundation::GetCurrentDrive();
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
   for (int16_t drive = 0; drive < 26; ++drive) {
     const int16_t kind = foundation::GetDriveKind(drive);
     if (kind != DRIVE_REMOVABLE && kind != DRIVE_FIXED && kind != DRIVE_REMOTE &&
         kind != foundation::DRIVEKIND_CD_ROM && kind != foundation::DRIVEKIND_RAM_DISK)
       continue;
-    const std::string text = std::string(1, char('a' + drive)) + ":";
-    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text.c_str()));
+    // Removable and CD-ROM drives are not read for a label unless they are current.
+    const bool removable = kind == DRIVE_REMOVABLE || kind == foundation::DRIVEKIND_CD_ROM;
+    const std::string label =
+        GetDriveLabelText(drive, removable && drive == current ? int16_t(DRIVE_FIXED) : kind);
+    std::string text = std::string(1, char('a' + drive)) + ":";
+    if (!label.empty()) text += " " + label;
+    for (char& c : text) c = char(std::tolower(uint8_t(c)));
+    const LRESULT index = SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text.c_str()));
+    if (index >= 0) SendMessage(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(DriveGlyph(kind)));
   }
 }
 

@@ -78,7 +78,9 @@ void FillFileList(HWND dialog, int listId, const std::string& patterns);
 // subdirectories, sorted; the path display shows the directory. The current entry is
 // selected. Nothing changes when the current directory cannot be read.
 void FillDirectoryList(HWND dialog, int listId, int pathId);
-// The drives of the drive map, "c: [label]" in lower case.
+// The drives of the drive map, "c: [label]" in lower case (removable and CD-ROM drives with a
+// label only when current), each with its glyph (0 removable, 1 fixed, 2 network, 3 CD-ROM,
+// 4 RAM) as item data.
 void FillDriveList(HWND dialog, int comboId);
 // The drive-space text into spaceId (when show is set) and the current drive selected.
 void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show);

@@ -342,6 +342,39 @@ int16_t AddRecentFile(const std::string& fileName, std::vector<std::string>& lis
   return 1;
 }
 
+bool RemoveRecentFile(const std::string& fileName, std::vector<std::string>& list) {
+  const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+    return lstrcmpi(entry.c_str(), fileName.c_str()) == 0;
+  });
+  if (found == list.end()) return false;
+  list.erase(found);
+  GetDocumentHost().SaveRecentFiles(list);
+  return true;
+}
+
+void LoadRecallList(std::vector<std::string>& list) {
+  list.clear();
+  for (size_t n = 1; n <= kRecentFiles; ++n) {
+    const std::string key = "Recall" + std::to_string(n);
+    char value[kRecentFileNameMax + 1] = {};
+    foundation::ReadSettingsString(foundation::ProductSettings(), "Recall", key.c_str(), "", value,
+                                   int16_t(sizeof value));
+    if (!value[0]) break;
+    AnsiLower(value);
+    list.push_back(value);
+  }
+}
+
+void SaveRecallList(std::vector<std::string>& list) {
+  for (size_t n = 1; n <= kRecentFiles; ++n) {
+    const std::string key = "Recall" + std::to_string(n);
+    const std::string value = n <= list.size() ? list[n - 1].substr(0, kRecentFileNameMax) : "";
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Recall", key.c_str(),
+                                    value.c_str());
+  }
+  list.clear();
+}
+
 void ReadProgress(uint32_t bytes) {
   OpenProgress& p = g_openProgress;
   p.bytes += bytes;

@@ -144,12 +144,21 @@ int16_t WriteBytesFileSafely(const std::string& target, const void* data, uint32
 int16_t ReadCompressOnFileSave();
 uint32_t SaveMethodAndFlags();
 
-// The recent-file list: at most eight names, lower case, the last used first.
-constexpr size_t kRecentFiles = 8;
+// The recent-file list: at most nine names, lower case, the last used first.
+constexpr size_t kRecentFiles = 9;
+// The longest name an entry keeps.
+constexpr size_t kRecentFileNameMax = 120;
 std::vector<std::string>& RecentFileList();
 // Puts the name (lowered) at the head of the list, removing an equal entry and dropping the
-// last beyond eight, and saves the list.
+// last beyond nine, and tells the host that the list changed.
 int16_t AddRecentFile(const std::string& fileName, std::vector<std::string>& list);
+// Takes the name (in any case) out of the list; true when it was there. The host is told.
+bool RemoveRecentFile(const std::string& fileName, std::vector<std::string>& list);
+// [Recall] Recall1 to Recall9 of the program's settings into the list, lower case, up to
+// the first empty one.
+void LoadRecallList(std::vector<std::string>& list);
+// The list into Recall1 to Recall9 (empty values past its end); the list is empty after.
+void SaveRecallList(std::vector<std::string>& list);
 
 // What a progress report is of.
 enum : int16_t { PROGRESS_OPENING = 0, PROGRESS_SAVING = 1 };

@@ -2,6 +2,7 @@
 // the questions they ask, the file written and opened, and what the dialogs remember.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/recallmenu.h"
 #include "document/propertylist.h"
 #include "nativefile/savedocument.h"
 #include "foundation/format.h"
@@ -216,6 +218,45 @@ TEST_F(FileDialogsTest, OptionsFindSavesUnderThePickedFileAfterTheQuestion) {
   g_onAsked = nullptr;
   EXPECT_EQ(DocumentWindowList().back()->Document()->Drawing()->FileName(),
             "C:\\FINDS\\OLD.IK4");
+}
+
+// File > Recall: a drawing saved comes first in the popup; its entry opens it again, and a
+// file gone since is told and leaves the list.
+TEST_F(FileDialogsTest, TheRecallPopupReopensTheFilesLastUsed) {
+  ASSERT_TRUE(NewWindow());
+  Command(kSaveAsCommandId, "c:\\recall&1.ik4");
+  ASSERT_TRUE(NewWindow());
+  Command(kSaveAsCommandId, "c:\\recall2.ik4");
+  HMENU popup = dialogs::RecallMenu();
+  ASSERT_TRUE(popup);
+  ASSERT_GE(GetMenuItemCount(popup), 2);
+  char text[100] = {};
+  GetMenuString(popup, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&1. c:\\recall2.ik4");
+  GetMenuString(popup, 1, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&2. c:\\recall&&1.ik4");
+  for (CMDIChildFrame* window : std::vector<CMDIChildFrame*>(DocumentWindowList())) {
+    window->Document()->SetModified(0);
+    window->Close(0);
+  }
+  PumpThroughTheApplicationForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  std::filesystem::remove(testkit::HostPath("C:\\RECALL2.IK4"));
+  g_asked.clear();
+  SendMessage(frame, WM_COMMAND, dialogs::kRecallFirstCommand + 1, 0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(DocumentWindowList().front()->Document()->Drawing()->FileName(), "C:\\RECALL&1.IK4");
+  // Opened, it moved to the top; the missing one is told and taken out.
+  SendMessage(frame, WM_COMMAND, dialogs::kRecallFirstCommand + 1, 0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_EQ(g_asked.size(), 1u);
+  EXPECT_EQ(g_asked[0].text, "File C:\\RECALL2.IK4 not found.");
+  ASSERT_FALSE(nativefile::RecentFileList().empty());
+  EXPECT_EQ(nativefile::RecentFileList().front(), "c:\\recall&1.ik4");
+  EXPECT_EQ(std::count(nativefile::RecentFileList().begin(), nativefile::RecentFileList().end(),
+                       "c:\\recall2.ik4"),
+            0);
 }
 
 TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {

@@ -13,9 +13,12 @@
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
+#include "foundation/upcalls.h"
 #include "attrdialogs/symbollistdialog.h"
 #include "dialogs/listsymbols.h"
 #include "document/propertystream.h"
@@ -89,6 +92,7 @@ TEST(ListSymbolsCommand, TheSymbolMenusListOpensTheDialogAndItsTitles) {
 // While the symbol list's Save As dialog runs over the List Symbols window, its idle message
 // names the file, chooses SYLK and confirms.
 bool g_saveAsShown = false;
+std::vector<std::string> g_boxes;
 LRESULT CALLBACK SaveAsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ENTERIDLE && !g_saveAsShown) {
     g_saveAsShown = true;
@@ -172,6 +176,41 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   EXPECT_NE(saved.find("C;Y2;X1;K\"Bolt\"\r\nC;X2;K3\r\nC;Y3;X1;K\"Nut\"\r\nC;X2;K1\r\nE\r\n"),
             std::string::npos)
       << saved;
+
+  // Find in the list's Save As only picks the file: the list goes to it after the question of
+  // a file that exists, and the drawing is saved nowhere.
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("TEMP/PICKED.TXT"), "old"));
+  {
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    const foundation::Upcalls saved = calls;
+    calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+      g_boxes.push_back(text);
+      return IDYES;
+    };
+    foundation::SetUpcalls(calls);
+    CModalLook saveAs([] { return FindWindow(nullptr, "Save As"); }, [](HWND window) {
+      SendDlgItemMessage(window, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
+      CModalLook find([] { return FindWindow(nullptr, "Find File"); }, [](HWND found) {
+        SetDlgItemText(found, dialogs::FIND_PATTERN, "picked.txt");
+        SetDlgItemText(found, dialogs::FIND_PATH, "c:\\temp");
+        SendMessage(found, WM_COMMAND, dialogs::FIND_SEARCH, 0);
+        testkit::PumpMessages();
+        HWND files = GetDlgItem(found, dialogs::FIND_FOUND);
+        SendMessage(files, LB_SETCURSEL, 0, 0);
+        SendMessage(found, WM_COMMAND, IDOK, 0);
+      });
+      SendMessage(window, WM_COMMAND, dialogs::FILEDLG_FIND, 0);
+    });
+    SendMessage(list, WM_COMMAND, dialogs::LISTSYM_SAVE,
+                MAKELONG(GetDlgItem(list, dialogs::LISTSYM_SAVE), BN_CLICKED));
+    EXPECT_TRUE(saveAs.Looked());
+    foundation::SetUpcalls(saved);
+  }
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                               "File C:\\TEMP\\PICKED.TXT already exists.  Overwrite?"}));
+  EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\TEMP\\PICKED.TXT")).substr(0, 16),
+            "     Symbol List");
+  EXPECT_TRUE(DocumentWindowList().front()->Document()->Drawing()->FileName().empty());
 
   // The target printer is the process's: back to none for the tests after this one.
   struct NoPrinterAfter {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +164,42 @@ TEST_F(NormalizePathTest, AFolderThatWentAwayStillLetsAPathFromTheRootIn) {
   EXPECT_EQ(path, "*.ik4");
   EXPECT_EQ(Current(), "c:\\work");
   EXPECT_TRUE(g_texts.empty());
+}
+
+TEST_F(NormalizePathTest, TheDriveListNamesEachDriveWithItsLabelAndGlyph) {
+  const std::string base = testkit::Home();
+  for (const char* dir : {"/fixed", "/flop", "/net"}) std::filesystem::create_directories(base + dir);
+  ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\nB=" + base +
+                                 "/flop,removable,label=FLOPPY\nN=" + base + "/net,remote\n"));
+  HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, owner,
+                            HMENU(12), 0, nullptr);
+  auto entries = [&] {
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+      char text[64] = {};
+      SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+      items.push_back(std::string(text) + " #" +
+                      std::to_string(SendMessage(combo, CB_GETITEMDATA, WPARAM(i), 0)));
+    }
+    return items;
+  };
+  FillDriveList(owner, 12);
+  std::vector<std::string> items = entries();
+  const auto has = [&](const std::string& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+  };
+  EXPECT_TRUE(has("b: #0")) << items.size();
+  EXPECT_TRUE(has("c: #1"));
+  EXPECT_TRUE(has("f: [disk01] #1"));
+  EXPECT_TRUE(has("n: #2"));
+  // The current removable drive shows its label.
+  ASSERT_TRUE(foundation::SelectDrive(1));
+  FillDriveList(owner, 12);
+  items = entries();
+  EXPECT_TRUE(has("b: [floppy] #0"));
+  foundation::SelectDrive(2);
+  DestroyWindow(owner);
 }
 
 TEST_F(NormalizePathTest, AbsolutePathsAndTheirPrefixes) {

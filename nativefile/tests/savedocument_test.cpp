@@ -492,12 +492,12 @@ TEST_F(SaveDocumentTest, RevertKeepsTheEditsWhenTheFileNoLongerReads) {
   EXPECT_EQ(host.windows[0]->Modified(), 0);
 }
 
-TEST_F(SaveDocumentTest, RecentFilesKeepEightLowerCaseNamesNewestFirst) {
+TEST_F(SaveDocumentTest, RecentFilesKeepNineLowerCaseNamesNewestFirst) {
   std::vector<std::string> list;
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(AddRecentFile("C:\\F" + std::to_string(i), list));
   ASSERT_TRUE(AddRecentFile("C:\\F5", list));
   EXPECT_EQ(list, (std::vector<std::string>{"c:\\f5", "c:\\f9", "c:\\f8", "c:\\f7", "c:\\f6",
-                                            "c:\\f4", "c:\\f3", "c:\\f2"}));
+                                            "c:\\f4", "c:\\f3", "c:\\f2", "c:\\f1"}));
 }
 
 }  // namespace
