@@ -530,9 +530,14 @@ void RecordStyleChange(const CTextEditor& editor, bool paragraph) {
 
 }  // namespace
 
+bool& EditChangesSuppressed() {
+  static bool suppressed = false;
+  return suppressed;
+}
+
 void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEditor* editor,
                               double scale) {
-  if (!editor || !editor->Block() || !editor->Layout()) return;
+  if (!editor || !editor->Block() || !editor->Layout() || EditChangesSuppressed()) return;
   CTextBlock& block = *editor->Block();
   const double s = scale > 0 ? scale : 1.0;
   if (&changed == &CharAttrContext()) {
@@ -593,6 +598,12 @@ void OnEditorAttributes(CTextLayout* layout, int16_t kind, const textengine::Lay
   const document::CSymbol* owner = block ? block->Owner() : nullptr;
   const double scale = owner ? document::GetObjectScaleFactor(owner) : 1.0;
   const CTextRun* run = what.run;
+  // What the contexts take from the editor is no change of the user's to give back to it.
+  struct Suppress {
+    bool was = EditChangesSuppressed();
+    Suppress() { EditChangesSuppressed() = true; }
+    ~Suppress() { EditChangesSuppressed() = was; }
+  } suppress;
   switch (kind) {
     case textengine::FEEDBACK_CHANGED_ATTRIBUTES:
       if (owner) LoadContextsFromTextSymbol(*owner);

@@ -26,6 +26,7 @@
 #include "graphics/interiorfill.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
+#include "text/editattributes.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathdraw.h"
@@ -415,6 +416,9 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     history->EndUndoGroup();
     document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
   }
+  // The current attributes follow the editor's caret and selection.
+  if (session.editor && session.editor->Layout())
+    session.editor->Layout()->m_feedback = &text::OnEditorAttributes;
   viewState.EndBatch(batch, nullptr);
   view->ResumeSelectionMarks(marks);
   return session.editor.get();

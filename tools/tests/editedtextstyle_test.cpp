@@ -6,6 +6,7 @@
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "text/styledtext.h"
+#include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
 #include "text/textundo.h"
@@ -58,6 +59,26 @@ TEST_F(EditedTextStyle, BoldAndItalicOnTheSelectionAreOneStepThatUndoTakesBack) 
   Command(app::EDIT_UNDO);
   EXPECT_EQ(Weights(), "44444");
   EXPECT_EQ(EditedText(), "Hello");
+}
+
+TEST_F(EditedTextStyle, TheAttributesFollowTheSelectionWithoutAStepOfTheirOwn) {
+  StartTyping();
+  Type("Hello");
+  testkit::Chord({VK_SHIFT}, VK_HOME);
+  Wait();
+  Chord('B');
+  ASSERT_EQ(Weights(), "77777");
+  const int steps = Records(text::UNDO_TEXT_STYLE);
+  // As though the attributes had been shown for something else: selecting the bold text again
+  // shows it bold, and the editor's report is no change to record or give back.
+  text::CharAttrContext().bold = 0;
+  testkit::KeyPress(VK_END);
+  app::PumpThroughTheProgram();
+  testkit::Chord({VK_SHIFT}, VK_HOME);
+  Wait();
+  EXPECT_EQ(text::CharAttrContext().bold, 1);
+  EXPECT_EQ(Records(text::UNDO_TEXT_STYLE), steps);
+  EXPECT_EQ(Weights(), "77777");
 }
 
 TEST_F(EditedTextStyle, TheRunsNoCharacterUsesGoWithTheEdit) {
