@@ -15,13 +15,14 @@
 #include "text/editrepaint.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
-#include "text/runpasses.h"
 #include "text/frametext.h"
+#include "text/runpasses.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textdraw.h"
 #include "text/texteditor.h"
+#include "text/textundo.h"
 #include "text/typingqueue.h"
 #include "textengine/changelist.h"
 #include "textengine/coderuns.h"
@@ -516,9 +517,27 @@ int16_t MixedAttributeMask(CTextEditor& editor, int16_t kind, uint16_t& mask) {
   return mask ? 0 : 1;
 }
 
+namespace {
+
+// The edited text as it stands before a change of its attributes, as one "Text Style Change"
+// step; changes that follow one another with nothing else between join that step. At a caret a
+// change of the characters' attributes only sets what the next typed characters take, which
+// leaves nothing to undo; a paragraph change goes to the caret's paragraph and is recorded.
+void RecordStyleChange(const CTextEditor& editor, bool paragraph) {
+  if (!paragraph && EditorHasCaretOnly(editor)) return;
+  (void)RecordTextUndo(UNDO_TEXT_STYLE, 0, paragraph);
+}
+
+}  // namespace
+
+bool& EditChangesSuppressed() {
+  static bool suppressed = false;
+  return suppressed;
+}
+
 void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEditor* editor,
                               double scale) {
-  if (!editor || !editor->Block() || !editor->Layout()) return;
+  if (!editor || !editor->Block() || !editor->Layout() || EditChangesSuppressed()) return;
   CTextBlock& block = *editor->Block();
   const double s = scale > 0 ? scale : 1.0;
   if (&changed == &CharAttrContext()) {
@@ -526,6 +545,7 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
         GetTextBlockFont(block) ? *GetTextBlockFont(block) : graphics::FontRecord{};
     uint16_t mask = ApplyCharAttrsToFont(&font);
     if (!mask) return;
+    RecordStyleChange(*editor, false);
     font.height = int32_t(
         std::clamp(std::round(double(font.height) / s), double(INT32_MIN), double(INT32_MAX)));
     ApplyFontToEdit(font, &mask, *editor);
@@ -533,6 +553,7 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
     TextStyleRecord style;
     uint16_t mask = GetTextStyleFromFlags(style);
     if (!mask) return;
+    RecordStyleChange(*editor, false);
     const bool dropCap = (mask & textengine::STYLEMASK_DROP_CAP) != 0;
     mask = uint16_t(mask & ~textengine::STYLEMASK_DROP_CAP);
     ApplyStyleToEdit(style, &mask, *editor);
@@ -546,10 +567,13 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
       RestoreEditRange(nullptr, 0, *editor);
     }
   } else if (&changed == &foundation::CurrentLineContext()) {
+    RecordStyleChange(*editor, false);
     SetEditAttributeRef3(graphics::HeldLine(changed), *editor);
   } else if (&changed == &foundation::CurrentFillContext()) {
+    RecordStyleChange(*editor, false);
     SetEditAttributeRef1(graphics::HeldFill(changed), *editor);
   } else if (&changed == &TextBackgroundContext()) {
+    RecordStyleChange(*editor, false);
     SetEditAttributeRef2(TextBackgroundContext().Current(), *editor);
   } else if (&changed == &ParagraphAttrContext()) {
     ParagraphRecord paragraph;
@@ -558,6 +582,7 @@ void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEdi
     if (!mask) return;
     if (std::fabs(s - 1.0) > kScaleTolerance)
       paragraph.leading = int32_t(std::round(double(paragraph.leading) / s));
+    RecordStyleChange(*editor, true);
     ApplyParagraphToEdit(paragraph, &mask, *editor);
     const CParagraphAttrContext& context = ParagraphAttrContext();
     if ((context.changeMask & 0x8000) &&
@@ -573,6 +598,12 @@ void OnEditorAttributes(CTextLayout* layout, int16_t kind, const textengine::Lay
   const document::CSymbol* owner = block ? block->Owner() : nullptr;
   const double scale = owner ? document::GetObjectScaleFactor(owner) : 1.0;
   const CTextRun* run = what.run;
+  // What the contexts take from the editor is no change of the user's to give back to it.
+  struct Suppress {
+    bool was = EditChangesSuppressed();
+    Suppress() { EditChangesSuppressed() = true; }
+    ~Suppress() { EditChangesSuppressed() = was; }
+  } suppress;
   switch (kind) {
     case textengine::FEEDBACK_CHANGED_ATTRIBUTES:
       if (owner) LoadContextsFromTextSymbol(*owner);

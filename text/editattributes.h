@@ -84,7 +84,11 @@ bool SelectionRunsEditable(CTextEditor& editor);
 void ApplyContextChangeToEdit(const foundation::CStateContext& changed, CTextEditor* editor,
                               double scale);
 // The editor's report callback: the current contexts follow what the caret or selection has.
+// While it loads them, changes of the contexts are not taken back into the edited text.
 void OnEditorAttributes(textengine::CTextLayout* layout, int16_t kind,
                         const textengine::LayoutFeedback& what);
+// The switch under which ApplyContextChangeToEdit does nothing (set while the contexts follow
+// the editor rather than the user).
+bool& EditChangesSuppressed();
 
 }  // namespace text

@@ -9,10 +9,13 @@
 
 #include "foundation/alloc.h"
 #include "graphics/attribute.h"
+#include "graphics/rendercontext.h"
 #include "text/applytext.h"
 #include "text/editrepaint.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/pathsettings.h"
+#include "text/pathtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "textengine/changelist.h"
@@ -232,7 +235,11 @@ bool ApplyStyleToSelectionRuns(CTextLayout* layout, const TextStyleRecord& style
     textengine::MeasureCharAdvance(&space, ' ', record.font.get(), nullptr);
     naturalSpace = space.x;
   }
-  return PassOverRuns(layout, record, [&](CTextRun& run) {
+  // While the runs change the layout's context is in its measuring state, put back after.
+  graphics::CRenderContext* context = layout ? layout->RenderContext() : nullptr;
+  const uint16_t flags = context ? context->GetFlags() : 0;
+  if (context) (void)context->SetFlags(uint16_t(flags | graphics::RCFLAG_TEXT_MEASURING));
+  const bool done = PassOverRuns(layout, record, [&](CTextRun& run) {
     if (!run.m_style) return true;
     TextStyleRecord& s = *run.m_style;
     if (!mask) {
@@ -252,12 +259,14 @@ bool ApplyStyleToSelectionRuns(CTextLayout* layout, const TextStyleRecord& style
     }
     return (m & textengine::STYLEMASK_DROP_CAP) ? SetRunDropCap(style, run) : true;
   });
+  if (context) (void)context->SetFlags(flags);
+  return done;
 }
 
 bool ApplyFontToSelectionRuns(CTextLayout* layout, const graphics::FontRecord& font,
                               const uint16_t* mask, TextRecord& record) {
   const uint16_t m = mask ? *mask : 0xFFFF;
-  return PassOverRuns(layout, record, [&](CTextRun& run) {
+  const bool done = PassOverRuns(layout, record, [&](CTextRun& run) {
     if (!run.m_font) return true;
     ChangeFontByMask(font, m, *run.m_font);
     if ((m & textengine::FONTMASK_SIZE) && run.m_paragraph && run.m_style)
@@ -272,6 +281,12 @@ bool ApplyFontToSelectionRuns(CTextLayout* layout, const graphics::FontRecord& f
     }
     return true;
   });
+  // Text along a path is placed again in its new sizes, from the start point it had.
+  if (layout && IsPathText(&record)) {
+    (void)ResetPathTextFrame(layout, 0, record);
+    if (record.pathText) (void)SetTextPathStart(record.pathStart, *record.pathText);
+  }
+  return done;
 }
 
 bool ApplyParagraphToSelectionRuns(CTextLayout* layout, const ParagraphRecord& given,

@@ -12,6 +12,7 @@
 #include "text/framelink.h"
 #include "text/frametext.h"
 #include "text/pathcaret.h"
+#include "text/runpasses.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
 #include "text/textdraw.h"
@@ -354,6 +355,8 @@ CTextEditor::~CTextEditor() {
   r.repaintCount = 0;
   layout->m_selection = nullptr;
   m_queue.reset();
+  // The runs the edit left behind that no character uses any more go with it.
+  PruneRunList(layout, r);
   layout->m_transformCopy.reset();
   layout->m_placementCache = 0;
   layout->m_tracking = 0;

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "document/ellipseshape.h"
 #include "document/rectshape.h"
 #include "graphics/interiorfill.h"
+#include "graphics/rendercontext.h"
 #include "text/applytext.h"
 #include "text/frametext.h"
+#include "text/pathsettings.h"
+#include "text/pathtext.h"
 #include "text/tests/textfixture.h"
 #include "textengine/enginecontext.h"
 #include "textengine/framerecords.h"
@@ -222,6 +226,52 @@ TEST_F(RunPassTest, TheListenerIsToldTheAttributesInEffect) {
   EXPECT_EQ(heard, textengine::FEEDBACK_CHANGED_ATTRIBUTES);
   EXPECT_EQ(font, block->Record().font.get());
   layout->m_feedback = nullptr;
+}
+
+}  // namespace
+}  // namespace text::test
+
+namespace text::test {
+namespace {
+
+// Text along a path is placed again after its runs take a new size: its line is as high as
+// twice the new size, from the start point it had.
+TEST_F(RunPassTest, APathTextIsPlacedAgainInItsNewSize) {
+  SharedRef<CTextBlock> block = Composed("Round");
+  TextRecord& r = Own(block)->Record();
+  const SharedRef<document::CShape> circle(new document::CEllipseShape({0, 0, 20000, 20000}));
+  ASSERT_TRUE(AttachTextToPath(block->Layout(), *circle.Get(), PATHSTART_FIRST, 1, 0, 0, 0, 0, r));
+  ASSERT_TRUE(IsPathText(&r));
+  r.pathText->startPoint = {1, 1};
+  graphics::FontRecord larger = m_font;
+  larger.height = 2 * m_font.height;
+  const uint16_t mask = textengine::FONTMASK_SIZE;
+  ASSERT_TRUE(ApplyFontToSelectionRuns(block->Layout(), larger, &mask, r));
+  const geometry::BoundsL rect = r.frameLink->descriptor->rect;
+  EXPECT_EQ(rect.bottom - rect.top, 2 * larger.height);
+  EXPECT_EQ(r.pathText->startPoint.x, r.pathStart.x);
+  EXPECT_EQ(r.pathText->startPoint.y, r.pathStart.y);
+  FreePathText(r);
+}
+
+// The style pass puts the layout's context back in the state it found it.
+TEST_F(RunPassTest, TheStylePassLeavesTheContextsFlagsAsTheyWere) {
+  SharedRef<CTextBlock> block = Composed("Flags");
+  textengine::CTextLayout* layout = block->Layout();
+  ASSERT_NE(layout, nullptr);
+  graphics::CRenderContext* kept = layout->RenderContext();
+  graphics::CRenderContext context;
+  layout->SetRenderContext(&context);
+  textengine::TextStyleRecord style;
+  style.tracking = 120;
+  const uint16_t mask = textengine::STYLEMASK_TRACKING;
+  for (const uint16_t flags : {uint16_t(0), uint16_t(graphics::RCFLAG_TEXT_MEASURING),
+                               uint16_t(graphics::RCFLAG_OUTPUT | graphics::RCFLAG_LINE_ENDS)}) {
+    (void)context.SetFlags(flags);
+    EXPECT_TRUE(ApplyStyleToSelectionRuns(layout, style, &mask, Own(block)->Record()));
+    EXPECT_EQ(context.GetFlags(), flags);
+  }
+  layout->SetRenderContext(kept);
 }
 
 }  // namespace

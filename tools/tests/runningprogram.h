@@ -22,6 +22,8 @@
 #include "framework/tool.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
+#include "text/fontlist.h"
+#include "text/textattrs.h"
 #include "tools/programtools.h"
 #include "tools/reshapetools.h"
 
@@ -38,6 +40,10 @@ class RunningProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
+    // The current text attributes and the faces recalled are the program's for the whole run
+    // of the tests: each test starts with them as a fresh program does.
+    text::ResetTextAttributeContexts();
+    text::FontRecallList().Clear();
     app::StartQuietlyForTests(false);
     foundation::Upcalls calls = foundation::GetUpcalls();
     calls.messageBox = &NoMessage;
