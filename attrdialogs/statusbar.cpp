@@ -366,6 +366,14 @@ bool CStatusBarPanel::BeginCoordinateEntry(int field) {
   return true;
 }
 
+BOOL CStatusBarPanel::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_entry || msg->hwnd != m_entry || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+    return CQmDialog::PreTranslateMessage(msg);
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return TRUE;
+}
+
 void CStatusBarPanel::EndCoordinateEntry() {
   const HWND entry = m_entry;
   if (!entry) return;

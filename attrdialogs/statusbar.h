@@ -137,6 +137,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   bool CommitCoordinateEntry();
   void EndCoordinateEntry();
   HWND CoordinateEntry() const { return m_entry; }
+  // The open edit keeps its keys: the main window's accelerators (Delete, the arrows) would
+  // act on the drawing.
+  BOOL PreTranslateMessage(MSG* msg) override;
   // The mode field is the status line's: it shows the current tool's mode while a drawing is
   // open and a tool has named its mode, else "Select Mode".
   void ShowMode();

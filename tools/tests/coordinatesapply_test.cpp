@@ -139,6 +139,13 @@ TEST_F(CoordinatesApply, AValueTypedIntoTheStatusBarReachesTheToolAndEscapeDrops
   ASSERT_TRUE(entry);
   EXPECT_EQ(GetFocus(), entry);
   testkit::TypeText("9");
+  // Delete and the arrows edit the text; they neither delete nor nudge the selection.
+  testkit::KeyPress(VK_LEFT);
+  testkit::KeyPress(VK_DELETE);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(panel->CoordinateEntry(), entry);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(bounds(), before);
   testkit::KeyPress(VK_ESCAPE);
   app::PumpThroughTheApplicationForTests();
   EXPECT_FALSE(panel->CoordinateEntry());
