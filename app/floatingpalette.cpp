@@ -159,7 +159,7 @@ int PaletteHintsShown() {
 // --- The panel -------------------------------------------------------------------------
 
 CFloatingPalette::CFloatingPalette()
-    : dialogs::CQmModelessDialog(kFloatingPaletteTemplate, &m_map[1]) {
+    : dialogs::CSmallCaptionDialog(kFloatingPaletteTemplate, &m_map[1]) {
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEntry(FLOATPAL_OPTIONS, &m_options, 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2])->target = &m_commands;
@@ -179,7 +179,7 @@ int16_t CFloatingPalette::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     Close(IDCANCEL);
     return 1;
   }
-  return dialogs::CQmModelessDialog::HandleEvent(id, code, control, sender);
+  return dialogs::CSmallCaptionDialog::HandleEvent(id, code, control, sender);
 }
 
 int16_t CFloatingPalette::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
@@ -328,6 +328,21 @@ void CFloatingPalette::SetFloatingPaletteColor(const graphics::ColorSpec& color)
   SendMessage(control, chrome::PALM_SETPALETTE, 0, reinterpret_cast<LPARAM>(palette));
 }
 
+bool CFloatingPalette::ShowPaletteMenu(POINT at) {
+  if (!m_hWnd) return false;
+  if (!m_options.m_hMenu && !m_options.LoadMenu(kFloatingPaletteMenu)) return false;
+  HMENU popup = GetSubMenu(m_options.m_hMenu, 0);
+  if (!popup) return false;
+  CheckPaletteMenu(popup, *this);
+  ::TrackPopupMenu(popup, 0, at.x, at.y, 0, m_hWnd, nullptr);
+  return true;
+}
+
+void CFloatingPalette::OnSystemBox(POINT) {
+  const dialogs::SmallCaptionRects r = CaptionRects();
+  ShowPaletteMenu(POINT{r.box.left, r.box.bottom});
+}
+
 void CFloatingPalette::COptionsButton::PreparePopup(HMENU popup) {
   CheckPaletteMenu(popup, palette);
 }
@@ -431,6 +446,7 @@ void CFloatingPalette::Place() {
 }
 
 int16_t CFloatingPalette::OnInitDialog(HWND) {
+  TakeOffSystemCaption();
   if (!m_listening) {
     m_listening = true;
     imaging::GetGlobalPalette().Changes().AddListener(this);
@@ -465,8 +481,8 @@ void CFloatingPalette::OnChange(foundation::CStateContext*) {
 }
 
 LRESULT CFloatingPalette::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_GETMINMAXINFO) return CQmModelessDialog::WindowProc(message, wParam, lParam);
-  const LRESULT answer = CQmModelessDialog::WindowProc(message, wParam, lParam);
+  if (message != WM_GETMINMAXINFO) return CSmallCaptionDialog::WindowProc(message, wParam, lParam);
+  const LRESULT answer = CSmallCaptionDialog::WindowProc(message, wParam, lParam);
   if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
     info->ptMinTrackSize.x = m_limitTrack ? m_minTrack.cx : 0;
     info->ptMinTrackSize.y = m_limitTrack ? m_minTrack.cy : 0;
@@ -480,7 +496,7 @@ void CFloatingPalette::StopListeningOnDestroy() {
     m_listening = false;
     imaging::GetGlobalPalette().Changes().RemoveListener(this);
   }
-  CQmModelessDialog::StopListeningOnDestroy();
+  CSmallCaptionDialog::StopListeningOnDestroy();
 }
 
 void CFloatingPalette::Close(int16_t result) {
@@ -491,7 +507,7 @@ void CFloatingPalette::Close(int16_t result) {
   if (m_hWnd) WriteSetting(FLOATPAL_KEY_OPEN, 0);
   g_hintControl = 0;
   g_hintCell = kNoCell;
-  dialogs::CQmModelessDialog::Close(result);
+  dialogs::CSmallCaptionDialog::Close(result);
 }
 
 }  // namespace app

@@ -1,13 +1,16 @@
 // The floating colour palette (template 172), opened and closed by Display > Show Floating
 // Palette (4357): the current palette's colours in a palette control, a click on a cell giving
 // the current interior fill (the right button) or the current line its colour, and the cell
-// under the pointer named in the hint line. Its settings live in section 104 of the profile.
+// under the pointer named in the hint line. It is a small-caption window: the box at the left
+// of its caption (like its Options button) drops its menu (42). Its settings live in section
+// 104 of the profile.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
+#include "dialogs/smallcaption.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 #include "graphics/colorrecord.h"
@@ -75,7 +78,7 @@ class CFloatingPalette;
 // key and order, the names option, the arrangement and the cell size checked.
 void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette);
 
-class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::CStateListener {
+class CFloatingPalette : public dialogs::CSmallCaptionDialog, public foundation::CStateListener {
  public:
   friend void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette);
   CFloatingPalette();
@@ -100,11 +103,16 @@ class CFloatingPalette : public dialogs::CQmModelessDialog, public foundation::C
   int16_t CellSize() const { return m_cellSize; }
   // Arrangement by rows (style bit 0) on or off, stored in key 1007.
   void SetPaletteStyleBit(bool byRows);
+  // Menu 42 made ready (CheckPaletteMenu) and shown at a screen point; its commands come to
+  // the panel. False when the menu cannot be loaded.
+  bool ShowPaletteMenu(POINT screenPoint);
 
  protected:
   // WM_GETMINMAXINFO (LimitMinTrackSize): after the default, the smallest size the panel
   // can be tracked to is the size its cells need, once the panel was placed; 0 by 0 before.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The box of the caption drops the menu at its lower left.
+  void OnSystemBox(POINT screenPoint) override;
 
  private:
   struct Commands : framework::CEventTarget {

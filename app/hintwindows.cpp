@@ -279,6 +279,12 @@ int16_t CHintBarPane::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   } else {
     answer = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
     if (m_hWnd) {
+      if (HWND title = GetDlgItem(m_hWnd, kHintBarTitleControl)) {
+        SendMessage(title, QCM_SETCOLOR, 2, LPARAM(0x00FF0000));
+        SendMessage(title, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
+      }
+      if (HWND text = GetDlgItem(m_hWnd, kHintBarTextControl))
+        SendMessage(text, QCM_SETCOLOR, 7, LPARAM(0x00FFFFFF));
       AttachTo(m_hWnd, kHintBarTitleControl, kHintBarTextControl, chrome::HINTLINE_BAR);
       ShowWindow(m_hWnd, SW_SHOW);
     }

@@ -130,7 +130,8 @@ class CHintBarPane : public dialogs::CQmPaneDialog {
  public:
   CHintBarPane();
 
-  // Execute removes a shown bar, or makes it and attaches the hint line to it as a bar;
+  // Execute removes a shown bar, or makes it (the title in blue on white beside the text on
+  // white, as in the hint line window) and attaches the hint line to it as a bar;
   // either way the main window takes its natural size again. Other events: the pane's.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;

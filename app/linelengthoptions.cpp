@@ -57,9 +57,9 @@ CLineLengthOptionsDialog::CLineLengthOptionsDialog()
   m_map[4].target = &m_member;
 }
 
-void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings) {
+bool ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings) {
   const document::CSymbol::LinkList* links = line.Links();
-  if (!links) return;
+  if (!links) return false;
   for (auto* node = links->GetHeadPosition(); node; node = document::CSymbol::LinkList::Next(node)) {
     const document::CSymbol* label = node->data.Get();
     if (!label || !label->Props().HasKey(text::PROP_LENGTH_PREFIX)) continue;
@@ -68,20 +68,27 @@ void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettin
     std::string unitText;
     foundation::UnitDef unit;
     if (label->Props().GetPropertyText(text::PROP_LENGTH_UNIT, unitText) &&
-        foundation::ParseUnitDefText(unitText.c_str(), unit))
+        foundation::ParseUnitDefText(unitText.c_str(), unit) &&
+        !foundation::UnitDefsEqual(unit, settings.unit)) {
       settings.unit = unit;
-    return;
+      return true;
+    }
+    return false;
   }
+  return false;
 }
 
 void CLineLengthOptionsDialog::FillLineLengthOptions() {
   text::LineLengthSettings& settings = text::GetLineLengthSettings();
   const document::CSymbol* line = SelectedLine();
   m_oneLine = line != nullptr;
+  // The unit button is told of the unit when the dialog opens on the settings of new labels,
+  // and over a line only when its label's unit differs from them.
+  bool unitChanged = !m_oneLine;
   if (m_oneLine) {
     // The line's own label settings are shown; the settings of new labels come back after.
     m_saved = settings;
-    ReadLineLabelSettings(*line, settings);
+    unitChanged = ReadLineLabelSettings(*line, settings);
   }
   SetDlgItemText(m_hWnd, LLO_PREFIX, settings.prefix.c_str());
   SetDlgItemText(m_hWnd, LLO_SUFFIX, settings.suffix.c_str());
@@ -96,7 +103,7 @@ void CLineLengthOptionsDialog::FillLineLengthOptions() {
   const HWND list = GetDlgItem(m_hWnd, LLO_PRECISION);
   dialogs::FillPrecisionCombo(list);
   SendMessage(list, CB_SETCURSEL, WPARAM(settings.unit.decimals), 0);
-  m_unitContext.NotifyChange(nullptr);
+  if (unitChanged) m_unitContext.NotifyChange(nullptr);
 }
 
 void CLineLengthOptionsDialog::StoreLineLengthOptions() {

@@ -41,8 +41,9 @@ enum : int16_t { LINELABEL_TOP = 3, LINELABEL_MIDDLE = 1, LINELABEL_BOTTOM = 2 }
 
 // The one selected symbol of the active view when it is a straight line, else null.
 const document::CSymbol* SelectedLine();
-// The prefix, suffix and unit of the length label tied to the line, when it has one.
-void ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings);
+// The prefix, suffix and unit of the length label tied to the line, when it has one; true
+// when the label's unit differs from the one the settings held (which it replaced).
+bool ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings);
 
 class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
  public:

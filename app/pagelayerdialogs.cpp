@@ -447,7 +447,10 @@ int16_t CHideLayerDialog::OnEvent(uint16_t id, uint16_t code) {
 
 CPagesDialog::CPagesDialog() : dialogs::CQmModelessDialog(kPagesTemplate, &m_map[1]) {
   framework::InitEventMapEnd(&m_map[0]);
-  framework::InitEventMapEnd(&m_map[1])->target = &m_events;
+  framework::InitEventMapEntry(PAGEDLG_LIST, &m_list, 0, &m_map[1]);
+  framework::InitEventMapEnd(&m_map[2])->target = &m_events;
+  m_list.currentIndex = [] { return int32_t(CurrentPage()); };
+  m_list.otherEvents = [this](uint16_t id, uint16_t code) { return OnEvent(id, code); };
 }
 
 CPagesDialog::~CPagesDialog() {
@@ -488,6 +491,8 @@ void CPagesDialog::UpdatePageControls(int16_t highlight) {
   FillPageList(list, false);
   const int16_t page = highlight == -2 ? CurrentPage() : highlight;
   const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  // Each item knows its page (the master page first, -1).
+  for (LRESULT i = 0; i < count; ++i) SendMessage(list, LB_SETITEMDATA, WPARAM(i), LPARAM(i - 1));
   SendMessage(list, LB_SETCURSEL, WPARAM(std::min<LRESULT>(page + 1, count - 1)), 0);
   UpdateButtons();
 }

@@ -13,6 +13,7 @@
 #include "app/ribbons.h"
 #include "app/showprefscommand.h"
 #include "app/slidesorterribbon.h"
+#include "dialogs/controlmembers.h"
 #include "dialogs/qmdialog.h"
 #include "document/pagelayers.h"
 #include "document/selection.h"
@@ -180,7 +181,9 @@ class CPagesDialog : public dialogs::CQmModelessDialog, public foundation::CStat
   void UpdateButtons();
 
   DialogEvents<CPagesDialog> m_events{*this};
-  framework::EventMapEntry m_map[2];
+  // The list shows the current page in red.
+  dialogs::CPageListMember m_list;
+  framework::EventMapEntry m_map[3];
   uint16_t m_savedHelp = 0;
 };
 

@@ -7,9 +7,13 @@
 #include <iterator>
 #include <string>
 
+#include "chrome/attrdisplay.h"
+#include "chrome/bevelstyle.h"
 #include "chrome/readoutoptions.h"
+#include "dialogs/coordinatespanel.h"
 #include "document/viewrecord.h"
 #include "foundation/unitformat.h"
+#include "foundation/unitparse.h"
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
 #include "framework/statusline.h"
@@ -75,6 +79,22 @@ int16_t CAttributeButton::OpenDialog() {
   uint16_t kind = fill ? fill->Kind() : uint16_t(graphics::FILLKIND_SOLID);
   if (kind != graphics::FILLKIND_NONE && PageButtonOfKind(kind) == 0) kind = graphics::FILLKIND_SOLID;
   return dialog->OpenOn(FILLMODE_FILL, kind);
+}
+
+int16_t CAttributeButton::DrawItem(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return 0;
+  const uint16_t state = (item->itemState & ODS_SELECTED) ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED;
+  // Thin edges without an outer frame, as the main window's bitmap buttons: the face is most
+  // of the small button.
+  const chrome::BevelStyle style =
+      chrome::InitBevelStyle(item->rcItem, chrome::BEVEL_NO_FRAME | chrome::BEVEL_THIN, state);
+  chrome::DrawBevelFrame(item->hDC, 0, style);
+  DRAWITEMSTRUCT face = *item;
+  face.rcItem = chrome::GetBevelInnerRect(style);
+  if (face.rcItem.right <= face.rcItem.left || face.rcItem.bottom <= face.rcItem.top) return 1;
+  if (&m_attribute == &foundation::CurrentLineContext())
+    return chrome::DrawCurrentLineItem(face, graphics::HeldLine(m_attribute), true, false);
+  return chrome::DrawAttributeSample(face, graphics::HeldFill(m_attribute));
 }
 
 void CAttributeButton::InvalidateOnLineAttributes(foundation::CStateContext* context) {
@@ -241,6 +261,8 @@ void CStatusBarPanel::ShowCoordinateValues() {
                  {b.x, &root.primaryUnit},
                  {b.y, secondPolar ? &angle : &root.secondUnit}};
   for (int i = 0; i < 4; ++i) {
+    m_shownValues[i] = fields[i].value;
+    m_shownUnits[i] = *fields[i].unit;
     std::string text;
     if (drawing) foundation::FormatMeasurement(text, fields[i].value, false, *fields[i].unit);
     const uint16_t id = uint16_t(SB_COORD_LABEL + 256 * i + 1);
@@ -260,7 +282,181 @@ void CStatusBarPanel::ShowMode() {
   framework::ShowModeString(field, working ? line.ModeId() : framework::kSelectModeString);
 }
 
+// --- Typing a coordinate --------------------------------------------------------------
+
+void CoordinatesFromFields(const int32_t values[4], int16_t readoutMode, bool polar,
+                           geometry::PointL& first, geometry::PointL& second) {
+  first = geometry::ConvertCoordinates(polar, false, {values[0], values[1]});
+  if (readoutMode == (chrome::READOUT_WIDTH_HEIGHT & 0xFF)) {
+    second = {first.x + values[2], first.y + values[3]};
+  } else if (readoutMode == (chrome::READOUT_LENGTH_ANGLE & 0xFF)) {
+    const geometry::PointL offset = geometry::ConvertCoordinates(true, false, {values[2], values[3]});
+    second = {first.x + offset.x, first.y + offset.y};
+  } else {
+    second = geometry::ConvertCoordinates(polar, false, {values[2], values[3]});
+  }
+}
+
+int16_t CoordinateMethodOfReadout(int16_t readoutMode) {
+  if (readoutMode == (chrome::READOUT_WIDTH_HEIGHT & 0xFF)) return dialogs::COORDMODE_SIZE;
+  if (readoutMode == (chrome::READOUT_LENGTH_ANGLE & 0xFF)) return dialogs::COORDMODE_LENGTH_ANGLE;
+  return dialogs::COORDMODE_RANGE;
+}
+
+namespace {
+
+// The edit over a coordinate field: Enter takes its value, Escape and the loss of the focus
+// drop it. One at a time.
+CStatusBarPanel* g_entryPanel = nullptr;
+WNDPROC g_entryEditProc = nullptr;
+constexpr uint16_t kCoordinateEntryId = 0x7F01;
+constexpr UINT kCoordinateEntryMessage = WM_USER + 0x7F0;
+enum : WPARAM { kEntryFocusLost = 0, kEntryTake = 1, kEntryDrop = 2 };
+
+LRESULT CALLBACK CoordinateEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CStatusBarPanel* panel = g_entryPanel;
+  const WNDPROC edit = g_entryEditProc;
+  if (panel && panel->CoordinateEntry() == hwnd) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CallWindowProc(edit, hwnd, message, wParam, lParam);
+    // The panel takes or drops the edit once the edit's own message is done.
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      PostMessage(GetParent(hwnd), kCoordinateEntryMessage,
+                  wParam == VK_RETURN ? kEntryTake : kEntryDrop, LPARAM(hwnd));
+      return 0;
+    }
+    if (message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+    if (message == WM_KILLFOCUS) {
+      const LRESULT answer = CallWindowProc(edit, hwnd, message, wParam, lParam);
+      PostMessage(GetParent(hwnd), kCoordinateEntryMessage, kEntryFocusLost, LPARAM(hwnd));
+      return answer;
+    }
+  }
+  return CallWindowProc(edit, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool CStatusBarPanel::BeginCoordinateEntry(int field) {
+  if (!m_hWnd || field < 0 || field > 3) return false;
+  if (!m_positionShown || !document::GetActiveView() || !framework::GetCurrentTool()) return false;
+  EndCoordinateEntry();
+  const HWND value = GetDlgItem(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * field + 1));
+  if (!value) return false;
+  RECT r;
+  GetWindowRect(value, &r);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ScreenToClient(m_hWnd, &a);
+  ScreenToClient(m_hWnd, &b);
+  char shown[64] = "";
+  GetWindowText(value, shown, sizeof shown);
+  const HINSTANCE instance = HINSTANCE(GetWindowWord(m_hWnd, GWW_HINSTANCE));
+  const HWND entry = CreateWindow("edit", shown, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                  a.x, a.y, b.x - a.x, b.y - a.y, m_hWnd, HMENU(kCoordinateEntryId),
+                                  instance, nullptr);
+  if (!entry) return false;
+  SendMessage(entry, WM_SETFONT, WPARAM(SendMessage(value, WM_GETFONT, 0, 0)), 0);
+  g_entryEditProc = WNDPROC(GetWindowPtr(entry, GWL_WNDPROC));
+  SetWindowPtr(entry, GWL_WNDPROC, LONG_PTR(&CoordinateEntryProc));
+  g_entryPanel = this;
+  m_entry = entry;
+  m_entryField = field;
+  m_entryFocus = GetFocus();
+  SetFocus(entry);
+  SendMessage(entry, EM_SETSEL, 0, MAKELONG(0, -1));
+  return true;
+}
+
+BOOL CStatusBarPanel::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_entry || msg->hwnd != m_entry || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+    return CQmDialog::PreTranslateMessage(msg);
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return TRUE;
+}
+
+void CStatusBarPanel::EndCoordinateEntry() {
+  const HWND entry = m_entry;
+  if (!entry) return;
+  m_entry = 0;
+  m_entryField = -1;
+  if (g_entryPanel == this) g_entryPanel = nullptr;
+  const HWND focus = m_entryFocus;
+  m_entryFocus = 0;
+  if (GetFocus() == entry && focus && IsWindow(focus)) SetFocus(focus);
+  if (IsWindow(entry)) ::DestroyWindow(entry);
+}
+
+bool CStatusBarPanel::CommitCoordinateEntry() {
+  if (!m_entry || m_entryField < 0) return false;
+  const int field = m_entryField;
+  char typed[64] = "";
+  GetWindowText(m_entry, typed, sizeof typed);
+  int32_t values[4];
+  for (int i = 0; i < 4; ++i) values[i] = m_shownValues[i];
+  foundation::UnitDef unit = m_shownUnits[field];
+  int32_t parsed = 0;
+  if (!foundation::ParseWholeMeasurementText(parsed, typed, unit)) {
+    // Not a measurement: the edit stays for another try.
+    MessageBeep(0);
+    SendMessage(m_entry, EM_SETSEL, 0, MAKELONG(0, -1));
+    return false;
+  }
+  values[field] = parsed;
+  EndCoordinateEntry();
+  const int16_t mode = chrome::ReadoutOptions().ReadoutMode();
+  geometry::PointL first, second;
+  CoordinatesFromFields(values, mode, chrome::ReadoutOptions().CoordinateSystem() != 0, first, second);
+  // Published as typed, from the page origin; the tool takes them onto the page.
+  framework::CPositionContext& published = framework::PositionContext();
+  published.point = first;
+  published.rect = {first.x, first.y, second.x, second.y};
+  published.NotifyChange(this);
+  if (framework::CToolBase* tool = framework::GetCurrentTool())
+    (void)tool->HandleEvent(uint16_t(768 + CoordinateMethodOfReadout(mode)), EVT_EXECUTE, nullptr,
+                            nullptr);
+  return true;
+}
+
 LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN && m_hWnd) {
+    // The value fields let the mouse through: two presses on one within the double-click
+    // time open its edit.
+    POINT p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+    ClientToScreen(m_hWnd, &p);
+    int field = -1;
+    for (int i = 0; i < 4 && field < 0; ++i) {
+      const HWND value = GetDlgItem(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * i + 1));
+      if (!value || !IsWindowVisible(value)) continue;
+      RECT r;
+      GetWindowRect(value, &r);
+      if (PtInRect(&r, p)) field = i;
+    }
+    const LONG now = GetMessageTime();
+    if (field >= 0 && field == m_lastDownField &&
+        uint32_t(now - m_lastDownTime) <= GetDoubleClickTime()) {
+      // The edit opens at the release, so that the release does not land in it.
+      m_lastDownField = -1;
+      m_entryPending = field;
+      return 0;
+    }
+    m_entryPending = -1;
+    m_lastDownField = field;
+    m_lastDownTime = now;
+  } else if (message == WM_LBUTTONUP && m_entryPending >= 0) {
+    const int field = m_entryPending;
+    m_entryPending = -1;
+    BeginCoordinateEntry(field);
+    return 0;
+  } else if (message == kCoordinateEntryMessage) {
+    // From the edit still open: Enter takes it, Escape drops it, and so does the focus
+    // moving elsewhere.
+    if (!m_entry || HWND(lParam) != m_entry) return 0;
+    if (wParam == kEntryTake) CommitCoordinateEntry();
+    else if (wParam == kEntryDrop || GetFocus() != m_entry) EndCoordinateEntry();
+    return 0;
+  } else if (message == WM_DESTROY) {
+    EndCoordinateEntry();
+  }
   // A field of a window that goes is no longer the status line's.
   if (message == WM_DESTROY && m_hWnd) {
     framework::CStatusLine& line = framework::GetStatusLine();

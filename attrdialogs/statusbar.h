@@ -16,6 +16,7 @@
 #include "foundation/measuresettings.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
+#include "geometry/bounds.h"
 
 namespace attrdialogs {
 
@@ -66,8 +67,10 @@ class CMainCommandButton : public framework::CEventTarget {
   uint16_t m_command;
 };
 
-// The line and fill buttons: their window is repainted (not erased) whenever the current
-// attribute they show changes, and a click opens the dialog of that attribute.
+// The line and fill buttons: owner-drawn, each shows the current attribute it stands for
+// (the line as a stroke across a raised face, the fill filling it; pressed while held down).
+// Their window is repainted (not erased) whenever that attribute changes, and a click opens
+// the dialog of that attribute.
 class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation::CStateListener {
  public:
   explicit CAttributeButton(foundation::CStateContext& attribute) : m_attribute(attribute) {}
@@ -76,6 +79,7 @@ class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation:
                       framework::CEventRouter* sender) override;
   void OnChange(foundation::CStateContext* context) override { InvalidateOnLineAttributes(context); }
   void InvalidateOnLineAttributes(foundation::CStateContext* context);
+  int16_t DrawItem(DRAWITEMSTRUCT* item) override;
   bool Following() const { return m_following; }
   // A click: the line button opens the Line dialog, the fill button the Fill dialog on the
   // page of the current fill. 0 without an active view.
@@ -124,6 +128,18 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // the drag's top left corner and its size, Length/Angle the start and the length and angle
   // to the pointer; the first pair is polar in a polar system. Lengths from the page origin.
   void ShowCoordinateValues();
+  // A double click on a coordinate value opens an edit over it, holding the value shown;
+  // Enter takes the typed value with the other three as they are shown, publishes them (as
+  // the Coordinates dialog does) and hands them to the current tool as command 768 + method
+  // (Range 10, Width/Height 11, Length/Angle 12). Escape or leaving the edit drops it. Only
+  // while the fields show a position of the active drawing.
+  bool BeginCoordinateEntry(int field);
+  bool CommitCoordinateEntry();
+  void EndCoordinateEntry();
+  HWND CoordinateEntry() const { return m_entry; }
+  // The open edit keeps its keys: the main window's accelerators (Delete, the arrows) would
+  // act on the drawing.
+  BOOL PreTranslateMessage(MSG* msg) override;
   // The mode field is the status line's: it shows the current tool's mode while a drawing is
   // open and a tool has named its mode, else "Select Mode".
   void ShowMode();
@@ -146,6 +162,15 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   CAttributeButton m_line;
   CAttributeButton m_fill;
   bool m_positionShown = false;
+  // The values the coordinate fields show, their units, and the edit a double click opened.
+  int32_t m_shownValues[4] = {0, 0, 0, 0};
+  foundation::UnitDef m_shownUnits[4];
+  HWND m_entry = 0;
+  HWND m_entryFocus = 0;
+  int m_entryField = -1;
+  int m_lastDownField = -1;
+  int m_entryPending = -1;
+  LONG m_lastDownTime = 0;
   CMainCommandButton m_snapToRulers{SBFRAME_SNAP_TO_RULERS};
   CMainCommandButton m_snapPoints{SBFRAME_TOGGLE_SNAP_POINTS};
   CMainCommandButton m_zoomPage{SBFRAME_FULL_PAGE};
@@ -156,6 +181,14 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   framework::EventMapEntry m_map[16];
   uint16_t m_layout[3] = {2, 1, 0};
 };
+
+// The coordinates the four fields' values stand for (the inverse of what the fields show): the
+// first pair a point (polar in a polar system), the second a point (Range), a size
+// (Width/Height) or a length and angle from the first (Length/Angle).
+void CoordinatesFromFields(const int32_t values[4], int16_t readoutMode, bool polar,
+                           geometry::PointL& first, geometry::PointL& second);
+// The method of the Coordinates dialog a readout mode stands for.
+int16_t CoordinateMethodOfReadout(int16_t readoutMode);
 
 // The panel's map: 101, 100, 102, 103, 110 and 104 to their members, the zoom buttons to
 // theirs, the information texts (ids 257 to 259) to the listener, 12318 and every id of group

@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint16_t kNameString = 44;
 constexpr uint16_t kUnableToWrite = 28696;  // "Unable to write to file %s."
+constexpr uint16_t kListFooterString = 121;  // "Page %[0]i of %[1]i"
 
 // The titles the Titles dialog holds.
 void TakeTitles(dialogs::CListSymbolsDialog* dialog, SymbolList& list) {
@@ -66,6 +67,31 @@ int16_t OnSymbolListSaveAsEnded(int16_t result, const std::string& path, int16_t
   return 0;
 }
 
+int PrintedRowsPerPage(int pageHeight, int lineHeight) {
+  return std::max(1, pageHeight / std::max(1, lineHeight) - 6);
+}
+
+int PrintedPageCount(size_t rows, int rowsPerPage) {
+  const size_t per = size_t(std::max(1, rowsPerPage));
+  return int(std::max<size_t>(1, (rows + per - 1) / per));
+}
+
+std::string ListFooterText(int16_t page, int16_t pages) {
+  char format[64] = "";
+  if (LoadString(foundation::GetMessageModule(), kListFooterString, format, sizeof format) <= 0) return {};
+  char text[96] = "";
+  foundation::FormatText(text, int16_t(sizeof text), format, &page, &pages);
+  return text;
+}
+
+void PrintListFooter(HDC dc, int16_t lineHeight, const RECT& area, int16_t page, int16_t pages) {
+  const std::string text = ListFooterText(page, pages);
+  if (text.empty()) return;
+  const int count = int(text.size());
+  const int width = LOWORD(GetTextExtent(dc, text.c_str(), count));
+  TextOut(dc, area.left + (area.right - area.left - width) / 2, area.bottom - lineHeight, text.c_str(), count);
+}
+
 int16_t PrintSymbolList(SymbolList& list) {
   const printing::PrintSelection& target = printing::GetTargetPrinter().selection;
   if (target.device.empty() || target.driver.empty()) return 0;
@@ -80,7 +106,9 @@ int16_t PrintSymbolList(SymbolList& list) {
   GetTextMetrics(dc, &metrics);
   const int16_t lineHeight = int16_t(std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading));
   const RECT page{0, 0, int16_t(GetDeviceCaps(dc, HORZRES)), int16_t(GetDeviceCaps(dc, VERTRES))};
-  const int lines = std::max(1, (page.bottom - page.top) / lineHeight - 3);
+  const int lines = PrintedRowsPerPage(page.bottom - page.top, lineHeight);
+  const int16_t pages = int16_t(std::min(PrintedPageCount(list.rows.size(), lines), 0x7FFF));
+  int16_t pageNumber = 0;
   const std::string title = GetSymbolListTitle(list.titles);
   DOCINFO info{};
   info.cbSize = sizeof info;
@@ -90,6 +118,7 @@ int16_t PrintSymbolList(SymbolList& list) {
   while (ok) {
     ok = StartPage(dc) > 0;
     if (!ok) break;
+    ++pageNumber;
     DrawSymbolListPageHeader(dc, lineHeight, page, list);
     for (int line = 0; line < lines && row < list.rows.size(); ++line, ++row) {
       const std::string text = SymbolListRow(list, list.rows[row]);
@@ -98,6 +127,7 @@ int16_t PrintSymbolList(SymbolList& list) {
       TextOut(dc, page.left + (page.right - page.left - width) / 2,
               page.top + (3 + line) * lineHeight, text.c_str(), count);
     }
+    PrintListFooter(dc, lineHeight, page, pageNumber, pages);
     ok = EndPage(dc) > 0;
     if (row >= list.rows.size()) break;
   }

@@ -58,6 +58,14 @@ int16_t OnSymbolListSaveAsEnded(int16_t result, const std::string& path, int16_t
 // Prints the list on the target printer: each page the header, then its rows from the fourth
 // line on. 1 when the document was printed.
 int16_t PrintSymbolList(SymbolList& list);
+// The rows a printed page holds below its header and above its footer (the page's lines less
+// six, at least one), and the pages that many rows need (at least one).
+int PrintedRowsPerPage(int pageHeight, int lineHeight);
+int PrintedPageCount(size_t rows, int rowsPerPage);
+// The footer of a printed list: STRING 121 ("Page %[0]i of %[1]i") of the page and the page
+// count, centred on the page's last line; empty (nothing drawn) without the string.
+std::string ListFooterText(int16_t page, int16_t pages);
+void PrintListFooter(HDC dc, int16_t lineHeight, const RECT& area, int16_t page, int16_t pages);
 
 // The symbols the list describes: the selected ones, with every other container of a text
 // chain one of them flows in (fromSelection 1), or with nothing selected every symbol of the

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "chrome/bevelstyle.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/format.h"
 #include "framework/eventmap.h"
@@ -78,29 +79,16 @@ int16_t PressCaptionButton(uint16_t commandId, CQmDialog& dialog) {
 
 void DrawCaptionButton(HDC dc, int16_t pressed, CCaptionButton& b) {
   if (!dc) return;
-  const RECT r = b.rect;
-  // The button face, its picture, and a one-pixel light and dark edge on top,
-  // swapped while pressed.
-  HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-  FillRect(dc, &r, face);
-  DeleteObject(face);
+  // A bevelled button (the face one pixel further out, pressed or raised) with the picture of
+  // its state over the face: the row of the state, the column 1 while pressed.
+  const chrome::BevelStyle style =
+      chrome::InitBevelStyle(b.rect, chrome::BEVEL_EXTEND_FACE, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
+  chrome::DrawBevelFrame(dc, 0, style);
   b.SetFrame(int16_t(b.state), int16_t(pressed ? 1 : 0));
   if (b.LoadFromResource(foundation::GetMessageModule(), MAKEINTRESOURCE(b.resourceId))) {
-    b.Draw(dc, r, chrome::BMP_ONE_TO_ONE | chrome::BMP_HCENTER | chrome::BMP_VCENTER, 1, 1);
+    b.Draw(dc, b.rect, chrome::BMP_ONE_TO_ONE | chrome::BMP_HCENTER | chrome::BMP_VCENTER, 1, 1);
     b.FreeBitmap();
   }
-  HPEN light = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HGDIOBJ old = SelectObject(dc, pressed ? dark : light);
-  MoveTo(dc, r.left, r.bottom - 1);
-  LineTo(dc, r.left, r.top);
-  LineTo(dc, r.right - 1, r.top);
-  SelectObject(dc, pressed ? light : dark);
-  LineTo(dc, r.right - 1, r.bottom - 1);
-  LineTo(dc, r.left, r.bottom - 1);
-  SelectObject(dc, old);
-  DeleteObject(light);
-  DeleteObject(dark);
 }
 
 void ReleaseCaptionButtons(CQmDialog& dialog) {

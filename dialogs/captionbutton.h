@@ -49,7 +49,7 @@ void SetCaptionButtonLook(int16_t pressed, CQmDialog& dialog);
 // Steps the first button of the command to its next state and sends the command as a
 // click does; 1 when there was one.
 int16_t PressCaptionButton(uint16_t commandId, CQmDialog& dialog);
-// A raised or sunken frame around the button, and its picture: the row of its state, the
+// The button as a bevel (raised, or pressed), and its picture: the row of its state, the
 // column 1 while pressed.
 void DrawCaptionButton(HDC dc, int16_t pressed, CCaptionButton& button);
 // Every button of the dialog deleted and the list emptied.

@@ -287,6 +287,62 @@ void COwnerDrawListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
 }
 
 // ---------------------------------------------------------------------------
+// CPageListMember
+
+int16_t CPageListMember::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                     framework::CEventRouter* sender) {
+  switch (code) {
+    case EVT_DRAWITEM:
+    case EVT_MEASUREITEM:
+    case EVT_ATTACH:
+    case EVT_DETACH:
+      return COwnerDrawListMember::HandleEvent(id, code, control, sender);
+    default:
+      return otherEvents ? otherEvents(id, code) : 0;
+  }
+}
+
+void CPageListMember::DrawItem(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  const int32_t current = currentIndex ? currentIndex() : -2;
+  const bool isCurrent = item->itemID != UINT(-1) && int32_t(item->itemData) == current;
+  if (!isCurrent) {
+    COwnerDrawListMember::DrawItem(item);
+    return;
+  }
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+  const COLORREF back = selected ? red : white;
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(item->hDC, &item->rcItem, brush);
+  DeleteObject(brush);
+  const COLORREF oldBack = SetBkColor(item->hDC, back);
+  const COLORREF oldFore = SetTextColor(item->hDC, selected ? white : red);
+  DrawItemContent(item);
+  SetBkColor(item->hDC, oldBack);
+  SetTextColor(item->hDC, oldFore);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+}
+
+void CPageListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (!item || !m_hWnd) return;
+  HDC dc = GetDC(m_hWnd);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  ReleaseDC(m_hWnd, dc);
+  if (metrics.tmHeight > 0) item->itemHeight = UINT(metrics.tmHeight);
+}
+
+void CPageListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  const std::string text = ItemText(*item);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(item->hDC, &metrics);
+  const int top = item->rcItem.top + (item->rcItem.bottom - item->rcItem.top - metrics.tmHeight) / 2;
+  TextOut(item->hDC, item->rcItem.left, top, text.c_str(), int(text.size()));
+}
+
+// ---------------------------------------------------------------------------
 // CQmFieldWnd
 
 void CQmFieldWnd::SetFieldBlankState(uint8_t state) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dialogs/qmwnd.h"
@@ -138,6 +139,25 @@ class COwnerDrawListMember : public CControlMember {
  private:
   int16_t m_height = 0;
   uint8_t m_rule = ODLIST_MINIMUM;
+};
+
+// The member of a list of pages: the item whose item data is the current index (the current
+// page of the active drawing) shows white on red while selected and red on white otherwise,
+// the others in the standard colours; each item's text stands at its left, centred in its
+// height, and items are as high as the text of the list's own device context. The list's
+// other events go on to the dialog's handling.
+class CPageListMember : public COwnerDrawListMember {
+ public:
+  // The current index; none (-2) by default.
+  std::function<int32_t()> currentIndex;
+  // Where the list's other events go; 0 without it.
+  std::function<int16_t(uint16_t id, uint16_t code)> otherEvents;
+
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  void DrawItemContent(DRAWITEMSTRUCT* item) override;
 };
 
 // The window wrapper of a field whose text can stand blank for values that

@@ -1,7 +1,7 @@
 // The floating palette in the started program: Display > Show Floating Palette opens it with
 // the profile's cell size and arrangement, a click on a cell colours the current fill or line
-// (and the selection, as one undo step), the hint names the cell under the pointer once, and
-// the command closes it again.
+// (and the selection, as one undo step), the hint names the cell under the pointer once, the
+// box of its small caption drops its menu, and the command closes it again.
 #include "app/floatingpalette.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "app/ribbons.h"
 #include "chrome/hintmanager.h"
 
+#include <optional>
 #include <string>
 
 #include "app/documentwindow.h"
@@ -17,10 +18,12 @@
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/menuidle.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "dialogs/colorpickerdialog.h"
 #include "chrome/palettecontrol.h"
+#include "dialogs/smallcaption.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -349,6 +352,63 @@ TEST_F(FloatingPaletteTest, TheStyleRibbonsDockedPaletteColoursTheLineAndLooksAs
   // Another ribbon takes the area: the panel no longer follows the palettes.
   Command(RIBBON_EDIT);
   EXPECT_FALSE(ribbon->Palette().Control());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The panel draws its own small caption: the client area starts one line below it, the box
+// at its left end answers HTSYSMENU and drops menu 42 at its lower left, the bar answers
+// HTCAPTION.
+TEST_F(FloatingPaletteTest, TheBoxOfItsSmallCaptionDropsTheMenu) {
+  Command(kShowFloatingPalette);
+  const HWND window = Palette().m_hWnd;
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(DWORD(GetWindowLong(window, GWL_STYLE)) & (WS_DLGFRAME | WS_SYSMENU), 0u);
+  const dialogs::SmallCaptionRects r = Palette().CaptionRects();
+  const int c = dialogs::SmallCaptionHeight(GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(r.caption.bottom - r.caption.top, c);
+  EXPECT_EQ(r.box.right - r.box.left, 2 * c);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  EXPECT_EQ(origin.y, r.caption.bottom + 1);
+  const auto hit = [&](int x, int y) {
+    return int16_t(SendMessage(window, WM_NCHITTEST, 0, MAKELONG(x, y)));
+  };
+  const POINT box{int16_t((r.box.left + r.box.right) / 2), int16_t((r.box.top + r.box.bottom) / 2)};
+  EXPECT_EQ(hit(box.x, box.y), HTSYSMENU);
+  EXPECT_EQ(hit((r.bar.left + r.bar.right) / 2, box.y), HTCAPTION);
+  EXPECT_EQ(hit(origin.x + 5, origin.y + 5), HTCLIENT);
+
+  // A press on the box and a release beside it: no menu.
+  std::optional<test::CMenuIdleHook> none(std::in_place, window);
+  bool early = false;
+  test::g_onMenuIdle = [&] {
+    early = true;
+    testkit::KeyPress(VK_ESCAPE);
+  };
+  testkit::MouseDown(box.x, box.y);
+  testkit::MouseUp(box.x, r.caption.bottom + 20);
+  SettleForTests();
+  none.reset();
+  EXPECT_FALSE(early);
+  // A click on the box: the menu; Yellow sorts by yellow.
+  const int16_t before = Palette().SortKey();
+  std::optional<test::CMenuIdleHook> hook(std::in_place, window);
+  bool shown = false;
+  test::g_onMenuIdle = [&] {
+    shown = true;
+    testkit::KeyPress('Y');
+  };
+  testkit::Click(box.x, box.y);
+  SettleForTests();
+  hook.reset();
+  EXPECT_TRUE(shown);
+  EXPECT_NE(Palette().SortKey(), before);
+  Command(kShowFloatingPalette);
 }
 
 }  // namespace

@@ -123,6 +123,33 @@ TEST_F(HintWindowsTest, TheBarComesAndGoesInTheMainWindow) {
   m_manager.SetHintLineText("Pen;Draws lines.");
   EXPECT_EQ(Text(bar.m_hWnd, kHintBarTitleControl), "Pen");
   EXPECT_EQ(Text(bar.m_hWnd, kHintBarTextControl), "Draws lines.");
+  // The title is blue on white and the text black on white, as in the window.
+  struct Seen {
+    bool white = false, blue = false, black = false;
+  };
+  auto look = [&](uint16_t id) {
+    Seen seen;
+    HWND control = GetDlgItem(bar.m_hWnd, id);
+    testkit::PumpMessages();
+    UpdateWindow(control);
+    RECT r;
+    GetClientRect(control, &r);
+    HDC dc = GetDC(control);
+
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        seen.white |= c == RGB(255, 255, 255);
+        seen.blue |= c == RGB(0, 0, 255);
+        seen.black |= c == RGB(0, 0, 0);
+      }
+    ReleaseDC(control, dc);
+    return seen;
+  };
+  ShowWindow(m_main, SW_SHOW);
+  const Seen title = look(kHintBarTitleControl), body = look(kHintBarTextControl);
+  EXPECT_TRUE(title.white && title.blue && !title.black);
+  EXPECT_TRUE(body.white && body.black && !body.blue);
   // Executed again it goes, and the hint line with it.
   ASSERT_EQ(bar.HandleEvent(4373, EVT_EXECUTE, nullptr, nullptr), 1);
   testkit::PumpMessages();

@@ -171,5 +171,45 @@ TEST_F(LineLengthOptionsTest, OnOneLineOkLabelsItAndTheSettingsComeBack) {
   EXPECT_EQ(labelPrefix(), "M=");
 }
 
+// Before any label was loaded the dialog shows the settings new labels start with: Center,
+// Middle and no prefix or suffix. A label whose unit is the one held leaves the unit alone
+// (nothing to tell the unit button); another unit replaces it.
+TEST_F(LineLengthOptionsTest, TheStartSettingsShowAndALabelsEqualUnitChangesNothing) {
+  test::CModalSteps steps(frame);
+  bool center = false, middle = false;
+  std::string prefix = "x", suffix = "x";
+  ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
+    center = Checked(dialog, LLO_CENTER);
+    middle = Checked(dialog, LLO_MIDDLE);
+    char text[32] = "";
+    GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
+    prefix = text;
+    GetDlgItemText(dialog, LLO_SUFFIX, text, sizeof text);
+    suffix = text;
+    Press(dialog, IDCANCEL);
+  }}));
+  EXPECT_TRUE(center);
+  EXPECT_TRUE(middle);
+  EXPECT_EQ(prefix, "");
+  EXPECT_EQ(suffix, "");
+
+  // A labelled line, its label made with the settings' unit.
+  auto* line = new document::CGroupSymbol(new document::CLineShape({0, 0}, {50800, 0}));
+  document::CLayer& layer = *view->Page()->LayerAt(0);
+  ASSERT_NE(layer.Symbols().InsertSharedInList(nullptr, line), nullptr);
+  ToggleSymbolSelection(*view, 1, line, &layer);
+  view->selection.Commit();
+  ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) { Press(dialog, IDOK); }}));
+  ASSERT_EQ(Symbols(), 2u);
+  text::LineLengthSettings same = text::GetLineLengthSettings();
+  EXPECT_FALSE(ReadLineLabelSettings(*line, same));
+  EXPECT_TRUE(foundation::UnitDefsEqual(same.unit, text::GetLineLengthSettings().unit));
+  text::LineLengthSettings other = text::GetLineLengthSettings();
+  other.unit.decimals = uint8_t(other.unit.decimals + 1);
+  other.unit.abbreviation = "zz";
+  EXPECT_TRUE(ReadLineLabelSettings(*line, other));
+  EXPECT_TRUE(foundation::UnitDefsEqual(other.unit, text::GetLineLengthSettings().unit));
+}
+
 }  // namespace
 }  // namespace app

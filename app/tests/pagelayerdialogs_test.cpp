@@ -430,3 +430,56 @@ TEST_F(PageLayerDialogsTest, TheDialogsHideWithoutADrawingAndComeBackWithoutTheF
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The Pages dialog's list shows the current page in red: white on red while it is the
+// highlighted item, red on white when another item is; the master page keeps the standard
+// colours.
+TEST_F(PageLayerDialogsTest, ThePagesListShowsTheCurrentPageInRed) {
+  Click(GetDlgItem(window->m_hWnd, DOCITEM_PAGES));
+  ASSERT_NE(GetPagesDialog(), nullptr);
+  const HWND list = Pages(PAGEDLG_LIST);
+  ASSERT_TRUE(list);
+  struct Look {
+    int red = 0, white = 0, highlight = 0;
+  };
+  const auto look = [&](int index) {
+    SettleForTests();
+    UpdateWindow(list);
+    RECT r;
+    SendMessage(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r));
+    Look seen;
+    HDC dc = GetDC(list);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        seen.red += c == RGB(255, 0, 0);
+        seen.white += c == RGB(255, 255, 255);
+        seen.highlight += c == GetSysColor(COLOR_HIGHLIGHT);
+      }
+    ReleaseDC(list, dc);
+    return seen;
+  };
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), -1);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 0);
+  // The current page highlighted: a red ground with white letters.
+  ASSERT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  Look current = look(1), master = look(0);
+  EXPECT_GT(current.red, current.white);
+  EXPECT_GT(current.white, 0);
+  EXPECT_EQ(master.red, 0);
+  // The master page highlighted: it takes the highlight, the current page red letters on white.
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  current = look(1);
+  master = look(0);
+  EXPECT_GT(current.white, current.red);
+  EXPECT_GT(current.red, 0);
+  EXPECT_GT(master.highlight, 0);
+  EXPECT_EQ(master.red, 0);
+}
+
+}  // namespace
+}  // namespace app

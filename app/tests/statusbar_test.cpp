@@ -1,7 +1,7 @@
 // The status bar of the started program: its panel shows what is selected (the second line in
 // the two-line layout, the transformed marker for one transformed symbol), its coordinate
 // button drops the coordinate options and relabels the fields, its zoom buttons zoom the view
-// and its line button repaints when the current line changes.
+// and its line and fill buttons show the current line and fill, repainting when they change.
 #include "attrdialogs/statusbar.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,10 @@
 #include "document/page.h"
 #include "framework/eventmap.h"
 #include "framework/trackposition.h"
+#include "geometry/toolgeometry.h"
+#include "graphics/currentattributes.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -211,6 +215,104 @@ TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {
   EXPECT_FALSE(GetUpdateRect(line, &dirty, FALSE));
   foundation::CurrentLineContext().NotifyChange(nullptr);
   EXPECT_TRUE(GetUpdateRect(line, &dirty, FALSE));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// How many pixels of a colour a control shows.
+int CountPixels(HWND control, COLORREF color) {
+  UpdateWindow(control);
+  RECT r;
+  GetClientRect(control, &r);
+  HDC dc = GetDC(control);
+  int n = 0;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) n += GetPixel(dc, x, y) == color;
+  ReleaseDC(control, dc);
+  return n;
+}
+
+TEST_F(StatusBarTest, TheLineAndFillButtonsShowTheCurrentLineAndFill) {
+  const HWND bar = StatusBar().Window();
+  const HWND line = GetDlgItem(bar, attrdialogs::SB_LINE);
+  const HWND fill = GetDlgItem(bar, attrdialogs::SB_FILL);
+  ASSERT_TRUE(line && fill);
+  foundation::CStateContext& lines = foundation::CurrentLineContext();
+  foundation::CStateContext& fills = foundation::CurrentFillContext();
+  std::unique_ptr<graphics::CAttribute> oldLine, oldFill;
+  if (const graphics::CLineFill* held = graphics::HeldLine(lines)) oldLine = held->Clone();
+  if (const graphics::CInteriorFill* held = graphics::HeldFill(fills)) oldFill = held->Clone();
+
+  const COLORREF blue = RGB(0, 0, 255), red = RGB(255, 0, 0);
+  const graphics::CSolidLineFill blueLine(graphics::MakeRgbColor(0, 0, 255), 0);
+  const graphics::CSolidFill redFill(graphics::MakeRgbColor(255, 0, 0));
+  lines.SetObjectClone<graphics::CLineFill>(&blueLine, nullptr);
+  fills.SetObjectClone<graphics::CInteriorFill>(&redFill, nullptr);
+  // The line is a stroke across the face, the fill covers it; neither shows the other.
+  const int lineBlue = CountPixels(line, blue);
+  const int fillRed = CountPixels(fill, red);
+  EXPECT_GT(lineBlue, 0);
+  EXPECT_EQ(CountPixels(line, red), 0);
+  EXPECT_GT(fillRed, lineBlue);
+  EXPECT_EQ(CountPixels(fill, blue), 0);
+  // A new fill shows at the next paint, without a click.
+  const graphics::CSolidFill blueFill(graphics::MakeRgbColor(0, 0, 255));
+  fills.SetObjectClone<graphics::CInteriorFill>(&blueFill, nullptr);
+  EXPECT_EQ(CountPixels(fill, red), 0);
+  EXPECT_EQ(CountPixels(fill, blue), fillRed);
+  // Held down, the face moves in by the pressed bevel but keeps its sample.
+  SendMessage(fill, BM_SETSTATE, 1, 0);
+  EXPECT_GT(CountPixels(fill, blue), 0);
+  SendMessage(fill, BM_SETSTATE, 0, 0);
+
+  if (oldLine)
+    lines.SetObjectClone<graphics::CLineFill>(static_cast<graphics::CLineFill*>(oldLine.get()), nullptr);
+  if (oldFill)
+    fills.SetObjectClone<graphics::CInteriorFill>(static_cast<graphics::CInteriorFill*>(oldFill.get()),
+                                                  nullptr);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The fields' values back as points, by readout mode: the inverse of what they show.
+TEST(StatusBarCoordinates, TheFieldsGiveBackThePointsTheyShow) {
+  struct Case {
+    uint16_t mode;
+    bool polar;
+    int32_t values[4];
+    geometry::PointL first, second;
+  };
+  const Case cases[] = {
+      {chrome::READOUT_RANGE, false, {10, 20, 30, 40}, {10, 20}, {30, 40}},
+      {chrome::READOUT_WIDTH_HEIGHT, false, {10, 20, 30, 40}, {10, 20}, {40, 60}},
+      {chrome::READOUT_WIDTH_HEIGHT, true, {0, 0, 30, 40}, {0, 0}, {30, 40}},
+  };
+  for (const Case& c : cases) {
+    geometry::PointL first, second;
+    attrdialogs::CoordinatesFromFields(c.values, int16_t(c.mode & 0xFF), c.polar, first, second);
+    EXPECT_EQ(first.x, c.first.x) << c.mode;
+    EXPECT_EQ(first.y, c.first.y) << c.mode;
+    EXPECT_EQ(second.x, c.second.x) << c.mode;
+    EXPECT_EQ(second.y, c.second.y) << c.mode;
+  }
+  // Length and angle: a length along the angle from the first point, whatever the angle unit.
+  const geometry::PointL polar = geometry::ConvertCoordinates(false, true, {3000, 4000});
+  const int32_t values[4] = {100, 200, polar.x, polar.y};
+  geometry::PointL first, second;
+  attrdialogs::CoordinatesFromFields(values, chrome::READOUT_LENGTH_ANGLE & 0xFF, false, first, second);
+  EXPECT_NEAR(second.x, 3100, 3);
+  EXPECT_NEAR(second.y, 4200, 3);
+  EXPECT_EQ(attrdialogs::CoordinateMethodOfReadout(chrome::READOUT_RANGE & 0xFF), 10);
+  EXPECT_EQ(attrdialogs::CoordinateMethodOfReadout(chrome::READOUT_WIDTH_HEIGHT & 0xFF), 11);
+  EXPECT_EQ(attrdialogs::CoordinateMethodOfReadout(chrome::READOUT_LENGTH_ANGLE & 0xFF), 12);
 }
 
 }  // namespace

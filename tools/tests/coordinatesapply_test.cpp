@@ -1,9 +1,14 @@
 // The Coordinates dialog's Apply in the running program: the select tool fits the selection
 // into the typed Width/Height box or the Range, or moves it to the Current Position, as one
-// undo step; a box without area changes nothing.
+// undo step; a box without area changes nothing. A value typed into the status bar's
+// coordinate fields reaches the tool the same way.
 #include <gtest/gtest.h>
 
 #include "app/coordinatesdialog.h"
+#include "app/displaymenu.h"
+#include "attrdialogs/statusbar.h"
+#include "chrome/readoutoptions.h"
+#include "framework/trackposition.h"
 #include "app/editoperations.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
@@ -86,6 +91,92 @@ TEST_F(CoordinatesApply, TheSelectToolTakesTheTypedBoxAsOneStep) {
   for (int i = 0; i < 3; ++i) Command(512);
   EXPECT_EQ(bounds(), before);
   Press(window, IDCANCEL);
+}
+
+// A double click on a status bar coordinate value opens an edit there: Enter hands the typed
+// value, with the other fields as shown, to the current tool (the selection takes the new
+// width, one undo step); Escape drops it and changes nothing.
+TEST_F(CoordinatesApply, AValueTypedIntoTheStatusBarReachesTheToolAndEscapeDropsIt) {
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramSelectTool());
+  const HWND bar = app::StatusBar().Window();
+  auto* panel = dynamic_cast<attrdialogs::CStatusBarPanel*>(app::StatusBar().Panel());
+  ASSERT_TRUE(bar && panel);
+  document::SymbolList& list = view->CurrentLayer()->Symbols();
+  auto* s = new document::CGroupSymbol(new document::CRectShape({1000, 1000, 2000, 3000}));
+  list.InsertSharedInList(nullptr, s);
+  app::ToggleSymbolSelection(*view, 0, s, view->CurrentLayer());
+  view->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  const geometry::PointL o = view->PageOrigin();
+  const auto bounds = [&] {
+    view->selection.Commit();
+    const geometry::BoundsL b = view->selection.selBounds;
+    return geometry::BoundsL{b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y};
+  };
+  const geometry::BoundsL before = bounds();
+  // The pointer over the selection's corner, its box as the drag.
+  chrome::ReadoutOptions().SetReadoutMode(chrome::READOUT_WIDTH_HEIGHT);
+  framework::PublishTrackPosition({before.left, before.top}, before, view);
+  Settle();
+  const auto valueField = [&](int i) { return GetDlgItem(bar, uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1)); };
+  const auto openEntry = [&](int i) {
+    RECT r;
+    GetClientRect(valueField(i), &r);
+    const POINT at = testkit::ClientPoint(valueField(i), r.right / 2, r.bottom / 2);
+    testkit::DoubleClick(at.x, at.y);
+    app::PumpThroughTheApplicationForTests();
+    return panel->CoordinateEntry();
+  };
+  char shown[64] = "";
+  GetWindowText(valueField(2), shown, sizeof shown);
+  ASSERT_NE(shown[0], 0);
+
+  // Escape: the edit goes, nothing moves.
+  HWND entry = openEntry(0);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(GetFocus(), entry);
+  testkit::TypeText("9");
+  // Delete and the arrows edit the text; they neither delete nor nudge the selection.
+  testkit::KeyPress(VK_LEFT);
+  testkit::KeyPress(VK_DELETE);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_EQ(panel->CoordinateEntry(), entry);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(bounds(), before);
+  testkit::KeyPress(VK_ESCAPE);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(panel->CoordinateEntry());
+  EXPECT_FALSE(IsWindow(entry));
+  EXPECT_EQ(bounds(), before);
+
+  // One press is no double click.
+  ClickControl(valueField(3));
+  EXPECT_FALSE(panel->CoordinateEntry());
+
+  // Enter: 3 inches wide, with the height and the corner as shown.
+  entry = openEntry(2);
+  ASSERT_TRUE(entry);
+  char held[64] = "";
+  GetWindowText(entry, held, sizeof held);
+  EXPECT_STREQ(held, shown);
+  testkit::TypeText("3");
+  testkit::KeyPress(VK_RETURN);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(panel->CoordinateEntry());
+  const geometry::BoundsL after = bounds();
+  EXPECT_NEAR(after.left, before.left, 30);
+  EXPECT_NEAR(after.top, before.top, 30);
+  EXPECT_NEAR(after.right, before.left + 76200, 30);
+  EXPECT_NEAR(after.bottom, before.bottom, 30);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TRANSFORMATION);
+  GetWindowText(valueField(2), shown, sizeof shown);
+  EXPECT_STREQ(shown, "3.00 in");
+  Command(512);
+  EXPECT_EQ(bounds(), before);
+  chrome::ReadoutOptions().Reset();
 }
 
 }  // namespace
