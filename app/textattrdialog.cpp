@@ -444,17 +444,7 @@ void CTextAttrDialog::DrawBackground(const DRAWITEMSTRUCT& item) {
     MoveTo(item.hDC, inner.left, int16_t(inner.bottom - 1));
     LineTo(item.hDC, inner.right, int16_t(inner.top - 1));
   } else {
-    graphics::CRenderContext reference;
-    graphics::COffscreenContext offscreen;
-    if (reference.InitFromDC(item.hDC) && offscreen.InitOffscreen(reference, w, h)) {
-      PatBlt(offscreen.GetDC(), 0, 0, w, h, WHITENESS);
-      (void)offscreen.SetUnitsPerInch(25400, false);
-      offscreen.SetGradientBandSize(1);
-      (void)m_background->DrawSample(offscreen, {0, 0, w - 1, h - 1}, graphics::StockBlackLine());
-      BitBlt(item.hDC, inner.left, inner.top, w, h, offscreen.GetDC(), 0, 0, SRCCOPY);
-    }
-    offscreen.DestroyOffscreen();
-    reference.InitWithoutDevice();
+    (void)graphics::PaintFillSwatch(item.hDC, inner.left, inner.top, w, h, *m_background);
   }
   if (item.itemState & ODS_FOCUS) {
     RECT focusRect = r;

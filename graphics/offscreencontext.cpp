@@ -1,6 +1,8 @@
 #include "graphics/offscreencontext.h"
 
 #include "graphics/gdidevice.h"
+#include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
 
 namespace graphics {
 
@@ -63,6 +65,23 @@ HBITMAP COffscreenContext::ResizeOffscreen(bool recreate) {
   if (m_bitmap) SelectObject(m_hdc, m_previousBitmap);
   m_bitmap = 0;
   return held;
+}
+
+bool PaintFillSwatch(HDC dc, int16_t x, int16_t y, int16_t w, int16_t h, const CInteriorFill& fill) {
+  CRenderContext reference;
+  COffscreenContext offscreen;
+  bool painted = false;
+  if (reference.InitFromDC(dc) && offscreen.InitOffscreen(reference, w, h)) {
+    PatBlt(offscreen.GetDC(), 0, 0, w, h, WHITENESS);
+    (void)offscreen.SetUnitsPerInch(25400, false);
+    offscreen.SetGradientBandSize(1);
+    (void)fill.DrawSample(offscreen, {0, 0, w - 1, h - 1}, StockBlackLine());
+    BitBlt(dc, x, y, w, h, offscreen.GetDC(), 0, 0, SRCCOPY);
+    painted = true;
+  }
+  offscreen.DestroyOffscreen();
+  reference.InitWithoutDevice();
+  return painted;
 }
 
 }  // namespace graphics

@@ -37,4 +37,11 @@ class COffscreenContext : public CRenderContext {
   int32_t m_height = 0;
 };
 
+class CInteriorFill;
+
+// A swatch of the fill: its sample on white, in a box w x h pixels with its top left corner
+// at (x, y) of the DC, drawn through an offscreen bitmap so that the swatch never flickers.
+// False when no offscreen bitmap could be had (nothing is drawn).
+bool PaintFillSwatch(HDC dc, int16_t x, int16_t y, int16_t w, int16_t h, const CInteriorFill& fill);
+
 }  // namespace graphics

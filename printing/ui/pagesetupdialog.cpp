@@ -453,17 +453,7 @@ void CPageSetupDialog::DrawSwatch(const DRAWITEMSTRUCT& item) {
   InflateRect(&inner, -2, -2);
   const int16_t w = int16_t(inner.right - inner.left), h = int16_t(inner.bottom - inner.top);
   if (w <= 1 || h <= 1 || !m_fill) return;
-  graphics::CRenderContext reference;
-  graphics::COffscreenContext offscreen;
-  if (reference.InitFromDC(item.hDC) && offscreen.InitOffscreen(reference, w, h)) {
-    PatBlt(offscreen.GetDC(), 0, 0, w, h, WHITENESS);
-    (void)offscreen.SetUnitsPerInch(25400, false);
-    offscreen.SetGradientBandSize(1);
-    (void)m_fill->DrawSample(offscreen, {0, 0, w - 1, h - 1}, graphics::StockBlackLine());
-    BitBlt(item.hDC, inner.left, inner.top, w, h, offscreen.GetDC(), 0, 0, SRCCOPY);
-  }
-  offscreen.DestroyOffscreen();
-  reference.InitWithoutDevice();
+  (void)graphics::PaintFillSwatch(item.hDC, inner.left, inner.top, w, h, *m_fill);
   if (item.itemState & ODS_FOCUS) {
     RECT focusRect = r;
     InflateRect(&focusRect, -2, -2);
