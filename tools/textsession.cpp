@@ -470,8 +470,9 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     history->EndUndoGroup();
     document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
   }
-  // The current attributes follow the editor's caret and selection.
-  if (session.editor && session.editor->Layout())
+  // The current attributes follow the editor's caret and selection (unless the session gave
+  // the layout a report callback of its own).
+  if (session.editor && session.editor->Layout() && !session.editor->Layout()->m_feedback)
     session.editor->Layout()->m_feedback = &text::OnEditorAttributes;
   viewState.EndBatch(batch, nullptr);
   view->ResumeSelectionMarks(marks);
