@@ -4,6 +4,7 @@
 
 #include "app/editcommands.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/eventdispatch.h"
 #include "dialoglib/spinner.h"
 #include "document/align.h"
 #include "document/groupsymbol.h"
@@ -13,6 +14,10 @@
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "framework/tool.h"
+#include "graphics/alignpreviewlayout.h"
+#include "graphics/interiorfill.h"
+#include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
 
 namespace app {
 
@@ -88,6 +93,37 @@ int AlignChoiceGroup(uint16_t id) {
     default:
       return -1;
   }
+}
+
+int16_t AlignPreviewCode(uint16_t id) {
+  switch (id) {
+    case 537: case 545: case 540: case 548: return graphics::ALIGNCHOICE_FIRST;
+    case 542: case 550: case 541: case 549: return graphics::ALIGNCHOICE_CENTER;
+    case 538: case 546: case 539: case 547: return graphics::ALIGNCHOICE_LAST;
+    case 544: case 552: case 543: case 551: return graphics::ALIGNCHOICE_JUSTIFY;
+    default: return graphics::ALIGNCHOICE_NONE;
+  }
+}
+
+void DrawAlignPreviewItem(const DRAWITEMSTRUCT& item, int16_t layoutKind,
+                          const AlignChoices& choices) {
+  if (!item.hDC) return;
+  graphics::CRenderContext ctx;
+  if (!ctx.InitFromDC(item.hDC)) return;
+  const RECT& r = item.rcItem;
+  const geometry::BoundsL frame{r.left, r.top, r.right - 1, r.bottom - 1};
+  // The white area with its black edge behind the samples.
+  const graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255), graphics::FILLRULE_ALTERNATE);
+  const graphics::CSolidLineFill black(graphics::MakeRgbColor(0, 0, 0), 0);
+  ctx.SetInteriorFill(&white, true);
+  ctx.SetLineFill(&black, true);
+  ctx.DrawRectangle(frame);
+  graphics::AlignPreviewLayout layout;
+  graphics::InitAlignPreviewLayout(layoutKind, frame, layout);
+  graphics::RenderAlignPreview(ctx, AlignPreviewCode(choices.horizontal),
+                               AlignPreviewCode(choices.vertical), layout);
+  ctx.SetLineFill(nullptr, false);
+  ctx.SetInteriorFill(nullptr, false);
 }
 
 void AlignChoices::Press(uint16_t id) {
@@ -432,6 +468,17 @@ void CAlignSymbolsDialog::ShowPitchMenu() {
 
 int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                            framework::CEventTarget* target) {
+  if (code == framework::EVT_DRAWITEM &&
+      (id == ALIGNDLG_SYMBOL_PREVIEW || id == ALIGNDLG_PAGE_PREVIEW)) {
+    if (const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem()) {
+      if (id == ALIGNDLG_SYMBOL_PREVIEW) {
+        DrawAlignPreviewItem(*item, graphics::ALIGNLAYOUT_SYMBOLS, m_symbol);
+      } else {
+        DrawAlignPreviewItem(*item, graphics::ALIGNLAYOUT_PAGE, m_page);
+      }
+    }
+    return 1;
+  }
   const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
   if (!m_hWnd) return answer;
   if (id == ALIGNDLG_OFFSET) {

@@ -80,6 +80,9 @@ void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t directio
                         uint16_t& flags, int16_t& backward);
 // The group a button of panel 13 or 14 belongs to: 0 horizontal, 1 vertical, -1 none.
 int AlignChoiceGroup(uint16_t id);
+// The preview's code of a button of panel 13 or 14: 1 left or top, 2 centre or middle, 3 right
+// or bottom, 4 justify; 0 for any other id.
+int16_t AlignPreviewCode(uint16_t id);
 
 // The two choices of panels 13 and 14.
 struct AlignChoices {
@@ -88,6 +91,10 @@ struct AlignChoices {
   // A press: the group's choice, or none when it was the choice already.
   void Press(uint16_t id);
 };
+
+// Paints preview 16 (layout 0, the symbols) or 17 (layout 1, a page) for the panel's choices.
+void DrawAlignPreviewItem(const DRAWITEMSTRUCT& item, int16_t layoutKind,
+                          const AlignChoices& choices);
 
 class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateListener {
  public:

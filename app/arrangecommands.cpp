@@ -20,6 +20,7 @@
 #include "document/shape.h"
 #include "document/selection.h"
 #include "document/symbol.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -29,7 +30,12 @@
 #include "geometry/matrix.h"
 #include "geometry/pathops.h"
 #include "geometry/transform.h"
+#include "graphics/outlinefonts.h"
+#include "graphics/rendercontext.h"
+#include "graphics/taskcontext.h"
 #include "nativefile/profiledocument.h"
+#include "text/textblock.h"
+#include "text/textoutline.h"
 #include "win/user.h"
 
 namespace app {
@@ -315,6 +321,31 @@ int16_t ConvertShapeSymbol(CSelection& selection) {
   return 1;
 }
 
+// The text's characters as curves: their outlines (as the text draws them, through its
+// transform unless the text is laid out in a shape or on a path already) in one shape symbol
+// with the text's fill and line, in the text's place.
+int16_t ConvertTextSymbol(CSelection& selection, const CSymbol* symbol) {
+  const auto* block = dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol));
+  graphics::CRenderContext* ctx = graphics::GetTaskRenderContext();
+  if (!block || !ctx) return 0;
+  geometry::Path outline;
+  geometry::TransformList aside;
+  ctx->SwapObjectTransforms(aside);
+  const bool collected =
+      text::AppendTextOutlineToPath(*symbol, graphics::OUTLINE_BEZIERS, *ctx, outline);
+  ctx->SwapObjectTransforms(aside);
+  if (!collected || outline.count() == 0) return 0;
+  if (!block->Record().flowShape &&
+      !geometry::TransformPathByRecord(outline, true, symbol->GetTransform()))
+    return 0;
+  foundation::SharedRef<CSymbol> curves(document::BuildCurveSymbols(outline));
+  CSymbol* built = curves.Mutable();
+  if (!built) return 0;
+  if (const graphics::CInteriorFill* fill = block->TextInteriorFill()) built->SetAttr3(fill, 0);
+  if (const graphics::CLineFill* line = block->TextLineFill()) built->SetAttr1(line, 0);
+  return document::ReplaceCurrent(built, selection) ? 1 : 0;
+}
+
 int16_t ConvertDimensionSymbol(CSelection& selection, const CSymbol* symbol) {
   const auto* dimension = dynamic_cast<const document::CDimensionBase*>(symbol);
   CSymbol* picture = dimension ? dimension->ConvertDimensionToPicture() : nullptr;
@@ -336,6 +367,9 @@ bool CanConvertSelectionToCurves(CSelection& selection) {
     }
     case document::SYMTYPE_DIMENSION:
       return dynamic_cast<const document::CDimensionBase*>(symbol) != nullptr;
+    case document::SYMTYPE_TEXT:
+      return dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol)) !=
+             nullptr;
     default:
       return false;
   }
@@ -355,7 +389,13 @@ int16_t ConvertSelectionToCurves(CViewRecord& view) {
     RecordUndoBySymbolState(selection, document::UNDO_CONVERT_TO_CURVES);
     document::EnumSelection(
         [&](CSelection& s, const CSymbol* y) -> int16_t {
-          done = shape ? ConvertShapeSymbol(s) : ConvertDimensionSymbol(s, y);
+          if (shape) {
+            done = ConvertShapeSymbol(s);
+          } else if (document::GetSymbolType(y) == document::SYMTYPE_TEXT) {
+            done = ConvertTextSymbol(s, y);
+          } else {
+            done = ConvertDimensionSymbol(s, y);
+          }
           return 0;
         },
         selection);

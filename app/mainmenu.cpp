@@ -11,11 +11,14 @@
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/namedfile.h"
+#include "document/dimensionunits.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
+#include "foundation/measuresettings.h"
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
+#include "graphics/lineends.h"
 #include "framework/toolcontexts.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/savedocument.h"
@@ -298,6 +301,15 @@ void SetFirstToolStates() {
 }
 
 void InitForums() {
+  // The application's units from the locale and the profile: inches or centimeters by
+  // [intl] iMeasure until a drawing brings its rulers' units. Every units record that
+  // follows the application's takes them over.
+  foundation::InitUnitsFromLocale(foundation::CInheritedSettings::RootUnitsSettings());
+  // Dimension lines end in the first end shape at both ends from the start, not only once
+  // the dimension ribbon has been shown.
+  const graphics::CShapeLineEnds arrows(1, 1);
+  document::DimensionLineEnds().SetObjectClone<graphics::CLineEnds>(&arrows, nullptr);
+  DropUnusedTransformSteps();
   SetFirstToolStates();
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;

@@ -79,6 +79,9 @@ void InitForums();
 // no stars, the readout with no kind and hover reports with the drag readout.
 void SetFirstToolStates();
 inline constexpr int32_t kFirstCornerRadius = 6350;
+// Steps kept from an earlier run of the program object are dropped unless the Transform
+// dialog is open and shows them (the Transform dialog's part of the step).
+void DropUnusedTransformSteps();
 void EndForums();
 
 // Opens a drawing by name: upper-cased, with the drawing extension when it

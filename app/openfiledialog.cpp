@@ -4,6 +4,8 @@
 
 #include "dialogs/filepaths.h"
 #include "document/drawdocument.h"
+#include "foundation/filelib.h"
+#include "foundation/format.h"
 #include "nativefile/savedocument.h"
 
 namespace app {
@@ -17,7 +19,29 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-COpenFileDialog::COpenFileDialog() : CFileDialogBase(kTemplateId, 28, 1) {}
+int16_t CFindOpenFilesDialog::ApplyChosenFiles(HWND) {
+  int16_t result = 0;
+  for (const std::string& file : ChosenFiles()) {
+    result = nativefile::OpenDocumentFile(file, 0) ? 1 : 0;
+    if (!result) break;
+  }
+  return result;
+}
+
+int16_t CFindSaveAsDialog::ApplyChosenFiles(HWND owner) {
+  document::CDrawDocument* target = m_saveAs.SaveTarget();
+  if (!target || ChosenFiles().empty()) return 0;
+  const std::string& file = ChosenFiles().front();
+  if (foundation::FileExists(file.c_str()) == 1 &&
+      foundation::ShowMessageFmt(nativefile::MSG_FILE_EXISTS_OVERWRITE, file.c_str(), 0, MB_OKCANCEL, owner) !=
+          IDOK)
+    return 0;
+  return nativefile::SaveDocumentAs(*target, file, nullptr, 0x0200) ? 1 : 0;
+}
+
+COpenFileDialog::COpenFileDialog() : CFileDialogBase(kTemplateId, 28, 1) {
+  SetFindDialog(&m_find);
+}
 
 int16_t COpenFileDialog::FillTypeList() {
   SetSection("InkstraFileDialogs");
@@ -30,7 +54,9 @@ int16_t COpenFileDialog::OnDialogEnded(int16_t result) {
   return nativefile::OpenDocumentFile(m_path, 0) ? 1 : 0;
 }
 
-CSaveAsFileDialog::CSaveAsFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {}
+CSaveAsFileDialog::CSaveAsFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {
+  SetFindDialog(&m_find);
+}
 
 document::CDrawDocument* CSaveAsFileDialog::Target() const {
   if (m_named) return m_named;

@@ -7,12 +7,38 @@
 #include <string>
 
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 
 namespace document {
 class CDrawDocument;
 }
 
 namespace app {
+
+class CSaveAsFileDialog;
+
+// Open's Find File (125): each chosen file opened in turn until one fails.
+class CFindOpenFilesDialog : public dialogs::CFileListDialog {
+ public:
+  CFindOpenFilesDialog() : CFileListDialog(dialogs::kFindOpenTemplate, true) {}
+
+ protected:
+  int16_t ApplyChosenFiles(HWND owner) override;
+};
+
+// Save As's Find File (126): one file, the Save As dialog's target saved under its name
+// after the question of an existing file.
+class CFindSaveAsDialog : public dialogs::CFileListDialog {
+ public:
+  explicit CFindSaveAsDialog(CSaveAsFileDialog& saveAs)
+      : CFileListDialog(dialogs::kFindSaveAsTemplate, false), m_saveAs(saveAs) {}
+
+ protected:
+  int16_t ApplyChosenFiles(HWND owner) override;
+
+ private:
+  CSaveAsFileDialog& m_saveAs;
+};
 
 class COpenFileDialog : public dialogs::CFileDialogBase {
  public:
@@ -29,6 +55,9 @@ class COpenFileDialog : public dialogs::CFileDialogBase {
 
  protected:
   int16_t FillTypeList() override;
+
+ private:
+  CFindOpenFilesDialog m_find;
 };
 
 class CSaveAsFileDialog : public dialogs::CFileDialogBase {
@@ -47,6 +76,8 @@ class CSaveAsFileDialog : public dialogs::CFileDialogBase {
   // OK saves the target under the path with the description, in 4.1 (512) or, for the
   // second type entry, 4.0 (256).
   int16_t OnDialogEnded(int16_t result) override;
+  // The document a save of this run writes: the named one, else the active one.
+  document::CDrawDocument* SaveTarget() const { return m_target ? m_target : Target(); }
 
  protected:
   int16_t FillTypeList() override;
@@ -59,6 +90,7 @@ class CSaveAsFileDialog : public dialogs::CFileDialogBase {
  private:
   document::CDrawDocument* Target() const;
 
+  CFindSaveAsDialog m_find{*this};
   document::CDrawDocument* m_named = nullptr;
   document::CDrawDocument* m_target = nullptr;
   std::string m_description;

@@ -11,6 +11,7 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/floatingwindow.h"
 #include "dialogs/windowbinding.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
@@ -187,9 +188,10 @@ void CLayersDialog::Close(int16_t result) {
   StopListeningAndClose(result);
 }
 
-void CLayersDialog::OnChange(foundation::CStateContext*) {
+void CLayersDialog::OnChange(foundation::CStateContext* context) {
   DiscardPendingMove();
   if (!m_hWnd) return;
+  ShowIfViewActiveWithLayers(context, m_hWnd);
   CDrawView* view = GetActiveDrawView();
   int16_t editAll = 0;
   if (view && view->position.drawing)
@@ -469,7 +471,8 @@ void CPagesDialog::Close(int16_t result) {
   StopListeningAndClose(result);
 }
 
-void CPagesDialog::OnChange(foundation::CStateContext*) {
+void CPagesDialog::OnChange(foundation::CStateContext* context) {
+  if (m_hWnd) ShowIfViewActiveWithLayers(context, m_hWnd);
   UpdatePageControls();
 }
 
@@ -687,13 +690,22 @@ void CAppPageLayerHost::PageRemoved(int16_t index) {
       index, 0);
 }
 
-void RefreshPageLayerControls(const std::vector<int16_t>& highlight) {
-  if (g_layers && g_layers->IsOpen()) g_layers->UpdateLayerControls(highlight);
-  if (g_pages && g_pages->IsOpen()) g_pages->UpdatePageControls();
+void RefreshPageLayerBars() {
   if (CPageManagerRibbon* ribbon = GetPageManagerRibbon()) {
     ribbon->PageBar().Refill();
     ribbon->LayerBar().Refill();
   }
+}
+
+int16_t ShowIfViewActiveWithLayers(foundation::CStateContext* sender, HWND window) {
+  if (sender != &document::ActiveViewContext()) return 0;
+  return dialogs::ShowIfViewActive(window, &RefreshPageLayerBars);
+}
+
+void RefreshPageLayerControls(const std::vector<int16_t>& highlight) {
+  if (g_layers && g_layers->IsOpen()) g_layers->UpdateLayerControls(highlight);
+  if (g_pages && g_pages->IsOpen()) g_pages->UpdatePageControls();
+  RefreshPageLayerBars();
 }
 
 int16_t PageLayerDialogCommand(uint16_t id, uint16_t code) {

@@ -248,6 +248,12 @@ void DestroyPageLayerDialogs();
 int16_t PageLayerDialogCommand(uint16_t id, uint16_t code);
 // The bars and the dialogs refilled from the active view.
 void RefreshPageLayerControls(const std::vector<int16_t>& highlight = {});
+// The Page Manager ribbon's page and layer bars refilled.
+void RefreshPageLayerBars();
+// The floating windows' rule on the active-view context (other senders change nothing): the
+// window hidden without an active view, shown without activation with one, the page and layer
+// bars refreshed before its visibility changes. 1 when it changed.
+int16_t ShowIfViewActiveWithLayers(foundation::CStateContext* sender, HWND window);
 // Moves the symbols of a pending Move Symbols into the layer of the window's page with
 // undo, the layer selection recorded in the same step. 1 when a move was pending and made.
 int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old);

@@ -192,19 +192,31 @@ CStyleRibbon::CStyleRibbon() : CRibbonBody(RIBBONTPL_STYLE, RIBBON_STYLE, 0) {
   AddMember(kFillStatusGroup, &m_fillStatus, true);
   AddMember(kDockedPaletteControl, &m_palette, false);
   AddMember(IDOK, &m_palette, false);
+  AddMember(kStyleLineFillButton, &m_fillMenus, false);
+  AddMember(kStyleInteriorFillButton, &m_fillMenus, false);
+  AddMember(kStylePaletteOptionsButton, &m_paletteOptions, false);
+  AddMember(kStylePaletteCommandGroup, &m_paletteCommands, true);
 }
 
 CStyleRibbon::~CStyleRibbon() {
   m_palette.Detach();
 }
 
+int16_t CStyleRibbon::FillMenuButtons::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                   framework::CEventRouter* sender) {
+  const uint16_t group = id == kStyleLineFillButton ? ATTRGROUP_LINE_FILL : ATTRGROUP_INTERIOR_FILL;
+  return AttributeMenuTarget()->HandleEvent(uint16_t(group * 256), code, control, sender);
+}
+
 int16_t CStyleRibbon::OnInitDialog(HWND focus) {
   const int16_t result = CRibbonBody::OnInitDialog(focus);
   m_palette.Attach(m_hWnd);
+  m_paletteCommands.SetPaletteControl(m_palette.Control());
   return result;
 }
 
 void CStyleRibbon::LeaveRibbonArea() {
+  m_paletteCommands.SetPaletteControl(0);
   m_palette.Detach();
   CRibbonBody::LeaveRibbonArea();
 }

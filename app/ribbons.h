@@ -14,6 +14,7 @@
 #include "app/symbolpropertiespanel.h"
 #include "app/transientdialog.h"
 #include "app/variantflyout.h"
+#include "attrdialogs/palettemenu.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
@@ -138,18 +139,35 @@ class CBitmapRibbon : public CRibbonBody {
   std::unique_ptr<CBitmapRibbonControls> m_controls;
 };
 
+// The Style ribbon's wide Line Fill (53) and Interior Fill (54) buttons drop the line fill and
+// interior fill menus (groups 38 and 39); Palette Options (110) drops the palette menu, whose
+// commands (group 28) act on the docked palette.
+inline constexpr uint16_t kStyleLineFillButton = 53;
+inline constexpr uint16_t kStyleInteriorFillButton = 54;
+inline constexpr uint16_t kStylePaletteOptionsButton = 110;
+inline constexpr uint16_t kStylePaletteCommandGroup = 28;
+
 class CStyleRibbon : public CRibbonBody {
  public:
   CStyleRibbon();
   ~CStyleRibbon() override;
   CFillOptionsButton& FillStatus() { return m_fillStatus; }
   CDockedPalettePanel& Palette() { return m_palette; }
+  attrdialogs::CPaletteCommands& PaletteCommands() { return m_paletteCommands; }
   int16_t OnInitDialog(HWND focus) override;
   void LeaveRibbonArea() override;
 
  private:
+  // 53 and 54 as the menus' own buttons.
+  struct FillMenuButtons : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
   CFillOptionsButton m_fillStatus;
   CDockedPalettePanel m_palette;
+  FillMenuButtons m_fillMenus;
+  attrdialogs::CPaletteCommands m_paletteCommands;
+  attrdialogs::CPaletteMenuButton m_paletteOptions{m_paletteCommands};
 };
 
 // The Draw ribbon's Line Length button (1029): drops menu 40, Show line length (4865), Hide

@@ -234,9 +234,9 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
   m_indent.SetMeasureRange(0, -2147483647, 2147483647);
   m_left.SetMeasureRange(0, 0, 2147483647);
   m_right.SetMeasureRange(0, 0, 2147483647);
-  m_leading.SetMeasureRange(0, 0, 2147483647);
-  m_before.SetMeasureRange(0, 0, 2147483647);
-  m_after.SetMeasureRange(0, 0, 2147483647);
+  // Spacing: leading -500 to 3000 points, the space before and after a paragraph 1000 points
+  // either way.
+  dialogs::InitTextSpinnerRanges(m_leading, m_before, m_after);
   // Tab Stops.
   CheckRadioButton(m_hWnd, TEXTDLG_FLUSH_LEFT, TEXTDLG_FLUSH_LEFT + 3, TEXTDLG_FLUSH_LEFT);
   for (uint16_t id = TEXTDLG_FLUSH_LEFT; id <= TEXTDLG_FLUSH_LEFT + 3; ++id)
@@ -698,6 +698,35 @@ void CTextAttrDialog::Apply() {
 
 // --- Events ------------------------------------------------------------------------------
 
+// A tab list item on one line, vertically centred: its position in the tab field's unit 4
+// pixels in, the kind's mark 80 pixels further, the leader's name (without its first
+// character) 16 pixels further still.
+void CTextAttrDialog::DrawTabItem(const DRAWITEMSTRUCT& item) {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  HBRUSH back = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+  FillRect(item.hDC, &item.rcItem, back);
+  DeleteObject(back);
+  char text[40] = "";
+  SendMessage(item.hwndItem, LB_GETTEXT, item.itemID, LPARAM(text));
+  int32_t position = 0;
+  int16_t kind = 0, leader = 0;
+  if (!ParseTabItem(text, position, kind, leader)) return;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
+  std::string shown;
+  foundation::FormatMeasurement(shown, position, false, m_tabPosition.Unit());
+  static const char* const kKinds[4] = {"L", "R", "C", "D"};
+  const std::string leaderName = LoadText(uint16_t(IDS_TAB_LEADER_FIRST + leader));
+  RECT r = item.rcItem;
+  r.left = int16_t(r.left + 4);
+  DrawText(item.hDC, shown.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);
+  r.left = int16_t(r.left + 80);
+  DrawText(item.hDC, kKinds[kind], -1, &r, DT_SINGLELINE | DT_VCENTER);
+  r.left = int16_t(r.left + 16);
+  DrawText(item.hDC, leaderName.empty() ? "" : leaderName.c_str() + 1, -1, &r,
+           DT_SINGLELINE | DT_VCENTER);
+}
+
 int16_t CTextAttrDialog::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.CtlID == TEXTDLG_BACKGROUND) {
     DrawBackground(item);
@@ -733,28 +762,7 @@ int16_t CTextAttrDialog::DrawItem(const DRAWITEMSTRUCT& item) {
     return 1;
   }
   if (item.CtlID == TEXTDLG_TAB_LIST && int16_t(item.itemID) >= 0) {
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBRUSH back = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
-    FillRect(item.hDC, &item.rcItem, back);
-    DeleteObject(back);
-    char text[40] = "";
-    SendMessage(item.hwndItem, LB_GETTEXT, item.itemID, LPARAM(text));
-    int32_t position = 0;
-    int16_t kind = 0, leader = 0;
-    if (!ParseTabItem(text, position, kind, leader)) return 1;
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
-    std::string shown;
-    foundation::FormatMeasurement(shown, position, false, m_tabPosition.Unit());
-    static const char* const kKinds[4] = {"L", "R", "C", "D"};
-    const std::string leaderName = LoadText(uint16_t(IDS_TAB_LEADER_FIRST + leader));
-    RECT r = item.rcItem;
-    r.left = int16_t(r.left + 4);
-    DrawText(item.hDC, shown.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);
-    r.left = int16_t(r.left + 80);
-    DrawText(item.hDC, kKinds[kind], -1, &r, DT_SINGLELINE | DT_VCENTER);
-    r.left = int16_t(r.left + 16);
-    DrawText(item.hDC, leaderName.empty() ? "" : leaderName.c_str() + 1, -1, &r, DT_SINGLELINE | DT_VCENTER);
+    DrawTabItem(item);
     return 1;
   }
   return 0;
@@ -772,6 +780,7 @@ int16_t CTextAttrDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
     return 1;
   }
   if (code >= framework::EVT_ATTACH || m_showing) return answer;
+  if (LineSpacingControlHandler(id, code)) return 1;
   for (int16_t i = 0; i < 4; ++i) {
     if (id == kPageButtons[i]) {
       ShowPage(i);
@@ -782,7 +791,7 @@ int16_t CTextAttrDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
     case TEXTDLG_APPLY: Apply(); return 1;
     case TEXTDLG_CLOSE: Close(IDCANCEL); return 1;
     case TEXTDLG_BACKGROUND:
-      PickBackground();
+      if (code == EVT_EXECUTE) PickBackground();
       return 1;
     case TEXTDLG_ADD_TAB: AddTab(false); return 1;
     case TEXTDLG_REPEAT_TAB: AddTab(true); return 1;
@@ -800,13 +809,47 @@ int16_t CTextAttrDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       SendMessage(Item(TEXTDLG_TAB_LIST), LB_RESETCONTENT, 0, 0);
       UpdateTabButtons();
       return 1;
+    default:
+      return answer;
+  }
+}
+
+bool CTextAttrDialog::LineSpacingControlHandler(uint16_t id, uint16_t code) {
+  const uint16_t leadingEdit = uint16_t(TEXTDLG_LEADING_GROUP * 256 + 1);
+  const uint16_t leadingSpin = uint16_t(TEXTDLG_LEADING_GROUP * 256 + 2);
+  if (id == leadingEdit || id == leadingSpin) {
+    // A leading typed, stepped or about to be typed is no automatic leading; a committed value
+    // too, or Apply would drop it.
+    if (code == EVT_EXECUTE || code == 1 || code == EN_SETFOCUS ||
+        code == dialogs::kMeasureCommitCode) {
+      SendMessage(Item(TEXTDLG_NOT_DEFAULT), BM_SETCHECK, 1, 0);
+      SendMessage(Item(TEXTDLG_DEFAULT_LEADING), BM_SETCHECK, 0, 0);
+    }
+    return false;  // the field's own handling stands
+  }
+  if (code != EVT_EXECUTE) return false;
+  switch (id) {
+    case TEXTDLG_DEFAULT_LEADING: {
+      const bool automatic = CheckOf(Item(TEXTDLG_DEFAULT_LEADING)) == 1;
+      SendMessage(Item(TEXTDLG_NOT_DEFAULT), BM_SETCHECK, automatic ? 0 : 1, 0);
+      // The field shows what the automatic leading comes to in the current attributes.
+      if (automatic) {
+        graphics::FontRecord font = text::CharAttrContext().stored;
+        text::ApplyCharAttrsToFont(&font);
+        m_showing = true;
+        m_leading.ShowValue(textengine::GetDefaultLeading(font) + text::CharAttrContext().size);
+        m_showing = false;
+      }
+      return true;
+    }
     case TEXTDLG_DROP_CAPS:
       EnableWindow(Item(TEXTDLG_DROP_CAP_HEIGHT), CheckOf(Item(TEXTDLG_DROP_CAPS)) == 1);
-      return 1;
-    case TEXTDLG_DEFAULT_LEADING:
-      SendMessage(Item(TEXTDLG_NOT_DEFAULT), BM_SETCHECK, CheckOf(Item(TEXTDLG_DEFAULT_LEADING)) == 1 ? 0 : 1, 0);
-      return 1;
-    default: return answer;
+      return true;
+    case TEXTDLG_NOT_DEFAULT:
+      if (HWND field = m_leading.EditWindow()) SetFocus(field);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -137,6 +137,9 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   bool BackgroundPicked() const { return m_backgroundPicked; }
   // Runs the fill picker over the swatch's fill; OK makes its fill the background shown.
   void PickBackground();
+  dialogs::CMeasureValue& LeadingField() { return m_leading; }
+  dialogs::CMeasureValue& SpaceBeforeField() { return m_before; }
+  dialogs::CMeasureValue& SpaceAfterField() { return m_after; }
   attrdialogs::CAttrValueControl& Typeface() { return m_typeface; }
 
  private:
@@ -152,8 +155,13 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   void ReadMargins();
   void ReadSpacing();
   void ReadTabs();
+  // The Spacing page's own controls: Default shows the automatic leading in the field, Use
+  // Drop Caps enables the height, the complement of Default hands the focus to the field, and a
+  // leading typed or stepped turns Default off. True when the event was taken.
+  bool LineSpacingControlHandler(uint16_t id, uint16_t code);
   void ShowBackground();
   void DrawBackground(const DRAWITEMSTRUCT& item);
+  void DrawTabItem(const DRAWITEMSTRUCT& item);
   int16_t DrawItem(const DRAWITEMSTRUCT& item);
   void Follow(bool on);
 

@@ -131,6 +131,7 @@ CTextRibbon::CTextRibbon()
 
 CTextRibbon::~CTextRibbon() {
   Follow(false);
+  text::FontRecallList().Listen(false);
   if (GetTextRibbon() == this) SetTextRibbon(nullptr);
   TextAttrCommand().SetFontList(0);
   TextAttrCommand().SetSizeSource(nullptr);
@@ -175,6 +176,8 @@ int16_t CTextRibbon::OnInitDialog(HWND focus) {
   }
   text::FontRecallList().SetButton(GetDlgItem(m_hWnd, TEXTRIBBON_RECALL) ? GetDlgItem(m_hWnd, TEXTRIBBON_RECALL)
                                                                           : 0);
+  // The recall menu follows the units its sizes are shown in and the faces there are.
+  text::FontRecallList().Listen(true);
   Follow(true);
   m_showing = false;
   const int16_t result = CRibbonBody::OnInitDialog(focus);

@@ -8,6 +8,7 @@
 
 #include "app/arrangecommands.h"
 #include "app/drawview.h"
+#include "app/mainmenu.h"
 #include "app/transformapply.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
@@ -122,6 +123,10 @@ dialogs::CTransformChain& TransformChain() {
 
 CTransformDialog* GetTransformDialog() {
   return g_dialog;
+}
+
+void DropUnusedTransformSteps() {
+  if (!g_dialog || !g_dialog->m_hWnd) dialogs::TransformStepList().clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "dialogs/dialogcommands.h"
 #include "document/viewrecord.h"
+#include "framework/tool.h"
 
 namespace app {
 
@@ -41,6 +42,17 @@ int16_t CVariantFlyout::Choose(CWnd* at) {
   return m_chosen == IDCANCEL ? 0 : m_chosen;
 }
 
+CToolFamily::CToolFamily(uint16_t familyId, uint16_t templateId, uint16_t optionId,
+                         uint16_t optionTool)
+    : m_family(familyId),
+      m_option(optionId),
+      m_optionTool(optionTool),
+      m_flyout(templateId),
+      m_group(dialogs::ToolGroupTable(int16_t(familyId - 1024 + 1)), nullptr,
+              dialogs::ToolGroupTable(int16_t(familyId - 1024 + 1))
+                  ? dialogs::ToolGroupTable(int16_t(familyId - 1024 + 1))[0].command
+                  : uint16_t(0)) {}
+
 int16_t CToolFamily::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                  framework::CEventRouter*) {
   if (id != m_family) return 0;
@@ -49,6 +61,15 @@ int16_t CToolFamily::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   const int16_t variant = m_flyout.Choose(control);
   CMainFrame* frame = GetMainFrame();
   if (variant <= 0 || !frame || !frame->m_hWnd) return 0;
+  const int16_t entry = m_group.FindToolGroupEntry(uint16_t(variant));
+  if (entry >= 0) {
+    framework::CToolView* view = framework::GetActiveToolView();
+    const framework::CToolBase* tool =
+        dialogs::ToolGroupTable(int16_t(m_family - 1024 + 1))[entry].tool;
+    if (uint16_t(variant) != m_group.CurrentCommand() && !framework::IsToolAvailable(tool))
+      return m_group.OnToolGroupRibbonEvent(uint16_t(variant), view);
+    (void)m_group.SelectToolGroupEntry(uint16_t(variant), view);
+  }
   if (m_option && variant == m_option) {
     // The option is switched by the current tool: the family's first variant becomes it.
     if (!frame->DispatchControlEvent(m_optionTool, framework::EVT_QUERY_CHECKED, frame->m_hWnd))

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dialogs/qmdialog.h"
+#include "dialogs/toolgroups.h"
 #include "framework/eventmap.h"
 #include "framework/eventtarget.h"
 
@@ -37,20 +38,24 @@ class CVariantFlyout : public dialogs::CQmModalDialog {
 class CToolFamily : public framework::CEventTarget {
  public:
   CToolFamily(uint16_t familyId, uint16_t templateId, uint16_t optionId = 0,
-              uint16_t optionTool = 0)
-      : m_family(familyId), m_option(optionId), m_optionTool(optionTool), m_flyout(templateId) {}
+              uint16_t optionTool = 0);
 
   // EVT_EXECUTE with the button: the flyout, then the variant (1 when one was chosen and
   // taken); EVT_QUERY 1 while a drawing is open.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
   CVariantFlyout& Flyout() { return m_flyout; }
+  // The family's tool group (groups 1 to 5 for the families 1024 to 1028): a chosen variant
+  // becomes its entry; one whose tool is unavailable is only made the entry, unless it was
+  // the last one chosen.
+  dialogs::CToolList& Group() { return m_group; }
 
  private:
   uint16_t m_family;
   uint16_t m_option;
   uint16_t m_optionTool;
   CVariantFlyout m_flyout;
+  dialogs::CToolList m_group;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "attrdialogs/symbollistclipboard.h"
+#include "dialogs/floatingwindow.h"
 #include "document/page.h"
 #include "document/propertystream.h"
 #include "document/textsymbol.h"
@@ -36,7 +37,9 @@ void TakeTitles(dialogs::CListSymbolsDialog* dialog, SymbolList& list) {
 
 }  // namespace
 
-CSymbolListFileDialog::CSymbolListFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {}
+CSymbolListFileDialog::CSymbolListFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {
+  SetFindDialog(&m_find);
+}
 
 int16_t CSymbolListFileDialog::FillTypeList() {
   SetSection("SymbolListFileDialogs");
@@ -115,18 +118,6 @@ const text::TextChainCell* ChainOf(const document::CSymbol* symbol) {
   return block ? text::GetTextBlockLink(*block) : nullptr;
 }
 
-// The rule of floating windows: hidden without an active view, shown (not activated) with one.
-void ShowIfViewActive(HWND window) {
-  if (!window || !IsWindow(window)) return;
-  const bool visible = IsWindowVisible(window) != 0;
-  if (!document::GetActiveView()) {
-    if (visible) ShowWindow(window, SW_HIDE);
-    return;
-  }
-  const HWND parent = GetParent(window);
-  if (!visible && !(parent && IsIconic(parent))) ShowWindow(window, SW_SHOWNOACTIVATE);
-}
-
 }  // namespace
 
 std::vector<const document::CSymbol*> CollectListedSymbols(document::CViewRecord& view,
@@ -200,7 +191,7 @@ void CSymbolListDialogHost::OnChange(foundation::CStateContext* context) {
   const HWND window = m_dialog ? m_dialog->m_hWnd : 0;
   if (!window || !IsWindow(window)) return;
   Refill(window);
-  ShowIfViewActive(window);
+  dialogs::ShowIfViewActive(window);
 }
 
 void CSymbolListDialogHost::Refill(HWND dialog) {

@@ -11,6 +11,7 @@
 
 #include "attrdialogs/symbollist.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "dialogs/listsymbols.h"
 #include "foundation/statecontext.h"
 
@@ -36,8 +37,15 @@ class CSymbolListFileDialog : public dialogs::CFileDialogBase {
  protected:
   int16_t FillTypeList() override;
   void BeforeEnd() override;
+  // Find only picks the file the list is written to; OK's checks follow as for a typed name.
+  bool TakeFoundFile(const std::string& path) override {
+    AcceptFoundFile(path);
+    return true;
+  }
 
  private:
+  // Save As's Find File template; its end hands the chosen file back to this dialog.
+  dialogs::CFileListDialog m_find{dialogs::kFindSaveAsTemplate, false};
   SymbolList* m_list = nullptr;
   int16_t m_typeIndex = 0;
 };

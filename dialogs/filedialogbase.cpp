@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "dialogs/filebrowse.h"
 #include "dialogs/filedelete.h"
+#include "dialogs/filelist.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
@@ -54,11 +56,12 @@ CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t m
     : CQmModalDialog(templateId, &m_map[1], 0, 0),
       m_mode(mode),
       m_menuId(menuId),
-      m_options(menuId) {
+      m_options(menuId, *this) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   const uint16_t ids[] = {IDOK,          IDCANCEL,       FILEDLG_PATH,  FILEDLG_DIRECTORIES,
                           FILEDLG_DRIVES, FILEDLG_NAME,  FILEDLG_FILES, FILEDLG_TYPES,
-                          FILEDLG_OPTIONS, FILEDLG_DELETE};
+                          FILEDLG_OPTIONS, FILEDLG_COPY,  FILEDLG_DELETE, FILEDLG_RENAME,
+                          FILEDLG_FIND};
   for (size_t i = 0; i < std::size(ids); ++i) {
     framework::CEventTarget* target = &m_member;
     if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
@@ -205,9 +208,15 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       if (code == LBN_DBLCLK) EndFileDialog(1);
       return 1;
     }
+    case FILEDLG_COPY:
     case FILEDLG_DELETE:
+    case FILEDLG_RENAME:
       if (code != framework::EVT_EXECUTE) break;
-      DeleteNamedFile();
+      RunFileOperation(id);
+      return 1;
+    case FILEDLG_FIND:
+      if (code != framework::EVT_EXECUTE || !m_find) break;
+      RunFind();
       return 1;
     case FILEDLG_TYPES: {
       const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -230,20 +239,44 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
 }
 
 void CFileDialogBase::COptionsButton::PreparePopup(HMENU popup) {
-  for (UINT id : {UINT(FILEDLG_COPY), UINT(FILEDLG_RENAME), UINT(FILEDLG_FIND)})
-    EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
+  if (!m_dialog.m_find) EnableMenuItem(popup, FILEDLG_FIND, MF_BYCOMMAND | MF_GRAYED);
 }
 
-void CFileDialogBase::DeleteNamedFile() {
-  const std::string name = FieldText();
-  if (NamesNoSingleFile(name)) {
-    MessageBeep(0);
+std::string CFileDialogBase::PathDisplayText() const {
+  char text[kDirectoryTextMax + 1] = {};
+  GetDlgItemText(m_hWnd, FILEDLG_PATH, text, sizeof text);
+  return text;
+}
+
+void CFileDialogBase::RunFileOperation(uint16_t command) {
+  CCopyFileDialog copy;
+  CDeleteFileDialog remove;
+  CRenameFileDialog rename;
+  CFileBrowseDialog& dialog = command == FILEDLG_COPY     ? static_cast<CFileBrowseDialog&>(copy)
+                              : command == FILEDLG_DELETE ? static_cast<CFileBrowseDialog&>(remove)
+                                                          : static_cast<CFileBrowseDialog&>(rename);
+  (void)dialog.Run(m_hWnd, PathDisplayText(), FieldText());
+  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  RestoreField();
+}
+
+void CFileDialogBase::AcceptFoundFile(const std::string& path) {
+  SetDlgItemText(m_hWnd, FILEDLG_NAME, path.substr(0, kNormalizedPathMax).c_str());
+  SetFocus(GetDlgItem(m_hWnd, FILEDLG_NAME));
+  EndFileDialog(1);
+}
+
+void CFileDialogBase::RunFind() {
+  const bool found = m_find->Run(m_hWnd, PathDisplayText(), FieldText()) != 0;
+  if (found && !m_find->ChosenFiles().empty() && TakeFoundFile(m_find->ChosenFiles().front()))
+    return;
+  if (found && EndsAfterFind()) {
+    BeforeEnd();
+    m_path.clear();
+    EndDialog(IDCANCEL);
     return;
   }
-  const std::string path = MakeAbsolutePath(name);
-  DeleteFileConfirmed(path, m_hWnd);
   FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
-  m_path = foundation::FileExists(path.c_str()) ? name : m_filter;
   RestoreField();
 }
 

@@ -15,6 +15,8 @@
 
 namespace dialogs {
 
+class CFileListDialog;
+
 enum : uint16_t {
   FILEDLG_PATH = 10,
   FILEDLG_DIRECTORIES = 11,
@@ -57,6 +59,9 @@ class CFileDialogBase : public CQmModalDialog {
   int16_t Mode() const { return m_mode; }
   // The options menu the dialog's button 16 drops (28, or 0 for none).
   uint16_t MenuId() const { return m_menuId; }
+  // The Find File dialog the options menu's Find runs (null: Find stays grey).
+  void SetFindDialog(CFileListDialog* find) { m_find = find; }
+  CFileListDialog* FindDialog() const { return m_find; }
 
   int16_t OnInitDialog(HWND focus) override;
   // The dialog's handling of its controls; others go on to the router.
@@ -83,6 +88,14 @@ class CFileDialogBase : public CQmModalDialog {
   // Just before the window ends (OK after its checks, or Cancel): what the subclass keeps
   // of its controls for OnDialogEnded.
   virtual void BeforeEnd() {}
+  // After a Find whose owner's operation succeeded: the dialog ends with 0 unless it stays
+  // open for more (Print Multiple Files).
+  virtual bool EndsAfterFind() const { return true; }
+  // A dialog whose Find only picks its file takes the first chosen file as if it had been
+  // typed and ends through its own checks: true when it took it.
+  virtual bool TakeFoundFile(const std::string&) { return false; }
+  // The file typed into the name field and OK pressed: the checks of OK, then the end.
+  void AcceptFoundFile(const std::string& path);
 
   void SetSection(std::string section) { m_section = std::move(section); }
   // Adds string resource id to the type list.
@@ -97,6 +110,8 @@ class CFileDialogBase : public CQmModalDialog {
   // The path back into the field, focused.
   void RestoreField();
   std::string FieldText() const;
+  // The directory the path display shows.
+  std::string PathDisplayText() const;
 
   std::string m_path;
   std::string m_filter;
@@ -110,22 +125,30 @@ class CFileDialogBase : public CQmModalDialog {
    public:
     int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
   };
-  // The Options button: it drops the dialog's menu, whose Copy, Rename and Find wait.
+  // The Options button: it drops the dialog's menu; Find is grey without a Find File dialog.
   class COptionsButton : public CPopupMenuButton {
    public:
-    explicit COptionsButton(uint16_t menuId) : CPopupMenuButton(menuId, POPUP_BELOW) {}
+    COptionsButton(uint16_t menuId, CFileDialogBase& dialog)
+        : CPopupMenuButton(menuId, POPUP_BELOW), m_dialog(dialog) {}
     void PreparePopup(HMENU popup) override;
+
+   private:
+    CFileDialogBase& m_dialog;
   };
   void EnterPath(std::string path);
-  // Options > Delete: the file the name field names, after its question; the lists refilled.
-  void DeleteNamedFile();
+  // Options > Copy, Delete or Rename: the dialog on the path display's directory and the
+  // name field's text, run once; then the file list refilled.
+  void RunFileOperation(uint16_t command);
+  // Options > Find: the Find File dialog on the same; its success ends this dialog.
+  void RunFind();
 
   int16_t m_mode;
   uint16_t m_menuId;
   std::string m_section = "DefaultFileDialogs";
   CMember m_member;
   COptionsButton m_options;
-  framework::EventMapEntry m_map[12];
+  CFileListDialog* m_find = nullptr;
+  framework::EventMapEntry m_map[15];
 };
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include "document/clipping.h"
 #include "foundation/alloc.h"
 #include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 
 namespace document {
 
@@ -29,8 +30,36 @@ void CGroupSymbol::CalcContentBounds(CRenderContext& ctx, BoundsL& out, int16_t 
   if (m_shape && !m_shape->CalcBounds(ctx, out, kind, flags)) out = geometry::kEmptyBounds;
 }
 
+namespace {
+
+// An object, not a pointer to one made once: a library that loads and unloads the document
+// module (the rendering library's clients) must not leave it behind. The reshape tools
+// hand it back when they are left, so nothing is held at the end.
+foundation::SharedRef<CSymbol>& HeldWireframeSymbol() {
+  static foundation::SharedRef<CSymbol> held;
+  return held;
+}
+
+}  // namespace
+
+void SetWireframeSymbol(const CSymbol* symbol) {
+  HeldWireframeSymbol().Share(symbol);
+}
+
+const CSymbol* WireframeSymbol() {
+  return HeldWireframeSymbol().Get();
+}
+
 int16_t CGroupSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
-  return m_shape ? m_shape->Draw(ctx, flags) : 1;
+  if (!m_shape) return 1;
+  if (this == WireframeSymbol()) {
+    // The outline alone, whatever the symbol's own line and fill.
+    CRenderContext::AttributeSaver saved(ctx);
+    (void)ctx.SetLineFill(graphics::StockBlackLine(), false);
+    (void)ctx.SetInteriorFill(graphics::StockInvisibleFill(), false);
+    return m_shape->Draw(ctx, flags);
+  }
+  return m_shape->Draw(ctx, flags);
 }
 
 uint32_t CGroupSymbol::GetCapabilities() const {

@@ -81,6 +81,11 @@ class CClippedGroupSymbol : public CGroupSymbol {
   geometry::BoundsL m_clipRect;
 };
 
+// The one shape symbol drawn as a wireframe (its outline in a plain black line, unfilled)
+// while the reshape tools show it so; null for none. The symbol is held meanwhile.
+void SetWireframeSymbol(const CSymbol* symbol);
+const CSymbol* WireframeSymbol();
+
 // The shape of a shape symbol (type 1); null for any other symbol.
 const CShape* GetShapeOfShapeSymbol(const CSymbol* symbol);
 // Replaces the shape of a shape symbol; nothing for other symbols.

@@ -639,6 +639,15 @@ int16_t ShowMessageFmt(uint16_t messageId, FormatArg argument, int16_t helpConte
   return GetUpcalls().messageBox(text, helpContext, style, owner);
 }
 
+int16_t ShowFormattedMessageV(uint16_t messageId, uint16_t style, HWND owner,
+                              const FormatArg* arguments, int16_t count) {
+  char format[256];
+  if (LoadString(s_messageModule, messageId, format, sizeof(format)) <= 0) format[0] = 0;
+  char text[256];
+  FormatTextV(text, sizeof(text), format, arguments, arguments ? count : int16_t(0));
+  return GetUpcalls().messageBox(text, 0, style, owner);
+}
+
 void SetMessageModule(HINSTANCE module) {
   s_messageModule = module;
 }

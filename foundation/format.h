@@ -121,6 +121,22 @@ int16_t DebugTrace(const char* format, const Args&... args) {
 int16_t ShowMessageFmt(uint16_t messageId, FormatArg argument, int16_t helpContext, uint16_t style,
                        HWND owner);
 
+// The same with any number of positional arguments ("%[0]s to %[1]s"), given as a record
+// of count references (ShowFormattedMessageV): the text formatted into 256 bytes and shown with the style bits and
+// the owner, without a help context. Returns the button as ShowMessageFmt does.
+int16_t ShowFormattedMessageV(uint16_t messageId, uint16_t style, HWND owner,
+                              const FormatArg* arguments, int16_t count);
+template <class... Args>
+int16_t ShowFormattedMessage(uint16_t messageId, uint16_t style, HWND owner, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return ShowFormattedMessageV(messageId, style, owner, nullptr, 0);
+  } else {
+    const FormatArg list[] = {FormatArg(args)...};
+    return ShowFormattedMessageV(messageId, style, owner, list,
+                                 static_cast<int16_t>(sizeof...(Args)));
+  }
+}
+
 // The module whose string table ShowMessageFmt reads (set at start-up).
 void SetMessageModule(HINSTANCE module);
 HINSTANCE GetMessageModule();

@@ -514,13 +514,17 @@ const char* MakeFrameCacheName(FrameHeader* f) {
     const int16_t used = s.nameCounter;
     s.nameCounter = int16_t(uint16_t(s.nameCounter) + 1);
     if (n < 0 || size_t(n) > kMaxFrameCacheName) return nullptr;
-    OFSTRUCT of{};
-    if (OpenFile(name, &of, OF_EXIST) != HFILE_ERROR) continue;
+    if (FrameFileExists(name)) continue;
     std::memcpy(f->cacheName, name, size_t(n) + 1);
     f->scalars.cacheNumber = used;
     return f->cacheName;
   }
   return nullptr;
+}
+
+bool FrameFileExists(const char* name) {
+  OFSTRUCT of{};
+  return name && OpenFile(name, &of, OF_EXIST) != HFILE_ERROR;
 }
 
 uint8_t* LoadFrameLine(FrameHeader* f, int32_t x, int32_t y, bool forWrite) {

@@ -194,6 +194,8 @@ FramePtr CreateFrame(int16_t type, int32_t width, int32_t height, int32_t resolu
 // absolute value and ".TMP", the counter stepping past names of files that exist. Composed
 // once; null when no name can be had (no cache directory, or every number taken).
 const char* MakeFrameCacheName(FrameHeader* frame);
+// Whether a file of that name exists (OpenFile with OF_EXIST finds it).
+bool FrameFileExists(const char* name);
 
 // Byte x * bytes per pixel of row y in its packed form (x counts bytes for 1-bit frames),
 // loading the row when needed; with forWrite the row counts as changed. A row outside the

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
-#include "graphics/engine.h"
-#include "graphics/rendercontext.h"
+#include "foundation/measuresettings.h"
+#include "foundation/unitformat.h"
 #include "foundation/units.h"
 #include "foundation/upcalls.h"
-#include "foundation/unitformat.h"
+#include "graphics/engine.h"
+#include "graphics/rendercontext.h"
 #include "text/textattrs.h"
 #include "textengine/fontcache.h"
 #include "win/gdi.h"
@@ -237,6 +238,33 @@ void CFontRecallList::Add(FontRecallEntry entry) {
     m_entries.erase(m_entries.begin());
   }
   if (!foundation::TryAllocate([&] { m_entries.push_back(std::move(entry)); })) return;
+  RebuildMenu();
+}
+
+void CFontRecallList::Listen(bool on) {
+  if (on == m_listening) return;
+  m_listening = on;
+  foundation::CStateContext* contexts[] = {
+      &foundation::CInheritedSettings::RootUnitsSettings().notifier, &FontListState()};
+  for (foundation::CStateContext* context : contexts) {
+    if (on) {
+      context->AddListener(this);
+      OnChange(context);
+    } else {
+      context->RemoveListener(this);
+    }
+  }
+}
+
+void CFontRecallList::OnChange(foundation::CStateContext* context) {
+  if (context == &FontListState()) {
+    std::erase_if(m_entries, [](FontRecallEntry& entry) {
+      const int32_t index = FindFontIndex(entry.name.c_str(), entry.family);
+      if (index < 0) return true;
+      entry.face = int16_t(index);
+      return false;
+    });
+  }
   RebuildMenu();
 }
 

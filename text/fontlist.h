@@ -88,7 +88,7 @@ struct FontRecallEntry {
 // Whether two recall entries stand for one font: the same entry, or the same face name (byte
 // for byte) at the same size.
 bool CompareRecallEntry(const FontRecallEntry& a, const FontRecallEntry& b);
-class CFontRecallList {
+class CFontRecallList : public foundation::CStateListener {
  public:
   const std::vector<FontRecallEntry>& Entries() const { return m_entries; }
   // The menu the list rebuilds after every addition (0: none), and the window of the font
@@ -99,8 +99,16 @@ class CFontRecallList {
   // and rebuilds the menu.
   void Add(FontRecallEntry entry);
   void Clear();
+  // Follows (on) or leaves the program's units and the font list state, and on joining takes
+  // both changes once. Whoever joins it leaves it again before the program's end.
+  void Listen(bool on);
+  // The units changed: the menu is made again (it shows the sizes in them). The font list
+  // changed: every entry finds its face again by name and family, and an entry whose face is
+  // gone leaves the list; then the menu is made again.
+  void OnChange(foundation::CStateContext* context) override;
 
  private:
+  bool m_listening = false;
   void RebuildMenu() const;
   std::vector<FontRecallEntry> m_entries;
   HMENU m_menu = 0;

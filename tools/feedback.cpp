@@ -98,7 +98,10 @@ FeedbackPens& Pens() {
 
 void SelectFeedbackPen(framework::CToolView* view, int16_t style) {
   if (!view || !view->context) return;
-  graphics::CRenderContext& ctx = *view->context;
+  SelectFeedbackPen(*view->context, style);
+}
+
+void SelectFeedbackPen(graphics::CRenderContext& ctx, int16_t style) {
   FeedbackPens& pens = Pens();
   const graphics::CInteriorFill* fill = &pens.invisible;
   const graphics::CLineFill* line = &pens.line;

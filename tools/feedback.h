@@ -55,6 +55,8 @@ void DrawPointMarks(const graphics::CMarkList& list, graphics::CRenderContext& c
 // (0 solid; 1, 2, 3 and 4 the feedback fills C, B, A, A; 5 invisible with the alternative
 // line; any other invisible).
 void SelectFeedbackPen(framework::CToolView* view, int16_t style);
+// The same pen selected into a context of its own.
+void SelectFeedbackPen(graphics::CRenderContext& ctx, int16_t style);
 // Selects the pen and draws the shape (a shape, or a rectangle when shape is null) in the
 // view's context.
 void DrawShapeFeedback(framework::CToolView* view, const document::CShape* shape,

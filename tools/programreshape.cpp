@@ -15,6 +15,7 @@ namespace {
 struct ReshapeTools {
   CReshapeTool point{1};
   CReshapeTool curve{0};
+  CTextPathReshapeTool textPath;
   CPointEditTool add{CMD_ADD_POINT};
   CPointEditTool remove{CMD_REMOVE_POINT};
   CPointEditTool slice{CMD_SLICE};
@@ -43,8 +44,10 @@ void InstallReshapeTools() {
   t.pointChooser.AddCandidate(42, &t.rectangle);
   t.pointChooser.AddCandidate(43, &t.point);
   t.curveChooser.AddCandidate(43, &t.curve);
+  t.curveChooser.AddCandidate(43, &t.textPath);
   // The family switches among itself without detaching from the view.
   for (framework::CToolBase* tool : {static_cast<framework::CToolBase*>(&t.curve),
+                                     static_cast<framework::CToolBase*>(&t.textPath),
                                      static_cast<framework::CToolBase*>(&t.add),
                                      static_cast<framework::CToolBase*>(&t.remove),
                                      static_cast<framework::CToolBase*>(&t.slice)}) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
@@ -14,6 +15,7 @@
 #include "document/reshapepoints.h"
 #include "document/selection.h"
 #include "document/symbol.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -30,10 +32,12 @@
 #include "graphics/rendercontext.h"
 #include "nativefile/profiledocument.h"
 #include "quilmar.h"
+#include "text/textblock.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshaperibbon.h"
+#include "tools/textpathfit.h"
 #include "tools/toolcursors.h"
 #include "win/user.h"
 
@@ -493,9 +497,12 @@ void CReshapeToolBase::Attach() {
     SetSelectAllHint(true);
     ShowReshapeRibbon(true);
   }
+  FollowWireframeSwitch();
 }
 
 void CReshapeToolBase::Detach() {
+  // Outside reshaping every symbol draws as itself.
+  FollowWireframeSwitch(true);
   if (m_attached) {
     m_attached = false;
     SetSelectAllHint(false);
@@ -521,7 +528,8 @@ void CReshapeToolBase::PrepareEditEntries(int16_t flag) {
   st.edit.modified = 0;
   st.symbol = nullptr;
   const CSymbol* symbol = GetSingleSelectedSymbol(Selection());
-  const CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+  geometry::TransformRecord transform;
+  const CShape* shape = EditableShape(symbol, transform);
   if (!shape) {
     BuildReshapeMarks();
     if (View()) View()->RestoreDefaultTool();
@@ -530,7 +538,7 @@ void CReshapeToolBase::PrepareEditEntries(int16_t flag) {
   st.symbol = symbol;
   st.edit.curveMode = IsCurveReshape();
   st.edit.flags = document::RESHAPEFLAG_PATHS;
-  (void)document::AddShapeToReshapeList(st.edit, 1, symbol->GetTransform(), shape);
+  (void)document::AddShapeToReshapeList(st.edit, 1, transform, shape);
   if (IsCurveReshape()) {
     for (int32_t e = 0; e < EntryCount(); ++e) {
       const CPathShape* path = EntryPath(e);
@@ -550,7 +558,70 @@ void CReshapeToolBase::PrepareEditEntries(int16_t flag) {
   currentMark = currentFirstMark = prevControl = nextControl = -1;
   m_pointType = 0;
   PublishReshapeRibbonState(this);
+  FollowWireframeSwitch();
   RepaintView(View());
+}
+
+void CReshapeToolBase::FollowWireframeSwitch(bool leaving) {
+  const ReshapeState& st = State();
+  const CSymbol* single = GetSingleSelectedSymbol(Selection());
+  const bool on = !leaving && st.wireframe && !st.wireframeForbidden && single &&
+                  document::GetShapeOfShapeSymbol(single);
+  const CSymbol* wanted = on ? single : nullptr;
+  const CSymbol* shown = document::WireframeSymbol();
+  if (wanted == shown) return;
+  // The area of the symbol that stops and of the one that starts drawing as a wireframe.
+  BoundsL area = geometry::kEmptyBounds;
+  if (shown) area = shown->GetBounds();
+  document::SetWireframeSymbol(wanted);
+  if (wanted) (void)geometry::UnionBounds(area, wanted->GetBounds(), area);
+  if (View() && !geometry::IsRectEmptyL(area)) View()->InvalidateChangedArea(area, 0);
+}
+
+const CShape* CReshapeToolBase::EditableShape(const CSymbol* symbol,
+                                              geometry::TransformRecord& transform) const {
+  const CShape* shape = document::GetShapeOfShapeSymbol(symbol);
+  if (shape) geometry::CopyTransform(symbol->GetTransform(), transform);
+  return shape;
+}
+
+bool TextPathToPage(const CSymbol* symbol, geometry::AffineMatrix& matrix) {
+  const auto* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+  if (!block || !block->IsPathText() || !block->Record().flowShape) return false;
+  // A text whose symbol bends it through an envelope is not edited along its path.
+  if (!geometry::TransformExtrasEmpty(symbol->GetTransform().warps)) return false;
+  // The path's own coordinates go into the text's by the text transform, then to the page.
+  geometry::MultiplyMatrices(matrix, symbol->GetTransform().matrix,
+                             block->Record().textTransform.matrix);
+  return true;
+}
+
+int16_t CTextPathReshapeTool::IsAvailable() const {
+  if (!document::GetActiveView()) return 0;
+  framework::CToolView* view = framework::GetActiveToolView();
+  const document::CSelection* selection = view ? &view->selection : Selection();
+  geometry::AffineMatrix matrix;
+  return TextPathToPage(GetSingleSelectedSymbol(selection), matrix) ? 1 : 0;
+}
+
+void CTextPathReshapeTool::Attach() {
+  // The text draws itself along the path: there is no wireframe of it.
+  State().wireframeForbidden = 1;
+  CReshapeTool::Attach();
+}
+
+void CTextPathReshapeTool::Detach() {
+  CReshapeTool::Detach();
+  State().wireframeForbidden = 0;
+}
+
+const CShape* CTextPathReshapeTool::EditableShape(const CSymbol* symbol,
+                                                  geometry::TransformRecord& transform) const {
+  geometry::AffineMatrix matrix;
+  if (!TextPathToPage(symbol, matrix)) return CReshapeTool::EditableShape(symbol, transform);
+  transform = geometry::TransformRecord{};
+  transform.matrix = matrix;
+  return text::AsTextBlock(document::GetSymbolTextBlock(symbol))->Record().flowShape.Get();
 }
 
 namespace {
@@ -735,6 +806,7 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
       State().wireframe = State().wireframe ? 0 : 1;
       (void)nativefile::WriteSettingValue(kWireframeSection, kWireframeKey, State().wireframe,
                                           nativefile::GetProfileDocument());
+      FollowWireframeSwitch();
       ReshapeRibbonState().NotifyChange(nullptr);
       return 1;
     }
@@ -903,8 +975,19 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
       RepaintView(View());
       return 1;
     case CMD_TO_CURVES: {
+      // A text's characters become curves (one undo step "Convert To Curves"); the edit goes
+      // on with the curves.
+      const CSymbol* single = GetSingleSelectedSymbol(Selection());
+      if (document::GetSymbolType(single) == document::SYMTYPE_TEXT) {
+        const bool convertible = View() && app::CanConvertSelectionToCurves(View()->selection);
+        if (code == EVT_QUERY) return convertible ? 1 : 0;
+        if (code != EVT_EXECUTE || !convertible) return 0;
+        const int16_t done = app::ConvertSelectionToCurves(*View());
+        if (done) PrepareEditEntries(1);
+        return done;
+      }
       // The symbol's own shape becomes paths, and the edit follows it.
-      const CShape* shape = document::GetShapeOfShapeSymbol(GetSingleSelectedSymbol(Selection()));
+      const CShape* shape = document::GetShapeOfShapeSymbol(single);
       const bool convertible = shape && !shape->AsPath();
       if (code == EVT_QUERY) return convertible ? 1 : 0;
       if (code != EVT_EXECUTE || !convertible) return 0;
@@ -1361,7 +1444,38 @@ void CommitReshape(CReshapeToolBase* tool, int16_t recordUndo, uint16_t textId) 
   document::CSelection* handle = view ? view->SuspendSelectionMarks() : nullptr;
   foundation::SharedRef<CShape> shape(CollectEditedShapes(st.edit));
   const CSymbol* single = GetSingleSelectedSymbol(selection);
-  if (shape && single && selection) {
+  geometry::AffineMatrix pathToPage;
+  if (shape && single && selection && TextPathToPage(single, pathToPage)) {
+    // A text along a path: the new path in the path's own coordinates, and the text laid out
+    // along it as it was fitted before, as one undo step.
+    const BoundsL before = single->GetBounds();
+    CShape* built = shape.Mutable();
+    geometry::AffineMatrix inverse;
+    geometry::InvertMatrix(inverse, pathToPage);
+    CTextPathUndoRecord record(textId, single);
+    if (built && record.Valid()) {
+      built->Transform(inverse);
+      CTextPathUndoRecord::State state = CTextPathUndoRecord::Capture(single);
+      state.path = shape;
+      if (CTextPathUndoRecord::Restore(state, single)) {
+        record.TakeAfter();
+        if (recordUndo) document::AddToActiveHistory(record);
+        if (document::CUndoManager* history = document::GetActiveHistory()) {
+          if (!history->Modified()) history->SetModified(1);
+        }
+      }
+    }
+    st.symbol = single;
+    if (view) {
+      const BoundsL& after = single->GetBounds();
+      view->InvalidateChangedArea({std::min(before.left, after.left), std::min(before.top, after.top),
+                                   std::max(before.right, after.right),
+                                   std::max(before.bottom, after.bottom)},
+                                  0);
+    }
+    tool->UpdateEditState();
+    tool->SetWholeRepaint(1);
+  } else if (shape && single && selection) {
     const BoundsL before = single->GetBounds();
     if (recordUndo) RecordUndoBySymbolState(*selection, textId);
     CShape* built = shape.Mutable();
@@ -1401,6 +1515,8 @@ void CommitReshape(CReshapeToolBase* tool, int16_t recordUndo, uint16_t textId) 
   }
   RefreshMarkPoints();
   if (view) view->ResumeSelectionMarks(handle);
+  // The committed symbol (a new one after the change) goes on drawing as a wireframe.
+  tool->FollowWireframeSwitch();
   document::ActiveViewContext().NotifyChange(tool);
   RepaintView(view);
 }

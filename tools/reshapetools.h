@@ -147,6 +147,13 @@ class CReshapeToolBase : public CTool {
   // The point type command the tool holds (0 or 1541-1544).
   int16_t PointType() const { return m_pointType; }
   void SetPointType(int16_t type) { m_pointType = type; }
+  // With the Reshape Wireframe switch on (and not forbidden) the selected shape symbol draws
+  // as a wireframe; otherwise, and when leaving, no symbol does. The changed area repaints.
+  void FollowWireframeSwitch(bool leaving = false);
+  // The shape the tool edits of the symbol, and the transform that takes it to the page: a
+  // shape symbol's shape under its transform; null for anything else.
+  virtual const document::CShape* EditableShape(const document::CSymbol* symbol,
+                                                geometry::TransformRecord& transform) const;
   // Whether the tool is Point Reshape (Unlocked and Locked Cusp refused).
   virtual int16_t IsPointReshape() const { return 0; }
   // Curve Reshape shows the control points of the current point.
@@ -188,6 +195,26 @@ class CReshapeTool : public CReshapeToolBase {
  private:
   int16_t m_pointReshape;
 };
+
+// Curve Reshape of a text set along a path: the path the text follows is edited, and every
+// commit lays the text out along the new path in the same undo step. No wireframe while it
+// is attached.
+class CTextPathReshapeTool : public CReshapeTool {
+ public:
+  explicit CTextPathReshapeTool(framework::CEventTarget* owningCommand = nullptr)
+      : CReshapeTool(0, owningCommand) {}
+  // Exactly one symbol is selected: a text along a path, not bent by an envelope.
+  int16_t IsAvailable() const override;
+  void Attach() override;
+  void Detach() override;
+  // The text's path, under the text transform and the symbol's matrix.
+  const document::CShape* EditableShape(const document::CSymbol* symbol,
+                                        geometry::TransformRecord& transform) const override;
+};
+
+// The matrix from the path a text follows (its flow shape) to the page; false for anything
+// but a text set along a path, or one bent by an envelope.
+bool TextPathToPage(const document::CSymbol* symbol, geometry::AffineMatrix& matrix);
 
 // Add Point (1537), Remove Point (1538) and Slice (1540).
 class CPointEditTool : public CReshapeToolBase {

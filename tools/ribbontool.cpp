@@ -11,6 +11,7 @@
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
 #include "graphics/marklist.h"
+#include "graphics/rendercontext.h"
 #include "tools/modetable.h"
 #include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
@@ -158,6 +159,40 @@ int16_t CRotateSkewTool::AgreesToTakeOver() const {
              : 1;
 }
 
+bool CRotateSkewTool::HandleDragTransform(geometry::TransformRecord& transform,
+                                          document::CViewRecord* commitTo) {
+  document::CSelection* selection = Selection();
+  if (!selection || !m_handle) return false;
+  framework::DragState& drag = GetDragState();
+  app::HandleDragState d;
+  d.origin = drag.origin;
+  d.current = drag.current;
+  d.anchor = m_dragBounds;
+  d.selection = m_dragBounds;
+  d.control = m_control;
+  d.pivot = d.oldPivot = Pivot();
+  d.constraint = app::RotationConstraintPreference();
+  app::ComputeHandleTransform(d, m_handle, transform, commitTo);
+  return true;
+}
+
+void CRotateSkewTool::DrawTurnFeedback(const geometry::AffineMatrix& matrix) {
+  framework::CToolView* view = View();
+  if (!view || !view->context) return;
+  // The selection's box under the drag's transformation, in XOR: drawn again, it goes.
+  SelectFeedbackPen(view, 3);
+  if (view->context->PushTransform(matrix)) {
+    view->context->DrawRectangle(m_dragBounds);
+    (void)view->context->PopTransform();
+  }
+}
+
+void CRotateSkewTool::EraseTurnFeedback() {
+  if (!m_feedbackShown) return;
+  DrawTurnFeedback(m_feedbackMatrix);
+  m_feedbackShown = false;
+}
+
 void CRotateSkewTool::OnDrag(int16_t phase) {
   CRibbonTool::OnDrag(phase);
   framework::CToolView* view = View();
@@ -170,6 +205,7 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   }
   if (phase == framework::DRAG_BEGIN) {
     m_handle = 0;
+    m_feedbackShown = false;
     if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     graphics::CMarkList& marks = framework::GlobalMarkList();
     if (marks.ListKind() != HANDLES_ROTATE_SKEW || document::CountSelected(*selection) == 0)
@@ -186,25 +222,45 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     drag.origin =
         side && marks.Count() == 8 ? marks.Position(uint16_t((hit + 4) % 8)) : marks.Position(uint16_t(hit));
     m_control = framework::Tracking().ctrlDown != 0;
+    selection->Commit();
+    m_dragBounds = selection->selBounds;
     return;
   }
-  if (phase != framework::DRAG_END || !m_handle) return;
-  const uint16_t handle = m_handle;
-  m_handle = 0;
+  if (!m_handle) return;
   drag.current = framework::Tracking().trackPoint.document;
-  selection->Commit();
-  const geometry::BoundsL bounds = selection->selBounds;
-  app::HandleDragState d;
-  d.origin = drag.origin;
-  d.current = drag.current;
-  d.anchor = bounds;
-  d.selection = bounds;
-  d.control = m_control;
-  d.pivot = d.oldPivot = Pivot();
-  d.constraint = app::RotationConstraintPreference();
+  if (phase == framework::DRAG_MOVE) {
+    // The turned or skewed box follows the pointer.
+    geometry::TransformRecord transform;
+    if (!HandleDragTransform(transform, nullptr)) return;
+    EraseTurnFeedback();
+    m_feedbackMatrix = transform.matrix;
+    DrawTurnFeedback(m_feedbackMatrix);
+    m_feedbackShown = true;
+    geometry::FreeTransformExtras(transform.warps);
+    return;
+  }
+  if (phase != framework::DRAG_END) return;
+  EraseTurnFeedback();
   geometry::TransformRecord transform;
-  app::ComputeHandleTransform(d, handle, transform, view);
+  (void)HandleDragTransform(transform, view);
+  m_handle = 0;
   Refresh();
+}
+
+void CRotateSkewTool::OnCancel() {
+  if (m_handle) {
+    // The drag goes; nothing changes.
+    EraseTurnFeedback();
+    m_handle = 0;
+    return;
+  }
+  CRibbonTool::OnCancel();
+}
+
+void CRotateSkewTool::OnViewRepaint(framework::CToolView* view) {
+  CRibbonTool::OnViewRepaint(view);
+  // The repaint took the XOR box away: it is drawn again.
+  if (view == View() && m_handle && m_feedbackShown) DrawTurnFeedback(m_feedbackMatrix);
 }
 
 void CRotateSkewTool::Refresh() {

@@ -10,8 +10,13 @@
 
 #include "foundation/statecontext.h"
 #include "geometry/bounds.h"
+#include "geometry/transform.h"
 #include "tools/feedback.h"
 #include "tools/tool.h"
+
+namespace document {
+class CViewRecord;
+}
 
 namespace tools {
 
@@ -79,7 +84,11 @@ class CRotateSkewTool : public CRibbonTool {
   int16_t AgreesToTakeOver() const override;
   // A drag that starts on a handle: a corner turns the selection about its centre, a side
   // skews it; the drag's end applies it as one undo step.
+  // While a handle is dragged the selection's box is shown turned or skewed, in XOR.
   void OnDrag(int16_t phase) override;
+  // During a handle drag: the box goes and nothing changes.
+  void OnCancel() override;
+  void OnViewRepaint(framework::CToolView* view) override;
   // The handles follow the selection's bounds.
   void Refresh() override;
   // The hints of what lies under the pointer: the rotation centre, a handle, the selection.
@@ -101,12 +110,22 @@ class CRotateSkewTool : public CRibbonTool {
   // The marker off the screen and not shown.
   void HideCentre();
 
+  // The drag's transformation from the drag state and the grabbed handle; with commitTo it
+  // is applied to that view's selection as one undo step. False without a handle drag.
+  bool HandleDragTransform(geometry::TransformRecord& transform, document::CViewRecord* commitTo);
+  void DrawTurnFeedback(const geometry::AffineMatrix& matrix);
+  void EraseTurnFeedback();
+
   // The handle code under the drag's start (0: the drag started elsewhere), and Control then.
   uint16_t m_handle = 0;
   bool m_control = false;
   bool m_centreDrag = false;
   int16_t m_savedReadout = -1;
   geometry::PointL m_dragCentre = {0, 0};
+  // The selection's bounds at the press, and the transformation the XOR box shows.
+  geometry::BoundsL m_dragBounds = {0, 0, 0, 0};
+  geometry::AffineMatrix m_feedbackMatrix = {1, 0, 0, 1, 0, 0};
+  bool m_feedbackShown = false;
   // The bounds the marker was placed for.
   geometry::BoundsL m_markerBounds = {0, 0, -1, -1};
 };

@@ -7,6 +7,8 @@
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"
 #include "foundation/unitformat.h"
+#include "framework/tool.h"
+#include "framework/trackposition.h"
 #include "tools/feedback.h"
 
 namespace tools {
@@ -100,6 +102,15 @@ bool UpdateTextDragFeedback(const CTextDragContext& drag, geometry::PointL point
   }
   if (!hint.empty())
     if (chrome::CHintManager* hints = app::GetProgramHintManager()) hints->SetHintLineText(hint.c_str());
+  // The rulers, the status line and the crosshair follow the drag, relative to the page.
+  const geometry::PointL page = view ? view->PageOrigin() : geometry::PointL{0, 0};
+  auto rel = [page](geometry::PointL p) {
+    return geometry::PointL{geometry::ClampToLong(int64_t{p.x} - page.x),
+                            geometry::ClampToLong(int64_t{p.y} - page.y)};
+  };
+  const geometry::PointL from = rel({points.rect.left, points.rect.top});
+  const geometry::PointL to = rel({points.rect.right, points.rect.bottom});
+  framework::PublishTrackPosition(rel(point), {from.x, from.y, to.x, to.y}, view);
   return true;
 }
 

@@ -24,6 +24,8 @@
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
 #include "graphics/interiorfill.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 #include "ole/rtftext.h"
 #include "printing/backgroundtask.h"
 #include "text/framelink.h"
@@ -39,6 +41,7 @@
 #include "text/textundo.h"
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
+#include "tools/feedback.h"
 
 namespace tools {
 
@@ -50,6 +53,9 @@ namespace {
 TextEditSession* g_current = nullptr;
 // The record that puts an existing text back when its edit leaves it empty.
 std::unique_ptr<document::CUndoRecord> g_pendingDeletion;
+// The state of an existing text as its edit began: the edit's one Typing step once the text
+// changed (the edit's own text steps leave with the editor).
+std::unique_ptr<document::CUndoRecord> g_pendingTyping;
 
 TextEditSession& ProgramSession() {
   static TextEditSession session;
@@ -343,6 +349,30 @@ void RestartTextEdit(TextEditSession& session) {
   session.area = geometry::kEmptyBounds;
 }
 
+namespace {
+
+// The container outline's feedback pen: the line inverted, no fill.
+constexpr int16_t kContainerFeedbackPen = 10;
+
+bool ShowsContainerFeedback(const TextEditSession& session) {
+  return !(session.flags & SESSION_IN_DIALOG) &&
+         (session.mode == TEXTMODE_PATH || session.mode == TEXTMODE_SHAPE);
+}
+
+// The area the container outline covers, with a pixel's margin for the pen.
+void InvalidateContainerFeedback(app::CDrawView& view, const TextEditSession& session) {
+  if (!ShowsContainerFeedback(session) || geometry::IsRectEmptyL(session.container)) return;
+  BoundsL area = view.WorldToDevice(session.container);
+  geometry::NormalizeRect(area);
+  area.left -= 2;
+  area.top -= 2;
+  area.right += 2;
+  area.bottom += 2;
+  view.InvalidateChangedArea(view.DeviceToWorld(area), 0);
+}
+
+}  // namespace
+
 text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* outRect,
                                  const geometry::TransformRecord* transform,
                                  TextEditSession& session) {
@@ -357,6 +387,7 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   if (history) history->BeginUndoGroup();
   session.active = 0;
   g_pendingDeletion.reset();
+  g_pendingTyping.reset();
   session.pageColour = graphics::MakeRgbColor(255, 255, 255);
   session.symbol = {};
   session.block = nullptr;
@@ -383,6 +414,8 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
       document::SymbolNode* node = FindInPage(*view, existing, &list, nullptr);
       g_pendingDeletion = foundation::TryNew<document::CUndoListPos>(
           0, list, list->IndexOf(node), document::UNDO_DELETE);
+      g_pendingTyping = foundation::TryNew<document::CUndoSymbolSwap>(
+          list, list->IndexOf(node), existing, document::UNDO_TYPING);
     }
     viewState.NotifyChange(nullptr);
   }
@@ -409,6 +442,7 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
         layout->m_redraw = &RedrawInView;
       session.shownBounds = frame;
       InvalidateShownFrames(*view, *session.block);
+      InvalidateContainerFeedback(*view, session);
       if (outRect) *outRect = session.container;
     }
   } else if (history) {
@@ -447,6 +481,24 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
   });
 }
 
+void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx) {
+  if (!session.editor || !ShowsContainerFeedback(session)) return;
+  if (!ctx.PushTransformRecord(session.transform)) return;
+  {
+    graphics::CRenderContext::AttributeSaver saver(ctx);
+    const int16_t rop = ctx.RasterOp();
+    SelectFeedbackPen(ctx, kContainerFeedbackPen);
+    (void)ctx.SetLineStyle(graphics::StockPlainStyle(), false);
+    if (const document::CShape* shape = session.shape.Get()) {
+      (void)shape->Draw(ctx, 0);
+    } else if (session.symbol) {
+      (void)ctx.DrawRectangle(session.symbol->GetBounds());
+    }
+    ctx.SetRasterOp(rop);
+  }
+  ctx.PopTransform();
+}
+
 void EndTextEdit(TextEditSession& session) {
   app::CDrawView* view = session.view;
   document::CUndoManager* history = document::GetActiveHistory();
@@ -459,14 +511,16 @@ void EndTextEdit(TextEditSession& session) {
   document::CSelection* marks = view->SuspendSelectionMarks();
   view->InvalidateChangedArea(SymbolBounds(session.symbol.Get()), 0);
   InvalidateShownFrames(*view, *session.block);
+  InvalidateContainerFeedback(*view, session);
   session.editor.reset();
   text::SetCurrentTextEditor(nullptr);
   text::ForgetLastTextUndo();
   // The text steps of the edit exchange the text with its editor, which is gone now: they
   // leave the history, the text stays as typed.
+  bool typed = false;
   if (history) {
     history->EndUndoGroup();
-    document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0);
+    typed = document::CollapseUndoStep(*history, &document::DropUndoRecords, 0, 0) != 0;
   }
 
   text::CTextBlock* block = session.block;
@@ -531,6 +585,9 @@ void EndTextEdit(TextEditSession& session) {
       }
     }
     DeleteSelectedSymbols(*view);
+  } else if (typed && g_pendingTyping) {
+    // An existing text that was typed into: the text as it was comes back in one step.
+    AddToActiveHistory(*g_pendingTyping);
   }
   if (history) {
     history->EndUndoGroup();
@@ -545,6 +602,7 @@ void EndTextEdit(TextEditSession& session) {
   session.scale = 1.0;
   session.active = 0;
   g_pendingDeletion.reset();
+  g_pendingTyping.reset();
   view->ResumeSelectionMarks(marks);
 }
 

@@ -8,7 +8,9 @@
 // the inner one the text steps of the edit, each a group of its own, so that Undo takes them
 // back one by one while the edit runs. The text steps exchange the text with the editor, so
 // EndTextEdit drops them with the editor: what stays is the addition, and the removal of a
-// text that ended empty (Delete), or nothing at all for a new text that got no character.
+// text that ended empty (Delete), or nothing at all for a new text that got no character. An
+// existing text that was typed into gets one Typing step holding the text as the edit found
+// it.
 #pragma once
 
 #include <cstddef>
@@ -138,6 +140,10 @@ void KeepTextInView(TextEditSession& session);
 // picture (the text typed into in blue); nothing for text edited in the Edit Text dialog or
 // text that flows in no rectangle.
 void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderContext& ctx);
+// The outline of the edited text's path or shape, drawn inverted with the feedback pen 10
+// over the view's picture under the text's transform; nothing for text edited in the Edit
+// Text dialog, text at a point, or text in a rectangle (its frame shows it).
+void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx);
 // Ends the running edit: the editor goes, an emptied text is removed (one Delete step), and
 // the session is idle again.
 void EndTextEdit(TextEditSession& session);

@@ -427,6 +427,7 @@ void CTextTool::PaintFeedback(framework::CToolView* view, graphics::CRenderConte
   CTool::PaintFeedback(view, ctx);
   if (!m_editor || view != View()) return;
   if (m_session && ctx) ShowEditedTextFrames(*m_session, *ctx);
+  if (m_session && ctx) DrawContainerFeedback(*m_session, *ctx);
   if (textengine::CTextLayout* layout = m_editor->Layout()) {
     // The picture was drawn over the inverted selection: it is shown afresh.
     layout->m_selectionShown = 0;

@@ -192,3 +192,40 @@ TEST_F(AlignDialogTest, ThePathPanelStepsThePathAndPropertyTwoFiftyMovesWithIt) 
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The previews draw the panel's choices: after horizontal Justify and vertical Top on "To
+// Symbol", and Right and Bottom on "To Page", each shows its samples moved.
+TEST_F(AlignDialogTest, ThePreviewsShowThePanelsChoices) {
+  const document::CSymbol* a = Add({0, 0, 1000, 1000});
+  const document::CSymbol* b = Add({3000, 500, 4000, 2000});
+  Select({a, b});
+  HWND dialog = Open(355);
+  ASSERT_TRUE(dialog);
+  HWND preview = Item(dialog, ALIGNDLG_SYMBOL_PANEL, ALIGNDLG_SYMBOL_PREVIEW);
+  ASSERT_TRUE(preview);
+  auto shot = [](HWND item) {
+    RedrawWindow(item, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(item, &r);
+    return testkit::ScreenArea(r);
+  };
+  const auto before = shot(preview);
+  Press(dialog, 544);
+  Press(dialog, 540);
+  const auto symbols = shot(preview);
+  EXPECT_NE(before.pixels, symbols.pixels) << "the choice moves the samples";
+  EXPECT_EQ(testkit::CompareWithReference(symbols, INKSTRA_TEST_DATA "/attrmenus/alignpreview_symbols.png"), "");
+  Open(356);
+  HWND page = Item(dialog, ALIGNDLG_PAGE_PANEL, ALIGNDLG_PAGE_PREVIEW);
+  ASSERT_TRUE(page);
+  Press(dialog, 546);
+  Press(dialog, 547);
+  EXPECT_EQ(testkit::CompareWithReference(shot(page), INKSTRA_TEST_DATA "/attrmenus/alignpreview_page.png"), "");
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app

@@ -239,8 +239,8 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
       {ATTRGROUP_LINE_ENDS * 256, false, "lineends.png"},
       {ATTRGROUP_LINE_STYLE * 256, false, "linestyle.png"},
       {ATTRGROUP_LINE_WEIGHT * 256, false, "lineweight.png"},
-      {ATTRGROUP_LINE_FILL * 256, true, "linefill.png"},
-      {ATTRGROUP_INTERIOR_FILL * 256, true, "interiorfill.png"},
+      {kStyleLineFillButton, true, "linefill.png"},
+      {kStyleInteriorFillButton, true, "interiorfill.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -292,7 +292,7 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
     testkit::KeyPress(VK_DOWN);
     testkit::KeyPress(VK_RETURN);
   };
-  testkit::ClickClient(GetDlgItem(ribbon.m_hWnd, ATTRGROUP_INTERIOR_FILL * 256), 10, 10);
+  testkit::ClickClient(GetDlgItem(ribbon.m_hWnd, kStyleInteriorFillButton), 10, 10);
   PumpThroughTheApplicationForTests();
   EXPECT_EQ(fill.told, 1);
   ASSERT_NE(graphics::HeldFill(foundation::CurrentFillContext()), nullptr);

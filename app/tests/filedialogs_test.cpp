@@ -99,8 +99,9 @@ class FileDialogsTest : public StartedProgramTest {
   foundation::Upcalls m_saved;
 };
 
-// Options > Delete in File > Open deletes the named file after its question and leaves the
-// dialog open with the file gone from its list; No keeps the file.
+// Options > Delete in File > Open opens Delete File on the named file; its OK deletes the file
+// after the question and leaves the dialog open with the file gone from its list; No keeps
+// the file.
 TEST_F(FileDialogsTest, OptionsDeleteRemovesTheNamedFileAfterTheQuestion) {
   testkit::WriteHostFile(testkit::DriveC("DOOMED.IK4"), "x");
   testkit::WriteHostFile(testkit::DriveC("KEPT.IK4"), "x");
@@ -111,6 +112,7 @@ TEST_F(FileDialogsTest, OptionsDeleteRemovesTheNamedFileAfterTheQuestion) {
     testkit::TypeText(name);
     testkit::Chord({VK_MENU}, 'O');  // the Options button drops its menu
     testkit::KeyPress('L');          // De&lete...
+    testkit::KeyPress(VK_RETURN);    // OK in Delete File
     testkit::KeyPress(VK_ESCAPE);
     PumpThroughTheApplicationForTests();
   }
@@ -120,6 +122,100 @@ TEST_F(FileDialogsTest, OptionsDeleteRemovesTheNamedFileAfterTheQuestion) {
   EXPECT_TRUE(HostFileExists("C:\\KEPT.IK4"));
   EXPECT_FALSE(HostFileExists("C:\\DOOMED.IK4"));
   EXPECT_TRUE(DocumentWindowList().empty());
+}
+
+// Options > Find in File > Open searches the path for the pattern; the file picked in the
+// list opens in a window and Open ends.
+std::function<void(const std::string&)> g_onAsked;
+int16_t AnswerAndGoOn(const char* text, int16_t help, uint16_t style, HWND owner) {
+  const int16_t answer = Answer(text, help, style, owner);
+  if (g_onAsked) g_onAsked(text);
+  return answer;
+}
+
+TEST_F(FileDialogsTest, OptionsFindOpensTheFilePickedFromTheFilesFound) {
+  std::filesystem::create_directories(testkit::DriveC("FINDS/DEEP"));
+  ASSERT_TRUE(NewWindow());
+  Command(kSaveAsCommandId, "c:\\finds\\deep\\found1.ik4");
+  ASSERT_TRUE(HostFileExists("C:\\FINDS\\DEEP\\FOUND1.IK4"));
+  DocumentWindowList().back()->Document()->SetModified(0);
+  DocumentWindowList().back()->Close(0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  g_asked.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &AnswerAndGoOn;
+  foundation::SetUpcalls(calls);
+  // Once the search has ended: the list, its first file, then the action button.
+  g_onAsked = [](const std::string& text) {
+    if (text.rfind("Search completed.", 0) != 0) return;
+    testkit::Chord({VK_MENU}, 'F');
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  testkit::Chord({VK_CONTROL}, 'A');
+  testkit::TypeText("c:\\finds\\");
+  testkit::KeyPress(VK_RETURN);    // into c:\finds
+  testkit::Chord({VK_MENU}, 'O');  // the Options button drops its menu
+  testkit::KeyPress('F');          // &Find...
+  testkit::Chord({VK_CONTROL}, 'A');
+  testkit::TypeText("found?.ik4");
+  testkit::Chord({VK_MENU}, 'S');  // &Search
+  PumpThroughTheApplicationForTests();
+  g_onAsked = nullptr;
+  ASSERT_FALSE(g_asked.empty());
+  EXPECT_EQ(g_asked.back().text, "Search completed.  1 file(s) found.");
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(DocumentWindowList().front()->Document()->Drawing()->FileName(),
+            "C:\\FINDS\\DEEP\\FOUND1.IK4");
+}
+
+// Options > Find in File > Save As saves the drawing under the file picked, after the
+// question of a file that exists; Cancel keeps the file as it was.
+TEST_F(FileDialogsTest, OptionsFindSavesUnderThePickedFileAfterTheQuestion) {
+  std::filesystem::create_directories(testkit::DriveC("FINDS"));
+  ASSERT_TRUE(NewWindow());
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &AnswerAndGoOn;
+  foundation::SetUpcalls(calls);
+  g_onAsked = [](const std::string& text) {
+    // Kept: Save As stays open after the Find, and Escape closes it.
+    if (text.rfind("File ", 0) == 0 && g_answer == IDCANCEL) testkit::KeyPress(VK_ESCAPE);
+    if (text.rfind("Search completed.", 0) != 0) return;
+    testkit::Chord({VK_MENU}, 'F');
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  const struct {
+    int16_t answer;
+    bool saved;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("FINDS/OLD.IK4"), "x"));
+    g_asked.clear();
+    g_answer = c.answer;
+    PostMessage(frame, WM_COMMAND, kSaveAsCommandId, 0);
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\finds\\");
+    testkit::KeyPress(VK_RETURN);
+    testkit::Chord({VK_MENU}, 'O');
+    testkit::KeyPress('F');
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("old.ik4");
+    testkit::Chord({VK_MENU}, 'S');
+    PumpThroughTheApplicationForTests();
+    std::vector<std::string> texts;
+    for (const Asked& a : g_asked) texts.push_back(a.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                               "File C:\\FINDS\\OLD.IK4 already exists.  Overwrite?"}))
+        << c.answer;
+    EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\FINDS\\OLD.IK4")) != "x", c.saved)
+        << c.answer;
+  }
+  g_onAsked = nullptr;
+  EXPECT_EQ(DocumentWindowList().back()->Document()->Drawing()->FileName(),
+            "C:\\FINDS\\OLD.IK4");
 }
 
 TEST_F(FileDialogsTest, SaveAsCreatesMissingDirectoriesAndOpenReadsTheFileBack) {

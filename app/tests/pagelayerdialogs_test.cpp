@@ -402,5 +402,31 @@ TEST_F(PageLayerDialogsTest, ThePageManagerRibbonHoldsThePageAndLayerBars) {
   EXPECT_TRUE(GetPagesDialog()->IsOpen());
 }
 
+TEST_F(PageLayerDialogsTest, TheDialogsHideWithoutADrawingAndComeBackWithoutTheFocus) {
+  Command(kLayersCommand);
+  Command(kPagesCommand);
+  const HWND dialogs[] = {GetLayersDialog()->m_hWnd, GetPagesDialog()->m_hWnd};
+  for (HWND dialog : dialogs) ASSERT_TRUE(IsWindowVisible(dialog));
+  window->Document()->SetModified(0);
+  window->Close(0);
+  SettleForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  for (HWND dialog : dialogs) {
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindowVisible(dialog));
+  }
+  // Still hidden while nothing is active.
+  document::ActiveViewContext().NotifyChange(nullptr);
+  for (HWND dialog : dialogs) EXPECT_FALSE(IsWindowVisible(dialog));
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  for (HWND dialog : dialogs) {
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_NE(GetActiveWindow(), dialog);
+  }
+  // The Layers dialog shows the new drawing's layer.
+  EXPECT_EQ(Items(Layers(LAYERDLG_LIST)).size(), 1u);
+}
+
 }  // namespace
 }  // namespace app

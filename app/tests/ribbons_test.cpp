@@ -18,6 +18,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "chrome/palettecontrol.h"
 #include "chrome/panelbutton.h"
 #include "document/attributesteps.h"
 #include "document/fillstatus.h"
@@ -168,6 +169,32 @@ TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
   SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
   SettleForTests();
   EXPECT_EQ(list.GetHeadPosition()->data->GetAttr3()->FillRule(), graphics::FILLRULE_ALTERNATE);
+}
+
+// Palette Options drops the palette menu; its Show names lists the docked palette's colours
+// with their names, and again shows the cells.
+TEST_F(RibbonsTest, PaletteOptionsActsOnTheDockedPalette) {
+  Click(Selector(RIBBON_STYLE));
+  CStyleRibbon& ribbon = static_cast<CStyleRibbon&>(Body(RIBBON_STYLE));
+  ASSERT_TRUE(ribbon.IsShown());
+  HWND button = GetDlgItem(ribbon.m_hWnd, kStylePaletteOptionsButton);
+  ASSERT_TRUE(button);
+  HWND palette = ribbon.Palette().Control();
+  ASSERT_TRUE(palette);
+  std::optional<CMenuIdleHook> hook(std::in_place, ribbon.m_hWnd);
+  for (bool listed : {true, false}) {
+    bool opened = false;
+    g_onMenuIdle = [&] {
+      opened = true;
+      // Add color, Delete color, Sort colors by, Show names.
+      for (int i = 0; i < 4; ++i) testkit::KeyPress(VK_DOWN);
+      testkit::KeyPress(VK_RETURN);
+    };
+    Click(button);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ribbon.PaletteCommands().showNames != 0, listed);
+    EXPECT_EQ((GetWindowLong(palette, GWL_STYLE) & chrome::PALS_LIST) != 0, listed);
+  }
 }
 
 }  // namespace

@@ -258,6 +258,25 @@ TEST(ShowMessageFmt, LoadsFormatsAndShows) {
   EXPECT_EQ(ShowMessageFmt(100, "x", 0, 52, 0), 0);  // no box yet: not a Yes
 }
 
+TEST(ShowFormattedMessage, PutsEveryArgumentInItsPlace) {
+  SetMessageModule(platform_ThisModule());
+  Upcalls calls{};
+  calls.messageBox = RecordingBox;
+  const Upcalls old = SetUpcalls(calls);
+  EXPECT_EQ(ShowFormattedMessage(103, 52, 7, "C:\\A.TXT", "D:\\B.TXT"), 6);
+  EXPECT_EQ(g_lastText, "Could not copy C:\\A.TXT to D:\\B.TXT.");
+  EXPECT_EQ(g_lastHelp, 0);
+  EXPECT_EQ(g_lastStyle, 52);
+  EXPECT_EQ(g_lastOwner, 7);
+  // The record form; a record shorter than the text asks for reads nothing past its end.
+  const FormatArg one[] = {FormatArg("C:\\A.TXT")};
+  EXPECT_EQ(ShowFormattedMessageV(103, 48, 0, one, 1), 1);
+  EXPECT_EQ(g_lastText, "Could not copy C:\\A.TXT to (NULL).");
+  EXPECT_EQ(ShowFormattedMessageV(103, 48, 0, nullptr, 5), 1);
+  EXPECT_EQ(g_lastText, "Could not copy (NULL) to (NULL).");
+  SetUpcalls(old);
+}
+
 class FormatHostile : public test::HostileSeeds {};
 
 TEST_P(FormatHostile, FormatsStayInsideTheirBuffers) {

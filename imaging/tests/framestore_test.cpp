@@ -25,8 +25,7 @@ constexpr int32_t kWidth = 400;  // grey rows of 400 bytes
 constexpr int32_t kHeight = 1000;
 
 bool FileExists(const char* dosName) {
-  OFSTRUCT of{};
-  return OpenFile(dosName, &of, OF_EXIST) != HFILE_ERROR;
+  return FrameFileExists(dosName);
 }
 
 int32_t FreeBuffers(const FrameHeader& f) {

@@ -39,8 +39,23 @@ int16_t SubmitFileJob(const std::string& fileName) {
   return 1;
 }
 
+int16_t CFindPrintFilesDialog::ApplyChosenFiles(HWND) {
+  int16_t result = 0;
+  for (const std::string& file : ChosenFiles()) {
+    result = SubmitFileJob(file);
+    if (!result) break;
+  }
+  return result;
+}
+
+bool CFindPrintFilesDialog::ActionAvailable() const {
+  return IsTargetConnected(GetTargetPrinter());
+}
+
 CPrintMultipleFilesDialog::CPrintMultipleFilesDialog()
-    : CFileDialogBase(kPrintMultipleTemplate, 0, 1) {}
+    : CFileDialogBase(kPrintMultipleTemplate, 28, 1) {
+  SetFindDialog(&m_find);
+}
 
 int16_t CPrintMultipleFilesDialog::FillTypeList() {
   SetSection("PrintMultipleFileDialogs");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "framework/eventtarget.h"
 #include "printing/ui/dialogcommand.h"
 
@@ -21,6 +22,17 @@ inline constexpr uint16_t kPrintMultipleCommand = 301;
 // Queues a job for the drawing file, with the target printer's reduce-to-fit setting; without
 // a connection message 28744 and 0. 1 when the job was made.
 int16_t SubmitFileJob(const std::string& fileName);
+
+// Print Multiple Files' Find File (141): each chosen file printed in turn until one cannot
+// be; Print is enabled only while a printer is set.
+class CFindPrintFilesDialog : public dialogs::CFileListDialog {
+ public:
+  CFindPrintFilesDialog() : CFileListDialog(dialogs::kFindPrintTemplate, true) {}
+
+ protected:
+  int16_t ApplyChosenFiles(HWND owner) override;
+  bool ActionAvailable() const override;
+};
 
 class CPrintMultipleFilesDialog : public dialogs::CFileDialogBase {
  public:
@@ -38,8 +50,11 @@ class CPrintMultipleFilesDialog : public dialogs::CFileDialogBase {
   int16_t FillTypeList() override;
   // Every file selected in the list, else the one the name field names.
   void BeforeEnd() override;
+  // The dialog stays open after a Find that printed.
+  bool EndsAfterFind() const override { return false; }
 
  private:
+  CFindPrintFilesDialog m_find;
   std::vector<std::string> m_chosen;
 };
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/measuresettings.h"
 #include "platform/testkit/testkit.h"
 #include "text/tests/textfixture.h"
 #include "text/textattrs.h"
@@ -183,6 +184,47 @@ TEST_F(FontListTest, TheRecallListKeepsEachFaceAndSizeOnce) {
   EXPECT_EQ(CharAttrContext().size, list.Entries()[0].size < kMinTextSize
                                         ? kMinTextSize
                                         : list.Entries()[0].size);
+  list.SetMenu(0);
+  DestroyMenu(menu);
+}
+
+// Joined to the font list state, the recall list finds its faces again after the list
+// changed and drops the entries whose face went; a change of the units makes its menu again.
+TEST_F(FontListTest, TheRecallListFollowsTheFontListAndTheUnits) {
+  Enumerate("Arial", 0x20);
+  Enumerate("Courier", 0x10);
+  Enumerate("Times", 0x20);
+  HMENU menu = CreatePopupMenu();
+  ASSERT_NE(menu, 0);
+  CFontRecallList& list = FontRecallList();
+  list.SetMenu(menu);
+  for (int16_t face = 0; face < 3; ++face) AddRecentFont(face, 2400, list);
+  list.Listen(true);
+  ASSERT_EQ(list.Entries().size(), 3u);
+  // The list made again (in one batch, as a new target printer's faces come) without Arial:
+  // Courier and Times move up a place.
+  {
+    const auto batch = FontListState().BeginBatch();
+    DestroyFontList();
+    Enumerate("Courier", 0x10);
+    Enumerate("Times", 0x20);
+    FontListState().NotifyChange(nullptr);
+    FontListState().EndBatch(batch, nullptr);
+  }
+  ASSERT_EQ(list.Entries().size(), 2u);
+  EXPECT_EQ(list.Entries()[0].name, "Courier");
+  EXPECT_EQ(list.Entries()[0].face, 0);
+  EXPECT_EQ(list.Entries()[1].name, "Times");
+  EXPECT_EQ(list.Entries()[1].face, 1);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  AppendMenu(menu, MF_STRING, 1, "stale");
+  foundation::CInheritedSettings::RootUnitsSettings().notifier.NotifyChange(nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  // Left, it follows nothing.
+  list.Listen(false);
+  DestroyFontList();
+  FontListState().NotifyChange(nullptr);
+  EXPECT_EQ(list.Entries().size(), 2u);
   list.SetMenu(0);
   DestroyMenu(menu);
 }

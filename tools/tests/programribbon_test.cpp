@@ -185,6 +185,11 @@ TEST_F(ProgramRibbonTest, AVariantFlyoutEndsWithThePressedButtonAndItsToolBecome
   EXPECT_FALSE(IsWindow(g_flyout->m_hWnd));
   EXPECT_EQ(framework::GetStatusLine().ModeId(), 5656);  // "Height/Width Rectangle Mode"
   EXPECT_NE(framework::GetCurrentTool(), nullptr);
+  // The variant is its tool group's entry and the last one chosen.
+  dialogs::CToolList& group = draw->Family(2).Group();
+  EXPECT_EQ(group.CurrentCommand(), 1293);
+  ASSERT_GE(group.CurrentIndex(), 0);
+  EXPECT_EQ(dialogs::ToolGroupTable(3)[group.CurrentIndex()].tool, framework::GetCurrentTool());
   g_flyout = nullptr;
 }
 

@@ -27,7 +27,9 @@
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
 #include "graphics/tests/enginesession.h"
+#include "graphics/stockattributes.h"
 #include "graphics/windowcontext.h"
+#include "nativefile/drawingfile.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
@@ -495,6 +497,61 @@ TEST_F(Reshape, ACommitKeepsARotatedSymbolsRotation) {
   EXPECT_NEAR(moved.x, page.x + 5, 1);
   EXPECT_NEAR(moved.y, page.y, 1);
   EXPECT_EQ(SelectedPath()->GetPoint(0), kPolyline[0]);
+}
+
+// The drawing file after a reshape: Undo writes the bytes from before it, Redo the committed
+// ones.
+TEST_F(Reshape, TheReshapedDrawingWritesTheSameBytesAfterUndoAndRedo) {
+  testkit::FreshHome();
+  auto written = [this]() {
+    EXPECT_NE(nativefile::WriteDrawingFileAs(m_drawing, "C:\\RESHAPED.IK4", 0), 0);
+    return testkit::ReadHostFile(testkit::HostPath("C:\\RESHAPED.IK4"));
+  };
+  AddPath(kPolyline, {});
+  const std::string plain = written();
+  Use(m_point);
+  DragMark(m_point, MarkOf(2), {5, 7});
+  const std::string committed = written();
+  ASSERT_FALSE(committed.empty());
+  EXPECT_NE(committed, plain);
+  ASSERT_EQ(PointsOf(*SelectedPath()), (std::vector<PointL>{{20, 20}, {100, 20}, {105, 107}}));
+  ASSERT_EQ(m_history.Undo(), 1);
+  EXPECT_EQ(written(), plain);
+  ASSERT_EQ(m_history.Redo(), 1);
+  EXPECT_EQ(written(), committed);
+}
+
+// With Reshape Wireframe on, the reshaped symbol draws as its outline alone (its fill goes),
+// also after a commit made it a new symbol; switched off, or the tool left, it draws filled.
+TEST_F(Reshape, TheWireframeSwitchDrawsTheReshapedSymbolAsItsOutline) {
+  const document::CSymbol* symbol = AddPath(kSquare, kSquareKinds);
+  const_cast<document::CSymbol*>(symbol)->SetAttr3(graphics::StockDarkGreyFill(), 0);
+  Use(m_point);
+  auto inside = [this]() {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    document::DrawLayerTop(m_ctx, *view.Page(), *view.CurrentLayer(), 99, 0);
+    const platform::RgbImage picture = Picture();
+    return picture.pixels[size_t(60) * size_t(picture.width) + 60];
+  };
+  const uint32_t filled = inside();
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY_CHECKED), 1);
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  const uint32_t outlined = inside();
+  EXPECT_NE(outlined, filled);
+  DragMark(m_point, MarkOf(2), {5, 0});
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  EXPECT_EQ(inside(), outlined);
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  EXPECT_EQ(inside(), filled);
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(document::WireframeSymbol(), Selected());
+  Use(m_idle);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
+  EXPECT_EQ(inside(), filled);
+  GetReshapeState().wireframe = 0;
 }
 
 TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {

@@ -127,6 +127,32 @@ TEST_F(RotationCentreTest, ACornerDragTurnsAboutTheMovedCentre) {
   app::TransformationHistory().clear();
 }
 
+// While a corner is dragged the turned box shows in XOR and nothing changes yet; Esc takes
+// the box away (the screen is as before, pixel for pixel) and records nothing.
+TEST_F(RotationCentreTest, ACornerDragShowsTheTurnedBoxAndEscTakesItAway) {
+  SelectRectangle({40, 40, 220, 160});
+  UseRotate();
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  testkit::PumpMessages();
+  const platform::RgbImage before = Picture();
+  const BoundsL bounds = First()->GetBounds();
+  const uint32_t steps = m_history.RecordCount();
+  Down(220, 40);
+  Move(210, 60);
+  Move(200, 90);
+  const platform::RgbImage during = Picture();
+  EXPECT_NE(during.pixels, before.pixels);
+  EXPECT_EQ(First()->GetBounds(), bounds);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  EXPECT_EQ(Picture().pixels, before.pixels);
+  Up(200, 90);
+  EXPECT_EQ(First()->GetBounds(), bounds);
+  EXPECT_EQ(m_history.RecordCount(), steps);
+  app::TransformationHistory().clear();
+}
+
 TEST_F(RotationCentreTest, TheHandlesOfATurnedRectangleLookAsTheirPicture) {
   document::CSymbol* symbol = SelectRectangle({90, 70, 230, 170});
   geometry::TransformRecord turn;

@@ -16,6 +16,7 @@
 #include "document/undohistory.h"
 #include "graphics/interiorfill.h"
 #include "platform/display.h"
+#include "platform/platform.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "textengine/hyphenation.h"
@@ -249,6 +250,34 @@ TEST_F(TextAttrDialogProgram, DropCapsAreOffWhileASymbolThatIsNoTextIsSelected) 
   foundation::SelectionStateContext().NotifyChange(nullptr);
   Settle();
   EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DROP_CAPS)));
+}
+
+TEST_F(TextAttrDialogProgram, ATypedLeadingTurnsDefaultOffAndDefaultShowsTheAutomaticLeading) {
+  CTextAttrDialog* dialog = Open(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_SPACING)));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(text::ParagraphAttrContext().leading, 0);
+  HWND automatic = dialog->Item(app::TEXTDLG_DEFAULT_LEADING);
+  EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), 1) << "opening leaves the leading automatic";
+  const int32_t shown = dialog->Leading().GetValue();
+  EXPECT_GT(shown, text::CharAttrContext().size) << "the automatic leading in the field";
+  // 14 points typed and committed.
+  HWND edit = dialog->Leading().EditWindow();
+  ASSERT_TRUE(edit);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+  testkit::TypeText("14");
+  Settle();
+  platform::ClockAdvance(1100);
+  Settle();
+  EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), 0);
+  Press(*dialog, app::TEXTDLG_APPLY);
+  EXPECT_NEAR(text::ParagraphAttrContext().leading, 14 * 25400 / 72, 2);
+  // Default again: the field shows the automatic leading and Apply makes it automatic.
+  SendMessage(automatic, BM_SETCHECK, 1, 0);
+  Press(*dialog, app::TEXTDLG_DEFAULT_LEADING);
+  EXPECT_EQ(dialog->Leading().GetValue(), shown);
+  Press(*dialog, app::TEXTDLG_APPLY);
+  EXPECT_EQ(text::ParagraphAttrContext().leading, 0);
 }
 
 TEST_F(TextAttrDialogProgram, EachPagesUnitSelectorChangesTheUnitOfItsFields) {

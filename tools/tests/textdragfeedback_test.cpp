@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/units.h"
+#include "framework/toolcontexts.h"
 
 namespace tools {
 namespace {
@@ -87,6 +88,20 @@ TEST(TextDragFeedback, DistancesDownMovesAndTheSamePoint) {
   EXPECT_EQ(points.rect.left, 1000);
   EXPECT_EQ(points.rect.right, 1300);
   EXPECT_EQ(points.rect.bottom, 1200);
+}
+
+// Each handled move publishes the tracked point and the feedback rectangle; the same point
+// again publishes nothing new.
+TEST(TextDragFeedback, AMovePublishesTheTrackedPosition) {
+  CTextDragContext move;
+  move.mode = TEXTFEEDBACK_MOVE;
+  move.firstCorner = {0, 0};
+  move.secondCorner = {40, 30};
+  BeginTextDragFeedback({10, 10}, {10, 10, 50, 40});
+  ASSERT_TRUE(UpdateTextDragFeedback(move, {25, 35}, nullptr));
+  EXPECT_EQ(framework::PositionContext().point, (geometry::PointL{25, 35}));
+  EXPECT_EQ(framework::PositionContext().rect, (geometry::BoundsL{25, 35, 65, 65}));
+  EXPECT_FALSE(UpdateTextDragFeedback(move, {25, 35}, nullptr));
 }
 
 }  // namespace

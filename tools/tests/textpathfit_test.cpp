@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/editcommands.h"
+#include "app/textribbon.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/textsymbol.h"
@@ -131,6 +132,19 @@ TEST_F(TextPathFitProgram, TextToPathLaysTheTextAlongThePathAsOneUndoStep) {
   EXPECT_FALSE(text::AsTextBlock(document::GetSymbolTextBlock(textSymbol))->IsPathText());
   Command(app::EDIT_REDO);
   EXPECT_TRUE(text::AsTextBlock(document::GetSymbolTextBlock(textSymbol))->IsPathText());
+}
+
+// The text ribbon shows the Path Fit panel while the tool fits a text, and its font panel
+// again as soon as another tool takes over.
+TEST_F(TextPathFitProgram, TheTextRibbonsPanelFollowsTheTool) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_TRUE(ribbon->IsShown());
+  EXPECT_TRUE(ribbon->PathPanelShown());
+  framework::GetActiveToolView()->RestoreDefaultTool();
+  EXPECT_FALSE(IsTextPathToolCurrent());
+  EXPECT_FALSE(ribbon->PathPanelShown());
 }
 
 TEST_F(TextPathFitProgram, ThreeTabReleasesReturnToTheFirstJustification) {

@@ -27,6 +27,8 @@ class TextRibbonProgram : public testing::RunningProgram {
   void SetUp() override {
     // The attributes are the program's for the whole run: each test starts from the start's.
     text::ResetTextAttributeContexts();
+    // So are the faces recalled: none.
+    text::FontRecallList().Clear();
     RunningProgram::SetUp();
     if (HasFatalFailure()) return;
     // The text tool: its ribbon shows.

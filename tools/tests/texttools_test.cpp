@@ -173,6 +173,36 @@ TEST_F(TextToolsProgram, LeavingTheEditGivesSelectAllItsHintAgain) {
   EXPECT_EQ(HIWORD(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL)), kSelectAllHint);
 }
 
+// An existing text typed into is one Typing step once the edit ends: Undo brings the text
+// back as the edit found it, Redo as typed. Clicking into it without typing records nothing.
+TEST_F(TextToolsProgram, TypingIntoAnExistingTextIsOneStepAfterTheEdit) {
+  StartTyping();
+  Type("ab");
+  Leave();
+  ASSERT_EQ(Layer().GetCount(), 1);
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  const geometry::BoundsL box = view->WorldToDevice(Layer().GetHeadPosition()->data->GetBounds());
+  const size_t steps = History().Records().size();
+  StartTyping((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Leave();
+  EXPECT_EQ(History().Records().size(), steps);
+  StartTyping((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  testkit::KeyPress(VK_END);
+  Type("cd");
+  Leave();
+  ASSERT_EQ(Layer().GetCount(), 1);
+  EXPECT_EQ(EditedText(), "abcd");
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_TYPING);
+  Command(app::EDIT_UNDO);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  EXPECT_EQ(EditedText(), "ab");
+  Command(app::EDIT_REDO);
+  EXPECT_EQ(EditedText(), "abcd");
+  // The step before it is the text's addition.
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_ADD);
+}
+
 TEST_F(TextToolsProgram, AnEditedTextEmptiedByTypingGoesInOneDeleteStep) {
   StartTyping();
   Type("ab");
@@ -245,6 +275,36 @@ TEST_F(TextContainerProgram, ThePathAndShapeTextButtonsTypeAlongAndInsideTheSele
     Command(app::EDIT_SELECT_ALL);
     Command(app::EDIT_DELETE);
   }
+}
+
+// While text is typed inside a shape the shape's outline shows inverted over the picture; it
+// goes with the edit.
+TEST_F(TextContainerProgram, TheShapesOutlineShowsInvertedWhileTheEditRuns) {
+  AddSelectedPath({{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000},
+                   {50000, 50000}});
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  ASSERT_NE(view, nullptr);
+  // A few pixels down the left edge, a quarter down (away from the caret and the marks).
+  const geometry::BoundsL at = view->WorldToDevice(geometry::BoundsL{50000, 75000, 50000, 75000});
+  POINT p{int16_t(at.left), int16_t(at.top)};
+  ClientToScreen(view->m_hWnd, &p);
+  const RECT around{int16_t(p.x), int16_t(p.y - 3), int16_t(p.x + 1), int16_t(p.y + 4)};
+  InvalidateRect(view->m_hWnd, nullptr, FALSE);
+  Settle();
+  const platform::RgbImage before = testkit::ScreenArea(around);
+  Command(13);
+  ASSERT_NE(static_cast<CTextTool*>(framework::GetCurrentTool())->Editor(), nullptr);
+  Settle();
+  const platform::RgbImage editing = testkit::ScreenArea(around);
+  EXPECT_NE(editing.pixels, before.pixels);
+  // A repaint of the view draws it once again, not twice.
+  InvalidateRect(view->m_hWnd, nullptr, FALSE);
+  Settle();
+  EXPECT_EQ(testkit::ScreenArea(around).pixels, editing.pixels);
+  testkit::KeyPress(VK_ESCAPE);
+  app::PumpThroughTheProgram();
+  Settle();
+  EXPECT_EQ(testkit::ScreenArea(around).pixels, before.pixels);
 }
 
 TEST_F(TextContainerProgram, WithoutASelectedShapeThePathAndShapeTextToolsAreUnavailable) {

@@ -509,6 +509,39 @@ TEST_F(PrintMultipleTest, EveryChosenFileIsAJobOfItsOwnPrintedInOrder) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// Options > Find: the files picked among those found print, and the dialog stays open.
+TEST_F(PrintMultipleTest, FilesPickedThroughFindPrintAndTheDialogStaysOpen) {
+  SetPrinter("LPT1:");
+  std::filesystem::create_directories(testkit::DriveC("ART/MORE"));
+  for (const char* name : {"A.IK4", "MORE\\B.IK4"}) WriteDrawing(name);
+  bool stayedOpen = false;
+  bool printEnabled = false;
+  CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); },
+                   [&](HWND dialog) {
+                     app::CModalLook find([] { return FindWindow(nullptr, "Find File"); },
+                                          [&](HWND window) {
+                                            SetDlgItemText(window, dialogs::FIND_PATTERN, "*.ik4");
+                                            SetDlgItemText(window, dialogs::FIND_PATH, "c:\\art");
+                                            Click(window, dialogs::FIND_SEARCH);
+                                            testkit::PumpMessages();
+                                            HWND list = GetDlgItem(window, dialogs::FIND_FOUND);
+                                            SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1));
+                                            SendMessage(window, WM_COMMAND, dialogs::FIND_FOUND,
+                                                        MAKELONG(list, LBN_SELCHANGE));
+                                            printEnabled = IsWindowEnabled(GetDlgItem(window, IDOK));
+                                            Click(window, IDOK);
+                                          });
+                     SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_FIND, 0);
+                     stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+                     Click(dialog, IDCANCEL);
+                   });
+  SendMessage(main, WM_COMMAND, kPrintMultipleCommand, 0);
+  ASSERT_TRUE(modal.Looked());
+  EXPECT_TRUE(printEnabled);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(PendingFiles(), (std::vector<std::string>{"C:\\ART\\A.IK4", "C:\\ART\\MORE\\B.IK4"}));
+}
+
 TEST_F(PrintMultipleTest, WithoutAConnectionOneMessageAndNothingQueued) {
   SetPrinter("None");
   for (const char* name : {"A.IK4", "B.IK4"}) WriteDrawing(name);

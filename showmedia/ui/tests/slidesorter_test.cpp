@@ -748,11 +748,17 @@ TEST_F(SorterRibbonTest, TheDirectionPopupSetsTheMarkedSlidesDirection) {
   HWND popup = 0;
   char first[32] = {};
   size_t buttons = 0;
+  std::string shot = "not taken";
   // Wipe (3) takes Up, Down, Left and Right: Right (35) is direction 4.
   app::test::Steps().steps = {[&](HWND dialog) {
     popup = dialog;
     for (uint16_t id = 32; id <= 51; ++id) buttons += GetDlgItem(dialog, id) ? 1 : 0;
     GetWindowText(GetDlgItem(dialog, 32), first, sizeof first);
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    shot = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                         std::string(INKSTRA_TEST_DATA) + "/showmedia/directionpopup.png");
     SendMessage(dialog, WM_COMMAND, 35, MAKELPARAM(GetDlgItem(dialog, 35), BN_CLICKED));
   }};
   const int16_t before = History()->Steps();
@@ -761,6 +767,7 @@ TEST_F(SorterRibbonTest, TheDirectionPopupSetsTheMarkedSlidesDirection) {
   EXPECT_FALSE(IsWindow(popup));
   EXPECT_EQ(buttons, 4u);
   EXPECT_STREQ(first, "Up");
+  EXPECT_EQ(shot, "");
   for (int16_t i = 0; i < 3; ++i)
     EXPECT_EQ(show->slides.PageSlide(i)->transition.GetDirectionBits(), i < 2 ? 1024 : 512) << i;
   EXPECT_EQ(History()->Steps(), before + 1);
