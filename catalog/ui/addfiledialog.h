@@ -138,6 +138,7 @@ class CAddFileDialog : public CCatalogMediaFileDialog {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnFilesChanged() override { UpdateAddButtons(); }
 
  private:
   void AddWithDescriptions();

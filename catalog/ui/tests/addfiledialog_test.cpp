@@ -282,5 +282,24 @@ TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) 
   EXPECT_TRUE(Steps().messages.empty());
 }
 
+TEST_F(AddFileDialogProgram, TheFileMenusDeleteRemovesTheSelectedFile) {
+  std::vector<std::string> before, after;
+  bool addOff = false;
+  Steps().steps = {[&](HWND dialog) {
+                     BrowseAndSelect(dialog, {"b.bmp"});
+                     before = ListTexts(dialog, dialogs::FILEDLG_FILES);
+                     SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_DELETE, 0);
+                     after = ListTexts(dialog, dialogs::FILEDLG_FILES);
+                     addOff = !Enabled(dialog, ADDFILE_ADD) && !Enabled(dialog, ADDFILE_QUICK_ADD);
+                   },
+                   [&](HWND dialog) { Press(dialog, IDOK); }};
+  WindowCommand(CATCMD_ADD_FILE);
+  EXPECT_TRUE(Steps().steps.empty());
+  EXPECT_EQ(before, (std::vector<std::string>{"a.wmf", "b.bmp", "c.tif"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"a.wmf", "c.tif"}));
+  EXPECT_EQ(foundation::FileExists("C:\\ART\\NEW\\B.BMP"), 0);
+  EXPECT_TRUE(addOff);
+}
+
 }  // namespace
 }  // namespace catalog
