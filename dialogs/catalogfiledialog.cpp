@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "dialogs/filebrowse.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
@@ -157,6 +158,12 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
       SetNameFieldText(dialog, FILEDLG_NAME, text);
       return 1;
     }
+    case FILEDLG_COPY:
+    case FILEDLG_DELETE:
+    case FILEDLG_RENAME:
+      if (code != framework::EVT_EXECUTE) break;
+      RunFileOperation(id);
+      return 1;
     case FILEDLG_TYPES: {
       // The filter changes once the choice is made, not while the dropped list is browsed.
       const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -170,9 +177,32 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
   return CQmModalDialog::DispatchEvent(id, code, control, target);
 }
 
-void CCatalogFileDialog::CFileMenuButton::PreparePopup(HMENU popup) {
-  for (UINT id : {UINT(FILEDLG_COPY), UINT(FILEDLG_DELETE), UINT(FILEDLG_RENAME)})
-    EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
+void CCatalogFileDialog::CFileMenuButton::PreparePopup(HMENU) {}
+
+std::string CCatalogFileDialog::ChosenSourceName() const {
+  if (GetDlgItem(m_hWnd, FILEDLG_NAME)) return FieldText();
+  // The file list's first selected entry, else the filter.
+  const HWND files = GetDlgItem(m_hWnd, FILEDLG_FILES);
+  int16_t first = -1;
+  char text[kNormalizedPathMax + 1] = {};
+  if (SendMessage(files, LB_GETSELITEMS, 1, LPARAM(&first)) == 1 && first >= 0 &&
+      SendMessage(files, LB_GETTEXTLEN, WPARAM(first), 0) < LRESULT(sizeof text) &&
+      SendMessage(files, LB_GETTEXT, WPARAM(first), LPARAM(text)) > 0)
+    return text;
+  return m_filter;
+}
+
+void CCatalogFileDialog::RunFileOperation(uint16_t command) {
+  CCopyFileDialog copy;
+  CDeleteFileDialog remove;
+  CRenameFileDialog rename;
+  CFileBrowseDialog& dialog = command == FILEDLG_COPY     ? static_cast<CFileBrowseDialog&>(copy)
+                              : command == FILEDLG_DELETE ? static_cast<CFileBrowseDialog&>(remove)
+                                                          : static_cast<CFileBrowseDialog&>(rename);
+  // Run over the main window as the catalog's other dialogs are.
+  (void)dialog.Run(0, CurrentDirectoryText(), ChosenSourceName());
+  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  OnFilesChanged();
 }
 
 int16_t CCatalogFileDialog::CheckBeforeOk() {

@@ -53,6 +53,8 @@ class CCatalogFileDialog : public CQmModalDialog {
   void ApplySelectedType();
   // The drive space, directories and files of the current directory.
   void RefreshLists();
+  // After Copy, Delete or Rename refilled the file list. Nothing by default.
+  virtual void OnFilesChanged() {}
   std::string FieldText() const;
 
   std::string m_path;
@@ -63,7 +65,7 @@ class CCatalogFileDialog : public CQmModalDialog {
    public:
     int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
   };
-  // Copy, Delete and Rename have no catalog form: only Find is offered.
+  // The file menu: Copy, Delete and Rename run the file dialogs' own; Find is the subclass's.
   class CFileMenuButton : public CPopupMenuButton {
    public:
     explicit CFileMenuButton(uint16_t menuId) : CPopupMenuButton(menuId, POPUP_BELOW) {}
@@ -71,6 +73,10 @@ class CCatalogFileDialog : public CQmModalDialog {
   };
   void EnterDirectory(const std::string& directory);
   void RememberDirectory();
+  // Copy, Delete or Rename of the chosen file (the name field's, else the first selected
+  // file, else the filter); the file list is filled again afterwards.
+  void RunFileOperation(uint16_t command);
+  std::string ChosenSourceName() const;
 
   int16_t m_mode;
   CMember m_member;

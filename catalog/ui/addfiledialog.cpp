@@ -6,10 +6,10 @@
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogwindow.h"
-#include "catalog/ui/findfiledialog.h"
 #include "catalog/ui/searchdialog.h"
 #include "dialoglib/statictext.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
 
@@ -369,9 +369,10 @@ void CAddFileDialog::FindFiles() {
   const size_t semicolon = m_filter.find(';');
   const std::string pattern =
       semicolon != std::string::npos ? m_filter.substr(0, semicolon) : m_filter.substr(0, kFindPatternLimit);
-  CCatalogFindFileDialog find(CurrentDirectoryText(), pattern);
-  if (find.Run() != IDOK) return;
-  std::vector<std::string>& found = find.Chosen();
+  dialogs::CFileListDialog find(FINDDLG_TEMPLATE, true);
+  // Run over the main window as the catalog's other dialogs are.
+  if (!find.Run(0, CurrentDirectoryText(), pattern)) return;
+  std::vector<std::string> found = find.ChosenFiles();
   // Only files the catalog has a type for (not the all-files entry) can be added.
   found.erase(std::remove_if(found.begin(), found.end(),
                              [](const std::string& path) {

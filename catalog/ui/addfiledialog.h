@@ -39,6 +39,8 @@ enum : uint16_t {
   ADDSEL_FILE_NAME = 11,
   ADDSEL_PROGRESS = 12,
   ADDSEL_SUBJECTS = 13,
+  // Find File of the file menu: the program's find-file dialog over this template.
+  FINDDLG_TEMPLATE = 1010,
 };
 
 // The entries of a file-type list: the media type's "all" entry (type 0 without a media
@@ -136,6 +138,7 @@ class CAddFileDialog : public CCatalogMediaFileDialog {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnFilesChanged() override { UpdateAddButtons(); }
 
  private:
   void AddWithDescriptions();

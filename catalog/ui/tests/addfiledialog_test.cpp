@@ -11,7 +11,7 @@
 
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/descriptiondialog.h"
-#include "catalog/ui/findfiledialog.h"
+#include "dialogs/filelist.h"
 #include "catalog/ui/tests/catalogprogram.h"
 #include "dialoglib/statictext.h"
 #include "dialogs/filedialogbase.h"
@@ -227,13 +227,16 @@ TEST_F(AddFileDialogProgram, FindFileDropsFilesWithoutACatalogType) {
     bool addSelectedOpened = false;
     Steps().steps = {[&](HWND dialog) { SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_FIND, 0); },
                      [&](HWND dialog) {
-                       SetDlgItemText(dialog, FINDDLG_PATTERN, c.pattern);
-                       SetDlgItemText(dialog, FINDDLG_PATH, "c:\\art\\new");
-                       Press(dialog, FINDDLG_SEARCH);
-                       found = ListTexts(dialog, FINDDLG_FOUND);
+                       SetDlgItemText(dialog, dialogs::FIND_PATTERN, c.pattern);
+                       SetDlgItemText(dialog, dialogs::FIND_PATH, "c:\\art\\new");
+                       Press(dialog, dialogs::FIND_SEARCH);
+                       // The search runs one directory per message round.
+                       for (int i = 0; i < 200 && !IsWindowEnabled(GetDlgItem(dialog, dialogs::FIND_SEARCH)); ++i)
+                         testkit::PumpMessages();
+                       found = ListTexts(dialog, dialogs::FIND_FOUND);
                        if (c.added.empty()) compared = Compare(dialog, "findfile.png");
-                       SendDlgItemMessage(dialog, FINDDLG_FOUND, LB_SETSEL, TRUE, MAKELPARAM(-1, 0));
-                       Notify(dialog, FINDDLG_FOUND, LBN_SELCHANGE);
+                       SendDlgItemMessage(dialog, dialogs::FIND_FOUND, LB_SETSEL, TRUE, MAKELPARAM(-1, 0));
+                       Notify(dialog, dialogs::FIND_FOUND, LBN_SELCHANGE);
                        Press(dialog, IDOK);
                      },
                      [&](HWND dialog) {
@@ -248,8 +251,8 @@ TEST_F(AddFileDialogProgram, FindFileDropsFilesWithoutACatalogType) {
     Steps().steps.clear();
   }
   EXPECT_EQ(compared, "");
-  EXPECT_EQ(uitest::Shown(), (std::vector<std::string>{"Search completed.  1 file(s) found.",
-                                                       "Search completed.  4 file(s) found."}));
+  EXPECT_EQ(Steps().messages, (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                                        "Search completed.  4 file(s) found."}));
 }
 
 TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) {
@@ -277,6 +280,25 @@ TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) 
   EXPECT_EQ(after, (std::vector<std::string>{"c:\\art", "0"}));
   // Nothing was reported about the drive.
   EXPECT_TRUE(Steps().messages.empty());
+}
+
+TEST_F(AddFileDialogProgram, TheFileMenusDeleteRemovesTheSelectedFile) {
+  std::vector<std::string> before, after;
+  bool addOff = false;
+  Steps().steps = {[&](HWND dialog) {
+                     BrowseAndSelect(dialog, {"b.bmp"});
+                     before = ListTexts(dialog, dialogs::FILEDLG_FILES);
+                     SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_DELETE, 0);
+                     after = ListTexts(dialog, dialogs::FILEDLG_FILES);
+                     addOff = !Enabled(dialog, ADDFILE_ADD) && !Enabled(dialog, ADDFILE_QUICK_ADD);
+                   },
+                   [&](HWND dialog) { Press(dialog, IDOK); }};
+  WindowCommand(CATCMD_ADD_FILE);
+  EXPECT_TRUE(Steps().steps.empty());
+  EXPECT_EQ(before, (std::vector<std::string>{"a.wmf", "b.bmp", "c.tif"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"a.wmf", "c.tif"}));
+  EXPECT_EQ(foundation::FileExists("C:\\ART\\NEW\\B.BMP"), 0);
+  EXPECT_TRUE(addOff);
 }
 
 }  // namespace
