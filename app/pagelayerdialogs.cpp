@@ -631,27 +631,9 @@ int16_t CPageLayerBar::OnEvent(uint16_t id, uint16_t code) {
   }
 }
 
-namespace {
-framework::CEventTarget* g_sorterRibbonHandler = nullptr;
-}  // namespace
-
-void SetSorterRibbonHandler(framework::CEventTarget* handler) {
-  g_sorterRibbonHandler = handler;
-}
-
-framework::CEventTarget* GetSorterRibbonHandler() {
-  return g_sorterRibbonHandler;
-}
-
-int16_t CPageManagerRibbon::SorterForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                                         framework::CEventRouter* sender) {
-  return g_sorterRibbonHandler ? g_sorterRibbonHandler->HandleEvent(id, code, control, sender) : 0;
-}
-
 CPageManagerRibbon::CPageManagerRibbon()
     : CRibbonBody(RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0) {
   AddMember(kShowPrefsButton, &m_showPrefs, false);
-  for (uint16_t id : kSorterRibbonControls) AddMember(id, &m_sorterCommands, false);
 }
 
 int16_t CPageManagerRibbon::OnInitDialog(HWND focus) {
@@ -659,7 +641,13 @@ int16_t CPageManagerRibbon::OnInitDialog(HWND focus) {
   (void)m_pageBar.Create(*this);
   (void)m_layerBar.Create(*this);
   dialogs::RelayoutWindow(m_hWnd);
+  (void)m_sorterRibbon.OpenRibbon();
   return result;
+}
+
+void CPageManagerRibbon::LeaveRibbonArea() {
+  m_sorterRibbon.CloseRibbon();
+  CRibbonBody::LeaveRibbonArea();
 }
 
 // --- The host and the commands -----------------------------------------------------------

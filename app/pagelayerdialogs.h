@@ -12,6 +12,7 @@
 
 #include "app/ribbons.h"
 #include "app/showprefscommand.h"
+#include "app/slidesorterribbon.h"
 #include "dialogs/controlmembers.h"
 #include "dialogs/qmdialog.h"
 #include "document/pagelayers.h"
@@ -206,19 +207,14 @@ class CPageLayerBar : public dialogs::CQmDialog {
   bool m_layers;
 };
 
-// The Page Manager ribbon: its page navigation buttons, the page bar and the layer bar.
-// The slide sorter's controls of the Page Manager ribbon (every control besides the page
-// bars and Show Preferences) reach the handler the slide show installs; without one they do
-// nothing and show disabled.
-void SetSorterRibbonHandler(framework::CEventTarget* handler);
-framework::CEventTarget* GetSorterRibbonHandler();
-inline constexpr uint16_t kSorterRibbonControls[] = {19, 21, 22, 23, 25, 26, 27, 28,
-                                                     29, 30, 31, 32, 37, 46};
-
+// The Page Manager ribbon: its page navigation buttons, the page bar and the layer bar; while
+// it shows the slide sorter, the slide sorter ribbon shows under it.
 class CPageManagerRibbon : public CRibbonBody {
  public:
   CPageManagerRibbon();
   int16_t OnInitDialog(HWND focus) override;
+  void LeaveRibbonArea() override;
+  CSlideSorterRibbon& SorterRibbon() { return m_sorterRibbon; }
   CPageLayerBar& PageBar() { return m_pageBar; }
   CPageLayerBar& LayerBar() { return m_layerBar; }
 
@@ -226,10 +222,7 @@ class CPageManagerRibbon : public CRibbonBody {
   CPageLayerBar m_pageBar{kPageBarTemplate, PAGEMGR_PAGE_BAR, false};
   CPageLayerBar m_layerBar{kLayerBarTemplate, PAGEMGR_LAYER_BAR, true};
   CShowPrefsCommand m_showPrefs;
-  struct SorterForwarder : framework::CEventTarget {
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override;
-  } m_sorterCommands;
+  CSlideSorterRibbon m_sorterRibbon{0};
 };
 
 // The host through which the page and layer operations reach the document windows.

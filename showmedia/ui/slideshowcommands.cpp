@@ -10,9 +10,11 @@
 #include "app/drawview.h"
 #include "app/mainframe.h"
 #include "app/pagelayerdialogs.h"
+#include "app/slidesorterribbon.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/qmwnd.h"
+#include "dialogs/valuepopup.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/units.h"
@@ -36,6 +38,26 @@ std::map<HWND, std::unique_ptr<SlideSorter>>& Sorters() {
 }
 
 CSorterRibbon* g_ribbon = nullptr;
+// Set while the ribbon's controls are being set to the marked slides' values, so that the
+// notifications of that setting edit nothing.
+bool g_showingValues = false;
+
+constexpr UINT kSpinnerSetMin = WM_USER + 706;
+constexpr UINT kSpinnerSetMax = WM_USER + 708;
+constexpr UINT kSpinnerGetValue = WM_USER + 709;
+constexpr UINT kSpinnerSetValue = WM_USER + 710;
+constexpr uint16_t kFirstDirectionButton = 32;
+constexpr uint16_t kLastDirectionButton = 51;
+
+HWND SorterRibbonWindow() {
+  app::CSlideSorterRibbon* ribbon = app::GetSlideSorterRibbon();
+  return ribbon && ribbon->m_hWnd && IsWindow(ribbon->m_hWnd) ? ribbon->m_hWnd : HWND(0);
+}
+
+HWND SorterRibbonControl(uint16_t id) {
+  HWND ribbon = SorterRibbonWindow();
+  return ribbon ? GetDlgItem(ribbon, id) : HWND(0);
+}
 
 class CSlideShowCommand : public framework::CEventTarget {
  public:
@@ -138,6 +160,7 @@ int16_t EditMarked(const std::function<void(CShowSlide&)>& edit) {
       0);
   if (history) (void)history->EndUndoGroup();
   RedrawShow();
+  if (g_ribbon) MergeSelectedTransitions(show->slides.MarkedString(0), true, false, *show, *g_ribbon);
   return 1;
 }
 
@@ -152,6 +175,77 @@ EditorShow g_editorShow;
 }  // namespace
 
 // --- The ribbon --------------------------------------------------------------------------------
+
+void ShowRibbonTransition(const CTransitionProps& package) {
+  HWND ribbon = SorterRibbonWindow();
+  if (!ribbon) return;
+  g_showingValues = true;
+  const int16_t effect = package.GetEffect();
+  HWND effects = GetDlgItem(ribbon, SORTER_EFFECT);
+  LRESULT chosen = -1;
+  const LRESULT count = effects ? SendMessage(effects, CB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT i = 0; i < count; ++i)
+    if (SendMessage(effects, CB_GETITEMDATA, WPARAM(i), 0) == effect) chosen = i;
+  if (effects) SendMessage(effects, CB_SETCURSEL, WPARAM(chosen), 0);
+  if (HWND speed = GetDlgItem(ribbon, SORTER_SPEED)) {
+    const int16_t bits = int16_t(package.GetSpeedBits());
+    SendMessage(speed, CB_SETCURSEL, bits == kMixedValue ? WPARAM(-1) : WPARAM(SpeedChoice(uint16_t(bits)) - 1), 0);
+    EnableWindow(speed, effect != 8);
+  }
+  // The direction's name on the button; none for a mixed direction or an effect without one.
+  if (HWND direction = GetDlgItem(ribbon, SORTER_DIRECTIONS)) {
+    const int16_t bits = int16_t(package.GetDirectionBits());
+    const int16_t which = bits == kMixedValue || effect == kMixedValue ? -1 : ValidDirection(effect, int16_t(bits / 256));
+    const std::string name =
+        which > 0 ? foundation::LoadProgramString(uint16_t(STR_DIRECTION_FIRST + which - 1), "") : std::string();
+    SetWindowText(direction, name.empty() ? "Direction..." : name.c_str());
+    EnableWindow(direction, DirectionGroup(effect) >= 0);
+  }
+  const int16_t advance = package.GetAdvance();
+  const bool manual = advance == -1 || advance == kMixedAdvance || advance == kMixedValue;
+  CheckDlgButton(ribbon, SORTER_MANUAL, manual ? 1 : 0);
+  CheckDlgButton(ribbon, SORTER_TIMED, manual ? 0 : 1);
+  if (HWND spinner = GetDlgItem(ribbon, SORTER_DURATION)) {
+    if (!manual) SendMessage(spinner, kSpinnerSetValue, WPARAM(std::clamp<int16_t>(advance, 0, 900)), 0);
+    EnableWindow(spinner, manual ? FALSE : TRUE);
+  }
+  g_showingValues = false;
+}
+
+namespace {
+
+// The ribbon's lists filled and the marked slides' values shown each time it is made.
+void SorterRibbonOpened(HWND ribbon) {
+  g_showingValues = true;
+  if (HWND effects = GetDlgItem(ribbon, SORTER_EFFECT)) {
+    SendMessage(effects, CB_RESETCONTENT, 0, 0);
+    for (int16_t e = 1; e <= kEffectCount; ++e) {
+      const std::string name = foundation::LoadProgramString(uint16_t(STR_EFFECT_FIRST + e - 1), "");
+      const LRESULT at = SendMessage(effects, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+      SendMessage(effects, CB_SETITEMDATA, WPARAM(at), LPARAM(e));
+    }
+  }
+  if (HWND speed = GetDlgItem(ribbon, SORTER_SPEED)) {
+    SendMessage(speed, CB_RESETCONTENT, 0, 0);
+    for (uint16_t i = 0; i < 5; ++i) {
+      const std::string name = foundation::LoadProgramString(uint16_t(STR_SPEED_FIRST + i), "");
+      SendMessage(speed, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+    }
+  }
+  if (HWND spinner = GetDlgItem(ribbon, SORTER_DURATION)) {
+    SendMessage(spinner, kSpinnerSetMin, 0, 0);
+    SendMessage(spinner, kSpinnerSetMax, 0, 900);
+  }
+  g_showingValues = false;
+  CShowDocument* show = ActiveShow();
+  if (g_ribbon && show) {
+    MergeSelectedTransitions(show->slides.MarkedString(0), true, false, *show, *g_ribbon);
+  } else if (g_ribbon) {
+    ShowRibbonTransition(g_ribbon->Current());
+  }
+}
+
+}  // namespace
 
 CSorterRibbon::CSorterRibbon() {
   g_ribbon = this;
@@ -182,7 +276,20 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
   const HWND active = ActiveDocumentHwnd();
   if (!active && id != 1 && id != 2 && id != SORTER_DISKETTES && id != SORTER_PREFERENCES) return 0;
   CShowDocument* show = active ? ActiveShow() : nullptr;
+  // The ribbon's own setting of its controls edits nothing.
+  if (g_showingValues) return 0;
   switch (id) {
+    case IDOK:
+    case IDCANCEL: {
+      // Enter applies what a list shows as the focus leaves it; both give the view the focus.
+      if (code != EVT_EXECUTE) return 0;
+      ribbon.m_keyboardApply = id == IDOK;
+      if (app::CDrawView* view = app::GetActiveDrawView())
+        if (view->m_hWnd) SetFocus(view->m_hWnd);
+      ribbon.m_keyboardApply = false;
+      if (id == IDCANCEL) RedrawShow();
+      return 1;
+    }
     case SORTER_UNMARK_ALL:
     case SORTER_MARK_ALL:
       if (code != EVT_EXECUTE || !show) return 0;
@@ -222,7 +329,7 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
     case SORTER_SPEED: {
       if (!show || !(code == CBN_SELENDOK || (code == CBN_SELENDCANCEL && ribbon.m_keyboardApply)))
         return 0;
-      HWND list = GetDlgItem(GetParent(GetFocus()), id);
+      HWND list = SorterRibbonControl(id);
       const LRESULT at = list ? SendMessage(list, CB_GETCURSEL, 0, 0) : -1;
       if (at < 0) return 0;
       if (id == SORTER_EFFECT) {
@@ -232,21 +339,31 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       const uint16_t bits = EffectSpeedBits(int16_t(at + 1), false);
       return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kSpeed, bits); });
     }
-    case SORTER_DIRECTIONS:
+    case SORTER_DIRECTIONS: {
       // Effects without directions (Cut Through Black, Replace, Waterfall, X-ray) have no popup.
-      if (code != EVT_EXECUTE || !show || DirectionGroup(ribbon.m_current.GetEffect()) < 0) return 0;
-      return 1;
+      if (code != EVT_EXECUTE || !show) return 0;
+      const int16_t group = DirectionGroup(ribbon.m_current.GetEffect());
+      if (group < 0) return 0;
+      const uint16_t popupTemplate = uint16_t(kDirectionPopupFirst + group);
+      HWND button = SorterRibbonControl(SORTER_DIRECTIONS);
+      dialogs::CValuePopupDialog popup(popupTemplate, ribbon.m_current.GetDirectionBits());
+      const int16_t chosen =
+          popup.DoModal(popupTemplate, CWnd::FromHandle(button ? button : framework::GetMainWindow()), nullptr);
+      // Escape, or the popup closed otherwise, chooses nothing.
+      if (chosen < kFirstDirectionButton || chosen > kLastDirectionButton) return 1;
+      const uint16_t bits = uint16_t((chosen - 31) * 256);
+      return EditMarked(
+          [&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kDirection, bits); });
+    }
     case SORTER_MANUAL:
     case SORTER_TIMED:
     case SORTER_DURATION: {
       if (!show || (id == SORTER_DURATION ? code != EN_CHANGE : code != EVT_EXECUTE)) return 0;
-      HWND spinner = 0;
-      if (app::CPageManagerRibbon* pane = app::GetPageManagerRibbon())
-        if (pane->m_hWnd) spinner = GetDlgItem(pane->m_hWnd, SORTER_DURATION);
+      HWND spinner = SorterRibbonControl(SORTER_DURATION);
       int16_t seconds = -1;
       if (id != SORTER_MANUAL) {
-        // The spinner's value after it took what was typed (WM_USER + 709).
-        seconds = spinner ? int16_t(std::clamp<LRESULT>(SendMessage(spinner, WM_USER + 709, 0, 0), 0, 900)) : 0;
+        // The spinner's value after it took what was typed.
+        seconds = spinner ? int16_t(std::clamp<LRESULT>(SendMessage(spinner, kSpinnerGetValue, 0, 0), 0, 900)) : 0;
       }
       if (spinner && id != SORTER_DURATION) EnableWindow(spinner, id == SORTER_TIMED);
       return EditMarked(
@@ -372,6 +489,7 @@ void InstallSlideShowCommands() {
   g_ribbon = ribbon;
   g_command = command;
   app::SetSorterRibbonHandler(ribbon);
+  app::SetSorterRibbonOpened(&SorterRibbonOpened);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, command);
   app::CSlideSorterWindow::SetMessageHook(&SorterHook);
   app::CSlideSorterWindow::SetSorterCalls({&SorterSelection, &SorterPageChanged});
@@ -380,6 +498,7 @@ void InstallSlideShowCommands() {
 
 void RemoveSlideShowCommands() {
   app::SetSorterRibbonHandler(nullptr);
+  app::SetSorterRibbonOpened(nullptr);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, nullptr);
   app::CSlideSorterWindow::SetMessageHook(nullptr);
   app::CSlideSorterWindow::SetSorterCalls({});

@@ -70,6 +70,9 @@ class CSorterRibbon : public framework::CEventTarget {
 // 1 when handled.
 int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon);
 CSorterRibbon* GetSorterRibbon();
+// The slide sorter ribbon's controls show the package: the effect and speed lists, the
+// direction's name, the advance and its seconds; mixed values select nothing.
+void ShowRibbonTransition(const CTransitionProps& package);
 
 // The show window's slide table from the show's cells: the marked slides when two or more
 // are marked (the start then 0), else every slide. Each entry holds its slide index.

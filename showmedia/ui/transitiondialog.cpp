@@ -325,10 +325,11 @@ LRESULT CTransitionDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   return CQmModelessDialog::WindowProc(message, wParam, lParam);
 }
 
-void MergeSelectedTransitions(const std::string& selection, bool, bool dialog, CShowDocument& show,
-                              CSorterRibbon& ribbon) {
+void MergeSelectedTransitions(const std::string& selection, bool display, bool dialog,
+                              CShowDocument& show, CSorterRibbon& ribbon) {
   CTransitionProps merged = MergeTransitions(show.slides, selection, 0);
   CopyPackageValues(merged, ribbon.Current());
+  if (display) ShowRibbonTransition(ribbon.Current());
   if (dialog && ribbon.Dialog() && ribbon.Dialog()->IsOpen()) ribbon.Dialog()->ShowPackage(merged, &selection);
 }
 

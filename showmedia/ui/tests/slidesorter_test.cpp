@@ -9,6 +9,7 @@
 #include "app/pagelayerdialogs.h"
 #include "app/ribbons.h"
 #include "app/tests/modallook.h"
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "document/pagelayers.h"
 #include "document/undohistory.h"
@@ -53,8 +54,9 @@ class SlideSorterTest : public app::NewDrawingTest {
     show = sorter->Show();
     ASSERT_NE(show, nullptr);
     ASSERT_EQ(sorter->Cells().CountCells(), 6);
-    ribbon = app::GetPageManagerRibbon();
+    ribbon = app::GetSlideSorterRibbon();
     ASSERT_NE(ribbon, nullptr);
+    ASSERT_TRUE(ribbon->IsShown());
   }
   void TearDown() override {
     app::NewDrawingTest::TearDown();
@@ -99,7 +101,7 @@ class SlideSorterTest : public app::NewDrawingTest {
   HWND sorterWindow = 0;
   SlideSorter* sorter = nullptr;
   CShowDocument* show = nullptr;
-  app::CPageManagerRibbon* ribbon = nullptr;
+  app::CSlideSorterRibbon* ribbon = nullptr;
 };
 
 TEST_F(SlideSorterTest, ShowsThePagesAsSlides) {
@@ -376,7 +378,8 @@ TEST_F(SlideSorterTest, ViewSlideSorterShowsTheSlidesAndRunPlaysThemFullScreen) 
         loaded = v->LoadedSlide() != nullptr;
         PostMessage(window, WM_CLOSE, 0, 0);
       });
-  ribbon = app::GetPageManagerRibbon();
+  ribbon = app::GetSlideSorterRibbon();
+  ASSERT_TRUE(ribbon->IsShown());
   Press(SORTER_RUN);
   EXPECT_TRUE(look.Looked());
   EXPECT_EQ(slides, 6);
@@ -603,6 +606,172 @@ TEST_F(SlideSorterTest, AnObjectOfTheProgramsOwnClassPlaysOnlyWithAPlayVerb) {
   RegDeleteKey(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str());
   RevokeShowOleDocument();
   app::PumpThroughTheApplicationForTests();
+}
+
+}  // namespace
+}  // namespace showmedia
+
+namespace showmedia {
+namespace {
+
+// The slide sorter ribbon under the Page Manager ribbon: its lists and advance show the marked
+// slides' transition, and each control edits the marked slides in one undo step.
+class SorterRibbonTest : public SlideSorterTest {
+ protected:
+  void SetTransitions(std::initializer_list<std::pair<int16_t, int16_t>> effectAndAdvance) {
+    int16_t i = 0;
+    for (auto [effect, advance] : effectAndAdvance) {
+      CShowSlide& s = *show->slides.PageSlide(i++);
+      s.transition.SetEffect(effect);
+      s.transition.SetSpeedBits(16384);
+      s.transition.SetDirectionBits(512);
+      s.transition.SetAdvance(advance);
+      (void)s.transition.StoreToBoundList();
+    }
+  }
+  HWND Control(uint16_t id) const { return GetDlgItem(ribbon->m_hWnd, id); }
+  LRESULT Selected(uint16_t id) const { return SendMessage(Control(id), CB_GETCURSEL, 0, 0); }
+  void Choose(uint16_t id, LRESULT index) {
+    SendMessage(Control(id), CB_SETCURSEL, WPARAM(index), 0);
+    SendMessage(ribbon->m_hWnd, WM_COMMAND, id, MAKELPARAM(Control(id), CBN_SELENDOK));
+    app::PumpThroughTheApplicationForTests();
+  }
+  LRESULT IndexOfEffect(int16_t effect) const {
+    const LRESULT count = SendMessage(Control(SORTER_EFFECT), CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+      if (SendMessage(Control(SORTER_EFFECT), CB_GETITEMDATA, WPARAM(i), 0) == effect) return i;
+    return -1;
+  }
+};
+
+TEST_F(SorterRibbonTest, StandsUnderThePageManagerRibbonAndGoesWithIt) {
+  HWND pages = app::GetPageManagerRibbon()->m_hWnd;
+  RECT above, below;
+  GetWindowRect(pages, &above);
+  GetWindowRect(ribbon->m_hWnd, &below);
+  EXPECT_GE(below.top, above.bottom);
+  EXPECT_LE(below.top, above.bottom + 4);
+  EXPECT_EQ(below.left, above.left);
+  EXPECT_EQ(SendMessage(Control(SORTER_EFFECT), CB_GETCOUNT, 0, 0), kEffectCount);
+  EXPECT_EQ(SendMessage(Control(SORTER_SPEED), CB_GETCOUNT, 0, 0), 5);
+  Click(0);
+  RedrawWindow(ribbon->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(below),
+                                          std::string(INKSTRA_TEST_DATA) + "/showmedia/sorterribbon.png"),
+            "");
+  SendMessage(frame, WM_COMMAND, app::RIBBON_STYLE, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(IsWindow(ribbon->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(sorterWindow));
+  SendMessage(frame, WM_COMMAND, app::RIBBON_PAGE_MANAGER, 0);
+  app::PumpThroughTheApplicationForTests();
+  EXPECT_TRUE(ribbon->IsShown());
+}
+
+TEST_F(SorterRibbonTest, ShowsTheMarkedSlidesTransition) {
+  SetTransitions({{3, -1}, {3, 5}, {8, 5}, {11, 5}});
+  struct Case {
+    int16_t first, last;
+    int16_t effect;     // -1: nothing selected in the list
+    bool timed;
+    int32_t seconds;    // the spinner's value when timed
+    bool speedEnabled;
+    const char* direction;
+  };
+  const Case cases[] = {
+      {0, 0, 3, false, 0, true, "Down"},
+      {1, 1, 3, true, 5, true, "Down"},
+      {0, 1, 3, false, 0, true, "Down"},   // mixed advance: manual, the spinner off
+      {1, 2, -1, true, 5, true, "Direction..."},
+      {2, 2, 8, true, 5, false, "Direction..."},
+      {3, 3, 11, true, 5, true, "Down"},
+  };
+  for (const Case& c : cases) {
+    Click(c.first);
+    if (c.last != c.first) Click(c.last, MK_SHIFT);
+    SCOPED_TRACE(show->slides.MarkedString(0));
+    EXPECT_EQ(Selected(SORTER_EFFECT), c.effect < 0 ? -1 : IndexOfEffect(c.effect));
+    EXPECT_EQ(Selected(SORTER_SPEED), 1);  // 16384: Fast
+    EXPECT_EQ(IsWindowEnabled(Control(SORTER_SPEED)) != 0, c.speedEnabled);
+    EXPECT_EQ(IsDlgButtonChecked(ribbon->m_hWnd, SORTER_TIMED) != 0, c.timed);
+    EXPECT_EQ(IsDlgButtonChecked(ribbon->m_hWnd, SORTER_MANUAL) != 0, !c.timed);
+    EXPECT_EQ(IsWindowEnabled(Control(SORTER_DURATION)) != 0, c.timed);
+    if (c.timed) {
+      EXPECT_EQ(SendMessage(Control(SORTER_DURATION), WM_USER + 709, 0, 0), c.seconds);
+    }
+    char text[40] = {};
+    GetWindowText(Control(SORTER_DIRECTIONS), text, sizeof text);
+    EXPECT_STREQ(text, c.direction);
+  }
+}
+
+TEST_F(SorterRibbonTest, TheListsEditTheMarkedSlidesInOneUndoStep) {
+  SetTransitions({{3, -1}, {3, -1}, {3, -1}, {3, -1}, {3, -1}, {3, -1}});
+  const int16_t before = History()->Steps();
+  Click(1);
+  Click(3, MK_CONTROL);
+  Choose(SORTER_EFFECT, IndexOfEffect(9));
+  for (int16_t i = 0; i < 6; ++i)
+    EXPECT_EQ(show->slides.PageSlide(i)->transition.GetEffect(), i == 1 || i == 3 ? 9 : 3) << i;
+  EXPECT_EQ(History()->Steps(), before + 1);
+  Choose(SORTER_SPEED, 4);
+  EXPECT_EQ(show->slides.PageSlide(3)->transition.GetSpeedBits(), EffectSpeedBits(5, false));
+  EXPECT_EQ(History()->Steps(), before + 2);
+  ASSERT_TRUE(History()->Undo());
+  ASSERT_TRUE(History()->Undo());
+  EXPECT_EQ(show->slides.PageSlide(1)->transition.GetEffect(), 3);
+  EXPECT_EQ(show->slides.PageSlide(3)->transition.GetSpeedBits(), 16384);
+  // A list closed without a choice changes nothing.
+  SendMessage(ribbon->m_hWnd, WM_COMMAND, SORTER_EFFECT,
+              MAKELPARAM(Control(SORTER_EFFECT), CBN_SELENDCANCEL));
+  EXPECT_EQ(show->slides.PageSlide(1)->transition.GetEffect(), 3);
+}
+
+TEST_F(SorterRibbonTest, TimedAndManualSetTheAdvanceAndTheSpinner) {
+  Click(2);
+  SendMessage(Control(SORTER_DURATION), WM_USER + 710, 7, 0);
+  SendMessage(Control(SORTER_TIMED), BM_SETCHECK, 1, 0);
+  Press(SORTER_TIMED);
+  EXPECT_EQ(show->slides.PageSlide(2)->transition.GetAdvance(), 7);
+  EXPECT_TRUE(IsWindowEnabled(Control(SORTER_DURATION)));
+  SendMessage(Control(SORTER_MANUAL), BM_SETCHECK, 1, 0);
+  Press(SORTER_MANUAL);
+  EXPECT_EQ(show->slides.PageSlide(2)->transition.GetAdvance(), -1);
+  EXPECT_FALSE(IsWindowEnabled(Control(SORTER_DURATION)));
+}
+
+TEST_F(SorterRibbonTest, TheDirectionPopupSetsTheMarkedSlidesDirection) {
+  SetTransitions({{3, -1}, {3, -1}, {3, -1}});
+  Click(0);
+  Click(1, MK_SHIFT);
+  app::test::CModalSteps steps(frame);
+  HWND popup = 0;
+  char first[32] = {};
+  size_t buttons = 0;
+  // Wipe (3) takes Up, Down, Left and Right: Right (35) is direction 4.
+  app::test::Steps().steps = {[&](HWND dialog) {
+    popup = dialog;
+    for (uint16_t id = 32; id <= 51; ++id) buttons += GetDlgItem(dialog, id) ? 1 : 0;
+    GetWindowText(GetDlgItem(dialog, 32), first, sizeof first);
+    SendMessage(dialog, WM_COMMAND, 35, MAKELPARAM(GetDlgItem(dialog, 35), BN_CLICKED));
+  }};
+  const int16_t before = History()->Steps();
+  Press(SORTER_DIRECTIONS);
+  EXPECT_NE(popup, HWND(0));
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(buttons, 4u);
+  EXPECT_STREQ(first, "Up");
+  for (int16_t i = 0; i < 3; ++i)
+    EXPECT_EQ(show->slides.PageSlide(i)->transition.GetDirectionBits(), i < 2 ? 1024 : 512) << i;
+  EXPECT_EQ(History()->Steps(), before + 1);
+  char text[40] = {};
+  GetWindowText(Control(SORTER_DIRECTIONS), text, sizeof text);
+  EXPECT_STREQ(text, "Right");
+  // Escape chooses nothing.
+  app::test::Steps().steps = {[](HWND) {}};
+  Press(SORTER_DIRECTIONS);
+  EXPECT_EQ(show->slides.PageSlide(0)->transition.GetDirectionBits(), 1024);
+  EXPECT_EQ(History()->Steps(), before + 1);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The slide sorter ribbon: a strip of its own under the ribbon area, shown while the Page
+// Manager ribbon shows the document window's slide sorter. Its controls set the transitions
+// of the marked slides, mark and unmark them, print them and run or package the show; every
+// control reaches the handler the slide show installs (SetSorterRibbonHandler), and the
+// commands no control takes go to the main window.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+#include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
+
+namespace app {
+
+// The ribbon's template, its pane id and the main window's item it stands in.
+inline constexpr uint16_t kSorterRibbonTemplate = 242;
+inline constexpr uint16_t kSorterRibbonPane = 240;
+inline constexpr uint16_t kSorterRibbonArea = 5;
+
+enum : uint16_t {
+  SORTRIB_PRINT = 19,
+  SORTRIB_UNMARK_ALL = 21,
+  SORTRIB_MARK_ALL = 22,
+  SORTRIB_PAGE_SETUP = 23,
+  SORTRIB_TRANSITIONS = 25,
+  SORTRIB_EFFECT = 26,
+  SORTRIB_DIRECTIONS = 27,
+  SORTRIB_SPEED = 28,
+  SORTRIB_MANUAL = 29,
+  SORTRIB_TIMED = 30,
+  SORTRIB_DURATION = 31,
+  SORTRIB_STANDALONE = 32,
+  SORTRIB_RUN = 37,
+  SORTRIB_DISKETTES = 46,
+  SORTRIB_PREFERENCES = 47,
+};
+inline constexpr uint16_t kSorterRibbonControls[] = {
+    SORTRIB_PRINT,    SORTRIB_UNMARK_ALL, SORTRIB_MARK_ALL,   SORTRIB_PAGE_SETUP,
+    SORTRIB_TRANSITIONS, SORTRIB_EFFECT,  SORTRIB_DIRECTIONS, SORTRIB_SPEED,
+    SORTRIB_MANUAL,   SORTRIB_TIMED,      SORTRIB_DURATION,   SORTRIB_STANDALONE,
+    SORTRIB_RUN,      SORTRIB_DISKETTES,  SORTRIB_PREFERENCES};
+
+void SetSorterRibbonHandler(framework::CEventTarget* handler);
+framework::CEventTarget* GetSorterRibbonHandler();
+// Called with the ribbon's window each time it is made, to fill its lists and show the
+// marked slides' values.
+using SorterRibbonOpened = void (*)(HWND ribbon);
+void SetSorterRibbonOpened(SorterRibbonOpened opened);
+
+class CSlideSorterRibbon : public dialogs::CQmPaneDialog {
+ public:
+  // mode 3 asks for the long form of the show preferences.
+  explicit CSlideSorterRibbon(uint16_t mode);
+  ~CSlideSorterRibbon() override;
+
+  // The window made in its strip and shown (1), or already there (1); 0 when it cannot be made.
+  int16_t OpenRibbon();
+  // The window destroyed and the strip given back; nothing without one.
+  void CloseRibbon();
+  bool IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd); }
+  int16_t OnInitDialog(HWND focus) override;
+  uint16_t Mode() const { return m_words[1]; }
+
+ private:
+  struct HandlerForwarder : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
+  struct FrameForwarder : framework::CEventTarget {
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
+
+  HandlerForwarder m_handler;
+  FrameForwarder m_frame;
+  framework::EventMapEntry m_map[std::size(kSorterRibbonControls) + 4];
+  uint16_t m_words[3];
+};
+
+// The program's slide sorter ribbon, null before it is made.
+CSlideSorterRibbon* GetSlideSorterRibbon();
+
+}  // namespace app
