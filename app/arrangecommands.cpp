@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/preferencesdialog.h"
 #include "document/align.h"
+#include "document/compoundshape.h"
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -227,12 +230,72 @@ int16_t ConvertWarpedShapeSymbol(CSymbol* own, const document::CShape& shape) {
   return 1;
 }
 
+// The transforms a member's outline goes through, its own first and the outermost last.
+using TransformChain = std::vector<const geometry::TransformRecord*>;
+
+// A compound whose members are copies of the compound's members, each keeping its own
+// attributes, with its outline mapped through its own transform and every transform around
+// it (the envelopes among them), curves fitted to it again and no transform of its own. Null
+// when a member is not a shape symbol or memory runs out.
+document::CShape* ConvertWarpedCompound(const document::CCompoundShape& compound,
+                                        TransformChain& chain, int16_t depth) {
+  if (depth > 64) return nullptr;
+  std::unique_ptr<document::CCompoundShape> built =
+      foundation::TryNew<document::CCompoundShape>(compound.Closed());
+  if (!built) return nullptr;
+  for (auto pos = compound.Members().GetHeadPosition(); pos;
+       pos = document::SharedList<CSymbol>::Next(pos)) {
+    const CSymbol* member = pos->data.Get();
+    const document::CShape* shape = document::GetShapeOfShapeSymbol(member);
+    if (!shape) return nullptr;
+    chain.insert(chain.begin(), &member->GetTransform());
+    foundation::SharedRef<document::CShape> curves;
+    if (const document::CCompoundShape* inner = shape->AsCompound()) {
+      curves.Set(ConvertWarpedCompound(*inner, chain, int16_t(depth + 1)));
+    } else {
+      geometry::Path outline;
+      bool ok = shape->AppendToPath(outline, 1, 0, 1) && outline.count() != 0;
+      bool warped = false;
+      for (const geometry::TransformRecord* record : chain) {
+        ok = ok && geometry::TransformPathByRecord(outline, false, *record);
+        warped = warped || geometry::TransformHasExtras(*record);
+      }
+      if (ok && warped) ok = geometry::FitBeziersToPath(10, 800, outline);
+      if (ok) curves.Set(document::BuildCurveShape(outline));
+    }
+    chain.erase(chain.begin());
+    document::CShape* made = curves.Mutable();
+    if (!made) return nullptr;
+    foundation::SharedRef<CSymbol> copy(member->Copy());
+    CSymbol* own = copy.Mutable();
+    if (!own) return nullptr;
+    document::SetSymbolShape(own, made);
+    own->SetTransform(geometry::IdentityTransformRecord());
+    own->MarkModified();
+    if (!built->AppendMember(own)) return nullptr;
+  }
+  if (built->MemberCount() == 0) return nullptr;
+  return built.release();
+}
+
 // The shape symbol's shape as a path with the symbol's linear transform in it.
 int16_t ConvertShapeSymbol(CSelection& selection) {
   CSymbol* own = document::ReplaceCurrentSymbol(selection);
   const document::CShape* shape = document::GetShapeOfShapeSymbol(own);
   if (!shape) return 0;
-  if (geometry::TransformHasExtras(own->GetTransform()) && !shape->AsCompound()) {
+  if (geometry::TransformHasExtras(own->GetTransform()) && shape->AsCompound()) {
+    TransformChain chain{&own->GetTransform()};
+    foundation::SharedRef<document::CShape> curves(
+        ConvertWarpedCompound(*shape->AsCompound(), chain, 0));
+    document::CShape* built = curves.Mutable();
+    if (!built) return 0;
+    document::SetSymbolShape(own, built);
+    own->SetTransform(geometry::IdentityTransformRecord());
+    own->MarkModified();
+    selection.changed = 0;
+    return 1;
+  }
+  if (geometry::TransformHasExtras(own->GetTransform())) {
     if (!ConvertWarpedShapeSymbol(own, *shape)) return 0;
     selection.changed = 0;
     return 1;

@@ -44,6 +44,7 @@ void ApplyToSelectedText(const SelectedTextChange& change) {
           (void)text::SetSelectedTextAlignment(changed, symbol, change.verticalMode);
         if (change.hyphenation >= 0)
           (void)text::SetSelectedTextHyphenation(changed, symbol, change.hyphenation);
+        if (change.applyBackground) (void)text::ApplyBackgroundToSymbol(symbol, change.background);
         const_cast<document::CSymbol*>(symbol)->MarkModified();
         Repaint(*view, symbol);
         return 1;

@@ -14,6 +14,7 @@
 
 #include "framework/eventtarget.h"
 #include "graphics/fontrecord.h"
+#include "graphics/interiorfill.h"
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 #include "win/windows.h"
@@ -88,6 +89,9 @@ struct SelectedTextChange {
   textengine::ParagraphRecord paragraph;
   int16_t verticalMode = -1;
   int16_t hyphenation = -1;
+  // The background fill (null: none) when applyBackground.
+  bool applyBackground = false;
+  const graphics::CInteriorFill* background = nullptr;
 };
 // Every selected text symbol of the active view takes the change, as one undo step "&Undo
 // Text Style Change", repainted where it stood and where it stands.

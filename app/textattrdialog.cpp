@@ -8,7 +8,12 @@
 #include "app/editcommands.h"
 #include "app/textattrcommand.h"
 #include "app/textribbon.h"
+#include "attrdialogs/filldialog.h"
+#include "attrdialogs/fillpages.h"
+#include "chrome/bevelstyle.h"
+#include "dialogs/availableunits.h"
 #include "dialogs/controltext.h"
+#include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
 #include "document/selection.h"
 #include "document/symbol.h"
@@ -19,6 +24,9 @@
 #include "foundation/units.h"
 #include "framework/mainwindow.h"
 #include "graphics/fontrecord.h"
+#include "graphics/offscreencontext.h"
+#include "graphics/rendercontext.h"
+#include "graphics/stockattributes.h"
 #include "text/applytext.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
@@ -26,6 +34,7 @@
 #include "text/textrecord.h"
 #include "text/textundo.h"
 #include "textengine/fontcache.h"
+#include "textengine/hyphenation.h"
 
 namespace app {
 
@@ -62,6 +71,13 @@ std::string LoadText(uint16_t id) {
   return foundation::LoadProgramString(id, "");
 }
 
+// The width of the frame a text stands in: its composed frame's, else the record's.
+int32_t TextFrameWidth(const text::TextRecord& record) {
+  if (record.frameLink && record.frameLink->descriptor && record.frameLink->descriptor->width > 0)
+    return record.frameLink->descriptor->width;
+  return record.frameWidth;
+}
+
 }  // namespace
 
 std::string TabItemText(int32_t position, int16_t kind, int16_t leader) {
@@ -81,6 +97,12 @@ bool ParseTabItem(const char* text, int32_t& position, int16_t& kind, int16_t& l
   return true;
 }
 
+MarginRanges MarginRangesForWidth(int32_t frameWidth) {
+  if (frameWidth <= 0 || frameWidth >= text::kUnboundedFrameWidth)
+    return {-2147483647, 2147483647, 2147483647};
+  return {-frameWidth, frameWidth, frameWidth};
+}
+
 int32_t WordSpacingPercent(int32_t wordSpacing, int32_t reference) {
   if (wordSpacing == 0 || reference == 0) return 100;
   return int32_t((int64_t{reference} / 2 + int64_t{wordSpacing} * 100) / reference);
@@ -91,7 +113,35 @@ int32_t TrackingPercent(int32_t tracking, int32_t reference) {
   return int32_t((int64_t{reference} / 2 + int64_t{tracking} * 100) / reference + 100);
 }
 
-CTextAttrDialog::CTextAttrDialog() : CQmModelessDialog(kTextAttrTemplate, &m_map[1]) {
+bool CTextAttrDialog::PageUnits::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = settings.primaryUnit;
+  return !out.name.empty();
+}
+
+void CTextAttrDialog::PageUnits::SetUnit(int16_t, const foundation::UnitDef& unit) {
+  // The page's fields follow their settings' notifier and show their values again.
+  foundation::SetFirstUnit(settings, nullptr, unit);
+  if (&settings == &dialog.m_tabUnits)
+    if (HWND list = dialog.Item(TEXTDLG_TAB_LIST)) InvalidateRect(list, nullptr, TRUE);
+}
+
+bool CTextAttrDialog::PageUnits::RunUnitSelection(int16_t, uint8_t options) {
+  dialogs::CAvailableUnitsDialog* units = dialogs::GetAvailableUnitsDialog();
+  if (!units) return false;
+  const foundation::UnitDef before = settings.primaryUnit;
+  foundation::CInheritedSettings chosen(nullptr);
+  foundation::SetFirstUnit(chosen, nullptr, before);
+  units->Prepare(
+      before, &chosen, 0,
+      uint8_t(dialogs::AVAILUNITS_LENGTHS | dialogs::AVAILUNITS_HORIZONTAL |
+              ((options & chrome::UNITOPT_ALL_SCOPES) ? dialogs::AVAILUNITS_CUSTOM : 0)));
+  (void)units->HandleEvent(dialogs::kAvailableUnitsTemplate, EVT_EXECUTE, nullptr, nullptr);
+  if (!foundation::UnitDefsEqual(chosen.primaryUnit, before)) SetUnit(0, chosen.primaryUnit);
+  return true;
+}
+
+CTextAttrDialog::CTextAttrDialog()
+    : CQmModelessDialog(kTextAttrTemplate, &m_map[1]), m_pane(TEXTCMD_ATTRIBUTES) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   const std::pair<uint16_t, framework::CEventTarget*> groups[] = {
       {TEXTDLG_SIZE_GROUP, &m_size},     {TEXTDLG_INDENT_GROUP, &m_indent},
@@ -102,6 +152,17 @@ CTextAttrDialog::CTextAttrDialog() : CQmModelessDialog(kTextAttrTemplate, &m_map
   size_t at = 1;
   for (const auto& [group, target] : groups) framework::InitEventMapEntry(group, target, 1, &m_map[at++]);
   framework::InitEventMapEntry(TEXTDLG_TYPEFACE, &m_typeface, 0, &m_map[at++]);
+  const std::pair<uint16_t, framework::CEventTarget*> members[] = {
+      {TEXTDLG_FONT_UNITS, &m_fontUnits},
+      {TEXTDLG_MARGIN_UNITS, &m_marginUnits},
+      {TEXTDLG_SPACING_UNITS, &m_spacingUnitsControl},
+      {TEXTDLG_TAB_UNITS, &m_tabUnitsControl},
+      {TEXTDLG_TOOLBOX, &m_pane},
+      {TEXTDLG_HELP, dialogs::GetHelpButtonCommand()},
+  };
+  for (const auto& [id, target] : members)
+    framework::InitEventMapEntry(id, target, 0, &m_map[at++]);
+  m_helpEntry = at - 1;
   framework::InitEventMapEnd(&m_map[at]);
   m_map[at].target = &m_member;
   g_dialog = this;
@@ -145,11 +206,22 @@ int16_t CTextAttrDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
+  // The Help button's command exists once the program's objects do.
+  framework::InitEventMapEntry(TEXTDLG_HELP, dialogs::GetHelpButtonCommand(), 0,
+                               &m_map[m_helpEntry]);
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
   m_showing = true;
   m_units.OnParentChanged();
-  if (const foundation::UnitDef* points = foundation::GetBuiltinUnit(foundation::UNIT_POINTS))
+  m_tabUnits.OnParentChanged();
+  // The selectors offer the units of every scope from the start, the one in force first.
+  for (dialogs::CAttrDisplayControl* selector :
+       {&m_fontUnits, &m_marginUnits, &m_spacingUnitsControl, &m_tabUnitsControl})
+    if (selector->RecentUnits().Entries().empty())
+      selector->RecentUnits().FillInitial(chrome::UNITOPT_ALL_SCOPES);
+  if (const foundation::UnitDef* points = foundation::GetBuiltinUnit(foundation::UNIT_POINTS)) {
     foundation::SetFirstUnit(m_points, nullptr, *points);
+    foundation::SetFirstUnit(m_spacingUnits, nullptr, *points);
+  }
   // Fonts.
   m_typeface.LoadAndFill();
   m_size.SetMeasureRange(text::CharAttrContext().size, text::kMinTextSize, kMaxTextSize);
@@ -187,6 +259,7 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
     if (count > 0) SendMessage(list, LB_SETCURSEL, WPARAM(count - 1), 0);
   }
   UpdateTabButtons();
+  ShowBackground();
   EnableForSelection();
   ShowPage(TextAttrDialogPage());
   return answer;
@@ -321,14 +394,80 @@ void CTextAttrDialog::OnChange(foundation::CStateContext* context) {
   } else if (context == &text::FontListState()) {
     m_typeface.LoadAndFill();
     ShowChars();
+  } else if (context == &text::TextBackgroundContext()) {
+    ShowBackground();
   } else if (context == &foundation::SelectionStateContext()) {
     EnableForSelection();
+  }
+}
+
+void CTextAttrDialog::ShowBackground() {
+  // The context's fill, or the drawing's current fill while the selected texts differ.
+  const text::CTextBackgroundContext& c = text::TextBackgroundContext();
+  const graphics::CInteriorFill* shown =
+      (c.mixed & 1) ? foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>()
+                    : c.Current();
+  m_background = shown ? graphics::CloneOf(*shown) : nullptr;
+  m_backgroundPicked = false;
+  if (!m_hWnd) return;
+  if (HWND swatch = Item(TEXTDLG_BACKGROUND)) InvalidateRect(swatch, nullptr, TRUE);
+  if (HWND sample = Item(TEXTDLG_SAMPLE)) InvalidateRect(sample, nullptr, TRUE);
+}
+
+void CTextAttrDialog::PickBackground() {
+  attrdialogs::CFillPickerDialog* picker = attrdialogs::GetFillPicker();
+  if (!picker || !m_hWnd) return;
+  if (m_background) picker->SetResultFill(*m_background);
+  if (picker->DoModal(TEXTDLG_BACKGROUND, this, nullptr) != IDOK || !picker->GetResultFill())
+    return;
+  m_background = graphics::CloneOf(*picker->GetResultFill());
+  m_backgroundPicked = m_background != nullptr;
+  if (HWND swatch = Item(TEXTDLG_BACKGROUND)) InvalidateRect(swatch, nullptr, TRUE);
+  if (HWND sample = Item(TEXTDLG_SAMPLE)) InvalidateRect(sample, nullptr, TRUE);
+}
+
+void CTextAttrDialog::DrawBackground(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const chrome::BevelStyle style = chrome::InitBevelStyle(
+      r, chrome::BEVEL_THIN, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
+  chrome::DrawBevelFrame(item.hDC, 0, style);
+  RECT inner = chrome::GetBevelInnerRect(style);
+  InflateRect(&inner, -2, -2);
+  const int16_t w = int16_t(inner.right - inner.left), h = int16_t(inner.bottom - inner.top);
+  if (w <= 1 || h <= 1) return;
+  if (!m_background) {
+    // No background: white, crossed out.
+    PatBlt(item.hDC, inner.left, inner.top, w, h, WHITENESS);
+    MoveTo(item.hDC, inner.left, inner.top);
+    LineTo(item.hDC, inner.right, inner.bottom);
+    MoveTo(item.hDC, inner.left, int16_t(inner.bottom - 1));
+    LineTo(item.hDC, inner.right, int16_t(inner.top - 1));
+  } else {
+    graphics::CRenderContext reference;
+    graphics::COffscreenContext offscreen;
+    if (reference.InitFromDC(item.hDC) && offscreen.InitOffscreen(reference, w, h)) {
+      PatBlt(offscreen.GetDC(), 0, 0, w, h, WHITENESS);
+      (void)offscreen.SetUnitsPerInch(25400, false);
+      offscreen.SetGradientBandSize(1);
+      (void)m_background->DrawSample(offscreen, {0, 0, w - 1, h - 1}, graphics::StockBlackLine());
+      BitBlt(item.hDC, inner.left, inner.top, w, h, offscreen.GetDC(), 0, 0, SRCCOPY);
+    }
+    offscreen.DestroyOffscreen();
+    reference.InitWithoutDevice();
+  }
+  if (item.itemState & ODS_FOCUS) {
+    RECT focusRect = r;
+    InflateRect(&focusRect, -2, -2);
+    DrawFocusRect(item.hDC, &focusRect);
   }
 }
 
 void CTextAttrDialog::EnableForSelection() {
   if (!m_hWnd) return;
   bool any = false, allText = true, frameText = false;
+  // The narrowest frame among the selected texts bounds the margins.
+  int32_t width = text::kUnboundedFrameWidth;
   if (document::CViewRecord* view = document::GetActiveView()) {
     document::EnumSelection(
         [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
@@ -336,8 +475,9 @@ void CTextAttrDialog::EnableForSelection() {
           const auto* block = symbol ? text::AsTextBlock(document::GetSymbolTextBlock(symbol)) : nullptr;
           if (!symbol || symbol->Type() != document::SYMTYPE_TEXT || !block) {
             allText = false;
-          } else if (text::IsFrameText(&block->Record())) {
-            frameText = true;
+          } else {
+            if (text::IsFrameText(&block->Record())) frameText = true;
+            width = std::min(width, TextFrameWidth(block->Record()));
           }
           return 1;
         },
@@ -348,6 +488,15 @@ void CTextAttrDialog::EnableForSelection() {
   const bool dropCaps = !any || allText;
   EnableWindow(Item(TEXTDLG_DROP_CAPS), dropCaps);
   EnableWindow(Item(TEXTDLG_DROP_CAP_HEIGHT), dropCaps && CheckOf(Item(TEXTDLG_DROP_CAPS)) == 1);
+  const MarginRanges ranges = MarginRangesForWidth(width);
+  m_indent.SetSpinRange(ranges.indentMinimum, ranges.indentMaximum);
+  m_left.SetSpinRange(0, ranges.marginMaximum);
+  m_right.SetSpinRange(0, ranges.marginMaximum);
+  // Without a hyphenation dictionary for the language hyphenation is off and cannot be chosen.
+  const textengine::CHyphenationSession* session = textengine::GetHyphenationSession();
+  const bool hyphenation = session && session->HyphenationAvailable();
+  if (!hyphenation) SendMessage(Item(TEXTDLG_HYPHENATION), BM_SETCHECK, 0, 0);
+  EnableWindow(Item(TEXTDLG_HYPHENATION), hyphenation);
 }
 
 // --- Tab stops ---------------------------------------------------------------------------
@@ -425,6 +574,7 @@ void CTextAttrDialog::ReadFonts() {
     text::SetSuperscript(position == 1 ? 1 : 0, this);
     text::SetSubscript(position == 2 ? 1 : 0, this);
   }
+  if (m_backgroundPicked) text::SetTextBackground(m_background.get(), this);
 }
 
 void CTextAttrDialog::ReadMargins() {
@@ -514,6 +664,7 @@ void CTextAttrDialog::Apply() {
     text::GetTextStyleFromFlags(flags.stored);
     text::GetCurrentTextAttributes(&paragraph.stored);
     paragraph.storedVertical = paragraph.vertical;
+    text::StoreTextBackgroundDefault();
     SaveContextsAsDefaultTextStyle();
   } else if (TextSelectionCase()) {
     SelectedTextChange change;
@@ -523,7 +674,13 @@ void CTextAttrDialog::Apply() {
     const uint16_t extra = text::GetParagraphExtraApplyMask();
     if (extra & 0x1) change.verticalMode = text::VerticalCodeToMode(paragraph.vertical);
     if (extra & 0x2) change.hyphenation = paragraph.hyphenation;
-    if (change.fontMask || change.styleMask || change.paragraphMask || extra) {
+    // A background picked here goes to every selected text alike.
+    const bool background = m_backgroundPicked && !(text::TextBackgroundContext().mixed & 1);
+    if (background) {
+      change.applyBackground = true;
+      change.background = text::TextBackgroundContext().Current();
+    }
+    if (change.fontMask || change.styleMask || change.paragraphMask || extra || background) {
       change.font = chars.stored;
       text::ApplyCharAttrsToFont(&change.font);
       text::GetTextStyleFromFlags(change.style);
@@ -531,6 +688,7 @@ void CTextAttrDialog::Apply() {
       ApplyToSelectedText(change);
     }
   }
+  m_backgroundPicked = false;
   FocusActiveView();
   paragraph.EndBatch(paragraphBatch, this);
   flags.EndBatch(flagsBatch, this);
@@ -541,10 +699,23 @@ void CTextAttrDialog::Apply() {
 // --- Events ------------------------------------------------------------------------------
 
 int16_t CTextAttrDialog::DrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlID == TEXTDLG_BACKGROUND) {
+    DrawBackground(item);
+    return 1;
+  }
   if (item.CtlID == TEXTDLG_SAMPLE) {
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(item.hDC, &item.rcItem, white);
     DeleteObject(white);
+    // The sample stands on the background's colour where it has one.
+    const graphics::ColorSpec* back = m_background ? m_background->GetForeColor() : nullptr;
+    if (back && m_background->Kind() != graphics::FILLKIND_NONE) {
+      HBRUSH brush = CreateSolidBrush(graphics::ColorToCOLORREF(*back));
+      RECT inner = item.rcItem;
+      InflateRect(&inner, -4, -4);
+      FillRect(item.hDC, &inner, brush);
+      DeleteObject(brush);
+    }
     graphics::FontRecord record = text::CharAttrContext().stored;
     text::ApplyCharAttrsToFont(&record);
     LOGFONT lf = graphics::FontRecordToLogFont(record);
@@ -610,6 +781,9 @@ int16_t CTextAttrDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
   switch (id) {
     case TEXTDLG_APPLY: Apply(); return 1;
     case TEXTDLG_CLOSE: Close(IDCANCEL); return 1;
+    case TEXTDLG_BACKGROUND:
+      PickBackground();
+      return 1;
     case TEXTDLG_ADD_TAB: AddTab(false); return 1;
     case TEXTDLG_REPEAT_TAB: AddTab(true); return 1;
     case TEXTDLG_DELETE_TAB: {

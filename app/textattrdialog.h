@@ -6,15 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "attrdialogs/fontcombo.h"
+#include "chrome/unitdisplay.h"
+#include "dialogs/attrcontrols.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/measuresettings.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
+#include "graphics/interiorfill.h"
 #include "textengine/paragraph.h"
 
 namespace app {
@@ -23,6 +28,8 @@ inline constexpr uint16_t kTextAttrTemplate = 138;
 enum : uint16_t {
   TEXTDLG_APPLY = 1,
   TEXTDLG_CLOSE = 2,
+  TEXTDLG_HELP = 8,
+  TEXTDLG_TOOLBOX = 9,
   TEXTDLG_FONTS_BUTTON = 10,  // to 13: the page buttons
   TEXTDLG_FONTS_PAGE = 14,    // to 17: the pages
   // Fonts.
@@ -34,12 +41,15 @@ enum : uint16_t {
   TEXTDLG_UNDERLINE = 24,
   TEXTDLG_SMALL_CAPS = 25,
   TEXTDLG_SAMPLE = 26,
+  TEXTDLG_FONT_UNITS = 28,
+  TEXTDLG_BACKGROUND = 29,  // the swatch of the background fill; a click picks another
   // Margins.
   TEXTDLG_INDENT_GROUP = 30,
   TEXTDLG_LEFT_GROUP = 31,
   TEXTDLG_RIGHT_GROUP = 32,
   TEXTDLG_HALIGN_FIRST = 30,  // to 34
   TEXTDLG_VALIGN_FIRST = 35,  // to 38
+  TEXTDLG_MARGIN_UNITS = 39,
   // Spacing.
   TEXTDLG_LEADING_GROUP = 40,
   TEXTDLG_BEFORE_GROUP = 41,
@@ -48,6 +58,7 @@ enum : uint16_t {
   TEXTDLG_WORD_SPACING = 41,
   TEXTDLG_TRACKING = 42,
   TEXTDLG_DROP_CAP_HEIGHT = 43,
+  TEXTDLG_SPACING_UNITS = 44,
   TEXTDLG_DROP_CAPS = 45,
   TEXTDLG_NOT_DEFAULT = 46,
   TEXTDLG_DEFAULT_LEADING = 47,
@@ -56,6 +67,7 @@ enum : uint16_t {
   TEXTDLG_TAB_GROUP = 50,
   TEXTDLG_ADD_TAB = 54,
   TEXTDLG_REPEAT_TAB = 55,
+  TEXTDLG_TAB_UNITS = 56,  // redraws the list in the unit chosen
   TEXTDLG_LEADER = 57,
   TEXTDLG_DELETE_TAB = 58,
   TEXTDLG_EMPTY_TABS = 59,
@@ -76,6 +88,14 @@ inline constexpr int32_t kNoDocumentBlankWidth = 2778;
 // for a text that is no item.
 std::string TabItemText(int32_t position, int16_t kind, int16_t leader);
 bool ParseTabItem(const char* text, int32_t& position, int16_t& kind, int16_t& leader);
+
+// The ranges of the margin fields over a text whose frame is that wide (kUnboundedFrameWidth
+// or more: no bound): the first indent within plus and minus the width, the margins from 0 to
+// the width.
+struct MarginRanges {
+  int32_t indentMinimum, indentMaximum, marginMaximum;
+};
+MarginRanges MarginRangesForWidth(int32_t frameWidth);
 
 // The percentages the Spacing page shows against a reference width (0 taken as giving 100).
 int32_t WordSpacingPercent(int32_t wordSpacing, int32_t reference);
@@ -108,6 +128,15 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
 
   dialogs::CMeasureValue& SizeField() { return m_size; }
   dialogs::CMeasureValue& TabPosition() { return m_tabPosition; }
+  dialogs::CMeasureValue& LeftMargin() { return m_left; }
+  dialogs::CMeasureValue& FirstIndent() { return m_indent; }
+  dialogs::CMeasureValue& Leading() { return m_leading; }
+  // The background the swatch shows (null: none), and whether it was picked here since the
+  // contexts were last shown.
+  const graphics::CInteriorFill* Background() const { return m_background.get(); }
+  bool BackgroundPicked() const { return m_backgroundPicked; }
+  // Runs the fill picker over the swatch's fill; OK makes its fill the background shown.
+  void PickBackground();
   attrdialogs::CAttrValueControl& Typeface() { return m_typeface; }
 
  private:
@@ -123,22 +152,56 @@ class CTextAttrDialog : public dialogs::CQmModelessDialog, public foundation::CS
   void ReadMargins();
   void ReadSpacing();
   void ReadTabs();
+  void ShowBackground();
+  void DrawBackground(const DRAWITEMSTRUCT& item);
   int16_t DrawItem(const DRAWITEMSTRUCT& item);
   void Follow(bool on);
 
-  foundation::CInheritedSettings m_units;
+  // The unit selector of a page: the unit in force of the page's fields.
+  struct PageUnits : chrome::CUnitTarget {
+    PageUnits(CTextAttrDialog& owner, foundation::CInheritedSettings& units)
+        : dialog(owner), settings(units) {}
+    bool GetUnit(int16_t scopeKind, foundation::UnitDef& out) const override;
+    void SetUnit(int16_t scopeKind, const foundation::UnitDef& unit) override;
+    // "More units...": the Available Units dialog over the unit in force.
+    bool RunUnitSelection(int16_t scopeKind, uint8_t options) override;
+    CTextAttrDialog& dialog;
+    foundation::CInheritedSettings& settings;
+  };
+
+  // The fields of each page read in the page's own unit: sizes and spacings in points, margins
+  // and tab positions in the drawing's unit, until the page's selector chooses another.
   foundation::CInheritedSettings m_points;
+  foundation::CInheritedSettings m_units;
+  foundation::CInheritedSettings m_spacingUnits;
+  foundation::CInheritedSettings m_tabUnits;
   dialogs::CMeasureValue m_size{&m_points, 3, 0, 1};
   dialogs::CMeasureValue m_indent{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_left{&m_units, 3, 0, 1};
   dialogs::CMeasureValue m_right{&m_units, 3, 0, 1};
-  dialogs::CMeasureValue m_leading{&m_points, 3, 0, 1};
-  dialogs::CMeasureValue m_before{&m_points, 3, 0, 1};
-  dialogs::CMeasureValue m_after{&m_points, 3, 0, 1};
-  dialogs::CMeasureValue m_tabPosition{&m_units, 3, 12700, 1};
+  dialogs::CMeasureValue m_leading{&m_spacingUnits, 3, 0, 1};
+  dialogs::CMeasureValue m_before{&m_spacingUnits, 3, 0, 1};
+  dialogs::CMeasureValue m_after{&m_spacingUnits, 3, 0, 1};
+  dialogs::CMeasureValue m_tabPosition{&m_tabUnits, 3, 12700, 1};
+  PageUnits m_fontUnitTarget{*this, m_points};
+  PageUnits m_marginUnitTarget{*this, m_units};
+  PageUnits m_spacingUnitTarget{*this, m_spacingUnits};
+  PageUnits m_tabUnitTarget{*this, m_tabUnits};
+  dialogs::CAttrDisplayControl m_fontUnits{&m_fontUnitTarget, &m_points.notifier, 1,
+                                           chrome::UNITOPT_ALL_SCOPES};
+  dialogs::CAttrDisplayControl m_marginUnits{&m_marginUnitTarget, &m_units.notifier, 1,
+                                             chrome::UNITOPT_ALL_SCOPES};
+  dialogs::CAttrDisplayControl m_spacingUnitsControl{&m_spacingUnitTarget, &m_spacingUnits.notifier,
+                                                     1, chrome::UNITOPT_ALL_SCOPES};
+  dialogs::CAttrDisplayControl m_tabUnitsControl{&m_tabUnitTarget, &m_tabUnits.notifier, 1,
+                                                 chrome::UNITOPT_ALL_SCOPES};
+  dialogs::CPaneButtonHandler m_pane;
   attrdialogs::CAttrValueControl m_typeface{false, nullptr, 0};
+  std::unique_ptr<graphics::CInteriorFill> m_background;
+  bool m_backgroundPicked = false;
+  size_t m_helpEntry = 0;
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[12];
+  framework::EventMapEntry m_map[20];
   bool m_following = false;
   bool m_applying = false;
   bool m_showing = false;

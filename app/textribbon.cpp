@@ -7,6 +7,7 @@
 #include "framework/mainwindow.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
+#include "text/textundo.h"
 
 namespace app {
 
@@ -158,6 +159,12 @@ int16_t CTextRibbon::OnInitDialog(HWND focus) {
   // Text sizes read in points.
   if (const foundation::UnitDef* points = foundation::GetBuiltinUnit(foundation::UNIT_POINTS))
     foundation::SetFirstUnit(m_sizeUnits, nullptr, *points);
+  // With nothing selected the ribbon shows the default text style as the profile keeps it;
+  // over a selection or an edited text the contexts show that text's attributes and stay.
+  if (TextDefaultCase() && !text::CurrentTextEditor()) {
+    text::DefaultTextStyle style;
+    (void)text::LoadDefaultTextStyle(true, style);
+  }
   m_size.SetMeasureRange(text::CharAttrContext().size, text::kMinTextSize, kMaxTextSize);
   m_fontList.LoadAndFill();
   if (m_fontList.m_hWnd) GiveComboListRoom(m_fontList.m_hWnd, 10);

@@ -408,7 +408,8 @@ void CatalogData::CatalogFiles(bool adding, const std::vector<std::string>& file
                                std::vector<std::string>* collected) {
   size_t gathered = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    if (progress.cancelled && progress.cancelled(progress.context)) break;
+    // Between files: the messages waiting are handled, and Escape or Cancel stops the run.
+    if (i > 0 && progress.cancelled && progress.cancelled(progress.context)) break;
     if (progress.percent) progress.percent(progress.context, 0);
     const std::string path = UpperCased(files[i]);
     const size_t dot = path.rfind('.');

@@ -1,5 +1,7 @@
 #include "catalog/catalogmessage.h"
 
+#include <string>
+
 #include "foundation/upcalls.h"
 #include "win/windows.h"
 
@@ -63,6 +65,14 @@ int16_t ShowCatalogMessage(HWND owner, uint16_t id, const char* argument, uint16
   char text[256] = {};
   foundation::FormatText(text, sizeof text, format.c_str(), argument ? argument : "");
   return Calls().messageBox(text, CatalogMessageCaption().c_str(),
+                            style ? style : uint16_t(MB_ICONEXCLAMATION), owner);
+}
+
+int16_t ShowCatalogCount(HWND owner, uint16_t id, long count, uint16_t style) {
+  std::string text = LoadCatalogText(id);
+  const size_t at = text.find("%i");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
+  return Calls().messageBox(text.c_str(), CatalogMessageCaption().c_str(),
                             style ? style : uint16_t(MB_ICONEXCLAMATION), owner);
 }
 

@@ -73,6 +73,8 @@ const std::string& CatalogMessageCaption();
 // icon, or the style given; the button pressed.
 int16_t ShowCatalogMessage(HWND owner, uint16_t id, const char* argument = nullptr,
                            uint16_t style = 0);
+// The same with a number: the message's "%i" becomes the count.
+int16_t ShowCatalogCount(HWND owner, uint16_t id, long count, uint16_t style = 0);
 // The beep that comes before a failure report.
 void CatalogBeep();
 

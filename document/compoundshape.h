@@ -63,6 +63,10 @@ class CCompoundShape : public CShape {
   void SetClosed(int16_t closed) { m_closed = closed; }
   const SharedList<CSymbol>& Members() const { return m_members; }
   uint32_t MemberCount() const { return m_members.GetCount(); }
+  // The members to change: a node's Mutable() gives this compound a private copy of a member
+  // still held elsewhere (other copies of the compound keep theirs). Only for a compound held
+  // by one symbol (its shape symbol's MutableShape()).
+  SharedList<CSymbol>& EditMembers() { return m_members; }
   // Appends a member (taking a reference, also on a symbol held elsewhere). False, nothing
   // held, when memory runs out or the symbol contains this compound (a figure cannot be its
   // own member).

@@ -110,13 +110,16 @@ void AccumulateSelectionSummary(SelectionSummary& s, const document::CSymbol* sy
     s.unflowableText = true;
     return;
   }
-  if (!block->Link()) {
-    s.unlinkedText = true;
+  // Only text flowing in a shape, composed in its frames, can go on into another container;
+  // whether it already does (is linked) or not.
+  if (!block->IsFlowed() || block->IsPathText() || !block->HasLayout()) {
     s.unflowableText = true;
-    s.connectable = false;
     return;
   }
-  s.linkedText = true;
+  if (block->Link())
+    s.linkedText = true;
+  else
+    s.unlinkedText = true;
   s.connectable = false;
   if (!s.textSeen) {
     s.commonChain = s.commonLayer;

@@ -28,6 +28,7 @@
 #include "ole/rtftext.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
+#include "text/textpage.h"
 #include "text/textrecord.h"
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
@@ -233,32 +234,11 @@ SharedRef<CSymbol> BitmapSymbolFromPackedDib(const uint8_t* bytes, size_t size,
 
 SharedRef<CSymbol> NewPastedTextSymbol(const std::string& chars, bool rtf,
                                        const graphics::CInteriorFill* fill) {
-  textengine::TextStyleRecord style;
-  text::GetTextStyleFromFlags(style);
-  textengine::ParagraphRecord paragraph;
-  textengine::InitParagraphRecord(paragraph);
-  text::GetCurrentTextAttributes(&paragraph);
-  graphics::FontRecord font = text::CharAttrContext().stored;
-  text::ApplyCharAttrsToFont(&font);
   const graphics::CSolidFill black(graphics::ColorSpec{}, graphics::FILLRULE_ALTERNATE);
-  const std::unique_ptr<graphics::CInvisibleLineFill> noLine = graphics::NewNoLine();
-  SharedRef<document::CShape> frame(
-      foundation::TryNewShared<document::CRectShape>(kPastedTextFrame, 0));
-  SharedRef<CSymbol> symbol(foundation::TryNewShared<document::CTextSymbol>());
-  if (!noLine || !frame || !symbol) return {};
-  SharedRef<text::CTextBlock> block(foundation::TryNewShared<text::CTextBlock>(
-      rtf ? "" : chars.c_str(), &font, fill ? fill : &black, noLine.get(), nullptr, &paragraph,
-      &style, frame.Get(), nullptr, true));
-  textengine::FreeParagraphRecord(paragraph);
-  text::CTextBlock* own = block.Mutable();
-  if (!own) return {};
-  if (rtf && !PasteRtfIntoTextBlock(chars, *own)) return {};
-  text::SetTextAlignment(text::kDefaultAlignment, *own);
-  text::RecomposeTextBlock(*own);
-  auto* textSymbol = static_cast<document::CTextSymbol*>(symbol.Mutable());
-  text::AttachTextBlock(own, *textSymbol);
-  textSymbol->MarkModified();
-  return symbol;
+  if (!rtf) return text::NewTextSymbolFromContexts(chars, fill ? *fill : black, kPastedTextFrame);
+  return text::NewTextSymbolFromContexts(
+      "", fill ? *fill : black, kPastedTextFrame,
+      [&](text::CTextBlock& block) { return PasteRtfIntoTextBlock(chars, block); });
 }
 
 SharedRef<CSymbol> SymbolFromClipboardData(CClipboard& clipboard, UINT format, HANDLE data) {

@@ -12,6 +12,7 @@
 #include "graphics/linefill.h"
 #include "ole/paste.h"
 #include "ole/upcalls.h"
+#include "text/textpage.h"
 #include "translate/translatecommands.h"
 
 namespace ole {
@@ -20,6 +21,17 @@ namespace {
 const graphics::ColorSpec* HeldColor(foundation::CStateContext& context) {
   const auto* attribute = context.GetObjectAs<graphics::CAttribute>();
   return attribute ? attribute->GetForeColor() : nullptr;
+}
+
+// The colour of the active view's page: its fill's, white without one.
+graphics::ColorSpec PageColor() {
+  graphics::ColorSpec page = graphics::MakeRgbColor(255, 255, 255);
+  if (const document::CPage* active = document::GetActivePage()) {
+    const graphics::CInteriorFill* pageFill = active->GetAttr3();
+    if (pageFill && pageFill->Kind() != graphics::FILLKIND_NONE && pageFill->GetForeColor())
+      page = *pageFill->GetForeColor();
+  }
+  return page;
 }
 
 // A page with one layer holding the symbol; null when memory runs out.
@@ -84,18 +96,13 @@ graphics::ColorSpec ImportedTextColor() {
                                         ? HeldColor(foundation::CurrentLineContext())
                                         : HeldColor(foundation::CurrentFillContext());
   if (held) colour = *held;
-  graphics::ColorSpec page = graphics::MakeRgbColor(255, 255, 255);
-  if (const document::CPage* active = document::GetActivePage()) {
-    const graphics::CInteriorFill* pageFill = active->GetAttr3();
-    if (pageFill && pageFill->Kind() != graphics::FILLKIND_NONE && pageFill->GetForeColor())
-      page = *pageFill->GetForeColor();
-  }
-  if (graphics::EqualColorSpecs(colour, page)) colour = graphics::InvertColorSpec(colour);
+  if (graphics::EqualColorSpecs(colour, PageColor())) colour = graphics::InvertColorSpec(colour);
   return colour;
 }
 
 std::unique_ptr<document::CPage> BuildTextPage(const std::string& text) {
-  return BuildPage(text, false);
+  if (!document::GetActiveView() || text.empty()) return nullptr;
+  return text::CreateTextPageFromString(text, PageColor());
 }
 
 std::unique_ptr<document::CPage> BuildRtfPage(const std::string& rtf) {

@@ -22,10 +22,10 @@ namespace ole {
 // The most bytes of a file an import reads.
 inline constexpr uint32_t kImportTextBytes = 10240;
 
-// A new page with one layer holding one text symbol of the text (CR LF, and a lone LF, end a
-// paragraph) in the current attributes, drawn in the current fill's colour (its complement
-// where the page has that colour); null without an active view, for an empty text or when
-// memory runs out.
+// A new page with one layer holding one text symbol of the text (CR ends a paragraph) in the
+// current attributes, drawn in the current fill's colour (a contrast colour where the page has
+// that colour, text::CreateTextPageFromString); null without an active view, for an empty text
+// or when memory runs out.
 std::unique_ptr<document::CPage> BuildTextPage(const std::string& text);
 // The same for Rich Text: its colour the current fill's, or the current line's where the fill
 // is none, complemented where the page has that colour; null when the Rich Text does not read.

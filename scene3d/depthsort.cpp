@@ -7,6 +7,7 @@
 #include "geometry/segments.h"
 #include "graphics/rendercontext.h"
 #include "scene3d/camera.h"
+#include "scene3d/renderdraw.h"
 #include "scene3d/renderstate.h"
 
 namespace scene3d {
@@ -75,10 +76,7 @@ bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, dou
 bool CSortBudget::Poll() {
   if (m_stopped) return false;
   m_sincePoll = 0;
-  graphics::CRenderContext* context = m_pass ? m_pass->GetRenderContext() : nullptr;
-  if (!context) return true;
-  const graphics::CRenderContext::AbortCallback callback = context->GetAbortCallback();
-  if (callback && callback(context) == 0) m_stopped = true;
+  if (m_pass && !PollSceneProgress(*m_pass)) m_stopped = true;
   return !m_stopped;
 }
 
@@ -615,8 +613,8 @@ bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSor
   if (!std::isfinite(epsilon)) epsilon = 0.0;
   C3DArray<ScenePolygon*>& polygons = list.Polygons();
   const uint16_t count = polygons.GetCount();
-  for (ScenePolygon* p : polygons) {
-    if (!p->Project(pass)) {
+  for (uint16_t k = 0; k < count; ++k) {
+    if (!PollWhileGathering(pass, k) || !polygons[k]->Project(pass)) {
       list.Clear();
       return false;
     }
@@ -634,6 +632,10 @@ bool SortScenePolygons(C3DRenderState& pass, bool resolve, bool keepFlaggedInSor
   std::stable_sort(
       polygons.begin(), polygons.begin() + n,
       [compare](const ScenePolygon* a, const ScenePolygon* b) { return compare(a, b) < 0; });
+  if (n >= 1024 && !PollSceneProgress(pass)) {
+    list.Clear();
+    return false;
+  }
 
   uint16_t largest = 0;
   for (uint16_t k = 0; k < n; ++k) largest = std::max(largest, polygons[k]->Outline().GetCount());

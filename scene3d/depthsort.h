@@ -31,7 +31,7 @@ class CSortBudget {
   static constexpr uint64_t kMaxWorkPerPass = uint64_t{1} << 23;
 
   // Without a pass nothing is polled, but the budget still counts.
-  explicit CSortBudget(const C3DRenderState* pass = nullptr,
+  explicit CSortBudget(C3DRenderState* pass = nullptr,
                        uint64_t limit = kMaxWorkPerPass)
       : m_pass(pass), m_limit(limit) {}
 
@@ -54,7 +54,7 @@ class CSortBudget {
   uint64_t Spent() const { return m_spent; }
 
  private:
-  const C3DRenderState* m_pass;
+  C3DRenderState* m_pass;
   uint64_t m_limit;
   uint64_t m_spent = 0;
   uint64_t m_sincePoll = 0;

@@ -64,7 +64,7 @@ bool EmitOutline(C3DVector* vertices, uint16_t count, int16_t level, bool line,
 
 bool EmitFlatPolygon(C3DVector* vertices, C3DVector* scratch, C3DVector& faceNormal, uint16_t count,
                      int16_t level, bool line, bool twoSided, C3DRenderState& state) {
-  (void)state.TakePolygonNumber();
+  if (!PollWhileGathering(state, state.TakePolygonNumber())) return false;
   if (count == 0) return true;
   C3DCamera* camera = state.GetCamera();
   C3DPolygonListBase* list = state.GetPolygonList();
@@ -118,6 +118,7 @@ bool EmitRasterEdges(C3DVector* vertices, C3DVector* normals, C3DVector* scratch
                      C3DVector& faceNormal, uint16_t count, int16_t level, bool perVertex,
                      bool line, bool twoSided, C3DRenderState& state) {
   const uint32_t polygon = state.TakePolygonNumber();
+  if (!PollWhileGathering(state, polygon)) return false;
   if (count == 0) return true;
   C3DCamera* camera = state.GetCamera();
   if (!camera || !RasterListOf(state)) return false;

@@ -65,6 +65,7 @@ bool C3DGroupNode::Render(C3DRenderState& state) {
       result = RenderNode(*child, state);
       continue;
     }
+    if (state.IsCancelled()) return false;
     if (!state.Push()) {
       result = false;
       continue;

@@ -166,6 +166,10 @@ bool RenderFlat(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
   const C3DSurface* surface = AsSurface(material);
   bool result = true;
   for (uint16_t f = 0; f < faces && result; ++f) {
+    if (!PollWhileGathering(state, f)) {
+      result = false;
+      break;
+    }
     const C3DMeshFace& face = mesh.GetFace(f);
     if (face.count < 3 || !FaceIsFinite(face, world, view)) continue;
     const int32_t first = Corner(face.indices[0]);
@@ -256,6 +260,7 @@ bool RenderRaster(C3DPolygonMesh& mesh, bool marked, C3DRenderState& state) {
     if (!seen && closed) continue;
     const std::vector<C3DVector>& shades = seen ? front : back;
     const uint32_t polygon = state.TakePolygonNumber();
+    if (!PollWhileGathering(state, polygon)) return false;
     for (uint16_t k = 0; k < face.count; ++k) {
       const int32_t a = Corner(face.indices[k]);
       const int32_t b = Corner(face.indices[(k + 1) % face.count]);

@@ -84,10 +84,13 @@ int32_t RoundSceneValue(double v) {
 }
 
 bool PollSceneProgress(C3DRenderState& state) {
+  if (state.IsCancelled()) return false;
   graphics::CRenderContext* context = state.GetRenderContext();
   if (!context) return true;
   const graphics::CRenderContext::AbortCallback callback = context->GetAbortCallback();
-  return !callback || callback(context) != 0;
+  if (!callback || callback(context) != 0) return true;
+  state.MarkCancelled();
+  return false;
 }
 
 bool DrawSceneLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, C3DRenderState& state) {

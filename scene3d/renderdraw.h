@@ -20,6 +20,11 @@ int32_t RoundSceneValue(double v);
 
 // The progress callback's answer: false when the render is to stop (true without one).
 [[nodiscard]] bool PollSceneProgress(C3DRenderState& state);
+// While the polygons of a pass are gathered: polls the callback for every 1024th polygon
+// number, so that a scene of many thousand faces can be cancelled before its ordering.
+[[nodiscard]] inline bool PollWhileGathering(C3DRenderState& state, uint32_t polygonNumber) {
+  return (polygonNumber & 1023u) != 1023u || PollSceneProgress(state);
+}
 
 // The open two-point line; false when it cannot be drawn or the render is cancelled.
 [[nodiscard]] bool DrawSceneLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1,

@@ -81,6 +81,7 @@ bool C3DRenderState::Init(C3DNode& root, C3DCamera* camera, const C3DLightArray*
                           C3DPolygonListBase* polygons, int16_t mode) {
   C3DTraversalState::Init(root);
   m_polygonCounter = 0;
+  m_cancelled = false;
   m_polygons = polygons;
   m_context = context;
   m_camera = camera;

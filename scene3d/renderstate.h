@@ -120,12 +120,17 @@ class C3DRenderState : public C3DTraversalState {
   // Each polygon a geometry emits takes the next number, from 0.
   uint32_t TakePolygonNumber() { return m_polygonCounter++; }
   uint32_t GetPolygonCounter() const { return m_polygonCounter; }
+  // Set once the progress callback has asked the pass to stop: the rest of the pass asks it
+  // no more and renders nothing further.
+  bool IsCancelled() const { return m_cancelled; }
+  void MarkCancelled() { m_cancelled = true; }
   // The counters of the size-query mode; set by the node that renders.
   C3DSizeQuery* GetSizeQuery() const { return m_sizeQuery; }
   void SetSizeQuery(C3DSizeQuery* query) { m_sizeQuery = query; }
 
  private:
   uint32_t m_polygonCounter = 0;
+  bool m_cancelled = false;
   C3DPolygonListBase* m_polygons = nullptr;
   geometry::BoundsL m_clip = kNoRenderClip;
   graphics::CRenderContext* m_context = nullptr;

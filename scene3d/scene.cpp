@@ -186,7 +186,7 @@ bool C3DScene::BuildPolygons(C3DRenderState& state) {
   const int16_t mode = state.GetMode();
   if (mode > RENDERMODE_WIREFRAME) m_cache->Clear();
   (void)RenderNode(*m_root, state);
-  bool ok = !m_cache->RanOutOfMemory();
+  bool ok = !m_cache->RanOutOfMemory() && !state.IsCancelled();
   if (ok && mode > RENDERMODE_WIREFRAME && (m_flags & SCENEFLAG_DEPTHSORT)) {
     ok = m_cache->Sort(state, (m_flags & SCENEFLAG_RESOLVEOVERLAPS) != 0,
                        (m_flags & SCENEFLAG_SORTOVERLAYS) != 0);
@@ -213,7 +213,8 @@ bool C3DScene::RenderScene(graphics::CRenderContext* context, uint16_t requestFl
   }
   if (mode > RENDERMODE_WIREFRAME && m_cache) m_cache->Clear();
   (void)RenderNode(*m_root, state);
-  bool ok = !list.RanOutOfMemory();
+  // A pass that ran out of memory or was cancelled while gathering hands out nothing.
+  bool ok = !list.RanOutOfMemory() && !state.IsCancelled();
   if (!ok) list.Clear();
   if (ok && (m_flags & SCENEFLAG_DEPTHSORT) && mode > RENDERMODE_WIREFRAME) {
     ok = list.Sort(state, resolve, (m_flags & SCENEFLAG_SORTOVERLAYS) != 0);

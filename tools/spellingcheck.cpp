@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/drawview.h"
+#include "document/compoundshape.h"
 #include "document/drawing.h"
+#include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/selection.h"
@@ -223,52 +225,71 @@ bool CheckSymbolAt(document::SymbolList& list, int32_t index, const document::CS
   return !(walk.flags & text::WORDWALK_STOP);
 }
 
-// The texts among a picture's children, depth first, their words walked; changed is set when
-// one of them changed. The picture's text children are its own (a picture's copy copies
-// them). False once the walk stops.
-bool CheckPictureTexts(document::CSymbol& picture, bool& changed) {
-  auto* own = dynamic_cast<document::CMetafileSymbol*>(&picture);
-  if (!own) return true;
-  text::WordWalkState& walk = GetSpellingDialogState().walk;
-  document::SharedList<document::CSymbol>& children = own->EditChildren();
+// Whether the symbol holds a text among its members at any depth: a picture's children or a
+// compound shape's member symbols.
+bool HoldsMemberText(const document::CSymbol* symbol) {
+  const document::SharedList<document::CSymbol>* members = document::GetGroupMembers(symbol);
+  if (!members) return false;
   using List = document::SharedList<document::CSymbol>;
-  for (auto pos = children.GetHeadPosition(); pos; pos = List::Next(pos)) {
-    const document::CSymbol* child = List::GetAt(pos);
-    const int16_t type = document::GetSymbolType(child);
-    if (type != document::SYMTYPE_TEXT && type != document::SYMTYPE_METAFILE) continue;
-    if (type == document::SYMTYPE_METAFILE &&
-        !static_cast<const document::CMetafileSymbol*>(child)->ContainsText())
-      continue;
-    document::CSymbol* mutableChild = List::RefAt(pos).Mutable();
-    if (!mutableChild) continue;
-    if (type == document::SYMTYPE_METAFILE) {
-      if (!CheckPictureTexts(*mutableChild, changed)) return false;
+  for (auto pos = members->GetHeadPosition(); pos; pos = List::Next(pos)) {
+    const document::CSymbol* member = List::GetAt(pos);
+    if (document::GetSymbolType(member) == document::SYMTYPE_TEXT || HoldsMemberText(member))
+      return true;
+  }
+  return false;
+}
+
+// The members of a symbol held by its checker alone, to change: a picture's children, or the
+// member symbols of its compound shape once that shape is private to it. Null for others.
+document::SharedList<document::CSymbol>* EditMembersOf(document::CSymbol& holder) {
+  if (auto* picture = dynamic_cast<document::CMetafileSymbol*>(&holder))
+    return &picture->EditChildren();
+  auto* group = dynamic_cast<document::CGroupSymbol*>(&holder);
+  if (!group || !group->Shape() || !group->Shape()->AsCompound()) return nullptr;
+  document::CShape* shape = group->MutableShape();
+  document::CCompoundShape* compound = shape ? shape->AsCompound() : nullptr;
+  return compound ? &compound->EditMembers() : nullptr;
+}
+
+// The texts among a symbol's members, depth first, their words walked; changed is set when
+// one of them changed. A member still held elsewhere (members are shared between copies of a
+// compound) is first made private, so only the checked holder changes. False once the walk
+// stops.
+bool CheckMemberTexts(document::CSymbol& holder, bool& changed) {
+  document::SharedList<document::CSymbol>* members = EditMembersOf(holder);
+  if (!members) return true;
+  text::WordWalkState& walk = GetSpellingDialogState().walk;
+  using List = document::SharedList<document::CSymbol>;
+  for (auto pos = members->GetHeadPosition(); pos; pos = List::Next(pos)) {
+    const document::CSymbol* member = List::GetAt(pos);
+    const bool isText = document::GetSymbolType(member) == document::SYMTYPE_TEXT;
+    if (!isText && !HoldsMemberText(member)) continue;
+    document::CSymbol* own = List::RefAt(pos).Mutable();
+    if (!own) continue;
+    if (!isText) {
+      if (!CheckMemberTexts(*own, changed)) return false;
+      own->MarkModified();
       continue;
     }
     int16_t unchanged = 1;
-    text::CheckTextSymbolWords(*mutableChild, walk, &unchanged);
+    text::CheckTextSymbolWords(*own, walk, &unchanged);
     if (!unchanged) changed = true;
     if (walk.flags & text::WORDWALK_STOP) return false;
   }
   return true;
 }
 
-bool IsPictureWithText(const document::CSymbol* symbol) {
-  return document::GetSymbolType(symbol) == document::SYMTYPE_METAFILE &&
-         static_cast<const document::CMetafileSymbol*>(symbol)->ContainsText();
-}
-
-// A selected picture holding texts: checked in a copy that takes the picture's place in the
-// layer and the selection, one undo record putting the picture as it was back when a word
+// A selected picture or compound shape holding texts: checked in a copy that takes its place
+// in the layer and the selection, one undo record putting it as it was back when a word
 // changed. False once the walk stops.
-bool CheckSelectedPicture(document::CSelection& selection, document::SymbolList& list,
+bool CheckSelectedGroup(document::CSelection& selection, document::SymbolList& list,
                           int32_t index, const document::CSymbol* symbol) {
-  // The record shares the picture as it stands, so the walk's own copy is what changes.
+  // The record shares the symbol as it stands, so the walk's own copy is what changes.
   document::CUndoSymbolSwap before(&list, index, symbol, kUndoSpellCheck);
   document::CSymbol* own = document::ReplaceCurrentSymbol(selection);
   if (!own || own == symbol) return !(GetSpellingDialogState().walk.flags & text::WORDWALK_STOP);
   bool changed = false;
-  const bool going = CheckPictureTexts(*own, changed);
+  const bool going = CheckMemberTexts(*own, changed);
   if (changed) {
     own->MarkModified();
     document::AddToActiveHistory(before);
@@ -296,17 +317,17 @@ void CheckWholeDrawing(document::CViewRecord& view) {
       int32_t index = 0;
       for (auto* n = list.GetHeadPosition(); going && n; n = document::SymbolList::Next(n), ++index) {
         const document::CSymbol* symbol = n->data.Get();
-        if (!IsPictureWithText(symbol)) {
+        if (!HoldsMemberText(symbol)) {
           going = CheckSymbolAt(list, index, symbol);
           continue;
         }
-        // A selected picture was checked with the selection, and keeps its place in it.
+        // A selected group was checked with the selection, and keeps its place in it.
         if (view.selection.IsSelected(symbol)) continue;
         document::CUndoSymbolSwap before(&list, index, symbol, kUndoSpellCheck);
         document::CSymbol* own = n->data.Mutable();
         if (!own || own == symbol) continue;
         bool changed = false;
-        going = CheckPictureTexts(*own, changed);
+        going = CheckMemberTexts(*own, changed);
         if (changed) {
           own->MarkModified();
           document::AddToActiveHistory(before);
@@ -408,8 +429,8 @@ void SpellCheckSelectedSymbols(document::CSelection* selection, SpellingFrontEnd
         document::SymbolList* list = document::GetSelectionLayer(s);
         if (!list) return 1;
         const int32_t index = list->IndexOf(s.curLayerNode);
-        // The texts of a picture are checked one by one.
-        if (IsPictureWithText(symbol)) return CheckSelectedPicture(s, *list, index, symbol) ? 1 : 0;
+        // The texts of a picture or a compound shape are checked one by one.
+        if (HoldsMemberText(symbol)) return CheckSelectedGroup(s, *list, index, symbol) ? 1 : 0;
         return CheckSymbolAt(*list, index, symbol) ? 1 : 0;
       },
       *selection);

@@ -25,7 +25,9 @@
 #include "foundation/alloc.h"
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
+#include "framework/selectionsummary.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "text/blockcommands.h"
 #include "text/blockops.h"
 #include "text/editselection.h"
@@ -210,9 +212,9 @@ void SplitTextSymbol(const CSymbol& symbol, std::vector<SharedRef<CSymbol>>& out
   }
 }
 
-bool Repels(const CSymbol* symbol) {
-  int16_t value = 0;
-  return symbol && symbol->Props().GetProperty(document::PROP_LAYOUT_WATCH, value) && value != 0;
+// The selection summary's bits of the selection, as the tool publishes them.
+uint16_t SummaryBits(CSelection& selection) {
+  return framework::SelectionSummaryBits(framework::SummariseSelection(&selection));
 }
 
 }  // namespace
@@ -221,6 +223,8 @@ bool Repels(const CSymbol* symbol) {
 
 bool CanJoinTexts(CSelection& selection) {
   if (!document::GetActiveView() || !NoEditRuns()) return false;
+  // Texts already linked into a chain are not joined.
+  if (SummaryBits(selection) & framework::SELSUMMARY_LINKED_TEXT) return false;
   int32_t texts = 0;
   bool others = false;
   document::ForEachSelected(
@@ -325,20 +329,12 @@ int16_t CSplitTextCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control
 // --- Repel ------------------------------------------------------------------------------
 
 int16_t SelectionRepelState(CSelection& selection) {
-  bool some = false;
-  bool all = true;
-  document::ForEachSelected(
-      [&](CSelection&, const CSymbol* symbol) -> int16_t {
-        if (Repels(symbol))
-          some = true;
-        else
-          all = false;
-        return 1;
-      },
-      selection);
-  if (document::CountSelected(selection) == 0) return REPEL_MIXED;
-  if (all) return REPEL_ALL;
-  return some ? REPEL_MIXED : REPEL_NONE;
+  // The summary sees which selected shapes repel text and which do not.
+  const uint16_t bits =
+      SummaryBits(selection) & (framework::SELSUMMARY_HAS_WATCH | framework::SELSUMMARY_LACKS_WATCH);
+  if (bits == framework::SELSUMMARY_HAS_WATCH) return REPEL_ALL;
+  if (bits == framework::SELSUMMARY_LACKS_WATCH) return REPEL_NONE;
+  return REPEL_MIXED;
 }
 
 int16_t RepelSelectedSymbols(document::CViewRecord& view) {
@@ -356,6 +352,16 @@ int16_t RepelSelectedSymbols(document::CViewRecord& view) {
         return 1;
       },
       selection);
+  // Every selected shape now repels where it did not and the other way round.
+  framework::CSelectionContext& summary = framework::SelectionContext();
+  const uint16_t watch = framework::SELSUMMARY_HAS_WATCH | framework::SELSUMMARY_LACKS_WATCH;
+  const uint16_t was = summary.stateBits & watch;
+  const uint16_t now = uint16_t((was & framework::SELSUMMARY_HAS_WATCH ? framework::SELSUMMARY_LACKS_WATCH : 0) |
+                                (was & framework::SELSUMMARY_LACKS_WATCH ? framework::SELSUMMARY_HAS_WATCH : 0));
+  if (now != was) {
+    summary.stateBits = uint16_t((summary.stateBits & ~watch) | now);
+    summary.NotifyChange(nullptr);
+  }
   document::ActiveViewContext().NotifyChange(nullptr);
   document::ActiveViewContext().EndBatch(token, nullptr);
   return 1;
@@ -365,22 +371,8 @@ int16_t RepelSelectedSymbols(document::CViewRecord& view) {
 
 bool CanFlowText(CSelection& selection) {
   document::CViewRecord* view = document::GetActiveView();
-  if (!view || !view->Page() || document::CountSelected(selection) < 2) return false;
-  bool flowing = false;
-  bool others = false;
-  document::ForEachSelected(
-      [&](CSelection&, const CSymbol* symbol) -> int16_t {
-        const uint16_t type = document::GetSymbolType(symbol);
-        if (type == document::SYMTYPE_TEXT) {
-          const document::CTextBlock* block = document::GetSymbolTextBlock(symbol);
-          if (block && block->IsFlowed() && !block->IsPathText()) flowing = true;
-        } else if (type != document::SYMTYPE_GROUP || !document::GetShapeOfShapeSymbol(symbol)) {
-          others = true;
-        }
-        return others ? 0 : 1;
-      },
-      selection);
-  return flowing && !others;
+  if (!view || !view->Page()) return false;
+  return (SummaryBits(selection) & framework::SELSUMMARY_FLOWABLE) != 0;
 }
 
 int16_t FlowTextIntoShapes(document::CViewRecord& view) {

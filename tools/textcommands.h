@@ -36,8 +36,8 @@ enum : uint16_t {
   UNDO_JOIN_TEXT = 24882,
 };
 
-// Whether Join Text may run: every selected symbol a text, at least two of them, and no text
-// being edited.
+// Whether Join Text may run: every selected symbol a text, at least two of them, none linked
+// into a chain, and no text being edited.
 bool CanJoinTexts(document::CSelection& selection);
 // The selected texts become one new text symbol, a copy of the first gathered (the walk's
 // first) with the others' texts appended in order, which replaces them at the head of the
@@ -54,7 +54,8 @@ bool CanSplitText(document::CSelection& selection);
 int16_t SplitSelectedTexts(app::CDrawView& view);
 
 // Repel Text: every selected symbol's repel property (118) turned over, as one step. Enabled
-// when all selected symbols repel or none does; checked while all do.
+// when the selection summary finds all selected shapes repelling text or none; checked while
+// all do.
 enum : int16_t {
   REPEL_MIXED = 0,
   REPEL_ALL = 1,
@@ -63,8 +64,9 @@ enum : int16_t {
 int16_t SelectionRepelState(document::CSelection& selection);
 int16_t RepelSelectedSymbols(document::CViewRecord& view);
 
-// Whether Flow Text may run: the view shows a page, every selected symbol is a shape or a
-// text, at least two are selected and one of them is a text flowing in a shape.
+// Whether Flow Text may run: the view shows a page and the selection summary finds the
+// selection fit for flowing (texts flowing in shapes on one layer, and several of them or a
+// closed shape selected last).
 bool CanFlowText(document::CSelection& selection);
 // Every selected shape receives a new empty text symbol at the head of the view's layer, and
 // the selected texts and the new ones are linked into one chain (a second chain goes on whole,

@@ -1,5 +1,6 @@
 #include "tools/warptool.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/arrangecommands.h"
@@ -255,7 +256,47 @@ void CWarpTool::DrawLattice(LatticeLines lines) {
     const bool border = index == 0 || index == count - 1;
     return lines == LATTICE_ALL || (lines == LATTICE_BORDER) == border;
   };
+  // The regular grid lines over the rectangle the lattice was laid on, drawn through the
+  // lattice's own envelope, so that they bend as the symbol will. Each division is cut into
+  // a few steps for the bend to show; big lattices get fewer steps.
+  geometry::TransformRecord record;
+  auto envelope =
+      std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
+  // A grid whose points do not make whole cells (as a file may hold) maps nothing.
+  const bool usable =
+      envelope->HasGrid() && envelope->patchesAcross > 0 && envelope->patchesDown > 0 &&
+      envelope->columns == geometry::MeshWarpGridSize(envelope->patchesAcross, envelope->cubic) &&
+      envelope->rows == geometry::MeshWarpGridSize(envelope->patchesDown, envelope->cubic);
+  if (usable) record.warps.entries.push_back(std::move(envelope));
+  const bool pushed = !record.warps.entries.empty() && ctx->PushTransformRecord(record) != 0;
+  const BoundsL& rect = m_lattice.rect;
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  const int32_t divisions = int32_t{across - 1} + int32_t{down - 1};
+  const int32_t steps = std::clamp<int32_t>(2048 / std::max(divisions, 1), 1, 8);
+  const int32_t alongX = int32_t{across - 1} * steps, alongY = int32_t{down - 1} * steps;
   std::vector<PointL> line;
+  if (pushed) {
+    for (uint16_t w = 0; w < down; ++w) {
+      if (!wanted(w, down)) continue;
+      line.clear();
+      const int32_t y = geometry::ClampToLong(rect.top + height * w / (down - 1));
+      for (int32_t k = 0; k <= alongX; ++k)
+        line.push_back({geometry::ClampToLong(rect.left + width * k / alongX), y});
+      ctx->DrawPolyline(line.data(), static_cast<uint16_t>(line.size()), false);
+    }
+    for (uint16_t u = 0; u < across; ++u) {
+      if (!wanted(u, across)) continue;
+      line.clear();
+      const int32_t x = geometry::ClampToLong(rect.left + width * u / (across - 1));
+      for (int32_t k = 0; k <= alongY; ++k)
+        line.push_back({x, geometry::ClampToLong(rect.top + height * k / alongY)});
+      ctx->DrawPolyline(line.data(), static_cast<uint16_t>(line.size()), false);
+    }
+    (void)ctx->PopTransform();
+    return;
+  }
+  // Without an envelope to draw through: the polylines through the points.
   for (uint16_t w = 0; w < down; ++w) {
     if (!wanted(w, down)) continue;
     line.assign(m_lattice.points.begin() + ptrdiff_t(w) * across,

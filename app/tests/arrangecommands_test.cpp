@@ -16,6 +16,7 @@
 #include "app/preferencesdialog.h"
 #include "app/tests/programstart.h"
 #include "document/align.h"
+#include "document/compoundshape.h"
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -27,6 +28,7 @@
 #include "framework/rulergrid.h"
 #include "framework/rulersnap.h"
 #include "framework/tool.h"
+#include "graphics/stockattributes.h"
 #include "geometry/matrix.h"
 #include "geometry/transform.h"
 #include "nativefile/profiledocument.h"
@@ -318,6 +320,83 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesPutsTheWarpIntoThePath) {
   EXPECT_EQ(First()->GetBounds(), before);
   Command(EDIT_REDO);
   EXPECT_EQ(document::GetShapeOfShapeSymbol(First())->ShapeType(), document::SHAPE_PATH);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+}
+
+// A warped compound: each member becomes a path through its own transform and the warp,
+// keeping its own fill; the compound and its members keep no transform; Undo brings the
+// warped compound back.
+TEST_F(ArrangeCommandTest, ConvertToCurvesOfAWarpedCompoundKeepsEachMembersAttributes) {
+  auto* compound = new document::CCompoundShape(1);
+  foundation::SharedRef<CSymbol> left(new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
+  foundation::SharedRef<CSymbol> right(new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
+  left.Mutable()->SetAttr3(graphics::StockDarkGreyFill(), 0);
+  // The second member stands at 100..200 through its own matrix.
+  geometry::TransformRecord moved;
+  moved.matrix = {1, 0, 0, 1, 100, 0};
+  right.Mutable()->SetTransform(moved);
+  ASSERT_TRUE(compound->AppendMember(left.Get()));
+  ASSERT_TRUE(compound->AppendMember(right.Get()));
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, new document::CGroupSymbol(compound)), nullptr);
+  ToggleSymbolSelection(*view, 0, First(), view->Page()->LayerAt(0));
+  geometry::TransformRecord warped;
+  auto envelope = std::make_unique<geometry::MeshWarp>();
+  envelope->patchesAcross = envelope->patchesDown = 1;
+  ASSERT_TRUE(geometry::InitMeshWarpFromRect({0, 0, 200, 100}, *envelope));
+  envelope->At(1, 1) = {400, 300};
+  warped.warps.entries.push_back(std::move(envelope));
+  const_cast<CSymbol*>(First())->SetTransform(warped);
+  view->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  const BoundsL before = First()->GetBounds();
+  ASSERT_EQ(before, (BoundsL{0, 0, 400, 300}));
+  const uint32_t steps = History().RecordCount();
+  Keys({VK_CONTROL}, 'R');
+  EXPECT_EQ(History().RecordCount(), steps + 1);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
+  const document::CShape* shape = document::GetShapeOfShapeSymbol(First());
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(shape->AsCompound(), nullptr);
+  const document::CCompoundShape& made = *shape->AsCompound();
+  ASSERT_EQ(made.MemberCount(), 2u);
+  std::vector<const CSymbol*> members;
+  for (auto pos = made.Members().GetHeadPosition(); pos; pos = SymbolList::Next(pos))
+    members.push_back(pos->data.Get());
+  for (const CSymbol* member : members) {
+    ASSERT_NE(document::GetShapeOfShapeSymbol(member), nullptr);
+    EXPECT_EQ(document::GetShapeOfShapeSymbol(member)->ShapeType(), document::SHAPE_PATH);
+    EXPECT_TRUE(geometry::IsIdentityTransformRecord(member->GetTransform()));
+  }
+  // Each member's own fill: the first the dark grey it was given, the second none or its own.
+  ASSERT_NE(members[0]->GetAttr3(), nullptr);
+  EXPECT_TRUE(members[0]->GetAttr3()->Equals(*graphics::StockDarkGreyFill()));
+  if (right->GetAttr3()) {
+    ASSERT_NE(members[1]->GetAttr3(), nullptr);
+    EXPECT_TRUE(members[1]->GetAttr3()->Equals(*right->GetAttr3()));
+    EXPECT_FALSE(members[1]->GetAttr3()->Equals(*graphics::StockDarkGreyFill()));
+  } else {
+    EXPECT_EQ(members[1]->GetAttr3(), nullptr);
+  }
+  // The warped pieces: the left member ends at the warped middle line, the right one begins
+  // there; together they cover the warped whole.
+  const BoundsL a = members[0]->GetBounds(), b = members[1]->GetBounds();
+  EXPECT_NEAR(a.left, 0, 2);
+  EXPECT_NEAR(b.right, 400, 2);
+  EXPECT_NEAR(b.bottom, 300, 2);
+  EXPECT_LT(a.right, b.right);
+  EXPECT_GT(b.left, a.left);
+  const BoundsL after = First()->GetBounds();
+  EXPECT_NEAR(after.left, 0, 2);
+  EXPECT_NEAR(after.top, 0, 2);
+  EXPECT_NEAR(after.right, 400, 2);
+  EXPECT_NEAR(after.bottom, 300, 2);
+  Command(EDIT_UNDO);
+  EXPECT_TRUE(geometry::TransformHasExtras(First()->GetTransform()));
+  EXPECT_EQ(document::GetShapeOfShapeSymbol(First())->AsCompound()->Members().GetHeadPosition()->data.Get(),
+            left.Get());
+  EXPECT_EQ(First()->GetBounds(), before);
+  Command(EDIT_REDO);
   EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogwindow.h"
+#include "dialogs/catalogfiledialog.h"
 #include "document/viewrecord.h"
 #include "framework/mousetracker.h"
 #include "ole/paste.h"
@@ -133,6 +134,9 @@ int16_t CMediaCatalogManager::OpenCatalogWindow(uint16_t controlMask, int16_t me
     m_window = std::make_unique<CCatalogWindow>(*this, state, selection);
     window = m_window.get();
   }
+  std::string currentPath;
+  settings.ReadString(kManagerSection, kKeyCurrentPath, "", currentPath);
+  dialogs::CatalogDirectoryText() = currentPath;
   autoPaste = settings.ReadInt(kManagerSection, kKeyAutoPaste, 0) ? 1 : 0;
   if (!m_window) return 0;
   return m_window->HandleEvent(kCatalogWindowTemplate, framework::EVT_EXECUTE, nullptr, nullptr);

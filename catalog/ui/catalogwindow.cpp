@@ -7,12 +7,14 @@
 #include "catalog/installer.h"
 #include "catalog/mediafile.h"
 #include "catalog/subjectfile.h"
+#include "catalog/ui/addfiledialog.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/descriptiondialog.h"
 #include "catalog/ui/preferencesdialog.h"
 #include "catalog/ui/searchdialog.h"
 #include "catalog/ui/smalldialogs.h"
 #include "app/mainframe.h"
+#include "dialogs/catalogfiledialog.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
 #include "foundation/filelib.h"
@@ -116,6 +118,8 @@ void CCatalogWindow::WriteState() {
                 LoadCatalogText(uint16_t(kLocationNameFirst + m_state.location)).c_str());
   if (m_catalog.view.index >= 0 && m_catalog.view.index < m_catalog.SubjectCount())
     s.WriteString(kManagerSection, kKeyCurrentSubject, m_catalog.subjects[size_t(m_catalog.view.index)].name.c_str());
+  if (!dialogs::CatalogDirectoryText().empty())
+    s.WriteString(kManagerSection, kKeyCurrentPath, dialogs::CatalogDirectoryText().c_str());
   s.WriteInt(kManagerSection, kKeyFileView, m_fileView ? 1 : 0);
   s.WriteInt(kManagerSection, kKeyAutoThumbs, m_thumbnails ? 1 : 0);
 }
@@ -214,10 +218,9 @@ void CCatalogWindow::UpdateCatalogMenu() {
   enable(CATCMD_PREVIEW, available && preview);
   enable(CATCMD_DESCRIPTION, available && item && m_state.location != LOCATION_COMPANION);
   enablePopup(6, available);
-  for (UINT id : {CATCMD_REMOVE_FILE, CATCMD_ADD_SUBJECT, CATCMD_REMOVE_SUBJECT, CATCMD_RENAME_SUBJECT})
+  for (UINT id : {CATCMD_ADD_FILE, CATCMD_REMOVE_FILE, CATCMD_ADD_SUBJECT, CATCMD_REMOVE_SUBJECT,
+                  CATCMD_RENAME_SUBJECT})
     enable(id, available && !readOnly);
-  // No dialog picks files to add: the item stays grey rather than answer nothing.
-  enable(CATCMD_ADD_FILE, false);
   for (UINT id : {CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_SMALL_CELLS, CATCMD_LARGE_CELLS}) enable(id, available);
   enablePopup(10, available);
   enablePopup(11, available);
@@ -303,8 +306,32 @@ void CCatalogWindow::LoadSubjectList() {
   }
 }
 
+HWND CCatalogWindow::LocationList() const {
+  if (m_locationList && IsWindow(m_locationList)) return m_locationList;
+  return m_hWnd ? GetDlgItem(m_hWnd, CATWND_LOCATIONS) : 0;
+}
+
+HWND CCatalogWindow::SubjectList() const {
+  if (m_subjectList && IsWindow(m_subjectList)) return m_subjectList;
+  return m_hWnd ? GetDlgItem(m_hWnd, CATWND_SUBJECTS) : 0;
+}
+
+HWND CCatalogWindow::AttachLocationList(HWND list) {
+  const HWND before = LocationList();
+  m_locationList = list;
+  FillLocationList();
+  return before;
+}
+
+HWND CCatalogWindow::AttachSubjectList(HWND list, bool withAll, bool withSearch, int16_t index) {
+  const HWND before = SubjectList();
+  m_subjectList = list;
+  (void)FillSubjectList(withAll, withSearch, index);
+  return before;
+}
+
 void CCatalogWindow::FillLocationList() {
-  const HWND list = m_hWnd ? GetDlgItem(m_hWnd, CATWND_LOCATIONS) : 0;
+  const HWND list = LocationList();
   if (!list) return;
   SendMessage(list, CB_RESETCONTENT, 0, 0);
   bool listed = false;
@@ -321,7 +348,7 @@ void CCatalogWindow::FillLocationList() {
 }
 
 int16_t CCatalogWindow::FillSubjectList(bool withAll, bool withSearch, int16_t index) {
-  const HWND list = m_hWnd ? GetDlgItem(m_hWnd, CATWND_SUBJECTS) : 0;
+  const HWND list = SubjectList();
   if (!list) return -1;
   if (index == -1) {
     const LRESULT selected = SendMessage(list, CB_GETCURSEL, 0, 0);
@@ -875,21 +902,26 @@ int16_t CCatalogWindow::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   return window.RunCatalogCommand(id, code);
 }
 
-int16_t CCatalogWindow::HandleCatalogListEvent(uint16_t id, uint16_t code) {
-  if (code != 1) return 0;
-  if (id == CATWND_LOCATIONS) {
-    const LRESULT at = SendDlgItemMessage(m_hWnd, id, CB_GETCURSEL, 0, 0);
+int16_t CCatalogWindow::HandleCatalogListEvent(HWND control, uint16_t code) {
+  if (!control || code != CBN_SELCHANGE) return 0;
+  if (control == LocationList()) {
+    const LRESULT at = SendMessage(control, CB_GETCURSEL, 0, 0);
     if (at >= 0) {
-      m_state.location = int16_t(SendDlgItemMessage(m_hWnd, id, CB_GETITEMDATA, WPARAM(at), 0));
-      ReopenCatalog();
-      RefreshItems();
+      const int16_t location = int16_t(SendMessage(control, CB_GETITEMDATA, WPARAM(at), 0));
+      if (location != m_state.location) {
+        CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST + m_state.location), MF_UNCHECKED);
+        m_state.location = location;
+        CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST + location), MF_CHECKED);
+        ReopenCatalog();
+        RefreshItems();
+      }
     }
     return 1;
   }
-  if (id == CATWND_SUBJECTS) {
-    const LRESULT at = SendDlgItemMessage(m_hWnd, id, CB_GETCURSEL, 0, 0);
+  if (control == SubjectList()) {
+    const LRESULT at = SendMessage(control, CB_GETCURSEL, 0, 0);
     if (at >= 0) {
-      const int16_t index = int16_t(SendDlgItemMessage(m_hWnd, id, CB_GETITEMDATA, WPARAM(at), 0));
+      const int16_t index = int16_t(SendMessage(control, CB_GETITEMDATA, WPARAM(at), 0));
       if (index != m_catalog.AllSubjects()) ShowSubject(index, false);
       RefreshItems();
     }
@@ -900,7 +932,9 @@ int16_t CCatalogWindow::HandleCatalogListEvent(uint16_t id, uint16_t code) {
 
 int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
   if (!m_hWnd) return 0;
-  if (HandleCatalogListEvent(id, code)) return 1;
+  if (id == CATWND_LOCATIONS || id == CATWND_SUBJECTS) {
+    if (HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) return 1;
+  }
   if (code == framework::EVT_DRAWITEM) {
     const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem();
     if (!draw || draw->itemID == UINT(-1) || draw->itemID >= m_items.size()) return 0;
@@ -1051,6 +1085,12 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       return 1;
     case CATCMD_SEARCH: {
       CSearchDialog dialog(*this);
+      (void)dialog.Run();
+      return 1;
+    }
+    case CATCMD_ADD_FILE: {
+      if (!m_catalogAvailable || IsReadOnlyLocation(m_state.location)) return 1;
+      CAddFileDialog dialog(*this);
       (void)dialog.Run();
       return 1;
     }

@@ -84,6 +84,16 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   void LoadSubjectList();
   void FillLocationList();
   int16_t FillSubjectList(bool withAll, bool withSearch, int16_t index);
+  // The location and subject lists are the window's hidden combo boxes 12 and 13, or a
+  // dialog's combo boxes while the dialog borrows them: attaching one (0 gives the window's
+  // own back) fills it and answers the one it served before.
+  HWND AttachLocationList(HWND list);
+  HWND AttachSubjectList(HWND list, bool withAll, bool withSearch, int16_t index);
+  HWND LocationList() const;
+  HWND SubjectList() const;
+  // A choice in the location list (another catalog opened) or the subject list (that subject
+  // shown); 1 when the control is one of them.
+  int16_t HandleCatalogListEvent(HWND control, uint16_t code);
 
   // --- subjects and items ------------------------------------------------------------
   bool SelectSubject(int16_t index);
@@ -153,7 +163,6 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   };
 
   int16_t RunCatalogCommand(uint16_t id, uint16_t code);
-  int16_t HandleCatalogListEvent(uint16_t id, uint16_t code);
   void WriteState();
   void LayOutViews();
   void SetRecentMenuItem(int16_t i, const std::string& text);
@@ -179,6 +188,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   // The rows of the file view: the list's width, taken once per opening, and 18 pixels.
   CCatalogItemMeasure m_lineMeasure;
   HMENU m_menu = 0;
+  HWND m_locationList = 0;
+  HWND m_subjectList = 0;
   CatalogData m_catalog;
   std::vector<std::unique_ptr<CatalogItem>> m_items;
 };

@@ -22,22 +22,28 @@ namespace {
 
 using geometry::PointL;
 
-// A text block linked to another frame (or not).
+// A text block linked to another frame (or not), flowing in a shape (or not, or along its
+// path), composed (or not).
 class CFakeBlock : public document::CTextBlock {
  public:
-  explicit CFakeBlock(bool linked) : m_linked(linked) {}
+  explicit CFakeBlock(bool linked, bool flowed = true, bool path = false, bool layout = true)
+      : m_linked(linked), m_flowed(flowed), m_path(path), m_layout(layout) {}
   [[nodiscard]] foundation::CSharedObject* Clone() const override { return new CFakeBlock(*this); }
   int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
   void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t, uint32_t) const override {
     out = {0, 0, 10, 10};
   }
-  bool HasLayout() const override { return true; }
-  bool IsFlowed() const override { return true; }
+  bool HasLayout() const override { return m_layout; }
+  bool IsFlowed() const override { return m_flowed || m_path; }
+  bool IsPathText() const override { return m_path; }
   int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
   const void* Link() const override { return m_linked ? this : nullptr; }
 
  private:
   bool m_linked;
+  bool m_flowed;
+  bool m_path;
+  bool m_layout;
 };
 
 class SelectionSummaryTest : public ::testing::Test {
@@ -123,17 +129,50 @@ TEST_F(SelectionSummaryTest, LinkedTextsOnOneLayerCanFlow) {
   EXPECT_TRUE(bits & SELSUMMARY_FLOWABLE);
   EXPECT_FALSE(bits & SELSUMMARY_CONNECTABLE);
   EXPECT_EQ(selection.summaryKind, 3);
-  // On two layers they cannot; an unlinked one neither.
+  // On two layers they cannot.
   AddText(true, 1);
   bits = Bits();
   EXPECT_TRUE(bits & SELSUMMARY_NO_COMMON_LAYER);
   EXPECT_FALSE(bits & SELSUMMARY_FLOWABLE);
-  selection.Clear();
-  AddText(true);
+}
+
+// A linked text with a second text: whether they can flow depends on the second being text in a
+// shape, composed; one not yet linked can.
+TEST_F(SelectionSummaryTest, OnlyComposedTextInAShapeCanFlow) {
+  const struct {
+    const char* what;
+    bool linked, flowed, path, layout;
+    uint16_t set, clear;
+  } cases[] = {
+      {"unlinked text in a shape", false, true, false, true,
+       SELSUMMARY_UNLINKED_TEXT | SELSUMMARY_FLOWABLE, 0},
+      {"frame text", false, false, false, true, 0, SELSUMMARY_UNLINKED_TEXT | SELSUMMARY_FLOWABLE},
+      {"text along a path", false, false, true, true, 0,
+       SELSUMMARY_UNLINKED_TEXT | SELSUMMARY_FLOWABLE},
+      {"text in a shape not composed", false, true, false, false, 0,
+       SELSUMMARY_UNLINKED_TEXT | SELSUMMARY_FLOWABLE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    selection.Clear();
+    AddText(true);
+    Add(new document::CTextSymbol(new CFakeBlock(c.linked, c.flowed, c.path, c.layout)));
+    const uint16_t bits = Bits();
+    EXPECT_EQ(bits & c.set, c.set);
+    EXPECT_EQ(bits & c.clear, 0);
+  }
+}
+
+// One text in a shape with a closed shape can flow; with an open one it cannot.
+TEST_F(SelectionSummaryTest, OneTextFlowsIntoAClosedShape) {
   AddText(false);
-  bits = Bits();
-  EXPECT_TRUE(bits & SELSUMMARY_UNLINKED_TEXT);
-  EXPECT_FALSE(bits & SELSUMMARY_FLOWABLE);
+  AddShape(new document::CRectShape({0, 0, 10, 10}));
+  EXPECT_TRUE(Bits() & SELSUMMARY_FLOWABLE);
+  selection.Clear();
+  AddText(false);
+  const std::vector<PointL> open = {{0, 0}, {50, 40}, {100, 0}};
+  AddShape(new document::CPathShape(0, open.data(), int32_t(open.size()), 0));
+  EXPECT_FALSE(Bits() & SELSUMMARY_FLOWABLE);
 }
 
 // Thousands of symbols, some without area or inverted: a defined summary.

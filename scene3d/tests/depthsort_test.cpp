@@ -278,6 +278,9 @@ TEST_F(DepthSortTest, TheProgressCallbackIsPolledEveryHundredExaminations) {
       const auto x = static_cast<float>(k * 2 % 400 - 200);
       Add(Slope(x, x + 1, static_cast<float>(-20 - k), static_cast<float>(-20 - k)));
     }
+    // Each case is a pass of its own: a cancel holds for the rest of its pass only.
+    ASSERT_TRUE(m_pass.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &m_list,
+                            RENDERMODE_POLYGONS));
     ProgressProbe::Reset(c.answer);
     EXPECT_EQ(SortScenePolygons(m_pass, true, false, m_list), c.result);
     EXPECT_EQ(ProgressProbe::s_calls, c.calls);

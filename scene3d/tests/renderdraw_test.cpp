@@ -111,7 +111,9 @@ TEST_F(RenderDrawTest, CompoundPolygonIsOneAreaAndCancellingStops) {
   EXPECT_FALSE(DrawSceneLine(0, 0, 5, 5, m_state));
   EXPECT_FALSE(DrawScenePolygon(points, 4, m_state));
   EXPECT_FALSE(DrawSceneCompoundPolygon(points, 8, ends, 2, m_state));
-  EXPECT_EQ(ProgressProbe::s_calls, 3);
+  // Once cancelled, the pass stays cancelled and asks no more.
+  EXPECT_EQ(ProgressProbe::s_calls, 1);
+  EXPECT_TRUE(m_state.IsCancelled());
   m_recorder.Context().SwapHookField(nullptr);
 }
 

@@ -275,6 +275,28 @@ TEST_F(SceneTest, AStackOfManyPolygonsApartInDepthStaysWithinTheBudget) {
   EXPECT_EQ(m_out.colours.size(), size_t{kCount});
 }
 
+TEST_F(SceneTest, ACancelWhileTheFacesAreGatheredIsHeardBeforeTheOrdering) {
+  // The 24 copies give some 65,000 faces, which take a good part of a second to gather under
+  // the sanitizers; the progress callback is asked along the way, so a cancel at the first
+  // question returns at once.
+  const foundation::CountedRef<C3DGroupNode> group = SharedCylinderScene();
+  m_scene.SetRootNode(group.Get());
+  m_scene.SetOptions(SCENEFLAG_DEPTHSORT | SCENEFLAG_RESOLVEOVERLAPS);
+  C3DCamera& camera = *m_scene.EditCamera();
+  SetCameraEye(camera, {2e6f, 3e6f, 4e6f});
+  SetCameraTarget(camera, {0, 0, 0});
+  SetCameraViewWidth(camera, 3e6);
+  ASSERT_TRUE(UpdateCameraTransform(camera));
+  graphics::CRenderContext context;
+  context.SwapHookField(TimedCancel::Callback);
+  TimedCancel::Reset(Clock::duration::zero());
+  const Clock::time_point start = Clock::now();
+  EXPECT_FALSE(m_scene.RenderScene(&context, 0, 3, Collect, &m_out));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(TimedCancel::s_polls, 1);
+  EXPECT_TRUE(m_out.colours.empty());
+}
+
 TEST_F(SceneTest, ACameraWithoutAViewRendersNothing) {
   m_scene.SetRootNode(m_node.Get());
   SetCameraTarget(*m_scene.EditCamera(), m_scene.GetCamera()->Eye());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "document/metafilesymbol.h"
 #include "document/textsymbol.h"
@@ -257,6 +258,54 @@ TEST_F(SpellingProgram, TheWholeDrawingChecksTheTextsOfItsPictures) {
   EXPECT_EQ(Records(kUndoSpellCheck), 1);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(PictureTexts(Layer().GetHeadPosition()->data.Get()), before);
+}
+
+// Two texts joined into one compound shape (Connect), then a copy of it, which shares the
+// members. Checking the selected copy changes its own texts only, in one undo step; checking
+// the whole drawing afterwards reaches the original's.
+TEST_F(SpellingProgram, TheTextsOfACompoundShapeAreCheckedInItsOwnCopy) {
+  StartTyping(60, 60);
+  Type("teh");
+  Leave();
+  StartTyping(60, 200);
+  Type("good");
+  Leave();
+  Command(app::EDIT_SELECT_ALL);
+  Command(app::EDIT_CONNECT_CLOSED);
+  ASSERT_EQ(Layer().GetCount(), 1);
+  const document::CSymbol* original = Layer().GetHeadPosition()->data.Get();
+  ASSERT_EQ(original->Type(), document::SYMTYPE_GROUP);
+  const std::vector<std::string> before = PictureTexts(original);
+  ASSERT_EQ(before.size(), 2u);
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_EQ(app::DuplicateSelection(*view, 10, 10), 1);
+  ASSERT_EQ(Layer().GetCount(), 2);
+  const document::CSymbol* copy = document::GetFirst(view->selection);
+  ASSERT_NE(copy, original);
+  std::vector<std::string> after = before;
+  for (std::string& t : after)
+    if (t == "teh") t = "the";
+  Answers()["teh"] = {SPELL_CHANGE, "the"};
+  g_continue = IDNO;
+  SpellCheckEditedText(Record());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"teh"}));
+  const document::CSymbol* checked = document::GetFirst(view->selection);
+  EXPECT_EQ(PictureTexts(checked), after);
+  EXPECT_EQ(PictureTexts(original), before);
+  EXPECT_EQ(Records(kUndoSpellCheck), 1);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(PictureTexts(document::GetFirst(view->selection)), before);
+  // Without a selection both copies are checked.
+  view->selection.Clear();
+  view->selection.Commit();
+  Shown().clear();
+  SpellCheckEditedText(Record());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"teh", "teh"}));
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    EXPECT_EQ(PictureTexts(n->data.Get()), after);
+  Command(app::EDIT_UNDO);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    EXPECT_EQ(PictureTexts(n->data.Get()), before);
 }
 
 // A dialog that shows the word but never answers, or is gone: the wait gives up and the

@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/modallook.h"
 #include "app/textattrcommand.h"
+#include "attrdialogs/filldialog.h"
+#include "chrome/unitdisplay.h"
+#include "dialogs/commandpanel.h"
 #include "document/undohistory.h"
+#include "graphics/interiorfill.h"
+#include "platform/display.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
+#include "textengine/hyphenation.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/texttools.h"
 
@@ -42,6 +49,34 @@ TEST(TextAttrDialogValues, TabItemsAndPercentages) {
     EXPECT_EQ(app::TrackingPercent(c.value, c.reference), c.tracking) << c.value << "/" << c.reference;
   }
 }
+
+TEST(TextAttrDialogValues, MarginRangesFollowTheFrameWidth) {
+  const struct {
+    int32_t width, indentMinimum, indentMaximum, marginMaximum;
+  } cases[] = {
+      {254000, -254000, 254000, 254000},
+      {1, -1, 1, 1},
+      {text::kUnboundedFrameWidth, -2147483647, 2147483647, 2147483647},  // no bound
+      {0, -2147483647, 2147483647, 2147483647},                           // no frame
+  };
+  for (const auto& c : cases) {
+    const app::MarginRanges r = app::MarginRangesForWidth(c.width);
+    EXPECT_EQ(r.indentMinimum, c.indentMinimum) << c.width;
+    EXPECT_EQ(r.indentMaximum, c.indentMaximum) << c.width;
+    EXPECT_EQ(r.marginMaximum, c.marginMaximum) << c.width;
+  }
+}
+
+// A hyphenation session whose language can or cannot be hyphenated.
+class LanguageSession : public textengine::CHyphenationSession {
+ public:
+  explicit LanguageSession(bool available) : m_available(available) {}
+  int16_t HyphenateWord(const char*, uint16_t*) override { return 0; }
+  bool HyphenationAvailable() const override { return m_available; }
+
+ private:
+  bool m_available;
+};
 
 class TextAttrDialogProgram : public testing::RunningProgram {
  protected:
@@ -82,6 +117,27 @@ class TextAttrDialogProgram : public testing::RunningProgram {
     char text[64] = "";
     GetWindowText(window, text, sizeof text);
     return text;
+  }
+  // A text made with the text tool and selected with the pick tool.
+  const document::CSymbol* SelectedText(const char* chars) {
+    Command(CMD_TEXT_BUTTON);
+    const document::CSymbol* made =
+        CreateTextSymbol(framework::GetActiveToolView(), {2000, 2000}, chars);
+    EXPECT_NE(made, nullptr);
+    framework::SetCurrentTool(nullptr);
+    Command(316);
+    EXPECT_TRUE(app::TextSelectionCase());
+    return made;
+  }
+  static const text::CTextBlock* FirstSelectedBlock() {
+    const document::CSymbol* shown = nullptr;
+    document::EnumSelection(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          shown = symbol;
+          return 0;
+        },
+        document::GetActiveView()->selection);
+    return text::AsTextBlock(document::GetSymbolTextBlock(shown));
   }
 };
 
@@ -193,6 +249,126 @@ TEST_F(TextAttrDialogProgram, DropCapsAreOffWhileASymbolThatIsNoTextIsSelected) 
   foundation::SelectionStateContext().NotifyChange(nullptr);
   Settle();
   EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_DROP_CAPS)));
+}
+
+TEST_F(TextAttrDialogProgram, EachPagesUnitSelectorChangesTheUnitOfItsFields) {
+  CTextAttrDialog* dialog = Open(app::TEXTCMD_FONTS_PAGE);
+  ASSERT_NE(dialog, nullptr);
+  const struct {
+    int16_t page;
+    uint16_t selector;
+    dialogs::CMeasureValue& field;
+  } cases[] = {
+      {app::TEXTPAGE_FONTS, app::TEXTDLG_FONT_UNITS, dialog->SizeField()},
+      {app::TEXTPAGE_MARGINS, app::TEXTDLG_MARGIN_UNITS, dialog->LeftMargin()},
+      {app::TEXTPAGE_SPACING, app::TEXTDLG_SPACING_UNITS, dialog->Leading()},
+      {app::TEXTPAGE_TABS, app::TEXTDLG_TAB_UNITS, dialog->TabPosition()},
+  };
+  auto units = [&] {
+    std::vector<std::string> names;
+    for (const auto& c : cases) names.push_back(c.field.Unit().name);
+    return names;
+  };
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const auto& c = cases[n];
+    Press(*dialog, uint16_t(app::TEXTDLG_FONTS_BUTTON + c.page));
+    std::vector<std::string> others = units();
+    HWND selector = dialog->Item(c.selector);
+    ASSERT_TRUE(selector) << c.selector;
+    const std::string before = c.field.Unit().name;
+    const int32_t value = c.field.GetValue();
+    char shown[32] = "";
+    GetWindowText(selector, shown, sizeof shown);
+    EXPECT_EQ(shown, chrome::UnitDisplayText(c.field.Unit())) << c.selector;
+    // The popup's second unit, chosen by its number.
+    testkit::KeyPress('2');
+    Press(*dialog, c.selector);
+    EXPECT_NE(c.field.Unit().name, before) << c.selector;
+    EXPECT_EQ(c.field.GetValue(), value) << "the value stays, shown in the new unit";
+    GetWindowText(selector, shown, sizeof shown);
+    EXPECT_EQ(shown, chrome::UnitDisplayText(c.field.Unit())) << c.selector;
+    // The other pages' fields kept their units.
+    others[n] = c.field.Unit().name;
+    EXPECT_EQ(units(), others) << c.selector;
+  }
+}
+
+TEST_F(TextAttrDialogProgram, TheToolboxButtonPutsTheCommandOnTheToolboxAndHelpShowsHelp) {
+  CTextAttrDialog* dialog = Open(app::TEXTCMD_ATTRIBUTES);
+  ASSERT_NE(dialog, nullptr);
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  const bool before = panel->FindOpenPane(app::TEXTCMD_ATTRIBUTES) >= 0;
+  Press(*dialog, app::TEXTDLG_TOOLBOX);
+  EXPECT_NE(panel->FindOpenPane(app::TEXTCMD_ATTRIBUTES) >= 0, before);
+  Press(*dialog, app::TEXTDLG_TOOLBOX);
+  EXPECT_EQ(panel->FindOpenPane(app::TEXTCMD_ATTRIBUTES) >= 0, before);
+  platform::ClearWinHelpCalls();
+  Press(*dialog, app::TEXTDLG_HELP);
+  EXPECT_EQ(platform::WinHelpCalls().size(), 1u);
+}
+
+TEST_F(TextAttrDialogProgram, ABackgroundPickedGoesIntoTheSelectedTextAsOneStep) {
+  ASSERT_NE(SelectedText("On a colour"), nullptr);
+  CTextAttrDialog* dialog = Open(app::TEXTCMD_FONTS_PAGE);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Background(), nullptr) << "a new text has no background";
+  const graphics::CSolidFill yellow(graphics::MakeRgbColor(255, 255, 0));
+  app::CModalLook picker(
+      [] { return attrdialogs::GetFillPicker() ? attrdialogs::GetFillPicker()->m_hWnd : HWND(0); },
+      [&](HWND fill) {
+        attrdialogs::GetFillPicker()->SetResultFill(yellow);
+        SendMessage(fill, WM_COMMAND, IDOK, 0);
+      });
+  Press(*dialog, app::TEXTDLG_BACKGROUND);
+  ASSERT_TRUE(picker.Looked());
+  ASSERT_NE(dialog->Background(), nullptr);
+  EXPECT_TRUE(dialog->Background()->Equals(yellow));
+  EXPECT_TRUE(dialog->BackgroundPicked());
+  document::CUndoManager* history = document::GetActiveHistory();
+  const uint32_t records = history->RecordCount();
+  Press(*dialog, app::TEXTDLG_APPLY);
+  EXPECT_GT(history->RecordCount(), records);
+  const text::CTextBlock* block = FirstSelectedBlock();
+  ASSERT_TRUE(block && block->Record().attribute2);
+  EXPECT_TRUE(block->Record().attribute2->Equals(yellow));
+  Command(512);
+  block = FirstSelectedBlock();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Record().attribute2, nullptr);
+}
+
+TEST_F(TextAttrDialogProgram, MarginsFollowTheFrameAndHyphenationNeedsALanguageThatHasIt) {
+  ASSERT_NE(SelectedText("Margins"), nullptr);
+  CTextAttrDialog* dialog = Open(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_MARGINS)));
+  ASSERT_NE(dialog, nullptr);
+  // A frame of 50000 units: no margin beyond it.
+  auto* block = const_cast<text::CTextBlock*>(FirstSelectedBlock());
+  ASSERT_NE(block, nullptr);
+  block->Record().frameWidth = 50000;
+  if (block->Record().frameLink && block->Record().frameLink->descriptor)
+    block->Record().frameLink->descriptor->width = 50000;
+  LanguageSession none(false), some(true);
+  struct Kept {
+    textengine::CHyphenationSession* session = textengine::GetHyphenationSession();
+    ~Kept() { textengine::SetHyphenationSession(session); }
+  } kept;
+  textengine::SetHyphenationSession(&none);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  EXPECT_EQ(dialog->LeftMargin().Maximum(), 50000);
+  EXPECT_EQ(dialog->FirstIndent().Minimum(), -50000);
+  EXPECT_FALSE(IsWindowEnabled(dialog->Item(app::TEXTDLG_HYPHENATION)));
+  EXPECT_EQ(SendMessage(dialog->Item(app::TEXTDLG_HYPHENATION), BM_GETCHECK, 0, 0), 0);
+  textengine::SetHyphenationSession(&some);
+  // Nothing selected: no frame bounds the margins.
+  document::GetActiveView()->selection.Clear();
+  document::GetActiveView()->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(dialog->Item(app::TEXTDLG_HYPHENATION)));
+  EXPECT_EQ(dialog->LeftMargin().Maximum(), 2147483647);
+  EXPECT_EQ(dialog->FirstIndent().Minimum(), -2147483647);
 }
 
 }  // namespace

@@ -316,6 +316,48 @@ TEST_F(TextCommandsProgram, FlowAppendsASecondChainWholeFromItsHead) {
   EXPECT_EQ(Layer().GetCount(), 4);
 }
 
+// The selection summary decides Join, Flow and Repel: linked texts are not joined, only text
+// flowing in a shape flows on, and only shapes tell whether the selection repels text.
+TEST_F(TextCommandsProgram, TheSelectionSummaryEnablesJoinFlowAndRepel) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  auto own = [](const CSymbol* s) { return const_cast<text::CTextBlock*>(BlockOf(s)); };
+  const struct {
+    const char* what;
+    int texts;        // texts flowing in shapes, or typed texts when negative
+    bool link;        // the first two texts linked into a chain
+    int rectangles;
+    bool join, flow, repel;
+  } cases[] = {
+      {"two typed texts", -2, false, 0, true, false, false},
+      {"a typed text and a rectangle", -1, false, 1, false, false, true},
+      {"a flowing text and a rectangle", 1, false, 1, false, true, true},
+      {"two texts of one chain", 2, true, 0, false, true, false},
+      {"two flowing texts not linked", 2, false, 0, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (Layer().GetCount() > 0) Layer().RemoveAt(Layer().GetHeadPosition());
+    framework::GetActiveToolView()->selection.Clear();
+    std::vector<const CSymbol*> texts;
+    for (int i = 0; i < -c.texts; ++i) {
+      TypeText(60, 60 + 100 * i, "typed");
+      texts.push_back(Layer().GetHeadPosition()->data.Get());
+    }
+    for (int i = 0; i < c.texts; ++i)
+      texts.push_back(AddFlowingText("flowing words", {0, 1000 * i, 3000, 1000 * i + 600}, &font));
+    if (c.link) {
+      ASSERT_EQ(text::LinkTextBlocks(*own(texts[1]), *own(texts[0])), 1);
+    }
+    for (int i = 0; i < c.rectangles; ++i) AddRectangle({5000, 0, 8000, 3000});
+    SelectAll();
+    EXPECT_EQ(!Grey(CMD_JOIN_TEXT), c.join);
+    EXPECT_EQ(!Grey(CMD_FLOW_TEXT), c.flow);
+    EXPECT_EQ(!Grey(CMD_REPEL_TEXT), c.repel);
+  }
+}
+
 TEST_F(TextCommandsProgram, TextToPathMakesThePathToolCurrent) {
   TypeText(60, 60, "along");
   EXPECT_TRUE(Grey(CMD_TEXT_TO_PATH));

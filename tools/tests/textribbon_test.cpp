@@ -1,17 +1,19 @@
 // The text ribbon and the text attribute commands in the running program: the keys and the
 // ribbon's buttons with nothing selected (the defaults and the profile's default style), with
 // a selected text (one undo step), the size steps, the typeface combo and the ribbon's look.
+#include "app/textribbon.h"
+
 #include <gtest/gtest.h>
 
+#include "app/ribbons.h"
 #include "app/textattrcommand.h"
-#include "app/textribbon.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
+#include "platform/platform.h"
 #include "text/applytext.h"
+#include "text/fontlist.h"
 #include "text/textattrs.h"
 #include "text/textblock.h"
-#include "text/fontlist.h"
-#include "platform/platform.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/texttools.h"
 
@@ -70,6 +72,13 @@ class TextRibbonProgram : public testing::RunningProgram {
     SendMessage(GetParent(ribbon->FontList().m_hWnd), WM_COMMAND, app::TEXTRIBBON_FONT_LIST,
                 MAKELPARAM(ribbon->FontList().m_hWnd, code));
   }
+  // The ribbon of a selector brought into the ribbon area, as its button does.
+  static void ShowRibbon(uint16_t selector) {
+    app::CRibbon* shown = app::ProgramRibbon(selector);
+    ASSERT_NE(shown, nullptr);
+    (void)shown->HandleEvent(selector, framework::EVT_EXECUTE, nullptr, nullptr);
+    Settle();
+  }
   CTextRibbon* ribbon = nullptr;
 };
 
@@ -90,6 +99,33 @@ TEST_F(TextRibbonProgram, CtrlBWithNothingSelectedMakesTheDefaultsBold) {
       CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "bold");
   ASSERT_NE(FontOf(made), nullptr);
   EXPECT_EQ(int(FontOf(made)->weight), 700);
+}
+
+TEST_F(TextRibbonProgram, TheRibbonShowsTheProfilesDefaultStyleUnlessATextIsSelected) {
+  // The profile's default style is bold while the program's defaults are not (as after
+  // another profile was taken); the ribbon made again shows the profile's style.
+  text::SetCharBold(1);
+  text::DefaultTextStyle bold;
+  ASSERT_TRUE(text::SaveDefaultTextStyle(bold));
+  text::SetCharBold(0);
+  ShowRibbon(app::RIBBON_STYLE);
+  ASSERT_FALSE(ribbon->IsShown());
+  ASSERT_EQ(text::CharAttrContext().bold, 0);
+  ShowRibbon(app::RIBBON_TEXT);
+  ASSERT_TRUE(ribbon->IsShown());
+  EXPECT_EQ(text::CharAttrContext().bold, 1);
+  // Over a selected regular text the ribbon keeps showing that text.
+  const document::CSymbol* made =
+      CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "regular");
+  ASSERT_NE(made, nullptr);
+  framework::SetCurrentTool(nullptr);
+  Command(316);
+  ASSERT_TRUE(app::TextSelectionCase());
+  text::SetCharBold(0);
+  ShowRibbon(app::RIBBON_STYLE);
+  ShowRibbon(app::RIBBON_TEXT);
+  ASSERT_TRUE(ribbon->IsShown());
+  EXPECT_EQ(text::CharAttrContext().bold, 0);
 }
 
 TEST_F(TextRibbonProgram, SizeStepsScriptsAndCheckedStates) {

@@ -255,6 +255,41 @@ TEST_F(WarpTool, AShiftDragShowsTheBorderAloneAndTheWholeLatticeAfterwards) {
   EXPECT_EQ(Picture().pixels, whole.pixels);
 }
 
+// The lattice lines are the regular grid drawn through the envelope: with an inner control
+// point pulled 60 to the right, the second vertical line bends only a little towards it
+// (about 10 at half height), where a polyline through the grid points would pass through the
+// pulled point (half way, 30 to the right).
+TEST_F(WarpTool, TheLatticeLinesBendThroughTheEnvelope) {
+  WarpLattice lattice = RegularWarpLattice({40, 40, 220, 160}, 1, 1, true);
+  ASSERT_EQ(lattice.At(1, 1), (PointL{100, 80}));
+  lattice.At(1, 1) = {160, 80};
+  geometry::TransformRecord record;
+  record.warps.entries.push_back(
+      std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(lattice, true)));
+  const_cast<document::CSymbol*>(Made())->SetTransform(record);
+  m_tool.BuildWarpMarks();
+  ASSERT_EQ(m_tool.Lattice(), lattice);
+  const platform::RgbImage before = PaintedDrawing();
+  m_tool.OnViewRepaint(&view);
+  const platform::RgbImage after = Picture();
+  ASSERT_EQ(before.pixels.size(), after.pixels.size());
+  auto changedNear = [&](int32_t x, int32_t y) {
+    int changed = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const size_t at = size_t(y + dy) * size_t(after.width) + size_t(x + dx);
+        changed += before.pixels[at] != after.pixels[at];
+      }
+    }
+    return changed;
+  };
+  EXPECT_GT(changedNear(110, 100), 0);
+  EXPECT_EQ(changedNear(130, 100), 0);
+  // The border lines run through the border points.
+  EXPECT_GT(changedNear(40, 100), 0);
+  EXPECT_GT(changedNear(130, 40), 0);
+}
+
 TEST_F(WarpTool, TheLatticeOverARectangle) {
   EXPECT_EQ(Command(CMD_WARP_MORE_COLUMNS, framework::EVT_EXECUTE), 1);
   PaintedDrawing();

@@ -1,0 +1,81 @@
+// The base of the clip-art catalog's file dialogs. It browses like the program's file dialogs
+// (the path display 10, directories 11, drives 12, the name field 13 when the template has
+// one, files 14, types 15, the file menu button 16 and the drive space 21) but remembers no
+// settings and shows no messages of its own: the catalog gives the start directory and fills
+// the type list, names it cannot accept are refused silently, and a double click in the file
+// list does not end the dialog. The directory the user browses to is kept in one text shared
+// with the catalog (CatalogDirectoryText), which the catalog stores between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/popupmenubutton.h"
+#include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
+
+namespace dialogs {
+
+// The directory last browsed to in a catalog file dialog.
+std::string& CatalogDirectoryText();
+
+class CCatalogFileDialog : public CQmModalDialog {
+ public:
+  // mode 1: the chosen file must exist; 0: it must not exist yet. menuId: the menu the file
+  // button 16 drops (0 for none).
+  CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int16_t mode);
+
+  const std::string& Path() const { return m_path; }
+  const std::string& Filter() const { return m_filter; }
+  // Where the dialog starts: a directory, or a path with a pattern.
+  void SetStartPath(std::string path) { m_path = std::move(path); }
+
+  int16_t OnInitDialog(HWND focus) override;
+  // The browsing controls; other events go on to the router.
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
+  void Close(int16_t result) override { EndCatalogFileDialog(result == IDOK ? 1 : 0); }
+
+  // 1 when the dialog may end with OK.
+  int16_t CheckBeforeOk();
+  // 1 when the name field names an acceptable file (Path() then holds it fully qualified);
+  // 0, silently, otherwise: the lists are refreshed and the field focused again.
+  int16_t ValidateChosenPath();
+  // OK (1) after the checks pass, or Cancel (0).
+  void EndCatalogFileDialog(int16_t ok);
+
+ protected:
+  // Fills the type list; given the start path, which it may change.
+  virtual void FillTypeList(std::string& startPath) { (void)startPath; }
+  // The pattern of the selected type (the text between "(" and ")" of its entry).
+  virtual std::string SelectedTypePattern() const;
+  // The file list refilled for the selected type.
+  void ApplySelectedType();
+  // The drive space, directories and files of the current directory.
+  void RefreshLists();
+  std::string FieldText() const;
+
+  std::string m_path;
+  std::string m_filter;
+
+ private:
+  class CMember : public framework::CEventTarget {
+   public:
+    int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
+  };
+  // Copy, Delete and Rename have no catalog form: only Find is offered.
+  class CFileMenuButton : public CPopupMenuButton {
+   public:
+    explicit CFileMenuButton(uint16_t menuId) : CPopupMenuButton(menuId, POPUP_BELOW) {}
+    void PreparePopup(HMENU popup) override;
+  };
+  void EnterDirectory(const std::string& directory);
+  void RememberDirectory();
+
+  int16_t m_mode;
+  CMember m_member;
+  CFileMenuButton m_fileMenu;
+  framework::EventMapEntry m_map[4];
+};
+
+}  // namespace dialogs
