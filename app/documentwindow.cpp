@@ -6,6 +6,7 @@
 
 #include "app/displaymenu.h"
 #include "app/editcommands.h"
+#include "app/floatingpalette.h"
 #include "app/mainmenu.h"
 #include "app/pagenavigation.h"
 #include "app/viewtransform.h"
@@ -257,8 +258,24 @@ bool UpdateSnapsPerUnit(const CWindowDocument& doc) {
   return changed;
 }
 
+void ShowFloatingPaletteAsStored(nativefile::CProfileDocument& profile) {
+  CFloatingPalette* palette = GetFloatingPalette();
+  HWND main = framework::GetMainWindow();
+  if (!palette || !main) return;
+  const bool shown = palette->m_hWnd && IsWindowVisible(palette->m_hWnd);
+  int16_t open = 1;
+  // A stored 0 keeps the palette closed even while the main window is still hidden at
+  // start-up: the user closed it last time. Without the key the palette opens.
+  (void)nativefile::GetProfileEntryValue(104, FLOATPAL_KEY_OPEN, &open, profile);
+  const bool want = open != 0 && !IsIconic(main);
+  if (want == shown || (open != 0 && IsIconic(main))) return;
+  // Show Floating Palette opens a closed panel and closes an open one.
+  (void)palette->HandleEvent(kShowFloatingPalette, framework::EVT_EXECUTE, nullptr, nullptr);
+}
+
 void UpdatePanelsForDocument(CMDIChildFrame& window) {
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  ShowFloatingPaletteAsStored(profile);
   ApplyViewSettings(window, profile);
   if (CWindowDocument* doc = window.Document(); doc && ApplyDocumentRulerSettings(*doc, profile))
     if (CDrawView* active = GetActiveDrawView()) InvalidateView(*active);

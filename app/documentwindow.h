@@ -91,9 +91,12 @@ class CWindowDocument : public document::CDrawDocument {
 // The snaps per unit the tools snap to, from the document's properties 202 and 203, else
 // the profile's entries, else the subdivisions of the rulers' units; whether they changed.
 bool UpdateSnapsPerUnit(const CWindowDocument& doc);
-// After a window was opened or added: the View menu's settings of the profile for the
-// window, and the document's ruler and snap settings (the active view redrawn when they
-// changed).
+// The floating palette opened or closed as key 1032 of section 104 says (opened when the
+// key is missing; never opened over a minimized main window).
+void ShowFloatingPaletteAsStored(nativefile::CProfileDocument& profile);
+// After a window was opened or added: the floating palette as the profile stores it, the
+// View menu's settings of the profile for the window, and the document's ruler and snap
+// settings (the active view redrawn when they changed).
 void UpdatePanelsForDocument(CMDIChildFrame& window);
 
 // The views of a document: linked with their window, unlinked (1 when none is left), counted

@@ -12,11 +12,14 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/dimensionpages.h"
 #include "document/drawdocument.h"
+#include "foundation/filelib.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
 #include "framework/rulergrid.h"
 #include "nativefile/profiledocument.h"
+#include "win/shellapi.h"
 
 namespace app {
 
@@ -183,12 +186,66 @@ void CPreferencesDialog::InitGeneralPage() {
     SendDlgItemMessage(page, PREFGEN_HANDLE_SIZE, CB_ADDSTRING, 0, LPARAM(size));
   SendDlgItemMessage(page, PREFGEN_HANDLE_SIZE, CB_SETCURSEL,
                      WPARAM(HandleSizeFromProfile(Key(PREFKEY_HANDLE_SIZE, 1))), 0);
-  // No image editors are registered with the desktop: the list offers none.
-  SendDlgItemMessage(page, PREFGEN_BITMAP_EDITOR, CB_RESETCONTENT, 0, 0);
-  const LRESULT none = SendDlgItemMessage(page, PREFGEN_BITMAP_EDITOR, CB_ADDSTRING, 0,
-                                          LPARAM("(none)"));
-  SendDlgItemMessage(page, PREFGEN_BITMAP_EDITOR, CB_SETITEMDATA, WPARAM(none), 0);
-  SendDlgItemMessage(page, PREFGEN_BITMAP_EDITOR, CB_SETCURSEL, 0, 0);
+  FillImageEditorList(GetDlgItem(page, PREFGEN_BITMAP_EDITOR));
+}
+
+namespace {
+
+// A value of the registration database under HKEY_CLASSES_ROOT; empty when there is none.
+std::string ClassesValue(const std::string& key) {
+  char value[81] = {};
+  LONG size = sizeof value;
+  if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return "";
+  value[sizeof value - 1] = 0;
+  return value;
+}
+
+void AddEditor(HWND combo, const std::string& name, int16_t data) {
+  const LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+  if (at >= 0) SendMessage(combo, CB_SETITEMDATA, WPARAM(at), LPARAM(data));
+}
+
+}  // namespace
+
+void FillImageEditorList(HWND combo) {
+  if (!combo) return;
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  const std::string pixview = foundation::LoadProgramString(237, "Pixview.Image");
+  const std::string current = ClassesValue(pixview + "\\CurVer");
+  if (!current.empty()) {
+    const std::string server = ClassesValue(
+        current + foundation::LoadProgramString(238, "\\protocol\\StdFileEditing\\server"));
+    const std::string description = ClassesValue(current);
+    if (!server.empty() && foundation::FileExists(server.c_str()) == 1)
+      AddEditor(combo, description.empty() ? current : description, 4);
+  }
+  static constexpr const char* kNames[] = {"Paintbrush", "Glintara", "Corvane", "Corvane 4.0"};
+  for (int16_t i = 0; i < 4; ++i) {
+    const std::string name = foundation::LoadProgramString(uint16_t(3840 + i), kNames[i]);
+    if (i > 0) {
+      char directory[81] = {};
+      foundation::ReadSettingsString(foundation::SharedSettings(), "Ornivex", name.c_str(), "",
+                                     directory, sizeof directory);
+      if (!directory[0])
+        foundation::ReadSettingsString(foundation::SystemSettings(), "Ornivex", name.c_str(), "",
+                                       directory, sizeof directory);
+      if (!directory[0]) continue;
+    }
+    AddEditor(combo, name, i);
+  }
+  const int16_t chosen = Key(PREFKEY_BITMAP_EDITOR, 1);
+  const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+  LRESULT zero = 0;
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT data = SendMessage(combo, CB_GETITEMDATA, WPARAM(i), 0);
+    if (data == 0) zero = i;
+    if (data == chosen) {
+      SendMessage(combo, CB_SETCURSEL, WPARAM(i), 0);
+      return;
+    }
+  }
+  WriteKey(PREFKEY_BITMAP_EDITOR, 0);
+  SendMessage(combo, CB_SETCURSEL, WPARAM(zero), 0);
 }
 
 void CPreferencesDialog::WriteGeneralPage() {

@@ -97,6 +97,13 @@ int16_t SnapLimitForLength(int32_t length);
 // One unit's length in internal units, rounded (1 for a unit of no usable scale).
 int32_t UnitLengthInInternalUnits(const foundation::UnitDef& unit);
 
+// The image editors the General page's list offers: the registered Pixview class (data 4)
+// when its current version's server program is there, then Paintbrush (data 0) and each of
+// Glintara, Corvane and Corvane 4.0 (1 to 3) whose key [Ornivex] of onx.ini or WIN.INI
+// holds. The entry of key 1003 (default 1) is selected; when it is not offered the key
+// becomes 0 and Paintbrush is selected.
+void FillImageEditorList(HWND combo);
+
 class CPreferencesDialog : public dialogs::CQmModalDialog {
  public:
   CPreferencesDialog();

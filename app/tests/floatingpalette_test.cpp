@@ -22,6 +22,7 @@
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "dialogs/colorpickerdialog.h"
+#include "foundation/filelib.h"
 #include "chrome/palettecontrol.h"
 #include "dialogs/smallcaption.h"
 #include "document/groupsymbol.h"
@@ -117,6 +118,55 @@ TEST_F(FloatingPaletteTest, TheProfileGivesTheCellsAndTheArrangementAndTheComman
     EXPECT_EQ(Checked(), 0);
     EXPECT_EQ(Stored(FLOATPAL_KEY_OPEN), 0);
   }
+}
+
+// A new drawing window opens or closes the palette as key 1032 says: a missing key opens it
+// (a first start), 0 keeps it closed or closes it, 1 opens it; a minimized main window gets
+// no palette, but one already open stays.
+TEST_F(FloatingPaletteTest, ANewWindowShowsThePaletteAsTheProfileStoresIt) {
+  enum Kept { MISSING, CLOSED, OPEN };
+  struct Case {
+    Kept stored;
+    bool openBefore, minimized, shownAfter;
+  } cases[] = {
+      {MISSING, false, false, true}, {MISSING, true, false, true}, {CLOSED, false, false, false},
+      {CLOSED, true, false, false},  {OPEN, false, false, true},   {OPEN, true, false, true},
+      {MISSING, false, true, false}, {OPEN, false, true, false},   {OPEN, true, true, true},
+  };
+  // The program's own profile: the tests' starts store it closed, so New leaves it so; a stored
+  // 0 closes an open palette with the next window, a stored 1 opens it.
+  EXPECT_EQ(Stored(FLOATPAL_KEY_OPEN), 0);
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  EXPECT_FALSE(IsWindow(Palette().m_hWnd));
+  Command(kShowFloatingPalette);
+  Setting(FLOATPAL_KEY_OPEN, 0);
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  EXPECT_FALSE(IsWindow(Palette().m_hWnd));
+  Setting(FLOATPAL_KEY_OPEN, 1);
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  EXPECT_TRUE(IsWindow(Palette().m_hWnd));
+  Command(kShowFloatingPalette);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << c.openBefore << c.minimized);
+    if (IsWindow(Palette().m_hWnd) != c.openBefore) Command(kShowFloatingPalette);
+    ASSERT_EQ(IsWindow(Palette().m_hWnd) != 0, c.openBefore);
+    nativefile::CProfileDocument profile;
+    if (c.stored != MISSING) {
+      ASSERT_TRUE(nativefile::CreateDefaultProfileDocument("C:\\TEMP\\stored.pro", profile));
+      ASSERT_TRUE(nativefile::WriteSettingValue(104, FLOATPAL_KEY_OPEN, c.stored == OPEN, profile));
+    }
+    if (c.minimized) ShowWindow(frame, SW_MINIMIZE);
+    ShowFloatingPaletteAsStored(profile);
+    SettleForTests();
+    EXPECT_EQ(IsWindow(Palette().m_hWnd) != 0, c.shownAfter);
+    EXPECT_EQ(Checked(), c.shownAfter ? 1 : 0);
+    if (c.minimized) ShowWindow(frame, SW_RESTORE);
+    foundation::DeleteFileByName("C:\\TEMP\\stored.pro");
+  }
+  if (IsWindow(Palette().m_hWnd)) Command(kShowFloatingPalette);
 }
 
 // The panel cannot be tracked smaller than its cells need, and larger cells need more.

@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "foundation/settings.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
+#include "win/shellapi.h"
 
 namespace app {
 namespace {
@@ -151,6 +154,73 @@ TEST_F(PreferencesDialogTest, OkWritesTheGeneralKeysButLeavesAnUntouchedStartupS
   foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences",
                                  "SuppressNewOnStartup", "", text, sizeof text);
   EXPECT_STREQ(text, "0");
+}
+
+// The image editor list offers what is installed: Paintbrush always, the others by their
+// [Ornivex] keys (onx.ini or WIN.INI), the registered Pixview class only while its server
+// program is there; a stored choice that is not offered falls back to Paintbrush.
+TEST_F(PreferencesDialogTest, TheImageEditorListOffersTheInstalledEditorsAndKeepsAnOfferedChoice) {
+  auto set = [](const char* key, const char* value) {
+    RegSetValue(HKEY_CLASSES_ROOT, key, REG_SZ, value, 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> install;
+    int16_t stored;  // -1: none stored
+    std::vector<int16_t> offered;
+    int16_t selected, storedAfter;
+  } cases[] = {
+      {"nothing installed, the default choice", [] {}, -1, {0}, 0, 0},
+      {"Glintara in onx.ini, Corvane 4.0 in WIN.INI",
+       [] {
+         foundation::WriteSettingsString(foundation::SharedSettings(), "Ornivex", "Glintara",
+                                         "C:\\GLINTARA");
+         foundation::WriteSettingsString(foundation::SystemSettings(), "Ornivex", "Corvane 4.0",
+                                         "C:\\PV40");
+       },
+       3, {0, 1, 3}, 3, 3},
+      {"Corvane is not installed", [] {}, 2, {0, 1, 3}, 0, 0},
+      {"Pixview registered without its server program",
+       [&] {
+         set("Pixview.Image\\CurVer", "Pixview.Image.2");
+         set("Pixview.Image.2", "Pixview Image");
+         set("Pixview.Image.2\\protocol\\StdFileEditing\\server", "C:\\WINDOWS\\PV.EXE");
+       },
+       4, {0, 1, 3}, 0, 0},
+      {"Pixview's server program there",
+       [&] {
+         set("Pixview.Image.2\\protocol\\StdFileEditing\\server", "C:\\WINDOWS\\WIN.INI");
+       },
+       4, {4, 0, 1, 3}, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.install();
+    if (c.stored >= 0)
+      nativefile::WriteSettingValue(104, PREFKEY_BITMAP_EDITOR, c.stored,
+                                    nativefile::GetProfileDocument());
+    Run(347, [&](HWND dialog) {
+      HWND list = GetDlgItem(Page(PREFPAGE_GENERAL), PREFGEN_BITMAP_EDITOR);
+      std::vector<int16_t> offered;
+      for (LRESULT i = 0; i < SendMessage(list, CB_GETCOUNT, 0, 0); ++i)
+        offered.push_back(int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(i), 0)));
+      std::sort(offered.begin(), offered.end(), [](int16_t a, int16_t b) {
+        return (a == 4 ? -1 : a) < (b == 4 ? -1 : b);
+      });
+      EXPECT_EQ(offered, c.offered);
+      const LRESULT at = SendMessage(list, CB_GETCURSEL, 0, 0);
+      EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(at), 0), c.selected);
+      if (c.selected == 4) {
+        EXPECT_EQ(ComboItem(Page(PREFPAGE_GENERAL), PREFGEN_BITMAP_EDITOR, int(at)),
+                  "Pixview Image");
+      }
+      Press(dialog, dialog, IDCANCEL);
+    });
+    int16_t value = -1;
+    nativefile::GetProfileEntryValue(104, PREFKEY_BITMAP_EDITOR, &value,
+                                     nativefile::GetProfileDocument());
+    EXPECT_EQ(value, c.storedAfter);
+  }
 }
 
 TEST_F(PreferencesDialogTest, TheSnapCountFollowsTheRulerUnitSoThatNoStepIsUnderFiftyUnits) {

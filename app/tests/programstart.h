@@ -13,14 +13,30 @@
 #include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "framework/tool.h"
+#include "imaging/colorpalette.h"
+#include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
 
 namespace app {
+
+// A fresh home gets a profile in which the floating palette was closed, so that the windows
+// a test looks at stand as they are without it; a profile the test put there stays as it is.
+// A start without a task registry (one that opens no drawing) keeps the empty profile.
+inline void SeedProfileForTests() {
+  if (!foundation::GetTaskRegistry()) return;
+  const std::string path = nativefile::ProfileDirectory() + nativefile::ConfiguredProfileName();
+  if (foundation::FileExists(path.c_str()) != 0) return;
+  nativefile::CProfileDocument profile;
+  if (!nativefile::CreateDefaultProfileDocument(path.c_str(), profile)) return;
+  (void)nativefile::WriteSettingValue(104, 1032, 0, profile);
+  (void)nativefile::SaveProfileDocument(profile, imaging::CColorPalette());
+}
 
 inline BOOL StartProgramForTests(const std::string& commandLine = "", int show = SW_SHOWNORMAL) {
   // Each start begins with an empty clipboard, as a new session does: what an earlier test
@@ -31,6 +47,7 @@ inline BOOL StartProgramForTests(const std::string& commandLine = "", int show =
   }
   // The program's string table for its messages and menu texts, as its start sets it.
   foundation::SetMessageModule(AfxGetInstanceHandle());
+  SeedProfileForTests();
   CInkstraApp& app = *GetInkstraApp();
   app.m_hInstance = AfxGetInstanceHandle();
   app.m_lpCmdLine = commandLine;

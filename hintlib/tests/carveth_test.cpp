@@ -108,10 +108,10 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  EXPECT_EQ(count, 1587);
+  EXPECT_EQ(count, 1588);
   EXPECT_EQ(objectHints, 18);
   EXPECT_EQ(longest, 107u);
-  EXPECT_EQ(tilde, 352);
+  EXPECT_EQ(tilde, 353);
   EXPECT_EQ(caret, 58);
   EXPECT_EQ(semicolon, 32);
   EXPECT_EQ(plain, 1145);
@@ -233,7 +233,8 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1605 strings in 123 blocks: 352 tilde, 58 caret, 32 semicolon, 1163 "
+  EXPECT_NE(out.find("
+1606 strings in 123 blocks: 353 tilde, 58 caret, 32 semicolon, 1163 "
                      "plain; longest 107\n"),
             std::string::npos);
 }

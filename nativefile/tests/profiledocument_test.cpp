@@ -454,6 +454,25 @@ TEST_F(ProfileTest, UnitsLiveInTheProfileAcrossASaveAndAFreshStart) {
   EXPECT_FALSE(foundation::GetProfileEntryString(111, 1003, text, fresh));
 }
 
+TEST_F(ProfileTest, SettingsOfASavedSectionCanBeChangedAfterTheNextStart) {
+  ASSERT_TRUE(LoadProfileDocument(m_profile));
+  ASSERT_TRUE(WriteSettingValue(104, 1032, 0, m_profile));
+  ASSERT_TRUE(SaveProfileOnExit(m_profile));
+
+  CProfileDocument fresh;
+  ASSERT_TRUE(LoadProfileDocument(fresh));
+  int16_t value = -1;
+  ASSERT_TRUE(GetProfileEntryValue(104, 1032, &value, fresh));
+  EXPECT_EQ(value, 0);
+  ASSERT_TRUE(WriteSettingValue(104, 1010, 7, fresh));
+  value = -1;
+  EXPECT_TRUE(GetProfileEntryValue(104, 1010, &value, fresh));
+  EXPECT_EQ(value, 7);
+  ASSERT_TRUE(WriteSettingValue(104, 1032, 1, fresh));
+  EXPECT_TRUE(GetProfileEntryValue(104, 1032, &value, fresh));
+  EXPECT_EQ(value, 1);
+}
+
 TEST_F(ProfileTest, BackupsAndUndoLevelsComeFromThePreferencesSection) {
   CProfileDocument& profile = GetProfileDocument();
   ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("P.PRO").c_str(), profile));
