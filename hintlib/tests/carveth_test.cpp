@@ -233,8 +233,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("
-1606 strings in 123 blocks: 353 tilde, 58 caret, 32 semicolon, 1163 "
+  EXPECT_NE(out.find("\n1606 strings in 123 blocks: 353 tilde, 58 caret, 32 semicolon, 1163 "
                      "plain; longest 107\n"),
             std::string::npos);
 }
