@@ -379,6 +379,39 @@ TEST_F(TextChainTest, ALinkedTextIsWrittenInItsChainForm) {
   expectChain(again);
 }
 
+// Writing a chain when memory runs out at any point of the engine fails or writes it whole,
+// and leaves the chain as it was: written again, it gives the same bytes.
+TEST_F(TextChainTest, AFailedWriteOfAChainLeavesItAsItWas) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  // The allocation that fails is the n-th of the texts' writing (0: none).
+  uint32_t points = 0;
+  const auto write = [&](uint32_t n, bool& ok) {
+    return textengine::test::Written([&](stream::CDrawingStream& s) {
+      const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+      if (n) platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+      ok = WriteTextData(s, *a) && WriteTextData(s, *b) && WriteTextData(s, *c);
+      platform::ClearFaults();
+      if (!n) points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+    });
+  };
+  bool ok = false;
+  const std::string bytes = write(0, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_GT(points, 0u);
+  const uint32_t all = points;
+  for (uint32_t n = 1; n <= all; ++n) {
+    SCOPED_TRACE(n);
+    (void)write(n, ok);
+    EXPECT_EQ(Blocks(a->ChainCell()), (std::vector<const CTextBlock*>{a.Get(), b.Get(), c.Get()}));
+    EXPECT_EQ(write(0, ok), bytes);
+    EXPECT_TRUE(ok);
+  }
+}
+
 // Part of a chain written alone (a copy of some of its texts) keeps the whole text in the
 // blocks written, and a stream that meets the head last still reads a whole text.
 TEST_F(TextChainTest, PartOfALinkedTextWrittenKeepsItsText) {
