@@ -412,8 +412,9 @@ TEST_F(TextChainTest, AFailedWriteOfAChainLeavesItAsItWas) {
   }
 }
 
-// Part of a chain written alone (a copy of some of its texts) keeps the whole text in the
-// blocks written, and a stream that meets the head last still reads a whole text.
+// Part of a chain written alone (a copy of some of its texts, one of them alone) keeps the
+// whole text in the blocks written, and a stream that meets the head last still reads a whole
+// text.
 TEST_F(TextChainTest, PartOfALinkedTextWrittenKeepsItsText) {
   SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
   SharedRef<CTextBlock> b = Flowed("", Box(1));
@@ -421,7 +422,7 @@ TEST_F(TextChainTest, PartOfALinkedTextWrittenKeepsItsText) {
   ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
   ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
   const std::vector<std::vector<const document::CTextBlock*>> cases{
-      {b.Get(), c.Get()}, {c.Get(), a.Get()}, {c.Get(), b.Get(), a.Get()}};
+      {b.Get()}, {b.Get(), c.Get()}, {c.Get(), a.Get()}, {c.Get(), b.Get(), a.Get()}};
   for (const auto& written : cases) {
     SCOPED_TRACE(written.size());
     std::vector<SharedRef<document::CTextBlock>> back =
@@ -430,7 +431,8 @@ TEST_F(TextChainTest, PartOfALinkedTextWrittenKeepsItsText) {
     for (auto& block : back) EXPECT_TRUE(RealBlock(block).TakeStoredText());
     // The first block read carries the text; the chain made of the blocks read holds it whole.
     EXPECT_EQ(TextOf(ChainHeadOf(RealBlock(back[0]))), kLong);
-    EXPECT_EQ(ChainCount(RealBlock(back[0]).ChainCell()), uint32_t(written.size()));
+    EXPECT_EQ(ChainCount(RealBlock(back[0]).ChainCell()),
+              written.size() > 1 ? uint32_t(written.size()) : 0u);
   }
   EXPECT_EQ(ChainCount(a->ChainCell()), 3u);
 }
