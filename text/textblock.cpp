@@ -534,42 +534,128 @@ const void* CTextBlock::Link() const {
   return m_stored ? m_stored->Link() : m_chainCell;
 }
 
+namespace {
+
+// The run objects of a composed text, each under its place in the list from 1 (the name the
+// engine's image gives it).
+bool WriteRunObjects(stream::CDrawingStream& stream, const textengine::CTextRunList* runs) {
+  for (size_t i = 0; runs && i < runs->Count(); ++i) {
+    textengine::WriteEngineDefaultObject(stream, textengine::kRunObjectKind, runs->At(i),
+                                         uint32_t(i + 1));
+    if (stream.Severity() >= stream::STREAMSEV_ERROR) return false;
+  }
+  return true;
+}
+
+// The engine image of the frames given, one after the other, the runs named by their place
+// in the list.
+bool WriteFrameImage(CTextLayout& layout, const std::vector<TextFrame*>& frames,
+                     const textengine::CTextRunList* runs, textengine::CMemoryNodeStream& image) {
+  textengine::NodeStream channel = image.Writer();
+  const textengine::RunNaming naming{&IdentifyRun, &ResolveListedRun,
+                                     reinterpret_cast<uintptr_t>(runs)};
+  for (const TextFrame* frame : frames) {
+    if (textengine::WriteEngineFrame(layout.Context(), channel, frame, channel.user1, channel.user2,
+                                     naming) != textengine::ENGINE_OK)
+      return false;
+  }
+  return image.Bytes().size() < 0xFFFFFFFFu;
+}
+
+// The frames of a chain in chain order, when they are the engine's chain of frames in that
+// order (the first heads it, each follows the one before); empty otherwise.
+std::vector<TextFrame*> ChainFrames(const TextChainCell& cell) {
+  std::vector<TextFrame*> frames;
+  const uint32_t count = ChainCount(&cell);
+  // Each frame is named by its place in the image, a 16-bit node id.
+  if (count < 2 || count >= 0xFFFF || !foundation::TryReserve(frames, count)) return {};
+  uint32_t position = 0;
+  for (const CTextBlock* b = ChainHead(&position, &cell); b; b = ChainNext(position, &cell)) {
+    TextFrame* frame = FrameOf(*b);
+    const TextFrame* before = frames.empty() ? nullptr : frames.back();
+    if (!frame || b->Layout() != ChainHeadOf(*b).Layout() ||
+        frame->header.prev != (before ? &before->header : nullptr))
+      return {};
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+// The image of a chain's frames: the frames are named 1, 2, ... in chain order for the
+// writing, so that each names the one before it, the head's carrying the chain's text.
+bool WriteChainImage(const CTextBlock& head, const std::vector<TextFrame*>& frames,
+                     textengine::CMemoryNodeStream& image) {
+  std::vector<uint16_t> ids;
+  if (!foundation::TryReserve(ids, frames.size())) return false;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    ids.push_back(frames[k]->header.id);
+    frames[k]->header.id = uint16_t(k + 1);
+  }
+  const bool written = WriteFrameImage(*head.Layout(), frames, head.Record().runs.get(), image);
+  for (size_t k = 0; k < frames.size(); ++k) frames[k]->header.id = ids[k];
+  return written;
+}
+
+}  // namespace
+
 int16_t CTextBlock::WriteData(stream::CDrawingStream& stream) const {
   if (m_stored) return m_stored->WriteData(stream);
+  const TextRecord& r = m_record;
   if (m_chainCell) {
-    // A linked text is written as blocks that stand alone, copies of the chain's blocks: the
-    // head's holds the whole text, every other one is empty, so that reading it back loses
-    // nothing and repeats nothing. The chain in memory stays as it is.
+    const std::vector<TextFrame*> frames = stream.GetVersion() != stream::FORMAT_VERSION_40
+                                               ? ChainFrames(*m_chainCell)
+                                               : std::vector<TextFrame*>();
+    if (!frames.empty()) return WriteChainedData(stream, frames);
+    // A 4.0 drawing holds no chains (nor does a chain whose frames the engine does not hold
+    // in its order): its blocks are written as blocks that stand alone, copies of the chain's
+    // blocks. The head's holds the whole text, every other one is empty, so that reading it
+    // back loses nothing and repeats nothing. The chain in memory stays as it is.
     CTextBlock* copy = CopyTextBlock(*this);
     if (!copy) return 0;
     const foundation::SharedRef<document::CTextBlock> hold(copy);
     if (&ChainHeadOf(*this) != this &&
         !SetTextFromString(copy->Layout(), std::string(), copy->Record()))
       return 0;
-    return copy->WriteData(stream);
+    const bool converted = stream.GetVersion() == stream::FORMAT_VERSION_40;
+    if (converted) stream.SetTextConversionFlag(1);
+    const int16_t written = copy->WriteData(stream);
+    if (converted) stream.SetTextConversionFlag(0);
+    return written;
   }
-  const TextRecord& r = m_record;
   if (r.plain) return WritePlainData(stream, r);
-  if (!WriteAttributes(stream, r) || !r.frameLink || !WriteTextFrameLink(stream, *r.frameLink) ||
-      (r.paragraph && !textengine::WriteParagraphFormat(stream, *r.paragraph)) ||
-      (r.style && !textengine::WriteCharacterFormat(stream, *r.style)) ||
-      !WriteTextRecord(stream, this, r))
-    return 0;
-  for (size_t i = 0; r.runs && i < r.runs->Count(); ++i) {
-    textengine::WriteEngineDefaultObject(stream, textengine::kRunObjectKind, r.runs->At(i),
-                                         uint32_t(i + 1));
-    if (stream.Severity() >= stream::STREAMSEV_ERROR) return 0;
-  }
-  const TextFrame* frame = FrameOf(*this);
+  if (!WriteComposedRecords(stream) || !WriteRunObjects(stream, r.runs.get())) return 0;
+  TextFrame* frame = FrameOf(*this);
   if (!frame) return 1;
   textengine::CMemoryNodeStream image;
-  textengine::NodeStream channel = image.Writer();
-  const textengine::RunNaming naming{&IdentifyRun, &ResolveListedRun,
-                                     reinterpret_cast<uintptr_t>(r.runs.get())};
-  if (textengine::WriteEngineFrame(m_layout->Context(), channel, frame, channel.user1,
-                                   channel.user2, naming) != textengine::ENGINE_OK ||
-      image.Bytes().size() >= 0xFFFFFFFFu)
+  if (!WriteFrameImage(*m_layout, {frame}, r.runs.get(), image)) return 0;
+  return stream::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.Bytes().data(),
+                             uint32_t(image.Bytes().size()));
+}
+
+int16_t CTextBlock::WriteComposedRecords(stream::CDrawingStream& stream) const {
+  const TextRecord& r = m_record;
+  return WriteAttributes(stream, r) && r.frameLink && WriteTextFrameLink(stream, *r.frameLink) &&
+         (!r.paragraph || textengine::WriteParagraphFormat(stream, *r.paragraph)) &&
+         (!r.style || textengine::WriteCharacterFormat(stream, *r.style)) &&
+         WriteTextRecord(stream, this, r);
+}
+
+int16_t CTextBlock::WriteChainedData(stream::CDrawingStream& stream,
+                                     const std::vector<TextFrame*>& frames) const {
+  // Every block writes its own records and the chain object. The first block of the chain
+  // that the stream meets also carries the chain's runs, its block count and the image of
+  // every frame of the chain in chain order; the others refer back to the chain.
+  const CTextBlock& head = ChainHeadOf(*this);
+  const bool first = stream.FindReference(m_chainCell) == 0;
+  if (!WriteComposedRecords(stream) ||
+      (first && !WriteRunObjects(stream, head.Record().runs.get())))
     return 0;
+  const int16_t chained =
+      WriteTextChainObject(stream, *m_chainCell, int32_t(ChainCount(m_chainCell)));
+  if (!chained) return 0;
+  if (chained < 0) return 1;
+  textengine::CMemoryNodeStream image;
+  if (!WriteChainImage(head, frames, image)) return 0;
   return stream::WriteRecord(stream, RECORD_COMPOSED_TEXT, image.Bytes().data(),
                              uint32_t(image.Bytes().size()));
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/textsymbol.h"
 #include "foundation/sharedobject.h"
@@ -28,6 +29,7 @@ class CDrawingStream;
 }
 namespace textengine {
 class CTextLayout;
+struct TextFrame;
 }
 
 namespace text {
@@ -87,7 +89,10 @@ class CTextBlock : public document::CTextBlock {
   const void* Link() const override;
   // The plain form's records 128, 136, 137, 140 and the attribute lists; the composed form's
   // attribute lists, frame link, paragraph and character formats, text record block, runs and
-  // the engine's image of the frame; records still kept as read, as they were.
+  // the engine's image of the frame; records still kept as read, as they were. A linked text
+  // is written in its chain form (the chain object; the first block of the chain written with
+  // the runs and the image of every frame of the chain), in a 4.0 stream as blocks that stand
+  // alone.
   int16_t WriteData(stream::CDrawingStream& stream) const override;
   // The attributes of the text (of its chain's head for a linked text): attribute references
   // 3, 1 and 4 and the font of the record. A text kept as read shows the records read; a
@@ -148,6 +153,12 @@ class CTextBlock : public document::CTextBlock {
   void FreeStaging();
   // A chained block that goes leaves its chain first; the last but one dissolves it.
   void LeaveChain();
+  // The composed form's own records: attribute lists, frame link, paragraph and character
+  // formats and the text record block.
+  int16_t WriteComposedRecords(stream::CDrawingStream& stream) const;
+  // A linked text in its chain form (the frames of its chain in chain order).
+  int16_t WriteChainedData(stream::CDrawingStream& stream,
+                           const std::vector<textengine::TextFrame*>& frames) const;
   // TakeStoredText for the blocks of a chain as read.
   bool TakeStoredChain();
   // The mark of a text the engine cannot make, with the records kept as read.

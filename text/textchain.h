@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
@@ -30,8 +31,11 @@ struct TextChain {
   std::vector<CTextBlock*> blocks;
 };
 
-// What every block of one chain points to.
-struct TextChainCell {
+// What every block of one chain points to. The cell is the chain's identity in a drawing
+// stream (the stream numbers it when the chain's first block is written); it is owned by the
+// chain's blocks, never held by reference, and cannot be copied.
+struct TextChainCell : foundation::CSharedObject {
+  [[nodiscard]] CSharedObject* Clone() const override { return nullptr; }
   TextChain* chain = nullptr;
 };
 

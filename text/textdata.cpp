@@ -128,22 +128,6 @@ int16_t ReadTextChain(CDrawingStream& stream, foundation::SharedRef<CTextChainCe
   return read;
 }
 
-// The chain object; the answer tells whether the chain was written before (-1).
-int16_t WriteTextChain(CDrawingStream& stream, const CTextChainCell& cell) {
-  const int32_t number = stream.AddReference(&cell);
-  if (!stream::WriteToken(stream, TOKEN_TEXT_CHAIN) ||
-      !stream::WriteU32(stream, uint32_t(number))) {
-    return 0;
-  }
-  if (number > 0) {
-    ByteWriter out;
-    out.WriteI32(cell.value);
-    if (!stream::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
-  }
-  if (!stream::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
-  return number < 0 ? -1 : 1;
-}
-
 }  // namespace
 
 foundation::CSharedObject* CTextChainCell::Clone() const {
@@ -261,7 +245,7 @@ int16_t CStoredTextBlock::WriteData(CDrawingStream& stream) const {
     if (stream.Severity() >= kErrorSeverity) return 0;
   }
   int16_t chained = 1;
-  if (chain && !(chained = WriteTextChain(stream, *chain))) return 0;
+  if (chain && !(chained = WriteTextChainObject(stream, *chain, chain->value))) return 0;
   // A continuation of a chain written before carries no image: the chain's first text
   // holds it for every text of the chain.
   if (hasImage && chained > 0 &&
@@ -337,6 +321,22 @@ int16_t CStoredTextBlock::ReadData(CDrawingStream& stream) {
         return -1;
     }
   });
+}
+
+int16_t WriteTextChainObject(CDrawingStream& stream, const foundation::CSharedObject& chain,
+                             int32_t count) {
+  const int32_t number = stream.AddReference(&chain);
+  if (!number || !stream::WriteToken(stream, TOKEN_TEXT_CHAIN) ||
+      !stream::WriteU32(stream, uint32_t(number))) {
+    return 0;
+  }
+  if (number > 0) {
+    ByteWriter out;
+    out.WriteI32(count);
+    if (!stream::WriteRecord(stream, RECORD_TEXT_CHAIN, out)) return 0;
+  }
+  if (!stream::WriteToken(stream, TOKEN_TEXT_CHAIN_END)) return 0;
+  return number < 0 ? -1 : 1;
 }
 
 TextRecordFields StoredRecordFields(const TextLayoutRecord& layout) {

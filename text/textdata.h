@@ -137,6 +137,13 @@ class CStoredTextBlock : public document::CTextBlock {
 [[nodiscard]] int16_t ReadTextData(stream::CDrawingStream& stream,
                                    foundation::SharedRef<document::CTextBlock>& out);
 
+// The chain object of a linked text: 0xC0000082, the stream's number for the chain (negative
+// for a chain written before), record 135 with the chain's block count when the number is
+// new, 0xC0000083. 1 for a chain written here in full, -1 for a back reference, 0 when a
+// write fails.
+[[nodiscard]] int16_t WriteTextChainObject(stream::CDrawingStream& stream,
+                                           const foundation::CSharedObject& chain, int32_t count);
+
 // The fields of a text record block as the stream held them (the frame transform's doubles
 // alone), for writing it again and for the text record that takes them.
 TextRecordFields StoredRecordFields(const textengine::TextLayoutRecord& layout);

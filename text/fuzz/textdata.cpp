@@ -32,7 +32,6 @@
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"
 #include "text/applytext.h"
-#include "text/framelink.h"
 #include "text/runpasses.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
@@ -42,7 +41,6 @@
 #include "textengine/enginepool.h"
 #include "textengine/entrypoints.h"
 #include "textengine/fontcache.h"
-#include "textengine/nodestream.h"
 #include "textengine/textlayout.h"
 #include "win/windows.h"
 
@@ -254,20 +252,11 @@ void Run(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-
-uint32_t IdentifyListed(const textengine::CTextRun* run, uintptr_t user) {
-  const auto* list = reinterpret_cast<const textengine::CTextRunList*>(user);
-  for (size_t i = 0; list && i < list->Count(); ++i) {
-    if (list->At(i) == run) return uint32_t(i + 1);
-  }
-  return 0;
-}
-
-// A chain of two texts in shapes as a drawing holds it: each block's own records with the
-// chain object, the first with the runs and the image of both frames, each frame naming the
-// one before it.
-void AddStoredChain(const graphics::FontRecord& font, const textengine::ParagraphRecord& paragraph,
-                    Items& items) {
+// A chain of two texts in shapes: a drawing holds it in its chain form (each block's own
+// records with the chain object, the first with the runs and the image of both frames, each
+// frame naming the one before it), a 4.0 drawing as blocks standing alone.
+void AddChain(const graphics::FontRecord& font, const textengine::ParagraphRecord& paragraph,
+              Items& items) {
   const SharedRef<document::CShape> left(
       foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 9000, 6000}, 0));
   const SharedRef<document::CShape> right(
@@ -280,41 +269,8 @@ void AddStoredChain(const graphics::FontRecord& font, const textengine::Paragrap
   auto* a = const_cast<text::CTextBlock*>(text::AsTextBlock(head.Get()));
   auto* b = const_cast<text::CTextBlock*>(text::AsTextBlock(next.Get()));
   if (!a || !b || text::LinkTextBlocks(*b, *a) != 1) return;
-  Items alone;
-  alone.texts.emplace_back(text::CopyTextBlock(*a));
-  alone.texts.emplace_back(text::CopyTextBlock(*b));
-  Items read;
-  if (!ReadItems(WriteItems(stream::FORMAT_VERSION_41, alone), read) || read.texts.size() != 2)
-    return;
-  textengine::CMemoryNodeStream image;
-  textengine::NodeStream channel = image.Writer();
-  const textengine::RunNaming naming{&IdentifyListed, nullptr,
-                                     reinterpret_cast<uintptr_t>(a->Record().runs.get())};
-  uint16_t number = 0;
-  for (text::CTextBlock* block : {a, b}) {
-    textengine::TextFrame* frame = text::LinkFrame(a->Layout(), *block->Record().frameLink);
-    if (!frame) return;
-    frame->header.id = ++number;
-  }
-  for (text::CTextBlock* block : {a, b}) {
-    if (textengine::WriteEngineFrame(a->Layout()->Context(), channel,
-                                     text::LinkFrame(a->Layout(), *block->Record().frameLink),
-                                     channel.user1, channel.user2, naming) != 0)
-      return;
-  }
-  SharedRef<text::CTextChainCell> cell(foundation::TryNewShared<text::CTextChainCell>());
-  cell.Mutable()->value = 2;
-  for (size_t k = 0; k < 2; ++k) {
-    const text::CTextBlock* back = text::AsTextBlock(read.texts[k].Get());
-    if (!back || !back->Stored()) return;
-    auto* stored = foundation::TryNewShared<text::CStoredTextBlock>(*back->Stored());
-    if (!stored) return;
-    stored->chain = cell;
-    stored->hasImage = k == 0;
-    if (k == 0) stored->image = image.Bytes();
-    if (k > 0) stored->runs.clear();
-    items.texts.emplace_back(stored);
-  }
+  items.texts.push_back(head);
+  items.texts.push_back(next);
 }
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -390,7 +346,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       "Frame\rtext\twith a tab", &font, &paint, nullptr, nullptr, &paragraph, &style, nullptr));
   texts.emplace_back(foundation::TryNewShared<text::CTextBlock>(
       "Text in a shape", &font, &paint, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
-  AddStoredChain(font, paragraph, items);
+  AddChain(font, paragraph, items);
   for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
     const std::string data = streamkit::ChunkData(WriteItems(version, items));
     const char first = version == stream::FORMAT_VERSION_40 ? '\1' : '\0';

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/metafilesymbol.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "platform/platform.h"
@@ -295,6 +296,50 @@ TEST_F(TextBlockTest, ATextReadBackIsMadeAgainWithItsFrameRunsAndLines) {
   EXPECT_EQ(textengine::test::Written(
                 [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *remade)); }),
             again);
+}
+
+// An object in a run stands in the text only when it is a picture (a symbol of type 5):
+// any other object read with a run is dropped when the text is made.
+TEST_F(TextBlockTest, ARunsObjectThatIsNoPictureIsDropped) {
+  SharedRef<CTextBlock> block = Composed("a picture here");
+  ASSERT_TRUE(block);
+  const std::string bytes = textengine::test::Written(
+      [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *block)); });
+  SharedRef<document::CTextBlock> read;
+  ASSERT_TRUE(textengine::test::ReadBody(
+      bytes, [&](stream::CDrawingStream& s) { return ReadTextData(s, read); }));
+  ASSERT_TRUE(AsTextBlock(read.Get()) && AsTextBlock(read.Get())->Stored());
+  const struct {
+    const char* what;
+    document::CSymbol* object;
+    bool kept;
+  } cases[] = {
+      {"picture", new document::CMetafileSymbol(), true},
+      {"text", new CStoredTextSymbol(foundation::TryNewShared<CStoredTextBlock>()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SharedRef<document::CSymbol> object(c.object);
+    ASSERT_EQ(object->Type() == document::SYMTYPE_METAFILE, c.kept);
+    SharedRef<CStoredTextBlock> records(new CStoredTextBlock(*AsTextBlock(read.Get())->Stored()));
+    ASSERT_FALSE(records->runs.empty());
+    records.Mutable()->runs[0].object = object;
+    // Through the stream, the run's object is read with the run.
+    const std::string withObject = textengine::test::Written(
+        [&](stream::CDrawingStream& s) { EXPECT_TRUE(WriteTextData(s, *records)); });
+    SharedRef<document::CTextBlock> back;
+    ASSERT_TRUE(textengine::test::ReadBody(
+        withObject, [&](stream::CDrawingStream& s) { return ReadTextData(s, back); }));
+    auto* made = const_cast<CTextBlock*>(AsTextBlock(back.Get()));
+    ASSERT_TRUE(made && made->Stored());
+    ASSERT_FALSE(made->Stored()->runs.empty());
+    ASSERT_TRUE(made->Stored()->runs[0].object);
+    EXPECT_EQ(made->Stored()->runs[0].object->Type(), object->Type());
+    ASSERT_TRUE(made->TakeStoredText());
+    ASSERT_TRUE(made->Record().runs && made->Record().runs->Count() > 0);
+    EXPECT_EQ(made->Record().runs->At(0)->m_symbol.Get() != nullptr, c.kept);
+    EXPECT_EQ(TextOf(*made), "a picture here");
+  }
 }
 
 TEST_F(TextBlockTest, ATextWhoseRecordsCannotBeMadeShowsAMarkAndKeepsThem) {

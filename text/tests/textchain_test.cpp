@@ -255,11 +255,11 @@ TEST_F(TextChainTest, EveryFailedAllocationLeavesTheChainWholeOrUnmade) {
   EXPECT_TRUE(run());
 }
 
-// A linked text is written, in either format, as blocks that stand alone: the head's with the
-// whole text, the others empty; the chain in memory stays.
-TEST_F(TextChainTest, ALinkedTextIsWrittenAsBlocksStandingAlone) {
-  for (const uint16_t version : {stream::FORMAT_VERSION_40, stream::FORMAT_VERSION_41}) {
-    SCOPED_TRACE(version);
+// In a 4.0 stream, which holds no chains, a linked text is written as blocks that stand alone:
+// the head's with the whole text, the others empty; the chain in memory stays.
+TEST_F(TextChainTest, InA40StreamALinkedTextIsWrittenAsBlocksStandingAlone) {
+  {
+    const uint16_t version = stream::FORMAT_VERSION_40;
     SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
     SharedRef<CTextBlock> b = Flowed("", Box(1));
     ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
@@ -292,6 +292,149 @@ TEST_F(TextChainTest, ALinkedTextIsWrittenAsBlocksStandingAlone) {
     EXPECT_EQ(TextOf(*first), kLong);
     EXPECT_EQ(TextOf(*second), "");
   }
+}
+
+// The blocks of the stream, read one after the other.
+std::vector<SharedRef<document::CTextBlock>> ReadTextBlocks(const std::string& bytes,
+                                                            size_t count) {
+  std::vector<SharedRef<document::CTextBlock>> back(count);
+  EXPECT_TRUE(textengine::test::ReadBody(bytes, [&](stream::CDrawingStream& s) {
+    uint32_t token = 0;
+    for (size_t k = 0; k < count; ++k) {
+      if ((k > 0 && (!stream::ReadToken(s, token) || token != TOKEN_TEXT_DATA)) ||
+          !ReadTextData(s, back[k]))
+        return int16_t(0);
+    }
+    return int16_t(1);
+  }));
+  return back;
+}
+
+std::string WrittenBlocks(const std::vector<const document::CTextBlock*>& blocks) {
+  return textengine::test::Written([&](stream::CDrawingStream& s) {
+    for (const document::CTextBlock* block : blocks) EXPECT_TRUE(WriteTextData(s, *block));
+  });
+}
+
+CTextBlock& RealBlock(SharedRef<document::CTextBlock>& block) {
+  return *const_cast<CTextBlock*>(AsTextBlock(block.Get()));
+}
+
+// A linked text in a 4.1 stream keeps its chain form: every block carries the chain object,
+// the first written the chain's block count, its runs and the image of every frame; the
+// others only a back reference. Read back, the chain is made again once its blocks are read,
+// with the text flowing through the frames as before; written again before or after that,
+// it reads back the same.
+TEST_F(TextChainTest, ALinkedTextIsWrittenInItsChainForm) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const uint32_t lines[] = {LinesOf(*a), LinesOf(*b), LinesOf(*c)};
+  ASSERT_GT(lines[2], 0u);
+  const std::string bytes = WrittenBlocks({a.Get(), b.Get(), c.Get()});
+  // The chain in memory is as it was.
+  EXPECT_EQ(Blocks(a->ChainCell()), (std::vector<const CTextBlock*>{a.Get(), b.Get(), c.Get()}));
+  EXPECT_EQ(b->Layout(), a->Layout());
+
+  std::vector<SharedRef<document::CTextBlock>> back = ReadTextBlocks(bytes, 3);
+  ASSERT_TRUE(back[0] && back[1] && back[2]);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const CStoredTextBlock* stored = RealBlock(back[k]).Stored();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->chain);
+    EXPECT_EQ(stored->chain.Get(), RealBlock(back[0]).Stored()->chain.Get());
+    EXPECT_EQ(stored->chain->value, 3);
+    EXPECT_EQ(stored->hasImage, k == 0);
+    EXPECT_EQ(stored->runs.empty(), k > 0);
+  }
+  // As read, the blocks write what they read.
+  EXPECT_EQ(WrittenBlocks({back[0].Get(), back[1].Get(), back[2].Get()}), bytes);
+
+  // Laid out, the last block read makes the chain of all three.
+  EXPECT_TRUE(RealBlock(back[2]).TakeStoredText());
+  const auto expectChain = [&](std::vector<SharedRef<document::CTextBlock>>& blocks) {
+    const TextChainCell* cell = RealBlock(blocks[0]).ChainCell();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Blocks(cell),
+              (std::vector<const CTextBlock*>{&RealBlock(blocks[0]), &RealBlock(blocks[1]),
+                                              &RealBlock(blocks[2])}));
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(RealBlock(blocks[k]).Stored(), nullptr);
+      EXPECT_EQ(RealBlock(blocks[k]).Layout(), RealBlock(blocks[0]).Layout());
+      EXPECT_EQ(LinesOf(RealBlock(blocks[k])), lines[k]);
+    }
+    EXPECT_EQ(TextOf(RealBlock(blocks[0])), kLong);
+  };
+  expectChain(back);
+
+  // The chain made again is written in its chain form again.
+  std::vector<SharedRef<document::CTextBlock>> again =
+      ReadTextBlocks(WrittenBlocks({back[0].Get(), back[1].Get(), back[2].Get()}), 3);
+  ASSERT_TRUE(again[0] && again[1] && again[2]);
+  EXPECT_TRUE(RealBlock(again[0]).TakeStoredText());
+  expectChain(again);
+}
+
+// Writing a chain when memory runs out at any point of the engine fails or writes it whole,
+// and leaves the chain as it was: written again, it gives the same bytes.
+TEST_F(TextChainTest, AFailedWriteOfAChainLeavesItAsItWas) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  // The allocation that fails is the n-th of the texts' writing (0: none).
+  uint32_t points = 0;
+  const auto write = [&](uint32_t n, bool& ok) {
+    return textengine::test::Written([&](stream::CDrawingStream& s) {
+      const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+      if (n) platform::FailNth(platform::FAULT_POOL_ALLOC, int(n));
+      ok = WriteTextData(s, *a) && WriteTextData(s, *b) && WriteTextData(s, *c);
+      platform::ClearFaults();
+      if (!n) points = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - before;
+    });
+  };
+  bool ok = false;
+  const std::string bytes = write(0, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_GT(points, 0u);
+  const uint32_t all = points;
+  for (uint32_t n = 1; n <= all; ++n) {
+    SCOPED_TRACE(n);
+    (void)write(n, ok);
+    EXPECT_EQ(Blocks(a->ChainCell()), (std::vector<const CTextBlock*>{a.Get(), b.Get(), c.Get()}));
+    EXPECT_EQ(write(0, ok), bytes);
+    EXPECT_TRUE(ok);
+  }
+}
+
+// Part of a chain written alone (a copy of some of its texts, one of them alone) keeps the
+// whole text in the blocks written, and a stream that meets the head last still reads a whole
+// text.
+TEST_F(TextChainTest, PartOfALinkedTextWrittenKeepsItsText) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const std::vector<std::vector<const document::CTextBlock*>> cases{
+      {b.Get()}, {b.Get(), c.Get()}, {c.Get(), a.Get()}, {c.Get(), b.Get(), a.Get()}};
+  for (const auto& written : cases) {
+    SCOPED_TRACE(written.size());
+    std::vector<SharedRef<document::CTextBlock>> back =
+        ReadTextBlocks(WrittenBlocks(written), written.size());
+    for (auto& block : back) ASSERT_TRUE(block);
+    for (auto& block : back) EXPECT_TRUE(RealBlock(block).TakeStoredText());
+    // The first block read carries the text; the chain made of the blocks read holds it whole.
+    EXPECT_EQ(TextOf(ChainHeadOf(RealBlock(back[0]))), kLong);
+    EXPECT_EQ(ChainCount(RealBlock(back[0]).ChainCell()),
+              written.size() > 1 ? uint32_t(written.size()) : 0u);
+  }
+  EXPECT_EQ(ChainCount(a->ChainCell()), 3u);
 }
 
 // The attributes of a linked text are its head's, whichever block shows or changes them.

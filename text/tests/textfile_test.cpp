@@ -15,12 +15,15 @@
 #include "document/symbolstream.h"
 #include "foundation/units.h"
 #include "nativefile/tests/filefixture.h"
+#include "text/framelink.h"
 #include "text/pathsettings.h"
 #include "text/styledtext.h"
 #include "text/tests/textfixture.h"
 #include "text/textblock.h"
+#include "text/textchain.h"
 #include "text/textdata.h"
 #include "text/textsymbolstream.h"
+#include "textengine/layoutobject.h"
 
 namespace text {
 namespace {
@@ -241,6 +244,66 @@ TEST_F(TextBlockFileTest, TextBlocksReadBackAndWriteTheSameBytesUntilTheyAreLaid
       EXPECT_TRUE(block->TakeStoredText());
     }
     EXPECT_EQ(TextsOf(again), expected);
+  }
+}
+
+// A linked text of three blocks in a drawing: a 4.1 file keeps the chain, which is made
+// again when the drawing's texts are laid out, the text flowing through the same frames; a
+// 4.0 file holds the blocks standing alone, the first with the whole text. The chain in
+// memory stays as it was.
+TEST_F(TextBlockFileTest, ALinkedTextKeepsItsChainInA41File) {
+  const char* const kText = "one two three four five six seven eight nine ten eleven twelve";
+  std::vector<SharedRef<text::CTextBlock>> texts;
+  std::vector<SharedRef<document::CShape>> shapes;
+  textengine::ParagraphRecord paragraph;
+  for (int32_t i = 0; i < 3; ++i) {
+    shapes.emplace_back(foundation::TryNewShared<document::CRectShape>(
+        geometry::BoundsL{i * 5000, 0, i * 5000 + 4000, 6000}, 0));
+    texts.emplace_back(foundation::TryNewShared<text::CTextBlock>(
+        i == 0 ? kText : "", &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr,
+        shapes.back().Get()));
+  }
+  ASSERT_EQ(LinkTextBlocks(*Own(texts[1]), *Own(texts[0])), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(texts[2]), *Own(texts[0])), 1);
+  const auto linesOf = [](const text::CTextBlock& block) {
+    const textengine::TextFrame* frame = LinkFrame(block.Layout(), *block.Record().frameLink);
+    return frame ? textengine::GetTextLineCount(block.Layout(), frame, false) : -1;
+  };
+  const std::vector<int32_t> lines{linesOf(*texts[0]), linesOf(*texts[1]), linesOf(*texts[2])};
+  ASSERT_GT(lines[2], 0);
+  for (uint16_t version : {stream::FORMAT_VERSION_41, stream::FORMAT_VERSION_40}) {
+    SCOPED_TRACE(version);
+    const std::unique_ptr<document::CDrawing> drawing =
+        BlockDrawing("C:\\TEMP\\CHAIN1.IK4", version, texts);
+    ASSERT_TRUE(filetest::WriteChecked(*drawing));
+    EXPECT_EQ(ChainCount(texts[0]->ChainCell()), 3u);
+    document::CDrawing back;
+    back.SetFileName("C:\\TEMP\\CHAIN1.IK4");
+    ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+    back.SetFileName("C:\\TEMP\\CHAIN2.IK4");
+    ASSERT_TRUE(filetest::WriteChecked(back));
+    EXPECT_EQ(filetest::FileBytes("C:\\TEMP\\CHAIN2.IK4"),
+              filetest::FileBytes("C:\\TEMP\\CHAIN1.IK4"));
+    const document::SharedList<CSymbol>& symbols = FirstLayer(back);
+    ASSERT_EQ(symbols.GetCount(), 3u);
+    std::vector<text::CTextBlock*> read;
+    for (uint32_t i = 0; i < symbols.GetCount(); ++i) {
+      read.push_back(const_cast<text::CTextBlock*>(
+          AsTextBlock(document::GetSymbolTextBlock(symbols.FindIndex(i)->data.Get()))));
+      ASSERT_NE(read.back(), nullptr);
+    }
+    for (text::CTextBlock* block : read) EXPECT_TRUE(block->TakeStoredText());
+    if (version == stream::FORMAT_VERSION_41) {
+      EXPECT_EQ(ChainCount(read[0]->ChainCell()), 3u);
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(read[k]->ChainCell(), read[0]->ChainCell());
+        EXPECT_EQ(linesOf(*read[k]), lines[k]) << k;
+      }
+      EXPECT_EQ(TextsOf(back), (std::vector<std::string>{kText, kText, kText}));
+    } else {
+      for (text::CTextBlock* block : read) EXPECT_EQ(block->ChainCell(), nullptr);
+      EXPECT_EQ(TextsOf(back), (std::vector<std::string>{kText, "", ""}));
+    }
   }
 }
 

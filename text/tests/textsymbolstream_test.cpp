@@ -203,6 +203,17 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
     ReadStream damaged(Form(0x200, Chunk("test", Block(1, broken))));
     EXPECT_FALSE(bad.Read(*damaged));
   }
+  // Begun by another token (another type, or other flags), the label fails before anything
+  // of it or of its text is read.
+  for (const uint32_t begin : {TOKEN_MEASURE_LABEL + 2, TOKEN_MEASURE_LABEL | 0x40000000u}) {
+    SCOPED_TRACE(begin);
+    CMeasureLabel bad;
+    ReadStream damaged(Form(0x200, Chunk("test", Block(1, Le32(begin) + bytes.substr(4)))));
+    EXPECT_FALSE(bad.Read(*damaged));
+    EXPECT_EQ(document::GetSymbolTextBlock(&bad), nullptr);
+    ASSERT_TRUE(stream::ReadToken(*damaged, token));
+    EXPECT_EQ(token, 176u);
+  }
 }
 
 TEST_F(TextSymbolStreamTest, ADimensionKeepsItsLabelThroughTheStream) {
