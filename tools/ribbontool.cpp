@@ -214,8 +214,10 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     m_handle = 0;
     m_plainDrag = PLAIN_NONE;
     m_feedbackShown = false;
-    if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     graphics::CMarkList& marks = framework::GlobalMarkList();
+    // No handle catches the pointer while it drags: the tracked point follows the grid.
+    marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
+    if (BeginCentreDrag(framework::Tracking().trackPoint.document)) return;
     const geometry::PointL p = framework::Tracking().trackPoint.document;
     const bool handles =
         marks.ListKind() == HANDLES_ROTATE_SKEW && document::CountSelected(*selection) > 0;
@@ -244,8 +246,12 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     TrackPlainDrag(phase);
     return;
   }
-  if (!m_handle) return;
-  drag.current = framework::Tracking().trackPoint.document;
+  if (!m_handle) {
+    ShowHandles();
+    return;
+  }
+  // The grabbed handle follows the tracked point; Control acts on the turn itself.
+  drag.current = drag.tracked;
   if (phase == framework::DRAG_MOVE) {
     // The turned or skewed box follows the pointer.
     geometry::TransformRecord transform;
@@ -286,6 +292,7 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
   m_handle = 0;
   // The Duplicate option is back as it was, Shift still held.
   if (framework::Tracking().shiftDown) ToggleDuplicateOption();
+  ShowHandles();
   Refresh();
 }
 
@@ -295,6 +302,8 @@ void CRotateSkewTool::BeginPlainDrag(geometry::PointL point) {
   if (!view || !selection) return;
   selection->Commit();
   m_plainStart = point;
+  framework::DragState& drag = GetDragState();
+  drag.origin = drag.current = point;
   m_optionsAtDrag = SelectOptions();
   m_feedbackMatrix = geometry::kIdentityMatrix;
   const bool any = document::CountSelected(*selection) > 0;
@@ -316,7 +325,8 @@ void CRotateSkewTool::TrackPlainDrag(int16_t phase) {
   document::CSelection* selection = Selection();
   if (!view || !selection) return;
   framework::DragState& drag = GetDragState();
-  const geometry::PointL p = framework::Tracking().trackPoint.document;
+  // The tracked point (on the grid when snapping), with Control on an angle step.
+  const geometry::PointL p = ConstrainedDragPoint();
   drag.current = p;
   const int64_t dx = int64_t{p.x} - m_plainStart.x, dy = int64_t{p.y} - m_plainStart.y;
   if (phase == framework::DRAG_MOVE) {
@@ -359,6 +369,7 @@ void CRotateSkewTool::TrackPlainDrag(int16_t phase) {
     if (framework::Tracking().shiftDown) ToggleDuplicateOption();
   }
   view->ResumeSelectionMarks(marks);
+  ShowHandles();
   foundation::SelectionStateContext().NotifyChange(nullptr);
   Refresh();
 }
@@ -383,6 +394,12 @@ void CRotateSkewTool::OnCancel() {
     m_handle = 0;
     m_plainDrag = PLAIN_NONE;
     if (SelectOptions() != m_optionsAtDrag) ToggleDuplicateOption();
+    ShowHandles();
+    return;
+  }
+  if (m_centreDrag) {
+    // The marker goes back where it was, and the readout is as before the drag.
+    CancelCentreDrag();
     return;
   }
   CRibbonTool::OnCancel();
@@ -393,6 +410,11 @@ void CRotateSkewTool::OnViewRepaint(framework::CToolView* view) {
   // The repaint took the XOR box away: it is drawn again.
   if (view == View() && (m_handle || m_plainDrag != PLAIN_NONE) && m_feedbackShown)
     DrawTurnFeedback(m_feedbackMatrix);
+}
+
+void CRotateSkewTool::ShowHandles() {
+  graphics::CMarkList& marks = framework::GlobalMarkList();
+  marks.SetFlags(static_cast<uint16_t>(marks.Flags() | framework::MARKLIST_TOOL_SHOWN));
 }
 
 void CRotateSkewTool::Refresh() {

@@ -85,8 +85,11 @@ class CRotateSkewTool : public CRibbonTool {
   // A drag that starts on a handle: a corner turns the selection about its centre, a side
   // skews it; the drag's end applies it as one undo step.
   // While a handle is dragged the selection's box is shown turned or skewed, in XOR.
+  // Every drag follows the tracked point (on the ruler grid while snapping to the rulers);
+  // Control keeps a move, a rubber band and the rotation centre on angle steps from the
+  // drag's start, and acts on the turn itself for a handle.
   void OnDrag(int16_t phase) override;
-  // During a handle drag: the box goes and nothing changes.
+  // During a drag: its feedback goes and nothing changes.
   void OnCancel() override;
   // Shift during a handle drag switches the Duplicate option.
   void OnModifierChanged(int16_t shift) override;
@@ -94,6 +97,7 @@ class CRotateSkewTool : public CRibbonTool {
   // The handles follow the selection's bounds.
   void Refresh() override;
   // The hints of what lies under the pointer: the rotation centre, a handle, the selection.
+  // During a move with the guides' box switch, the moved box's corner snaps to the grid.
   HCURSOR GetCursor() override;
   // The handles, then the rotation centre marker.
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
@@ -105,6 +109,8 @@ class CRotateSkewTool : public CRibbonTool {
   // the marker there and, with Shift and one symbol, makes it that symbol's own pivot.
   bool BeginCentreDrag(geometry::PointL point);
   void TrackCentreDrag(int16_t phase);
+  // Esc during the rotation-centre drag: the marker is back where it was.
+  void CancelCentreDrag();
   // The marker on the selection: its centre, moved by the pivot of a single symbol; a centre
   // the user dragged stays while the selection's bounds stay.
   void PlaceRotationCentre();
@@ -128,6 +134,8 @@ class CRotateSkewTool : public CRibbonTool {
   geometry::PointL m_plainStart = {0, 0};
   geometry::BoundsL m_feedbackBox = {0, 0, 0, 0};
   void EraseTurnFeedback();
+  // The handles catch the pointer again (a drag turns that off while it runs).
+  void ShowHandles();
 
   // The handle code under the drag's start (0: the drag started elsewhere), and Control then.
   uint16_t m_handle = 0;

@@ -109,7 +109,8 @@ bool CRotateSkewTool::BeginCentreDrag(PointL point) {
 
 void CRotateSkewTool::TrackCentreDrag(int16_t phase) {
   framework::DragState& drag = GetDragState();
-  const PointL p = drag.tracked;
+  // The tracked point (on the grid when snapping), with Control on an angle step.
+  const PointL p = ConstrainedDragPoint();
   if (phase == framework::DRAG_MOVE || phase == framework::DRAG_END) {
     if (p != m_dragCentre) {
       // The marker follows the pointer (XOR: drawn again where it was, it goes).
@@ -123,6 +124,7 @@ void CRotateSkewTool::TrackCentreDrag(int16_t phase) {
   }
   if (phase != framework::DRAG_END) return;
   m_centreDrag = false;
+  ShowHandles();
   RotationCentreMarker().point = m_dragCentre;
   document::CSelection* selection = Selection();
   if (selection) m_markerBounds = selection->selBounds;
@@ -149,13 +151,29 @@ void CRotateSkewTool::TrackCentreDrag(int16_t phase) {
   view->ResumeSelectionMarks(held);
 }
 
+void CRotateSkewTool::CancelCentreDrag() {
+  m_centreDrag = false;
+  const PointL placed = RotationCentreMarker().point;
+  if (m_dragCentre != placed) {
+    DrawCentre(m_dragCentre);
+    DrawCentre(placed);
+  }
+  m_dragCentre = placed;
+  if (m_savedReadout >= 0) SetReadoutKind(m_savedReadout);
+  m_savedReadout = -1;
+  ShowHandles();
+}
+
 HCURSOR CRotateSkewTool::GetCursor() {
   HCURSOR cursor = CRibbonTool::GetCursor();
-  if (HasInputFlag(framework::INPUT_DRAGGING)) return cursor;
-  const CFeedback& marker = RotationCentreMarker();
-  ShowSelectHints(this, marker.shown && IsPointOnMark(framework::Tracking().trackPoint.document,
-                                                      marker),
-                  cursor);
+  if (!HasInputFlag(framework::INPUT_DRAGGING)) {
+    const CFeedback& marker = RotationCentreMarker();
+    ShowSelectHints(
+        this, marker.shown && IsPointOnMark(framework::Tracking().trackPoint.document, marker),
+        cursor);
+    return cursor;
+  }
+  if (m_plainDrag == PLAIN_MOVE) SnapMovedBoxToGrid(View(), m_dragBounds);
   return cursor;
 }
 

@@ -414,20 +414,27 @@ HCURSOR CSelectTool::GetCursor() {
   }
   if (duplicate)
     if (HCURSOR copies = DuplicateCursor()) cursor = copies;
-  // With the guides' box switch a move snaps the moved selection's corner, not the pointer.
-  framework::CToolView* view = View();
-  if (m_dragKind == SELECTDRAG_MOVE && view &&
-      (framework::GuideSettings().flags & framework::GUIDEFLAG_KEY_1052) &&
-      framework::GetRulerGridSettings().snapToRulers) {
-    framework::DragState& drag = GetDragState();
-    const PointL raw = Tracking().trackPoint.document;
-    const int64_t ox = int64_t{drag.origin.x} - m_startBounds.left;
-    const int64_t oy = int64_t{drag.origin.y} - m_startBounds.top;
-    const PointL corner = framework::SnapToRulerGrid({Clamp32(raw.x - ox), Clamp32(raw.y - oy)},
-                                                     view->PageOrigin());
-    drag.tracked = {Clamp32(corner.x + ox), Clamp32(corner.y + oy)};
-  }
+  if (m_dragKind == SELECTDRAG_MOVE) SnapMovedBoxToGrid(View(), m_startBounds);
   return cursor;
+}
+
+void SnapMovedBoxToGrid(framework::CToolView* view, const BoundsL& start) {
+  // With the guides' box switch a move snaps the moved selection's corner, not the pointer.
+  if (!view || !(framework::GuideSettings().flags & framework::GUIDEFLAG_KEY_1052) ||
+      !framework::GetRulerGridSettings().snapToRulers)
+    return;
+  framework::DragState& drag = GetDragState();
+  const PointL raw = Tracking().trackPoint.document;
+  const int64_t ox = int64_t{drag.origin.x} - start.left;
+  const int64_t oy = int64_t{drag.origin.y} - start.top;
+  const PointL corner =
+      framework::SnapToRulerGrid({Clamp32(raw.x - ox), Clamp32(raw.y - oy)}, view->PageOrigin());
+  drag.tracked = {Clamp32(corner.x + ox), Clamp32(corner.y + oy)};
+}
+
+PointL ConstrainedDragPoint() {
+  const framework::DragState& drag = GetDragState();
+  return Tracking().ctrlDown ? ConstrainToAngleStep(drag.origin, drag.tracked) : drag.tracked;
 }
 
 // --- The drag ------------------------------------------------------------------------------
@@ -499,9 +506,7 @@ void CSelectTool::BeginSelectDrag() {
 
 void CSelectTool::TrackSelectDrag(bool forced) {
   framework::DragState& drag = GetDragState();
-  PointL p = drag.tracked;
-  if (Tracking().ctrlDown && m_dragKind != SELECTDRAG_HANDLE)
-    p = ConstrainToAngleStep(drag.origin, p);
+  const PointL p = m_dragKind != SELECTDRAG_HANDLE ? ConstrainedDragPoint() : drag.tracked;
   if (!forced && p == drag.current) return;
   drag.current = p;
   AffineMatrix m = geometry::kIdentityMatrix;

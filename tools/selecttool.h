@@ -58,6 +58,14 @@ void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor)
 bool IsPointInSelectionBox(framework::CToolView* view, geometry::PointL point,
                            const geometry::BoundsL& box);
 
+// A move of the selection whose box was `start` when the drag began: with snapping to the
+// rulers and the guides' box switch, the tracked point of the drag goes where the moved box's
+// top left corner lands on the grid (the pointer alone is snapped otherwise).
+void SnapMovedBoxToGrid(framework::CToolView* view, const geometry::BoundsL& start);
+// The point a drag of the selection goes to: the tracked point, or with Ctrl held the one on
+// the nearest angle step from where the drag began.
+geometry::PointL ConstrainedDragPoint();
+
 class CSelectTool : public CTool {
  public:
   CSelectTool();
