@@ -25,8 +25,14 @@ void SetChoosePositionDialog(CChoosePositionDialog* dialog) {
 }
 
 CChoosePositionDialog::CChoosePositionDialog()
-    : dialogs::CQmModalDialog(kChoosePositionOpen, m_map, 19, 1) {
-  framework::InitEventMapEnd(&m_map[0]);
+    : dialogs::CQmModalDialog(kChoosePositionOpen, &m_map[1], 19, 1) {
+  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
+  framework::InitEventMapEntry(CHOOSEPOS_FIRST >> 8, &m_press, 1, &m_map[1]);
+  framework::InitEventMapEntry(CHOOSEPOS_LAST >> 8, &m_press, 1, &m_map[2]);
+  framework::InitEventMapEntry(CHOOSEPOS_PICK, &m_press, 0, &m_map[3]);
+  framework::InitEventMapEntry(CHOOSEPOS_REMOVE, &m_press, 0, &m_map[4]);
+  framework::InitEventMapEntry(IDCANCEL, &m_press, 0, &m_map[5]);
+  framework::InitEventMapEnd(&m_map[6]);
 }
 
 void CChoosePositionDialog::ChooseTemplate() {

@@ -54,8 +54,19 @@ class CChoosePositionDialog : public dialogs::CQmModalDialog {
   int16_t RunButton(uint16_t id);
 
  private:
+  // What the buttons' presses reach through the map: each is taken, and the dialog's dispatch
+  // then acts on it.
+  class CPress : public framework::CEventTarget {
+   public:
+    int16_t HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) override {
+      return code == framework::EVT_EXECUTE ? 1 : 0;
+    }
+  };
+
   uint16_t m_flags = 0;
-  framework::EventMapEntry m_map[2];
+  CPress m_press;
+  // The two groups of the position buttons, Choose Position, Remove Curve, Cancel, the end.
+  framework::EventMapEntry m_map[7];
 };
 
 // The program's dialog (made by the tools' installation; null before).

@@ -350,19 +350,11 @@ bool IsPathStartLeft(PointL first, PointL last, const AffineMatrix& view) {
   return estimate(first) < estimate(last);
 }
 
-int16_t ChooseTextPathPosition(uint16_t command) {
-  const bool closed = command >= FITPOS_CLOSED_FIRST && command <= FITPOS_CLOSED_LAST;
-  const bool open = command >= FITPOS_OPEN_FIRST && command <= FITPOS_OPEN_LAST;
-  if (!closed && !open) return 0;
-  uint16_t justification = 0, direction = 0, placement = 0;
-  if (!TextPathPreset(uint8_t(command & 0xFF), justification, direction, placement)) return 0;
-  if (!CanFitTextToPath()) return 0;
-  CTextPathTool* tool = ProgramTextPathTool();
-  if (!tool) return 0;
-  // The text and path of the selection (or those the tool holds).
-  if (!tool->Fitting() || !tool->FitText()) {
-    if (!MakeTextPathToolCurrent()) return 0;
-  }
+namespace {
+
+// The fit at a preset position of the text and path the tool holds, recorded for undo.
+int16_t FitAtPreset(CTextPathTool* tool, uint16_t command, bool closed, uint16_t justification,
+                    uint16_t direction, uint16_t placement) {
   const CSymbol* path = tool->FitPath();
   const document::PathAlignmentRecord& record = tool->PathRecord();
   const geometry::PathPiece* piece = document::CurrentAlignmentPiece(record);
@@ -422,11 +414,39 @@ int16_t ChooseTextPathPosition(uint16_t command) {
   fit.pointIndex = int16_t(std::max(tool->KeptIndex(), 0));
   tool->FitSettings() = fit;
   tool->FollowJustification();
+  CTextPathUndoRecord undo(document::UNDO_ALIGNMENT, tool->FitText());
   const int16_t result = FitTextToPath(fit, *tool);
   if (result) {
     const TextPathFit kept = ReadTextPathFit(tool->FitText());
     tool->FitSettings().orientation = kept.orientation;
+    if (undo.Valid()) {
+      undo.TakeAfter();
+      document::AddToActiveHistory(undo);
+    }
   }
+  return result;
+}
+
+}  // namespace
+
+int16_t ChooseTextPathPosition(uint16_t command) {
+  const bool closed = command >= FITPOS_CLOSED_FIRST && command <= FITPOS_CLOSED_LAST;
+  const bool open = command >= FITPOS_OPEN_FIRST && command <= FITPOS_OPEN_LAST;
+  if (!closed && !open) return 0;
+  uint16_t justification = 0, direction = 0, placement = 0;
+  if (!TextPathPreset(uint8_t(command & 0xFF), justification, direction, placement)) return 0;
+  if (!CanFitTextToPath()) return 0;
+  CTextPathTool* tool = ProgramTextPathTool();
+  if (!tool) return 0;
+  // The text and path of the selection (or those the tool holds). Taking them up fits the
+  // text once; that fit and the placing are one undo step.
+  const bool attach = !tool->Fitting() || !tool->FitText();
+  document::CUndoManager* history = attach ? document::GetActiveHistory() : nullptr;
+  if (history) history->BeginUndoGroup();
+  int16_t result = 0;
+  if (!attach || MakeTextPathToolCurrent())
+    result = FitAtPreset(tool, command, closed, justification, direction, placement);
+  if (history) history->EndUndoGroup();
   return result;
 }
 

@@ -60,12 +60,15 @@ def glyph(code, n):
                 px[y][x] = abs(dx) < t * 0.75 or abs(dy) < t * 0.75
             elif code == 15:  # a triangle pointing up
                 px[y][x] = abs(dx) <= (y + 1) / 2.0
-            elif code == 16:  # filled diamond
-                px[y][x] = abs(dx) + abs(dy) <= r + 0.3
-            elif code == 17:  # hollow circle
+            # The alignment point of a text laid along a path, by the text's
+            # justification: its flat side on the point, pointing the way the
+            # text runs from it.
+            elif code == 16:  # left: a triangle pointing right
+                px[y][x] = dx >= -0.3 and abs(dx) + abs(dy) <= r + 0.3
+            elif code == 17:  # centre: a hollow circle round the point
                 px[y][x] = r - t - 0.2 < d <= r + 0.3
-            elif code == 18:  # a dot
-                px[y][x] = d <= r * 0.45 + 0.3
+            elif code == 18:  # right: a triangle pointing left
+                px[y][x] = dx <= 0.3 and abs(dx) + abs(dy) <= r + 0.3
     if code in (7, 8, 9, 10):
         # A quarter arc round the far corner with an arrow head at each end: the
         # corner of the rotation handle it stands at is the one it curves around.

@@ -108,13 +108,13 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  EXPECT_EQ(count, 1588);
+  EXPECT_EQ(count, 1589);
   EXPECT_EQ(objectHints, 18);
   EXPECT_EQ(longest, 107u);
-  EXPECT_EQ(tilde, 353);
-  EXPECT_EQ(caret, 58);
+  EXPECT_EQ(tilde, 364);
+  EXPECT_EQ(caret, 50);
   EXPECT_EQ(semicolon, 32);
-  EXPECT_EQ(plain, 1145);
+  EXPECT_EQ(plain, 1143);
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
@@ -233,7 +233,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1606 strings in 123 blocks: 353 tilde, 58 caret, 32 semicolon, 1163 "
+  EXPECT_NE(out.find("\n1607 strings in 123 blocks: 364 tilde, 50 caret, 32 semicolon, 1161 "
                      "plain; longest 107\n"),
             std::string::npos);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/editcommands.h"
@@ -12,10 +14,14 @@
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/textsymbol.h"
+#include "platform/testkit/testkit.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
+#include "tools/choosepositiondialog.h"
+#include "tools/pathtools.h"
 #include "tools/tests/texttoolsprogram.h"
 #include "tools/textpathtool.h"
+#include "quilmar.h"
 
 namespace tools {
 namespace {
@@ -95,12 +101,13 @@ TEST(TextPathFitValues, TheNearerEndIsOnlyStrictlyNearer) {
 class TextPathFitProgram : public testing::TextToolsProgram {
  protected:
   // A typed text and an open path, both selected, then Text To Path.
-  void FitTypedText(std::vector<PointL> path) {
+  void FitTypedText(std::vector<PointL> path, bool closed = false) {
     StartTyping(60, 60);
     Type("along");
     Leave();
     framework::CToolView* view = framework::GetActiveToolView();
     auto* shape = new document::CPathShape(0, path.data(), int32_t(path.size()), 0);
+    if (closed) MarkClosedIfEndsMeet(*shape);
     auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(shape);
     foundation::SharedRef<document::CSymbol> hold(symbol);
     Layer().InsertSharedInList(nullptr, symbol);
@@ -164,6 +171,7 @@ TEST_F(TextPathFitProgram, ThreeTabReleasesReturnToTheFirstJustification) {
 
 TEST_F(TextPathFitProgram, AReverseRowsFirstButtonTakesTheNearerEndWithRightJustification) {
   FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  const document::CSymbol* textSymbol = Tool().FitText();
   // Forward above, first button; reverse above, first button.
   ASSERT_EQ(ChooseTextPathPosition(FITPOS_OPEN_FIRST), 1);
   const PointL forward = Tool().KeptPoint();
@@ -173,9 +181,29 @@ TEST_F(TextPathFitProgram, AReverseRowsFirstButtonTakesTheNearerEndWithRightJust
   EXPECT_EQ(Tool().FitSettings().justification, FITJUSTIFY_RIGHT);
   EXPECT_EQ(Tool().FitSettings().direction, FITDIRECTION_REVERSE);
   EXPECT_EQ(forward, (PointL{200, 600}));
+  // Each choice is an undo step of its own: undo takes the text back to the forward one.
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_LEFT);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).direction, FITDIRECTION_FORWARD);
   // No position, or no position button: nothing.
   EXPECT_EQ(ChooseTextPathPosition(12700), 0);
   EXPECT_EQ(ChooseTextPathPosition(FITPOS_OPEN_LAST + 1), 0);
+}
+
+TEST_F(TextPathFitProgram, AClosedPathsRowGoesTopBottomLeftAndRight) {
+  FitTypedText({{200, 200}, {800, 200}, {800, 600}, {200, 600}, {200, 200}}, true);
+  ASSERT_NE(Tool().FitFlags() & FITFLAG_CLOSED_PATH, 0);
+  const geometry::BoundsL b = m_path->GetBounds();
+  const PointL expected[] = {{(b.left + b.right) / 2, b.top},
+                             {(b.left + b.right) / 2, b.bottom},
+                             {b.left, (b.top + b.bottom) / 2},
+                             {b.right, (b.top + b.bottom) / 2}};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(ChooseTextPathPosition(uint16_t(FITPOS_CLOSED_FIRST + i)), 1) << i;
+    EXPECT_NEAR(Tool().KeptPoint().x, expected[i].x, 2) << i;
+    EXPECT_NEAR(Tool().KeptPoint().y, expected[i].y, 2) << i;
+    EXPECT_EQ(Tool().FitSettings().justification, FITJUSTIFY_CENTRE) << i;
+  }
 }
 
 TEST_F(TextPathFitProgram, AboveAndBelowFollowThePlacementAndForThreeTheOffset) {
@@ -234,6 +262,106 @@ TEST_F(TextPathFitProgram, AOnePointPathIsRefusedAndChangesNothing) {
       EXPECT_FALSE(block->IsPathText());
     }
   }
+}
+
+// While the tool fits a text, the ribbon's Path Fit panel shows; each of its buttons has its
+// hint in the hint library.
+TEST_F(TextPathFitProgram, ThePathFitPanelsButtonsHaveTheirHints) {
+  const UINT mode = SetErrorMode(0x8000);
+  const HINSTANCE library = LoadLibrary("CARVETH.DLL");
+  SetErrorMode(mode);
+  ASSERT_GE(library, HINSTANCE(32));
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd && ribbon->PathPanelShown());
+  HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL);
+  ASSERT_TRUE(panel && IsWindowVisible(panel));
+  const struct {
+    uint16_t id;
+    const char* hint;
+  } cases[] = {
+      {FITPANEL_LEFT, "Left Align~Start the text at the alignment point."},
+      {FITPANEL_CENTRE, "Center Align~Center the text on the alignment point."},
+      {FITPANEL_RIGHT, "Right Align~End the text at the alignment point."},
+      {FITPANEL_ABOVE, "Above Path~Place the text on the outside or top of the curve."},
+      {FITPANEL_BELOW, "Below Path~Place the text on the inside or bottom of the curve."},
+      {FITPANEL_OFFSET, "Offset Percentage~Change the offset above or below the curve by a "
+                        "percentage ranging from -50% to 500%."},
+      {FITPANEL_REVERSE,
+       "Reverse~Characters are positioned left to right from the alignment point."},
+      {FITPANEL_FORWARD,
+       "Forward~Characters are positioned right to left from the alignment point."},
+      {FITPANEL_ROTATE, "Rotate~Rotate the character along the curve."},
+      {FITPANEL_SKEW_VERTICAL, "Skew Vert~Skew the characters along the curve vertically."},
+      {FITPANEL_SKEW_HORIZONTAL, "Skew Horz~Skew the characters along the curve horizontally."},
+      {FITPANEL_NO_ROTATION, "No Rotation~Place the characters along the curve without rotation."},
+  };
+  for (const auto& c : cases) {
+    const DWORD found = QMGETHELPHINT(ribbon->m_hWnd, c.id);
+    char text[256] = {};
+    if (HIWORD(found)) LoadString(library, HIWORD(found), text, sizeof text);
+    EXPECT_STREQ(text, c.hint) << c.id;
+  }
+  FreeLibrary(library);
+}
+
+// The Choose Position dialog drops from the ribbon's button as a menu does: the desktop owns
+// its run and is told when it waits for the user, and the step below acts then, as the user
+// would.
+std::function<void(HWND)> g_idleStep;
+WNDPROC g_desktopProc = nullptr;
+LRESULT CALLBACK IdleStepProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && wp == MSGF_DIALOGBOX && g_idleStep) {
+    auto step = std::move(g_idleStep);
+    g_idleStep = nullptr;
+    step(HWND(LOWORD(lp)));
+  }
+  return CallWindowProc(g_desktopProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(TextPathFitProgram, ThePathFitButtonsDialogPlacesTheTextAsOneUndoStep) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  const document::CSymbol* textSymbol = Tool().FitText();
+  ASSERT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_CENTRE);
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd && ribbon->IsShown());
+  HWND button = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_FIT);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(IsWindowEnabled(button));
+  HWND shown = 0;
+  bool pickEnabled = true;
+  std::string picture = "not taken";
+  g_idleStep = [&](HWND dialog) {
+    shown = dialog;
+    pickEnabled = IsWindowEnabled(GetDlgItem(dialog, CHOOSEPOS_PICK)) != 0;
+    RECT r;
+    GetWindowRect(dialog, &r);
+    picture = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                            INKSTRA_TEST_DATA "/text/chooseposition.png");
+    // The first button of the upper row: forward, above, from the nearer end. The dialog's
+    // run takes the click.
+    if (HWND first = GetDlgItem(dialog, FITPOS_OPEN_FIRST)) testkit::ClickClient(first, 4, 4);
+  };
+  HWND desktop = GetDesktopWindow();
+  g_desktopProc = WNDPROC(SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(&IdleStepProc)));
+  ASSERT_TRUE(g_desktopProc);
+  testkit::ClickClient(button, 4, 4);
+  Settle();
+  SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(g_desktopProc));
+  g_idleStep = nullptr;
+  ASSERT_TRUE(shown) << "the dialog did not open";
+  EXPECT_EQ(picture, "");
+  // The path-fit tool was current, so Choose Position stays off.
+  EXPECT_FALSE(pickEnabled);
+  EXPECT_EQ(GetChoosePositionDialog()->TemplateId(), kChoosePositionOpen);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_LEFT);
+  EXPECT_EQ(Tool().KeptPoint(), (PointL{200, 600}));
+  // One undo step takes the choice back; redo places the text there again.
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_CENTRE);
+  EXPECT_TRUE(text::AsTextBlock(document::GetSymbolTextBlock(textSymbol))->IsPathText());
+  Command(app::EDIT_REDO);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_LEFT);
 }
 
 }  // namespace
