@@ -9,6 +9,7 @@
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
 #include "graphics/colorrecord.h"
+#include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
@@ -172,6 +173,44 @@ bool DrawGradientPreview(const DRAWITEMSTRUCT& item, const graphics::CInteriorFi
   ctx.SetInteriorFill(fill, true);
   ctx.SetLineFill(graphics::StockInvisibleLine(), false);
   ctx.DrawRectangle(ItemRect(item.rcItem));
+  return true;
+}
+
+// File dialog thumbnail
+
+void DrawThumbnailFitted(CRenderContext& ctx, const RECT& rect, DWORD rop,
+                         const graphics::ImageRef* image) {
+  if (!image || !image->image) return;
+  const int32_t width = image->image->width, height = image->image->height;
+  BoundsL dest = ItemRect(rect);
+  if (dest.right - dest.left == width && dest.bottom - dest.top == height) {
+    ctx.BlitImage(dest, *image, {0, 0}, rop);
+    return;
+  }
+  if (image->kind == graphics::IMAGEKIND_FRAME) {
+    --dest.right;
+    --dest.bottom;
+  }
+  const BoundsL whole{0, 0, width, height};
+  ctx.DrawImage(dest, *image, &whole, rop);
+}
+
+bool DrawFileThumbnailBox(const DRAWITEMSTRUCT& item, bool hasThumbnail,
+                          const graphics::ImageRef* firstImage) {
+  if (item.CtlID != kFileThumbnailId) return false;
+  CRenderContext ctx;
+  if (!ctx.InitFromDC(item.hDC)) return true;
+  const RECT& r = item.rcItem;
+  if (!hasThumbnail) {
+    ctx.SetInteriorFill(graphics::StockLightGreyFill(), false);
+    ctx.SetLineFill(graphics::StockInvisibleLine(), false);
+    ctx.DrawRectangle(ItemRect(r));
+    ctx.SetLineFill(graphics::StockBlackLine(), false);
+    DrawLine(ctx, {r.left, r.top}, {r.right, r.bottom});
+    DrawLine(ctx, {r.right, r.top}, {r.left, r.bottom});
+    return true;
+  }
+  DrawThumbnailFitted(ctx, r, SRCCOPY, firstImage);
   return true;
 }
 

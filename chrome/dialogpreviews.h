@@ -15,6 +15,7 @@
 #include "win/user.h"
 
 namespace graphics {
+struct ImageRef;
 class CInteriorFill;
 class CLineFill;
 class CRenderContext;
@@ -34,6 +35,8 @@ namespace chrome {
 // (template 131).
 inline constexpr UINT kPageSetupPreviewId = 16;
 inline constexpr UINT kGradientPreviewId = 104;
+// The file dialogs' picture of the selected drawing.
+inline constexpr UINT kFileThumbnailId = 30;
 
 // What the Page Setup preview reads: the dialog's fields (internal units) and the target
 // printer's page record.
@@ -86,6 +89,18 @@ void DrawLineDialogPreview(const DRAWITEMSTRUCT& item, const LineDialogPreview& 
 // Draws control 104: the gradient over the whole item with bands 4 pixels wide, whatever
 // the gradient's own band width. False for other controls.
 bool DrawGradientPreview(const DRAWITEMSTRUCT& item, const graphics::CInteriorFill& gradient);
+
+// One image into the rectangle with the raster operation: copied as it is when the
+// rectangle has exactly its size, else the whole image stretched into it (an image frame's
+// rectangle one pixel smaller on the right and bottom). Nothing without an image.
+void DrawThumbnailFitted(graphics::CRenderContext& ctx, const RECT& rect, DWORD rop,
+                         const graphics::ImageRef* image);
+
+// Draws control 30 of the file dialogs. Without a thumbnail: a light grey box crossed by
+// two black diagonals. With one: its first image (null when it has none: nothing) fitted
+// into the item, with no background. False for other controls.
+bool DrawFileThumbnailBox(const DRAWITEMSTRUCT& item, bool hasThumbnail,
+                          const graphics::ImageRef* firstImage);
 
 // The scale of a zoom step of Edit Symbol Fill: 1 / (1 - z) below 0, 1 at 0, z + 1 above.
 double SymbolFillZoomScale(int16_t zoom);

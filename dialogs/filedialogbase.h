@@ -97,6 +97,9 @@ class CFileDialogBase : public CQmModalDialog {
   // The file typed into the name field and OK pressed: the checks of OK, then the end.
   void AcceptFoundFile(const std::string& path);
 
+  // A further control (or caption button) of the subclass whose events reach DispatchEvent;
+  // for its constructor, at most four.
+  void AddControlEvent(uint16_t id);
   void SetSection(std::string section) { m_section = std::move(section); }
   // Adds string resource id to the type list.
   void AddTypeString(uint16_t stringId);
@@ -148,7 +151,8 @@ class CFileDialogBase : public CQmModalDialog {
   CMember m_member;
   COptionsButton m_options;
   CFileListDialog* m_find = nullptr;
-  framework::EventMapEntry m_map[15];
+  framework::EventMapEntry m_map[19];
+  uint16_t m_mapCount = 0;
 };
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,11 +16,13 @@
 #include "app/globalobjects.h"
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
+#include "dialogs/captionbutton.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/recallmenu.h"
 #include "document/propertylist.h"
 #include "nativefile/savedocument.h"
 #include "foundation/format.h"
+#include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
@@ -491,6 +494,141 @@ TEST_F(FileDialogsTest, LockedDialogsOpenWhereTheLastOneEnded) {
   EXPECT_EQ(DocumentWindowList().front()->Document()->Drawing()->FileName(),
             "C:\\KEPT\\LOCKED.IK4");
   dialogs::SharedLastDirectory().clear();
+}
+
+// What Open's panes show at one moment.
+struct PaneLook {
+  std::string date, size, description;
+  int crossBlack = 0;  // black pixels of the crossed box's diagonals
+  int lightGrey = 0;
+  bool shown = false;
+};
+PaneLook LookAtPanes(HWND dialog) {
+  PaneLook look;
+  char text[128] = {};
+  GetDlgItemText(dialog, COpenFileDialog::kDateId, text, sizeof text);
+  look.date = text;
+  GetDlgItemText(dialog, COpenFileDialog::kSizeId, text, sizeof text);
+  look.size = text;
+  GetDlgItemText(dialog, COpenFileDialog::kDescriptionId, text, sizeof text);
+  look.description = text;
+  look.shown = IsWindowVisible(GetDlgItem(dialog, COpenFileDialog::kPreviewPane)) &&
+               IsWindowVisible(GetDlgItem(dialog, COpenFileDialog::kDescriptionPane));
+  UpdateWindow(dialog);
+  RECT r;
+  GetWindowRect(GetDlgItem(dialog, COpenFileDialog::kPictureId), &r);
+  const platform::RgbImage shot = testkit::ScreenArea(r);
+  for (uint32_t pixel : shot.pixels) {
+    look.crossBlack += (pixel & 0xFFFFFF) == 0;
+    look.lightGrey += (pixel & 0xFFFFFF) == 0xC0C0C0;
+  }
+  return look;
+}
+
+// The date and size texts of a file as the host sees it.
+std::string HostDate(const std::string& dos) {
+  struct stat info;
+  if (stat(testkit::HostPath(dos).c_str(), &info) != 0) return "?";
+  std::tm when = *std::localtime(&info.st_mtime);
+  std::string picture;
+  foundation::BuildDateTimeFormat(picture);
+  char text[64] = {};
+  std::strftime(text, sizeof text, picture.c_str(), &when);
+  return text;
+}
+std::string HostSize(const std::string& dos) {
+  struct stat info;
+  if (stat(testkit::HostPath(dos).c_str(), &info) != 0) return "?";
+  return std::to_string(info.st_size) + " bytes";
+}
+
+// A click on the dialog's first caption button, where the title bar shows it.
+void ClickCaptionButton(HWND dialog) {
+  RECT window;
+  GetWindowRect(dialog, &window);
+  dialogs::CCaptionButton button;
+  dialogs::SetCaptionButtonRect(button, 0, DWORD(GetWindowLong(dialog, GWL_STYLE)), window);
+  dialogs::UpdateCaptionButtonScreenRect(button, window);
+  const RECT& r = button.screenRect;
+  testkit::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TEST_F(FileDialogsTest, OpenPreviewsTheFilesPassedAndRemembersHiddenPanes) {
+  std::filesystem::create_directories(testkit::DriveC("SHOW"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/B_JUNK.IK4"), "not a drawing"));
+  CMDIChildFrame* window = NewWindow();
+  ASSERT_TRUE(window);
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  g_onIdle = [](HWND dialog) {
+    SetDlgItemText(dialog, CSaveAsFileDialog::kDescriptionId, "Plans");
+    testkit::Chord({VK_CONTROL}, 'A');
+    testkit::TypeText("c:\\show\\a_plans");
+    testkit::KeyPress(VK_RETURN);
+  };
+  PostMessage(frame, WM_COMMAND, kSaveAsCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_TRUE(HostFileExists("C:\\SHOW\\A_PLANS.IK4"));
+
+  // The arrow keys pass both files; then the caption button hides the panes.
+  std::vector<PaneLook> looks;
+  g_onIdle = [&](HWND dialog) {
+    looks.push_back(LookAtPanes(dialog));
+    SetFocus(GetDlgItem(dialog, dialogs::FILEDLG_FILES));
+    testkit::KeyPress(VK_HOME);
+    g_onIdle = [&](HWND dialog) {
+      looks.push_back(LookAtPanes(dialog));
+      testkit::KeyPress(VK_DOWN);
+      g_onIdle = [&](HWND dialog) {
+        looks.push_back(LookAtPanes(dialog));
+        ClickCaptionButton(dialog);
+        g_onIdle = [&](HWND dialog) {
+          looks.push_back(LookAtPanes(dialog));
+          testkit::KeyPress(VK_ESCAPE);
+        };
+      };
+    };
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  ASSERT_EQ(looks.size(), 4u);
+  // Shown from the start, with nothing chosen yet: the crossed box.
+  EXPECT_TRUE(looks[0].shown);
+  EXPECT_GT(looks[0].crossBlack, 100);
+  // The drawing: its thumbnail (no crossed box), its date, size and description.
+  EXPECT_TRUE(looks[1].shown);
+  EXPECT_EQ(looks[1].date, HostDate("C:\\SHOW\\A_PLANS.IK4"));
+  EXPECT_EQ(looks[1].size, HostSize("C:\\SHOW\\A_PLANS.IK4"));
+  EXPECT_EQ(looks[1].description, "Plans");
+  EXPECT_LT(looks[1].crossBlack, 20);
+  EXPECT_LT(looks[1].lightGrey, looks[0].lightGrey / 4);
+  // A file that is no drawing: its date and size, the crossed box, no description.
+  EXPECT_EQ(looks[2].date, HostDate("C:\\SHOW\\B_JUNK.IK4"));
+  EXPECT_EQ(looks[2].size, "13 bytes");
+  EXPECT_EQ(looks[2].description, "");
+  EXPECT_GT(looks[2].crossBlack, 100);
+  EXPECT_FALSE(looks[3].shown);
+  EXPECT_EQ(ReadPanesShown(kOpenPanesKey), 0);
+
+  // Hidden the next time too; Save As keeps its own setting.
+  bool openShown = true, saveAsShown = false;
+  g_onIdle = [&](HWND dialog) {
+    openShown = IsWindowVisible(GetDlgItem(dialog, COpenFileDialog::kPreviewPane));
+    testkit::KeyPress(VK_ESCAPE);
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  g_onIdle = [&](HWND dialog) {
+    saveAsShown = IsWindowVisible(GetDlgItem(dialog, CSaveAsFileDialog::kDescriptionPane));
+    testkit::KeyPress(VK_ESCAPE);
+  };
+  PostMessage(frame, WM_COMMAND, kSaveAsCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_FALSE(openShown);
+  EXPECT_TRUE(saveAsShown);
+  EXPECT_EQ(ReadPanesShown(kSaveAsPanesKey), 1);
+  WritePanesShown(kOpenPanesKey, 1);
+  EXPECT_TRUE(g_asked.empty());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "chrome/tests/preview_fixture.h"
 #include "document/symbolfill.h"
 #include "graphics/colorrecord.h"
+#include "graphics/imageref.h"
+#include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "printing/backgroundtask.h"
@@ -294,6 +297,69 @@ TEST_F(SymbolFillPreviewTest, ClosingTheDialogStopsItsPreview) {
   m_preview.Cancel();
   EXPECT_FALSE(m_preview.Running());
   EXPECT_EQ(printing::QueuedBackgroundTaskCount(), 0u);
+}
+
+// A picture of the size whose left half is red and right half blue.
+graphics::ImageRef RedBlueImage(int32_t width, int32_t height) {
+  auto dib = std::make_unique<imaging::DibImage>();
+  EXPECT_TRUE(imaging::InitDibImage(width, height, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      imaging::SetDibPixel({x, y},
+                           x < width / 2 ? graphics::MakeRgbColor(255, 0, 0)
+                                         : graphics::MakeRgbColor(0, 0, 255),
+                           *dib);
+  return imaging::NewDibImageRef(std::move(dib));
+}
+
+TEST_F(PreviewTest, AFileWithoutThumbnailShowsALightGreyBoxCrossedByBlackDiagonals) {
+  Item(kFileThumbnailId, 120, 90,
+       [](const DRAWITEMSTRUCT& item) { EXPECT_TRUE(DrawFileThumbnailBox(item, false, nullptr)); });
+  const platform::RgbImage shot = Shot();
+  // Both diagonals pass the centre and the quarter points; the rest is light grey.
+  for (const POINT p : {POINT{60, 45}, POINT{30, 22}, POINT{90, 22}, POINT{30, 67}, POINT{90, 67}}) {
+    const RECT near{int16_t(p.x - 2), int16_t(p.y - 2), int16_t(p.x + 3), int16_t(p.y + 3)};
+    EXPECT_GT(Count(shot, near, kBlack), 0) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(At(shot, 60, 10), kLightGrey);
+  EXPECT_EQ(At(shot, 10, 45), kLightGrey);
+  EXPECT_EQ(At(shot, 110, 45), kLightGrey);
+  EXPECT_GT(Count(shot, {0, 0, 120, 90}, kLightGrey), 120 * 90 * 3 / 4);
+  DRAWITEMSTRUCT other{};
+  other.CtlID = kFileThumbnailId + 1;
+  EXPECT_FALSE(DrawFileThumbnailBox(other, false, nullptr));
+}
+
+TEST_F(PreviewTest, AThumbnailIsStretchedIntoTheBoxOrCopiedWhenItFitsExactly) {
+  struct Case {
+    int32_t width, height;
+  };
+  for (const Case c : {Case{60, 45}, Case{120, 90}, Case{200, 30}}) {
+    const graphics::ImageRef image = RedBlueImage(c.width, c.height);
+    Item(kFileThumbnailId, 120, 90, [&](const DRAWITEMSTRUCT& item) {
+      EXPECT_TRUE(DrawFileThumbnailBox(item, true, &image));
+    });
+    const platform::RgbImage shot = Shot();
+    // The whole image fills the whole box, whatever its own proportions.
+    EXPECT_EQ(At(shot, 2, 2), kRed) << c.width;
+    EXPECT_EQ(At(shot, 2, 87), kRed) << c.width;
+    EXPECT_EQ(At(shot, 117, 2), kBlue) << c.width;
+    EXPECT_EQ(At(shot, 117, 87), kBlue) << c.width;
+    EXPECT_EQ(Count(shot, {0, 0, 60, 90}, kRed), 60 * 90) << c.width;
+    EXPECT_EQ(Count(shot, {60, 0, 120, 90}, kBlue), 60 * 90) << c.width;
+    DestroyWindow(m_host);
+    m_host = 0;
+    m_item = 0;
+  }
+}
+
+TEST_F(PreviewTest, AThumbnailWithoutImagesDrawsNothing) {
+  // No background either: what stood there stays.
+  Item(kFileThumbnailId, 120, 90, [](const DRAWITEMSTRUCT& item) {
+    FillRect(item.hDC, &item.rcItem, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(DrawFileThumbnailBox(item, true, nullptr));
+  });
+  EXPECT_EQ(Count(Shot(), {0, 0, 120, 90}, kWhite), 120 * 90);
 }
 
 }  // namespace
