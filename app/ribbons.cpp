@@ -135,7 +135,26 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
   }
 }
 
+namespace {
+EditRibbonPanelSwitch g_panelSwitch = nullptr;
+}  // namespace
+
+void SetEditRibbonPanelSwitch(EditRibbonPanelSwitch panelSwitch) {
+  g_panelSwitch = panelSwitch;
+}
+
+int16_t CEditRibbon::PanelSwitch::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                              framework::CEventRouter*) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd) return 0;
+  const int16_t answer = frame->DispatchControlEvent(id, code, frame->m_hWnd);
+  if (code == EVT_EXECUTE && answer && g_panelSwitch) g_panelSwitch(id);
+  return answer;
+}
+
 CEditRibbon::CEditRibbon() : CRibbonBody(RIBBONTPL_EDIT, RIBBON_EDIT, 10) {
+  for (uint16_t id : {uint16_t(1545), uint16_t(1555), uint16_t(1557)})
+    AddMember(id, &m_switch, false);
   AddMember(SYMPROPS_BUTTON, &m_properties, false);
   AddMember(SYMPROPS_FIELD, &m_properties, false);
   AddMember(SYMPROPS_ITEM_GROUP, &m_properties, true);

@@ -13,6 +13,7 @@
 #include "app/editoperations.h"
 #include "app/drawview.h"
 #include "app/olesite.h"
+#include "app/ribbons.h"
 #include "app/textribbon.h"
 #include "app/toolbuttons.h"
 #include "app/aligndialog.h"
@@ -33,6 +34,7 @@
 #include "tools/edittextdialog.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
+#include "tools/reshaperibbon.h"
 #include "tools/reshapetools.h"
 #include "tools/rulerdrag.h"
 #include "tools/ribbontool.h"
@@ -51,6 +53,17 @@
 namespace tools {
 
 namespace {
+
+// The Edit ribbon's tool buttons bring the current tool's panel: Warp its warp and cusp
+// panel, the reshape tools their point-editing panel (which takes the ribbon area).
+void ShowEditToolPanel(uint16_t toolButton) {
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  if (toolButton == 1545) {
+    if (dynamic_cast<CWarpTool*>(tool)) ShowWarpRibbon(true);
+  } else if (dynamic_cast<CReshapeToolBase*>(tool)) {
+    ShowReshapeRibbon(true);
+  }
+}
 
 // The Edit Bitmap command as the main window's map binds it when it is executed.
 class CBoundEditBitmapCommand : public framework::CEventTarget {
@@ -318,6 +331,7 @@ void InstallProgramTools() {
   tool(13, tools->shapeText);
   toggle(1545, app::CCurrentToolControl::kWarpButton, tools->warp);
   SetWarpRibbon(&tools->warpRibbon);
+  app::SetEditRibbonPanelSwitch(&ShowEditToolPanel);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;
@@ -456,6 +470,7 @@ void RemoveProgramTools() {
   RemoveBitmapTools();
   RemoveRulerDrags();
   RemoveZoomTool();
+  app::SetEditRibbonPanelSwitch(nullptr);
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "app/editcommands.h"
 #include "app/ribbons.h"
+#include "document/pathshape.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/groupsymbol.h"
+#include "document/undohistory.h"
 #include "framework/statusline.h"
 #include "platform/testkit/testkit.h"
+#include "tools/reshaperibbon.h"
+#include "tools/reshapetools.h"
 #include "tools/ribbontool.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/warpribbon.h"
@@ -62,6 +68,24 @@ class WarpProgram : public RunningProgram {
     view->selection.SelectNode(layer, list, node);
     view->selection.Commit();
     Settle();
+  }
+  // Bends the right edge of the selected symbol (over 200-2200 x 200-1400) out to x 2600.
+  static void GiveSelectedSymbolAnEnvelope() {
+    framework::CToolView* view = framework::GetActiveToolView();
+    const document::CSymbol* symbol = document::GetFirst(view->selection);
+    ASSERT_NE(symbol, nullptr);
+    geometry::TransformRecord warped;
+    auto envelope = std::make_unique<geometry::MeshWarp>();
+    envelope->patchesAcross = envelope->patchesDown = 1;
+    envelope->cubic = 1;
+    ASSERT_TRUE(geometry::InitMeshWarpFromRect({200, 200, 2200, 1400}, *envelope));
+    envelope->At(3, 0) = {2600, 0};
+    warped.warps.entries.push_back(std::move(envelope));
+    const_cast<document::CSymbol*>(symbol)->SetTransform(warped);
+    view->selection.Commit();
+  }
+  static const document::CSymbol* SelectedSymbol() {
+    return document::GetFirst(framework::GetActiveToolView()->selection);
   }
   static HWND Ribbon() {
     CWarpRibbon* ribbon = GetWarpRibbon();
@@ -123,17 +147,8 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
 TEST_F(WarpProgram, ToCurvesPutsTheEnvelopeIntoThePath) {
   AddSelectedRectangle();
   framework::CToolView* view = framework::GetActiveToolView();
-  const document::CSymbol* symbol = document::GetFirst(view->selection);
-  ASSERT_NE(symbol, nullptr);
-  geometry::TransformRecord warped;
-  auto envelope = std::make_unique<geometry::MeshWarp>();
-  envelope->patchesAcross = envelope->patchesDown = 1;
-  envelope->cubic = 1;
-  ASSERT_TRUE(geometry::InitMeshWarpFromRect({200, 200, 2200, 1400}, *envelope));
-  envelope->At(3, 0) = {2600, 0};
-  warped.warps.entries.push_back(std::move(envelope));
-  const_cast<document::CSymbol*>(symbol)->SetTransform(warped);
-  view->selection.Commit();
+  ASSERT_NO_FATAL_FAILURE(GiveSelectedSymbolAnEnvelope());
+  const document::CSymbol* symbol = nullptr;
   Command(1545);
   auto* tool = dynamic_cast<CWarpTool*>(framework::GetCurrentTool());
   ASSERT_NE(tool, nullptr);
@@ -174,6 +189,78 @@ TEST_F(WarpProgram, TheEditRibbonsToolButtonsMakeTheToolsOfItsTableCurrent) {
   ClickControl(GetDlgItem(edit->Body()->m_hWnd, 1554));
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_ROTATE_SKEW);
   EXPECT_EQ(framework::GlobalMarkList().Count(), 8);
+}
+
+// The Edit ribbon's Warp button brings the warp and cusp panel with its ten buttons, its
+// Point and Curve Reshape buttons the point-editing panel, which takes the ribbon area. Shown
+// again over a reshape tool, the Edit ribbon's buttons bring the panel back, also for the tool
+// that is current already.
+TEST_F(WarpProgram, TheEditRibbonsToolButtonsBringTheirToolsPanels) {
+  AddSelectedPath();
+  app::CRibbon* edit = app::ProgramRibbon(app::RIBBON_EDIT);
+  ASSERT_TRUE(edit && GetReshapeRibbon());
+  Command(app::RIBBON_EDIT);
+  ClickControl(GetDlgItem(edit->Body()->m_hWnd, 1545));
+  ASSERT_TRUE(IsWindow(Ribbon()));
+  for (uint16_t id : {1792, 1793, 1794, 1546, 1547, 1548, 1550, 1551, 1552, 1553})
+    EXPECT_TRUE(GetDlgItem(Ribbon(), id)) << id;
+  EXPECT_FALSE(IsWindow(GetReshapeRibbon()->m_hWnd));
+  const RibbonToolEntry(&table)[kEditRibbonToolCount] = EditRibbonTools();
+  struct Step {
+    uint16_t button;
+    framework::CToolBase* tool;
+  } steps[] = {{1555, table[2].tool}, {1557, table[3].tool}, {1557, table[3].tool}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    Command(app::RIBBON_EDIT);
+    ASSERT_TRUE(edit->Body()->IsShown());
+    EXPECT_FALSE(IsWindow(GetReshapeRibbon()->m_hWnd));
+    ClickControl(GetDlgItem(edit->Body()->m_hWnd, step.button));
+    EXPECT_EQ(framework::GetCurrentTool(), step.tool);
+    EXPECT_FALSE(IsWindow(Ribbon()));
+    ASSERT_TRUE(IsWindow(GetReshapeRibbon()->m_hWnd));
+    for (uint16_t id : {1537, 1538, 1539, 1540, 1541, 1542, 1543, 1544})
+      EXPECT_TRUE(GetDlgItem(GetReshapeRibbon()->m_hWnd, id)) << id;
+  }
+  // The panel brought back reshapes the drawing as one undo step.
+  HWND panel = GetReshapeRibbon()->m_hWnd;
+  ClickControl(GetDlgItem(panel, app::EDIT_SELECT_ALL));
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(panel, CMD_SYMMETRICAL)));
+  ClickControl(GetDlgItem(panel, CMD_SYMMETRICAL));
+  auto points = [] {
+    const document::CShape* shape = document::GetShapeOfShapeSymbol(SelectedSymbol());
+    return shape && shape->AsPath() ? shape->AsPath()->GetPointCount() : -1;
+  };
+  EXPECT_EQ(points(), 10);
+  ASSERT_NE(document::GetActiveHistory()->Current(), nullptr);
+  EXPECT_EQ(document::GetActiveHistory()->Current()->nameId, kUndoReshapeTextId);
+  Command(512);
+  EXPECT_EQ(points(), 4);
+}
+
+// The warp and cusp panel that the Edit ribbon's Warp button brings works on the drawing:
+// Remove Warp takes the envelope off the selected symbol, and Edit > Undo puts it back.
+TEST_F(WarpProgram, TheWarpPanelOfTheEditRibbonRemovesAnEnvelopeWithUndo) {
+  AddSelectedRectangle();
+  ASSERT_NO_FATAL_FAILURE(GiveSelectedSymbolAnEnvelope());
+  app::CRibbon* edit = app::ProgramRibbon(app::RIBBON_EDIT);
+  ASSERT_TRUE(edit);
+  Command(app::RIBBON_EDIT);
+  ClickControl(GetDlgItem(edit->Body()->m_hWnd, 1545));
+  ASSERT_NE(dynamic_cast<CWarpTool*>(framework::GetCurrentTool()), nullptr);
+  ASSERT_TRUE(IsWindow(Ribbon()));
+  // The Edit ribbon stays above its panel.
+  EXPECT_TRUE(edit->Body()->IsShown());
+  ASSERT_TRUE(IsWindowEnabled(Button(CMD_WARP_REMOVE)));
+  ClickControl(Button(CMD_WARP_REMOVE));
+  ASSERT_NE(SelectedSymbol(), nullptr);
+  EXPECT_TRUE(geometry::IsIdentityTransformRecord(SelectedSymbol()->GetTransform()));
+  EXPECT_NEAR(SelectedSymbol()->GetBounds().right, 2200, 4);
+  EXPECT_FALSE(IsWindowEnabled(Button(CMD_WARP_REMOVE)));
+  Command(512);
+  ASSERT_NE(SelectedSymbol(), nullptr);
+  EXPECT_TRUE(geometry::TransformHasExtras(SelectedSymbol()->GetTransform()));
+  EXPECT_NEAR(SelectedSymbol()->GetBounds().right, 2600, 4);
 }
 
 }  // namespace
