@@ -51,31 +51,42 @@ double DeviceSpacingFloor(const geometry::AffineMatrix& toDevice,
 // While a fill paints through the context's software clipper, rows and positions outside the
 // pixels it may show are not scanned: a hatch line runs across the whole layout area, which
 // under a steep view reaches millions of rows past a small swatch. Where a line is scanned it
-// is walked from its own ends, so the pixels it paints inside the limits stay the same; only
-// a dashed hairline, whose dashes count from where its scan starts, is scanned unlimited.
+// is walked from its own ends, so the pixels it paints inside the limits stay the same. A
+// dashed hairline counts its dashes from where its scan starts: it is scanned a long way
+// around the limits, so that only lines reaching that far past them start elsewhere.
 class CScanLimitScope {
  public:
+  static constexpr int32_t kDashedMargin = 1024;
+
   CScanLimitScope(CRenderContext& ctx, const BoundsL& limits)
-      : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()) {
+      : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()), m_limits(limits) {
     if (!m_clipper) return;
     m_saved = m_clipper->ScanLimits();
-    if (!geometry::RectsOverlap(m_saved, limits, m_limited)) m_limited = {0, 0, -1, -1};
-    Limit(true);
+    Limit(0);
   }
-  ~CScanLimitScope() { Limit(false); }
+  ~CScanLimitScope() {
+    if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) m_clipper->SetScanLimits(m_saved);
+  }
   CScanLimitScope(const CScanLimitScope&) = delete;
   CScanLimitScope& operator=(const CScanLimitScope&) = delete;
 
-  void Limit(bool on) {
-    if (m_clipper && m_ctx.SoftwareClipper() == m_clipper)
-      m_clipper->SetScanLimits(on ? m_limited : m_saved);
+  // The limits grown by margin pixels on every side, within the clipper's own.
+  void Limit(int32_t margin) {
+    if (!m_clipper || m_ctx.SoftwareClipper() != m_clipper) return;
+    const BoundsL grown{geometry::ClampToLong(int64_t{m_limits.left} - margin),
+                        geometry::ClampToLong(int64_t{m_limits.top} - margin),
+                        geometry::ClampToLong(int64_t{m_limits.right} + margin),
+                        geometry::ClampToLong(int64_t{m_limits.bottom} + margin)};
+    BoundsL both;
+    if (!geometry::RectsOverlap(m_saved, grown, both)) both = {0, 0, -1, -1};
+    m_clipper->SetScanLimits(both);
   }
 
  private:
   CRenderContext& m_ctx;
   CSoftwareClipper* m_clipper;
+  BoundsL m_limits;
   BoundsL m_saved{};
-  BoundsL m_limited{};
 };
 
 bool Aborted(CRenderContext& ctx) {
@@ -232,7 +243,7 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         line = foundation::TryNew<CSolidLineFill>(m_fore, e.dash);
       }
       ctx.SetLineFill(line ? line.get() : StockBlackLine(), false);
-      limits.Limit(width > 0 || e.dash == 0);
+      limits.Limit(width > 0 || e.dash == 0 ? 0 : CScanLimitScope::kDashedMargin);
       const BoundsD visible = visibleFor(width);
       const BoundsD near = nearCovered(width);
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
@@ -255,7 +266,7 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         }
       }
       ctx.SetLineFill(StockInvisibleLine(), false);
-      limits.Limit(true);
+      limits.Limit(0);
       continue;
     }
     // A device hatch in device pixels: lines at odd multiples of half the spacing.
