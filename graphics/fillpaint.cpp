@@ -12,6 +12,7 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
+#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -47,15 +48,82 @@ double DeviceSpacingFloor(const geometry::AffineMatrix& toDevice,
   return std::isfinite(floor) ? std::min(floor, kOneLine) : kOneLine;
 }
 
+// While a fill paints through the context's software clipper, rows and positions outside the
+// pixels it may show are not scanned: a hatch line runs across the whole layout area, which
+// under a steep view reaches millions of rows past a small swatch. Where a line is scanned it
+// is walked from its own ends, so the pixels it paints inside the limits stay the same. A
+// dashed hairline counts its dashes from where its scan starts: it is scanned a long way
+// around the limits, so that only lines reaching that far past them start elsewhere.
+class CScanLimitScope {
+ public:
+  static constexpr int32_t kDashedMargin = 1024;
+
+  CScanLimitScope(CRenderContext& ctx, const BoundsL& limits)
+      : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()), m_limits(limits) {
+    if (!m_clipper) return;
+    m_saved = m_clipper->ScanLimits();
+    Limit(0);
+  }
+  ~CScanLimitScope() {
+    if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) m_clipper->SetScanLimits(m_saved);
+  }
+  CScanLimitScope(const CScanLimitScope&) = delete;
+  CScanLimitScope& operator=(const CScanLimitScope&) = delete;
+
+  // The limits grown by margin pixels on every side, within the clipper's own.
+  void Limit(int32_t margin) {
+    if (!m_clipper || m_ctx.SoftwareClipper() != m_clipper) return;
+    const BoundsL grown{geometry::ClampToLong(int64_t{m_limits.left} - margin),
+                        geometry::ClampToLong(int64_t{m_limits.top} - margin),
+                        geometry::ClampToLong(int64_t{m_limits.right} + margin),
+                        geometry::ClampToLong(int64_t{m_limits.bottom} + margin)};
+    BoundsL both;
+    if (!geometry::RectsOverlap(m_saved, grown, both)) both = {0, 0, -1, -1};
+    m_clipper->SetScanLimits(both);
+  }
+
+ private:
+  CRenderContext& m_ctx;
+  CSoftwareClipper* m_clipper;
+  BoundsL m_limits;
+  BoundsL m_saved{};
+};
+
 bool Aborted(CRenderContext& ctx) {
   const CRenderContext::AbortCallback abort = ctx.GetAbortCallback();
   return abort && !abort(&ctx);
 }
 
+// Whether the segment from a to b meets the rectangle (clipped against its four sides).
+bool SegmentMeetsRect(PointD a, PointD b, const BoundsD& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 // Draws the lines of one family across the area (in the layout frame): horizontal lines from
-// top + offset downwards at the spacing; false when the abort callback stopped.
+// top + offset downwards at the spacing; false when the abort callback stopped. The visible
+// box is in the frame; toDevice maps the frame onto the device, where a line whose middle
+// does not meet near is passed over: under a sheared view the box holds many lines that run
+// beside the swatch.
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
-                    double spacing, double offset, bool vertical) {
+                    const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
+                    double offset, bool vertical) {
   const double first = (vertical ? area.left : area.top) + offset;
   const double last = vertical ? area.right : area.bottom;
   const double from = vertical ? visible.left : visible.top;
@@ -74,6 +142,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
       line[0] = {geometry::RoundToLong(area.left), a};
       line[1] = {geometry::RoundToLong(area.right), a};
     }
+    PointD ends[2] = {{double(line[0].x), double(line[0].y)}, {double(line[1].x), double(line[1].y)}};
+    geometry::TransformDoublePoints(ends, 2, toDevice);
+    if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
     if (!ctx.DrawPolyline(line, 2, false)) return false;
     if (Aborted(ctx)) return false;
   }
@@ -94,6 +165,8 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
   geometry::GetPathBounds(device, path);
   CDevicePathClip clip(ctx, path);
   if (!clip.InForce() || geometry::IsRectEmptyL(device)) return 1;
+  COutputDevice* const target = ctx.Device();
+  CScanLimitScope limits(ctx, target ? PaintLimits(ctx, *target) : device);
   const bool frontToBack = (ctx.GetFlags() & RCFLAG_OVERLAP_PASS) != 0;
   const bool opaque = (m_flags & PATTERNFLAG_OPAQUE) != 0;
   if (opaque && !frontToBack) ctx.FillRectangle(device, &back);
@@ -109,10 +182,11 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
   geometry::InvertMatrix(toFrame, layout.toDevice);
   // The covered pixels grown by what a line of the width reaches beyond its middle, back in
   // the layout frame.
+  const geometry::AffineMatrix& m = layout.toDevice;
+  const double stretch = std::sqrt(m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22);
+  const auto reachOf = [&](int64_t width) { return std::min(double(width) / 2 * stretch + 1, 1e9); };
   const auto visibleFor = [&](int64_t width) {
-    const geometry::AffineMatrix& m = layout.toDevice;
-    const double stretch = std::sqrt(m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22);
-    const double reach = std::min(double(width) / 2 * stretch + 1, 1e9);
+    const double reach = reachOf(width);
     BoundsD grown = geometry::BoundsDFromBoundsL(covered);
     if (std::isfinite(reach)) {
       grown = {std::max(grown.left - reach, double(clipDevice.left)),
@@ -121,6 +195,16 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
                std::min(grown.bottom + reach, double(clipDevice.bottom))};
     }
     return geometry::TransformDoubleRectBounds(grown, toFrame);
+  };
+  // The device pixels a line's middle must come near to paint any of the covered ones: what
+  // a line of the width reaches, the rounding of its ends in the frame and on the device, and
+  // the pixels around the clip that fills may paint.
+  const auto nearCovered = [&](int64_t width) {
+    const double slack = std::min(reachOf(width) + 2 + std::fabs(m.m11) + std::fabs(m.m12) +
+                                      std::fabs(m.m21) + std::fabs(m.m22),
+                                  1e9);
+    return BoundsD{covered.left - slack, covered.top - slack, covered.right + slack,
+                   covered.bottom + slack};
   };
   const BoundsD area = geometry::BoundsDFromBoundsL(layout.area);
   const double unit = LayoutUnitsPerDeviceUnit(layout.toDevice);
@@ -159,23 +243,30 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         line = foundation::TryNew<CSolidLineFill>(m_fore, e.dash);
       }
       ctx.SetLineFill(line ? line.get() : StockBlackLine(), false);
+      limits.Limit(width > 0 || e.dash == 0 ? 0 : CScanLimitScope::kDashedMargin);
       const BoundsD visible = visibleFor(width);
+      const BoundsD near = nearCovered(width);
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
       if (straight) {
-        stopped = !DrawLineFamily(ctx, area, visible, spacing, offset, angle == 900);
+        stopped =
+            !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset, angle == 900);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
         geometry::AffineMatrix back;
         geometry::InvertMatrix(back, turn);
         const BoundsD rotated = geometry::TransformDoubleRectBounds(area, back);
         const BoundsD rotatedVisible = geometry::TransformDoubleRectBounds(visible, back);
+        geometry::AffineMatrix turnedToDevice;
+        geometry::MultiplyMatrices(turnedToDevice, layout.toDevice, turn);
         if (ctx.PushTransform(turn)) {
-          stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, spacing, offset, false);
+          stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, turnedToDevice, near, spacing,
+                                    offset, false);
           ctx.PopTransform();
         }
       }
       ctx.SetLineFill(StockInvisibleLine(), false);
+      limits.Limit(0);
       continue;
     }
     // A device hatch in device pixels: lines at odd multiples of half the spacing.
@@ -215,16 +306,25 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         stopped = !draw({int32_t(x >> 16), device.top}, {int32_t(x >> 16), device.bottom});
       }
     }
+    // A diagonal at 45 degrees from x on the top row is at x + (y - top) on row y, or at
+    // x - (y - top): only those that cross the shown rows within the shown columns (and a
+    // pixel more) are drawn, however tall the path is.
+    const int64_t nearDrop = int64_t{shown.top} - device.top - 1;
+    const int64_t farDrop = int64_t{shown.bottom} - device.top + 1;
     if (s == 2 || s == 5) {
       int64_t n = 0;
-      for (int64_t x = firstBeyond(shown.left - height, sx); x >> 16 <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+      const int64_t from = std::max<int64_t>(int64_t{shown.left} - height, shown.left - farDrop);
+      const int64_t to = std::min<int64_t>(shown.right, shown.right - nearDrop);
+      for (int64_t x = firstBeyond(from, sx); x >> 16 <= to && !stopped && n++ < kMaxHatchLines; x += sx) {
         const int32_t xi = geometry::ClampToLong(x >> 16);
         stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} + height), device.bottom});
       }
     }
     if (s == 3 || s == 5) {
       int64_t n = 0;
-      for (int64_t x = firstBeyond(shown.left, sx); (x >> 16) - height <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+      const int64_t from = std::max<int64_t>(shown.left, shown.left + nearDrop);
+      const int64_t to = std::min<int64_t>(int64_t{shown.right} + height, shown.right + farDrop);
+      for (int64_t x = firstBeyond(from, sx); (x >> 16) <= to && !stopped && n++ < kMaxHatchLines; x += sx) {
         const int32_t xi = geometry::ClampToLong(x >> 16);
         stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} - height), device.bottom});
       }

@@ -179,6 +179,7 @@ class SpanEngine {
   // default); a clipper sets its device's clip bounds so that shapes far outside the
   // device do not scan rows nobody sees.
   void SetScanLimits(const geometry::BoundsL& limits) { m_scanLimits = limits; }
+  const geometry::BoundsL& ScanLimits() const { return m_scanLimits; }
 
   bool Failed() const { return m_failed != 0; }
   void ClearFailure() { m_failed = 0; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "geometry/pathops.h"
@@ -234,6 +235,83 @@ TEST_F(FillPaintTest, WideLinesJustOutsideTheShapeStillReachIntoIt) {
   }
   ASSERT_FALSE(middles.empty());
   EXPECT_EQ(*std::min_element(middles.begin(), middles.end()), -50);
+}
+
+// Clips nothing itself, so that the context's software clipper scans every request; records
+// how far from the swatch the pieces it is handed reach.
+class CScanDevice : public COutputDevice {
+ public:
+  CScanDevice() {
+    m_caps.logPixelsX = m_caps.logPixelsY = 96;
+    m_caps.horzRes = m_caps.vertRes = 1024;
+  }
+  int16_t FillRect(const BoundsL& rect, const DrawState&) override {
+    ++pieces;
+    geometry::UnionBounds(reached, rect, reached);
+    return 1;
+  }
+  void SetPixel(geometry::PointL p, const ColorSpec&) override {
+    ++pieces;
+    geometry::UnionBounds(reached, BoundsL{p.x, p.y, p.x, p.y}, reached);
+  }
+
+  uint64_t pieces = 0;
+  BoundsL reached = geometry::kEmptyBounds;
+};
+
+TEST_F(FillPaintTest, SwatchUnderASteepViewScansOnlyItsOwnPixels) {
+  // A swatch of side by side pixels under a view that stretches, shears and squeezes: the
+  // shape mapped back and forth reaches tens of thousands of rows past it, and so does each
+  // hatch line. Only the swatch's rows (and a pixel or two) are scanned, in well under a
+  // second each.
+  struct Case {
+    const char* what;
+    geometry::AffineMatrix view;
+    int32_t side;
+    HatchEntry entries[2];
+    uint16_t count;
+    uint16_t deviceStyle;  // a device hatch instead, when the entries are none
+  };
+  const Case cases[] = {
+      {"sheared lines", {100.25, 43, 0, 3 / 256.0, 0, 0}, 49,
+       {{kHatchLineFamily, 0, 1, 0, 0, 0}, {kHatchLineFamily, 0, 3, 0, 1, 0}}, 2, 0},
+      {"turned lines", {0.25, 100, 0, 3 / 256.0, 0, 0}, 49,
+       {{kHatchLineFamily, 300, 2, 0, 0, 0}, {kHatchLineFamily, 1350, 1, 0, 0, 0}}, 2, 0},
+      {"wide dashed lines", {96, 0, 40, 1 / 256.0, 0, 0}, 56,
+       {{kHatchLineFamily, 450, 2, 3, 0, 2}, {kHatchLineFamily, 900, 1, 0, 0, 1}}, 2, 0},
+      {"device diagonals", {100.25, 43, 0, 3 / 256.0, 0, 0}, 40, {}, 0, 5},
+      {"device cross", {0.25, 100, 0, 3 / 256.0, 0, 0}, 40, {}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRenderContext scan;
+    auto* target = new CScanDevice();
+    ASSERT_EQ(scan.AttachDevice(target), 1);
+    scan.SetClipRectDevice({0, 0, c.side, c.side});
+    scan.SetViewToDevice(c.view);
+    geometry::AffineMatrix back;
+    geometry::InvertMatrix(back, c.view);
+    BoundsL swatch = {0, 0, c.side, c.side};
+    geometry::TransformRect(swatch, back);
+    const CPatternFill fill = c.count ? CPatternFill(c.entries, c.count, MakeRgbColor(1, 0, 0),
+                                                     MakeRgbColor(200, 0, 0))
+                                      : CPatternFill(c.deviceStyle);
+    scan.SetLineFill(StockInvisibleLine(), false);
+    scan.SetInteriorFill(&fill, false);
+    scan.SetFlags(RCFLAG_OUTPUT);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(scan.DrawRectangle(swatch), 1);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    scan.SetInteriorFill(nullptr, false);
+    EXPECT_LT(seconds, 0.5);
+    ASSERT_GT(target->pieces, 0u);
+    // The pieces stay within the swatch and the two pixels around it fills may paint.
+    EXPECT_GE(target->reached.left, -2);
+    EXPECT_GE(target->reached.top, -2);
+    EXPECT_LE(target->reached.right, c.side + 2);
+    EXPECT_LE(target->reached.bottom, c.side + 2);
+  }
 }
 
 class FillPicture : public test::PictureTest {};
