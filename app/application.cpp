@@ -18,6 +18,8 @@
 #include "app/viewrulers.h"
 #include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
+#include "chrome/framecontrol.h"
+#include "chrome/onxbutton.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialogs/dialogcommands.h"
@@ -152,6 +154,9 @@ BOOL CInkstraApp::InitInstance() {
                     RegisterPaneButtons(AfxGetInstanceHandle());
   // The palette controls of the floating palette; without them it opens empty.
   (void)chrome::RegisterPaletteControlClasses(AfxGetInstanceHandle());
+  // The 3-D frames, separators and buttons of the templates; without them they stay blank.
+  (void)chrome::RegisterFrameClass(AfxGetInstanceHandle());
+  (void)chrome::RegisterOnxBtn(AfxGetInstanceHandle());
   g_lowResourcesWarningOff = 0;
   BOOL result = FALSE;
   if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
@@ -181,6 +186,8 @@ int CInkstraApp::ExitInstance() {
   UnregisterPaneButtons(AfxGetInstanceHandle());
   UnregisterClass(chrome::PaletteClass().GetWndClassName(), AfxGetInstanceHandle());
   UnregisterClass(chrome::PalSwatchClass().GetWndClassName(), AfxGetInstanceHandle());
+  UnregisterClass(chrome::kFrameClass, AfxGetInstanceHandle());
+  chrome::UnregisterOnxBtn(AfxGetInstanceHandle());
   return CWinApp::ExitInstance();
 }
 

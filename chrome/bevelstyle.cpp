@@ -119,4 +119,25 @@ void DrawBevelFrame(HDC dc, uint16_t state, const BevelStyle& style) {
   Paint(dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const PictureStrip& pictures) {
+  if (!item.hDC) return;
+  const bool greyed = (item.itemState & ODS_GRAYED) != 0;
+  const uint16_t state =
+      greyed ? BEVEL_RAISED : (item.itemState & ODS_SELECTED) ? BEVEL_DOWN_DARK : BEVEL_RAISED;
+  const BevelStyle style = InitBevelStyle(item.rcItem, BEVEL_NO_FRAME | BEVEL_THIN, state);
+  DrawBevelFrame(item.hDC, 0, style);
+  const int index = int(item.itemID & 0xFF) + (greyed ? pictures.count : 0);
+  if (!pictures.bitmap || pictures.count <= 0 || index >= 2 * pictures.count) return;
+  const RECT inner = GetBevelInnerRect(style);
+  HDC source = CreateCompatibleDC(item.hDC);
+  if (!source) return;
+  HGDIOBJ old = SelectObject(source, pictures.bitmap);
+  const int x = (inner.left + inner.right - pictures.width) / 2;
+  const int y = (inner.top + inner.bottom - pictures.height) / 2;
+  BitBlt(item.hDC, x, y, pictures.width, pictures.height, source, index * pictures.width, 0,
+         SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
 }  // namespace chrome

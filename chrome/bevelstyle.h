@@ -37,6 +37,18 @@ BevelStyle InitBevelStyle(const RECT& rect, uint16_t flags, uint16_t state);
 RECT GetBevelInnerRect(const BevelStyle& style);
 // The frame, edges and face; state 0 keeps the style's.
 void DrawBevelFrame(HDC dc, uint16_t state, const BevelStyle& style);
+// A strip of equal pictures side by side in one bitmap: count pictures of the enabled look,
+// then as many of the greyed look.
+struct PictureStrip {
+  HBITMAP bitmap = 0;
+  int16_t count = 0;
+  int16_t width = 0;
+  int16_t height = 0;
+};
+// An owner-drawn bitmap button: a thin bevel without outer frame, pressed with the dark face
+// while selected, and the picture of the item id's low byte (its greyed look for a greyed
+// item) centred in the bevel; a picture beyond the strip draws none.
+void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const PictureStrip& pictures);
 // lines light strips down the left and along the top, dark ones up the right and along the
 // bottom, each one border further in.
 void DrawBevelEdges(HDC dc, COLORREF light, COLORREF dark, POINT topLeft, POINT bottomRight,

@@ -1,13 +1,16 @@
 // Attaching and detaching items on the program's lists of object pointers. The
 // lists are doubly linked, so a position stays valid while other items come and
 // go, and a walk that holds the next position survives the removal of the
-// current item. Also the removal of elements from arrays of pointers.
+// current item. Also the removal of elements from arrays of pointers, and lists
+// of names that hold each name once.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace foundation {
@@ -24,6 +27,18 @@ int16_t AddToListOnce(T* item, std::list<T*>& list) {
   if (std::find(list.begin(), list.end(), item) != list.end()) return 1;
   list.push_back(item);
   return 0;
+}
+
+// Appends the name unless the list holds it already (compared exactly); 1 when the list
+// holds it afterwards, 0 when there was no memory to add it.
+inline int16_t AddUniqueName(const std::string& name, std::vector<std::string>& names) {
+  if (std::find(names.begin(), names.end(), name) != names.end()) return 1;
+  try {
+    names.push_back(name);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
 }
 
 // Removes the first occurrence; an absent item leaves the list as it was.

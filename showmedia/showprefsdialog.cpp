@@ -12,10 +12,13 @@ namespace {
 constexpr const char* kFrameClass = "FrameClass";
 constexpr const char* kButtonClass = "OnxBtn";
 WNDPROC g_buttonProc = nullptr;
+// The pointer preview's icon id: window word 4, beside the frame control's kind and width.
+constexpr int kPreviewIconWord = 4;
 
-// The pointer preview: the icon of the pointer id in its window word, centred on the window
-// colour inside a thin border.
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// The pointer preview: the icon of the pointer id centred on the window colour inside a thin
+// border. The dialog puts it in place of the frame's own painting, whichever frame class the
+// program has.
+LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -26,7 +29,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   HBRUSH window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
   FillRect(dc, &r, window);
   DeleteObject(window);
-  const uint16_t iconId = uint16_t(GetWindowWord(hwnd, 0));
+  const uint16_t iconId = uint16_t(GetWindowWord(hwnd, kPreviewIconWord));
   if (iconId) {
     HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
     if (HICON icon = LoadIcon(module, MAKEINTRESOURCE(iconId))) {
@@ -46,41 +49,52 @@ CShowPrefsDialog* g_running = nullptr;
 
 }  // namespace
 
-bool RegisterShowPrefsClasses(HINSTANCE instance) {
-  WNDCLASS frame{};
-  frame.lpfnWndProc = &FrameProc;
-  frame.cbWndExtra = 2;
-  frame.hInstance = instance;
-  frame.hCursor = LoadCursor(0, IDC_ARROW);
-  frame.lpszClassName = kFrameClass;
-  WNDCLASS button{};
-  if (!GetClassInfo(0, "button", &button)) return false;
-  g_buttonProc = button.lpfnWndProc;
-  button.lpfnWndProc = &ButtonProc;
-  button.hInstance = instance;
-  button.lpszClassName = kButtonClass;
-  if (!RegisterClass(&frame)) return false;
-  if (!RegisterClass(&button)) {
-    UnregisterClass(kFrameClass, instance);
-    return false;
+bool RegisterShowPrefsClasses(HINSTANCE instance, uint8_t& registered) {
+  registered = 0;
+  WNDCLASS had{};
+  if (!GetClassInfo(instance, kFrameClass, &had)) {
+    // A plain window for the pointer preview, which the dialog paints itself.
+    WNDCLASS frame{};
+    frame.lpfnWndProc = &DefWindowProc;
+    frame.cbWndExtra = 6;
+    frame.hInstance = instance;
+    frame.hCursor = LoadCursor(0, IDC_ARROW);
+    frame.lpszClassName = kFrameClass;
+    if (!RegisterClass(&frame)) return false;
+    registered |= SHOWPREFS_FRAME;
+  }
+  if (!GetClassInfo(instance, kButtonClass, &had)) {
+    WNDCLASS button{};
+    bool made = GetClassInfo(0, "button", &button) != 0;
+    if (made) {
+      g_buttonProc = button.lpfnWndProc;
+      button.lpfnWndProc = &ButtonProc;
+      button.hInstance = instance;
+      button.lpszClassName = kButtonClass;
+      made = RegisterClass(&button) != 0;
+    }
+    if (!made) {
+      UnregisterShowPrefsClasses(instance, registered);
+      registered = 0;
+      return false;
+    }
+    registered |= SHOWPREFS_BUTTON;
   }
   return true;
 }
 
-void UnregisterShowPrefsClasses(HINSTANCE instance) {
-  UnregisterClass(kFrameClass, instance);
-  UnregisterClass(kButtonClass, instance);
+void UnregisterShowPrefsClasses(HINSTANCE instance, uint8_t registered) {
+  if (registered & SHOWPREFS_FRAME) UnregisterClass(kFrameClass, instance);
+  if (registered & SHOWPREFS_BUTTON) UnregisterClass(kButtonClass, instance);
 }
 
 int RunShowPrefsDialog(CVelaroPrefs& prefs, bool registerClasses, bool save, HWND owner,
                        HINSTANCE instance) {
-  if (registerClasses && !RegisterShowPrefsClasses(instance)) {
-    UnregisterShowPrefsClasses(instance);
-    return -1;
-  }
+  uint8_t registered = 0;
+  if (registerClasses && !RegisterShowPrefsClasses(instance, registered)) return -1;
   CShowPrefsDialog dialog(prefs, owner);
   const int result = dialog.Run(instance);
-  if (registerClasses) UnregisterShowPrefsClasses(instance);
+  UnregisterShowPrefsClasses(instance, registered);
   if (save && result == IDOK) WriteShowPrefs(prefs);
   return result;
 }
@@ -152,7 +166,10 @@ void CShowPrefsDialog::OnInit(HWND dialog) {
   Enable(PREFS_POINTER_SCROLL, m_prefs.showPointer);
   SetScrollRange(GetDlgItem(dialog, PREFS_POINTER_SCROLL), SB_CTL, kFirstPointerId, kLastPointerId, FALSE);
   SetScrollPos(GetDlgItem(dialog, PREFS_POINTER_SCROLL), SB_CTL, m_pointerId, TRUE);
-  SetWindowWord(GetDlgItem(dialog, PREFS_POINTER_PREVIEW), 0, WORD(PointerIconId(m_pointerId)));
+  if (HWND preview = GetDlgItem(dialog, PREFS_POINTER_PREVIEW)) {
+    SetWindowPtr(preview, GWL_WNDPROC, LONG_PTR(&PreviewProc));
+    SetWindowWord(preview, kPreviewIconWord, WORD(PointerIconId(m_pointerId)));
+  }
   Check(PREFS_VISIBLE_CUE, m_prefs.visibleCue);
   Check(PREFS_AUDIBLE_CUE, m_prefs.audibleCue);
   Check(PREFS_CHANGE_TRANSITIONS, m_prefs.changeTransitions);
@@ -238,7 +255,7 @@ void CShowPrefsDialog::OnPointerScroll(uint16_t code) {
   }
   SetScrollPos(GetDlgItem(m_dialog, PREFS_POINTER_SCROLL), SB_CTL, m_pointerId, TRUE);
   HWND preview = GetDlgItem(m_dialog, PREFS_POINTER_PREVIEW);
-  SetWindowWord(preview, 0, WORD(PointerIconId(m_pointerId)));
+  SetWindowWord(preview, kPreviewIconWord, WORD(PointerIconId(m_pointerId)));
   InvalidateRect(preview, nullptr, TRUE);
 }
 

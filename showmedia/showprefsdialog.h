@@ -72,10 +72,13 @@ class CShowPrefsDialog {
   bool m_settingSeconds = false;
 };
 
-// Registers the dialog's window classes ("FrameClass" for the pointer preview and "OnxBtn" for its
-// check and radio buttons) for the module; false when one cannot be registered.
-bool RegisterShowPrefsClasses(HINSTANCE instance);
-void UnregisterShowPrefsClasses(HINSTANCE instance);
+// Registers those of the dialog's window classes that the module does not have yet ("FrameClass",
+// whose pointer preview the dialog paints itself, and "OnxBtn" for its check and radio buttons,
+// as the system's buttons); false when one cannot be registered. Unregistering removes only the
+// classes registered here, as `registered` tells (a failure leaves none registered).
+enum : uint8_t { SHOWPREFS_FRAME = 1, SHOWPREFS_BUTTON = 2 };
+bool RegisterShowPrefsClasses(HINSTANCE instance, uint8_t& registered);
+void UnregisterShowPrefsClasses(HINSTANCE instance, uint8_t registered);
 
 // Runs the dialog on the preferences: with registerClasses the window classes are registered
 // around it (-1 when that fails); with save and OK the preferences are written to the settings.

@@ -8,6 +8,7 @@
 #include "document/metafilesymbol.h"
 #include "document/olesymbol.h"
 #include "document/pagelayers.h"
+#include "foundation/listhelpers.h"
 #include "foundation/units.h"
 
 namespace showmedia {
@@ -630,8 +631,7 @@ bool HasMediaFile(const CMCIProps& package) {
 int16_t CollectMediaFiles(const CObSequence& records, std::vector<std::string>& names) {
   auto add = [&](const CMCIProps& package) {
     if (!HasMediaFile(package) || package.GetFileName().empty()) return;
-    if (std::find(names.begin(), names.end(), package.GetFileName()) == names.end())
-      names.push_back(package.GetFileName());
+    foundation::AddUniqueName(package.GetFileName(), names);
   };
   for (const auto& item : records.Items()) {
     if (!item) return 0;

@@ -25,6 +25,17 @@ TEST(ListHelpers, OnceAndAbsentItems) {
   EXPECT_EQ(list, (std::list<int*>{&a, &b}));
 }
 
+TEST(ListHelpers, ANameListHoldsEachNameOnce) {
+  std::vector<std::string> names{"INTRO.WAV", "LOGO.FLC"};
+  EXPECT_EQ(AddUniqueName("LOGO.FLC", names), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"INTRO.WAV", "LOGO.FLC"}));
+  EXPECT_EQ(AddUniqueName("logo.flc", names), 1);  // another name: compared exactly
+  EXPECT_EQ(AddUniqueName("", names), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"INTRO.WAV", "LOGO.FLC", "logo.flc", ""}));
+  EXPECT_EQ(AddUniqueName("", names), 1);
+  EXPECT_EQ(names.size(), 4u);
+}
+
 TEST(ListHelpers, ArrayElementsAreRemovedOnlyInsideTheArray) {
   int a = 0, b = 0, c = 0;
   const struct {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "chrome/framecontrol.h"
+#include "chrome/onxbutton.h"
 #include "chrome/panelbutton.h"
 #include "chrome/showslider.h"
 #include "platform/classlib/wnd.h"
@@ -420,10 +422,16 @@ bool ShowClassRegistration::Register(HINSTANCE instance) {
     if (!chrome::RegisterPanelButtonClass(instance)) return false;
     m_panelButton = true;
   }
-  if (!GetClassInfo(instance, "FrameClass", &had) && !GetClassInfo(instance, "OnxBtn", &had)) {
-    if (!RegisterShowPrefsClasses(instance)) return false;
-    m_prefsClasses = true;
+  if (!GetClassInfo(instance, chrome::kFrameClass, &had)) {
+    if (!chrome::RegisterFrameClass(instance)) return false;
+    m_frame = true;
   }
+  if (!GetClassInfo(instance, chrome::kOnxButtonClass, &had)) {
+    if (!chrome::RegisterOnxBtn(instance)) return false;
+    m_button = true;
+  }
+  // What the program lacks of the preferences dialog's classes.
+  if (!RegisterShowPrefsClasses(instance, m_prefsClasses)) return false;
   if (!GetClassInfo(instance, chrome::kShowSliderClass, &had)) {
     if (!chrome::RegisterShowSliderClass(instance)) return false;
     m_slider = true;
@@ -433,9 +441,12 @@ bool ShowClassRegistration::Register(HINSTANCE instance) {
 
 void ShowClassRegistration::Unregister(HINSTANCE instance) {
   if (m_panelButton) UnregisterClass(chrome::kPanelButtonClass, instance);
-  if (m_prefsClasses) UnregisterShowPrefsClasses(instance);
+  UnregisterShowPrefsClasses(instance, m_prefsClasses);
+  if (m_frame) UnregisterClass(chrome::kFrameClass, instance);
+  if (m_button) chrome::UnregisterOnxBtn(instance);
   if (m_slider) UnregisterClass(chrome::kShowSliderClass, instance);
-  m_panelButton = m_prefsClasses = m_slider = false;
+  m_panelButton = m_frame = m_button = m_slider = false;
+  m_prefsClasses = 0;
 }
 
 }  // namespace showmedia

@@ -103,7 +103,9 @@ class ShowClassRegistration {
 
  private:
   bool m_panelButton = false;
-  bool m_prefsClasses = false;
+  bool m_frame = false;
+  bool m_button = false;
+  uint8_t m_prefsClasses = 0;
   bool m_slider = false;
 };
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "chrome/sortercellframe.h"
 #include "foundation/units.h"
 #include "graphics/bitmapref.h"
 #include "graphics/offscreencontext.h"
+#include "graphics/rendercontext.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/classlib/winapp.h"
 
@@ -211,30 +213,13 @@ void SlideSorter::DrawCell(HDC dc, const RECT& rect, int16_t cell, int16_t parts
     RECT frame = Rect(rect.left + 5 * b, rect.top + 2 * b, rect.right - 5 * b, rect.bottom - 2 * b);
     // The frame's area is cleared first so that a state drawn before leaves nothing.
     OutlineRect(dc, frame, GetSysColor(COLOR_BTNFACE), 4 * int(b));
-    const bool selected = item->marked != 0;
-    const bool current = item->focus != 0;
-    if (selected && current) {
-      const int w = 4 * int(b);
-      HBRUSH light = CreateSolidBrush(RGB(255, 255, 255));
-      HBRUSH dark = CreateSolidBrush(RGB(64, 64, 64));
-      for (int i = 0; i < w; ++i) {
-        RECT top = Rect(frame.left + i, frame.top + i, frame.right - i, frame.top + i + 1);
-        RECT left = Rect(frame.left + i, frame.top + i, frame.left + i + 1, frame.bottom - i);
-        RECT bottom = Rect(frame.left + i, frame.bottom - i - 1, frame.right - i, frame.bottom - i);
-        RECT right = Rect(frame.right - i - 1, frame.top + i, frame.right - i, frame.bottom - i);
-        FillRect(dc, &top, light);
-        FillRect(dc, &left, light);
-        FillRect(dc, &bottom, dark);
-        FillRect(dc, &right, dark);
-      }
-      DeleteObject(light);
-      DeleteObject(dark);
-    } else if (selected) {
-      OutlineRect(dc, frame, RGB(0, 0, 128), 1);
-      RECT inner = Rect(frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2);
-      OutlineRect(dc, inner, RGB(0, 0, 128), 1);
-    } else {
-      OutlineRect(dc, frame, RGB(128, 128, 128), 1);
+    // Selected cells are framed, the current one of them pressed; the others' frame is the
+    // sorter's ground.
+    graphics::CRenderContext ctx;
+    if (ctx.InitFromDC(dc)) {
+      chrome::DrawSorterCellFrame(ctx, {rect.left, rect.top, rect.right, rect.bottom},
+                                  item->focus != 0, item->marked != 0);
+      ctx.CloseDC();
     }
   }
 }
