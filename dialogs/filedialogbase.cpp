@@ -67,7 +67,15 @@ CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t m
     if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
     framework::InitEventMapEntry(ids[i], target, 0, &m_map[i + 1]);
   }
-  framework::InitEventMapEnd(&m_map[std::size(ids) + 1]);
+  m_mapEnd = std::size(ids) + 1;
+  framework::InitEventMapEnd(&m_map[m_mapEnd]);
+}
+
+bool CFileDialogBase::AddControl(uint16_t id) {
+  if (m_mapEnd + 1 >= std::size(m_map)) return false;
+  framework::InitEventMapEntry(id, &m_member, 0, &m_map[m_mapEnd]);
+  framework::InitEventMapEnd(&m_map[++m_mapEnd]);
+  return true;
 }
 
 void CFileDialogBase::AddTypeString(uint16_t stringId) {

@@ -97,6 +97,9 @@ class CFileDialogBase : public CQmModalDialog {
   // The file typed into the name field and OK pressed: the checks of OK, then the end.
   void AcceptFoundFile(const std::string& path);
 
+  // A control of the subclass's template whose events are to reach DispatchEvent as well;
+  // false when no room is left for it.
+  bool AddControl(uint16_t id);
   void SetSection(std::string section) { m_section = std::move(section); }
   // Adds string resource id to the type list.
   void AddTypeString(uint16_t stringId);
@@ -148,7 +151,9 @@ class CFileDialogBase : public CQmModalDialog {
   CMember m_member;
   COptionsButton m_options;
   CFileListDialog* m_find = nullptr;
-  framework::EventMapEntry m_map[15];
+  // Room for two controls of a subclass after the base's own.
+  framework::EventMapEntry m_map[17];
+  size_t m_mapEnd = 0;
 };
 
 }  // namespace dialogs
