@@ -116,6 +116,7 @@ std::string TranslatorOfTypeEntry(const std::string& entry) {
 CTranslatorFileDialog::CTranslatorFileDialog(uint16_t templateId, int16_t exporting)
     : CFileDialogBase(templateId, 28, exporting ? 0 : 1), m_exporting(exporting) {
   m_typesInParentheses = false;
+  AddControlEvent(kSetupId);
 }
 
 int16_t CTranslatorFileDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -160,17 +161,20 @@ int16_t CTranslatorFileDialog::ChosenTranslator() const {
 
 void CTranslatorFileDialog::EnableOptions() {
   const int16_t index = ChosenTranslator();
-  if (HWND options = GetDlgItem(m_hWnd, dialogs::FILEDLG_OPTIONS))
-    EnableWindow(options, index >= 0 && translate::HasOptions(index, AppTranslationSettings()));
+  if (HWND setup = GetDlgItem(m_hWnd, kSetupId))
+    EnableWindow(setup, index >= 0 && translate::HasOptions(index, AppTranslationSettings()));
 }
 
 int16_t CTranslatorFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                              framework::CEventTarget* target) {
-  if (id == dialogs::FILEDLG_OPTIONS && code == framework::EVT_EXECUTE) {
+  if (id == kSetupId && code == framework::EVT_EXECUTE) {
     const int16_t index = ChosenTranslator();
-    if (index >= 0 && translate::HasOptions(index, AppTranslationSettings()))
+    if (index >= 0 && translate::HasOptions(index, AppTranslationSettings())) {
+      EnableWindow(m_hWnd, FALSE);
       translate::ShowTranslatorOptions(index, m_exporting ? 1 : 0, m_hWnd,
                                        AppTranslationSettings());
+      EnableWindow(m_hWnd, TRUE);
+    }
     return 1;
   }
   const int16_t result = CFileDialogBase::DispatchEvent(id, code, control, target);
@@ -178,16 +182,35 @@ int16_t CTranslatorFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
   return result;
 }
 
-void CTranslatorFileDialog::BeforeEnd() {
-  m_type.clear();
+std::string CTranslatorFileDialog::SelectedTypeEntry() const {
   const LRESULT index = SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETCURSEL, 0, 0);
   char text[128] = {};
   if (index >= 0 &&
       SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN, WPARAM(index), 0) <
-          LRESULT(sizeof text)) {
+          LRESULT(sizeof text))
     SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
-    m_type = text;
+  return text;
+}
+
+void CTranslatorFileDialog::BeforeEnd() {
+  m_type = SelectedTypeEntry();
+}
+
+int16_t CTranslatorFileDialog::ImportFile(const std::string& typeEntry, const std::string& path) {
+  std::unique_ptr<document::CPage> page = translate::RunImportCommand(
+      TranslatorOfTypeEntry(typeEntry), path, MainWindow(), AppTranslationSettings());
+  if (!page) return 0;
+  return InsertImportedSymbols(*page);
+}
+
+int16_t CFindImportFilesDialog::ApplyChosenFiles(HWND) {
+  const std::string type = m_import.SelectedTypeEntry();
+  int16_t result = 0;
+  for (const std::string& file : ChosenFiles()) {
+    result = CTranslatorFileDialog::ImportFile(type, file) ? 1 : 0;
+    if (!result) break;
   }
+  return result;
 }
 
 int16_t CTranslatorFileDialog::OnDialogEnded(int16_t result) {
@@ -200,10 +223,7 @@ int16_t CTranslatorFileDialog::OnDialogEnded(int16_t result) {
     if (!page) return 0;
     return translate::RunExportCommand(settings, MainWindow(), *page, m_path, description) ? 1 : 0;
   }
-  std::unique_ptr<document::CPage> page =
-      translate::RunImportCommand(description, m_path, MainWindow(), settings);
-  if (!page) return 0;
-  return InsertImportedSymbols(*page);
+  return ImportFile(m_type, m_path);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 
 namespace translate {
 struct CTranslationSettings;
@@ -32,8 +33,27 @@ void InstallTranslationStatusWindow();
 // The translator's description of a type entry: the text after its first " - ".
 std::string TranslatorOfTypeEntry(const std::string& entry);
 
+class CTranslatorFileDialog;
+
+// Import's Find File (177): each chosen file read with the Import dialog's chosen type into
+// the active drawing, one undoable step each, until one fails.
+class CFindImportFilesDialog : public dialogs::CFileListDialog {
+ public:
+  explicit CFindImportFilesDialog(CTranslatorFileDialog& import)
+      : CFileListDialog(dialogs::kFindImportTemplate, true), m_import(import) {}
+
+ protected:
+  int16_t ApplyChosenFiles(HWND owner) override;
+
+ private:
+  CTranslatorFileDialog& m_import;
+};
+
 class CTranslatorFileDialog : public dialogs::CFileDialogBase {
  public:
+  // "&Setup...": the chosen type's translator's own settings; enabled for the types that
+  // have them. The Options button beside it drops the file menu.
+  static constexpr uint16_t kSetupId = 30;
   // export 1: the Export dialog.
   CTranslatorFileDialog(uint16_t templateId, int16_t exporting);
 
@@ -41,10 +61,13 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
   int16_t OnDialogEnded(int16_t result) override;
-  // Options shows the options of the chosen type's translator; it is enabled for the types
-  // that have them.
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;
+  // Reads the file with the translator of the type entry into the active drawing as one
+  // undoable step: 1 when something was imported.
+  static int16_t ImportFile(const std::string& typeEntry, const std::string& path);
+  // The type list's selected entry; empty when none.
+  std::string SelectedTypeEntry() const;
 
  protected:
   int16_t FillTypeList() override;
@@ -62,13 +85,27 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
 class CImportFileDialog : public CTranslatorFileDialog {
  public:
   static constexpr uint16_t kTemplateId = 132;
-  CImportFileDialog() : CTranslatorFileDialog(kTemplateId, 0) {}
+  CImportFileDialog() : CTranslatorFileDialog(kTemplateId, 0) { SetFindDialog(&m_find); }
+
+ private:
+  CFindImportFilesDialog m_find{*this};
 };
 
+// Export's Find File (176) picks one file; the export is written into it with the chosen
+// type, through the same checks (and the question of a file that exists) as a typed name.
 class CExportFileDialog : public CTranslatorFileDialog {
  public:
   static constexpr uint16_t kTemplateId = 121;
-  CExportFileDialog() : CTranslatorFileDialog(kTemplateId, 1) {}
+  CExportFileDialog() : CTranslatorFileDialog(kTemplateId, 1) { SetFindDialog(&m_find); }
+
+ protected:
+  bool TakeFoundFile(const std::string& path) override {
+    AcceptFoundFile(path);
+    return true;
+  }
+
+ private:
+  dialogs::CFileListDialog m_find{dialogs::kFindExportTemplate, false};
 };
 
 }  // namespace app

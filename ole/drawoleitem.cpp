@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/globalblock.h"
 #include "foundation/waitcursor.h"
 #include "graphics/rendercontext.h"
 #include "ole/picturedata.h"
@@ -24,13 +25,30 @@ namespace ole {
 
 namespace {
 
-// Pieces of the temporary file.
+// Pieces of the object's bytes on their way to and from the drawing.
 constexpr uint32_t kPiece = 32767;
 
 std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
+}
+
+// The object's bytes as the OLE library puts them out, collected in one global block.
+struct BlockStream : OLESTREAM {
+  BlockStream();
+  ~BlockStream() { foundation::FreeGlobalBlockTarget(target); }
+  BlockStream(const BlockStream&) = delete;
+  BlockStream& operator=(const BlockStream&) = delete;
+  static DWORD CALLBACK Get(LPOLESTREAM, void*, DWORD) { return 0; }
+  static DWORD CALLBACK Put(LPOLESTREAM s, const void* p, DWORD n) {
+    return n ? foundation::AppendToGlobalBlock(static_cast<BlockStream*>(s)->target, p, n) : 0;
+  }
+  foundation::GlobalBlockTarget target;
+};
+OLESTREAMVTBL g_blockStreamVtbl = {&BlockStream::Get, &BlockStream::Put};
+BlockStream::BlockStream() : OLESTREAM() {
+  lpstbl = &g_blockStreamVtbl;
 }
 
 // A temporary file that is deleted whatever happens.
@@ -275,23 +293,23 @@ int16_t CDrawOleItem::Write(stream::CDrawingStream& stream) const {
   const int32_t number = RefCount() >= 2 ? stream.AddReference(this) : 0;
   if (!stream::WriteU32(stream, m_key) || !stream::WriteU32(stream, uint32_t(number))) return 0;
   if (number < 0) return 1;
-  CTempFile temp;
-  if (temp.file() == HFILE_ERROR) return 0;
+  BlockStream bytes;
   auto* self = const_cast<CDrawOleItem*>(this);
   if (m_lpObject) {
-    CArchive archive(temp.file(), CArchive::store, 512);
     self->m_lastStatus = OLE_OK;
-    self->Serialize(archive);
-    archive.Close();
-    if (m_lastStatus != OLE_OK || archive.Failed()) return 0;
+    try {
+      self->CheckGeneral(OleSaveToStream(m_lpObject, &bytes));
+    } catch (const COleException&) {
+      ReportOleMessage(IDS_OLE_SERVER_BUSY, m_doc);
+      return 0;
+    }
+    if (m_lastStatus != OLE_OK) return 0;
   }
-  const LONG size = _llseek(temp.file(), 0, 2);
-  if (size < 0 || _llseek(temp.file(), 0, 0) != 0) return 0;
-  if (!stream::WriteU32(stream, uint32_t(size))) return 0;
-  std::vector<uint8_t> piece(kPiece);
-  for (uint32_t done = 0; done < uint32_t(size);) {
-    const uint32_t n = std::min(kPiece, uint32_t(size) - done);
-    if (_lread(temp.file(), piece.data(), n) != n || !stream.Write(piece.data(), n)) return 0;
+  const uint32_t size = bytes.target.position;
+  if (!stream::WriteU32(stream, size)) return 0;
+  for (uint32_t done = 0; done < size;) {
+    const uint32_t n = std::min(kPiece, size - done);
+    if (!stream.Write(bytes.target.locked + done, n)) return 0;
     done += n;
   }
   return 1;

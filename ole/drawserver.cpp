@@ -120,8 +120,25 @@ bool LayOutEmbeddedPage(document::CPage& page, document::CLayer& layer) {
 
 // The item.
 
+CDrawServerItem::CDrawServerItem(CDrawServerDoc& doc, int16_t page) : m_doc(doc), m_page(page) {
+  foundation::EditStateContext().AddListener(&m_listener);
+}
+
 CDrawServerItem::~CDrawServerItem() {
+  foundation::EditStateContext().RemoveListener(&m_listener);
   if (m_native) GlobalFree(m_native);
+}
+
+OLESTATUS CDrawServerItem::DeactivateItem() {
+  m_givenOut = false;
+  return OLE_OK;
+}
+
+void CDrawServerItem::OnDrawingEdited() {
+  if (!m_givenOut) return;
+  document::CDrawing* drawing = m_doc.Document().Drawing();
+  document::CPageListPart* list = drawing ? PageListOf(*drawing) : nullptr;
+  if (list && list->CurrentPage() == (m_page < 0 ? 0 : m_page)) m_dirty = true;
 }
 
 void CDrawServerItem::CollectPageSymbols(SymbolList& list) const {

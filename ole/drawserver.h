@@ -11,6 +11,7 @@
 
 #include "document/drawdocument.h"
 #include "document/page.h"
+#include "foundation/statecontext.h"
 #include "ole/selectiondata.h"
 #include "platform/classlib/oleserver.h"
 
@@ -71,8 +72,14 @@ class CDrawServerHost {
 
 class CDrawServerItem : public COleServerItem {
  public:
-  CDrawServerItem(CDrawServerDoc& doc, int16_t page) : m_doc(doc), m_page(page) {}
+  // The item follows the drawing's edits from the start.
+  CDrawServerItem(CDrawServerDoc& doc, int16_t page);
   ~CDrawServerItem() override;
+  CDrawServerItem(const CDrawServerItem&) = delete;
+  CDrawServerItem& operator=(const CDrawServerItem&) = delete;
+
+  // The client let the item go: edits are no longer watched. OLE_OK.
+  OLESTATUS DeactivateItem();
 
   // The native data afresh from the item's page (every layer, in layer order; an empty list
   // for an empty page): 1 when a block was made.
@@ -84,6 +91,8 @@ class CDrawServerItem : public COleServerItem {
   HGLOBAL NativeData() const { return m_native; }
   bool Loaded() const { return m_loaded; }
   bool m_dirty = false;
+  // Set once data went to a client: while it is, an edit made while the item's page (the
+  // master page counted as page 0) is the drawing's current page sets m_dirty.
   bool m_givenOut = false;
   bool m_refused = false;  // the last native data was refused (too large): not tried again
 
@@ -91,14 +100,25 @@ class CDrawServerItem : public COleServerItem {
   OLESTATUS OnShow(BOOL takeFocus) override;
   OLESTATUS OnGetData(OLECLIPFORMAT format, HANDLE* data) override;
   void Serialize(CArchive& archive) override;
+  OLESTATUS OnRelease() override { return DeactivateItem(); }
 
  private:
+  class CEditListener : public foundation::CStateListener {
+   public:
+    explicit CEditListener(CDrawServerItem& item) : m_item(item) {}
+    void OnChange(foundation::CStateContext*) override { m_item.OnDrawingEdited(); }
+
+   private:
+    CDrawServerItem& m_item;
+  };
+  void OnDrawingEdited();
   // The symbols of the item's page, each with a reference.
   void CollectPageSymbols(SymbolList& list) const;
   CDrawServerDoc& m_doc;
   int16_t m_page;
   HGLOBAL m_native = 0;
   bool m_loaded = false;
+  CEditListener m_listener{*this};
 };
 
 class CDrawServerDoc : public COleServerDoc {

@@ -12,6 +12,7 @@
 #include "app/importexportdialogs.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "document/bitmapsymbol.h"
 #include "document/page.h"
 #include "document/selection.h"
@@ -241,6 +242,110 @@ TEST_F(ImportExportTest, ATextFileImportsAsOneTextSymbol) {
   EXPECT_NE(log.find("ASCII Text from C:\\IN\\NOTES.TXT"), std::string::npos) << log;
 }
 
+// Options > Find in the Import and Export dialogs: the search of the dialog's directory, then
+// the files picked from the files found. Each message is answered with answer; once the
+// search has ended, pick runs in the Find File dialog.
+std::vector<std::string> g_told;
+int16_t g_answer = IDYES;
+std::function<void()> g_onSearched;
+int16_t TellAndGoOn(const char* text, int16_t, uint16_t style, HWND) {
+  g_told.push_back(text);
+  if (std::string(text).rfind("Search completed.", 0) == 0 && g_onSearched) g_onSearched();
+  // Kept open after No: Escape closes it.
+  if (std::string(text).rfind("File ", 0) == 0 && g_answer == IDNO) testkit::KeyPress(VK_ESCAPE);
+  return (style & 0x0F) == MB_OK ? IDOK : g_answer;
+}
+
+void FindFrom(HWND frame, uint16_t command, const char* directory, const char* pattern) {
+  PostMessage(frame, WM_COMMAND, command, 0);
+  testkit::Chord({VK_CONTROL}, 'A');
+  testkit::TypeText(directory);
+  testkit::KeyPress(VK_RETURN);    // into the directory
+  testkit::Chord({VK_MENU}, 'O');  // the Options button drops the file menu
+  testkit::KeyPress('F');          // &Find...
+  testkit::Chord({VK_CONTROL}, 'A');
+  testkit::TypeText(pattern);
+  testkit::Chord({VK_MENU}, 'S');  // &Search
+  PumpThroughTheApplicationForTests();
+}
+
+// Import's Find reads every file picked, with the Import dialog's type, each as its own step,
+// and Import ends.
+TEST_F(ImportExportTest, ImportsFindReadsEachFilePickedAsItsOwnStep) {
+  NewWindow();
+  fs::create_directories(testkit::DriveC("IN/DEEP"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN/DEEP/PIC2.TXT"), kDump));
+  g_told.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &TellAndGoOn;
+  foundation::CScopedUpcalls scoped(calls);
+  // Both files found: the dialog as its picture shows it; the first, the second with it,
+  // then Import.
+  static std::string picture;
+  picture = "not taken";
+  g_onSearched = [] {
+    if (HWND find = FindWindow(nullptr, "Find File")) {
+      SettleForTests();
+      RECT r;
+      GetWindowRect(find, &r);
+      picture = testkit::CompareWithReference(
+          testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/dialogs/find_import.png");
+    }
+    testkit::Chord({VK_MENU}, 'F');
+    testkit::KeyPress(VK_HOME);
+    testkit::Chord({VK_SHIFT}, VK_END);
+    testkit::KeyPress(VK_RETURN);
+  };
+  FindFrom(frame, kImportCommandId, "c:\\in\\", "pic*.txt");
+  g_onSearched = nullptr;
+  EXPECT_EQ(g_told, std::vector<std::string>{"Search completed.  2 file(s) found."});
+  EXPECT_EQ(picture, "");
+  EXPECT_FALSE(dialogs::SearchPanelWindow());
+  EXPECT_EQ(PageSymbols(), 2u);
+  const document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_TRUE(history && history->Current());
+  EXPECT_EQ(history->Current()->nameId, document::UNDO_IMPORT);
+  SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(PageSymbols(), 1u);
+  // Import has ended with the Find: no dialog is left over the frame.
+  EXPECT_EQ(GetActiveWindow(), frame);
+}
+
+// Export's Find picks the file the page is written into, after the question of a file that
+// exists; No leaves the file as it was and keeps Export open.
+TEST_F(ImportExportTest, ExportsFindWritesThePageIntoTheFilePicked) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = &TellAndGoOn;
+  foundation::CScopedUpcalls scoped(calls);
+  g_onSearched = [] {
+    testkit::Chord({VK_MENU}, 'F');
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+  };
+  const struct {
+    int16_t answer;
+    bool written;
+  } cases[] = {{IDNO, false}, {IDYES, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN/OLD.TXT"), "x"));
+    g_told.clear();
+    g_answer = c.answer;
+    FindFrom(frame, kExportCommandId, "c:\\in\\", "old.txt");
+    EXPECT_EQ(g_told, (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                                "File C:\\IN\\OLD.TXT already exists.  Overwrite?"}))
+        << c.answer;
+    const std::string dump = testkit::ReadHostFile(testkit::DriveC("IN/OLD.TXT"));
+    EXPECT_EQ(dump.find("8A20 RECTANGLE") != std::string::npos, c.written) << dump;
+    EXPECT_EQ(GetActiveWindow(), frame) << c.answer;
+  }
+  g_onSearched = nullptr;
+  g_answer = IDYES;
+}
+
 // The CGM entry of File > Export writes the page through the CGI library and its filter.
 TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
   NewWindow();
@@ -262,7 +367,7 @@ TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
 }
 
 // The CGM filter both ways: the page out as a metafile and its shapes back in as one undoable
-// import; the filter's options, from Options of the Import dialog, toggle the two switches.
+// import; the filter's options, from Setup... of the Import dialog, toggle the two switches.
 TEST_F(ImportExportTest, ACgmFileImportsAsItsShapesAndItsOptionsToggleTheSwitches) {
   NewWindow();
   Command(kImportCommandId, "c:\\in\\pic.txt");
@@ -283,13 +388,13 @@ TEST_F(ImportExportTest, ACgmFileImportsAsItsShapesAndItsOptionsToggleTheSwitche
   PumpThroughTheApplicationForTests();
   EXPECT_EQ(PageSymbols(), 1u);
 
-  // Options: the filter's set-up dialog with the program's boxes 500 and 501.
+  // Setup...: the filter's set-up dialog with the program's boxes 500 and 501.
   translate::CTranslationSettings& settings = AppTranslationSettings();
   std::string picture = "not taken";
   bool checkedBefore = true;
   g_onIdle = [&](HWND dialog) {
     pick(dialog);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, CTranslatorFileDialog::kSetupId)));
     g_onSetup = [&](HWND setup) {
       checkedBefore = IsDlgButtonChecked(setup, 500) != 0;
       SendMessage(setup, WM_COMMAND, 500, MAKELONG(WORD(GetDlgItem(setup, 500)), BN_CLICKED));
@@ -301,8 +406,8 @@ TEST_F(ImportExportTest, ACgmFileImportsAsItsShapesAndItsOptionsToggleTheSwitche
       SendMessage(setup, WM_COMMAND, IDOK, LPARAM(GetDlgItem(setup, IDOK)));
     };
     PostMessage(frame, kSetupStepMessage, 0, 0);
-    SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_OPTIONS,
-                LPARAM(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+    SendMessage(dialog, WM_COMMAND, CTranslatorFileDialog::kSetupId,
+                LPARAM(GetDlgItem(dialog, CTranslatorFileDialog::kSetupId)));
     SendMessage(dialog, WM_COMMAND, IDCANCEL, LPARAM(GetDlgItem(dialog, IDCANCEL)));
   };
   PostMessage(frame, WM_COMMAND, kImportCommandId, 0);
@@ -423,8 +528,8 @@ TEST_F(ImportExportTest, TheBitmapFormatsOptionsAreTheLibrarysBoxes) {
         SendMessage(box, WM_COMMAND, IDOK, LPARAM(GetDlgItem(box, IDOK)));
       };
       SetTimer(0, 0, 10, &BoxTimerProc);
-      SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_OPTIONS,
-                  LPARAM(GetDlgItem(dialog, dialogs::FILEDLG_OPTIONS)));
+      SendMessage(dialog, WM_COMMAND, CTranslatorFileDialog::kSetupId,
+                  LPARAM(GetDlgItem(dialog, CTranslatorFileDialog::kSetupId)));
       testkit::KeyPress(VK_ESCAPE);
     };
     PostMessage(frame, WM_COMMAND, kExportCommandId, 0);

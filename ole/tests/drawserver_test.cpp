@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/settings.h"
+#include "foundation/statecontext.h"
 #include "nativefile/clipboarddrawing.h"
 #include "ole/tests/olefixture.h"
 #include "platform/classlib/oleclient.h"
@@ -187,6 +188,37 @@ TEST_F(DrawServerTest, AnEmbeddedDrawingIsEditedUpdatedAndOpenedAgain) {
   EXPECT_EQ(laidOut.Setup().width, b.right - b.left + 2 * margin);
   EXPECT_EQ(b.left, margin);
   EXPECT_EQ(b.top, margin);
+}
+
+// While a client holds its data, an edit made while the item's page is the current page (the
+// master page counted as page 0) marks the item changed; an item never given out, or let go
+// since, is never marked.
+TEST_F(DrawServerTest, AnItemGivenOutIsMarkedChangedByEditsOfItsPage) {
+  auto drawing = TwoLayerDrawing();
+  auto* list = static_cast<document::CPageListPart*>(drawing->Parts()[0].get());
+  ASSERT_TRUE(list->AppendPage(std::make_unique<document::CPage>()));
+  document::CDrawDocument doc(std::move(drawing));
+  CDrawServerDoc served(doc, 0, server);
+  const struct {
+    int16_t page, current;
+    bool givenOut, changed;
+  } cases[] = {{-1, 0, true, true},  {-1, 1, true, false}, {1, 1, true, true},
+               {1, 0, true, false},  {0, 0, false, false}, {-1, 0, false, false}};
+  for (const auto& c : cases) {
+    CDrawServerItem item(served, c.page);
+    item.m_givenOut = c.givenOut;
+    list->SetCurrentPage(c.current);
+    foundation::EditStateContext().NotifyChange(nullptr);
+    EXPECT_EQ(item.m_dirty, c.changed) << c.page << " on " << c.current;
+  }
+  // Let go: nothing marks it after.
+  CDrawServerItem item(served, 0);
+  item.m_givenOut = true;
+  list->SetCurrentPage(0);
+  EXPECT_EQ(item.DeactivateItem(), OLE_OK);
+  EXPECT_FALSE(item.m_givenOut);
+  foundation::EditStateContext().NotifyChange(nullptr);
+  EXPECT_FALSE(item.m_dirty);
 }
 
 TEST_F(DrawServerTest, AnUpdateOf64KilobytesOrMoreIsRefusedOnceAndChangesNothing) {
