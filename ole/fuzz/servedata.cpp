@@ -13,6 +13,7 @@
 #include "buildtools/fuzz/fuzzkit.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
@@ -113,6 +114,9 @@ class CSite : public ole::COleContainerSite {
 
 struct Session {
   Session() {
+    // Served items listen to the edit state from their making to their end: the context is
+    // made first so that it outlives the session's items at exit.
+    (void)foundation::EditStateContext();
     graphics::AddEngineUser();
     graphics::CreateStockAttributes();
     textengine::InitTextEngine();
