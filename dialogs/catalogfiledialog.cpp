@@ -129,15 +129,10 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
       return 1;
     case FILEDLG_DRIVES: {
       if (!dialog) return 1;
-      const bool dropped = SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETDROPPEDSTATE, 0, 0) != 0;
-      if (code != CBN_CLOSEUP && !(code == CBN_SELCHANGE && !dropped)) break;
-      char text[16] = {};
-      const LRESULT index = SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETCURSEL, 0, 0);
-      if (index >= 0 && SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETLBTEXTLEN, WPARAM(index), 0) < LRESULT(sizeof text))
-        SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
+      if (!ComboChoiceMade(dialog, FILEDLG_DRIVES, code)) break;
       {
         CErrorModeScope quiet;
-        std::string path = std::string(text, std::min<size_t>(2, std::strlen(text))) + m_filter;
+        std::string path = SelectedDriveName(dialog, FILEDLG_DRIVES) + m_filter;
         if (NormalizePath(path, dialog) == PATH_OK)
           RefreshLists();
         else
@@ -166,8 +161,7 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
       return 1;
     case FILEDLG_TYPES: {
       // The filter changes once the choice is made, not while the dropped list is browsed.
-      const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
-      if (code != CBN_SELENDOK && !(code == CBN_SELCHANGE && !dropped)) break;
+      if (!ComboChoiceMade(dialog, FILEDLG_TYPES, code, CBN_SELENDOK)) break;
       ApplySelectedType();
       return 1;
     }

@@ -179,14 +179,8 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       EnterPath(SelectedDirectoryPath(dialog, FILEDLG_DIRECTORIES));
       return 1;
     case FILEDLG_DRIVES: {
-      const bool dropped = SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETDROPPEDSTATE, 0, 0) != 0;
-      if (code != CBN_CLOSEUP && !(code == CBN_SELCHANGE && !dropped)) break;
-      char text[16] = {};
-      const LRESULT index = SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETCURSEL, 0, 0);
-      if (index >= 0 &&
-          SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETLBTEXTLEN, index, 0) < LRESULT(sizeof text))
-        SendDlgItemMessage(dialog, FILEDLG_DRIVES, CB_GETLBTEXT, index, LPARAM(text));
-      m_path = std::string(text, std::min<size_t>(2, std::strlen(text))) + m_filter;
+      if (!ComboChoiceMade(dialog, FILEDLG_DRIVES, code)) break;
+      m_path = SelectedDriveName(dialog, FILEDLG_DRIVES) + m_filter;
       if (NormalizePath(m_path, dialog) != PATH_OK) {
         UpdateDriveSpace(dialog, FILEDLG_DRIVES, FILEDLG_SPACE, false);
         return 1;
@@ -227,8 +221,7 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
       RunFind();
       return 1;
     case FILEDLG_TYPES: {
-      const bool dropped = SendDlgItemMessage(dialog, FILEDLG_TYPES, CB_GETDROPPEDSTATE, 0, 0) != 0;
-      if (code != CBN_CLOSEUP && !(code == CBN_SELCHANGE && !dropped)) break;
+      if (!ComboChoiceMade(dialog, FILEDLG_TYPES, code)) break;
       m_filter = SelectedTypePattern();
       m_path = FieldText();
       if (NamesNoSingleFile(m_path)) {

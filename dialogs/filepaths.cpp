@@ -385,6 +385,22 @@ void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show) {
   }
 }
 
+bool ComboChoiceMade(HWND dialog, int comboId, uint16_t code, uint16_t endCode) {
+  if (code == endCode) return true;
+  return code == CBN_SELCHANGE &&
+         SendDlgItemMessage(dialog, comboId, CB_GETDROPPEDSTATE, 0, 0) == 0;
+}
+
+std::string SelectedDriveName(HWND dialog, int comboId) {
+  char text[16] = {};
+  const LRESULT index = SendDlgItemMessage(dialog, comboId, CB_GETCURSEL, 0, 0);
+  if (index < 0 ||
+      SendDlgItemMessage(dialog, comboId, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
+    return std::string();
+  SendDlgItemMessage(dialog, comboId, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
+  return std::string(text, std::min<size_t>(2, std::strlen(text)));
+}
+
 std::string SelectedDirectoryPath(HWND dialog, int listId) {
   HWND list = GetDlgItem(dialog, listId);
   if (!list) return std::string();

@@ -86,6 +86,11 @@ void FillDriveList(HWND dialog, int comboId);
 void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show);
 // The full path of the selected directory entry; empty when none is selected.
 std::string SelectedDirectoryPath(HWND dialog, int listId);
+// Whether a combo box notification ends a choice: the list closing up, or a change of
+// selection made while the list is not dropped (the arrow keys on a closed combo).
+bool ComboChoiceMade(HWND dialog, int comboId, uint16_t code, uint16_t endCode = CBN_CLOSEUP);
+// The drive of the drive combo's selected entry ("c:"); empty when none is selected.
+std::string SelectedDriveName(HWND dialog, int comboId);
 // Whether the selected directory entry is the current directory.
 bool IsCurrentDirectorySelected(HWND dialog, int listId);
 // Lower case into the field, all of it selected.
