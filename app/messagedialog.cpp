@@ -294,7 +294,9 @@ void RemoveMessageDialogs() {
 CAboutDialog::CAboutDialog() : dialogs::CQmModalDialog(kAboutTemplate, m_map, 0, 0) {
   framework::InitEventMapEntry(IDOK, &m_end, 0, &m_map[0]);
   framework::InitEventMapEntry(IDCANCEL, &m_end, 0, &m_map[1]);
-  framework::InitEventMapEnd(&m_map[2]);
+  for (size_t i = 0; i < kAboutInfoButtons.size(); ++i)
+    framework::InitEventMapEntry(kAboutInfoButtons[i], &m_info, 0, &m_map[2 + i]);
+  framework::InitEventMapEnd(&m_map[2 + kAboutInfoButtons.size()]);
 }
 
 CAboutDialog::~CAboutDialog() {
@@ -412,6 +414,18 @@ int16_t CAboutDialog::CEndTarget::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   m_dialog.End();
   m_dialog.EndDialog(id == IDOK ? 1 : 0);
   return 1;
+}
+
+int16_t CAboutDialog::CInfoTarget::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                               framework::CEventRouter* sender) {
+  if (code == EVT_QUERY) return 1;
+  if (code != EVT_EXECUTE) return 0;
+  // The page takes the activation from the box, which would otherwise close.
+  const int16_t held = m_dialog.Hold();
+  m_dialog.SetHold(1);
+  const int16_t result = m_dialog.m_page.HandleEvent(id, code, control, sender);
+  m_dialog.SetHold(held);
+  return result;
 }
 
 int16_t CAboutCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {

@@ -1,13 +1,15 @@
 // The program's message dialog, which takes the place of the system message box so that
 // messages look like every other dialog (template 50: the buttons the style asks for, its
 // icon, a text wrapped at a third of the screen and a Help button), and the about box with
-// its blinking item and its credits, which stand still for four seconds and then scroll.
+// its blinking item, its credits, which stand still for four seconds and then scroll, and its
+// six buttons that open the pages of the program's information.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "dialogs/infopage.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 
@@ -113,8 +115,13 @@ int16_t RunCentredDialog(dialogs::CQmModalDialog& dialog);
 void InstallMessageDialogs();
 void RemoveMessageDialogs();
 
-// The about box: the user and company of the product's settings, the blinking item 113, and
-// the credits ("textdata" 101) in item 105, still for 4000 ms, then one pixel up a tick.
+// The about box's information buttons: each opens the information page of its own id (the
+// "textdata" resource of that id).
+inline constexpr std::array<uint16_t, 6> kAboutInfoButtons = {100, 106, 120, 109, 111, 115};
+
+// The about box: the user and company of the product's settings, the blinking item 113, the
+// credits ("textdata" 101) in item 105, still for 4000 ms, then one pixel up a tick, and the
+// information buttons.
 class CAboutDialog : public dialogs::CQmModalDialog {
  public:
   CAboutDialog();
@@ -146,10 +153,23 @@ class CAboutDialog : public dialogs::CQmModalDialog {
    private:
     CAboutDialog& m_dialog;
   };
+  // The information buttons: the page of the button's id, with the box held open while the
+  // page has the activation.
+  class CInfoTarget : public framework::CEventTarget {
+   public:
+    explicit CInfoTarget(CAboutDialog& dialog) : m_dialog(dialog) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+
+   private:
+    CAboutDialog& m_dialog;
+  };
   void End();
 
   CEndTarget m_end{*this};
-  framework::EventMapEntry m_map[3];
+  CInfoTarget m_info{*this};
+  dialogs::CInfoPageDialog m_page;
+  framework::EventMapEntry m_map[3 + kAboutInfoButtons.size()];
   UINT m_timer = 0;
   HGLOBAL m_creditsHandle = 0;
   std::string m_credits;

@@ -1,17 +1,21 @@
 // The program's message dialog and the about box: which buttons and icon a style shows, the
 // text wrapped at a third of the screen, the button that ends a run, and the credits that
-// wait four seconds before they scroll.
+// wait four seconds before they scroll, and the information pages its buttons open.
 #include "app/messagedialog.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "app/application.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/modallook.h"
+#include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "dialogs/infopage.h"
 #include "foundation/settings.h"
 #include "platform/testkit/testkit.h"
 
@@ -201,6 +205,60 @@ TEST_F(MessageDialogTest, TheAboutBoxClosesWithOneWhenItLosesTheActivationUnless
     const int16_t result = RunCentredDialog(about);
     EXPECT_EQ(about.endedByDeactivation, hold == 0) << hold;
     EXPECT_EQ(result, hold ? 0 : 1);
+  }
+}
+
+// Help > About (320) opens the box; each information button opens the page of its own id
+// over it, with that page's text, and the box stays open after the page is closed.
+TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
+  HWND frame = GetMainFrame()->m_hWnd;
+  EXPECT_EQ(GetMenuState(GetMenu(frame), 320, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+  // The first line of each page names its subject.
+  const std::map<uint16_t, std::string> titles = {{100, "Inkstra 4.1"}, {106, "Drawing"},
+                                                  {120, "Text"},        {109, "Files"},
+                                                  {111, "Printing"},    {115, "Help"}};
+  std::map<uint16_t, std::string> shown;
+  std::map<uint16_t, bool> boxStayed;
+  std::string compared = "not shown";
+  test::CModalSteps steps(frame);
+  const bool ran = steps.Run(320, {[&](HWND about) {
+    for (uint16_t id : kAboutInfoButtons) {
+      HWND button = GetDlgItem(about, id);
+      ASSERT_TRUE(button && IsWindowVisible(button)) << id;
+      CModalLook look(
+          [about] {
+            HWND active = GetActiveWindow();
+            return active != about && GetDlgItem(active, dialogs::INFOITEM_TEXT) ? active : HWND(0);
+          },
+          [&](HWND page) {
+            char text[1024] = "";
+            GetDlgItemText(page, dialogs::INFOITEM_TEXT, text, sizeof text);
+            shown[id] = text;
+            if (id == kAboutInfoButtons[0]) {
+              RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+              RECT r;
+              GetWindowRect(page, &r);
+              compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                                       INKSTRA_TEST_DATA "/app/infopage.png");
+            }
+            testkit::ClickClient(GetDlgItem(page, IDOK), 10, 8);
+          });
+      RECT r;
+      GetClientRect(button, &r);
+      testkit::ClickClient(button, r.right / 2, r.bottom / 2);
+      // The click runs the page's modal loop, in which the look closes it.
+      testkit::PumpMessages();
+      EXPECT_TRUE(look.Looked()) << id;
+      boxStayed[id] = IsWindow(about) && IsWindowVisible(about);
+    }
+  }});
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(compared, "");
+  for (uint16_t id : kAboutInfoButtons) {
+    const std::string expected = dialogs::LoadTextData(AfxGetInstanceHandle(), id);
+    EXPECT_EQ(shown[id], expected) << id;
+    EXPECT_EQ(shown[id].rfind(titles.at(id) + "\r\n", 0), 0u) << id << ": " << shown[id];
+    EXPECT_TRUE(boxStayed[id]) << id;
   }
 }
 

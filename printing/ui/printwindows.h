@@ -10,11 +10,14 @@
 
 #include "win/wintypes.h"
 
+namespace dialogs {
+class CInfoPageDialog;
+}  // namespace dialogs
+
 namespace printing {
 
 class CAlignPicker;
 class CFileStatusPanel;
-class CInfoPageDialog;
 class CPrintDocumentDialog;
 template <class Dialog>
 class CFreshDialogCommand;
@@ -30,7 +33,7 @@ void RemovePrintingWindows();
 CPrintStatusPanel* GetPrintStatusPanel();
 CSeparationCommand* GetSeparationCommand();
 CFileStatusPanel* GetFileStatusPanel();
-CInfoPageDialog* GetInfoPageDialog();
+dialogs::CInfoPageDialog* GetInfoPageDialog();
 CAlignPicker* GetAlignPicker(bool vertical);
 CFreshDialogCommand<CPrintDocumentDialog>* GetPrintDocumentCommand();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/controlmembers.h"
+#include "dialogs/infopage.h"
 #include "dialogs/progressdialog.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -16,7 +17,7 @@ namespace printing {
 
 inline constexpr uint16_t kFileStatusTemplate = 191;
 inline constexpr uint16_t kFileStatusContainer = 12350;
-inline constexpr uint16_t kInfoPageTemplate = 101;
+inline constexpr uint16_t kInfoPageTemplate = dialogs::kInfoPageTemplate;
 inline constexpr uint16_t kHorizontalAlignTemplate = 133;
 inline constexpr uint16_t kVerticalAlignTemplate = 157;
 inline constexpr uint16_t kProgressTemplate = dialogs::kProgressTemplate;
@@ -38,36 +39,6 @@ class CFileStatusPanel : public CDockedPanel {
   framework::EventMapEntry m_map[4];
 };
 
-// A page of the program's information: the picture of the page's id and its text, the
-// "textdata" resource of the same id (up to its first zero byte, within its size); without one
-// the text stays "-blank-". The page is the id of the command that opens it.
-class CInfoPageDialog : public dialogs::CQmModalDialog {
- public:
-  CInfoPageDialog();
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-  int16_t OnInitDialog(HWND focus) override;
-  uint16_t PageId() const { return m_page; }
-
- private:
-  class CEnd : public framework::CEventTarget {
-   public:
-    explicit CEnd(CInfoPageDialog& dialog) : m_dialog(dialog) {}
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override;
-
-   private:
-    CInfoPageDialog& m_dialog;
-  };
-  uint16_t m_page = 0;
-  CEnd m_end{*this};
-  framework::EventMapEntry m_map[3];
-};
-
-// The text of a "textdata" resource of the module: up to its first zero byte, within its
-// size; empty without one.
-std::string LoadTextData(HINSTANCE module, uint16_t id);
-
 // An alignment picker of the text ribbon: a click on one of its buttons ends it, sends the
 // button's command to the main window (the text alignment of that id) and gives the focus
 // back to the main window.
@@ -88,6 +59,10 @@ class CAlignPicker : public dialogs::CQmModalDialog {
   CButtons m_buttons{*this};
   framework::EventMapEntry m_map[3];
 };
+
+// A page of the program's information, which the dialog library holds.
+using dialogs::CInfoPageDialog;
+using dialogs::LoadTextData;
 
 // The progress dialog of long operations and the program's cancel request, which the dialog
 // library holds.
