@@ -6,6 +6,7 @@
 #include "geometry/slicesinks.h"
 #include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
+#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -41,6 +42,28 @@ BoundsL PaintLimits(const CRenderContext& ctx, COutputDevice& device) {
           geometry::ClampToLong(int64_t{both.top} - 2),
           geometry::ClampToLong(int64_t{both.right} + 2),
           geometry::ClampToLong(int64_t{both.bottom} + 2)};
+}
+
+CScanLimitScope::CScanLimitScope(CRenderContext& ctx, const BoundsL& limits)
+    : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()), m_limits(limits) {
+  if (!m_clipper) return;
+  m_saved = m_clipper->ScanLimits();
+  Limit(0);
+}
+
+CScanLimitScope::~CScanLimitScope() {
+  if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) m_clipper->SetScanLimits(m_saved);
+}
+
+void CScanLimitScope::Limit(int32_t margin) {
+  if (!m_clipper || m_ctx.SoftwareClipper() != m_clipper) return;
+  const BoundsL grown{geometry::ClampToLong(int64_t{m_limits.left} - margin),
+                      geometry::ClampToLong(int64_t{m_limits.top} - margin),
+                      geometry::ClampToLong(int64_t{m_limits.right} + margin),
+                      geometry::ClampToLong(int64_t{m_limits.bottom} + margin)};
+  BoundsL both;
+  if (!geometry::RectsOverlap(m_saved, grown, both)) both = {0, 0, -1, -1};
+  m_clipper->SetScanLimits(both);
 }
 
 namespace {

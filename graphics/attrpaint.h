@@ -22,6 +22,7 @@
 namespace graphics {
 
 class CRenderContext;
+class CSoftwareClipper;
 
 // The polygons (or polylines) of a device-space path, one per piece, and which are closed.
 struct FlatPath {
@@ -47,6 +48,31 @@ struct ClippedPolygons {
 // The device rectangle a painting can reach: the context's device clip within the device's
 // own clip bounds, with a margin.
 geometry::BoundsL PaintLimits(const CRenderContext& ctx, COutputDevice& device);
+// While a fill paints through the context's software clipper, rows and positions outside the
+// pixels it may show are not scanned: a hatch line or a gradient band runs across the whole
+// shape, which under a steep view reaches millions of rows past a small swatch. What is
+// scanned is walked from the shape's own edges, so the pixels painted inside the limits stay
+// the same. A dashed hairline counts its dashes from where its scan starts: it is scanned a
+// long way around the limits, so that only lines reaching that far past them start elsewhere.
+// A context without a software clipper is left alone.
+class CScanLimitScope {
+ public:
+  static constexpr int32_t kDashedMargin = 1024;
+
+  CScanLimitScope(CRenderContext& ctx, const geometry::BoundsL& limits);
+  ~CScanLimitScope();
+  CScanLimitScope(const CScanLimitScope&) = delete;
+  CScanLimitScope& operator=(const CScanLimitScope&) = delete;
+
+  // The limits grown by margin pixels on every side, within the clipper's own.
+  void Limit(int32_t margin);
+
+ private:
+  CRenderContext& m_ctx;
+  CSoftwareClipper* m_clipper;
+  geometry::BoundsL m_limits;
+  geometry::BoundsL m_saved{};
+};
 // Fills the polygons' area (winding: nonzero rule, else even-odd) through the device's
 // FillRect with the state's fill.
 void FillThroughDevice(COutputDevice& device, const DrawState& state, int16_t winding,

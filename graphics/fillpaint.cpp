@@ -12,7 +12,6 @@
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
-#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -47,47 +46,6 @@ double DeviceSpacingFloor(const geometry::AffineMatrix& toDevice,
   constexpr double kOneLine = 1e12;
   return std::isfinite(floor) ? std::min(floor, kOneLine) : kOneLine;
 }
-
-// While a fill paints through the context's software clipper, rows and positions outside the
-// pixels it may show are not scanned: a hatch line runs across the whole layout area, which
-// under a steep view reaches millions of rows past a small swatch. Where a line is scanned it
-// is walked from its own ends, so the pixels it paints inside the limits stay the same. A
-// dashed hairline counts its dashes from where its scan starts: it is scanned a long way
-// around the limits, so that only lines reaching that far past them start elsewhere.
-class CScanLimitScope {
- public:
-  static constexpr int32_t kDashedMargin = 1024;
-
-  CScanLimitScope(CRenderContext& ctx, const BoundsL& limits)
-      : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()), m_limits(limits) {
-    if (!m_clipper) return;
-    m_saved = m_clipper->ScanLimits();
-    Limit(0);
-  }
-  ~CScanLimitScope() {
-    if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) m_clipper->SetScanLimits(m_saved);
-  }
-  CScanLimitScope(const CScanLimitScope&) = delete;
-  CScanLimitScope& operator=(const CScanLimitScope&) = delete;
-
-  // The limits grown by margin pixels on every side, within the clipper's own.
-  void Limit(int32_t margin) {
-    if (!m_clipper || m_ctx.SoftwareClipper() != m_clipper) return;
-    const BoundsL grown{geometry::ClampToLong(int64_t{m_limits.left} - margin),
-                        geometry::ClampToLong(int64_t{m_limits.top} - margin),
-                        geometry::ClampToLong(int64_t{m_limits.right} + margin),
-                        geometry::ClampToLong(int64_t{m_limits.bottom} + margin)};
-    BoundsL both;
-    if (!geometry::RectsOverlap(m_saved, grown, both)) both = {0, 0, -1, -1};
-    m_clipper->SetScanLimits(both);
-  }
-
- private:
-  CRenderContext& m_ctx;
-  CSoftwareClipper* m_clipper;
-  BoundsL m_limits;
-  BoundsL m_saved{};
-};
 
 bool Aborted(CRenderContext& ctx) {
   const CRenderContext::AbortCallback abort = ctx.GetAbortCallback();

@@ -16,6 +16,7 @@
 #include "graphics/pathcollection.h"
 #include "graphics/ramps.h"
 #include "graphics/rendercontext.h"
+#include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
 
 namespace graphics {
@@ -327,10 +328,26 @@ class CEllipticalBands : public CBandPainter {
     m_table = GetGradientBandColor(spec, static_cast<uint16_t>(m_n));
     if (m_table.empty()) return 0;
     if (clipInForce && (wideLines || display)) {
-      for (int64_t ring = 0; ring < m_n; ++ring) {
+      // Through the software clipper only the pixels within its limits are painted: the
+      // rings outside them are passed over, and so are those that the innermost ring holding
+      // all of them paints over. Under a steep view the rings are far larger than the
+      // swatch, and each one drawn costs its whole outline.
+      int64_t first = 0;
+      const BoundsL* limits = nullptr;
+      BoundsL shown{};
+      if (m_ctx.SoftwareClipper()) {
+        shown = m_ctx.SoftwareClipper()->ScanLimits();
+        limits = &shown;
+        while (first + 1 < m_n && RingHolds(first + 1, shown)) ++first;
+      }
+      for (int64_t ring = first; ring < m_n; ++ring) {
         const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
         const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
                         geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
+        const BoundsL reach{geometry::ClampToLong(m_c.x - rx - 2), geometry::ClampToLong(m_c.y - ry - 2),
+                            geometry::ClampToLong(m_c.x + rx + 2), geometry::ClampToLong(m_c.y + ry + 2)};
+        BoundsL meet;
+        if (limits && !geometry::RectsOverlap(reach, *limits, meet)) continue;
         if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
       }
       return 1;
@@ -356,6 +373,20 @@ class CEllipticalBands : public CBandPainter {
 
  protected:
   int64_t Radius(int64_t ring) const { return m_r - 2 * ring * m_r / (2 * m_n - 1); }
+  // Whether the ring's ellipse, shrunk by what its outline's flattening and rounding may
+  // miss, holds the whole rectangle.
+  bool RingHolds(int64_t ring, const BoundsL& rect) const {
+    constexpr double kSlack = 3;
+    const double rx = double(Radius(ring)) - kSlack, ry = double(ScaleBy(Radius(ring), m_ax, m_ay)) - kSlack;
+    if (rx <= 0 || ry <= 0) return false;
+    for (const double x : {double(rect.left) - 1, double(rect.right) + 1}) {
+      for (const double y : {double(rect.top) - 1, double(rect.bottom) + 1}) {
+        const double u = (x - m_c.x) / rx, v = (y - m_c.y) / ry;
+        if (u * u + v * v > 1) return false;
+      }
+    }
+    return true;
+  }
 
   // The distance from the centre to the nearest point of the outline, measured as the rings
   // are (y distances scaled by the aspect), or -1 when the centre lies outside the shape by
@@ -662,6 +693,10 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
   }
   int16_t result = 1;
   auto run = [&](CRenderContext& target, const BoundsL& clip, int16_t pass) -> int16_t {
+    // Bands and rings reach as far as the shape, which under a steep view runs far past the
+    // pixels it covers: the clipper scans only those.
+    COutputDevice* const onto = target.Device();
+    CScanLimitScope limits(target, onto ? PaintLimits(target, *onto) : clip);
     switch (kind) {
       case 1: {
         CEllipticalBands g(target, winding, ax, ay, clip, 51);

@@ -1,8 +1,9 @@
 // Interior fills from the drawing stream that paint themselves (hatches of line families and
-// device hatches, image fills without their image) painted into a sample swatch, as a dialog
-// shows one, under a view of any stretch, squeeze, turn and resolution. Painting must end
-// soon whatever the spacing, the scale and the angle: the lines a family draws are bounded by
-// the device pixels the swatch covers.
+// device hatches, gradients, image fills without their image) painted into a sample swatch,
+// as a dialog shows one, under a view of any stretch, squeeze, turn and resolution. Painting
+// must end soon whatever the spacing, the scale and the angle: the lines a family draws and
+// the rows a gradient's bands are scanned in are bounded by the device pixels the swatch
+// covers.
 //
 // Input: the device's resolution (16 bits), the view's linear part (four 16-bit values in
 // 256ths), the swatch's size in device pixels (a byte, at least 1), then the interior fill's
@@ -12,6 +13,7 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "geometry/matrix.h"
+#include "graphics/gradient.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/outputdevice.h"
@@ -67,6 +69,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"turned-view", Seed(300, {0, 3, 25600, 0}, 56,
                                        CPatternFill(&turned, 1, black, paper))});
   seeds.push_back({"device-hatch", Seed(2, {256, 0, 0, 256}, 200, CPatternFill(4))});
+  GradientSpec square;
+  InitGradientSpec(black, paper, 2, 0, 30, 60, 300, 3, square);
+  seeds.push_back({"square-gradient", Seed(96, {2048, 768, 0, 64}, 56, CGradientFill(square))});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

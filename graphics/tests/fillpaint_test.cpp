@@ -1,6 +1,7 @@
 // Hatch and image fills painting themselves: line families over the shape's bounds, the
 // background before or after the lines, tiles of the image, the metafile's grey stand-in,
-// damaged fields, and pictures through an off-screen context.
+// damaged fields, gradients and hatches under steep views, and pictures through an
+// off-screen context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "geometry/pathops.h"
 #include "graphics/bitmapref.h"
 #include "graphics/engine.h"
+#include "graphics/gradient.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/outputdevice.h"
@@ -311,6 +313,70 @@ TEST_F(FillPaintTest, SwatchUnderASteepViewScansOnlyItsOwnPixels) {
     EXPECT_GE(target->reached.top, -2);
     EXPECT_LE(target->reached.right, c.side + 2);
     EXPECT_LE(target->reached.bottom, c.side + 2);
+  }
+}
+
+TEST_F(FillPaintTest, GradientUnderASteepViewScansOnlyItsOwnPixels) {
+  // Gradients of every kind in a swatch under views that stretch, shear and squeeze:
+  // the bands and rings cover the whole shape mapped back and forth, tens of thousands of
+  // rows past the swatch. Painting through the clip path scans only the swatch's rows (and a
+  // pixel or two), in well under a second each, and still covers the swatch.
+  struct Case {
+    const char* what;
+    geometry::AffineMatrix view;
+    uint16_t kind;  // 0 linear, 1 elliptical, 2 square
+    uint16_t angle;
+    uint16_t caps;  // device capabilities beyond the plain ones
+  };
+  const geometry::AffineMatrix sheared{100.25, 43, 0, 3 / 256.0, 0, 0};
+  const geometry::AffineMatrix leaning{8, 3, 0, 0.25, 0, 0};
+  const geometry::AffineMatrix squeezed{30, 0, 0, 0.1, 0, 0};
+  const Case cases[] = {
+      {"linear, sheared", sheared, 0, 0, 0},
+      {"linear at 30 degrees, leaning", leaning, 0, 300, 0},
+      {"linear upright, squeezed", squeezed, 0, 900, 0},
+      {"elliptical, sheared", sheared, 1, 0, 0},
+      {"elliptical with wide lines, leaning", leaning, 1, 0, DEVCAPS_WIDE_LINES},
+      {"square, sheared", sheared, 2, 0, 0},
+      {"square at 30 degrees, squeezed", squeezed, 2, 300, 0},
+  };
+  constexpr int32_t side = 49;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRenderContext scan;
+    auto* target = new CScanDevice();
+    SetDevCap(target->m_caps, static_cast<DevCap>(c.caps), c.caps != 0);
+    ASSERT_EQ(scan.AttachDevice(target), 1);
+    scan.SetClipRectDevice({0, 0, side, side});
+    scan.SetViewToDevice(c.view);
+    geometry::AffineMatrix back;
+    geometry::InvertMatrix(back, c.view);
+    BoundsL swatch = {0, 0, side, side};
+    geometry::TransformRect(swatch, back);
+    GradientSpec spec;
+    InitGradientSpec(MakeRgbColor(250, 10, 10), MakeRgbColor(10, 10, 250), c.kind, 0, 30, 60,
+                     c.angle, 3, spec);
+    const CGradientFill fill(spec);
+    scan.SetLineFill(StockInvisibleLine(), false);
+    scan.SetInteriorFill(&fill, false);
+    scan.SetFlags(RCFLAG_OUTPUT);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(scan.DrawRectangle(swatch), 1);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    scan.SetInteriorFill(nullptr, false);
+    EXPECT_LT(seconds, 0.5);
+    ASSERT_GT(target->pieces, 0u);
+    EXPECT_GE(target->reached.left, -2);
+    EXPECT_GE(target->reached.top, -2);
+    EXPECT_LE(target->reached.right, side + 2);
+    EXPECT_LE(target->reached.bottom, side + 2);
+    // The swatch is covered to within a pixel of its edges (the shape's corners are rounded
+    // in the view's units).
+    EXPECT_LE(target->reached.left, 1);
+    EXPECT_LE(target->reached.top, 1);
+    EXPECT_GE(target->reached.right, side - 2);
+    EXPECT_GE(target->reached.bottom, side - 2);
   }
 }
 
