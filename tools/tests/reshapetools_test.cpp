@@ -551,7 +551,12 @@ TEST_F(Reshape, TheWireframeSwitchDrawsTheReshapedSymbolAsItsOutline) {
   Use(m_idle);
   EXPECT_EQ(document::WireframeSymbol(), nullptr);
   EXPECT_EQ(inside(), filled);
-  GetReshapeState().wireframe = 0;
+  // The switch is kept in the profile, which the tests after this one read: it goes off the
+  // way a user turns it off.
+  Use(m_point);
+  ASSERT_EQ(Query(m_point, CMD_RESHAPE_WIREFRAME, framework::EVT_EXECUTE), 1);
+  EXPECT_EQ(GetReshapeState().wireframe, 0);
+  Use(m_idle);
 }
 
 TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
