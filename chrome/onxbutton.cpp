@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chrome/colorbrush.h"
+
 namespace chrome {
 
 namespace {
@@ -124,24 +126,10 @@ void DrawCheckGlyph(HDC dc, const RECT& box, const COLORREF* colors, uint16_t ch
     Bevel(dc, box, colors[ONXC_HIGHLIGHT], colors[ONXC_SHADOW], 1);
   }
   if (check == 0) return;
-  const int left = box.left + 1, top = box.top + 1;
-  const int w = box.right - box.left - 2, h = box.bottom - box.top - 2;
-  const POINT tick[7] = {{int16_t(left), int16_t(top + h)},
-                         {int16_t(left), int16_t(top + h / 2)},
-                         {int16_t(left + (2 * w + 5) / 10), int16_t(top + (3 * h + 5) / 10)},
-                         {int16_t(left + (2 * w + 5) / 10), int16_t(top + (8 * h + 5) / 10)},
-                         {int16_t(left + w), int16_t(top)},
-                         {int16_t(left + w), int16_t(top + h / 5)},
-                         {int16_t(left + w / 5), int16_t(top + h)}};
-  HBRUSH brush = CreateSolidBrush(colors[ONXC_CHECK]);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  const int oldMode = SetPolyFillMode(dc, WINDING);
-  Polygon(dc, tick, 7);
-  SetPolyFillMode(dc, oldMode);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(brush);
+  // The tick is the pointer glyph of the colour previews, one pixel inside the box.
+  RECT inside = box;
+  InflateRect(&inside, -1, -1);
+  DrawPointerGlyph(dc, inside, colors[ONXC_CHECK]);
 }
 
 void HalfCircle(HDC dc, const RECT& r, COLORREF color, bool upperLeft) {
