@@ -99,6 +99,18 @@ class ControlTest : public ::testing::Test {
 
   static HINSTANCE Self() { return platform_ThisModule(); }
 
+  // Puts the display at another depth. The built-in schemes take the nearest colours
+  // of the display in force, so the test program's are made again with it, and
+  // QUILMAR.DLL, which makes its own when it loads, is loaded at the usual depth
+  // first: a test on a monochrome display would otherwise leave white greys to
+  // every test after it.
+  static void UseDisplayDepth(int bpp) {
+    ASSERT_NE(QuilmarExport("QMCREATEDIALOG"), nullptr);
+    testkit::SetDisplayDepth(bpp);
+    quilmar::InitBuiltinSchemes();
+    quilmar::CreateControlColorSchemes();
+  }
+
   // An export of QUILMAR.DLL that the program does not bind, by name.
   static FARPROC QuilmarExport(const char* name) {
     static const HINSTANCE library = LoadLibrary("QUILMAR.DLL");

@@ -141,12 +141,12 @@ TEST_F(FrameControlTest, SetStyleRestylesAndWrapsAgain) {
 class FrameControlMono : public FrameControlTest {
  protected:
   void SetUp() override {
-    testkit::SetDisplayDepth(1);
+    UseDisplayDepth(1);
     FrameControlTest::SetUp();
   }
   void TearDown() override {
     FrameControlTest::TearDown();
-    testkit::SetDisplayDepth(32);
+    UseDisplayDepth(32);
   }
 };
 

@@ -170,14 +170,14 @@ TEST_F(OnxButtonTest, TheButtonsLookAsTheReference) {
 class OnxButtonMono : public chrometest::ControlTest {
  protected:
   void SetUp() override {
-    testkit::SetDisplayDepth(1);
+    UseDisplayDepth(1);
     ControlTest::SetUp();
   }
   void TearDown() override {
     ControlTest::TearDown();
     WNDCLASS had{};
     while (GetClassInfo(Self(), chrome::kOnxButtonClass, &had)) chrome::UnregisterOnxBtn(Self());
-    testkit::SetDisplayDepth(32);
+    UseDisplayDepth(32);
   }
 };
 

@@ -321,14 +321,14 @@ TEST_F(ControlTest, TheTextsAreMeasuredByTheirWidestAndAGeneratedPaletteMeasures
 class PaletteLook : public ControlTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    testkit::SetDisplayDepth(GetParam());
+    UseDisplayDepth(GetParam());
     ControlTest::SetUp();
     graphics::AddEngineUser();
   }
   void TearDown() override {
     ControlTest::TearDown();
     graphics::ReleaseEngineUser();
-    testkit::SetDisplayDepth(32);
+    UseDisplayDepth(32);
   }
   void Compare(HWND window, const std::string& name) {
     testkit::PumpMessages();

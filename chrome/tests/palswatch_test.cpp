@@ -127,14 +127,14 @@ TEST_F(ControlTest, AnEditableSwatchEditsItsTextInPlace) {
 class SwatchLook : public ControlTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    testkit::SetDisplayDepth(GetParam());
+    UseDisplayDepth(GetParam());
     ControlTest::SetUp();
     graphics::AddEngineUser();
   }
   void TearDown() override {
     ControlTest::TearDown();
     graphics::ReleaseEngineUser();
-    testkit::SetDisplayDepth(32);
+    UseDisplayDepth(32);
   }
 };
 
