@@ -301,8 +301,12 @@ TEST_P(FormatHostile, FormatsStayInsideTheirBuffers) {
     const std::string& line = DebugLines().back();
     ASSERT_GE(traced, 2) << format;
     ASSERT_LE(traced, 257) << format;
-    ASSERT_EQ(line.size(), size_t(traced)) << format;
-    ASSERT_EQ(line.substr(line.size() - 2), "\r\n") << format;
+    // %c of the text's address writes its low byte, which is 0 in some runs: the
+    // debugger output, a C string, then ends there.
+    ASSERT_LE(line.size(), size_t(traced)) << format;
+    if (line.size() == size_t(traced)) {
+      ASSERT_EQ(line.substr(line.size() - 2), "\r\n") << format;
+    }
   }
   platform::SetDebugOutputSink(nullptr);
 }
