@@ -10,6 +10,7 @@
 #include "app/mainmenu.h"
 #include "app/pagenavigation.h"
 #include "app/viewtransform.h"
+#include "attrdialogs/statusbar.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/recallmenu.h"
 #include "dialogs/windowbinding.h"
@@ -892,6 +893,11 @@ void UpdateDocumentMenuItems() {
     }
     for (uint16_t id : {0xFE00, 0xFE01, 0xFE02, 4104})
       EnableMenuItem(menu, id, MF_BYCOMMAND | (any ? MF_ENABLED : MF_GRAYED));
+  }
+  // The status bar's view controls: Page, In and Out only while a drawing is open.
+  if (auto* bar = dynamic_cast<attrdialogs::CStatusBarPanel*>(StatusBar().Panel())) {
+    bar->EnableViewControls(any);
+    bar->ShowSnapPointButton();
   }
   if (!any) ShowZoomPercent();
 }

@@ -663,34 +663,26 @@ int16_t PasteSymbols(CViewRecord& view, const SymbolList& symbols) {
 
 // --- Snap points ------------------------------------------------------------------------
 
-namespace {
-
-uint16_t CountSnapMarks(const graphics::CMarkList& marks) {
-  uint16_t n = 0;
-  for (uint16_t i = 0; i < marks.Count(); ++i)
-    if (marks.Kind(i) == document::kSnapPointMark) ++n;
-  return n;
-}
-
-}  // namespace
-
 bool HasSnapPoints(CViewRecord& view) {
-  return CountSnapMarks(view.selection.marks) > 0;
+  return document::HasSnapPoints(view);
 }
 
 void AddSelectionSnapPoints(CViewRecord& view) {
   document::CSnapState& state = document::GetSnapState();
   foundation::CStateContext::BatchToken token = state.BeginBatch();
+  // The first point added tells the listeners (the status bar's snap-point button), once.
+  state.pending |= 1;
   document::ForEachSelected(
       [&](CSelection&, const CSymbol* symbol) { return document::CollectSnapPoints(view, symbol); },
       view.selection);
   view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
+  state.pending &= uint8_t(~1);
   state.EndBatch(token, nullptr);
 }
 
 void ClearSnapPoints(CViewRecord& view) {
   graphics::CMarkList& marks = view.selection.marks;
-  if (CountSnapMarks(marks) > 0) {
+  if (document::HasSnapPoints(view)) {
     // The other marks of the selection stay.
     std::vector<std::pair<geometry::PointL, uint16_t>> kept;
     for (uint16_t i = 0; i < marks.Count(); ++i)

@@ -11,6 +11,7 @@
 #include "chrome/bevelstyle.h"
 #include "chrome/readoutoptions.h"
 #include "dialogs/coordinatespanel.h"
+#include "document/snappoints.h"
 #include "document/viewrecord.h"
 #include "foundation/unitformat.h"
 #include "foundation/unitparse.h"
@@ -164,9 +165,11 @@ CStatusBarPanel::CStatusBarPanel()
   framework::PositionContext().AddListener(this);
   // The change of drawing window, which also tells of the last one closing.
   document::ActiveViewContext().AddListener(this);
+  document::GetSnapState().AddListener(this);
 }
 
 CStatusBarPanel::~CStatusBarPanel() {
+  document::GetSnapState().RemoveListener(this);
   framework::PositionContext().RemoveListener(this);
   document::ActiveViewContext().RemoveListener(this);
   foundation::ActiveViewContext().RemoveListener(this);
@@ -209,13 +212,20 @@ int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
   ShowCoordinateLabels();
   ShowCoordinateValues();
   ShowMode();
+  ShowSnapPointButton();
+  EnableViewControls(document::GetActiveView() != nullptr);
   return answer;
 }
 
 void CStatusBarPanel::OnChange(foundation::CStateContext* context) {
+  if (context == &document::GetSnapState()) {
+    ShowSnapPointButton();
+    return;
+  }
   if (context == &framework::PositionContext()) {
     m_positionShown = document::GetActiveView() != nullptr;
   } else {
+    ShowSnapPointButton();
     // Another drawing window: its position shows once the pointer moves in it.
     if (context == &document::ActiveViewContext()) m_positionShown = false;
     ShowCoordinateLabels();
@@ -280,6 +290,25 @@ void CStatusBarPanel::ShowMode() {
   // Without a drawing and a tool that named its mode the line is idle.
   const bool working = document::GetActiveView() && framework::GetCurrentTool() && line.ModeId();
   framework::ShowModeString(field, working ? line.ModeId() : framework::kSelectModeString);
+}
+
+void CStatusBarPanel::ShowSnapPointButton() {
+  const HWND button = m_hWnd ? GetDlgItem(m_hWnd, SB_SNAP_POINTS) : 0;
+  if (!button) return;
+  const document::CViewRecord* view = document::GetActiveView();
+  const bool points = view && document::HasSnapPoints(*view);
+  framework::CToolBase* tool = view ? framework::GetCurrentTool() : nullptr;
+  const bool enabled =
+      points || (tool && tool->EventPart().HandleEvent(kAddSnapPointsCommand, EVT_QUERY, nullptr,
+                                                       nullptr) != 0);
+  SendMessage(button, WM_USER + 1, points ? 1 : 0, 0);
+  if ((IsWindowEnabled(button) != 0) != enabled) EnableWindow(button, enabled);
+}
+
+void CStatusBarPanel::EnableViewControls(bool enable) {
+  if (!m_hWnd) return;
+  for (uint16_t id : {SB_ZOOM_PAGE, SB_ZOOM_IN, SB_ZOOM_OUT})
+    if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, enable);
 }
 
 // --- Typing a coordinate --------------------------------------------------------------

@@ -50,6 +50,8 @@ enum : uint16_t {
   SBFRAME_TOGGLE_SNAP_POINTS = 574,
   SBFRAME_COORDINATES = 321,  // the Coordinates dialog
 };
+// The command that adds the selection's snap points, which the current tool answers.
+inline constexpr uint16_t kAddSnapPointsCommand = 529;
 
 // An event for the main window's map, with the main window as the sender; 0 without one.
 int16_t DispatchToMainWindow(uint16_t id, uint16_t code);
@@ -143,6 +145,12 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // The mode field is the status line's: it shows the current tool's mode while a drawing is
   // open and a tool has named its mode, else "Select Mode".
   void ShowMode();
+  // The snap-point button: checked while the active drawing holds snap points; enabled while
+  // it holds them or the current tool can add them (the rule of the toggle command 574),
+  // disabled without a drawing window.
+  void ShowSnapPointButton();
+  // Page, In and Out: enabled while a drawing window is open.
+  void EnableViewControls(bool enable);
 
   CStatusInfoListener& Info() { return m_info; }
   CCoordinateMenuButton& CoordinateMenu() { return m_coordinateMenu; }

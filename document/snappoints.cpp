@@ -140,6 +140,13 @@ void CSnapWalk::Nodes(const CPathShape& path, bool ownPoints) {
 
 }  // namespace
 
+bool HasSnapPoints(const CViewRecord& view) {
+  const graphics::CMarkList& marks = view.selection.marks;
+  for (uint16_t i = 0; i < marks.Count(); ++i)
+    if (marks.Kind(i) == kSnapPointMark) return true;
+  return false;
+}
+
 int16_t AddSnapPoint(PointL point, CViewRecord& view) {
   graphics::CMarkList& marks = view.selection.marks;
   bool found = false;

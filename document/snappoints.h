@@ -47,5 +47,7 @@ CSnapState& GetSnapState();
 int16_t CollectSnapPoints(CViewRecord& view, const CSymbol* symbol);
 // Adds a mark of kind 4 at the point unless a valid mark stands exactly there; 1 when added.
 int16_t AddSnapPoint(geometry::PointL point, CViewRecord& view);
+// Whether the view's selection marks hold a snap point.
+bool HasSnapPoints(const CViewRecord& view);
 
 }  // namespace document

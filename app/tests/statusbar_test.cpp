@@ -21,6 +21,8 @@
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/page.h"
+#include "document/snappoints.h"
+#include "document/undohistory.h"
 #include "framework/eventmap.h"
 #include "framework/trackposition.h"
 #include "geometry/toolgeometry.h"
@@ -215,6 +217,81 @@ TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {
   EXPECT_FALSE(GetUpdateRect(line, &dirty, FALSE));
   foundation::CurrentLineContext().NotifyChange(nullptr);
   EXPECT_TRUE(GetUpdateRect(line, &dirty, FALSE));
+}
+
+// The bar's snap-point button follows the active drawing's snap points (checked while it holds
+// some, enabled while it does or the selection can give some); Page, In and Out, and the
+// snap-point button, stand greyed once the last drawing window closes.
+TEST_F(StatusBarTest, TheSnapPointAndViewButtonsFollowTheOpenDrawing) {
+  const HWND bar = StatusBar().Window();
+  ASSERT_TRUE(bar);
+  const HWND points = GetDlgItem(bar, attrdialogs::SB_SNAP_POINTS);
+  ASSERT_TRUE(points);
+  auto click = [&](uint16_t id) {
+    SendMessage(bar, WM_COMMAND, id, MAKELONG(GetDlgItem(bar, id), BN_CLICKED));
+    SettleForTests();
+  };
+  auto checked = [&] { return SendMessage(points, BM_GETCHECK, 0, 0) != 0; };
+  for (uint16_t id : {attrdialogs::SB_ZOOM_PAGE, attrdialogs::SB_ZOOM_IN, attrdialogs::SB_ZOOM_OUT})
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bar, id))) << id;
+  // Nothing selected: no points to add.
+  EXPECT_FALSE(IsWindowEnabled(points));
+  EXPECT_FALSE(checked());
+
+  // The corners of the bounds are the line's snap points.
+  document::CSnapState& snap = document::GetSnapState();
+  snap.snapBounds = 1;
+  AddLine(false, 1);
+  EXPECT_TRUE(IsWindowEnabled(points));
+  EXPECT_FALSE(checked());
+  const uint32_t records = document::GetActiveHistory()->RecordCount();
+  click(attrdialogs::SB_SNAP_POINTS);
+  EXPECT_TRUE(document::HasSnapPoints(*view));
+  EXPECT_TRUE(checked());
+  click(attrdialogs::SB_SNAP_POINTS);
+  snap.snapBounds = 0;
+  EXPECT_FALSE(document::HasSnapPoints(*view));
+  EXPECT_FALSE(checked());
+  EXPECT_TRUE(IsWindowEnabled(points));
+  // With the selection gone there is nothing to add.
+  DeselectAllSymbols(view->selection);
+  view->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  SettleForTests();
+  EXPECT_FALSE(IsWindowEnabled(points));
+  // Snap points are no change to the drawing.
+  EXPECT_EQ(document::GetActiveHistory()->RecordCount(), records);
+
+  // Page zooms the view to its page from the bar.
+  click(attrdialogs::SB_ZOOM_IN);
+  ASSERT_FALSE(view->FullPageFlag());
+  click(attrdialogs::SB_ZOOM_PAGE);
+  EXPECT_TRUE(view->FullPageFlag());
+
+  DocumentWindowList().front()->Document()->SetModified(0);
+  SendMessage(frame, WM_COMMAND, 278, 0);  // File > Close
+  SettleForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  view = nullptr;
+  for (uint16_t id : {attrdialogs::SB_ZOOM_PAGE, attrdialogs::SB_ZOOM_IN, attrdialogs::SB_ZOOM_OUT})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, id))) << id;
+  EXPECT_FALSE(IsWindowEnabled(points));
+  EXPECT_EQ(Text(attrdialogs::SB_MODE), "Select Mode");
+  EXPECT_EQ(Text(attrdialogs::SB_ZOOM), "");
+
+  RECT r;
+  GetWindowRect(bar, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/attrdialogs/statusbar_nodrawing.png"),
+            "");
+
+  // A new drawing brings them back.
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  view = &DocumentWindowList().front()->View();
+  for (uint16_t id : {attrdialogs::SB_ZOOM_PAGE, attrdialogs::SB_ZOOM_IN, attrdialogs::SB_ZOOM_OUT})
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bar, id))) << id;
 }
 
 }  // namespace
