@@ -65,6 +65,8 @@ CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t m
   for (size_t i = 0; i < std::size(ids); ++i) {
     framework::CEventTarget* target = &m_member;
     if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
+    if (ids[i] == FILEDLG_DIRECTORIES) target = &m_directoryList;
+    if (ids[i] == FILEDLG_DRIVES) target = &m_driveList;
     framework::InitEventMapEntry(ids[i], target, 0, &m_map[i + 1]);
   }
   m_mapCount = uint16_t(std::size(ids) + 1);
@@ -420,6 +422,8 @@ void CFileDialogBase::EndFileDialog(int16_t ok) {
       SharedLastDirectory() = directory;
   }
   BeforeEnd();
+  m_directoryList.ReleaseGlyphs();
+  m_driveList.ReleaseGlyphs();
   EndDialog(ok ? IDOK : IDCANCEL);
 }
 

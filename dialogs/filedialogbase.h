@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/pathlistmembers.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -150,6 +151,8 @@ class CFileDialogBase : public CQmModalDialog {
   std::string m_section = "DefaultFileDialogs";
   CMember m_member;
   COptionsButton m_options;
+  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
+  CPathListMember m_driveList{CPathListMember::DRIVES};
   CFileListDialog* m_find = nullptr;
   framework::EventMapEntry m_map[19];
   uint16_t m_mapCount = 0;
