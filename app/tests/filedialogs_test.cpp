@@ -17,6 +17,7 @@
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
 #include "dialogs/captionbutton.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/recallmenu.h"
 #include "document/propertylist.h"
@@ -26,6 +27,7 @@
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "platform/display.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -490,6 +492,45 @@ TEST_F(FileDialogsTest, OpenBrowsesWithTheKeysOfItsDirectoryAndDriveLists) {
   EXPECT_TRUE(g_asked.empty());
   EXPECT_TRUE(DocumentWindowList().empty());
   foundation::SelectDrive(2);
+}
+
+// Toolbox puts the File flyout's pane onto the toolbox and takes it off again, in Open and
+// in Save As; Help opens the program's help.
+TEST_F(FileDialogsTest, TheToolboxButtonTogglesTheFilePaneAndHelpOpensTheHelp) {
+  ASSERT_TRUE(NewWindow());
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->FindOpenPane(22), -1);
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  for (uint16_t command : {kOpenCommandId, kSaveAsCommandId}) {
+    SCOPED_TRACE(command);
+    std::vector<int16_t> positions;
+    size_t helpCalls = 0;
+    UINT helpCommand = 0;
+    platform::ClearWinHelpCalls();
+    g_onIdle = [&](HWND dialog) {
+      for (int i = 0; i < 2; ++i) {
+        SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_TOOLBOX,
+                    MAKELONG(GetDlgItem(dialog, dialogs::FILEDLG_TOOLBOX), BN_CLICKED));
+        positions.push_back(panel->FindOpenPane(22));
+      }
+      SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_HELP,
+                  MAKELONG(GetDlgItem(dialog, dialogs::FILEDLG_HELP), BN_CLICKED));
+      helpCalls = platform::WinHelpCalls().size();
+      if (helpCalls) helpCommand = platform::WinHelpCalls()[0].command;
+      testkit::KeyPress(VK_ESCAPE);
+    };
+    PostMessage(frame, WM_COMMAND, command, 0);
+    PumpThroughTheApplicationForTests();
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_GE(positions[0], 0);
+    EXPECT_EQ(positions[1], -1);
+    EXPECT_EQ(helpCalls, 1u);
+    // The templates name no topic of their own: the help opens at its contents.
+    EXPECT_EQ(helpCommand, UINT(HELP_CONTENTS));
+  }
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_TRUE(g_asked.empty());
 }
 
 TEST_F(FileDialogsTest, SaveAsRefusesANameOpenInAnotherWindowAndAsksAboutItsOwn) {
