@@ -92,6 +92,10 @@ HWND TranslatorsWindow() {
 
 namespace {
 
+// The toolbox panes that the Import and Export dialogs' Toolbox buttons put on and take off.
+constexpr uint16_t kImportPane = 337;
+constexpr uint16_t kExportPane = 338;
+
 // The text and Rich Text imports read the file under the status window over the main window.
 std::unique_ptr<document::CPage> ImportText(const char* fileName, int16_t rtf) {
   return rtf ? ole::ImportRtfFile(fileName, MainWindow(), AppTranslationSettings())
@@ -114,7 +118,8 @@ std::string TranslatorOfTypeEntry(const std::string& entry) {
 }
 
 CTranslatorFileDialog::CTranslatorFileDialog(uint16_t templateId, int16_t exporting)
-    : CFileDialogBase(templateId, 28, exporting ? 0 : 1), m_exporting(exporting) {
+    : CFileDialogBase(templateId, 28, exporting ? 0 : 1, exporting ? kExportPane : kImportPane),
+      m_exporting(exporting) {
   m_typesInParentheses = false;
   AddControlEvent(kSetupId);
 }

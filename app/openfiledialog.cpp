@@ -29,6 +29,8 @@ std::string Upper(std::string text) {
 }
 
 constexpr uint16_t kBytesString = 76;
+// The toolbox pane of the File flyout, which Open and Save As put on and take off.
+constexpr uint16_t kFileFlyoutPane = 22;
 
 // The controls of each pane, the pane's frame first.
 constexpr uint16_t kOpenPreviewControls[] = {COpenFileDialog::kPreviewPane, COpenFileDialog::kPictureId,
@@ -139,7 +141,7 @@ int16_t CFindSaveAsDialog::ApplyChosenFiles(HWND owner) {
   return nativefile::SaveDocumentAs(*target, file, nullptr, 0x0200) ? 1 : 0;
 }
 
-COpenFileDialog::COpenFileDialog() : CFileDialogBase(kTemplateId, 28, 1) {
+COpenFileDialog::COpenFileDialog() : CFileDialogBase(kTemplateId, 28, 1, kFileFlyoutPane) {
   SetFindDialog(&m_find);
   AddControlEvent(kPanesButton);
   AddControlEvent(kPictureId);
@@ -232,7 +234,7 @@ int16_t COpenFileDialog::OnDialogEnded(int16_t result) {
   return nativefile::OpenDocumentFile(m_path, 0) ? 1 : 0;
 }
 
-CSaveAsFileDialog::CSaveAsFileDialog() : CFileDialogBase(kTemplateId, 28, 0) {
+CSaveAsFileDialog::CSaveAsFileDialog() : CFileDialogBase(kTemplateId, 28, 0, kFileFlyoutPane) {
   SetFindDialog(&m_find);
   AddControlEvent(kPanesButton);
 }

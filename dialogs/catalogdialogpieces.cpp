@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
 
 namespace dialogs {
@@ -89,8 +90,8 @@ void FillLocationDriveList(int16_t locationKind, HWND combo) {
     std::string text = std::string(1, char('a' + drive)) + ": " + GetDriveLabelText(drive, kind);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     AnsiLower(text.data());
-    const LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text.c_str()));
-    if (at >= 0) SendMessage(combo, CB_SETITEMDATA, WPARAM(at), glyph);
+    const std::string entry = FormatDriveEntry(text, glyph);
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(entry.c_str()));
   }
   SetErrorMode(mode);
   SendMessage(combo, WM_SETREDRAW, 1, 0);

@@ -24,8 +24,9 @@ int16_t TrimBlanks(char* text, uint16_t flags);
 std::string GetDriveLabelText(int16_t drive, int16_t kind);
 
 // The drive combo box of a catalog location (0 Local: removable, fixed and RAM drives; 1
-// CD-ROM drives; 2 network drives): "x: [label]" in lower case, the glyph (0 removable, 1 fixed,
-// 2 network, 3 CD-ROM, 4 RAM) as item data, the current drive selected (else the first).
+// CD-ROM drives; 2 network drives): "x: [label]" in lower case with the glyph (0 removable, 1
+// fixed, 2 network, 3 CD-ROM, 4 RAM) in each entry (FormatDriveEntry), the current drive
+// selected (else the first).
 void FillLocationDriveList(int16_t locationKind, HWND combo);
 // The glyph a drive of the location is listed with, or -1 when the location has no such drive.
 int16_t LocationDriveGlyph(int16_t locationKind, int16_t driveKind);

@@ -39,6 +39,8 @@ CCatalogFileDialog::CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   size_t next = 1;
   if (menuId) framework::InitEventMapEntry(FILEDLG_OPTIONS, &m_fileMenu, 0, &m_map[next++]);
+  framework::InitEventMapEntry(FILEDLG_DIRECTORIES, &m_directoryList, 0, &m_map[next++]);
+  framework::InitEventMapEntry(FILEDLG_DRIVES, &m_driveList, 0, &m_map[next++]);
   framework::InitEventMapEnd(&m_map[next]);
   m_map[next].target = &m_member;
 }
@@ -243,6 +245,8 @@ int16_t CCatalogFileDialog::ValidateChosenPath() {
 
 void CCatalogFileDialog::EndCatalogFileDialog(int16_t ok) {
   if (!ok) {
+    m_directoryList.ReleaseGlyphs();
+    m_driveList.ReleaseGlyphs();
     EndDialog(IDCANCEL);
     return;
   }
@@ -252,6 +256,8 @@ void CCatalogFileDialog::EndCatalogFileDialog(int16_t ok) {
   char name[sizeof parsed.szPathName + 1] = {};
   OemToAnsi(parsed.szPathName, name);
   m_path = name;
+  m_directoryList.ReleaseGlyphs();
+  m_driveList.ReleaseGlyphs();
   EndDialog(IDOK);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/pathlistmembers.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -81,7 +82,9 @@ class CCatalogFileDialog : public CQmModalDialog {
   int16_t m_mode;
   CMember m_member;
   CFileMenuButton m_fileMenu;
-  framework::EventMapEntry m_map[4];
+  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
+  CPathListMember m_driveList{CPathListMember::DRIVES};
+  framework::EventMapEntry m_map[6];
 };
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "dialogs/dialogcommands.h"
 #include "dialogs/filebrowse.h"
 #include "dialogs/filedelete.h"
 #include "dialogs/filelist.h"
@@ -52,11 +53,13 @@ std::string& SharedLastDirectory() {
   return directory;
 }
 
-CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode)
+CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode,
+                                 uint16_t paneCommand)
     : CQmModalDialog(templateId, &m_map[1], 0, 0),
       m_mode(mode),
       m_menuId(menuId),
-      m_options(menuId, *this) {
+      m_options(menuId, *this),
+      m_pane(paneCommand) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   const uint16_t ids[] = {IDOK,          IDCANCEL,       FILEDLG_PATH,  FILEDLG_DIRECTORIES,
                           FILEDLG_DRIVES, FILEDLG_NAME,  FILEDLG_FILES, FILEDLG_TYPES,
@@ -65,9 +68,15 @@ CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t m
   for (size_t i = 0; i < std::size(ids); ++i) {
     framework::CEventTarget* target = &m_member;
     if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
+    if (ids[i] == FILEDLG_DIRECTORIES) target = &m_directoryList;
+    if (ids[i] == FILEDLG_DRIVES) target = &m_driveList;
     framework::InitEventMapEntry(ids[i], target, 0, &m_map[i + 1]);
   }
   m_mapCount = uint16_t(std::size(ids) + 1);
+  // The Help button finds the program's help command once the dialog opens.
+  m_helpEntry = m_mapCount++;
+  framework::InitEventMapEntry(FILEDLG_HELP, GetHelpButtonCommand(), 0, &m_map[m_helpEntry]);
+  if (paneCommand) framework::InitEventMapEntry(FILEDLG_TOOLBOX, &m_pane, 0, &m_map[m_mapCount++]);
   framework::InitEventMapEnd(&m_map[m_mapCount]);
 }
 
@@ -126,6 +135,7 @@ void CFileDialogBase::RestoreField() {
 }
 
 int16_t CFileDialogBase::OnInitDialog(HWND focus) {
+  framework::InitEventMapEntry(FILEDLG_HELP, GetHelpButtonCommand(), 0, &m_map[m_helpEntry]);
   if (DriveSpaceSwitch() < 0)
     DriveSpaceSwitch() =
         foundation::ReadSettingsInt(foundation::ProductSettings(), "OnxQA", "ShowDriveSpace", 1);
@@ -420,6 +430,8 @@ void CFileDialogBase::EndFileDialog(int16_t ok) {
       SharedLastDirectory() = directory;
   }
   BeforeEnd();
+  m_directoryList.ReleaseGlyphs();
+  m_driveList.ReleaseGlyphs();
   EndDialog(ok ? IDOK : IDCANCEL);
 }
 

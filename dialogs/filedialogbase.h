@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/commandpanel.h"
+#include "dialogs/pathlistmembers.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -31,6 +33,8 @@ enum : uint16_t {
   FILEDLG_RENAME = 19,
   FILEDLG_FIND = 20,
   FILEDLG_SPACE = 21,
+  FILEDLG_HELP = 8,
+  FILEDLG_TOOLBOX = 9,
 };
 
 // The messages of the name checks.
@@ -50,8 +54,9 @@ std::string& SharedLastDirectory();
 
 class CFileDialogBase : public CQmModalDialog {
  public:
-  // mode 1: the chosen file must exist; 0: it is going to be written.
-  CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode);
+  // mode 1: the chosen file must exist; 0: it is going to be written. paneCommand: the
+  // command whose toolbox pane the Toolbox button (9) puts on and takes off (0: none).
+  CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode, uint16_t paneCommand = 0);
 
   const std::string& Path() const { return m_path; }
   const std::string& Filter() const { return m_filter; }
@@ -150,8 +155,13 @@ class CFileDialogBase : public CQmModalDialog {
   std::string m_section = "DefaultFileDialogs";
   CMember m_member;
   COptionsButton m_options;
+  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
+  CPathListMember m_driveList{CPathListMember::DRIVES};
+  CPaneButtonHandler m_pane;
   CFileListDialog* m_find = nullptr;
-  framework::EventMapEntry m_map[19];
+  framework::EventMapEntry m_map[21];
+  // Where the Help button's entry stands in the map.
+  uint16_t m_helpEntry = 0;
   uint16_t m_mapCount = 0;
 };
 

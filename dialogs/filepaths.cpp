@@ -290,6 +290,63 @@ void FillFileList(HWND dialog, int listId, const std::string& patterns) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
+namespace {
+
+// A small count of a list entry up to the next comma (or the end); false for anything else.
+bool ReadEntryNumber(const std::string& text, size_t& at, int16_t& value, bool last) {
+  size_t end = last ? text.size() : text.find(',', at);
+  if (end == std::string::npos || end == at || end - at > 4) return false;
+  int16_t number = 0;
+  for (size_t i = at; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    number = int16_t(number * 10 + (text[i] - '0'));
+  }
+  value = number;
+  at = end + 1;
+  return true;
+}
+
+}  // namespace
+
+std::string FormatDriveEntry(const std::string& text, int16_t glyph) {
+  return text + "," + std::to_string(glyph);
+}
+
+DriveEntry ParseDriveEntry(const std::string& entry) {
+  const size_t comma = entry.rfind(',');
+  if (comma != std::string::npos) {
+    size_t at = comma + 1;
+    int16_t glyph = 0;
+    if (ReadEntryNumber(entry, at, glyph, true) && glyph <= 4) return {entry.substr(0, comma), glyph};
+  }
+  return {entry, 0};
+}
+
+std::string FormatDirectoryEntry(const DirectoryEntry& entry) {
+  return entry.name + "," + std::to_string(entry.level) + "," + std::to_string(entry.kind) + "," +
+         entry.path;
+}
+
+bool ParseDirectoryEntry(const std::string& text, DirectoryEntry& entry) {
+  for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma + 1)) {
+    size_t at = comma + 1;
+    int16_t level = 0, kind = 0;
+    if (!ReadEntryNumber(text, at, level, false) || !ReadEntryNumber(text, at, kind, false) ||
+        kind > 2 || at > text.size())
+      continue;
+    // The path is the root that the name shows, or ends in "\" and the name.
+    const std::string name = text.substr(0, comma), path = text.substr(at);
+    const bool root = path == name && name.back() == '\\';
+    if (name.empty() || (!root && (path.size() <= name.size() ||
+                                   path.compare(path.size() - name.size(), std::string::npos, name) != 0 ||
+                                   path[path.size() - name.size() - 1] != '\\')))
+      continue;
+    entry = {name, level, kind, path};
+    return true;
+  }
+  return false;
+}
+
 void FillDirectoryList(HWND dialog, int listId, int pathId) {
   HWND list = GetDlgItem(dialog, listId);
   const std::string current = Lower(CurrentDirectory());
@@ -298,35 +355,37 @@ void FillDirectoryList(HWND dialog, int listId, int pathId) {
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   if (pathId) SetDlgItemText(dialog, pathId, current.c_str());
   // The ancestors from the root down, then the directory itself.
-  std::vector<std::string> chain{current.substr(0, 3)};
+  std::vector<DirectoryEntry> chain{{current.substr(0, 3), 0, 0, current.substr(0, 3)}};
   size_t start = 3;
   while (start < current.size()) {
     size_t end = current.find('\\', start);
     if (end == std::string::npos) end = current.size();
-    chain.push_back(current.substr(start, end - start));
+    const std::string name = current.substr(start, end - start);
+    chain.push_back({name, int16_t(chain.size()), 0, AppendPathName(chain.back().path, name)});
     start = end + 1;
   }
-  auto add = [&](const std::string& name, size_t level, int kind) {
-    const std::string text = std::string(level * 2, ' ') + name;
-    const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
-    if (index >= 0) SendMessage(list, LB_SETITEMDATA, index, LPARAM((level << 8) | kind));
-    return index;
+  chain.back().kind = 1;
+  auto add = [&](const DirectoryEntry& entry) {
+    const std::string text = FormatDirectoryEntry(entry);
+    return SendMessage(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
   };
-  for (size_t i = 0; i + 1 < chain.size(); ++i) add(chain[i], i, 0);
-  const LRESULT selected = add(chain.back(), chain.size() - 1, 1);
+  LRESULT selected = LB_ERR;
+  for (const DirectoryEntry& entry : chain) selected = add(entry);
   std::vector<std::string> children;
   foundation::FindFileInfo info{};
   HGLOBAL found = foundation::FindFirstFileInfo(AppendPathName(current, "*.*").c_str(), &info);
   if (found != FIND_HANDLE_NONE) {
     do {
       const std::string name = Lower(info.name);
-      if ((info.attributes & 0x10) && name != "." && name != "..") children.push_back(name);
+      if ((info.attributes & 0x10) && name != "." && name != "..")
+        children.push_back(FormatDirectoryEntry(
+            {name, int16_t(chain.size()), 2, AppendPathName(current, name)}));
     } while (foundation::FindNextFileInfo(found, &info));
     foundation::FreeFindHandle(found);
   }
   std::sort(children.begin(), children.end(),
             [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
-  for (const std::string& child : children) add(child, chain.size(), 2);
+  for (const std::string& child : children) SendMessage(list, LB_ADDSTRING, 0, LPARAM(child.c_str()));
   SendMessage(list, LB_SETCURSEL, selected, 0);
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
@@ -351,6 +410,7 @@ void FillDriveList(HWND dialog, int comboId) {
   HWND combo = GetDlgItem(dialog, comboId);
   if (!combo) return;
   const int16_t current = foundation::GetCurrentDrive();
+  SendMessage(combo, WM_SETREDRAW, FALSE, 0);
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
   for (int16_t drive = 0; drive < 26; ++drive) {
     const int16_t kind = foundation::GetDriveKind(drive);
@@ -364,9 +424,11 @@ void FillDriveList(HWND dialog, int comboId) {
     std::string text = std::string(1, char('a' + drive)) + ":";
     if (!label.empty()) text += " " + label;
     for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    const LRESULT index = SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text.c_str()));
-    if (index >= 0) SendMessage(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(DriveGlyph(kind)));
+    const std::string entry = FormatDriveEntry(text, DriveGlyph(kind));
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(entry.c_str()));
   }
+  SendMessage(combo, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(combo, nullptr, TRUE);
 }
 
 void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show) {
@@ -392,48 +454,43 @@ bool ComboChoiceMade(HWND dialog, int comboId, uint16_t code, uint16_t endCode) 
 }
 
 std::string SelectedDriveName(HWND dialog, int comboId) {
-  char text[16] = {};
+  // Room for the longest entry: "a: ", an eleven-letter label in brackets and the glyph.
+  char text[64] = {};
   const LRESULT index = SendDlgItemMessage(dialog, comboId, CB_GETCURSEL, 0, 0);
   if (index < 0 ||
       SendDlgItemMessage(dialog, comboId, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
     return std::string();
   SendDlgItemMessage(dialog, comboId, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
-  return std::string(text, std::min<size_t>(2, std::strlen(text)));
+  const std::string drive = ParseDriveEntry(text).text;
+  return drive.size() >= 2 && drive[1] == ':' ? drive.substr(0, 2) : std::string();
 }
 
-std::string SelectedDirectoryPath(HWND dialog, int listId) {
-  HWND list = GetDlgItem(dialog, listId);
-  if (!list) return std::string();
-  const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
-  if (index < 0) return std::string();
-  const LPARAM data = LPARAM(SendMessage(list, LB_GETITEMDATA, index, 0));
-  const size_t level = size_t(data >> 8);
-  const int kind = int(data & 0xFF);
-  const std::string current = Lower(CurrentDirectory());
-  if (current.size() < 3) return std::string();
-  char text[kDirectoryTextMax + 1] = {};
-  if (SendMessage(list, LB_GETTEXTLEN, index, 0) >= LRESULT(sizeof text)) return std::string();
-  SendMessage(list, LB_GETTEXT, index, LPARAM(text));
-  std::string name = text;
-  name.erase(0, name.find_first_not_of(' '));
-  if (kind == 2) return AppendPathName(current, name);
-  // An ancestor or the directory itself: the first level + 1 components.
-  std::string path = current.substr(0, 3);
-  size_t start = 3;
-  for (size_t i = 0; i < level && start < current.size(); ++i) {
-    size_t end = current.find('\\', start);
-    if (end == std::string::npos) end = current.size();
-    path = AppendPathName(path, current.substr(start, end - start));
-    start = end + 1;
-  }
-  return path;
-}
+namespace {
 
-bool IsCurrentDirectorySelected(HWND dialog, int listId) {
+// The entry of the list's selected line; false when none is selected or it is no entry.
+bool SelectedDirectoryEntry(HWND dialog, int listId, DirectoryEntry& entry) {
   HWND list = GetDlgItem(dialog, listId);
   if (!list) return false;
   const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
-  return index >= 0 && (SendMessage(list, LB_GETITEMDATA, index, 0) & 0xFF) == 1;
+  if (index < 0) return false;
+  const LRESULT length = SendMessage(list, LB_GETTEXTLEN, index, 0);
+  if (length <= 0 || length > LRESULT(4 * kDirectoryTextMax)) return false;
+  std::string text(size_t(length) + 1, '\0');
+  SendMessage(list, LB_GETTEXT, index, LPARAM(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return ParseDirectoryEntry(text, entry);
+}
+
+}  // namespace
+
+std::string SelectedDirectoryPath(HWND dialog, int listId) {
+  DirectoryEntry entry;
+  return SelectedDirectoryEntry(dialog, listId, entry) ? entry.path : std::string();
+}
+
+bool IsCurrentDirectorySelected(HWND dialog, int listId) {
+  DirectoryEntry entry;
+  return SelectedDirectoryEntry(dialog, listId, entry) && entry.kind == 1;
 }
 
 void SetNameFieldText(HWND dialog, int editId, const std::string& text) {

@@ -71,6 +71,31 @@ std::string ExtensionEntryPattern(const std::string& entry);
 // The drive-space text from the free and total bytes: "1.50Mb / 20.00Mb".
 std::string FormatDriveSpace(double freeBytes, double totalBytes);
 
+// The entries of the drive and directory lists. Each carries what its owner-drawn line shows
+// beside the plain name, and the readers of a list take the name back out of it.
+// A drive: "c: [label],1", the drive text and its glyph (0 removable, 1 fixed, 2 network,
+// 3 CD-ROM, 4 RAM drive).
+struct DriveEntry {
+  std::string text;
+  int16_t glyph = 0;
+};
+std::string FormatDriveEntry(const std::string& text, int16_t glyph);
+// The entry's parts; an entry without a glyph is all text, with glyph 0.
+DriveEntry ParseDriveEntry(const std::string& entry);
+// A directory: "name,level,kind,path", its last path component ("c:\" for a root), its level
+// (0 for the root), its kind (0 an ancestor of the current directory, 1 the current one, 2 a
+// subdirectory) and its full path.
+struct DirectoryEntry {
+  std::string name;
+  int16_t level = 0;
+  int16_t kind = 0;
+  std::string path;
+};
+std::string FormatDirectoryEntry(const DirectoryEntry& entry);
+// False when the text is no directory entry. A name that holds commas itself is told
+// from the fields by the path, which ends in "\" and the name (or is the root it shows).
+bool ParseDirectoryEntry(const std::string& text, DirectoryEntry& entry);
+
 // The lists of a dialog, by control id.
 // The file list: emptied, then the ordinary files matching each ";"-separated pattern.
 void FillFileList(HWND dialog, int listId, const std::string& patterns);
@@ -79,8 +104,7 @@ void FillFileList(HWND dialog, int listId, const std::string& patterns);
 // selected. Nothing changes when the current directory cannot be read.
 void FillDirectoryList(HWND dialog, int listId, int pathId);
 // The drives of the drive map, "c: [label]" in lower case (removable and CD-ROM drives with a
-// label only when current), each with its glyph (0 removable, 1 fixed, 2 network, 3 CD-ROM,
-// 4 RAM) as item data.
+// label only when current), each entry with its glyph.
 void FillDriveList(HWND dialog, int comboId);
 // The drive-space text into spaceId (when show is set) and the current drive selected.
 void UpdateDriveSpace(HWND dialog, int comboId, int spaceId, bool show);

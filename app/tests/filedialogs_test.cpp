@@ -17,6 +17,7 @@
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
 #include "dialogs/captionbutton.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/recallmenu.h"
 #include "document/propertylist.h"
@@ -26,6 +27,7 @@
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "platform/display.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -415,6 +417,120 @@ TEST_F(FileDialogsTest, PatternsTypedIntoOpenChangeTheListAndCancelWritesNothing
   EXPECT_TRUE(DocumentWindowList().empty());
   EXPECT_EQ(Profile("InkstraFileDialogs", "LastDir"), "");
   EXPECT_EQ(Profile("InkstraFileDialogs", "LastType"), "");
+}
+
+std::vector<std::string> EntriesOf(HWND dialog, int id) {
+  std::vector<std::string> entries;
+  HWND list = GetDlgItem(dialog, id);
+  const bool combo = id == dialogs::FILEDLG_DRIVES;
+  for (LRESULT i = 0; i < SendMessage(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0); ++i) {
+    char text[200] = {};
+    SendMessage(list, combo ? CB_GETLBTEXT : LB_GETTEXT, i, LPARAM(text));
+    entries.push_back(text);
+  }
+  return entries;
+}
+std::string PathShown(HWND dialog) {
+  char text[100] = {};
+  GetDlgItemText(dialog, dialogs::FILEDLG_PATH, text, sizeof text);
+  return text;
+}
+
+// The directory and drive lists are browsed with the keys: Enter in the directory list
+// enters the directory chosen there, and an arrow key on the closed drive list goes to the
+// next drive at once.
+TEST_F(FileDialogsTest, OpenBrowsesWithTheKeysOfItsDirectoryAndDriveLists) {
+  std::filesystem::create_directories(testkit::DriveC("SHOW/ART"));
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHOW/ART/KEEP.IK4"), "x"));
+  const std::string base = testkit::Home();
+  std::filesystem::create_directories(base + "/fixed/pics");
+  ASSERT_TRUE(testkit::WriteHostFile(base + "/fixed/ONE.IK4", "x"));
+  ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\n"));
+  foundation::WriteSettingsString(foundation::ProductSettings(), "InkstraFileDialogs", "LastDir",
+                                  "c:\\show");
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  std::vector<std::string> directories, drives, entered, files, onF, filesOnF;
+  std::string shownInArt, shownOnF;
+  g_onIdle = [&](HWND dialog) {
+    directories = EntriesOf(dialog, dialogs::FILEDLG_DIRECTORIES);
+    drives = EntriesOf(dialog, dialogs::FILEDLG_DRIVES);
+    SetFocus(GetDlgItem(dialog, dialogs::FILEDLG_DIRECTORIES));
+    testkit::KeyPress(VK_DOWN);
+    testkit::KeyPress(VK_RETURN);
+    g_onIdle = [&](HWND dialog) {
+      entered = EntriesOf(dialog, dialogs::FILEDLG_DIRECTORIES);
+      files = FileListOf(dialog);
+      shownInArt = PathShown(dialog);
+      HWND combo = GetDlgItem(dialog, dialogs::FILEDLG_DRIVES);
+      SetFocus(combo);
+      while (SendMessage(combo, CB_GETCURSEL, 0, 0) + 1 <
+             SendMessage(combo, CB_FINDSTRING, WPARAM(-1), LPARAM("f:")))
+        SendMessage(combo, CB_SETCURSEL, SendMessage(combo, CB_GETCURSEL, 0, 0) + 1, 0);
+      testkit::KeyPress(VK_DOWN);
+      g_onIdle = [&](HWND dialog) {
+        onF = EntriesOf(dialog, dialogs::FILEDLG_DIRECTORIES);
+        filesOnF = FileListOf(dialog);
+        shownOnF = PathShown(dialog);
+        testkit::KeyPress(VK_ESCAPE);
+      };
+    };
+  };
+  PostMessage(frame, WM_COMMAND, kOpenCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_EQ(directories, (std::vector<std::string>{"c:\\,0,0,c:\\", "show,1,1,c:\\show",
+                                                   "art,2,2,c:\\show\\art"}));
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "c:,1"), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "f: [disk01],1"), drives.end());
+  EXPECT_EQ(entered, (std::vector<std::string>{"c:\\,0,0,c:\\", "show,1,0,c:\\show",
+                                               "art,2,1,c:\\show\\art"}));
+  EXPECT_EQ(shownInArt, "c:\\show\\art");
+  EXPECT_EQ(files, (std::vector<std::string>{"keep.ik4"}));
+  EXPECT_EQ(shownOnF, "f:\\");
+  EXPECT_EQ(onF, (std::vector<std::string>{"f:\\,0,1,f:\\", "pics,1,2,f:\\pics"}));
+  EXPECT_EQ(filesOnF, (std::vector<std::string>{"one.ik4"}));
+  EXPECT_TRUE(g_asked.empty());
+  EXPECT_TRUE(DocumentWindowList().empty());
+  foundation::SelectDrive(2);
+}
+
+// Toolbox puts the File flyout's pane onto the toolbox and takes it off again, in Open and
+// in Save As; Help opens the program's help.
+TEST_F(FileDialogsTest, TheToolboxButtonTogglesTheFilePaneAndHelpOpensTheHelp) {
+  ASSERT_TRUE(NewWindow());
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->FindOpenPane(22), -1);
+  g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
+  for (uint16_t command : {kOpenCommandId, kSaveAsCommandId}) {
+    SCOPED_TRACE(command);
+    std::vector<int16_t> positions;
+    size_t helpCalls = 0;
+    UINT helpCommand = 0;
+    platform::ClearWinHelpCalls();
+    g_onIdle = [&](HWND dialog) {
+      for (int i = 0; i < 2; ++i) {
+        SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_TOOLBOX,
+                    MAKELONG(GetDlgItem(dialog, dialogs::FILEDLG_TOOLBOX), BN_CLICKED));
+        positions.push_back(panel->FindOpenPane(22));
+      }
+      SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_HELP,
+                  MAKELONG(GetDlgItem(dialog, dialogs::FILEDLG_HELP), BN_CLICKED));
+      helpCalls = platform::WinHelpCalls().size();
+      if (helpCalls) helpCommand = platform::WinHelpCalls()[0].command;
+      testkit::KeyPress(VK_ESCAPE);
+    };
+    PostMessage(frame, WM_COMMAND, command, 0);
+    PumpThroughTheApplicationForTests();
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_GE(positions[0], 0);
+    EXPECT_EQ(positions[1], -1);
+    EXPECT_EQ(helpCalls, 1u);
+    // The templates name no topic of their own: the help opens at its contents.
+    EXPECT_EQ(helpCommand, UINT(HELP_CONTENTS));
+  }
+  SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_TRUE(g_asked.empty());
 }
 
 TEST_F(FileDialogsTest, SaveAsRefusesANameOpenInAnotherWindowAndAsksAboutItsOwn) {

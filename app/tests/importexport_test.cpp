@@ -11,6 +11,7 @@
 #include "app/editcommands.h"
 #include "app/importexportdialogs.h"
 #include "app/tests/programstart.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"
 #include "document/bitmapsymbol.h"
@@ -126,6 +127,32 @@ class ImportExportTest : public StartedProgramTest {
     return layer ? layer->Symbols().GetCount() : 0;
   }
 };
+
+// Each dialog's Toolbox button puts its own command's pane onto the toolbox and takes it off.
+TEST_F(ImportExportTest, TheToolboxButtonsToggleTheImportAndExportPanes) {
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  NewWindow();
+  for (uint16_t command : {kImportCommandId, kExportCommandId}) {
+    SCOPED_TRACE(command);
+    std::vector<int16_t> positions;
+    const auto toggle = [&](HWND dialog) {
+      for (int i = 0; i < 2; ++i) {
+        SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_TOOLBOX,
+                    MAKELONG(GetDlgItem(dialog, dialogs::FILEDLG_TOOLBOX), BN_CLICKED));
+        positions.push_back(panel->FindOpenPane(command));
+        positions.push_back(panel->FindOpenPane(22));
+      }
+    };
+    Command(command, command == kImportCommandId ? "c:\\in\\pic.txt" : "c:\\out.txt", toggle);
+    EXPECT_EQ(positions.size(), 4u);
+    if (positions.size() < 4) continue;
+    EXPECT_GE(positions[0], 0);
+    EXPECT_EQ(positions[1], -1);
+    EXPECT_EQ(positions[2], -1);
+    EXPECT_EQ(positions[3], -1);
+  }
+}
 
 TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   // Without a drawing window neither command runs.

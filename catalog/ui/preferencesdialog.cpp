@@ -106,11 +106,9 @@ void CPreferencesDialog::OpenSelectedDirectory() {
 
 void CPreferencesDialog::ChooseDrive() {
   const HWND drives = GetDlgItem(m_hWnd, PREFDLG_DRIVES);
-  const LRESULT at = SendMessage(drives, CB_GETCURSEL, 0, 0);
-  if (at < 0) return;
-  char text[64] = {};
-  SendMessage(drives, CB_GETLBTEXT, WPARAM(at), LPARAM(text));
-  const std::string root = std::string(1, text[0]) + ":\\";
+  const std::string drive = dialogs::SelectedDriveName(m_hWnd, PREFDLG_DRIVES);
+  if (drive.empty()) return;
+  const std::string root = drive + "\\";
   const int16_t location = LocationOfRadios();
   DirectoryOf(location) = root;
   std::string entered = root;
@@ -160,7 +158,13 @@ bool CPreferencesDialog::Save() {
   return true;
 }
 
-int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                  framework::CEventRouter* sender) {
+  // The two lists draw their own lines; their notifications are the dialog's.
+  if (id == PREFDLG_DIRECTORIES || id == PREFDLG_DRIVES) {
+    dialogs::CPathListMember& list = id == PREFDLG_DRIVES ? dialog.m_driveList : dialog.m_directoryList;
+    if (const int16_t answer = list.HandleEvent(id, code, control, sender)) return answer;
+  }
   return dialog.PreferencesDialogEvent(id, code);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/pathlistmembers.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 
@@ -59,6 +60,8 @@ class CPreferencesDialog : public dialogs::CQmModalDialog {
   void ChooseDrive();
   CCatalogWindow& m_window;
   Commands m_commands{*this};
+  dialogs::CPathListMember m_directoryList{dialogs::CPathListMember::DIRECTORIES};
+  dialogs::CPathListMember m_driveList{dialogs::CPathListMember::DRIVES};
   framework::EventMapEntry m_map[2];
   std::string m_local, m_network, m_cdRom;
   int16_t m_firstCdRom = -1;

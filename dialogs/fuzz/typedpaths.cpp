@@ -48,6 +48,18 @@ void Run(const uint8_t* data, size_t size) {
   FUZZ_CHECK(dialogs::GetPathDirectory(typed).size() <= typed.size());
   (void)dialogs::TypeEntryPattern(patterns);
 
+  // A name from the disk in a list entry comes back as it went in, commas and all.
+  const std::string drive = "c: " + typed;
+  FUZZ_CHECK(dialogs::ParseDriveEntry(dialogs::FormatDriveEntry(drive, 3)).text == drive);
+  if (!typed.empty() && typed.find('\\') == std::string::npos) {
+    dialogs::DirectoryEntry entry;
+    FUZZ_CHECK(dialogs::ParseDirectoryEntry(
+        dialogs::FormatDirectoryEntry({typed, 1, 2, "c:\\" + typed}), entry));
+    FUZZ_CHECK(entry.name == typed && entry.level == 1 && entry.kind == 2);
+  }
+  dialogs::DirectoryEntry any;
+  if (dialogs::ParseDirectoryEntry(typed, any)) FUZZ_CHECK(any.name.size() + any.path.size() < typed.size());
+
   foundation::SelectDrive(2);
   foundation::SetCurrentDirectoryPath("C:\\");
 }

@@ -61,7 +61,7 @@ class LocationDrivesTest : public ::testing::Test {
     for (LRESULT i = 0; i < n; ++i) {
       char text[64] = {};
       SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-      out.push_back(std::string(text) + "/" + std::to_string(SendMessage(combo, CB_GETITEMDATA, WPARAM(i), 0)));
+      out.push_back(text);
     }
     return out;
   }
@@ -71,14 +71,14 @@ class LocationDrivesTest : public ::testing::Test {
 TEST_F(LocationDrivesTest, EachLocationListsItsDrivesWithTheirLabels) {
   FillLocationDriveList(0, combo);
   const std::vector<std::string> local = Entries();
-  EXPECT_NE(std::find(local.begin(), local.end(), "f: [disk01]/1"), local.end());
-  EXPECT_NE(std::find(local.begin(), local.end(), "b:/0"), local.end());
-  EXPECT_EQ(std::find(local.begin(), local.end(), "e:/3"), local.end());
+  EXPECT_NE(std::find(local.begin(), local.end(), "f: [disk01],1"), local.end());
+  EXPECT_NE(std::find(local.begin(), local.end(), "b:,0"), local.end());
+  EXPECT_EQ(std::find(local.begin(), local.end(), "e:,3"), local.end());
   FillLocationDriveList(1, combo);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"e:/3"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"e:,3"}));
   FillLocationDriveList(2, combo);
   const std::vector<std::string> network = Entries();
-  EXPECT_NE(std::find(network.begin(), network.end(), "n:/2"), network.end());
+  EXPECT_NE(std::find(network.begin(), network.end(), "n:,2"), network.end());
   for (const std::string& e : network) EXPECT_EQ(e.back(), '2') << e;
   EXPECT_EQ(GetDriveLabelText(5, DRIVE_FIXED), "[DISK01]");
   EXPECT_EQ(GetDriveLabelText(4, foundation::DRIVEKIND_CD_ROM), "");

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filepaths.h"
 #include "dialogs/tests/modalscript.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
@@ -136,7 +139,7 @@ TEST_F(CatalogFileDialogTest, TheDirectoryBrowsedToIsKeptForTheCatalog) {
   dialog.SetStartPath("C:\\ART");
   m_owner.Run(dialog, [&](HWND window) {
     const HWND directories = GetDlgItem(window, FILEDLG_DIRECTORIES);
-    const LRESULT sub = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("    sub"));
+    const LRESULT sub = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("sub,"));
     ASSERT_GE(sub, 0);
     SendMessage(directories, LB_SETCURSEL, WPARAM(sub), 0);
     Notify(window, FILEDLG_DIRECTORIES, LBN_DBLCLK);
@@ -157,6 +160,52 @@ TEST_F(CatalogFileDialogTest, TheDirectoryBrowsedToIsKeptForTheCatalog) {
     });
     EXPECT_EQ(lstrcmpi(shown.c_str(), windows), 0) << start << " " << shown;
   }
+}
+
+TEST_F(CatalogFileDialogTest, TheOwnerDrawnListsShowTheirEntriesAndChoosingADriveMovesThere) {
+  const std::string base = testkit::Home();
+  std::filesystem::create_directories(base + "/fixed/pics");
+  ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\n"));
+  CTypedDialog dialog(1);
+  dialog.SetStartPath("C:\\ART");
+  std::vector<std::string> before, after;
+  std::string shown;
+  int16_t lineHeight = 0, driveHeight = 0;
+  const auto texts = [](HWND list, bool combo) {
+    std::vector<std::string> out;
+    const LRESULT n = SendMessage(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char text[200] = {};
+      SendMessage(list, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(i), LPARAM(text));
+      out.push_back(text);
+    }
+    return out;
+  };
+  m_owner.Run(dialog, [&](HWND window) {
+    const HWND directories = GetDlgItem(window, FILEDLG_DIRECTORIES);
+    const HWND drives = GetDlgItem(window, FILEDLG_DRIVES);
+    before = texts(directories, false);
+    const std::vector<std::string> driveEntries = texts(drives, true);
+    EXPECT_NE(std::find(driveEntries.begin(), driveEntries.end(), "f: [disk01],1"), driveEntries.end());
+    lineHeight = int16_t(SendMessage(directories, LB_GETITEMHEIGHT, 0, 0));
+    driveHeight = int16_t(SendMessage(drives, CB_GETITEMHEIGHT, 0, 0));
+    // The arrow keys on the closed drive list choose the drive at once.
+    const LRESULT f = SendMessage(drives, CB_FINDSTRING, WPARAM(-1), LPARAM("f:"));
+    ASSERT_GE(f, 0);
+    SendMessage(drives, CB_SETCURSEL, WPARAM(f), 0);
+    Notify(window, FILEDLG_DRIVES, CBN_SELCHANGE);
+    after = texts(directories, false);
+    char text[80] = {};
+    GetDlgItemText(window, FILEDLG_PATH, text, sizeof text);
+    shown = text;
+  });
+  EXPECT_EQ(before, (std::vector<std::string>{"c:\\,0,0,c:\\", "art,1,1,c:\\art", "sub,2,2,c:\\art\\sub"}));
+  EXPECT_GE(lineHeight, kPathGlyphSize);
+  EXPECT_GE(driveHeight, kPathGlyphSize);
+  EXPECT_EQ(shown, "f:\\");
+  EXPECT_EQ(after, (std::vector<std::string>{"f:\\,0,1,f:\\", "pics,1,2,f:\\pics"}));
+  EXPECT_EQ(CatalogDirectoryText(), "F:\\");
+  foundation::SelectDrive(2);
 }
 
 }  // namespace

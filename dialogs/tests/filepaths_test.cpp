@@ -69,6 +69,59 @@ TEST(FilePathsTest, DefaultExtensionsAndTheShortNameRule) {
   EXPECT_FALSE(NamesNoSingleFile("a.ik4"));
 }
 
+TEST(FilePathsTest, ListEntriesGiveBackTheirPlainNames) {
+  struct Case {
+    const char* text;
+    bool parses;
+    const char* name;
+    int16_t level, kind;
+    const char* path;
+  } cases[] = {
+      {"c:\\,0,0,c:\\", true, "c:\\", 0, 0, "c:\\"},
+      {"work,1,1,c:\\work", true, "work", 1, 1, "c:\\work"},
+      {"sub,2,2,c:\\work\\sub", true, "sub", 2, 2, "c:\\work\\sub"},
+      // A name with commas of its own is told from the fields by the path that ends in it.
+      {"a,1,2,b,2,2,c:\\work\\a,1,2,b", true, "a,1,2,b", 2, 2, "c:\\work\\a,1,2,b"},
+      {"a,0,0,a,1,2,c:\\a,0,0,a", true, "a,0,0,a", 1, 2, "c:\\a,0,0,a"},
+      {"r&d,2,2,c:\\work\\r&d", true, "r&d", 2, 2, "c:\\work\\r&d"},
+      {"work", false, "", 0, 0, ""},
+      {"work,1,c:\\work", false, "", 0, 0, ""},
+      {"work,1,3,c:\\work", false, "", 0, 0, ""},
+      {"work,x,1,c:\\work", false, "", 0, 0, ""},
+      {"work,1,1,c:\\other", false, "", 0, 0, ""},
+      {"work,1,1,c:\\homework", false, "", 0, 0, ""},
+      {",0,0,", false, "", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    DirectoryEntry entry;
+    ASSERT_EQ(ParseDirectoryEntry(c.text, entry), c.parses) << c.text;
+    if (!c.parses) continue;
+    EXPECT_EQ(entry.name, c.name) << c.text;
+    EXPECT_EQ(entry.level, c.level) << c.text;
+    EXPECT_EQ(entry.kind, c.kind) << c.text;
+    EXPECT_EQ(entry.path, c.path) << c.text;
+    EXPECT_EQ(FormatDirectoryEntry(entry), c.text);
+  }
+  struct DriveCase {
+    const char* text;
+    const char* drive;
+    int16_t glyph;
+  } drives[] = {
+      {"c:,1", "c:", 1},
+      {"f: [disk01],1", "f: [disk01]", 1},
+      {"b: [a,b],0", "b: [a,b]", 0},
+      {"e:,4", "e:", 4},
+      {"e:,9", "e:,9", 0},
+      {"e:", "e:", 0},
+  };
+  for (const DriveCase& c : drives) {
+    const DriveEntry entry = ParseDriveEntry(c.text);
+    EXPECT_EQ(entry.text, c.drive) << c.text;
+    EXPECT_EQ(entry.glyph, c.glyph) << c.text;
+  }
+  EXPECT_EQ(FormatDriveEntry("f: [disk01]", 1), "f: [disk01],1");
+}
+
 TEST(FilePathsTest, DriveSpaceCountsInKbMbAndGb) {
   EXPECT_EQ(FormatDriveSpace(1536.0 * 1024, 512.0 * 1024), "1.50Mb / 512.00Kb");
   EXPECT_EQ(FormatDriveSpace(3.0 * 1024 * 1024 * 1024, 2048.0 * 1024 * 1024 * 1024),
@@ -179,8 +232,7 @@ TEST_F(NormalizePathTest, TheDriveListNamesEachDriveWithItsLabelAndGlyph) {
     for (LRESULT i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
       char text[64] = {};
       SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-      items.push_back(std::string(text) + " #" +
-                      std::to_string(SendMessage(combo, CB_GETITEMDATA, WPARAM(i), 0)));
+      items.push_back(text);
     }
     return items;
   };
@@ -189,16 +241,63 @@ TEST_F(NormalizePathTest, TheDriveListNamesEachDriveWithItsLabelAndGlyph) {
   const auto has = [&](const std::string& item) {
     return std::find(items.begin(), items.end(), item) != items.end();
   };
-  EXPECT_TRUE(has("b: #0")) << items.size();
-  EXPECT_TRUE(has("c: #1"));
-  EXPECT_TRUE(has("f: [disk01] #1"));
-  EXPECT_TRUE(has("n: #2"));
+  EXPECT_TRUE(has("b:,0")) << items.size();
+  EXPECT_TRUE(has("c:,1"));
+  EXPECT_TRUE(has("f: [disk01],1"));
+  EXPECT_TRUE(has("n:,2"));
   // The current removable drive shows its label.
   ASSERT_TRUE(foundation::SelectDrive(1));
   FillDriveList(owner, 12);
   items = entries();
-  EXPECT_TRUE(has("b: [floppy] #0"));
+  EXPECT_TRUE(has("b: [floppy],0"));
   foundation::SelectDrive(2);
+  DestroyWindow(owner);
+}
+
+TEST_F(NormalizePathTest, TheDirectoryListCarriesEachLevelAndKindAndReadsBackThePath) {
+  std::filesystem::create_directories(testkit::DriveC("WORK/SUB/DEEP"));
+  std::filesystem::create_directories(testkit::DriveC("WORK/SUB/ZED"));
+  ASSERT_TRUE(foundation::SetCurrentDirectoryPath("C:\\WORK\\SUB"));
+  HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+                           0, 0, 200, 200, owner, HMENU(11), 0, nullptr);
+  HWND shown = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 200, 20, owner, HMENU(10), 0, nullptr);
+  FillDirectoryList(owner, 11, 10);
+  std::vector<std::string> items;
+  for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+    char text[200] = {};
+    SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+    items.push_back(text);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"c:\\,0,0,c:\\", "work,1,0,c:\\work",
+                                             "sub,2,1,c:\\work\\sub", "deep,3,2,c:\\work\\sub\\deep",
+                                             "zed,3,2,c:\\work\\sub\\zed"}));
+  char path[80] = {};
+  GetWindowText(shown, path, sizeof path);
+  EXPECT_STREQ(path, "c:\\work\\sub");
+  // The current directory is selected; each entry reads back as its full path.
+  EXPECT_TRUE(IsCurrentDirectorySelected(owner, 11));
+  EXPECT_EQ(SelectedDirectoryPath(owner, 11), "c:\\work\\sub");
+  const char* paths[] = {"c:\\", "c:\\work", "c:\\work\\sub", "c:\\work\\sub\\deep"};
+  for (int i = 0; i < 4; ++i) {
+    SendMessage(list, LB_SETCURSEL, WPARAM(i), 0);
+    EXPECT_EQ(SelectedDirectoryPath(owner, 11), paths[i]);
+    EXPECT_EQ(IsCurrentDirectorySelected(owner, 11), i == 2);
+  }
+  DestroyWindow(owner);
+}
+
+TEST_F(NormalizePathTest, TheSelectedDriveIsItsLetterWhateverItsLabel) {
+  HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, 0, 100,
+                            100, owner, HMENU(12), 0, nullptr);
+  for (const char* entry : {"c:,1", "f: [abcdefghijk],1", "x"})
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(entry));
+  const char* names[] = {"c:", "f:", ""};
+  for (int i = 0; i < 3; ++i) {
+    SendMessage(combo, CB_SETCURSEL, WPARAM(i), 0);
+    EXPECT_EQ(SelectedDriveName(owner, 12), names[i]) << i;
+  }
   DestroyWindow(owner);
 }
 

@@ -16,6 +16,8 @@ namespace printing {
 namespace {
 
 constexpr uint16_t kDrawingTypeString = 512;
+// The toolbox pane that Print Multiple Files' Toolbox button puts on and takes off.
+constexpr uint16_t kPrintMultiplePane = 23;
 constexpr uint16_t kPrintFileTypeString = 1795;
 
 std::string CurrentDirectory() {
@@ -53,7 +55,7 @@ bool CFindPrintFilesDialog::ActionAvailable() const {
 }
 
 CPrintMultipleFilesDialog::CPrintMultipleFilesDialog()
-    : CFileDialogBase(kPrintMultipleTemplate, 28, 1) {
+    : CFileDialogBase(kPrintMultipleTemplate, 28, 1, kPrintMultiplePane) {
   SetFindDialog(&m_find);
 }
 

@@ -68,7 +68,7 @@ class AddFileDialogProgram : public uitest::CatalogDialogProgram {
   // Opens C:\ART\NEW in the dialog (a double click on its entry) and selects the named files.
   static void BrowseAndSelect(HWND dialog, const std::vector<const char*>& names) {
     const HWND directories = GetDlgItem(dialog, dialogs::FILEDLG_DIRECTORIES);
-    const LRESULT entry = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("    new"));
+    const LRESULT entry = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("new,"));
     ASSERT_GE(entry, 0);
     SendMessage(directories, LB_SETCURSEL, WPARAM(entry), 0);
     Notify(dialog, dialogs::FILEDLG_DIRECTORIES, LBN_DBLCLK);
@@ -265,7 +265,7 @@ TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) 
     Choose(dialog, dialogs::FILEDLG_TYPES, "Windows Metafile (*.WMF)");
     addOff = !Enabled(dialog, ADDFILE_ADD);
     const HWND directories = GetDlgItem(dialog, dialogs::FILEDLG_DIRECTORIES);
-    const LRESULT art = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("  art"));
+    const LRESULT art = SendMessage(directories, LB_FINDSTRING, WPARAM(-1), LPARAM("art,"));
     ASSERT_GE(art, 0);
     SendMessage(directories, LB_SETCURSEL, WPARAM(art), 0);
     Notify(dialog, dialogs::FILEDLG_DIRECTORIES, LBN_DBLCLK);

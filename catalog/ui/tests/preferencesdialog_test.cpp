@@ -9,6 +9,7 @@
 
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/tests/catalogprogram.h"
+#include "dialogs/filepaths.h"
 
 namespace catalog {
 namespace {
@@ -31,11 +32,10 @@ class PreferencesProgram : public uitest::CatalogDialogProgram {
     const HWND list = GetDlgItem(dialog, PREFDLG_DIRECTORIES);
     const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < n; ++i) {
-      char text[128] = {};
+      char text[400] = {};
       SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
-      const char* entry = text;
-      while (*entry == ' ') ++entry;
-      if (lstrcmpi(entry, name) != 0) continue;
+      dialogs::DirectoryEntry entry;
+      if (!dialogs::ParseDirectoryEntry(text, entry) || lstrcmpi(entry.name.c_str(), name) != 0) continue;
       SendMessage(list, LB_SETCURSEL, WPARAM(i), 0);
       SendMessage(dialog, WM_COMMAND, PREFDLG_DIRECTORIES, MAKELONG(list, LBN_DBLCLK));
       return true;

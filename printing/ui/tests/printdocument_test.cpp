@@ -16,6 +16,7 @@
 
 #include "app/commandmaps.h"
 #include "app/drawview.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/controltext.h"
 #include "dialogs/filedialogbase.h"
 #include "document/groupsymbol.h"
@@ -507,6 +508,26 @@ TEST_F(PrintMultipleTest, EveryChosenFileIsAJobOfItsOwnPrintedInOrder) {
               std::string::npos)
         << files[i];
   EXPECT_TRUE(Messages().empty());
+}
+
+// The Toolbox button puts the Print Multiple Files pane onto the toolbox and takes it off.
+TEST_F(PrintMultipleTest, TheToolboxButtonTogglesItsPane) {
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  std::vector<int16_t> positions;
+  CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); }, [&](HWND dialog) {
+    for (int i = 0; i < 2; ++i) {
+      Click(dialog, dialogs::FILEDLG_TOOLBOX);
+      positions.push_back(panel->FindOpenPane(23));
+    }
+    Click(dialog, IDCANCEL);
+  });
+  SendMessage(main, WM_COMMAND, kPrintMultipleCommand, 0);
+  ASSERT_TRUE(modal.Looked());
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_GE(positions[0], 0);
+  EXPECT_EQ(positions[1], -1);
+  EXPECT_TRUE(PendingFiles().empty());
 }
 
 // Options > Find: the files picked among those found print, and the dialog stays open.
