@@ -313,6 +313,31 @@ bool CWideStroker::DashVisible(const std::vector<Vertex>& dash) const {
          bottom + reach >= m_visible.top && top - reach <= m_visible.bottom;
 }
 
+bool CWideStroker::VisibleStretch(PointD a, PointD d, double length, double& enter,
+                                   double& leave) const {
+  // The segment a + s * d, 0 <= s <= length, cut to the visible area grown by what a dash's
+  // caps and joins reach (as in DashVisible), one more unit for rounding.
+  const double reach = 12 * std::max(m_a, m_b) + 3;
+  enter = 0;
+  leave = length;
+  const double lo[2] = {m_visible.left - reach, m_visible.top - reach};
+  const double hi[2] = {m_visible.right + reach, m_visible.bottom + reach};
+  const double from[2] = {a.x, a.y}, dir[2] = {d.x, d.y};
+  for (int k = 0; k < 2; ++k) {
+    // An empty area (left past right) is reached by no dash, as DashVisible has it.
+    if (lo[k] > hi[k]) return false;
+    if (dir[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    double s0 = (lo[k] - from[k]) / dir[k], s1 = (hi[k] - from[k]) / dir[k];
+    if (s0 > s1) std::swap(s0, s1);
+    enter = std::max(enter, s0);
+    leave = std::min(leave, s1);
+  }
+  return enter <= leave;
+}
+
 int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
   size_t run = 0;
   bool on = true;
@@ -322,12 +347,28 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
     on = (run % 2) == 0;
     left = DashLength(m_runs[run], on);
   };
+  // One pass over the runs brings the pattern back to where it was: whole passes of it can
+  // be stepped over where a segment lies outside the visible area, so that the dashes of a
+  // long line far from it are not walked one by one. Only when no piece runs backwards.
+  double period = 0;
+  bool forward = true;
+  for (size_t r = 0; r < m_runs.size(); ++r) {
+    const double piece = DashLength(m_runs[r], r % 2 == 0);
+    forward = forward && piece >= 0;
+    period += piece;
+  }
+  const bool skips = m_hasVisible && forward && period > 0 && std::isfinite(period);
   std::vector<Vertex> dash;
   dash.push_back({v[0].p, false});
   for (size_t i = 0; i + 1 < v.size(); ++i) {
     const PointD a = v[i].p, b = v[i + 1].p;
     const double length = Length(Sub(b, a));
     const PointD d = length > 0 ? Scale(Sub(b, a), 1 / length) : PointD{0, 0};
+    double enter = length, leave = -1;
+    if (skips && !VisibleStretch(a, d, length, enter, leave)) {
+      enter = length;
+      leave = -1;
+    }
     double at = 0;
     while (left <= length - at) {
       at += left;
@@ -343,6 +384,16 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
       step();
       dash.clear();
       if (on) dash.push_back({e, false});
+      // A new piece starts at `at`: the whole passes that lie before the visible stretch, or
+      // after it up to the segment's end, are stepped over (the pattern's phase unchanged).
+      if (skips) {
+        const double until = at < enter ? enter : at > leave ? length : at;
+        const double passes = std::floor((until - at) / period);
+        if (passes >= 1) {
+          at += passes * period;
+          if (on) dash.back().p = Add(a, Scale(d, at));
+        }
+      }
     }
     left -= length - at;
     if (on) dash.push_back(v[i + 1]);

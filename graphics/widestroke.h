@@ -66,9 +66,10 @@ class CWideStroker : public CStrokeBuilder {
   // emission failed or asked to stop.
   int16_t StrokePiece(const geometry::PointL* points, uint16_t count, bool curved, bool closed);
 
-  // Only dashes that can reach the area (device units) are stroked: a dashed stroke far larger
-  // than the device (a damaged width, a deep zoom) then costs its walk, not a million
-  // polygons. Without an area every dash is stroked, as bounds need.
+  // Only dashes that can reach the area (device units) are stroked, and only the dashes near
+  // it are walked one by one: a dashed stroke far larger than the device (a damaged width, a
+  // deep zoom, a steep view) then costs what it shows there, not a million pieces or
+  // polygons. Without an area every dash is walked and stroked, as bounds need.
   void SetVisibleArea(const geometry::BoundsL& area) {
     m_visible = area;
     m_hasVisible = true;
@@ -96,6 +97,10 @@ class CWideStroker : public CStrokeBuilder {
 
   int16_t StrokeVertices(const Vertex* v, size_t count, bool closed);
   int16_t StrokeDashed(const std::vector<Vertex>& v);
+  // The stretch [enter, leave] of the segment a + s * d (0 <= s <= length, d a unit vector)
+  // near enough to the visible area for a dash on it to show; false when there is none.
+  bool VisibleStretch(geometry::PointD a, geometry::PointD d, double length, double& enter,
+                      double& leave) const;
   // Whether a dash of these vertices can reach the visible area.
   bool DashVisible(const std::vector<Vertex>& dash) const;
   // The vertices of a piece: its points, or with curved the points of its poly-Bezier at

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -175,6 +176,47 @@ TEST(WideStroke, DashesOutsideTheVisibleAreaAreNotStroked) {
   // The dashes inside are the ones a stroke without an area has there.
   const auto all = Stroke(line, {{0, 0}, {255, 0}});
   EXPECT_EQ(BoundsOf(all[1]).left, 50);
+}
+
+TEST(WideStroke, ALongDashedLineThroughASmallAreaDrawsTheDashesOfItsStretchThere) {
+  // Lines of four thousand million units, a million dash pieces and more, crossing a small
+  // area around the origin: the whole passes of the pattern far from it are stepped over,
+  // and the dashes that reach it are the ones a line over a short stretch there, starting
+  // at the same place in the pattern, has.
+  struct Case {
+    const char* what;
+    CWideLineFill line;
+    int32_t period;  // of the dash pattern, in units
+    bool vertical;
+  };
+  const Case cases[] = {
+      {"butt dashes", Line(10, 10, CAP_BUTT, JOIN_MITER, 1), 50, false},
+      {"round dots of no length", Line(10, 10, CAP_ROUND, JOIN_ROUND, 2), 20, true},
+      {"square dots, elliptical nib", Line(6, 2, CAP_SQUARE, JOIN_BEVEL, 2, 450), 12, false},
+  };
+  const BoundsL area = {-40, -30, 60, 50};
+  const int32_t start = -2000000000, end = 2000000000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto at = [&](int32_t s) { return c.vertical ? PointL{7, s} : PointL{s, 7}; };
+    CRecordingStroker far(c.line);
+    far.SetVisibleArea(area);
+    const PointL whole[] = {at(start), at(end)};
+    const auto clock = std::chrono::steady_clock::now();
+    ASSERT_EQ(far.StrokePiece(whole, 2, false, false), 1);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
+    EXPECT_LT(seconds, 0.1);
+    // The stretch: whole periods from the start to well before the area and past it.
+    const int32_t from = start + (-1000 - start) / c.period * c.period;
+    CRecordingStroker near(c.line);
+    near.SetVisibleArea(area);
+    const PointL stretch[] = {at(from), at(from + 2000 / c.period * c.period)};
+    ASSERT_EQ(near.StrokePiece(stretch, 2, false, false), 1);
+    ASSERT_GE(near.polygons.size(), 3u);
+    ASSERT_EQ(far.polygons.size(), near.polygons.size());
+    EXPECT_EQ(far.polygons, near.polygons);
+  }
 }
 
 TEST(WideStroke, LongStrokesShareTheirChunkBoundaries) {
