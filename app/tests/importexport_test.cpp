@@ -23,6 +23,7 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
+#include "quilmar.h"
 #include "platform/testkit/testkit.h"
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
@@ -151,6 +152,17 @@ TEST_F(ImportExportTest, TheToolboxButtonsToggleTheImportAndExportPanes) {
     EXPECT_EQ(positions[1], -1);
     EXPECT_EQ(positions[2], -1);
     EXPECT_EQ(positions[3], -1);
+  }
+}
+
+// The translator's Setup button gives its hint in both dialogs.
+TEST_F(ImportExportTest, TheSetupButtonHasItsHint) {
+  NewWindow();
+  for (uint16_t command : {kImportCommandId, kExportCommandId}) {
+    DWORD hint = 0;
+    Command(command, command == kImportCommandId ? "c:\\in\\pic.txt" : "c:\\out.txt",
+            [&](HWND dialog) { hint = QMGETHELPHINT(dialog, 30); });
+    EXPECT_EQ(HIWORD(hint), 31114) << command;
   }
 }
 
