@@ -23,10 +23,12 @@ void DrawGlyph(HDC dc, const RECT& item, int16_t x, int16_t row, int16_t column,
   glyphs.Draw(dc, cell, chrome::BMP_ONE_TO_ONE, 1, 1);
 }
 
+// A name shows its "&" as itself.
 void DrawLineText(HDC dc, const RECT& item, int16_t x, const std::string& text) {
   RECT box = item;
   box.left = int16_t(item.left + x);
-  DrawText(dc, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawText(dc, text.c_str(), int(text.size()), &box,
+           DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -40,9 +42,7 @@ void DrawDriveEntry(HDC dc, const RECT& item, const std::string& entry, chrome::
   if (!dc) return;
   const DriveEntry drive = ParseDriveEntry(entry);
   DrawGlyph(dc, item, int16_t(item.left + DriveGlyphLeft()), 1, drive.glyph, glyphs);
-  std::string shown;
-  for (char c : drive.text) shown += c == '&' ? std::string("&&") : std::string(1, c);
-  DrawLineText(dc, item, DriveTextLeft(), shown);
+  DrawLineText(dc, item, DriveTextLeft(), drive.text);
 }
 
 void DrawDirectoryEntry(HDC dc, const RECT& item, const std::string& entry,
@@ -55,11 +55,8 @@ void DrawDirectoryEntry(HDC dc, const RECT& item, const std::string& entry,
     DrawGlyph(dc, item, int16_t(item.left + DirectoryGlyphLeft(directory.level)), 0, directory.kind,
               glyphs);
   }
-  // A name shows its "&" as itself.
-  std::string shown;
-  for (char c : directory.name) shown += c == '&' ? std::string("&&") : std::string(1, c);
   DrawLineText(dc, item, directory.kind < 0 ? DirectoryGlyphLeft(0) : DirectoryTextLeft(directory.level),
-               shown);
+               directory.name);
 }
 
 CPathListMember::CPathListMember(Kind kind)
