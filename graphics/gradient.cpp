@@ -98,7 +98,9 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
 
   ~CBandPainter() override {
     // The context lets go of the band fill before it goes.
-    if (m_ctx.InteriorFill() == &m_fill) m_ctx.SetInteriorFill(StockInvisibleFill(), false);
+    if (m_ctx.InteriorFill() == &m_fill || m_ctx.InteriorFill() == &m_union) {
+      m_ctx.SetInteriorFill(StockInvisibleFill(), false);
+    }
   }
   CBandPainter(const CBandPainter&) = delete;
   CBandPainter& operator=(const CBandPainter&) = delete;
@@ -135,6 +137,30 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
     }
     return Poll(++m_pieces % m_pollEvery == 0);
   }
+  // Pieces of one colour (both corners included) painted through the software clipper as
+  // one shape, each as PaintPiece paints it: one pass of the clipper for them all. They may
+  // overlap, so the shape is filled by the nonzero rule.
+  int16_t PaintPieces(const std::vector<BoundsL>& rects, const ColorSpec& color) {
+    m_union.SetForeColor(color);
+    m_ctx.SetInteriorFill(&m_union, false);
+    for (size_t at = 0; at < rects.size();) {
+      geometry::Path shape;
+      for (; at < rects.size() && shape.count() < geometry::kMaxPathPieces; ++at) {
+        geometry::PathPiece* piece = geometry::AddPathPiece(shape);
+        if (!piece) return 0;
+        const BoundsL& rect = rects[at];
+        geometry::InitPathPieceFromRect(geometry::PIECE_RECT,
+                                        {rect.left, rect.top, geometry::ClampToLong(int64_t{rect.right} + 1),
+                                         geometry::ClampToLong(int64_t{rect.bottom} + 1)},
+                                        *piece);
+        piece->closed = 1;
+      }
+      m_ctx.DrawPath(shape);
+      m_pieces += static_cast<int32_t>(shape.count());
+      if (!Poll(true)) return 0;
+    }
+    return 1;
+  }
   // A band outline (a closed polygon) in its colour; the abort callback is asked after the
   // first band and every eighth.
   int16_t DrawBand(const PointL* points, uint16_t count, const ColorSpec& color, int32_t index) {
@@ -164,6 +190,7 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
   int32_t m_ax, m_ay;
   BoundsL m_clip;
   CSolidFill m_fill{ColorSpec{}, FILLRULE_ALTERNATE};
+  CSolidFill m_union{ColorSpec{}, FILLRULE_WINDING};
   int32_t m_pollEvery;
   int32_t m_pieces = 0;
 };
@@ -431,6 +458,34 @@ class CEllipticalBands : public CBandPainter {
     const int64_t dist = ISqrt(far);
     int64_t ring = 0;
     while (ring + 1 < m_n && Radius(ring + 1) >= dist) ++ring;
+    // A ring's piece of a row, when it has one there.
+    auto span = [&](int64_t k, int64_t y, int64_t& l, int64_t& r) {
+      const int64_t rx = Radius(k), ry = ScaleBy(rx, m_ax, m_ay);
+      const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
+      const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
+      const int64_t left = std::max<int64_t>(rect.left, m_c.x - rx);
+      const int64_t right = std::min<int64_t>(rect.right, m_c.x + rx);
+      if (top > bottom || left > right || y < top || y > bottom) return false;
+      const int64_t dy = std::llabs(y - m_c.y);
+      if (dy > ry) return false;
+      double under = double(ry) * ry - double(dy) * dy;
+      if (dy > ry * 1000 / 1414) under += double(dy);
+      int64_t w = std::llround(std::sqrt(std::max(0.0, under)));
+      if (m_ax != m_ay) w = ScaleBy(w, m_ay, m_ax);
+      l = std::max<int64_t>(left, m_c.x - w);
+      r = std::min<int64_t>(right, m_c.x + w);
+      return l <= r;
+    };
+    // Through the software clipper a piece painted alone is a whole pass of it, so a ring's
+    // pieces, all of its colour, go in one. The clipper fills a piece one pixel wider and one
+    // row deeper; the ring inside paints the same two rows over from its own piece of the
+    // row on, so only what lies outside that is painted.
+    const bool batched = m_ctx.SoftwareClipper() != nullptr;
+    std::vector<BoundsL> pieces;
+    auto add = [&](int64_t l, int64_t r, int64_t y) {
+      pieces.push_back({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
+                        geometry::ClampToLong(y)});
+    };
     for (; ring < m_sliced; ++ring) {
       const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
       const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
@@ -439,21 +494,29 @@ class CEllipticalBands : public CBandPainter {
       const int64_t right = std::min<int64_t>(rect.right, m_c.x + rx);
       if (top > bottom || left > right) break;
       const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
+      const bool inner = ring + 1 < m_sliced;
+      pieces.clear();
       for (int64_t y = top; y <= bottom; ++y) {
-        const int64_t dy = std::llabs(y - m_c.y);
-        if (dy > ry) continue;
-        double under = double(ry) * ry - double(dy) * dy;
-        if (dy > ry * 1000 / 1414) under += double(dy);
-        int64_t w = std::llround(std::sqrt(std::max(0.0, under)));
-        if (m_ax != m_ay) w = ScaleBy(w, m_ay, m_ax);
-        const int64_t l = std::max<int64_t>(left, m_c.x - w), r = std::min<int64_t>(right, m_c.x + w);
-        if (l > r) continue;
-        if (!PaintPiece({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
-                         geometry::ClampToLong(y)},
-                        color)) {
-          return 0;
+        int64_t l, r;
+        if (!span(ring, y, l, r)) continue;
+        if (!batched) {
+          if (!PaintPiece({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
+                           geometry::ClampToLong(y)},
+                          color)) {
+            return 0;
+          }
+          continue;
         }
+        int64_t il, ir;
+        // What this piece fills is [l, r + 1], the inner ring's [il, ir + 1].
+        if (!inner || !span(ring + 1, y, il, ir) || ir + 1 < l || il > r + 1) {
+          add(l, r, y);
+          continue;
+        }
+        if (il > l) add(l, il - 1, y);
+        if (ir < r) add(ir + 1, r, y);
       }
+      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
     }
     return 1;
   }
