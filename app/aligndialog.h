@@ -170,7 +170,6 @@ class CAlignDialogCommand : public framework::CEventTarget {
 
  private:
   std::unique_ptr<CAlignSymbolsDialog> m_dialog;
-  uint16_t m_lastMode = ALIGNDLG_TO_SYMBOL;
 };
 
 }  // namespace app
