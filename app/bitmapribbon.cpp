@@ -29,7 +29,7 @@ constexpr int16_t kBackgroundPictures[2] = {0, 2};
 
 }  // namespace
 
-CBitmapRibbonControls::CBitmapRibbonControls(CBitmapRibbon& ribbon) : m_ribbon(ribbon) {
+CBitmapRibbonControls::CBitmapRibbonControls(CBitmapRibbon&) {
   document::FollowSelectionInBitmapToolState();
 }
 

@@ -107,7 +107,6 @@ class CBitmapRibbonControls : public framework::CEventTarget, public foundation:
   bool ChangeSelectedBitmap(uint16_t change, const graphics::ColorSpec& color);
   bool Enabled(uint16_t id) const;
 
-  CBitmapRibbon& m_ribbon;
   HWND m_window = 0;
   bool m_listening = false;
   uint16_t m_lastFlags = 0;

@@ -129,6 +129,7 @@ class CFloatingPalette : public dialogs::CSmallCaptionDialog, public foundation:
     CFloatingPalette& palette;
   };
 
+  using dialogs::CQmDialog::OnCommand;
   int16_t OnCommand(uint16_t id, uint16_t code);
   // The menu's colour and palette commands; false for another id.
   bool OnPaletteCommand(uint16_t id);

@@ -45,6 +45,7 @@ class CSelectDialog : public dialogs::CQmModelessDialog {
                         framework::CEventRouter* sender) override;
     CSelectDialog& dialog;
   };
+  using dialogs::CQmDialog::OnCommand;
   int16_t OnCommand(uint16_t id, uint16_t code);
   void SetMode(bool all);
   void Reset();

@@ -21,10 +21,6 @@ namespace {
 
 CTextRibbon* g_textRibbon = nullptr;
 
-// The buttons of the font panel that show the attributes' state.
-constexpr uint16_t kStateButtons[] = {TEXTCMD_BOLD, TEXTCMD_ITALIC, TEXTCMD_UNDERLINE,
-                                      TEXTCMD_SMALL_CAPS};
-
 int32_t RibbonSize() {
   CTextRibbon* ribbon = GetTextRibbon();
   return ribbon ? ribbon->SizeField().GetValue() : text::CharAttrContext().size;

@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
-constexpr uint16_t kOriginNames = 1536;
 constexpr int16_t kPivot = dialogs::kPivotOrigin;
 
 CTransformDialog* g_dialog = nullptr;

@@ -76,7 +76,7 @@ std::vector<const document::CSymbol*> CollectListedSymbols(document::CViewRecord
 // The longest value text the list takes from a symbol; longer ones are cut.
 inline constexpr size_t kMaxListedValue = 255;
 
-class CSymbolListDialogHost : public foundation::CStateListener {
+class CSymbolListDialogHost final : public foundation::CStateListener {
  public:
   ~CSymbolListDialogHost();
   // Hands the dialog its filling and its buttons; while the dialog is open the host follows

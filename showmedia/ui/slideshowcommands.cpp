@@ -164,14 +164,6 @@ int16_t EditMarked(const std::function<void(CShowSlide&)>& edit) {
   return 1;
 }
 
-// The show window's slide loader of the editor.
-struct EditorShow {
-  CShowDocument* show = nullptr;
-  graphics::CRenderContext* context = nullptr;
-  CShowView* view = nullptr;
-};
-EditorShow g_editorShow;
-
 }  // namespace
 
 // --- The ribbon --------------------------------------------------------------------------------
