@@ -364,7 +364,6 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
       orientation.Restore();
       return 1;
     }
-    orientation.Opened();
     ShowStatus(1);
     StatusText(setup.name);
     const int16_t sheets = job.collate ? 1 : copies;
@@ -401,7 +400,6 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     orientation.Restore();
     return 1;
   }
-  orientation.Opened();
   ShowStatus(1);
   StatusText(setup.name);
   WalkCopies(count, copies, job.collate, job, [&](size_t i) {
@@ -439,7 +437,6 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
     }
   // A document that does not start opens no status panel.
   const bool started = StartPrintDocument(target, setup.title, job) != 0;
-  if (started) orientation.Opened();
   if (started && showStatus) {
     ShowStatus(1);
     StatusText(setup.name);
@@ -459,6 +456,18 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   }
   if (started && showStatus) ShowStatus(0);
   orientation.Restore();
+  return 1;
+}
+
+int16_t UpdateSelectionProgress(const document::CSymbol* symbol, graphics::CRenderContext& ctx,
+                                SelectionProgress& progress) {
+  ++progress.drawn;
+  if (symbol) symbol->Enumerate(ctx, document::WALK_SKIP_NOPRINT);
+  if (auto gauge = GetPrintingUpcalls().setPrintGauge) {
+    const uint64_t percent =
+        progress.count ? uint64_t(progress.drawn) * 100 / progress.count : uint64_t(100);
+    gauge(int16_t(std::min<uint64_t>(percent, 100)));
+  }
   return 1;
 }
 
@@ -500,15 +509,11 @@ int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job) {
     ShowStatus(1);
     StatusText(name);
     device->StartPage();
-    uint32_t drawn = 0;
+    SelectionProgress progress;
+    progress.count = count;
     document::ForEachSelected(
         [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-          // UpdateSelectionProgress: the symbol drawn, the gauge moved; every symbol is drawn.
-          ++drawn;
-          if (symbol) symbol->Enumerate(*ctx, document::WALK_SKIP_NOPRINT);
-          if (auto gauge = GetPrintingUpcalls().setPrintGauge)
-            gauge(int16_t(std::min<uint32_t>(drawn * 100 / count, 100)));
-          return 1;
+          return UpdateSelectionProgress(symbol, *ctx, progress);
         },
         selection);
     device->EndPage();

@@ -318,6 +318,26 @@ TEST_F(PrintLoopTest, TheSelectionPrintsInPlaceOrCentred) {
   EXPECT_EQ(CountOf(centred, "gs sp gr "), 0u);
 }
 
+TEST_F(PrintLoopTest, TheSelectionGaugeMovesPerSymbolAndStopsAtAHundred) {
+  static std::vector<int16_t> gauges;
+  gauges.clear();
+  PrintingUpcalls calls;
+  calls.setPrintGauge = [](int16_t percent) { gauges.push_back(percent); };
+  CScopedPrintingUpcalls scoped(calls);
+  SelectionProgress three;
+  three.count = 3;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), three), 1);
+  // A count the selection no longer holds: never past 100, never a division by zero.
+  SelectionProgress none;
+  EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), none), 1);
+  SelectionProgress many;
+  many.count = 0xFFFFFFFFu;
+  many.drawn = 0xFFFFFFF0u;
+  EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), many), 1);
+  EXPECT_EQ(gauges, (std::vector<int16_t>{33, 66, 100, 100, 100, 99}));
+}
+
 TEST_F(PrintLoopTest, AnAreaFillsThePaper) {
   CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
   const long dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
@@ -431,6 +451,45 @@ TEST_F(PrintLoopTest, ALandscapeFirstPageTurnsThePostScriptJobBeforeItStarts) {
       pstest::RunGs(spool, {"-r10", "-sOutputFile=" + spool + "-%d.ppm"}, "ppmraw");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(pstest::ReadHost(spool + "-1.ppm").find("\n110 85\n"), std::string::npos);
+}
+
+TEST_F(PrintLoopTest, ALandscapeSecondPageTurnsThePostScriptSheetInsideOneDocument) {
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  ApplyPageSetup(*list->Pages()[1], kLandscapePage, 0, 0);
+  const geometry::PointL portraitPrintable = m_target.printableSize;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  const std::string before = pstest::NewestSpool();
+  const std::string ps = Run(job);
+  ASSERT_FALSE(ps.empty());
+  EXPECT_EQ(job.printed, 1);
+  // One document: one spool file, the driver's one page, the program's two page breaks, and
+  // the sheet set up again before the second page (landscape) and the third (portrait).
+  EXPECT_EQ(CountOf(ps, "%%Page: "), 1u);
+  EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  const size_t second = ps.find("gs sp gr ");
+  const size_t landscape = ps.find("/PageSize [792.000 612.000]");
+  const size_t portrait = ps.find("/PageSize [612.000 792.000]");
+  ASSERT_NE(landscape, std::string::npos);
+  ASSERT_NE(portrait, std::string::npos);
+  EXPECT_LT(second, landscape);
+  EXPECT_LT(landscape, ps.find("gs sp gr ", second + 1));
+  EXPECT_LT(ps.find("gs sp gr ", second + 1), portrait);
+  EXPECT_EQ(m_target.jobOrientation, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  EXPECT_EQ(m_target.printableSize.x, portraitPrintable.x);
+  EXPECT_EQ(m_target.printableSize.y, portraitPrintable.y);
+  if (!pstest::HaveTool("gs")) return;
+  const std::string spool = pstest::NewestSpool();
+  ASSERT_NE(spool, before);
+  // Every page in its colour, the second on its side.
+  EXPECT_EQ(RenderedOrder(spool), "RGB");
+  const pstest::GsRun run =
+      pstest::RunGs(spool, {"-r10", "-sOutputFile=" + spool + "-%d.ppm"}, "ppmraw");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(pstest::ReadHost(spool + "-1.ppm").find("\n85 110\n"), std::string::npos);
+  EXPECT_NE(pstest::ReadHost(spool + "-2.ppm").find("\n110 85\n"), std::string::npos);
+  EXPECT_NE(pstest::ReadHost(spool + "-3.ppm").find("\n85 110\n"), std::string::npos);
+  EXPECT_TRUE(pstest::ReadHost(spool + "-4.ppm").empty());
 }
 
 TEST_F(PrintLoopTest, ARefusedDocumentGivesTheOrientationBack) {
