@@ -25,6 +25,7 @@
 #include "printing/printqueue.h"
 #include "printing/upcalls.h"
 #include "stream/drawingstream.h"
+#include "text/labeltext.h"
 #include "win/windows.h"
 
 namespace printing {
@@ -248,20 +249,12 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       if (!background || background->Enumerate(*ctx, flags)) page.Enumerate(*ctx, flags);
     }
     if (job.pageLabel && label && !label->empty()) {
-      // The label stands at the printing offset (the top left of the printable area), in
-      // 10-point Arial.
-      graphics::FontRecord font = ctx->Font();
-      graphics::FontRecord arial{};
-      arial.height = 3528;
-      arial.weight = FW_NORMAL;
-      std::strcpy(arial.faceName, "Arial");
-      ctx->SetFont(arial);
-      graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
-      ctx->SetInteriorFill(&black, false);
-      ctx->DrawTextBlock(label->data(), int32_t(label->size()),
-                         {target.printingOffset.x, target.printingOffset.y}, nullptr);
-      ctx->SetInteriorFill(nullptr, false);
-      ctx->SetFont(font);
+      // The label stands at the printing offset (the top left of the printable area).
+      foundation::SharedRef<document::CSymbol> text = text::MakeLabelTextSymbol(*label);
+      if (document::CSymbol* symbol = text.Mutable()) {
+        symbol->MoveToL(target.printingOffset);
+        symbol->Enumerate(*ctx, flags);
+      }
     }
     if (page.CropMarks()) DrawCropMarks(*ctx, page);
     device->EndPage();

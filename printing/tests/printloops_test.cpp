@@ -32,6 +32,7 @@
 #include "printing/upcalls.h"
 #include "printing/tests/printfixtures.h"
 #include "printing/tests/psfixture.h"
+#include "textengine/enginepool.h"
 #include "win/windows.h"
 
 namespace printing {
@@ -51,6 +52,8 @@ class PrintLoopTest : public pstest::PSDeviceTest {
  protected:
   void SetUp() override {
     PSDeviceTest::SetUp();
+    // Page labels are text symbols.
+    ASSERT_TRUE(textengine::InitTextEngine());
     InstallPostScriptDevice();
     ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
     m_owner = CreateWindow("STATIC", "Untitled-1", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
@@ -59,6 +62,7 @@ class PrintLoopTest : public pstest::PSDeviceTest {
   void TearDown() override {
     graphics::SetDeviceFactory(graphics::DEVTYPE_POSTSCRIPT, nullptr);
     DestroyWindow(m_owner);
+    textengine::ShutdownTextEngine();
   }
   // A page list of the role with one page per colour, each holding one rectangle of it.
   CPageListPart* AddPages(int16_t role, std::vector<graphics::ColorSpec> colors,
@@ -88,6 +92,21 @@ class PrintLoopTest : public pstest::PSDeviceTest {
     if (after.empty() || after == before) return "";
     pstest::ExpectCleanGs(after);
     return pstest::Joined(pstest::ReadHost(after));
+  }
+  // The characters the job shows, in order: the strings of its placed characters
+  // ("(d) 0 4 to") and of its shown strings ("(text) ... show").
+  static std::string ShownText(const std::string& job) {
+    std::string shown;
+    for (size_t at = 0; (at = job.find('(', at)) != std::string::npos; ++at) {
+      const size_t end = job.find(") ", at);
+      if (end == std::string::npos) break;
+      const std::string after = job.substr(end + 2, 24);
+      int x = 0, y = 0, used = 0;
+      if (std::sscanf(after.c_str(), "%d %d to%n", &x, &y, &used) == 2 && used > 0)
+        shown += job.substr(at + 1, end - at - 1);
+      at = end;
+    }
+    return shown;
   }
   // The order in which the pages' colours are set.
   static std::string ColourOrder(const std::string& job) {
@@ -383,7 +402,7 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   const std::string ps = pstest::Joined(pstest::ReadHost(pstest::NewestSpool()));
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
   // The label on every sheet.
-  EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
+  EXPECT_EQ(CountOf(ShownText(ps), "drawing.ik4 - Page: 1"), 3u);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
   // The job itself leaves the copies to the driver: one sheet, three copies of it.
