@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/platform.h"
 #include "spelling/speller.h"
 #include "win/kernel.h"
@@ -59,6 +60,7 @@ std::string Edit(const std::string& w, std::mt19937& rng) {
 struct WordList {
   std::vector<std::string> ansi;
   std::vector<std::string> utf8;
+  std::vector<bool> fromSource;  // a word of the dictionary's own source list
 };
 
 const WordList& Words() {
@@ -73,7 +75,11 @@ const WordList& Words() {
       list.ansi.push_back(Edit(w, rng));
     }
     std::shuffle(list.ansi.begin(), list.ansi.end(), rng);
-    for (const std::string& w : list.ansi) list.utf8.push_back(platform::AnsiToUtf8(w));
+    std::sort(source.begin(), source.end());
+    for (const std::string& w : list.ansi) {
+      list.utf8.push_back(platform::AnsiToUtf8(w));
+      list.fromSource.push_back(std::binary_search(source.begin(), source.end(), w));
+    }
     return list;
   }();
   return s_list;
@@ -152,6 +158,76 @@ void BM_NuspellSpell(benchmark::State& state) {
   state.counters["accepted"] = double(accepted);
 }
 BENCHMARK(BM_NuspellSpell)->Unit(benchmark::kMillisecond);
+
+// The engine and nuspell round by round over the same list. speed is nuspell's median time
+// over the engine's (above 1: the engine checks more words a second); the words the two judge
+// otherwise are counted, those of the source list apart, with a few examples.
+void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
+  const char* path = "C:\\TEMP\\QLAM9150.DCT";
+  if (!InstallDictionary(path)) {
+    state.SkipWithError("no QLAM9150.DCT");
+    return;
+  }
+  spelling::SpellerConfig config;
+  config.language = 16;
+  config.mainPath = path;
+  auto speller = spelling::CreateSpeller(config, 0);
+  if (!speller || !speller->open) {
+    state.SkipWithError("the dictionary does not open");
+    return;
+  }
+  nuspell::Dictionary dictionary;
+  try {
+    dictionary.load_aff_dic(std::filesystem::path(HUNSPELL_AFF));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const WordList& list = Words();
+  auto engineSays = [&](const std::string& w) {
+    speller->requestCode = spelling::SPREQ_VERIFY;
+    return spelling::RunSpellerRequest(w.c_str(), *speller) == spelling::SPRES_FOUND;
+  };
+  size_t differ = 0, differInSource = 0;
+  std::string examples;
+  int shown = 0;
+  for (size_t i = 0; i < list.ansi.size(); ++i) {
+    const bool ours = engineSays(list.ansi[i]), theirs = dictionary.spell(list.utf8[i]);
+    if (ours == theirs) continue;
+    ++differ;
+    differInSource += list.fromSource[i];
+    if (shown++ < 8) {
+      examples += (examples.empty() ? "" : ", ") + list.utf8[i] +
+                  (ours ? " (engine yes)" : " (nuspell yes)");
+    }
+  }
+  size_t accepted = 0;
+  auto engine = [&] {
+    accepted = 0;
+    for (const std::string& w : list.ansi) accepted += engineSays(w);
+    benchmark::DoNotOptimize(accepted);
+  };
+  auto nuspell = [&] {
+    accepted = 0;
+    for (const std::string& w : list.utf8) accepted += dictionary.spell(w);
+    benchmark::DoNotOptimize(accepted);
+  };
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(engine, nuspell);
+  const double wall = rounds.WallRatio(), cpu = rounds.CpuRatio();
+  state.counters["speed"] = wall > 0 ? 1 / wall : 0;
+  state.counters["cpu_speed"] = cpu > 0 ? 1 / cpu : 0;
+  state.counters["worst_round_speed"] = rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0;
+  state.counters["differ"] = double(differ);
+  state.counters["differ_in_source"] = double(differInSource);
+  std::printf(
+      "spelling %zu words: %.2fx nuspell's words/s (cpu %.2fx, worst round %.2fx; aim 1.5x); "
+      "%zu judged otherwise (%.2f%%), %zu of them source words; e.g. %s\n",
+      list.ansi.size(), wall > 0 ? 1 / wall : 0, cpu > 0 ? 1 / cpu : 0,
+      rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0, differ,
+      100.0 * double(differ) / double(list.ansi.size()), differInSource, examples.c_str());
+}
+BENCHMARK(BM_EngineVerifyAgainstNuspell)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
