@@ -60,7 +60,7 @@ std::string Edit(const std::string& w, std::mt19937& rng) {
 struct WordList {
   std::vector<std::string> ansi;
   std::vector<std::string> utf8;
-  std::vector<bool> fromSource;  // a word of the dictionary's own source list
+  std::vector<bool> fromHunspell;  // a word of en_US's own list (all its affixed forms)
 };
 
 const WordList& Words() {
@@ -75,10 +75,12 @@ const WordList& Words() {
       list.ansi.push_back(Edit(w, rng));
     }
     std::shuffle(list.ansi.begin(), list.ansi.end(), rng);
-    std::sort(source.begin(), source.end());
+    std::vector<std::string> hunspellWords = ReadLines(HUNSPELL_WORDS);
+    std::sort(hunspellWords.begin(), hunspellWords.end());
     for (const std::string& w : list.ansi) {
       list.utf8.push_back(platform::AnsiToUtf8(w));
-      list.fromSource.push_back(std::binary_search(source.begin(), source.end(), w));
+      list.fromHunspell.push_back(
+          std::binary_search(hunspellWords.begin(), hunspellWords.end(), list.utf8.back()));
     }
     return list;
   }();
@@ -160,8 +162,9 @@ void BM_NuspellSpell(benchmark::State& state) {
 BENCHMARK(BM_NuspellSpell)->Unit(benchmark::kMillisecond);
 
 // The engine and nuspell round by round over the same list. speed is nuspell's median time
-// over the engine's (above 1: the engine checks more words a second); the words the two judge
-// otherwise are counted, those of the source list apart, with a few examples.
+// over the engine's (above 1: the engine checks more words a second). The words the two judge
+// otherwise are counted, with a few examples, and apart those of en_US's own list: the engine's
+// list also holds the system word list's words, which nuspell does not know.
 void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
   const char* path = "C:\\TEMP\\QLAM9150.DCT";
   if (!InstallDictionary(path)) {
@@ -188,17 +191,18 @@ void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
     speller->requestCode = spelling::SPREQ_VERIFY;
     return spelling::RunSpellerRequest(w.c_str(), *speller) == spelling::SPRES_FOUND;
   };
-  size_t differ = 0, differInSource = 0;
-  std::string examples;
-  int shown = 0;
+  size_t differ = 0, differInHunspell = 0;
+  std::string examples, hunspellExamples;
+  int shown = 0, hunspellShown = 0;
   for (size_t i = 0; i < list.ansi.size(); ++i) {
     const bool ours = engineSays(list.ansi[i]), theirs = dictionary.spell(list.utf8[i]);
     if (ours == theirs) continue;
     ++differ;
-    differInSource += list.fromSource[i];
-    if (shown++ < 8) {
-      examples += (examples.empty() ? "" : ", ") + list.utf8[i] +
-                  (ours ? " (engine yes)" : " (nuspell yes)");
+    const std::string example = list.utf8[i] + (ours ? " (engine yes)" : " (nuspell yes)");
+    if (shown++ < 6) examples += (examples.empty() ? "" : ", ") + example;
+    if (list.fromHunspell[i]) {
+      ++differInHunspell;
+      if (hunspellShown++ < 6) hunspellExamples += (hunspellExamples.empty() ? "" : ", ") + example;
     }
   }
   size_t accepted = 0;
@@ -219,13 +223,14 @@ void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
   state.counters["cpu_speed"] = cpu > 0 ? 1 / cpu : 0;
   state.counters["worst_round_speed"] = rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0;
   state.counters["differ"] = double(differ);
-  state.counters["differ_in_source"] = double(differInSource);
+  state.counters["differ_in_en_US"] = double(differInHunspell);
   std::printf(
       "spelling %zu words: %.2fx nuspell's words/s (cpu %.2fx, worst round %.2fx; aim 1.5x); "
-      "%zu judged otherwise (%.2f%%), %zu of them source words; e.g. %s\n",
+      "%zu judged otherwise (%.2f%%), e.g. %s; %zu of them en_US's own words%s%s\n",
       list.ansi.size(), wall > 0 ? 1 / wall : 0, cpu > 0 ? 1 / cpu : 0,
       rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0, differ,
-      100.0 * double(differ) / double(list.ansi.size()), differInSource, examples.c_str());
+      100.0 * double(differ) / double(list.ansi.size()), examples.c_str(), differInHunspell,
+      hunspellExamples.empty() ? "" : ": ", hunspellExamples.c_str());
 }
 BENCHMARK(BM_EngineVerifyAgainstNuspell)->Iterations(7)->Unit(benchmark::kMillisecond);
 
