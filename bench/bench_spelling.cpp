@@ -191,12 +191,18 @@ void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
     speller->requestCode = spelling::SPREQ_VERIFY;
     return spelling::RunSpellerRequest(w.c_str(), *speller) == spelling::SPRES_FOUND;
   };
-  size_t differ = 0, differInHunspell = 0;
+  // One-letter words: the checker passes over them before it asks the dictionary, which
+  // holds none; they are counted apart.
+  size_t differ = 0, differInHunspell = 0, oneLetter = 0;
   std::string examples, hunspellExamples;
   int shown = 0, hunspellShown = 0;
   for (size_t i = 0; i < list.ansi.size(); ++i) {
     const bool ours = engineSays(list.ansi[i]), theirs = dictionary.spell(list.utf8[i]);
     if (ours == theirs) continue;
+    if (list.utf8[i].size() < 2) {
+      ++oneLetter;
+      continue;
+    }
     ++differ;
     const std::string example = list.utf8[i] + (ours ? " (engine yes)" : " (nuspell yes)");
     if (shown++ < 6) examples += (examples.empty() ? "" : ", ") + example;
@@ -226,11 +232,12 @@ void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
   state.counters["differ_in_en_US"] = double(differInHunspell);
   std::printf(
       "spelling %zu words: %.2fx nuspell's words/s (cpu %.2fx, worst round %.2fx; aim 1.5x); "
-      "%zu judged otherwise (%.2f%%), e.g. %s; %zu of them en_US's own words%s%s\n",
+      "%zu judged otherwise (%.2f%%), e.g. %s; %zu of them en_US's own words%s%s; %zu "
+      "one-letter words apart\n",
       list.ansi.size(), wall > 0 ? 1 / wall : 0, cpu > 0 ? 1 / cpu : 0,
       rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0, differ,
       100.0 * double(differ) / double(list.ansi.size()), examples.c_str(), differInHunspell,
-      hunspellExamples.empty() ? "" : ": ", hunspellExamples.c_str());
+      hunspellExamples.empty() ? "" : ": ", hunspellExamples.c_str(), oneLetter);
 }
 BENCHMARK(BM_EngineVerifyAgainstNuspell)->Iterations(7)->Unit(benchmark::kMillisecond);
 
