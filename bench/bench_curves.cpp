@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "bench_polyline.h"
@@ -197,6 +198,11 @@ void BM_StepCubicAgainstCairo(benchmark::State& state) {
   state.counters["cairo_segments/curve"] = double(theirs.segments) / kCurves;
   state.counters["largest_error"] = ours.worst;
   state.counters["cairo_largest_error"] = theirs.worst;
+  std::printf(
+      "cubic stepping at equal %s: %.3fx cairo's flattening (cpu %.3fx; aim 0.18x); largest "
+      "error ours %.3f, cairo's %.3f; segments a curve ours %.1f, cairo's %.1f\n",
+      equalSize ? "segment count" : "largest error", rounds.WallRatio(), rounds.CpuRatio(),
+      ours.worst, theirs.worst, double(ours.segments) / kCurves, double(theirs.segments) / kCurves);
 }
 BENCHMARK(BM_StepCubicAgainstCairo)->Arg(0)->Arg(1)->Iterations(41);
 
@@ -317,6 +323,58 @@ void BM_CairoArcToBeziers(benchmark::State& state) {
   state.counters["largest_error"] = worst;
 }
 BENCHMARK(BM_CairoArcToBeziers)->Arg(0)->Arg(1);
+
+// Both sides round by round at equal accuracy (cairo's tolerance set to our largest error).
+// cairo gets its angles directly and builds the path in its context, as its users call it;
+// ours writes the pieces into a point list. ratio is our median time over cairo's.
+void BM_ArcToBeziersAgainstCairo(benchmark::State& state) {
+  const std::vector<PointL> ends = ArcEnds();
+  PointList list;
+  if (!CPointList::Reserve(list, 64)) {
+    state.SkipWithError("no memory");
+    return;
+  }
+  // Our angles run counterclockwise with y down; cairo's run clockwise.
+  std::vector<double> angles(2 * kCurves);
+  for (int i = 0; i < 2 * kCurves; ++i) angles[i] = std::atan2(ends[i].y, ends[i].x);
+  const double ourError = OurLargestArcError(ends);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_tolerance(cr, std::max(ourError, 0.001));
+  double cairoError = 0;
+  CairoArcs(cr, ends, &cairoError);
+  int64_t ours = 0;
+  auto our = [&] {
+    for (int i = 0; i < kCurves; ++i) {
+      list.count = 0;
+      if (EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i], ends[2 * i + 1], 0,
+                               0, 0))
+        ours += list.count;
+    }
+    benchmark::DoNotOptimize(ours);
+  };
+  auto theirs = [&] {
+    for (int i = 0; i < kCurves; ++i) {
+      cairo_new_path(cr);
+      cairo_arc_negative(cr, 0, 0, 1000, angles[2 * i], angles[2 * i + 1]);
+    }
+    benchmark::ClobberMemory();
+  };
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(our, theirs);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  const double wall = rounds.WallRatio(), cpu = rounds.CpuRatio();
+  state.counters["ratio"] = wall;
+  state.counters["cpu_ratio"] = cpu;
+  state.counters["our_error"] = ourError;
+  state.counters["cairo_error"] = cairoError;
+  std::printf(
+      "arcs to Beziers: %.2fx cairo_arc's time (cpu %.2fx; aim 0.5x); largest error ours %.2f, "
+      "cairo's %.2f units of a 1000-unit circle\n",
+      wall, cpu, ourError, cairoError);
+}
+BENCHMARK(BM_ArcToBeziersAgainstCairo)->Iterations(41);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "document/compoundshape.h"
 #include "document/drawing.h"
 #include "document/ellipseshape.h"
@@ -257,6 +258,47 @@ void BM_RsvgConvertLoad(benchmark::State& state) {
   state.counters["file_bytes"] = double(bytes);
 }
 BENCHMARK(BM_RsvgConvertLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both round by round: the compressed drawing read into a new drawing, and rsvg-convert
+// loading the same content as SVG. speed is rsvg-convert's median wall time over ours (the
+// peer runs as a process of its own, so processor time cannot be paired).
+void BM_ReadDrawingAgainstRsvg(benchmark::State& state) {
+  HGLOBAL block = WriteBlock(stream::BLOCKMETHOD_LZW11);
+  if (!block) {
+    state.SkipWithError("could not write");
+    return;
+  }
+  const std::string command =
+      "rsvg-convert -w 1 -h 1 -f png '" + TheContent().svgPath + "' > /dev/null 2>&1";
+  bool failed = false;
+  size_t parts = 0;
+  auto ours = [&] {
+    document::CDrawing drawing;
+    if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block)) failed = true;
+    parts = drawing.Parts().size();
+    benchmark::DoNotOptimize(parts);
+  };
+  auto rsvg = [&] {
+    if (std::system(command.c_str()) != 0) failed = true;
+  };
+  bench::CAlternation rounds;
+  for (auto _ : state) {
+    rounds.Round(ours, rsvg);
+    if (failed) break;
+  }
+  GlobalFree(block);
+  if (failed) {
+    state.SkipWithError("a side failed (rsvg-convert: Debian package librsvg2-bin)");
+    return;
+  }
+  const double speed = rounds.WallRatio() > 0 ? 1 / rounds.WallRatio() : 0;
+  state.counters["speed"] = speed;
+  state.counters["ours_ms"] = rounds.MedianA() * 1e3;
+  state.counters["rsvg_ms"] = rounds.MedianB() * 1e3;
+  std::printf("load %d symbols: %.1fx faster than rsvg-convert loading them as SVG (aim 10x)\n",
+              kSymbols, speed);
+}
+BENCHMARK(BM_ReadDrawingAgainstRsvg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

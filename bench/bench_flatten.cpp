@@ -14,6 +14,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -245,6 +246,10 @@ void BM_FlattenAgainstCairo(benchmark::State& state) {
   state.counters["over_tolerance"] = ours.over;
   state.counters["cairo_max_error_px"] = theirs.worst;
   state.counters["cairo_over_tolerance"] = theirs.over;
+  std::printf(
+      "flatten %d cubics at %.2f px: %.2fx cairo's single pass taken as half its copy (cpu "
+      "%.2fx); largest error ours %.3f px, cairo's %.3f px\n",
+      kCubics, tol, rounds.WallRatio() * 2, rounds.CpuRatio() * 2, ours.worst, theirs.worst);
 }
 BENCHMARK(BM_FlattenAgainstCairo)
     ->DenseRange(0, 2)

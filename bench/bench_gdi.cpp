@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -164,6 +165,11 @@ void BM_FillAgainstMemset(benchmark::State& state) {
   state.counters["cpu_run_ratio"] = againstRuns.CpuRatio();
   state.counters["cpu_block_ratio"] = againstBlock.CpuRatio();
   state.counters["MB"] = double(pixels) * 4 / 1e6;
+  std::printf(
+      "fill of the %s (%.1f MB): %.2fx a memset of the same runs (cpu %.2fx; aim 0.85x), %.2fx "
+      "one memset of as many bytes\n",
+      state.range(0) ? "whole surface" : "64-sided polygon", double(pixels) * 4 / 1e6,
+      againstRuns.WallRatio(), againstRuns.CpuRatio(), againstBlock.WallRatio());
   SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(b);
 }

@@ -251,6 +251,62 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
+// The LZW blocks and zlib's inflate round by round, each writing the whole output (every
+// block at its own place) into a buffer of its own; both outputs are compared with the input
+// before the rounds. speed is zlib's median time over the blocks' (above 1: the blocks give
+// more megabytes of output a second).
+void BM_LzwDecodeAgainstZlib(benchmark::State& state) {
+  const auto& data = ChunkData();
+  const Coded coded = CodeLzw(11);
+  const std::vector<uint8_t> deflated = Deflate(data);
+  auto coder = std::make_unique<stream::CLzwCoder>();
+  std::vector<uint8_t> lzwOut(data.size() + stream::kDecodeSlack), zlibOut(data.size());
+  size_t made = 0;
+  auto lzw = [&] {
+    made = 0;
+    for (size_t i = 0; i < coded.blocks.size(); ++i) {
+      const auto& block = coded.blocks[i];
+      uint8_t* at = lzwOut.data() + made;
+      if (coded.methods[i] == 1) {
+        std::memcpy(at, block.data(), block.size());
+        made += block.size();
+      } else {
+        const uint32_t room = uint32_t(std::min<size_t>(stream::kBlockSize, data.size() - made));
+        const int32_t n = coder->Expand(block.data(), uint32_t(block.size()), 11, at, room);
+        if (n <= 0) break;
+        made += size_t(n);
+      }
+    }
+    benchmark::DoNotOptimize(lzwOut.data());
+  };
+  auto zlib = [&] {
+    uLongf size = uLongf(zlibOut.size());
+    if (uncompress(zlibOut.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
+        size != data.size()) {
+      zlibOut.assign(1, 0);
+    }
+    benchmark::DoNotOptimize(zlibOut.data());
+  };
+  lzw();
+  zlib();
+  if (made != data.size() || !std::equal(data.begin(), data.end(), lzwOut.begin()) ||
+      zlibOut != data) {
+    state.SkipWithError("decoded bytes differ");
+    return;
+  }
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(lzw, zlib);
+  const double wall = rounds.WallRatio(), cpu = rounds.CpuRatio();
+  const double speed = wall > 0 ? 1.0 / wall : 0;
+  state.counters["lzw_ms"] = rounds.MedianA() * 1e3;
+  state.counters["zlib_ms"] = rounds.MedianB() * 1e3;
+  state.counters["speed"] = speed;
+  state.counters["cpu_speed"] = cpu > 0 ? 1.0 / cpu : 0;
+  std::printf("LZW blocks decode: %.2fx zlib -6 inflate (cpu %.2fx; aim 2.0x); %zu bytes compared\n",
+              speed, cpu > 0 ? 1.0 / cpu : 0, data.size());
+}
+BENCHMARK(BM_LzwDecodeAgainstZlib)->Iterations(15)->Unit(benchmark::kMillisecond);
+
 // The whole stream: the same data written as LZW blocks into a memory stream and read back.
 void BM_StreamReadLzw(benchmark::State& state) {
   const auto& data = ChunkData();

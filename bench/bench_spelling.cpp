@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/platform.h"
 #include "spelling/speller.h"
 #include "win/kernel.h"
@@ -59,6 +60,7 @@ std::string Edit(const std::string& w, std::mt19937& rng) {
 struct WordList {
   std::vector<std::string> ansi;
   std::vector<std::string> utf8;
+  std::vector<bool> fromHunspell;  // a word of en_US's own list (all its affixed forms)
 };
 
 const WordList& Words() {
@@ -73,7 +75,13 @@ const WordList& Words() {
       list.ansi.push_back(Edit(w, rng));
     }
     std::shuffle(list.ansi.begin(), list.ansi.end(), rng);
-    for (const std::string& w : list.ansi) list.utf8.push_back(platform::AnsiToUtf8(w));
+    std::vector<std::string> hunspellWords = ReadLines(HUNSPELL_WORDS);
+    std::sort(hunspellWords.begin(), hunspellWords.end());
+    for (const std::string& w : list.ansi) {
+      list.utf8.push_back(platform::AnsiToUtf8(w));
+      list.fromHunspell.push_back(
+          std::binary_search(hunspellWords.begin(), hunspellWords.end(), list.utf8.back()));
+    }
     return list;
   }();
   return s_list;
@@ -152,6 +160,86 @@ void BM_NuspellSpell(benchmark::State& state) {
   state.counters["accepted"] = double(accepted);
 }
 BENCHMARK(BM_NuspellSpell)->Unit(benchmark::kMillisecond);
+
+// The engine and nuspell round by round over the same list. speed is nuspell's median time
+// over the engine's (above 1: the engine checks more words a second). The words the two judge
+// otherwise are counted, with a few examples, and apart those of en_US's own list: the engine's
+// list also holds the system word list's words, which nuspell does not know.
+void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
+  const char* path = "C:\\TEMP\\QLAM9150.DCT";
+  if (!InstallDictionary(path)) {
+    state.SkipWithError("no QLAM9150.DCT");
+    return;
+  }
+  spelling::SpellerConfig config;
+  config.language = 16;
+  config.mainPath = path;
+  auto speller = spelling::CreateSpeller(config, 0);
+  if (!speller || !speller->open) {
+    state.SkipWithError("the dictionary does not open");
+    return;
+  }
+  nuspell::Dictionary dictionary;
+  try {
+    dictionary.load_aff_dic(std::filesystem::path(HUNSPELL_AFF));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const WordList& list = Words();
+  auto engineSays = [&](const std::string& w) {
+    speller->requestCode = spelling::SPREQ_VERIFY;
+    return spelling::RunSpellerRequest(w.c_str(), *speller) == spelling::SPRES_FOUND;
+  };
+  // One-letter words: the checker passes over them before it asks the dictionary, which
+  // holds none; they are counted apart.
+  size_t differ = 0, differInHunspell = 0, oneLetter = 0;
+  std::string examples, hunspellExamples;
+  int shown = 0, hunspellShown = 0;
+  for (size_t i = 0; i < list.ansi.size(); ++i) {
+    const bool ours = engineSays(list.ansi[i]), theirs = dictionary.spell(list.utf8[i]);
+    if (ours == theirs) continue;
+    if (list.utf8[i].size() < 2) {
+      ++oneLetter;
+      continue;
+    }
+    ++differ;
+    const std::string example = list.utf8[i] + (ours ? " (engine yes)" : " (nuspell yes)");
+    if (shown++ < 6) examples += (examples.empty() ? "" : ", ") + example;
+    if (list.fromHunspell[i]) {
+      ++differInHunspell;
+      if (hunspellShown++ < 6) hunspellExamples += (hunspellExamples.empty() ? "" : ", ") + example;
+    }
+  }
+  size_t accepted = 0;
+  auto engine = [&] {
+    accepted = 0;
+    for (const std::string& w : list.ansi) accepted += engineSays(w);
+    benchmark::DoNotOptimize(accepted);
+  };
+  auto nuspell = [&] {
+    accepted = 0;
+    for (const std::string& w : list.utf8) accepted += dictionary.spell(w);
+    benchmark::DoNotOptimize(accepted);
+  };
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(engine, nuspell);
+  const double wall = rounds.WallRatio(), cpu = rounds.CpuRatio();
+  state.counters["speed"] = wall > 0 ? 1 / wall : 0;
+  state.counters["cpu_speed"] = cpu > 0 ? 1 / cpu : 0;
+  state.counters["worst_round_speed"] = rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0;
+  state.counters["differ"] = double(differ);
+  state.counters["differ_in_en_US"] = double(differInHunspell);
+  std::printf(
+      "spelling %zu words: %.2fx nuspell's words/s (cpu %.2fx, worst round %.2fx; aim 1.5x); "
+      "%zu judged otherwise (%.2f%%), e.g. %s; %zu of them en_US's own words%s%s; %zu "
+      "one-letter words apart\n",
+      list.ansi.size(), wall > 0 ? 1 / wall : 0, cpu > 0 ? 1 / cpu : 0,
+      rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0, differ,
+      100.0 * double(differ) / double(list.ansi.size()), examples.c_str(), differInHunspell,
+      hunspellExamples.empty() ? "" : ": ", hunspellExamples.c_str(), oneLetter);
+}
+BENCHMARK(BM_EngineVerifyAgainstNuspell)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

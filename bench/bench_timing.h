@@ -61,6 +61,10 @@ class CAlternation {
   double MedianB() const { return Median(m_bWall); }
   double WallRatio() const { return Median(m_wallRatios); }
   double CpuRatio() const { return Median(m_cpuRatios); }
+  // The largest round's wall ratio: A's worst round against B.
+  double WorstRatio() const {
+    return m_wallRatios.empty() ? 0 : *std::max_element(m_wallRatios.begin(), m_wallRatios.end());
+  }
   size_t Rounds() const { return m_wallRatios.size(); }
 
  private:

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -465,23 +467,50 @@ inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
   std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(v), n);
 }
 
+// The size of a cache level of the first processor as the kernel describes it (0 when it
+// says nothing). The C library's figure on a virtual machine is the host's total, which
+// is several times what this machine can use.
+uint64_t CacheBytes(int level) {
+  for (int index = 0; index < 8; ++index) {
+    const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
+    std::ifstream levelFile(dir + "/level"), typeFile(dir + "/type"), sizeFile(dir + "/size");
+    int l = 0;
+    std::string type, size;
+    if (!(levelFile >> l)) break;
+    if (l != level || !(typeFile >> type) || type == "Instruction" || !(sizeFile >> size)) continue;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(size.c_str(), &end, 10);
+    const uint64_t unit = *end == 'K' ? 1024 : *end == 'M' ? 1024 * 1024 : 1;
+    return uint64_t(n) * unit;
+  }
+  return 0;
+}
+
 // Fills larger than the processor's last cache are stored past the cache: the stores
 // then need no read of the line they replace, and the whole fill could not have stayed
-// in the cache anyway. Fills that fit the cache are the other way round (measured 2 to
-// 10 times slower streamed when the lines are in the cache), so only fills whose box
-// passes the 32 MiB of this machine kind's last cache stream, and only their long runs.
-// (The C library's cache size on a virtual machine is the host's total, 384 MiB here.)
+// in the cache anyway (a 4K surface, 33 MB past an 8 MiB cache: 0.5-0.6 of the library
+// fill's time). Fills that fit the cache are the other way round (measured 2 to 10 times
+// slower streamed when the lines are in the cache, and a fill whose lines are drawn over
+// at once, as a shape's outline after its interior, then reads them back from memory), so
+// only fills whose box passes twice the last cache stream, and only their long runs.
+// Without a figure from the kernel, 32 MiB.
 // String stores (rep stos) were measured too: no faster than the library fill going to
 // memory, and several times slower in the cache (17 against 3 ns for 64 pixels).
-constexpr uint64_t kStreamFillBytes = uint64_t{32} << 20;
+uint64_t StreamFillBytes() {
+  static const uint64_t bytes = [] {
+    const uint64_t last = CacheBytes(3) ? CacheBytes(3) : CacheBytes(2);
+    return last ? 2 * last : uint64_t{32} << 20;
+  }();
+  return bytes;
+}
 constexpr size_t kStreamRun = 256;
 
 // Between the second-level cache and the last one, a fill's lines come from the last
 // cache or from memory, and there string stores of 8 bytes over whole 64-byte lines fill
 // long runs in 0.6 of the library fill's time (a 2156-pixel polygon, 14.6 MB: 0.43 against
 // 0.73 ms); in the first caches they are 1.4 to 2.3 times slower, so only fills whose box
-// passes twice this machine kind's 1 MiB second-level cache use them, and only on runs of
-// 512 pixels or more (the library's own memset takes string stores above 2048 bytes).
+// passes twice the 1 MiB second-level cache use them, and only on runs of 512 pixels or
+// more (the library's own memset takes string stores above 2048 bytes).
 constexpr uint64_t kStringFillBytes = uint64_t{2} << 20;
 constexpr size_t kStringRun = 512;
 
@@ -948,7 +977,7 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   // painter's fields and reload them for every span.
   const ClipPainter::DirectStore store = painter.Direct();
   const uint64_t bytes = uint64_t(int64_t{right} - left) * uint64_t(int64_t{bottom} - top) * 4;
-  if (bytes >= kStreamFillBytes) {
+  if (bytes >= StreamFillBytes()) {
     ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
       if (size_t(b - a) >= kStreamRun)
         StreamFill32(store.Row(y) + a, size_t(b - a), store.color);
