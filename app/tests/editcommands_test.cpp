@@ -26,6 +26,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
+#include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "dialogs/upcalls.h"
 #include "document/bitmapsymbol.h"
@@ -930,6 +931,45 @@ TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
   snap.flags = 0;
   EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);
   snap.flags = document::CSnapState::kSnapAddAllowed;
+  snap.snapBounds = 0;
+}
+
+TEST_F(EditCommandTest, TheEditRibbonsSnapButtonsAndCtrlShiftNAddAndRemoveSnapPoints) {
+  document::CSnapState& snap = document::GetSnapState();
+  snap.snapBounds = 1;
+  AddRect(0, 0);
+  Command(RIBBON_EDIT);
+  CRibbonBody* ribbon = ProgramRibbon(RIBBON_EDIT)->Body();
+  ASSERT_TRUE(ribbon->IsShown());
+  HWND add = GetDlgItem(ribbon->m_hWnd, EDIT_ADD_SNAP_POINTS);
+  HWND remove = GetDlgItem(ribbon->m_hWnd, EDIT_REMOVE_SNAP_POINTS);
+  ASSERT_TRUE(add && remove);
+  auto click = [&](HWND button) {
+    RECT r;
+    GetClientRect(button, &r);
+    testkit::ClickClient(button, r.right / 2, r.bottom / 2);
+    PumpThroughTheApplicationForTests();
+    Settle();
+  };
+  // Nothing selected and nothing shown: both greyed.
+  EXPECT_FALSE(IsWindowEnabled(add));
+  EXPECT_FALSE(IsWindowEnabled(remove));
+  Select(0, {0});
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(add));
+  click(add);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  EXPECT_TRUE(IsWindowEnabled(remove));
+  click(remove);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_FALSE(IsWindowEnabled(remove));
+  // The key takes them away too; the drawing's undo history never hears of them.
+  click(add);
+  ASSERT_TRUE(HasSnapPoints(*view));
+  SetFocus(view->m_hWnd);
+  Keys({VK_CONTROL, VK_SHIFT}, 'N');
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_EQ(Query(EDIT_UNDO), 0);
   snap.snapBounds = 0;
 }
 
