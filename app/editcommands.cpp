@@ -15,6 +15,7 @@
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/snappoints.h"
+#include "document/symbollinks.h"
 #include "document/textchains.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
@@ -271,6 +272,20 @@ void SetSelectionStateBits(uint16_t bits, bool on) {
   if (next == g_selectionStateFlags) return;
   g_selectionStateFlags = next;
   foundation::SelectionStateContext().NotifyChange(nullptr);
+}
+
+foundation::CStateListener& GroupEditModeFollower() {
+  struct Follower : foundation::CStateListener {
+    void OnChange(foundation::CStateContext*) override {
+      CViewRecord* view = document::GetActiveView();
+      if (view)
+        RefreshGroupEditMode(view->selection);
+      else
+        g_groupEditMode = 0;
+    }
+  };
+  static Follower follower;
+  return follower;
 }
 
 int16_t& GroupEditMode() {
@@ -645,6 +660,117 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   }
 }
 
+namespace {
+
+// The commands that change the members of a group being edited (or a symbol linked to one
+// other), after which the groups holding them are measured and drawn again.
+bool ChangesEditedGroups(uint16_t id) {
+  switch (id) {
+    case EDIT_CUT:
+    case EDIT_COPY:
+    case EDIT_DELETE:
+    case EDIT_GROUP:
+    case EDIT_STEP_UP:
+    case EDIT_STEP_DOWN:
+    case EDIT_MOVE_TO_TOP:
+    case EDIT_MOVE_TO_BOTTOM:
+    case EDIT_SELECT_ALL:
+    case EDIT_HIDE:
+    case EDIT_LOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The symbols the selected members are linked to, each once and held while the command runs,
+// with the area of the shown ones.
+struct EditedGroups {
+  std::vector<foundation::SharedRef<CSymbol>> groups;
+  geometry::BoundsL area = geometry::kEmptyBounds;
+};
+
+EditedGroups CollectEditedGroups(CSelection& selection) {
+  EditedGroups found;
+  document::ForEachSelected(
+      [&found](CSelection&, const CSymbol* member) -> int16_t {
+        const CSymbol* group = document::LinkPartner(member);
+        if (!group) return 1;
+        for (const auto& held : found.groups)
+          if (held.Get() == group) return 1;
+        found.groups.emplace_back(const_cast<CSymbol*>(group));
+        if (group->IsShown()) geometry::UnionBounds(found.area, group->GetBounds(), found.area);
+        return 1;
+      },
+      selection);
+  return found;
+}
+
+// Whether one of the symbols linked to the group is selected.
+bool HoldsSelectedMember(const CSymbol& group, const CSelection& selection) {
+  const CSymbol::LinkList* links = group.Links();
+  for (auto* n = links ? links->GetHeadPosition() : nullptr; n; n = CSymbol::LinkList::Next(n))
+    if (selection.IsSelected(n->data.Get())) return true;
+  return false;
+}
+
+// A command on the members of a group being edited: the groups' old area and, for each that
+// still holds a selected member, its new one are drawn again.
+int16_t RunInEditedGroups(framework::CToolBase* tool, CViewRecord& view, uint16_t id) {
+  CSelection* marks = view.SuspendSelectionMarks();
+  tool->SuspendFeedback(0);
+  const EditedGroups edited = CollectEditedGroups(view.selection);
+  const int16_t result = PerformEditCommand(tool, id, EVT_EXECUTE);
+  if (result && id != EDIT_SELECT_ALL) {
+    if (!geometry::IsRectEmptyL(edited.area)) view.InvalidateChangedArea(edited.area, 0);
+    for (const auto& held : edited.groups) {
+      if (!HoldsSelectedMember(*held.Get(), view.selection)) continue;
+      CSymbol* group = document::LinkedForChange(held.Get());
+      group->MarkModified();
+      if (group->IsShown()) view.InvalidateChangedArea(group->GetBounds(), 0);
+    }
+  }
+  tool->ResumeFeedback(0);
+  view.ResumeSelectionMarks(marks);
+  return result;
+}
+
+// Ungroup of a picture linked to one other symbol (a line's label): the two are untied first,
+// in the same undo step, so that the parts come out free and the line keeps no link to a
+// picture that is gone. A picture with another number of links is refused; any other
+// selection is ungrouped (or disconnected) as usual.
+int16_t UngroupLinkedPicture(framework::CToolBase* tool, CViewRecord& view) {
+  CSelection& selection = view.selection;
+  const CSymbol* picture =
+      document::CountSelected(selection) == 1 ? document::GetFirst(selection) : nullptr;
+  if (!picture || document::GetSymbolType(picture) != document::SYMTYPE_METAFILE)
+    return PerformEditCommand(tool, EDIT_UNGROUP, EVT_EXECUTE);
+  if (picture->GetChildCount() != 1) return 0;
+  if (!CanUngroupSelection(selection)) return PerformEditCommand(tool, EDIT_UNGROUP, EVT_EXECUTE);
+  const CSymbol* partner = document::LinkPartner(picture);
+  CUndoManager* history = document::GetActiveHistory();
+  const foundation::CStateContext::BatchToken token = foundation::EditStateContext().BeginBatch();
+  if (history) {
+    history->BeginUndoGroup();
+    // Undo ties them again once the picture is back.
+    (void)history->AddRecord(
+        document::CUndoSymbolTie(partner, picture, document::UNDO_UNGROUP, false));
+  }
+  document::UnlinkPair(document::LinkedForChange(picture), document::LinkedForChange(partner));
+  document::LinkedForChange(partner)->UpdateHasChildrenFlag();
+  document::LinkedForChange(picture)->UpdateHasChildrenFlag();
+  RefreshGroupEditMode(selection);
+  const int16_t result = PerformEditCommand(tool, EDIT_UNGROUP, EVT_EXECUTE);
+  if (history) {
+    history->EndUndoGroup();
+    history->UpdateUndoState();
+  }
+  foundation::EditStateContext().EndBatch(token, nullptr);
+  return result;
+}
+
+}  // namespace
+
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
   if (id >= POINTER_FIRST && id <= POINTER_LAST && (code == EVT_EXECUTE || code == EVT_QUERY)) {
     if (const int16_t done = ExecutePointerCommand(tool, id, code)) return done;
@@ -668,6 +794,13 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     }
     SelectionChanged(tool, *view);
     return 1;
+  }
+  // The commands on the members of a group being edited.
+  if (g_groupEditMode && code == EVT_EXECUTE && tool && document::GetActiveView() &&
+      framework::IsCurrentTool(tool) && !tool->HasInputFlag(framework::INPUT_DRAGGING)) {
+    CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
+    if (id == EDIT_UNGROUP) return UngroupLinkedPicture(tool, *view);
+    if (ChangesEditedGroups(id)) return RunInEditedGroups(tool, *view, id);
   }
   return PerformEditCommand(tool, id, code);
 }

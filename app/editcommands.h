@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
 #include "ole/replace.h"
@@ -75,6 +76,9 @@ void SetSelectionStateBits(uint16_t bits, bool on);
 // 1 while a selected symbol is linked to exactly one other symbol (a member of a group being
 // edited, a text attached to a line).
 int16_t& GroupEditMode();
+// GroupEditMode made again from the selection of the active view (0 without one), whenever
+// the selection-state context changes: the program subscribes it at start-up.
+foundation::CStateListener& GroupEditModeFollower();
 
 // The question before Group breaks the flow of text between linked containers: template 51
 // and its text, LINKDATA 52; the first button (IDYES) separates them.

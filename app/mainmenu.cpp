@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/editcommands.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/namedfile.h"
@@ -313,6 +314,9 @@ void InitForums() {
   document::DimensionLineEnds().SetObjectClone<graphics::CLineEnds>(&arrows, nullptr);
   DropUnusedTransformSteps();
   SetFirstToolStates();
+  // Before anyone who asks the edit commands hears of a new selection, the group edit mode
+  // follows it.
+  (void)foundation::SelectionStateContext().AddListenerOnce(&GroupEditModeFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
   foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),
@@ -324,6 +328,7 @@ void InitForums() {
 }
 
 void EndForums() {
+  foundation::SelectionStateContext().RemoveListener(&GroupEditModeFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
   foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),

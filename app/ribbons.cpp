@@ -12,6 +12,7 @@
 #include "document/attributesteps.h"
 #include "document/fillstatus.h"
 #include "document/selection.h"
+#include "document/snappoints.h"
 #include "document/viewrecord.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
@@ -92,6 +93,8 @@ int16_t CRibbonBody::OnInitDialog(HWND) {
     m_listening = true;
     foundation::SelectionStateContext().AddListener(this);
     foundation::EditStateContext().AddListener(this);
+    // The snap-point buttons follow the drawing's snap points.
+    document::GetSnapState().AddListener(this);
   }
   OnChange(nullptr);
   return 1;
@@ -106,6 +109,7 @@ void CRibbonBody::StopListening() {
   m_listening = false;
   foundation::SelectionStateContext().RemoveListener(this);
   foundation::EditStateContext().RemoveListener(this);
+  document::GetSnapState().RemoveListener(this);
 }
 
 // --- Selectors -------------------------------------------------------------------------

@@ -26,15 +26,18 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
+#include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "dialogs/upcalls.h"
 #include "document/bitmapsymbol.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
+#include "document/lineshape.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/snappoints.h"
+#include "document/symbollinks.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
@@ -60,7 +63,9 @@
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
+#include "text/linelengthlabel.h"
 #include "text/textsymbolstream.h"
+#include "tools/textcommands.h"
 
 namespace app {
 namespace {
@@ -930,6 +935,121 @@ TEST_F(EditCommandTest, TheSnapPointButtonsAddAndClearTheSelectionsSnapPoints) {
   snap.flags = 0;
   EXPECT_EQ(Query(EDIT_ADD_SNAP_POINTS), 0);
   snap.flags = document::CSnapState::kSnapAddAllowed;
+  snap.snapBounds = 0;
+}
+
+// Show line length (4865), which labels the selected lines, is the text commands'.
+struct TextCommandsInstalled {
+  TextCommandsInstalled() { tools::InstallTextCommands(); }
+  ~TextCommandsInstalled() {
+    tools::RemoveTextCommands();
+    text::SetLineLengthShown(false);
+  }
+};
+
+TEST_F(EditCommandTest, UngroupingALinesLabelUntiesThemInTheSameUndoStep) {
+  TextCommandsInstalled textCommands;
+  auto* line = new document::CGroupSymbol(new document::CLineShape({0, 0}, {50800, 0}));
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, line), nullptr);
+  Select(0, {0});
+  Command(4865);  // Show line length: the line gets its label
+  ASSERT_EQ(Order(0).size(), 2u);
+  const int at = Order(0)[0] == line ? 1 : 0;
+  const CSymbol* label = Order(0)[size_t(at)];
+  ASSERT_TRUE(document::IsLinkedLabel(label, true));
+  const size_t parts = static_cast<const document::CMetafileSymbol*>(label)->Children().GetCount();
+  ASSERT_GT(parts, 0u);
+  // The label alone: its one link puts the group-edit mode on.
+  DeselectAllSymbols(view->selection);
+  Select(0, {at});
+  Settle();
+  ASSERT_EQ(GroupEditMode(), 1);
+  const int16_t steps = History().Steps();
+  Command(EDIT_UNGROUP);
+  EXPECT_EQ(History().Steps(), steps + 1);
+  EXPECT_EQ(MenuText(EDIT_UNDO).rfind("&Undo Ungroup", 0), 0u) << MenuText(EDIT_UNDO);
+  ASSERT_EQ(Order(0).size(), 1u + parts);
+  EXPECT_EQ(line->GetChildCount(), 0);
+  // The parts are free symbols now, each selectable.
+  for (const CSymbol* part : Order(0)) {
+    if (part == line) continue;
+    EXPECT_FALSE(part->Props().IsLocked());
+    EXPECT_EQ(part->GetChildCount(), 0);
+  }
+  // One Undo brings the label back on its line, tied again; Redo unties it again.
+  Command(EDIT_UNDO);
+  ASSERT_EQ(Order(0).size(), 2u);
+  EXPECT_EQ(Order(0)[size_t(at)], label);
+  EXPECT_EQ(document::LinkPartner(line), label);
+  EXPECT_EQ(document::LinkPartner(label), line);
+  Command(EDIT_REDO);
+  EXPECT_EQ(Order(0).size(), 1u + parts);
+  EXPECT_EQ(line->GetChildCount(), 0);
+}
+
+TEST_F(EditCommandTest, StackingALabelOfALineIsOneUndoStepInGroupEditMode) {
+  TextCommandsInstalled textCommands;
+  auto* line = new document::CGroupSymbol(new document::CLineShape({0, 0}, {50800, 0}));
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, line), nullptr);
+  Select(0, {0});
+  Command(4865);
+  ASSERT_EQ(Order(0).size(), 2u);
+  const int at = Order(0)[0] == line ? 1 : 0;
+  const CSymbol* label = Order(0)[size_t(at)];
+  DeselectAllSymbols(view->selection);
+  Select(0, {at});
+  Settle();
+  ASSERT_EQ(GroupEditMode(), 1);
+  const int16_t steps = History().Steps();
+  const uint16_t move = at == 1 ? EDIT_MOVE_TO_BOTTOM : EDIT_MOVE_TO_TOP;
+  Command(move);
+  EXPECT_EQ(Order(0)[size_t(1 - at)], label);
+  EXPECT_EQ(History().Steps(), steps + 1);
+  EXPECT_EQ(document::LinkPartner(line), label);
+  // Select All in the mode changes nothing but the selection.
+  Command(EDIT_SELECT_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  EXPECT_EQ(History().Steps(), steps + 1);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0)[size_t(at)], label);
+}
+
+TEST_F(EditCommandTest, TheEditRibbonsSnapButtonsAndCtrlShiftNAddAndRemoveSnapPoints) {
+  document::CSnapState& snap = document::GetSnapState();
+  snap.snapBounds = 1;
+  AddRect(0, 0);
+  Command(RIBBON_EDIT);
+  CRibbonBody* ribbon = ProgramRibbon(RIBBON_EDIT)->Body();
+  ASSERT_TRUE(ribbon->IsShown());
+  HWND add = GetDlgItem(ribbon->m_hWnd, EDIT_ADD_SNAP_POINTS);
+  HWND remove = GetDlgItem(ribbon->m_hWnd, EDIT_REMOVE_SNAP_POINTS);
+  ASSERT_TRUE(add && remove);
+  auto click = [&](HWND button) {
+    RECT r;
+    GetClientRect(button, &r);
+    testkit::ClickClient(button, r.right / 2, r.bottom / 2);
+    PumpThroughTheApplicationForTests();
+    Settle();
+  };
+  // Nothing selected and nothing shown: both greyed.
+  EXPECT_FALSE(IsWindowEnabled(add));
+  EXPECT_FALSE(IsWindowEnabled(remove));
+  Select(0, {0});
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(add));
+  click(add);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  EXPECT_TRUE(IsWindowEnabled(remove));
+  click(remove);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_FALSE(IsWindowEnabled(remove));
+  // The key takes them away too; the drawing's undo history never hears of them.
+  click(add);
+  ASSERT_TRUE(HasSnapPoints(*view));
+  SetFocus(view->m_hWnd);
+  Keys({VK_CONTROL, VK_SHIFT}, 'N');
+  EXPECT_FALSE(HasSnapPoints(*view));
+  EXPECT_EQ(Query(EDIT_UNDO), 0);
   snap.snapBounds = 0;
 }
 
