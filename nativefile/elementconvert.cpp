@@ -450,10 +450,10 @@ SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
   return result;
 }
 
-
 // Rasters (22 and 26): the image of the item's packed DIB. Held as a frame image of the frame
 // store when the item allows packing (flags bit 7) and ImportBMPAsVBM ([ornivex] in onx.ini)
-// is 0, else (or when no frame can be made) as a raster of its own. Null without an image.
+// is 0, else (or when no frame can be made) as a raster of its own, on the element's back
+// colour. Null without an image.
 imaging::CImageData* BuildItemImage(const Item& item) {
   const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
   if (!packed) return nullptr;
@@ -470,6 +470,10 @@ imaging::CImageData* BuildItemImage(const Item& item) {
     auto raster = foundation::TryNew<imaging::RasterRecord>();
     const auto* source = static_cast<const imaging::DibImage*>(dibRef.image.get());
     if (!raster || !imaging::RasterRecordFromDibImage(*source, *raster)) return nullptr;
+    // Its background is the element's back colour; a two-colour raster's is its own colour 0.
+    raster->background = raster->IsOneBit() && !raster->bitmap->colors.empty()
+                             ? raster->bitmap->colors[0]
+                             : COLORREF(item.Long(EREC_BACK_COLOR));
     image = graphics::MakeImageRef(std::move(raster));
   }
   return foundation::TryNewShared<imaging::CImageData>(std::move(image));
