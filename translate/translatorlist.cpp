@@ -211,13 +211,18 @@ void FillFormatRecord(uint8_t* record, const CModuleTranslator& entry, uint16_t 
                kFormatExtensionBytes - 1);
 }
 
+// The options buffer of a format whose module answers that it keeps no options data.
+constexpr int16_t kDefaultOptionsBytes = 16;
+
 int16_t CModuleTranslator::ShowOptions(int16_t, HWND) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
   CTranslatorModuleBinding module;
   if (!foundation::RebindLibrary(modulePath.c_str(), &module)) return 0;
-  const int16_t size = translate::ModuleOptions(record, KMXOPT_SIZE, nullptr, &module);
-  if (size <= 0 || size > 0x4000) return 0;
+  int16_t size = translate::ModuleOptions(record, KMXOPT_SIZE, nullptr, &module);
+  // A format that keeps no options data still gets a buffer of the usual 16 bytes.
+  if (size == 0) size = kDefaultOptionsBytes;
+  if (size < 0 || size > 0x4000) return 0;
   std::vector<uint8_t> buffer(size_t(size), 0);
   return translate::ModuleOptions(record, KMXOPT_DIALOG, buffer.data(), &module);
 }

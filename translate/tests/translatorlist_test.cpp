@@ -138,6 +138,11 @@ TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   EXPECT_EQ(record[TFR_FLAGS],
             TFRFLAG_EXTENDED | TFRFLAG_GRADIENTS | TFRFLAG_WIDE_LINES | TFRFLAG_COMPOUNDS);
   EXPECT_EQ(record[TFR_NUMBER], 1);
+  // A format that keeps no options data (the module's SVG answers 0 for its size) gets 16
+  // bytes for its dialog, which writes them and accepts.
+  const int16_t svg = FindTranslator("Scalable Vector Graphics (onx)", 1, 0, m_settings);
+  ASSERT_NE(svg, -1);
+  EXPECT_EQ(ShowTranslatorOptions(svg, 0, 0, m_settings), 1);
 }
 
 TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
