@@ -224,7 +224,15 @@ int16_t CModuleTranslator::ShowOptions(int16_t, HWND) {
   if (size == 0) size = kDefaultOptionsBytes;
   if (size < 0 || size > 0x4000) return 0;
   std::vector<uint8_t> buffer(size_t(size), 0);
-  return translate::ModuleOptions(record, KMXOPT_DIALOG, buffer.data(), &module);
+  const int16_t accepted = translate::ModuleOptions(record, KMXOPT_DIALOG, buffer.data(), &module);
+  // The options may change what the format does: its flags are read back from the module.
+  uint8_t back[kFormatRecordBytes];
+  FillFormatRecord(back, *this);
+  if (accepted && GetModuleFormat(int16_t(formatNumber - 1), back, &module)) {
+    const uint32_t fromModule = EntryFlagsOfModuleFlags(0xFF);
+    flags = (flags & ~fromModule) | EntryFlagsOfModuleFlags(back[TFR_FLAGS]);
+  }
+  return accepted;
 }
 
 int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& page, int16_t,
