@@ -429,8 +429,10 @@ bool ReadRunBox(const Item& item, RunBox& out) {
   const HGLOBAL table = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_RUN_TABLE))));
   const auto* t = table ? static_cast<const uint8_t*>(GlobalLock(table)) : nullptr;
   if (!t) return false;
-  const size_t count = document::RunTableEntryCount(t, GlobalSize(table));
-  out.down = t[document::RUNTABLE_FLAGS] & TEXTALIGN_VERTICAL;
+  const size_t size = GlobalSize(table);
+  const size_t count = document::RunTableEntryCount(t, size);
+  if (size >= document::RUNTABLE_HEADER)
+    out.down = t[document::RUNTABLE_FLAGS] & TEXTALIGN_VERTICAL;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* entry = t + document::RUNTABLE_HEADER + document::RUNTABLE_ENTRY * i;
     const BoundsL b = {int16_t(foundation::Le16(entry + document::RUNENTRY_BOX)),
