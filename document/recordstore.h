@@ -41,14 +41,20 @@ enum : uint16_t {
 
 // The run table of a text of several runs (kinds 25 and 29), a global block at
 // REC_SPECIFIC: an 18-byte header whose word at 12 counts the 39-byte entries
-// that follow; each entry holds at 23 the handle of a block of its data and at
-// 25 the data's length. When the first entry's data begin with the byte 13 they
-// hold at 3 a count c and at 5 the handle of a block of c 6-byte entries, each
-// the address of an element the runs refer to and a count of references.
+// that follow, and whose byte at 10 holds the vertical alignment of the runs'
+// box (bits 2-3, as a text's alignment byte); each entry holds at 0 its box
+// (left, top, right, bottom, relative to the element's position), at 8 its
+// horizontal alignment (bits 0-1), at 23 the handle of a block of its data and
+// at 25 the data's length. When the first entry's data begin with the byte 13
+// they hold at 3 a count c and at 5 the handle of a block of c 6-byte entries,
+// each the address of an element the runs refer to and a count of references.
 enum : uint16_t {
+  RUNTABLE_FLAGS = 10,
   RUNTABLE_COUNT = 12,
   RUNTABLE_HEADER = 18,
   RUNTABLE_ENTRY = 39,
+  RUNENTRY_BOX = 0,
+  RUNENTRY_ALIGN = 8,
   RUNENTRY_DATA = 23,
   RUNENTRY_LENGTH = 25,
   RUNDATA_ELEMENT_COUNT = 3,

@@ -253,7 +253,8 @@ bool ReadRasterRecordBody(ByteReader& in, bool olderForm, RasterRecord& raster) 
   const int32_t bytesPerRow = in.ReadI32();
   const COLORREF background = olderForm ? COLORREF(0x00FFFFFF) : in.ReadU32();
   // The record is made for its width: rows of another size are refused before it is.
-  if (!in.Ok() || height <= 0 || RasterBytesPerRowFor(width, bitsPerPixel) != bytesPerRow ||
+  if (!in.Ok() || height <= 0 ||
+      RasterBytesPerRowFor(width, uint8_t(planes & 0x7F), bitsPerPixel) != bytesPerRow ||
       uint64_t(height) * uint64_t(bytesPerRow) != total || in.Remaining() < total) {
     in.Fail();
     return false;

@@ -166,7 +166,7 @@ const TraceState& CurrentTraceState() {
 
 bool BeginTrace(const RasterBitmap* bitmap, int32_t maskWidth, int32_t maskHeight) {
   if (g_state.active || !bitmap || bitmap->width <= 0 || bitmap->height <= 0) return false;
-  const int32_t stride = RasterBytesPerRowFor(bitmap->width, bitmap->bitsPerPixel);
+  const int32_t stride = RasterBytesPerRowFor(bitmap->width, bitmap->planes, bitmap->bitsPerPixel);
   if (stride < 0 || bitmap->bytesPerRow < stride ||
       bitmap->rows.size() < size_t(bitmap->bytesPerRow) * size_t(bitmap->height) || maskWidth < 0 ||
       maskHeight < 0 || maskWidth > bitmap->width || maskHeight > bitmap->height) {

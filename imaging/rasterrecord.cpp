@@ -10,6 +10,7 @@
 #include "imaging/pixelroutines.h"
 #include "imaging/rowconvert.h"
 #include "imaging/softblit.h"
+#include "imaging/vbm.h"
 
 namespace imaging {
 
@@ -23,9 +24,49 @@ uint16_t ColorCount(uint8_t bpp) {
   return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0;
 }
 
+uint16_t LayoutOf(uint8_t planes, uint8_t bitsPerPixel) {
+  return uint16_t(planes * 256 + bitsPerPixel);
+}
+
+// One plane of a depth a DIB shares: its pixels are read and written here directly.
+bool IsDibLayout(const RasterBitmap& b) {
+  return b.planes == 1 && (b.bitsPerPixel == 1 || b.bitsPerPixel == 4 || b.bitsPerPixel == 8 ||
+                           b.bitsPerPixel == 24);
+}
+
+// The way to the pixels of one bitmap, chosen once: directly for the layouts a DIB shares, else
+// through the device pixel routines of the layout with the bitmap's colour table.
+struct PixelLayout {
+  explicit PixelLayout(const RasterBitmap& b) {
+    if (IsDibLayout(b)) return;
+    device = foundation::TryNew<DevicePixelAccess>();
+    if (!device || !BuildDevicePixelAccess(*device, LayoutOf(b.planes, b.bitsPerPixel))) {
+      device.reset();
+      return;
+    }
+    device->planes = b.planes;
+    device->bitsPerPixel = b.bitsPerPixel;
+    device->planeStride = uint16_t(b.bytesPerRow / std::max<uint8_t>(b.planes, 1));
+    device->colorCount =
+        b.colors.empty() ? int16_t(-1) : int16_t(std::min<size_t>(b.colors.size(), 256));
+    std::copy_n(b.colors.begin(), std::min<size_t>(b.colors.size(), 256), device->colors);
+  }
+  std::unique_ptr<DevicePixelAccess> device;
+};
+
+uint8_t NearestIndex(const std::vector<COLORREF>& table, COLORREF c) {
+  return uint8_t(
+      FindNearestColorEntry(c, table.data(), uint16_t(std::min<size_t>(table.size(), 256))));
+}
+
 // The colour of pixel (x, y) as a COLORREF.
-COLORREF PixelOf(const RasterBitmap& b, int32_t x, int32_t y) {
+COLORREF PixelOf(const RasterBitmap& b, const PixelLayout& layout, int32_t x, int32_t y) {
   const uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
+  if (!IsDibLayout(b)) {
+    return layout.device
+               ? DeviceValueToColor(*layout.device, GetDevicePixel(*layout.device, row, x))
+               : 0;
+  }
   switch (b.bitsPerPixel) {
     case 24:
       return RGB(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
@@ -42,27 +83,20 @@ COLORREF PixelOf(const RasterBitmap& b, int32_t x, int32_t y) {
   }
 }
 
-// The bits of a one-bit row that hold pixels complemented, the padding left clear.
-void InvertMonoRow(uint8_t* row, int32_t width, size_t bytes) {
-  const size_t full = size_t(width) / 8;
-  for (size_t i = 0; i < bytes; ++i) {
-    if (i < full) {
-      row[i] = uint8_t(~row[i]);
-    } else if (i == full && (width & 7)) {
-      const uint8_t mask = uint8_t(0xFF << (8 - (width & 7)));
-      row[i] = uint8_t(~row[i] & mask);
-    } else {
-      row[i] = 0;
-    }
-  }
+COLORREF PixelOf(const RasterBitmap& b, int32_t x, int32_t y) {
+  return PixelOf(b, PixelLayout(b), x, y);
 }
 
-uint8_t NearestIndex(const std::vector<COLORREF>& table, COLORREF c) {
-  return uint8_t(FindNearestColorEntry(c, table.data(), uint16_t(std::min<size_t>(table.size(), 256))));
-}
-
-void PutPixel(RasterBitmap& b, int32_t x, int32_t y, COLORREF c) {
+// Indexed pixels take the nearest entry of the table.
+void PutPixel(RasterBitmap& b, const PixelLayout& layout, int32_t x, int32_t y, COLORREF c) {
   uint8_t* row = b.rows.data() + size_t(y) * size_t(b.bytesPerRow);
+  if (!IsDibLayout(b)) {
+    if (!layout.device) return;
+    const uint32_t value =
+        b.colors.empty() ? ColorToDeviceValue(*layout.device, c) : NearestIndex(b.colors, c);
+    SetDevicePixel(*layout.device, row, x, value);
+    return;
+  }
   switch (b.bitsPerPixel) {
     case 24:
       row[3 * x] = GetRValue(c);
@@ -87,14 +121,50 @@ void PutPixel(RasterBitmap& b, int32_t x, int32_t y, COLORREF c) {
   }
 }
 
+// The bits of a one-bit row that hold pixels complemented, the padding left clear.
+void InvertMonoRow(uint8_t* row, int32_t width, size_t bytes) {
+  const size_t full = size_t(width) / 8;
+  for (size_t i = 0; i < bytes; ++i) {
+    if (i < full) {
+      row[i] = uint8_t(~row[i]);
+    } else if (i == full && (width & 7)) {
+      const uint8_t mask = uint8_t(0xFF << (8 - (width & 7)));
+      row[i] = uint8_t(~row[i] & mask);
+    } else {
+      row[i] = 0;
+    }
+  }
+}
+
+// The depth of the DIB image a record of the layout becomes.
+uint8_t DibDepthOf(uint8_t planes, uint8_t bitsPerPixel) {
+  switch (LayoutOf(planes, bitsPerPixel)) {
+    case LAYOUT_1:
+      return 1;
+    case LAYOUT_3PLANES:
+    case LAYOUT_4PLANES:
+    case LAYOUT_4:
+      return 4;
+    case LAYOUT_8:
+    case LAYOUT_8PLANES:
+      return 8;
+    default:
+      return 24;
+  }
+}
+
 }  // namespace
 
-int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel) {
+int32_t RasterBytesPerRowFor(int32_t width, uint8_t planes, uint8_t bitsPerPixel) {
   if (width <= 0 || width > 32767 ||
-      (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)) {
+      GetVbmFormatColors(LayoutOf(planes, bitsPerPixel), nullptr) == 0)
     return -1;
-  }
-  return int32_t(2 * ((int64_t(bitsPerPixel) * width + 15) / 16));
+  return int32_t(2 * ((int64_t(bitsPerPixel) * width + 15) / 16) * planes);
+}
+
+int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel) {
+  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24) return -1;
+  return RasterBytesPerRowFor(width, 1, bitsPerPixel);
 }
 
 bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
@@ -104,16 +174,20 @@ bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bit
   raster.height = height;
   raster.planes = uint8_t(planes & 0x7F);
   raster.bitsPerPixel = bitsPerPixel;
-  const int64_t stride = RasterBytesPerRowFor(width, bitsPerPixel);
-  if (stride < 0 || height <= 0 || height > 32767 || (planes & 0x7F) != 1) return false;
+  const int64_t stride = RasterBytesPerRowFor(width, raster.planes, bitsPerPixel);
+  if (stride < 0 || height <= 0 || height > 32767) return false;
+  uint32_t defaults[256];
+  const int16_t colors = GetVbmFormatColors(LayoutOf(raster.planes, bitsPerPixel), defaults);
   std::unique_ptr<RasterBitmap> b = foundation::TryNew<RasterBitmap>();
   if (!b || stride * height > (int64_t(1) << 28) ||
       !foundation::TryResize(b->rows, size_t(stride * height)) ||
-      !foundation::TryResize(b->colors, ColorCount(bitsPerPixel))) {
+      !foundation::TryResize(b->colors, size_t(std::max<int16_t>(colors, 0)))) {
     return false;
   }
+  std::copy(defaults, defaults + b->colors.size(), b->colors.begin());
   b->width = width;
   b->height = height;
+  b->planes = raster.planes;
   b->bitsPerPixel = bitsPerPixel;
   b->bytesPerRow = int32_t(stride);
   raster.bytesPerRow = int32_t(stride);
@@ -201,6 +275,20 @@ bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster) {
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster) {
   if (!raster.bitmap) return nullptr;
   const RasterBitmap& b = *raster.bitmap;
+  const uint8_t depth = DibDepthOf(b.planes, b.bitsPerPixel);
+  if (b.planes != 1 || depth != b.bitsPerPixel) {
+    // First into one plane of the DIB's depth, pixel by pixel through their colours, the
+    // table going over when the target has room for it.
+    RasterRecord flat;
+    if (!InitRasterRecord(b.width, b.height, 1, depth, flat)) return nullptr;
+    RasterBitmap& to = *flat.bitmap;
+    if (!b.colors.empty() && b.colors.size() <= to.colors.size())
+      std::copy(b.colors.begin(), b.colors.end(), to.colors.begin());
+    const PixelLayout from(b), into(to);
+    for (int32_t y = 0; y < b.height; ++y)
+      for (int32_t x = 0; x < b.width; ++x) PutPixel(to, into, x, y, PixelOf(b, from, x, y));
+    return RasterRecordToDibImage(flat);
+  }
   std::unique_ptr<DibImage> dib = foundation::TryNew<DibImage>();
   if (!dib) return nullptr;
   std::vector<ColorSpec> table(ColorCount(b.bitsPerPixel));
@@ -254,6 +342,7 @@ bool CopyRasterRecord(RasterRecord& source, bool move, RasterRecord& target) {
   }
   b->width = from.width;
   b->height = from.height;
+  b->planes = from.planes;
   b->bitsPerPixel = from.bitsPerPixel;
   b->bytesPerRow = from.bytesPerRow;
   target.bitmap = std::move(b);
@@ -292,25 +381,27 @@ ColorSpec GetRasterPixel(PointL p, const RasterRecord& raster) {
 void SetRasterPixel(PointL p, const ColorSpec& color, RasterRecord& raster) {
   RasterBitmap* b = raster.bitmap.get();
   if (!b || p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return;
-  PutPixel(*b, p.x, p.y, graphics::ColorToCOLORREF(color));
+  PutPixel(*b, PixelLayout(*b), p.x, p.y, graphics::ColorToCOLORREF(color));
 }
 
 void FillRasterRect(const BoundsL& rect, const ColorSpec& color, RasterRecord& raster) {
   RasterBitmap* b = raster.bitmap.get();
   if (!b) return;
   const COLORREF c = graphics::ColorToCOLORREF(color);
+  const PixelLayout layout(*b);
   for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, b->height - 1); ++y)
     for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, b->width - 1); ++x)
-      PutPixel(*b, x, y, c);
+      PutPixel(*b, layout, x, y, c);
 }
 
 void InvertRasterRect(const BoundsL& rect, RasterRecord& raster) {
   RasterBitmap* b = raster.bitmap.get();
   if (!b) return;
+  const PixelLayout layout(*b);
   for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, b->height - 1); ++y) {
     for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, b->width - 1); ++x) {
-      const COLORREF c = PixelOf(*b, x, y);
-      PutPixel(*b, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+      const COLORREF c = PixelOf(*b, layout, x, y);
+      PutPixel(*b, layout, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
     }
   }
 }

@@ -15,14 +15,17 @@
 
 namespace imaging {
 
-// The device bitmap behind a record: one plane of 1, 4, 8 or 24 bits per pixel.
+// The device bitmap behind a record, in one of the layouts of a VBM: mostly one plane of 1, 4,
+// 8 or 24 bits per pixel, but also 2, 16 or 32 bits, 2, 3, 4 or 8 planes of 1 bit and 3
+// planes of 8 bits. A row holds its planes one after another, each bytesPerRow / planes bytes.
 struct RasterBitmap {
   int32_t width = 0;
   int32_t height = 0;
+  uint8_t planes = 1;
   uint8_t bitsPerPixel = 0;
-  int32_t bytesPerRow = 0;
+  int32_t bytesPerRow = 0;  // all planes
   std::vector<uint8_t> rows;
-  std::vector<COLORREF> colors;  // 2, 16 or 256 entries, none for 24 bits
+  std::vector<COLORREF> colors;  // the layout's 2 to 256 entries, none for colour components
 };
 
 enum : uint8_t { RASTERFLAG_TRANSPARENT = 0x80 };
@@ -59,12 +62,15 @@ class RasterRecord : public graphics::CImageObject {
   std::unique_ptr<RasterBitmap> bitmap;
 };
 
-// A bitmap of the size and depth (1, 4, 8 or 24 bits, one plane); false (empty) when it
-// cannot be made.
+// A bitmap of the size and layout (planes without the flag bit), zeroed, with the layout's
+// default colour table when it has one other than two colours; false (empty) when it cannot
+// be made.
 bool InitRasterRecord(int32_t width, int32_t height, uint8_t planes, uint8_t bitsPerPixel,
                       RasterRecord& raster);
-// The bytes of one row (padded to 16 bits) of a record of the width and depth that
-// InitRasterRecord would make; -1 for a width or depth it refuses.
+// The bytes of one row (each plane padded to 16 bits) of a record of the width and layout
+// that InitRasterRecord would make; -1 for a width or layout it refuses.
+int32_t RasterBytesPerRowFor(int32_t width, uint8_t planes, uint8_t bitsPerPixel);
+// The same for one plane of 1, 4, 8 or 24 bits, the depths a DIB image shares; -1 otherwise.
 int32_t RasterBytesPerRowFor(int32_t width, uint8_t bitsPerPixel);
 bool RasterRecordFromDibImage(const DibImage& dib, RasterRecord& raster);
 // The size, depth, row and colour fields copied; with move the target takes the bitmap and
@@ -89,7 +95,10 @@ void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);
 // table, colour and CMYK frames 24 bits (CMYK rows converted). False, the record empty,
 // without a frame, for a frame that lost rows or when the bitmap cannot be made.
 bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster);
-// Null for a record without a bitmap or when memory runs out.
+// A DIB image of 1, 4, 8 or 24 bits: one plane of 1, 4 or 8 bits keeps its values and table,
+// 3 or 4 planes of 1 bit become 4 bits and 8 planes of 1 bit 8 bits with the record's table,
+// and every other layout 24 bits of its pixels' colours. Null for a record without a bitmap or
+// when memory runs out.
 std::unique_ptr<DibImage> RasterRecordToDibImage(const RasterRecord& raster);
 
 // A VBM of the record's pixels (a one-bit record with its foreground as value 0); 0 when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -125,6 +126,16 @@ int32_t ReadDisplayKey(const char* key) {
 }
 
 }  // namespace
+
+int16_t GetVbmFormatColors(uint16_t format, uint32_t* colors) {
+  const FormatRow* row = FindFormat(format);
+  if (!row) return 0;
+  DevicePixelAccess a;
+  a.colorCount = row->colors;
+  WriteDefaultColors(a);
+  if (colors) std::copy(std::begin(a.colors), std::end(a.colors), colors);
+  return row->colors;
+}
 
 DeviceBitmap CreateVbm(const VbmBitmapHeader& d) {
   if (!g_probe.done) ProbeDisplayColorLayout();

@@ -73,6 +73,11 @@ enum VbmInfoItem : int16_t {
   VBMINFO_ROW_BYTES,
 };
 
+// The colour count of a format (planes x 256 + bits per pixel) with its default colour table
+// in colors (256 entries): 2 to 256, -1 for the formats of colour components, 0 for a format
+// a VBM refuses.
+int16_t GetVbmFormatColors(uint16_t format, uint32_t* colors);
+
 // A VBM of the description's size and format, its default colour table and zeroed strips; 0
 // for a zero size, planes or bits, a format without pixel routines, a row longer than
 // kVbmMaxRowBytes or when memory runs out (nothing is left allocated). The first call of a

@@ -418,9 +418,45 @@ class CRunTableReader {
   const std::vector<RecordAddress>& Pictures() const { return m_pictures; }
 };
 
+// The box of the runs (each table entry's, relative to the element's position, in item
+// units: the smallest holding them all) and its alignment: across when every entry's agrees,
+// down by the table's flag byte. False without a table.
+struct RunBox {
+  BoundsL box = {0, 0, 0, 0};
+  uint8_t across = 0, down = 0;
+};
+bool ReadRunBox(const Item& item, RunBox& out) {
+  const HGLOBAL table = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_RUN_TABLE))));
+  const auto* t = table ? static_cast<const uint8_t*>(GlobalLock(table)) : nullptr;
+  if (!t) return false;
+  const size_t size = GlobalSize(table);
+  const size_t count = document::RunTableEntryCount(t, size);
+  if (size >= document::RUNTABLE_HEADER)
+    out.down = t[document::RUNTABLE_FLAGS] & TEXTALIGN_VERTICAL;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = t + document::RUNTABLE_HEADER + document::RUNTABLE_ENTRY * i;
+    const BoundsL b = {int16_t(foundation::Le16(entry + document::RUNENTRY_BOX)),
+                       int16_t(foundation::Le16(entry + document::RUNENTRY_BOX + 2)),
+                       int16_t(foundation::Le16(entry + document::RUNENTRY_BOX + 4)),
+                       int16_t(foundation::Le16(entry + document::RUNENTRY_BOX + 6))};
+    const uint8_t across = entry[document::RUNENTRY_ALIGN] & 3;
+    if (i == 0) {
+      out.box = b;
+      out.across = across;
+    } else {
+      out.box = {std::min(out.box.left, b.left), std::min(out.box.top, b.top),
+                 std::max(out.box.right, b.right), std::max(out.box.bottom, b.bottom)};
+      if (across != out.across) out.across = 0;
+    }
+  }
+  GlobalUnlock(table);
+  return true;
+}
+
 // Kinds 25 and 29: one text symbol of the runs; kind 29 with points lays them along the
-// Bezier path through the points (absolute, like the other paths), else the text stands at
-// the element's position. The elements the runs show as pictures go to pictures.
+// Bezier path through the points (absolute, like the other paths), else the text stands in
+// the runs' box at the element's position, placed in it by the box's alignment. The elements
+// the runs show as pictures go to pictures.
 SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
                                           std::vector<RecordAddress>& pictures) {
   SharedRef<document::CSymbol> result;
@@ -446,14 +482,36 @@ SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
     return TextSymbolOf(body);
   }
   result = TextSymbolOf(body);
-  if (document::CSymbol* own = result.Mutable()) own->OffsetL(item.Position());
+  document::CSymbol* own = result.Mutable();
+  if (!own) return result;
+  RunBox room;
+  PointL at = item.Position();
+  if (ReadRunBox(item, room)) {
+    if (room.across != 0 || room.down != 0) {
+      // The text's bounds to the box's corner, then across and down by the room it leaves.
+      const BoundsL bounds = own->GetBounds();
+      const int64_t roomX =
+          int64_t(item.S(room.box.right - room.box.left)) - (int64_t(bounds.right) - bounds.left);
+      const int64_t roomY =
+          int64_t(item.S(room.box.bottom - room.box.top)) - (int64_t(bounds.bottom) - bounds.top);
+      const int64_t dx = room.across == 1 ? roomX / 2 : room.across == 2 ? roomX : 0;
+      const int64_t dy = room.down == TEXTALIGN_MIDDLE   ? roomY / 2
+                         : room.down == TEXTALIGN_BOTTOM ? roomY
+                                                         : 0;
+      own->OffsetL(
+          {geometry::ClampToLong(dx - bounds.left), geometry::ClampToLong(dy - bounds.top)});
+    }
+    at = {geometry::ClampToLong(int64_t(at.x) + item.S(room.box.left)),
+          geometry::ClampToLong(int64_t(at.y) + item.S(room.box.top))};
+  }
+  own->OffsetL(at);
   return result;
 }
 
-
 // Rasters (22 and 26): the image of the item's packed DIB. Held as a frame image of the frame
 // store when the item allows packing (flags bit 7) and ImportBMPAsVBM ([ornivex] in onx.ini)
-// is 0, else (or when no frame can be made) as a raster of its own. Null without an image.
+// is 0, else (or when no frame can be made) as a raster of its own, on the element's back
+// colour. Null without an image.
 imaging::CImageData* BuildItemImage(const Item& item) {
   const HGLOBAL packed = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_IMAGE))));
   if (!packed) return nullptr;
@@ -470,6 +528,10 @@ imaging::CImageData* BuildItemImage(const Item& item) {
     auto raster = foundation::TryNew<imaging::RasterRecord>();
     const auto* source = static_cast<const imaging::DibImage*>(dibRef.image.get());
     if (!raster || !imaging::RasterRecordFromDibImage(*source, *raster)) return nullptr;
+    // Its background is the element's back colour; a two-colour raster's is its own colour 0.
+    raster->background = raster->IsOneBit() && !raster->bitmap->colors.empty()
+                             ? raster->bitmap->colors[0]
+                             : COLORREF(item.Long(EREC_BACK_COLOR));
     image = graphics::MakeImageRef(std::move(raster));
   }
   return foundation::TryNewShared<imaging::CImageData>(std::move(image));

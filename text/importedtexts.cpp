@@ -101,12 +101,15 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
     block = foundation::TryNewShared<CTextBlock>(runs[0].text.c_str(), &font, paint.get(), outline,
                                                  nullptr, record.get(), nullptr, nullptr);
     if (block && runs.size() > 1) {
-      // Each run in its own colour; a run that starts a line starts a paragraph.
+      // Each run in its own colour and font; a run that starts a line starts a paragraph.
       ClearTextBuffers(*block);
       for (size_t i = 0; i < runs.size(); ++i) {
         const std::string chars = (i > 0 && runs[i].newLine ? "\r" : "") + runs[i].text;
         const auto color = graphics::NewSolidFill(runs[i].color);
-        if (!color || InsertTextChars(chars.c_str(), color.get(), nullptr, *block) < 0) break;
+        graphics::FontRecord runFont = runs[i].font;
+        if (runFont.height < 0) runFont.height = -runFont.height;
+        if (!color || InsertTextChars(chars.c_str(), color.get(), nullptr, *block, &runFont) < 0)
+          break;
       }
       TerminateTextCodes(*block);
       RecomposeTextBlock(*block);

@@ -952,7 +952,8 @@ CTextBlock* CopyTextBlock(const CTextBlock& source) {
 }
 
 int16_t InsertTextChars(const char* text, const graphics::CInteriorFill* attribute,
-                        const graphics::CInteriorFill* background, CTextBlock& block) {
+                        const graphics::CInteriorFill* background, CTextBlock& block,
+                        const graphics::FontRecord* font) {
   TextRecord& r = block.m_record;
   if (r.plain) return 0;
   if (!text) text = "";
@@ -969,7 +970,9 @@ int16_t InsertTextChars(const char* text, const graphics::CInteriorFill* attribu
   // Room for this run and the end entry that terminating adds.
   if (uint32_t(block.m_runCount) + 2 > 0xFFFF) return textengine::ENGINE_NO_MEMORY;
 
-  CTextRun* run = NewListedRun(r, RecordRunDescription(r, attribute, background));
+  textengine::TextRunDescription description = RecordRunDescription(r, attribute, background);
+  if (font) description.font = font;
+  CTextRun* run = NewListedRun(r, description);
   if (!run) return textengine::ENGINE_NO_MEMORY;
   // The staging text keeps a byte for the terminator the engine's description has.
   if (first) {

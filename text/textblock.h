@@ -147,7 +147,8 @@ class CTextBlock : public document::CTextBlock {
 
  private:
   friend int16_t InsertTextChars(const char* text, const graphics::CInteriorFill* attribute,
-                                 const graphics::CInteriorFill* background, CTextBlock& block);
+                                 const graphics::CInteriorFill* background, CTextBlock& block,
+                                 const graphics::FontRecord* font);
   friend int16_t TerminateTextCodes(CTextBlock& block);
   friend int16_t ClearTextBuffers(CTextBlock& block);
   void FreeStaging();
@@ -182,11 +183,12 @@ class CTextBlock : public document::CTextBlock {
 CTextBlock* CopyTextBlock(const CTextBlock& source);
 
 // Appends the characters to the staging text as one run in the attribute (the record's
-// background when none is given): a CR, or an LF after an LF, becomes a paragraph end (18),
-// every other character is mapped as typed input is. 0; -3 when the insertion is refused (the
-// area as it was); nothing for plain text.
+// background when none is given) and the font (the record's when none is given): a CR, or an
+// LF after an LF, becomes a paragraph end (18), every other character is mapped as typed
+// input is. 0; -3 when the insertion is refused (the area as it was); nothing for plain text.
 int16_t InsertTextChars(const char* text, const graphics::CInteriorFill* attribute,
-                        const graphics::CInteriorFill* background, CTextBlock& block);
+                        const graphics::CInteriorFill* background, CTextBlock& block,
+                        const graphics::FontRecord* font = nullptr);
 // Hands the staged characters and runs to the engine as the text of the block's frame, and
 // clears the staging area; a text that is only a paragraph end becomes a space. The engine's
 // result.

@@ -211,15 +211,28 @@ void FillFormatRecord(uint8_t* record, const CModuleTranslator& entry, uint16_t 
                kFormatExtensionBytes - 1);
 }
 
+// The options buffer of a format whose module answers that it keeps no options data.
+constexpr int16_t kDefaultOptionsBytes = 16;
+
 int16_t CModuleTranslator::ShowOptions(int16_t, HWND) {
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
   CTranslatorModuleBinding module;
   if (!foundation::RebindLibrary(modulePath.c_str(), &module)) return 0;
-  const int16_t size = translate::ModuleOptions(record, KMXOPT_SIZE, nullptr, &module);
-  if (size <= 0 || size > 0x4000) return 0;
+  int16_t size = translate::ModuleOptions(record, KMXOPT_SIZE, nullptr, &module);
+  // A format that keeps no options data still gets a buffer of the usual 16 bytes.
+  if (size == 0) size = kDefaultOptionsBytes;
+  if (size < 0 || size > 0x4000) return 0;
   std::vector<uint8_t> buffer(size_t(size), 0);
-  return translate::ModuleOptions(record, KMXOPT_DIALOG, buffer.data(), &module);
+  const int16_t accepted = translate::ModuleOptions(record, KMXOPT_DIALOG, buffer.data(), &module);
+  // The options may change what the format does: its flags are read back from the module.
+  uint8_t back[kFormatRecordBytes];
+  FillFormatRecord(back, *this);
+  if (accepted && GetModuleFormat(int16_t(formatNumber - 1), back, &module)) {
+    const uint32_t fromModule = EntryFlagsOfModuleFlags(0xFF);
+    flags = (flags & ~fromModule) | EntryFlagsOfModuleFlags(back[TFR_FLAGS]);
+  }
+  return accepted;
 }
 
 int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& page, int16_t,

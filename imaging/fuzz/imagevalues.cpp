@@ -161,6 +161,17 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
       add("ref-raster", BODY_REF, r);
     }
   }
+  // The device layouts a DIB does not share: planes of one bit, 16 bits, three planes of 8.
+  const uint8_t layouts[][2] = {{3, 1}, {4, 1}, {8, 1}, {1, 16}, {3, 8}};
+  for (const auto& layout : layouts) {
+    RasterRecord raster;
+    if (!InitRasterRecord(6, 2, layout[0], layout[1], raster)) continue;
+    raster.SetPixel({2, 1}, graphics::MakeRgbColor(255, 0, 0));
+    foundation::ByteWriter w;
+    WriteRasterRecordBody(w, raster);
+    add(("raster-" + std::to_string(layout[0]) + "x" + std::to_string(layout[1])).c_str(),
+        BODY_RASTER, w);
+  }
   // The older raster form: no background colour.
   foundation::ByteWriter old;
   old.WriteU32(8);

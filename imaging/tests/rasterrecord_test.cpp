@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/tests/enginesession.h"
+#include "imaging/imagestream.h"
 
 namespace imaging {
 namespace {
@@ -67,8 +68,90 @@ TEST_F(RasterTest, PixelsRectanglesAndTransparency) {
   EXPECT_FALSE(copy->Equals(mono));
   RasterRecord empty, other;
   EXPECT_TRUE(empty.Equals(other));
-  EXPECT_FALSE(InitRasterRecord(4, 4, 3, 1, other));  // planes the record does not hold
+  EXPECT_FALSE(InitRasterRecord(4, 4, 3, 4, other));  // a layout no device bitmap has
   EXPECT_EQ(other.totalBytes, 0);
+}
+
+// Records of the layouts a DIB does not share become DIBs of the depth their pixels need.
+TEST_F(RasterTest, PlanarAndWordLayoutsBecomeDibsOfTheirDepth) {
+  struct Case {
+    uint8_t planes, bits, dibBits;
+    int32_t bytesPerRow;  // of a width of 10
+    size_t colors;
+    uint32_t white, red;  // as the layout keeps them; red 0 where a grey table has none
+  };
+  const Case cases[] = {
+      {3, 1, 4, 6, 8, 0xFFFFFF, 0xFF0000},    {4, 1, 4, 8, 16, 0xFFFFFF, 0},
+      {8, 1, 8, 16, 256, 0xFFFFFF, 0},        {2, 1, 24, 4, 4, 0xFFFFFF, 0},
+      {1, 2, 24, 4, 4, 0xFFFFFF, 0},          {1, 16, 24, 20, 0, 0xF8FCF8, 0xF80000},
+      {1, 32, 24, 40, 0, 0xFFFFFF, 0xFF0000}, {3, 8, 24, 30, 0, 0xFFFFFF, 0xFF0000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.planes) << " planes of " << int(c.bits));
+    RasterRecord raster;
+    ASSERT_TRUE(InitRasterRecord(10, 3, c.planes, c.bits, raster));
+    EXPECT_EQ(raster.Planes(), c.planes);
+    EXPECT_EQ(raster.bytesPerRow, c.bytesPerRow);
+    EXPECT_EQ(raster.totalBytes, 3 * c.bytesPerRow);
+    EXPECT_EQ(raster.bitmap->colors.size(), c.colors);
+    raster.FillRect({0, 0, 9, 2}, MakeRgbColor(255, 255, 255));
+    raster.SetPixel({9, 0}, MakeRgbColor(0, 0, 0));
+    if (c.red) raster.FillRect({1, 1, 3, 2}, MakeRgbColor(255, 0, 0));
+    EXPECT_EQ(Rgb(raster.GetPixel({9, 0})), 0u);
+    EXPECT_EQ(Rgb(raster.GetPixel({0, 0})), c.white);
+    if (c.red) {
+      EXPECT_EQ(Rgb(raster.GetPixel({2, 2})), c.red);
+    }
+    std::unique_ptr<DibImage> dib = RasterRecordToDibImage(raster);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->bitCount, c.dibBits);
+    EXPECT_EQ(dib->width, 10);
+    EXPECT_EQ(dib->height, 3);
+    EXPECT_EQ(Rgb(GetDibPixel({9, 0}, *dib)), 0u);
+    EXPECT_EQ(Rgb(GetDibPixel({0, 0}, *dib)), c.white);
+    if (c.red) {
+      EXPECT_EQ(Rgb(GetDibPixel({2, 2}, *dib)), c.red);
+    }
+  }
+}
+
+TEST_F(RasterTest, ThreePlanesOfOneBitKeepTheirEightColoursInAFourBitDib) {
+  RasterRecord raster;
+  ASSERT_TRUE(InitRasterRecord(8, 1, 3, 1, raster));
+  ASSERT_EQ(raster.bitmap->colors.size(), 8u);
+  // The default table: bit 0 of the value red, bit 1 green, bit 2 blue; plane k holds bit k.
+  uint8_t* row = raster.bitmap->rows.data();
+  row[0] = 0x80;         // pixel 0 in plane 0: red
+  row[2] = 0x40;         // pixel 1 in plane 1: green
+  row[4] = 0x20 | 0x80;  // pixel 2 in plane 2: blue; pixel 0 red and blue: magenta
+  EXPECT_EQ(Rgb(raster.GetPixel({0, 0})), 0xFF00FFu);
+  EXPECT_EQ(Rgb(raster.GetPixel({1, 0})), 0x00FF00u);
+  EXPECT_EQ(Rgb(raster.GetPixel({2, 0})), 0x0000FFu);
+  EXPECT_EQ(Rgb(raster.GetPixel({3, 0})), 0u);
+  raster.SetPixel({3, 0}, MakeRgbColor(255, 255, 0));  // yellow: value 3, planes 0 and 1
+  EXPECT_EQ(row[0], 0x90);
+  EXPECT_EQ(row[2], 0x50);
+  EXPECT_EQ(row[4], 0xA0);
+  std::unique_ptr<DibImage> dib = RasterRecordToDibImage(raster);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib->bitCount, 4);
+  // The table goes over in order, and with it the values.
+  EXPECT_EQ(Rgb(dib->colors[5]), 0xFF00FFu);
+  EXPECT_EQ(dib->bits[0], 0x52);
+  EXPECT_EQ(dib->bits[1], 0x43);
+  EXPECT_EQ(Rgb(GetDibPixel({3, 0}, *dib)), 0xFFFF00u);
+  // Stored with its eight colours and read back the same.
+  raster.planes |= RASTERFLAG_TRANSPARENT;
+  foundation::ByteWriter out;
+  WriteRasterRecordBody(out, raster);
+  EXPECT_EQ(out.Size(), GetRasterRecordStreamSize(raster));
+  EXPECT_EQ(out.Size(), 22u + 8 * 4 + 6);
+  foundation::ByteReader in(out.Bytes());
+  RasterRecord back;
+  ASSERT_TRUE(ReadRasterRecordBody(in, false, back));
+  EXPECT_EQ(back.planes, 0x83);
+  EXPECT_EQ(back.bitmap->rows, raster.bitmap->rows);
+  EXPECT_EQ(back.bitmap->colors, raster.bitmap->colors);
+  EXPECT_EQ(Rgb(back.GetPixel({0, 0})), 0xFF00FFu);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "foundation/taskregistry.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/imagedata.h"
+#include "imaging/rasterrecord.h"
 #include "nativefile/importedtext.h"
 #include "nativefile/itemsymbols.h"
 #include "nativefile/olddrawing.h"
@@ -209,6 +210,29 @@ TEST_F(ElementConvert, RastersAreFramesOrRastersAsTheSettingSays) {
   };
   EXPECT_EQ(kindOf(0x80), graphics::IMAGEKIND_FRAME);
   EXPECT_EQ(kindOf(0x00), graphics::IMAGEKIND_RASTER);
+  // A raster stands on the element's back colour, a two-colour one on its own colour 0.
+  const auto backgroundOf = [&](const Bytes& packed) {
+    COldDrawingBytes d = Drawing();
+    Bytes raster = test::Element(22, 0, 0, 1, 0);
+    Put(raster, EREC_BACK_COLOR, {0x3412, 0x0056});
+    d.Record(7, test::Pack(raster));
+    d.Record(6, test::Pack(packed));
+    const auto all = Symbols(d);
+    const auto* bitmap =
+        all.empty() ? nullptr : dynamic_cast<const document::CBitmapSymbol*>(all[0]);
+    const auto* image =
+        bitmap && bitmap->ImageData() ? bitmap->ImageData()->Image().image.get() : nullptr;
+    const auto* record = dynamic_cast<const imaging::RasterRecord*>(image);
+    return record ? record->background : COLORREF(0xFFFFFFFF);
+  };
+  EXPECT_EQ(backgroundOf(dib), COLORREF(0xFFFFFF));  // the DIB's entry 1
+  Bytes colour;
+  for (uint32_t v : {40u, 1u, 1u}) test::Put32(colour, v);
+  test::Put16(colour, 1);
+  test::Put16(colour, 24);
+  for (int i = 0; i < 6; ++i) test::Put32(colour, 0);
+  test::Put32(colour, 0x00102030);
+  EXPECT_EQ(backgroundOf(colour), COLORREF(0x00563412));
   WritePrivateProfileString("ornivex", "ImportBMPAsVBM", "1", "onx.ini");
   EXPECT_EQ(kindOf(0x80), graphics::IMAGEKIND_RASTER);
   WritePrivateProfileString("ornivex", "ImportBMPAsVBM", nullptr, "onx.ini");

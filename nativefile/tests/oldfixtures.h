@@ -160,17 +160,32 @@ inline Bytes RunFont(uint16_t index, uint8_t style, int16_t height, uint8_t char
   return RunItem(2, b);
 }
 
-// The table record (31) of a text of several runs: its 14-byte header counting the entries,
-// then an entry of 31 bytes per line whose word at 25 is the length of that line's data.
-// count overrides the number of entries the header claims.
-inline Bytes RunTable(const std::vector<Bytes>& lines, int count = -1) {
+// The box of a run table entry (relative to the element's position) and its horizontal
+// alignment.
+struct RunBox {
+  int16_t left, top, right, bottom;
+  uint8_t across;
+};
+
+// The table record (31) of a text of several runs: its 14-byte header counting the entries
+// (with the boxes' vertical alignment at 10), then an entry of 31 bytes per line whose word at
+// 25 is the length of that line's data (and that starts with its box and alignment when
+// boxes are given). count overrides the number of entries the header claims.
+inline Bytes RunTable(const std::vector<Bytes>& lines, int count = -1,
+                      const std::vector<RunBox>& boxes = {}, uint8_t down = 0) {
   Bytes b(14, 0);
   const uint16_t n = uint16_t(count < 0 ? int(lines.size()) : count);
   std::memcpy(b.data() + 12, &n, 2);
-  for (const Bytes& line : lines) {
+  b[10] = down;
+  for (size_t i = 0; i < lines.size(); ++i) {
     Bytes entry(31, 0);
-    const uint16_t length = uint16_t(line.size());
+    const uint16_t length = uint16_t(lines[i].size());
     std::memcpy(entry.data() + 25, &length, 2);
+    if (i < boxes.size()) {
+      const int16_t box[4] = {boxes[i].left, boxes[i].top, boxes[i].right, boxes[i].bottom};
+      std::memcpy(entry.data(), box, 8);
+      entry[8] = boxes[i].across;
+    }
     b.insert(b.end(), entry.begin(), entry.end());
   }
   return b;
@@ -195,10 +210,11 @@ inline Bytes Pack(const Bytes& in) {
 // The records of a text of several runs in a version-2 drawing: the element, its path's
 // points (kind 29), the table and each line's data.
 inline COldDrawingBytes& AddRunText(COldDrawingBytes& d, const Bytes& element,
-                                    const std::vector<Bytes>& lines, const Bytes& points = {}) {
+                                    const std::vector<Bytes>& lines, const Bytes& points = {},
+                                    const std::vector<RunBox>& boxes = {}, uint8_t down = 0) {
   d.Record(7, Pack(element));
   if (!points.empty()) d.Record(3, Pack(points));
-  d.Record(31, Pack(RunTable(lines)));
+  d.Record(31, Pack(RunTable(lines, -1, boxes, down)));
   for (const Bytes& line : lines) d.Record(34, Pack(line));
   return d;
 }

@@ -148,6 +148,43 @@ class RunText : public graphics::test::EngineTest {
   int16_t m_ok = 0;
 };
 
+TEST_F(RunText, TheRunsBoxPlacesTheTextByItsAlignment) {
+  // A box of 300 by 100 at (100, 50) from the element's position (10, 20).
+  const test::RunBox box = {100, 50, 400, 150, 0};
+  struct Case {
+    uint8_t across, down;
+    bool split;  // two lines of different alignments across: none across
+  };
+  const Case cases[] = {
+      {0, 0, false}, {1, TEXTALIGN_MIDDLE, false}, {2, TEXTALIGN_BOTTOM, false}, {1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.across) << " " << int(c.down) << " " << c.split);
+    COldDrawingBytes d = Start();
+    test::RunBox first = box, second = box;
+    first.across = c.across;
+    second.across = c.split ? uint8_t(2) : c.across;
+    test::AddRunText(d, RunElement(25, 10, 20), {RunCharacters("Wide"), RunCharacters("Text")}, {},
+                     {first, second}, c.down);
+    const auto all = Import(d);
+    ASSERT_EQ(all.size(), 1u);
+    const geometry::BoundsL b = all[0]->GetBounds();
+    ASSERT_LT(b.right - b.left, 300);
+    if (c.across == 0 && c.down == 0) {
+      // Unaligned, the text stands at the box's corner as it would at the position.
+      EXPECT_EQ(all[0]->GetTransform().matrix.dx, 110);
+      EXPECT_EQ(all[0]->GetTransform().matrix.dy, 70);
+    } else if (c.split) {
+      EXPECT_EQ(b.top, 70);  // neither across nor down: the box's top
+    } else if (c.across == 1) {
+      EXPECT_NEAR((b.left + b.right) / 2, 260, 1);
+      EXPECT_NEAR((b.top + b.bottom) / 2, 120, 1);
+    } else {
+      EXPECT_NEAR(b.right, 410, 1);
+      EXPECT_NEAR(b.bottom, 170, 1);
+    }
+  }
+}
+
 TEST_F(RunText, RunsBecomeOneTextSymbolWithTheirFontsAndColoursInOrder) {
   COldDrawingBytes d = Start();
   // Two runs on the first line, the second in the other font; the second line goes back to

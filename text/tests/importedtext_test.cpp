@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "document/pathshape.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
-#include "platform/platform.h"
-#include "document/pathshape.h"
 #include "nativefile/importedtext.h"
+#include "platform/platform.h"
 #include "text/fontalias.h"
 #include "text/importedtexts.h"
 #include "text/pathsettings.h"
@@ -181,6 +182,37 @@ TEST_F(ImportedTextTest, TheScreenMeasuresTheFont) {
 
 // Texts of older drawings become text symbols: the first outlined run's colour strokes the
 // characters, and the vertical alignment places the frame, or the text along its path.
+TEST_F(ImportedTextTest, EachRunOfAnOlderTextKeepsItsFont) {
+  nativefile::ImportedRun first;
+  first.text = "Small ";
+  first.font = m_font;
+  nativefile::ImportedRun second = first;
+  second.text = "large";
+  second.font = textengine::test::FaceRecord("Liberation Serif", -4800);
+  foundation::SharedRef<nativefile::CImportedText> in(
+      foundation::TryNewShared<nativefile::CImportedText>(
+          std::vector<nativefile::ImportedRun>{first, second}, 0));
+  foundation::SharedRef<document::CSymbol> symbol(TextSymbolOfImportedText(*in.Get()));
+  ASSERT_TRUE(symbol);
+  EXPECT_EQ(TextOfSymbol(symbol.Get()), "Small large");
+  const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol.Get()));
+  ASSERT_NE(block, nullptr);
+  ASSERT_TRUE(block->Record().runs);
+  std::vector<std::pair<std::string, int32_t>> fonts;
+  const textengine::CTextRunList& runs = *block->Record().runs;
+  for (size_t i = 0; i < runs.Count(); ++i) {
+    if (const graphics::FontRecord* f = runs.At(i)->m_font.get())
+      fonts.emplace_back(f->faceName, f->height);
+  }
+  // The second run's font as given, its height made positive.
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(),
+                      std::make_pair(std::string("Liberation Sans"), m_font.height)),
+            fonts.end());
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(),
+                      std::make_pair(std::string("Liberation Serif"), int32_t(4800))),
+            fonts.end());
+}
+
 TEST_F(ImportedTextTest, OlderTextsKeepTheirOutlineAndVerticalAlignment) {
   nativefile::ImportedRun run;
   run.text = "Hi";

@@ -138,6 +138,16 @@ TEST_F(TranslatorList, AlternatesListEveryModuleFormatMarkedAsOurs) {
   EXPECT_EQ(record[TFR_FLAGS],
             TFRFLAG_EXTENDED | TFRFLAG_GRADIENTS | TFRFLAG_WIDE_LINES | TFRFLAG_COMPOUNDS);
   EXPECT_EQ(record[TFR_NUMBER], 1);
+  // A format that keeps no options data (the module's SVG answers 0 for its size) gets 16
+  // bytes for its dialog, which writes them and accepts.
+  const int16_t svg = FindTranslator("Scalable Vector Graphics (onx)", 1, 0, m_settings);
+  ASSERT_NE(svg, -1);
+  // Accepted options read the format's flags back from the module, keeping the entry's own.
+  CTranslatorEntry* svgEntry = TranslatorAt(svg, m_settings);
+  const uint32_t listed = svgEntry->flags;
+  svgEntry->flags &= ~uint32_t(0x80000 | 0x40);
+  EXPECT_EQ(ShowTranslatorOptions(svg, 0, 0, m_settings), 1);
+  EXPECT_EQ(svgEntry->flags, listed);
 }
 
 TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {

@@ -327,6 +327,13 @@ TEST_F(Module, ListsItsTwoExportFormatsAndItsImport) {
   EXPECT_EQ(Entry<KmxGetFormatProc>(m_module, KMXORD_GET_FORMAT)(3, record), 0);
   EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_SIZE, nullptr), 16);
   EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_DIALOG, nullptr), 0);
+  // The SVG format keeps no options data; its dialog fills the 16 bytes given and accepts.
+  ASSERT_EQ(Entry<KmxGetFormatProc>(m_module, KMXORD_GET_FORMAT)(1, record), 1);
+  EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_SIZE, nullptr), 0);
+  uint8_t options[16];
+  std::memset(options, 0xEE, sizeof options);
+  EXPECT_EQ(Entry<KmxOptionsProc>(m_module, KMXORD_OPTIONS)(record, KMXOPT_DIALOG, options), 1);
+  EXPECT_EQ(options[15], 0);
 }
 
 TEST_F(Module, TheDumpWritesEveryRecordAndRefusesABlockThatDoesNotFrame) {

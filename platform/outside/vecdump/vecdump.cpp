@@ -1411,11 +1411,17 @@ int16_t VDFINISH(uint16_t jobValue, int16_t format) {
   return ok;
 }
 
-// The formats have no options: 16 bytes of nothing, and no dialog.
+// The formats have no options: 16 bytes of nothing, and no dialog. The SVG format answers
+// that it keeps no options data at all, and its "dialog" accepts at once after writing the 16
+// bytes a program gives such a format.
 int16_t VDOPTIONS(uint8_t* record, int16_t mode, void* buffer) {
-  (void)record;
-  (void)buffer;
-  return mode == KMXOPT_SIZE ? 16 : 0;
+  const bool svg = record && Le16(record + TFR_NUMBER) == FORMAT_SVG;
+  if (mode == KMXOPT_SIZE) return svg ? 0 : 16;
+  if (mode == KMXOPT_DIALOG && svg && buffer) {
+    std::memset(buffer, 0, 16);
+    return 1;
+  }
+  return 0;
 }
 
 }  // extern "C"
