@@ -1,5 +1,6 @@
 #include "dialogs/toolflyout.h"
 
+#include <iterator>
 #include <new>
 
 #include "dialoglib/sortercell.h"
