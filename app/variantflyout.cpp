@@ -74,7 +74,12 @@ int16_t CToolFamily::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     // The option is switched by the current tool: the family's first variant becomes it.
     if (!frame->DispatchControlEvent(m_optionTool, framework::EVT_QUERY_CHECKED, frame->m_hWnd))
       frame->DispatchControlEvent(m_optionTool, EVT_EXECUTE, frame->m_hWnd);
+    return frame->DispatchControlEvent(uint16_t(variant), EVT_EXECUTE, frame->m_hWnd);
   }
+  // A variant's command ends its tool when it is current already: a variant that the group has
+  // just made current, or that was, stays so.
+  if (frame->DispatchControlEvent(uint16_t(variant), framework::EVT_QUERY_CHECKED, frame->m_hWnd))
+    return 1;
   return frame->DispatchControlEvent(uint16_t(variant), EVT_EXECUTE, frame->m_hWnd);
 }
 

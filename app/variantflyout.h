@@ -31,7 +31,8 @@ class CVariantFlyout : public dialogs::CQmModalDialog {
 
 // The button of one tool family of the Draw ribbon (1024 to 1028): it runs the family's flyout
 // (template 206 + the family's index) and then the chosen variant's command through the main
-// window's map.
+// window's map, unless the variant is current already (its command would end it: picking the
+// variant that is current keeps it).
 // A family may offer an option of its tools among its variants (the Rectangle family its
 // rounded corners 1031, the Polygon family its star 1032): chosen, it makes the family's first
 // variant current unless one of the family is, and switches the option through that tool.

@@ -1,39 +1,29 @@
-// The View button of the main window's toolbox pane (4196) and the View menu's and
-// accelerators' ids of group 16. The button drops a popup of eight owner-drawn pictures, two
-// in each column, greyed where the view command cannot run; every other id of the group goes
-// on to the view commands as 4608 + n.
+// The View button of the main window's toolbox pane (4196): the program's tool flyout, over
+// the view commands. Its popup holds eight icons, two in each column, greyed where the view
+// command cannot run; an icon chosen, and every other id of group 16 (the View menu's and the
+// accelerators'), goes on to the view commands as 4608 + n.
 #pragma once
 
 #include <cstdint>
 
-#include "dialogs/popupmenubutton.h"
+#include "dialogs/toolflyout.h"
 
 namespace app {
 
 inline constexpr uint16_t kViewButtonId = 4196;
 inline constexpr uint16_t kViewItemGroup = 16;
 inline constexpr uint16_t kViewItemCount = 8;
-inline constexpr uint16_t kViewPicturesBitmap = 111;
-inline constexpr int kViewPictureSize = 26;
-inline constexpr int kViewItemSize = 30;
 
-class CViewMenuButton : public dialogs::CPopupMenuButton {
+class CViewMenuButton : public dialogs::CToolFlyoutButton {
  public:
   CViewMenuButton();
-  ~CViewMenuButton() override;
 
+  // EVT_QUERY of an item: the view command's answer; everything else the flyout's.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  void DrawItem(DRAWITEMSTRUCT* item) override;
-  void MeasureItem(MEASUREITEMSTRUCT* item) override;
 
-  // The popup, 0 until the button first opened it.
-  HMENU Popup() const { return m_hMenu; }
-
- private:
-  bool BuildPopup();
-
-  HBITMAP m_pictures = 0;
+ protected:
+  bool ItemEnabled(uint16_t id) override;
 };
 
 }  // namespace app

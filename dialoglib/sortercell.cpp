@@ -37,7 +37,8 @@ SorterCell InitSorterCellColors(const RECT& rect, uint16_t flags, int16_t mode) 
   c.light = RGB(255, 255, 255);
   c.frame = GetSysColor(COLOR_WINDOWFRAME);
   c.background = GetSysColor(COLOR_WINDOW);
-  if (c.light == c.face) {
+  // A display that cannot show the bevel (white face or white shadow): white, light grey, black.
+  if (c.light == c.face || c.shadow == c.light) {
     c.face = RGB(255, 255, 255);
     c.shadow = RGB(0xC0, 0xC0, 0xC0);
     c.frame = RGB(0, 0, 0);

@@ -28,8 +28,8 @@ struct SorterCell {
 };
 
 // A record for the rectangle in the system's button colours (a display that
-// cannot tell the light colour from the face gets white, light grey and
-// black).
+// cannot tell the light colour from the face, or whose shadow is white, gets
+// white, light grey and black).
 [[nodiscard]] SorterCell InitSorterCellColors(const RECT& rect, uint16_t flags, int16_t mode);
 // Where the cell's content goes.
 [[nodiscard]] RECT GetSorterCellInnerRect(const SorterCell& cell);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chrome/captionhittest.h"
 #include "dialogs/captionbutton.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -111,12 +112,12 @@ LRESULT CSmallCaptionDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCHITTEST: {
       const POINT p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
-      const SmallCaptionRects r = CaptionRects();
-      if (PtInRect(&r.box, p)) return HTSYSMENU;
+      const LRESULT hit = chrome::CaptionHitTest(CaptionRects().caption, p, m_caption);
+      if (hit == HTSYSMENU) return HTSYSMENU;
       // The caption buttons lie on the bar: they keep their press.
       for (CCaptionButton* b : CaptionButtons())
         if (PtInRect(&b->screenRect, p)) return HTCAPTION;
-      if (PtInRect(&r.bar, p)) return HTCAPTION;
+      if (hit == HTCAPTION) return HTCAPTION;
       break;
     }
     case WM_NCPAINT:

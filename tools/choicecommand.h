@@ -1,7 +1,8 @@
 // The command of a button that makes one tool current with one of its choices (a polygon
-// variant, a dimension kind): executed, the choice is set and the tool becomes the active
-// view's; enabled while the tool is available; checked while the tool is current with that
-// choice.
+// variant, 3-Point Arc or Circle, a dimension kind): executed, the choice is set and the tool
+// becomes the active view's; executed again while the tool is current with that choice, the
+// view goes back to its default tool, so a second press ends the tool. Enabled while the tool
+// is available; checked while the tool is current with that choice.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ class CToolChoiceCommand : public framework::CEventTarget {
       case framework::EVT_EXECUTE: {
         framework::CToolView* view = framework::GetActiveToolView();
         if (!view) return 0;
+        if (m_tool->IsCurrent() && m_chosen()) {
+          view->RestoreDefaultTool();
+          return 1;
+        }
         m_choose();
         view->SetTool(m_tool, 1);
         return 1;

@@ -236,25 +236,6 @@ CWarpTool* ProgramWarpTool() {
   return Tools() ? &Tools()->warp : nullptr;
 }
 
-int16_t CThreePointCircleCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                              framework::CEventRouter* sender) {
-  switch (code) {
-    case framework::EVT_EXECUTE: {
-      framework::CToolView* view = framework::GetActiveToolView();
-      if (!view) return 0;
-      m_tool->SetArcOption(m_arc);
-      view->SetTool(m_tool, 1);
-      return 1;
-    }
-    case framework::EVT_QUERY:
-      return m_tool->IsAvailable() ? 1 : 0;
-    case framework::EVT_QUERY_CHECKED:
-      return m_tool->IsCurrent() && m_tool->ArcOption() == m_arc ? 1 : 0;
-    default:
-      return CEventTarget::HandleEvent(id, code, control, sender);
-  }
-}
-
 CBlendPointTool* ProgramBlendPointTool() {
   return Tools() ? &Tools()->blendPoints : nullptr;
 }
@@ -305,8 +286,12 @@ void InstallProgramTools() {
   tool(1297, tools->diameterCircle);
   tool(1298, tools->diagonalEllipse);
   tool(1299, tools->heightWidthEllipse);
-  bind(1300, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, true));
-  bind(1301, std::make_unique<CThreePointCircleCommand>(&tools->threePointCircle, false));
+  for (const bool arc : {true, false}) {
+    CThreePointTool* circle = &tools->threePointCircle;
+    bind(arc ? 1300 : 1301,
+         std::make_unique<CToolChoiceCommand>(circle, [circle, arc] { circle->SetArcOption(arc); },
+                                              [circle, arc] { return circle->ArcOption() == arc; }));
+  }
   tool(1302, tools->pie);
   tool(1280, tools->line);
   tool(1281, tools->parallelLine);

@@ -11,7 +11,6 @@
 
 namespace tools {
 
-class CThreePointTool;
 class CBlendPointTool;
 class CAlignPointTool;
 class CTextPathTool;
@@ -19,19 +18,6 @@ class CPlainTextTool;
 class CTextEntryTool;
 class CContextToolGroup;
 class CWarpTool;
-
-// The command of the 3-Point Arc and 3-Point Circle buttons: sets the tool's option and
-// makes it the active view's tool; checked while the tool is current with that option.
-class CThreePointCircleCommand : public framework::CEventTarget {
- public:
-  CThreePointCircleCommand(CThreePointTool* tool, bool arc) : m_tool(tool), m_arc(arc) {}
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                      framework::CEventRouter* sender) override;
-
- private:
-  CThreePointTool* m_tool;
-  bool m_arc;
-};
 
 // Builds the tools and binds their buttons' commands in the main window's maps; the second
 // call does nothing. RemoveProgramTools unbinds and destroys them.

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/globalobjects.h"
@@ -209,7 +211,8 @@ TEST_F(MessageDialogTest, TheAboutBoxClosesWithOneWhenItLosesTheActivationUnless
 }
 
 // Help > About (320) opens the box; each information button opens the page of its own id
-// over it, with that page's text, and the box stays open after the page is closed.
+// over it, with that page's text and picture, and the box stays open after the page is
+// closed.
 TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
   HWND frame = GetMainFrame()->m_hWnd;
   EXPECT_EQ(GetMenuState(GetMenu(frame), 320, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
@@ -219,6 +222,7 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
                                                   {111, "Printing"},    {115, "Help"}};
   std::map<uint16_t, std::string> shown;
   std::map<uint16_t, bool> boxStayed;
+  std::map<uint16_t, std::vector<uint32_t>> pictures;
   std::string compared = "not shown";
   test::CModalSteps steps(frame);
   const bool ran = steps.Run(320, {[&](HWND about) {
@@ -234,6 +238,10 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
             char text[1024] = "";
             GetDlgItemText(page, dialogs::INFOITEM_TEXT, text, sizeof text);
             shown[id] = text;
+            RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RECT p;
+            GetWindowRect(GetDlgItem(page, dialogs::INFOITEM_PICTURE), &p);
+            pictures[id] = testkit::ScreenArea(p).pixels;
             if (id == kAboutInfoButtons[0]) {
               RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
               RECT r;
@@ -259,6 +267,16 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
     EXPECT_EQ(shown[id], expected) << id;
     EXPECT_EQ(shown[id].rfind(titles.at(id) + "\r\n", 0), 0u) << id << ": " << shown[id];
     EXPECT_TRUE(boxStayed[id]) << id;
+    // The page's own picture: drawn, and none like another page's.
+    const std::vector<uint32_t>& picture = pictures[id];
+    ASSERT_FALSE(picture.empty()) << id;
+    EXPECT_NE(std::count(picture.begin(), picture.end(), picture[0]), std::ptrdiff_t(picture.size()))
+        << id;
+    for (uint16_t other : kAboutInfoButtons) {
+      if (other != id) {
+        EXPECT_NE(picture, pictures[other]) << id << " and " << other;
+      }
+    }
   }
 }
 

@@ -76,18 +76,22 @@ def write(path, img):
     open(path, 'wb').write(head + entry + body)
 
 
-out = sys.argv[1]
-stop = disc(RED)
-for y in range(13, 19):
-    for x in range(7, 25):
-        stop[y][x] = WHITE
-write(os.path.join(out, 'msgstop.ico'), stop)
-question = disc(BLUE)
-put(question, big(QUESTION), 10, 7, WHITE)
-write(os.path.join(out, 'msgquestion.ico'), question)
-bang = triangle(YELLOW)
-put(bang, big(BANG), 14, 10, BLACK)
-write(os.path.join(out, 'msgexclamation.ico'), bang)
-info = disc(BLUE)
-put(info, big(INFO), 14, 7, WHITE)
-write(os.path.join(out, 'msginformation.ico'), info)
+def main(out):
+    stop = disc(RED)
+    for y in range(13, 19):
+        for x in range(7, 25):
+            stop[y][x] = WHITE
+    write(os.path.join(out, 'msgstop.ico'), stop)
+    question = disc(BLUE)
+    put(question, big(QUESTION), 10, 7, WHITE)
+    write(os.path.join(out, 'msgquestion.ico'), question)
+    bang = triangle(YELLOW)
+    put(bang, big(BANG), 14, 10, BLACK)
+    write(os.path.join(out, 'msgexclamation.ico'), bang)
+    info = disc(BLUE)
+    put(info, big(INFO), 14, 7, WHITE)
+    write(os.path.join(out, 'msginformation.ico'), info)
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])

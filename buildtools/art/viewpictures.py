@@ -1,7 +1,8 @@
-# Draws the pictures of the View button's popup: a 16-colour BMP strip of 26 x 26
-# pictures, the eight items (Zoom In, Zoom Out, Previous View, Actual Size, Used
-# Area, Full Page, Full Screen, Refresh) as they look enabled, then the same eight
-# greyed.
+# Draws the tiles of the tool flyouts (the View button's popup): a 16-colour BMP of 4 rows
+# and 9 columns of 26 x 26 cells, each with a one-pixel border (244 x 109 pixels). The
+# eight items (Zoom In, Zoom Out, Previous View, Actual Size, Used Area, Full Page, Full
+# Screen, Refresh) as they look enabled, then the same eight greyed, sit in the cells of
+# the flyout's tile table; the key colour (128, 0, 128) is transparent.
 #
 #   python3 viewpictures.py OUT.bmp
 import math, os, sys
@@ -9,7 +10,7 @@ import math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bmp16 import write_bmp16  # noqa: E402
 
-BLACK, NAVY, TEAL, SILVER, GREY, WHITE = 0, 4, 6, 7, 8, 15
+BLACK, NAVY, KEY, TEAL, SILVER, GREY, WHITE = 0, 4, 5, 6, 7, 8, 15
 S = 26
 
 def line(px, x0, y0, x1, y1, c):
@@ -83,7 +84,7 @@ DRAW = [lambda p, c: magnifier(p, c, True), lambda p, c: magnifier(p, c, False),
         used, page, screen, refresh]
 
 def picture(k, greyed):
-    px = [[SILVER] * S for _ in range(S)]
+    px = [[KEY] * S for _ in range(S)]
     if greyed:
         shadow = [[None] * S for _ in range(S)]
         DRAW[k](shadow, WHITE)
@@ -96,13 +97,23 @@ def picture(k, greyed):
         DRAW[k](px, NAVY if k in (0, 1) else BLACK)
     return px
 
+# The (row, column) of tile i: the enabled pictures, then the greyed ones.
+TILES = [(1, 4), (1, 0), (1, 5), (0, 8), (1, 7), (1, 6), (1, 8), (1, 1),
+         (2, 2), (3, 0), (2, 3), (2, 4), (2, 5), (2, 6), (2, 7), (2, 8)]
+
 def main(path):
-    width, height = S * 16, S
-    img = [[0] * width for _ in range(height)]
-    for i in range(16):
+    rows, columns = 4, 9
+    width, height = (S + 1) * columns + 1, (S + 1) * rows + 1
+    img = [[GREY] * width for _ in range(height)]
+    for r in range(rows):
+        for c in range(columns):
+            for y in range(S):
+                for x in range(S):
+                    img[r * (S + 1) + 1 + y][c * (S + 1) + 1 + x] = KEY
+    for i, (r, c) in enumerate(TILES):
         p = picture(i % 8, i >= 8)
         for y in range(S):
-            img[y][i * S:(i + 1) * S] = p[y]
+            img[r * (S + 1) + 1 + y][c * (S + 1) + 1:c * (S + 1) + 1 + S] = p[y]
     write_bmp16(path, img)
 
 main(sys.argv[1])

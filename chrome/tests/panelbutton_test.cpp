@@ -93,6 +93,40 @@ TEST_F(PanelButtonTest, InfoPlacesAndSizesTheButtonAndDrawsItsStateFrame) {
   EXPECT_FALSE(chrome::IsPanelButton(m_parent));
 }
 
+// A panel of the program's pane buttons, one in each state: up, pressed, down (a checked
+// toggle and a checked radio) and disabled.
+TEST_F(PanelButtonTest, APanelInEveryStateLooksAsItShould) {
+  constexpr uint8_t kPaneStrip = 110;
+  const struct {
+    DWORD style;
+    uint8_t row;
+    uint16_t state;
+    bool enabled;
+  } buttons[] = {{chrome::PBS_PUSH, 0, chrome::PB_UP, true},
+                 {chrome::PBS_PUSH, 1, chrome::PB_PRESSED, true},
+                 {chrome::PBS_TOGGLE, 9, chrome::PB_DOWN, true},
+                 {chrome::PBS_RADIO | WS_GROUP, 10, chrome::PB_DOWN, true},
+                 {chrome::PBS_PUSH, 2, chrome::PB_DISABLED, false}};
+  HWND panel = Parent(20, 20, 4 + 53 * int(std::size(buttons)), 32);
+  int x = 2;
+  for (const auto& b : buttons) {
+    PanelButtonInfo info = Info(b.row, b.state, kPaneStrip);
+    info.width = 52;
+    info.height = 24;
+    HWND h = Child(chrome::kPanelButtonClass, panel, b.style, x, 4, 1, 1, 100 + b.row);
+    SetInfo(h, info);
+    if (!b.enabled) EnableWindow(h, FALSE);
+    x += 53;
+  }
+  testkit::PumpMessages();
+  RedrawWindow(panel, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(panel, &r);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/chrome/panel.png"),
+            "");
+}
+
 TEST_F(PanelButtonTest, ToggleClickedTwiceIsUpAgain) {
   HWND h = Button(chrome::PBS_TOGGLE, 10);
   Click(h);

@@ -137,5 +137,32 @@ TEST_F(SlidePictureTest, FirstPictureAndABuildStepCutAtTheEdges) {
   EXPECT_EQ(layout.size(), 2u);
 }
 
+// A new record, of either class, holds no bitmap and zero words; destroyed, it deletes the
+// bitmap it owns and no other.
+TEST(SlideRecordTest, ARecordStartsEmptyAndDeletesOnlyItsOwnBitmap) {
+  HDC screen = GetDC(0);
+  for (const bool dimmed : {false, true}) {
+    SCOPED_TRACE(dimmed);
+    std::unique_ptr<CSlideRec> record(dimmed ? new CDimTextRec : new CSlideRec);
+    EXPECT_EQ(record->bitmap, HBITMAP(0));
+    EXPECT_TRUE(record->image.empty());
+    EXPECT_EQ(record->x | record->y | record->width | record->height | record->verticalOffset |
+                  record->wholeSlide | record->hasDimmedPicture,
+              0);
+    HBITMAP bystander = CreateCompatibleBitmap(screen, 4, 4);
+    record.reset();  // no bitmap: nothing deleted
+    BITMAP info{};
+    EXPECT_NE(GetObject(bystander, sizeof info, &info), 0);
+    record.reset(dimmed ? new CDimTextRec : new CSlideRec);
+    HBITMAP owned = CreateCompatibleBitmap(screen, 4, 4);
+    record->bitmap = owned;
+    record.reset();
+    EXPECT_EQ(GetObject(owned, sizeof info, &info), 0);
+    EXPECT_NE(GetObject(bystander, sizeof info, &info), 0);
+    DeleteObject(bystander);
+  }
+  ReleaseDC(0, screen);
+}
+
 }  // namespace
 }  // namespace showmedia

@@ -193,6 +193,41 @@ TEST_F(ProgramRibbonTest, AVariantFlyoutEndsWithThePressedButtonAndItsToolBecome
   g_flyout = nullptr;
 }
 
+// Picking in the flyout the variant that is current keeps it: the family does not run the
+// variant's command, which would end the tool.
+TEST_F(ProgramRibbonTest, PickingTheCurrentVariantAgainKeepsItsTool) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  HWND polygons = GetDlgItem(draw->m_hWnd, 1027);
+  ASSERT_TRUE(polygons);
+  const auto pick = [&](uint16_t variant) {
+    g_flyout = &draw->Family(3).Flyout();
+    g_variant = variant;
+    for (HWND w : {polygons, draw->m_hWnd, frame}) {
+      g_procs[w] = WNDPROC(GetWindowPtr(w, GWL_WNDPROC));
+      SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&IdleOwnerProc));
+    }
+    testkit::ClickClient(polygons, 10, 10);
+    testkit::PumpMessages();
+    for (auto& [w, proc] : g_procs)
+      if (IsWindow(w)) SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(proc));
+    g_procs.clear();
+    EXPECT_EQ(g_variant, 0) << "the flyout ran";
+  };
+  app::CMainFrame* main = app::GetMainFrame();
+  for (const uint16_t variant : {uint16_t{1295}, uint16_t{1295}, uint16_t{1296}, uint16_t{1296}}) {
+    SCOPED_TRACE(variant);
+    pick(variant);
+    framework::CToolView* view = framework::GetActiveToolView();
+    ASSERT_TRUE(view);
+    EXPECT_NE(view->SelectedTool(), view->DefaultTool());
+    EXPECT_TRUE(main->DispatchControlEvent(variant, framework::EVT_QUERY_CHECKED, frame));
+    EXPECT_EQ(draw->Family(3).Group().CurrentCommand(), variant);
+  }
+  g_flyout = nullptr;
+}
+
 // The status bar's mode field is the status line's: it names the current tool's mode, keeps it
 // across a change of layout and goes back to "Select Mode" when the last drawing closes.
 TEST_F(ProgramRibbonTest, TheStatusBarNamesTheModeOfTheCurrentTool) {

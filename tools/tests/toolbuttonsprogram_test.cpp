@@ -3,6 +3,7 @@
 // answer.
 #include <gtest/gtest.h>
 
+#include "app/mainframe.h"
 #include "app/ribbons.h"
 #include "app/toolbuttons.h"
 #include "tools/programtools.h"
@@ -54,6 +55,41 @@ TEST_F(ToolButtonsProgram, ASecondPressOfAToolsButtonReturnsToTheDefaultTool) {
             ProgramTextEntryTool());
   EXPECT_EQ(app::CurrentToolControl().Button(app::CCurrentToolControl::kWarpButton).Tool(),
             ProgramWarpTool());
+}
+
+// The commands that make one tool current with one of its choices (the polygon variants, 3-Point
+// Arc and Circle, the dimension kinds): run again while the tool is current with that choice,
+// the view goes back to its default tool; another choice of the same tool only switches it.
+TEST_F(ToolButtonsProgram, AChoiceCommandRunAgainReturnsToTheDefaultTool) {
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_TRUE(view);
+  framework::CToolBase* standard = view->DefaultTool();
+  app::CMainFrame* main = app::GetMainFrame();
+  const auto checked = [&](uint16_t id) {
+    return main->DispatchControlEvent(id, framework::EVT_QUERY_CHECKED, frame) != 0;
+  };
+  const struct {
+    uint16_t first, second;
+  } rows[] = {{1294, 1296}, {1300, 1301}, {5120, 5122}, {5121, 5120}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.first);
+    Command(row.first);
+    framework::CToolBase* tool = view->SelectedTool();
+    ASSERT_NE(tool, standard);
+    EXPECT_TRUE(checked(row.first));
+    Command(row.second);
+    EXPECT_EQ(view->SelectedTool(), tool);
+    EXPECT_TRUE(checked(row.second));
+    EXPECT_FALSE(checked(row.first));
+    Command(row.second);
+    EXPECT_EQ(view->SelectedTool(), standard);
+    EXPECT_EQ(framework::GetCurrentTool(), standard);
+    EXPECT_FALSE(checked(row.second));
+    // And a third run takes the tool up again.
+    Command(row.second);
+    EXPECT_EQ(view->SelectedTool(), tool);
+    view->RestoreDefaultTool();
+  }
 }
 
 }  // namespace
