@@ -6,6 +6,7 @@
 #include "chrome/palettecontrol.h"
 #include "dialogs/colorpickerdialog.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
 #include "foundation/waitcursor.h"
 #include "imaging/colortext.h"
@@ -334,20 +335,22 @@ void CPaletteManagerDialog::HandleSortCommand(uint16_t command) {
   }
 }
 
-void CPaletteManagerDialog::CSortButton::PreparePopup(HMENU popup) {
-  CheckMenuItem(popup, PALSORT_ON, MF_BYCOMMAND | (m_owner.m_sortOn ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, PALSORT_OFF, MF_BYCOMMAND | (m_owner.m_sortOn ? MF_UNCHECKED : MF_CHECKED));
-  CheckMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | (m_owner.m_descending ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | (m_owner.m_descending ? MF_UNCHECKED : MF_CHECKED));
+void CPaletteManagerDialog::UpdateSortMenu(HMENU popup) const {
+  CheckMenuItem(popup, PALSORT_ON, MF_BYCOMMAND | (m_sortOn ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, PALSORT_OFF, MF_BYCOMMAND | (m_sortOn ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | (m_descending ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | (m_descending ? MF_UNCHECKED : MF_CHECKED));
   const uint16_t firsts[3] = {PALSORT_PRIMARY, PALSORT_SECONDARY, PALSORT_TERTIARY};
   for (int k = 0; k < 3; ++k)
     for (uint16_t i = 0; i < 12; ++i)
-      CheckMenuItem(popup, uint16_t(firsts[k] + i), MF_BYCOMMAND | (kMenuKeys[i] == m_owner.m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
-  const UINT grey = m_owner.m_sortOn ? MF_ENABLED : MF_GRAYED;
+      CheckMenuItem(popup, uint16_t(firsts[k] + i), MF_BYCOMMAND | (kMenuKeys[i] == m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
+  const UINT grey = m_sortOn ? MF_ENABLED : MF_GRAYED;
   EnableMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | grey);
   EnableMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | grey);
   // The three key submenus follow the sorting items.
   for (int position = 2; position < 5; ++position) EnableMenuItem(popup, UINT(position), MF_BYPOSITION | grey);
+  GraySortKeyItems(GetSubMenu(popup, 3), m_keys[0], m_keys[0]);
+  GraySortKeyItems(GetSubMenu(popup, 4), m_keys[0], m_keys[1]);
 }
 
 void CPaletteManagerDialog::CModelButton::PreparePopup(HMENU popup) {

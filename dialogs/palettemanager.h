@@ -123,6 +123,11 @@ class CPaletteManagerDialog : public CQmModalDialog {
 
   void RefreshButtons();
   void HandleSortCommand(uint16_t command);
+  // The sort popup (menu 33) as the settings stand: the sorting item, the direction and each
+  // key submenu's key checked; the direction and the key submenus grey while sorting is off;
+  // in the secondary submenu the primary key greyed, in the tertiary the primary and the
+  // secondary, so that no key is chosen twice.
+  void UpdateSortMenu(HMENU popup) const;
   void HandleModelCommand(uint16_t command);
   // Exports the working set to the file (version 4 for a ".PL4" name in any case).
   bool SavePaletteCommand(const std::string& fileName);
@@ -132,7 +137,7 @@ class CPaletteManagerDialog : public CQmModalDialog {
   class CSortButton : public CPopupMenuButton {
    public:
     explicit CSortButton(CPaletteManagerDialog& owner) : CPopupMenuButton(33, POPUP_BELOW), m_owner(owner) {}
-    void PreparePopup(HMENU popup) override;
+    void PreparePopup(HMENU popup) override { m_owner.UpdateSortMenu(popup); }
 
    private:
     CPaletteManagerDialog& m_owner;

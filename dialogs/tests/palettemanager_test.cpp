@@ -139,6 +139,40 @@ TEST_F(PaletteManagerTest, CancelDropsTheWorkingCopyAndOkPutsItBack) {
   EXPECT_EQ(imaging::GetGlobalPalette().PaletteAt(0)->Count(), 9);
 }
 
+// The sort popup: a key chosen for an earlier place is greyed in the later key submenus,
+// and the submenus grey as a whole while sorting is off.
+TEST_F(PaletteManagerTest, TheSortMenuGreysTheKeysAlreadyChosen) {
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(33));
+    HMENU popup = GetSubMenu(menu.m_hMenu, 0);
+    auto greyed = [&](int position) {
+      std::vector<int> items;
+      HMENU keys = GetSubMenu(popup, position);
+      for (int i = 0; i < GetMenuItemCount(keys); ++i)
+        if (GetMenuState(keys, UINT(i), MF_BYPOSITION) & MF_GRAYED) items.push_back(i);
+      return items;
+    };
+    manager.UpdateSortMenu(popup);
+    EXPECT_TRUE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
+    manager.HandleSortCommand(PALSORT_ON);
+    manager.HandleSortCommand(PALSORT_PRIMARY + 2);     // blue
+    manager.HandleSortCommand(PALSORT_SECONDARY + 3);   // hue
+    manager.UpdateSortMenu(popup);
+    EXPECT_FALSE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(greyed(2), std::vector<int>{});
+    EXPECT_EQ(greyed(3), std::vector<int>{2});
+    EXPECT_EQ(greyed(4), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(GetMenuState(GetSubMenu(popup, 3), 3, MF_BYPOSITION) & MF_CHECKED);
+    // No secondary key: the tertiary's "No Key" is the one greyed beside blue.
+    manager.HandleSortCommand(PALSORT_SECONDARY + 11);
+    manager.UpdateSortMenu(popup);
+    EXPECT_EQ(greyed(4), (std::vector<int>{2, 11}));
+    test::Press(dialog, IDCANCEL);
+  });
+}
+
 TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
   // A name typed in small letters still gives the version-4 form.
   const std::string path = "C:\\PMEXPORT.pl4";
