@@ -134,12 +134,33 @@ bool WritesVersion4(const std::string& fileName) {
 // --- Palette file dialogs ----------------------------------------------------------------
 
 CPaletteFileDialog::CPaletteFileDialog(bool import)
-    : CFileDialogBase(import ? kPaletteImportTemplate : kPaletteExportTemplate, 0, import ? 1 : 0),
-      m_import(import) {}
+    : CFileDialogBase(import ? kPaletteImportTemplate : kPaletteExportTemplate, 28, import ? 1 : 0),
+      m_import(import) {
+  SetFindDialog(import ? static_cast<CFileListDialog*>(&m_findImport) : &m_findExport);
+}
+
+void CPaletteFileDialog::AppendPaletteFilesToImport(const std::vector<std::string>& paths) {
+  m_found.insert(m_found.end(), paths.begin(), paths.end());
+}
+
+std::vector<std::string> CPaletteFileDialog::FilesToImport(int16_t endCode) const {
+  std::vector<std::string> files;
+  if (!m_import) return files;
+  if (endCode == IDOK) files = m_paths;
+  files.insert(files.end(), m_found.begin(), m_found.end());
+  return files;
+}
+
+bool CPaletteFileDialog::TakeFoundFile(const std::string& path) {
+  if (m_import) return false;
+  AcceptFoundFile(path);
+  return true;
+}
 
 int16_t CPaletteFileDialog::FillTypeList() {
   SetSection("PaletteFileDialogs");
   for (uint16_t id : {211, 33, 516}) AddTypeString(id);
+  m_found.clear();
   if (m_import) CheckDlgButton(m_hWnd, 33, 0);
   SendDlgItemMessage(m_hWnd, FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
   return 1;
@@ -384,8 +405,8 @@ bool CPaletteManagerDialog::SavePaletteCommand(const std::string& fileName) {
 
 void CPaletteManagerDialog::Import() {
   CPaletteFileDialog dialog(true);
-  if (dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr) != IDOK || dialog.Paths().empty() || !m_working)
-    return;
+  const std::vector<std::string> files = dialog.FilesToImport(dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr));
+  if (files.empty() || !m_working) return;
   {
     foundation::CWaitCursorScope wait;
     if (dialog.ReplaceChosen()) {
@@ -397,7 +418,7 @@ void CPaletteManagerDialog::Import() {
       m_working = std::move(fresh);
     }
     std::vector<const char*> names;
-    for (const std::string& path : dialog.Paths()) names.push_back(path.c_str());
+    for (const std::string& path : files) names.push_back(path.c_str());
     (void)imaging::ImportPaletteFiles(names.data(), int32_t(names.size()), *m_working, m_hWnd);
   }
   ResortCurrentPalette();

@@ -12,6 +12,7 @@
 
 #include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -89,6 +90,9 @@ void DeletePalettes(imaging::CColorPalette& set, std::vector<uint16_t> indices);
 // regard to case ("x.pl4" is written in version 4 too).
 bool WritesVersion4(const std::string& fileName);
 
+// Import Palette (135) and Export Palette (144), each with the file menu (28). Import's Find
+// File (177) adds the files chosen there to those to import and ends Import Palette; Export's
+// (176) picks the one file to write, as if it had been typed.
 class CPaletteFileDialog : public CFileDialogBase {
  public:
   explicit CPaletteFileDialog(bool import);
@@ -96,15 +100,40 @@ class CPaletteFileDialog : public CFileDialogBase {
   // The files an import chose, fully qualified: every file selected in its list (in the
   // list's order), or the one its name field names.
   const std::vector<std::string>& Paths() const { return m_paths; }
+  // The files Find File chose are added to those to import.
+  void AppendPaletteFilesToImport(const std::vector<std::string>& paths);
+  // The files to import after a run that ended with the code: the files chosen on OK first,
+  // then those Find File added; none after Cancel without a Find.
+  std::vector<std::string> FilesToImport(int16_t endCode) const;
 
  protected:
   int16_t FillTypeList() override;
   void BeforeEnd() override;
+  bool TakeFoundFile(const std::string& path) override;
 
  private:
+  class CFindPaletteFiles : public CFileListDialog {
+   public:
+    explicit CFindPaletteFiles(CPaletteFileDialog& owner)
+        : CFileListDialog(kFindImportTemplate, true), m_owner(owner) {}
+
+   protected:
+    int16_t ApplyChosenFiles(HWND) override {
+      if (ChosenFiles().empty()) return 0;
+      m_owner.AppendPaletteFilesToImport(ChosenFiles());
+      return 1;
+    }
+
+   private:
+    CPaletteFileDialog& m_owner;
+  };
+
   bool m_import;
   bool m_replace = false;
   std::vector<std::string> m_paths;
+  std::vector<std::string> m_found;
+  CFindPaletteFiles m_findImport{*this};
+  CFileListDialog m_findExport{kFindExportTemplate, false};
 };
 
 class CPaletteManagerDialog : public CQmModalDialog {

@@ -16,6 +16,7 @@
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialogs/tests/modalscript.h"
+#include "foundation/upcalls.h"
 #include "graphics/engine.h"
 #include "imaging/palettefile.h"
 #include "platform/testkit/testkit.h"
@@ -224,6 +225,52 @@ TEST_F(PaletteManagerTest, TheImportDialogTakesEverySelectedFile) {
     EXPECT_EQ(dialog.Paths(), c.paths);
   }
   std::filesystem::remove_all(testkit::DriveC("PMIMPORT"));
+}
+
+// Import Palette's Options > Find: the files chosen in Find File are imported into the
+// working set, and Import Palette ends with them.
+void CALLBACK ChooseFoundFiles(HWND, UINT, UINT id, DWORD) {
+  HWND find = FindWindow(nullptr, "Find File");
+  if (!find || !IsWindowVisible(find)) return;
+  KillTimer(0, id);
+  SetDlgItemText(find, FIND_PATTERN, "*.PAL");
+  SetDlgItemText(find, FIND_PATH, "c:\\pmfind");
+  test::Press(find, FIND_SEARCH);
+  testkit::PumpMessages();
+  SendDlgItemMessage(find, FIND_FOUND, LB_SETSEL, TRUE, -1);
+  SendMessage(find, WM_COMMAND, FIND_FOUND, MAKELONG(GetDlgItem(find, FIND_FOUND), LBN_SELCHANGE));
+  test::Press(find, IDOK);
+}
+void CALLBACK RunFindFromImport(HWND, UINT, UINT id, DWORD) {
+  HWND import = FindWindow(nullptr, "Import Palette");
+  if (!import || !IsWindowVisible(import)) return;
+  KillTimer(0, id);
+  EXPECT_TRUE(GetDlgItem(import, 16));
+  SetTimer(0, 0, 10, &ChooseFoundFiles);
+  SendMessage(import, WM_COMMAND, FILEDLG_FIND, 0);
+}
+
+TEST_F(PaletteManagerTest, FindFileOfImportPaletteImportsTheFilesChosenThere) {
+  std::filesystem::create_directories(testkit::DriveC("PMFIND"));
+  for (const char* name : {"C:\\PMFIND\\ONE.PAL", "C:\\PMFIND\\TWO.PAL"}) {
+    imaging::CColorPalette file;
+    ASSERT_TRUE(file.AppendPalette(imaging::NewNamedPalette(name + 10)));
+    ASSERT_TRUE(imaging::WritePaletteFile(name, false, file));
+  }
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char*, int16_t, uint16_t, HWND) -> int16_t { return IDOK; };
+  foundation::CScopedUpcalls scoped(calls);
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    SetTimer(0, 0, 10, &RunFindFromImport);
+    test::Press(dialog, PALMGR_IMPORT);
+    ASSERT_EQ(manager.Working()->PaletteCount(), 4);
+    EXPECT_EQ(manager.Working()->PaletteAt(2)->Name(), "ONE.PAL");
+    EXPECT_EQ(manager.Working()->PaletteAt(3)->Name(), "TWO.PAL");
+    test::Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(FindWindow(nullptr, "Import Palette"));
+  std::filesystem::remove_all(testkit::DriveC("PMFIND"));
 }
 
 }  // namespace
