@@ -16,7 +16,9 @@
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialogs/tests/modalscript.h"
+#include "foundation/format.h"
 #include "foundation/upcalls.h"
+#include "platform/module.h"
 #include "graphics/engine.h"
 #include "imaging/palettefile.h"
 #include "platform/testkit/testkit.h"
@@ -270,6 +272,51 @@ TEST_F(PaletteManagerTest, FindFileOfImportPaletteImportsTheFilesChosenThere) {
     test::Press(dialog, IDCANCEL);
   });
   EXPECT_FALSE(FindWindow(nullptr, "Import Palette"));
+  std::filesystem::remove_all(testkit::DriveC("PMFIND"));
+}
+
+// Export Palette's Options > Find picks the file to write, through the question of a file
+// that exists.
+void CALLBACK PickFoundFile(HWND, UINT, UINT id, DWORD) {
+  HWND find = FindWindow(nullptr, "Find File");
+  if (!find || !IsWindowVisible(find)) return;
+  KillTimer(0, id);
+  SetDlgItemText(find, FIND_PATTERN, "*.PAL");
+  SetDlgItemText(find, FIND_PATH, "c:\\pmfind");
+  test::Press(find, FIND_SEARCH);
+  testkit::PumpMessages();
+  SendDlgItemMessage(find, FIND_FOUND, LB_SETCURSEL, 1, 0);
+  SendMessage(find, WM_COMMAND, FIND_FOUND, MAKELONG(GetDlgItem(find, FIND_FOUND), LBN_SELCHANGE));
+  test::Press(find, IDOK);
+}
+
+TEST_F(PaletteManagerTest, FindFileOfExportPalettePicksTheFileToWrite) {
+  std::filesystem::create_directories(testkit::DriveC("PMFIND"));
+  for (const char* name : {"C:\\PMFIND\\ONE.PAL", "C:\\PMFIND\\TWO.PAL"})
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(name), "x"));
+  static std::vector<std::string> asked;
+  asked.clear();
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    asked.push_back(text);
+    return IDYES;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  // The messages' texts, so that the question names its file.
+  struct MessageTexts {
+    MessageTexts() { foundation::SetMessageModule(platform_ThisModule()); }
+    ~MessageTexts() { foundation::SetMessageModule(0); }
+  } texts;
+  CPaletteFileDialog dialog(false);
+  test::Script() = [](HWND window) {
+    SetTimer(0, 0, 10, &PickFoundFile);
+    SendMessage(window, WM_COMMAND, FILEDLG_FIND, 0);
+  };
+  EXPECT_EQ(dialog.DoModal(0, CWnd::FromHandle(m_owner.Window()), nullptr), IDOK);
+  EXPECT_EQ(dialog.Path(), "C:\\PMFIND\\TWO.PAL");
+  EXPECT_TRUE(dialog.FilesToImport(IDOK).empty());
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find("TWO.PAL"), std::string::npos);
   std::filesystem::remove_all(testkit::DriveC("PMFIND"));
 }
 
