@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
+#include "app/rightclick.h"
 #include "app/viewrulers.h"
 #include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
@@ -33,6 +34,7 @@
 #include "foundation/upcalls.h"
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
+#include "framework/mousetracker.h"
 #include "nativefile/preferencestartup.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
@@ -297,6 +299,8 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 
   ShowStartupStep(32779);
   ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  // The right button of every tool that has no use of its own for it.
+  framework::SetDefaultSecondaryTarget(&RightClickTarget());
 
   ShowStartupStep(32776);
   bool embedded = CheckOleStatus(commandLine) != 0;

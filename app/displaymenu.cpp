@@ -434,22 +434,30 @@ ApplicationSettings& GetApplicationSettings() {
   return settings;
 }
 
-uint16_t RightButtonFeatureCommand(int16_t index) {
-  // The features the right button can run, by the index the Input page
-  // stores; the rest of the page's table comes with that page.
-  struct Feature {
-    int16_t index;
-    uint16_t command;
-  };
-  static constexpr Feature kFeatures[] = {
+std::span<const RightButtonFeature> RightButtonFeatures() {
+  static constexpr RightButtonFeature kFeatures[] = {
+      {0, 355},       // "Align Dialog Box"
+      {1, 356},       // "Align To Page"
       {100, 4096},    // "View: Zoom In"
       {101, 4097},    // "View: Zoom Out"
       {102, 0xFE00},  // "Window: Cascade"
       {104, 0xFE01},  // "Window: Tile"
   };
-  for (const Feature& f : kFeatures)
+  return kFeatures;
+}
+
+uint16_t RightButtonFeatureCommand(int16_t index) {
+  const std::span<const RightButtonFeature> features = RightButtonFeatures();
+  for (const RightButtonFeature& f : features)
     if (f.index == index) return f.command;
-  return kFeatures[std::size(kFeatures) - 1].command;
+  return features.back().command;
+}
+
+int16_t RightButtonFeatureOfCommand(uint16_t command) {
+  const std::span<const RightButtonFeature> features = RightButtonFeatures();
+  for (const RightButtonFeature& f : features)
+    if (f.command == command) return f.index;
+  return features.back().index;
 }
 
 int16_t HandleSizeFromProfile(int16_t stored) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "foundation/statecontext.h"
 #include "dialogs/qmdialog.h"
@@ -180,9 +181,19 @@ struct ApplicationSettings {
 };
 ApplicationSettings& GetApplicationSettings();
 
+// The features the right button can run instead of the mouse menu, by the index
+// the profile stores (key 1016); each is named by string 3584 + index.
+struct RightButtonFeature {
+  int16_t index;
+  uint16_t command;
+};
+std::span<const RightButtonFeature> RightButtonFeatures();
 // The command of a right-button feature: index 100 is "View: Zoom In"; an
 // index outside the table gives the last feature's.
 uint16_t RightButtonFeatureCommand(int16_t index);
+// The index of the first feature that runs the command; the last feature's
+// when none does.
+int16_t RightButtonFeatureOfCommand(uint16_t command);
 
 // The profile's settings made the program's state again: at start-up and
 // after another profile was loaded.

@@ -391,10 +391,7 @@ void CPreferencesDialog::StoreRulersPage() {
 void CPreferencesDialog::InitInputPage() {
   HWND page = PageWindow(PREFPAGE_INPUT);
   if (!page) return;
-  CheckDlgButton(page, PREFIN_PICK_OR_EDIT, Key(PREFKEY_LEFT_CLICK, 1) == 1);
-  CheckDlgButton(page, PREFIN_OVERLAPPING, Key(PREFKEY_OVERLAPPING, 1) == 0);
-  CheckDlgButton(page, PREFIN_MOUSE_MENU, Key(PREFKEY_MOUSE_MENU, 0) == 0);
-  CheckDlgButton(page, PREFIN_SHORTCUTS, Key(PREFKEY_SHORTCUTS, 0) != 0);
+  FillInputPreferences(page);
 }
 
 void CPreferencesDialog::StoreInputPage() {

@@ -63,6 +63,8 @@ enum : uint16_t {
   PREFIN_OVERLAPPING = 71,
   PREFIN_MOUSE_MENU = 72,
   PREFIN_SHORTCUTS = 73,
+  PREFIN_FEATURE = 74,       // the right button runs the feature of the list
+  PREFIN_FEATURE_LIST = 75,  // the features, each with its index as item data
   PREFROT_UNITS = 60,
   PREFROT_F8_INCREMENT = 61,
   PREFROT_MANUAL_INCREMENT = 62,
@@ -79,10 +81,10 @@ enum : uint16_t {
   PREFKEY_SNAPS_Y = 1045,
   PREFKEY_LABELS_X = 1019,
   PREFKEY_LABELS_Y = 1020,
-  PREFKEY_LEFT_CLICK = 1001,
-  PREFKEY_OVERLAPPING = 1015,
-  PREFKEY_MOUSE_MENU = 1011,
-  PREFKEY_SHORTCUTS = 1016,
+  PREFKEY_ACCELERATORS = 1001,  // 1 the earlier version's keyboard shortcuts, 2 the program's
+  PREFKEY_LEFT_CLICK = 1011,    // 0 pick or edit, else pick among overlapping symbols
+  PREFKEY_RIGHT_CLICK = 1015,   // 0 the mouse menu, else the right-button feature
+  PREFKEY_RIGHT_FEATURE = 1016, // the feature's index
   PREFKEY_F8_INCREMENT = 1047,
   PREFKEY_MANUAL_INCREMENT = 1048,
 };

@@ -1,6 +1,7 @@
 #include "app/profilepage.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/displaymenu.h"
@@ -11,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "foundation/units.h"
+#include "framework/tool.h"
 
 namespace app {
 
@@ -47,18 +49,43 @@ bool Checked(HWND page, uint16_t id) {
 
 }  // namespace
 
+void FillInputPreferences(HWND inputPage) {
+  if (!inputPage) return;
+  const bool pickOrEdit = framework::GetToolState().doubleClickTools == 1;
+  CheckDlgButton(inputPage, PREFIN_PICK_OR_EDIT, pickOrEdit);
+  CheckDlgButton(inputPage, PREFIN_OVERLAPPING, !pickOrEdit);
+  const ApplicationSettings& settings = GetApplicationSettings();
+  CheckDlgButton(inputPage, PREFIN_MOUSE_MENU, settings.mouseMenu == 1);
+  CheckDlgButton(inputPage, PREFIN_FEATURE, settings.mouseMenu != 1);
+  HWND list = GetDlgItem(inputPage, PREFIN_FEATURE_LIST);
+  SendMessage(list, CB_RESETCONTENT, 0, 0);
+  const int16_t current = RightButtonFeatureOfCommand(settings.rightButtonCommand);
+  for (const RightButtonFeature& feature : RightButtonFeatures()) {
+    const std::string name = foundation::LoadProgramString(uint16_t(3584 + feature.index), "");
+    const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+    if (at < 0) continue;
+    SendMessage(list, CB_SETITEMDATA, WPARAM(at), LPARAM(feature.index));
+    if (feature.index == current) SendMessage(list, CB_SETCURSEL, WPARAM(at), 0);
+  }
+  int16_t accelerators = 0;
+  const bool stored = nativefile::GetProfileEntryValue(kInputSection, PREFKEY_ACCELERATORS, &accelerators,
+                                                       nativefile::GetProfileDocument());
+  CheckDlgButton(inputPage, PREFIN_SHORTCUTS, stored && accelerators == 1);
+}
+
 void StoreInputPageToProfile(HWND inputPage) {
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
-  nativefile::WriteSettingValue(kInputSection, PREFKEY_LEFT_CLICK,
-                                Checked(inputPage, PREFIN_PICK_OR_EDIT) ? 1 : 2, profile);
-  nativefile::WriteSettingValue(kInputSection, PREFKEY_OVERLAPPING,
-                                Checked(inputPage, PREFIN_OVERLAPPING) ? 0 : 1, profile);
-  nativefile::WriteSettingValue(kInputSection, PREFKEY_MOUSE_MENU,
+  nativefile::WriteSettingValue(kInputSection, PREFKEY_ACCELERATORS,
+                                Checked(inputPage, PREFIN_SHORTCUTS) ? 1 : 2, profile);
+  nativefile::WriteSettingValue(kInputSection, PREFKEY_RIGHT_CLICK,
                                 Checked(inputPage, PREFIN_MOUSE_MENU) ? 0 : 1, profile);
-  // The keyboard choice is the page's list of two: the program's own keys (0) or the
-  // earlier version's (1).
-  nativefile::WriteSettingValue(kInputSection, PREFKEY_SHORTCUTS,
-                                Checked(inputPage, PREFIN_SHORTCUTS) ? 1 : 0, profile);
+  nativefile::WriteSettingValue(kInputSection, PREFKEY_LEFT_CLICK,
+                                Checked(inputPage, PREFIN_PICK_OR_EDIT) ? 0 : 1, profile);
+  HWND list = inputPage ? GetDlgItem(inputPage, PREFIN_FEATURE_LIST) : 0;
+  const LRESULT chosen = list ? SendMessage(list, CB_GETCURSEL, 0, 0) : CB_ERR;
+  if (chosen >= 0)
+    nativefile::WriteSettingValue(kInputSection, PREFKEY_RIGHT_FEATURE,
+                                  int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(chosen), 0)), profile);
 }
 
 void StoreRotationPageToProfile(HWND rotationPage) {

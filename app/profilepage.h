@@ -48,8 +48,13 @@ enum : int16_t { kCopyProfileHelp = 17767, kNewProfileHelp = 17768, kRenameProfi
 // The longest profile name the dialogs take (without its extension).
 inline constexpr int kProfileNameLength = 8;
 
-// The Input and Rotation pages' settings into section 104 of the profile (keys 1001, 1015,
-// 1011, 1016 and 1047, 1048).
+// The Input page from the program's state: the left and right click modes, the feature list
+// with the right-button command's feature selected (the last when none runs it), and the
+// earlier version's keyboard shortcuts when the profile chooses them.
+void FillInputPreferences(HWND inputPage);
+// The Input and Rotation pages' settings into section 104 of the profile: the keyboard
+// shortcuts (1001), the right and left click modes (1015, 1011), the right-button feature
+// (1016); the rotation increments (1047, 1048).
 void StoreInputPageToProfile(HWND inputPage);
 void StoreRotationPageToProfile(HWND rotationPage);
 

@@ -7,6 +7,7 @@
 #include "dialoglib/colorpicker.h"
 #include "quilmar.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
 
 namespace dialogs {
@@ -341,9 +342,7 @@ bool CColorPickerDialog::ReadPickerColor(ColorSpec& color, std::string& name) co
       if (!entry || LOWORD(current) >= 0xFFFE) return false;
       color = entry->color;
       if (!entry->name.empty()) name = entry->name;
-      graphics::SpotValue spot = graphics::GetSpotValue(color);
-      spot.tint = uint8_t(SendMessage(Item(PICKER_TINT), kSliderGetPos, 0, 0));
-      graphics::SetSpotValue(spot, color);
+      ApplySpotTint(color, Item(PICKER_TINT));
       return true;
     }
   }
@@ -444,14 +443,11 @@ void CColorPickerDialog::AddColor() {
       const DWORD current = DWORD(SendMessage(colors, chrome::PALM_GETCURRENT, 0, 0));
       if (LOWORD(current) < 0xFFFE) selected.push_back(int16_t(LOWORD(current)));
     }
-    const uint8_t tint = uint8_t(SendMessage(Item(PICKER_TINT), kSliderGetPos, 0, 0));
     for (int16_t index : selected) {
       const imaging::PaletteEntry* entry = palette ? palette->Entry(uint16_t(index)) : nullptr;
       if (!entry) continue;
       imaging::PaletteEntry copy = *entry;
-      graphics::SpotValue spot = graphics::GetSpotValue(copy.color);
-      spot.tint = tint;
-      graphics::SetSpotValue(spot, copy.color);
+      ApplySpotTint(copy.color, Item(PICKER_TINT));
       (void)AddOne(copy);
     }
   } else {

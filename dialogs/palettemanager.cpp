@@ -6,6 +6,7 @@
 #include "chrome/palettecontrol.h"
 #include "dialogs/colorpickerdialog.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
 #include "foundation/waitcursor.h"
 #include "imaging/colortext.h"
@@ -133,12 +134,33 @@ bool WritesVersion4(const std::string& fileName) {
 // --- Palette file dialogs ----------------------------------------------------------------
 
 CPaletteFileDialog::CPaletteFileDialog(bool import)
-    : CFileDialogBase(import ? kPaletteImportTemplate : kPaletteExportTemplate, 0, import ? 1 : 0),
-      m_import(import) {}
+    : CFileDialogBase(import ? kPaletteImportTemplate : kPaletteExportTemplate, 28, import ? 1 : 0),
+      m_import(import) {
+  SetFindDialog(import ? static_cast<CFileListDialog*>(&m_findImport) : &m_findExport);
+}
+
+void CPaletteFileDialog::AppendPaletteFilesToImport(const std::vector<std::string>& paths) {
+  m_found.insert(m_found.end(), paths.begin(), paths.end());
+}
+
+std::vector<std::string> CPaletteFileDialog::FilesToImport(int16_t endCode) const {
+  std::vector<std::string> files;
+  if (!m_import) return files;
+  if (endCode == IDOK) files = m_paths;
+  files.insert(files.end(), m_found.begin(), m_found.end());
+  return files;
+}
+
+bool CPaletteFileDialog::TakeFoundFile(const std::string& path) {
+  if (m_import) return false;
+  AcceptFoundFile(path);
+  return true;
+}
 
 int16_t CPaletteFileDialog::FillTypeList() {
   SetSection("PaletteFileDialogs");
   for (uint16_t id : {211, 33, 516}) AddTypeString(id);
+  m_found.clear();
   if (m_import) CheckDlgButton(m_hWnd, 33, 0);
   SendDlgItemMessage(m_hWnd, FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
   return 1;
@@ -334,20 +356,22 @@ void CPaletteManagerDialog::HandleSortCommand(uint16_t command) {
   }
 }
 
-void CPaletteManagerDialog::CSortButton::PreparePopup(HMENU popup) {
-  CheckMenuItem(popup, PALSORT_ON, MF_BYCOMMAND | (m_owner.m_sortOn ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, PALSORT_OFF, MF_BYCOMMAND | (m_owner.m_sortOn ? MF_UNCHECKED : MF_CHECKED));
-  CheckMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | (m_owner.m_descending ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | (m_owner.m_descending ? MF_UNCHECKED : MF_CHECKED));
+void CPaletteManagerDialog::UpdateSortMenu(HMENU popup) const {
+  CheckMenuItem(popup, PALSORT_ON, MF_BYCOMMAND | (m_sortOn ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, PALSORT_OFF, MF_BYCOMMAND | (m_sortOn ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | (m_descending ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | (m_descending ? MF_UNCHECKED : MF_CHECKED));
   const uint16_t firsts[3] = {PALSORT_PRIMARY, PALSORT_SECONDARY, PALSORT_TERTIARY};
   for (int k = 0; k < 3; ++k)
     for (uint16_t i = 0; i < 12; ++i)
-      CheckMenuItem(popup, uint16_t(firsts[k] + i), MF_BYCOMMAND | (kMenuKeys[i] == m_owner.m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
-  const UINT grey = m_owner.m_sortOn ? MF_ENABLED : MF_GRAYED;
+      CheckMenuItem(popup, uint16_t(firsts[k] + i), MF_BYCOMMAND | (kMenuKeys[i] == m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
+  const UINT grey = m_sortOn ? MF_ENABLED : MF_GRAYED;
   EnableMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | grey);
   EnableMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | grey);
   // The three key submenus follow the sorting items.
   for (int position = 2; position < 5; ++position) EnableMenuItem(popup, UINT(position), MF_BYPOSITION | grey);
+  GraySortKeyItems(GetSubMenu(popup, 3), m_keys[0], m_keys[0]);
+  GraySortKeyItems(GetSubMenu(popup, 4), m_keys[0], m_keys[1]);
 }
 
 void CPaletteManagerDialog::CModelButton::PreparePopup(HMENU popup) {
@@ -381,8 +405,8 @@ bool CPaletteManagerDialog::SavePaletteCommand(const std::string& fileName) {
 
 void CPaletteManagerDialog::Import() {
   CPaletteFileDialog dialog(true);
-  if (dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr) != IDOK || dialog.Paths().empty() || !m_working)
-    return;
+  const std::vector<std::string> files = dialog.FilesToImport(dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr));
+  if (files.empty() || !m_working) return;
   {
     foundation::CWaitCursorScope wait;
     if (dialog.ReplaceChosen()) {
@@ -394,7 +418,7 @@ void CPaletteManagerDialog::Import() {
       m_working = std::move(fresh);
     }
     std::vector<const char*> names;
-    for (const std::string& path : dialog.Paths()) names.push_back(path.c_str());
+    for (const std::string& path : files) names.push_back(path.c_str());
     (void)imaging::ImportPaletteFiles(names.data(), int32_t(names.size()), *m_working, m_hWnd);
   }
   ResortCurrentPalette();

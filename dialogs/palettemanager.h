@@ -12,6 +12,7 @@
 
 #include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 #include "dialogs/popupmenubutton.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
@@ -89,6 +90,9 @@ void DeletePalettes(imaging::CColorPalette& set, std::vector<uint16_t> indices);
 // regard to case ("x.pl4" is written in version 4 too).
 bool WritesVersion4(const std::string& fileName);
 
+// Import Palette (135) and Export Palette (144), each with the file menu (28). Import's Find
+// File (177) adds the files chosen there to those to import and ends Import Palette; Export's
+// (176) picks the one file to write, as if it had been typed.
 class CPaletteFileDialog : public CFileDialogBase {
  public:
   explicit CPaletteFileDialog(bool import);
@@ -96,15 +100,40 @@ class CPaletteFileDialog : public CFileDialogBase {
   // The files an import chose, fully qualified: every file selected in its list (in the
   // list's order), or the one its name field names.
   const std::vector<std::string>& Paths() const { return m_paths; }
+  // The files Find File chose are added to those to import.
+  void AppendPaletteFilesToImport(const std::vector<std::string>& paths);
+  // The files to import after a run that ended with the code: the files chosen on OK first,
+  // then those Find File added; none after Cancel without a Find.
+  std::vector<std::string> FilesToImport(int16_t endCode) const;
 
  protected:
   int16_t FillTypeList() override;
   void BeforeEnd() override;
+  bool TakeFoundFile(const std::string& path) override;
 
  private:
+  class CFindPaletteFiles : public CFileListDialog {
+   public:
+    explicit CFindPaletteFiles(CPaletteFileDialog& owner)
+        : CFileListDialog(kFindImportTemplate, true), m_owner(owner) {}
+
+   protected:
+    int16_t ApplyChosenFiles(HWND) override {
+      if (ChosenFiles().empty()) return 0;
+      m_owner.AppendPaletteFilesToImport(ChosenFiles());
+      return 1;
+    }
+
+   private:
+    CPaletteFileDialog& m_owner;
+  };
+
   bool m_import;
   bool m_replace = false;
   std::vector<std::string> m_paths;
+  std::vector<std::string> m_found;
+  CFindPaletteFiles m_findImport{*this};
+  CFileListDialog m_findExport{kFindExportTemplate, false};
 };
 
 class CPaletteManagerDialog : public CQmModalDialog {
@@ -123,6 +152,11 @@ class CPaletteManagerDialog : public CQmModalDialog {
 
   void RefreshButtons();
   void HandleSortCommand(uint16_t command);
+  // The sort popup (menu 33) as the settings stand: the sorting item, the direction and each
+  // key submenu's key checked; the direction and the key submenus grey while sorting is off;
+  // in the secondary submenu the primary key greyed, in the tertiary the primary and the
+  // secondary, so that no key is chosen twice.
+  void UpdateSortMenu(HMENU popup) const;
   void HandleModelCommand(uint16_t command);
   // Exports the working set to the file (version 4 for a ".PL4" name in any case).
   bool SavePaletteCommand(const std::string& fileName);
@@ -132,7 +166,7 @@ class CPaletteManagerDialog : public CQmModalDialog {
   class CSortButton : public CPopupMenuButton {
    public:
     explicit CSortButton(CPaletteManagerDialog& owner) : CPopupMenuButton(33, POPUP_BELOW), m_owner(owner) {}
-    void PreparePopup(HMENU popup) override;
+    void PreparePopup(HMENU popup) override { m_owner.UpdateSortMenu(popup); }
 
    private:
     CPaletteManagerDialog& m_owner;

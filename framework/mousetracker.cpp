@@ -231,8 +231,18 @@ void ButtonUp(HWND window, int16_t otherButton, uint16_t flags, const TrackPoint
 
 // --- The tracker ------------------------------------------------------------------------
 
+namespace {
+CInputTarget* g_defaultSecondary = nullptr;
+}  // namespace
+
+void SetDefaultSecondaryTarget(CInputTarget* target) {
+  g_defaultSecondary = target;
+}
+
 CMouseTracker::CMouseTracker(int16_t active)
-    : m_active(active), m_current(&m_idle), m_secondary(&m_idleSecondary) {}
+    : m_active(active),
+      m_current(&m_idle),
+      m_secondary(g_defaultSecondary ? g_defaultSecondary : &m_idleSecondary) {}
 
 CMouseTracker::~CMouseTracker() {
   if (g_tracking.activeTracker == this) g_tracking.activeTracker = nullptr;
@@ -523,7 +533,7 @@ void CMouseTracker::SetTrackerTarget(HWND window, CInputTarget* target) {
 }
 
 void CMouseTracker::SetSecondaryTarget(CInputTarget* target, HWND window) {
-  if (!target) target = &m_idleSecondary;
+  if (!target) target = g_defaultSecondary ? g_defaultSecondary : &m_idleSecondary;
   if (target == m_secondary) return;
   EndTracking(window, m_secondary);
   m_secondary = target;

@@ -60,6 +60,11 @@ enum : uint16_t {
 inline constexpr uint16_t kHoldTimerId = 1;
 inline constexpr int32_t kDragSlop = 4;
 
+// The target of the other button for the tools that name none (null: the idle target). The
+// program sets it once at start-up; trackers made afterwards, and every tool made current,
+// take it.
+void SetDefaultSecondaryTarget(CInputTarget* target);
+
 class CMouseTracker {
  public:
   explicit CMouseTracker(int16_t active = 0);
@@ -101,7 +106,8 @@ class CMouseTracker {
   // Makes target (null: the idle target) the current target: the old one's tracking ends
   // and it is released, the new one is enabled as the tracker is active and activated.
   void SetTrackerTarget(HWND window, CInputTarget* target);
-  // Makes target (null: the idle secondary target) the target of the other button.
+  // Makes target (null: the program's default secondary target, else the idle one) the
+  // target of the other button.
   void SetSecondaryTarget(CInputTarget* target, HWND window);
   // Gives (on) or takes the input; nonzero when something changed. Only one tracker is on.
   int16_t ActivateTracker(int16_t on, HWND window);

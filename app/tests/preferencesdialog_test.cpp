@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/displaymenu.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "foundation/settings.h"
+#include "framework/tool.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
 #include "win/shellapi.h"
@@ -289,23 +291,67 @@ TEST_F(PreferencesDialogTest, ThePrecisionChoicesUseTheLocaleDecimalSeparator) {
 TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
   Run(351, [&](HWND dialog) {
     HWND input = Page(PREFPAGE_INPUT);
+    // A fresh profile: pick or edit, the mouse menu, Zoom In as the feature, the program's
+    // own keys.
+    EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_PICK_OR_EDIT));
+    EXPECT_FALSE(IsDlgButtonChecked(input, PREFIN_OVERLAPPING));
+    EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_MOUSE_MENU));
+    EXPECT_FALSE(IsDlgButtonChecked(input, PREFIN_FEATURE));
+    EXPECT_FALSE(IsDlgButtonChecked(input, PREFIN_SHORTCUTS));
+    HWND list = GetDlgItem(input, PREFIN_FEATURE_LIST);
+    const LRESULT chosen = SendMessage(list, CB_GETCURSEL, 0, 0);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(chosen), 0), 100);
+    EXPECT_EQ(ComboItem(input, PREFIN_FEATURE_LIST, int(chosen)), "View: Zoom In");
     CheckDlgButton(input, PREFIN_PICK_OR_EDIT, 0);
     CheckDlgButton(input, PREFIN_OVERLAPPING, 1);
     CheckDlgButton(input, PREFIN_MOUSE_MENU, 0);
+    CheckDlgButton(input, PREFIN_FEATURE, 1);
+    SendMessage(list, CB_SETCURSEL, WPARAM(chosen + 1), 0);
     SendDlgItemMessage(Page(PREFPAGE_ROTATION), PREFROT_F8_INCREMENT, WM_USER + 710, 150, 0);
     Press(dialog, dialog, IDOK);
   });
   const struct {
     uint16_t key;
     int16_t value;
-  } cases[] = {{PREFKEY_LEFT_CLICK, 2}, {PREFKEY_OVERLAPPING, 0}, {PREFKEY_MOUSE_MENU, 1},
-               {PREFKEY_F8_INCREMENT, 150}, {PREFKEY_MANUAL_INCREMENT, 450}};
+  } cases[] = {{PREFKEY_ACCELERATORS, 2}, {PREFKEY_LEFT_CLICK, 1}, {PREFKEY_RIGHT_CLICK, 1},
+               {PREFKEY_RIGHT_FEATURE, 101}, {PREFKEY_F8_INCREMENT, 150},
+               {PREFKEY_MANUAL_INCREMENT, 450}};
   for (const auto& c : cases) {
     int16_t value = -1;
     EXPECT_TRUE(nativefile::GetProfileEntryValue(104, c.key, &value,
                                                  nativefile::GetProfileDocument()));
     EXPECT_EQ(value, c.value) << c.key;
   }
+  // The program follows at once: overlapping picks, the feature (Zoom Out) on a right click.
+  EXPECT_EQ(framework::GetToolState().doubleClickTools, 0);
+  EXPECT_EQ(GetApplicationSettings().mouseMenu, 0);
+  EXPECT_EQ(GetApplicationSettings().rightButtonCommand, 4097);
+  // And the page shows it when opened again; the earlier keys chosen there are kept.
+  Run(351, [&](HWND dialog) {
+    HWND input = Page(PREFPAGE_INPUT);
+    EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_OVERLAPPING));
+    EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_FEATURE));
+    HWND list = GetDlgItem(input, PREFIN_FEATURE_LIST);
+    EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(SendMessage(list, CB_GETCURSEL, 0, 0)), 0), 101);
+    CheckDlgButton(input, PREFIN_SHORTCUTS, 1);
+    Press(dialog, dialog, IDOK);
+  });
+  int16_t accelerators = -1;
+  EXPECT_TRUE(nativefile::GetProfileEntryValue(104, PREFKEY_ACCELERATORS, &accelerators,
+                                               nativefile::GetProfileDocument()));
+  EXPECT_EQ(accelerators, 1);
+  Run(351, [&](HWND dialog) {
+    EXPECT_TRUE(IsDlgButtonChecked(Page(PREFPAGE_INPUT), PREFIN_SHORTCUTS));
+    CheckDlgButton(Page(PREFPAGE_INPUT), PREFIN_SHORTCUTS, 0);
+    CheckDlgButton(Page(PREFPAGE_INPUT), PREFIN_PICK_OR_EDIT, 1);
+    CheckDlgButton(Page(PREFPAGE_INPUT), PREFIN_OVERLAPPING, 0);
+    CheckDlgButton(Page(PREFPAGE_INPUT), PREFIN_MOUSE_MENU, 1);
+    CheckDlgButton(Page(PREFPAGE_INPUT), PREFIN_FEATURE, 0);
+    Press(dialog, dialog, IDOK);
+  });
+  EXPECT_EQ(framework::GetToolState().doubleClickTools, 1);
+  EXPECT_EQ(GetApplicationSettings().mouseMenu, 1);
 }
 
 TEST_F(PreferencesDialogTest, TheGeneralAndIniSettingsPagesLookAsTheirPictures) {
@@ -313,7 +359,7 @@ TEST_F(PreferencesDialogTest, TheGeneralAndIniSettingsPagesLookAsTheirPictures) 
   const struct {
     uint16_t command;
     const char* reference;
-  } cases[] = {{347, "/prefs/general.png"}, {352, "/prefs/inisettings.png"}};
+  } cases[] = {{347, "/prefs/general.png"}, {352, "/prefs/inisettings.png"}, {351, "/prefs/input.png"}};
   for (const auto& c : cases) {
     std::string picture = "not run";
     Run(c.command, [&](HWND dialog) {

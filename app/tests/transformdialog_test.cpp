@@ -376,3 +376,58 @@ TEST_F(TransformDialogTest, TheAngleDialsAndFieldsFollowEachOther) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// Three kept steps above the one in progress; Copies back above 1 gives Group Copies its
+// check again; Empty leaves only the step in progress.
+TEST_F(TransformDialogTest, ThreeKeptStepsAreListedAndEmptyLeavesTheOneInProgress) {
+  AddSelected({0, 0, 1000, 1000});
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  const auto type = [&](int16_t kind, uint16_t id, const char* text) {
+    Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + kind));
+    const HWND page = PageOf(dialog, kind);
+    SetFocus(GetDlgItem(page, id));
+    SetDlgItemText(page, id, text);
+    SetFocus(GetDlgItem(dialog, XFDLG_LIST));
+    SettleForTests();
+  };
+  type(dialogs::TRANSFORM_MOVE, XFDLG_MOVE_H, "1 in");
+  Press(dialog, XFDLG_ADD);
+  type(dialogs::TRANSFORM_SCALE, XFDLG_SCALE_H, "50");
+  Press(dialog, XFDLG_ADD);
+  type(dialogs::TRANSFORM_ROTATE, XFDLG_ROTATE_ANGLE, "45");
+  Press(dialog, XFDLG_ADD);
+  ASSERT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(LastLine(dialog), "<Rotate in progress.>");
+  SetDlgItemText(dialog, XFDLG_COPIES, "2");
+  SettleForTests();
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
+  SendMessage(dialog, WM_COMMAND, XFDLG_GROUP, MAKELONG(GetDlgItem(dialog, XFDLG_GROUP), BN_CLICKED));
+  SettleForTests();
+
+  RECT w;
+  GetWindowRect(dialog, &w);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
+                                          INKSTRA_TEST_DATA "/dialogs/transform_steps.png"),
+            "");
+
+  SetDlgItemText(dialog, XFDLG_COPIES, "1");
+  SettleForTests();
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 0);
+  SetDlgItemText(dialog, XFDLG_COPIES, "3");
+  SettleForTests();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 1);
+
+  Press(dialog, XFDLG_EMPTY);
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(LastLine(dialog), "<Rotate in progress.>");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_EMPTY)));
+  Press(dialog, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace app

@@ -16,6 +16,9 @@
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialogs/tests/modalscript.h"
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
+#include "platform/module.h"
 #include "graphics/engine.h"
 #include "imaging/palettefile.h"
 #include "platform/testkit/testkit.h"
@@ -139,6 +142,40 @@ TEST_F(PaletteManagerTest, CancelDropsTheWorkingCopyAndOkPutsItBack) {
   EXPECT_EQ(imaging::GetGlobalPalette().PaletteAt(0)->Count(), 9);
 }
 
+// The sort popup: a key chosen for an earlier place is greyed in the later key submenus,
+// and the submenus grey as a whole while sorting is off.
+TEST_F(PaletteManagerTest, TheSortMenuGreysTheKeysAlreadyChosen) {
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(33));
+    HMENU popup = GetSubMenu(menu.m_hMenu, 0);
+    auto greyed = [&](int position) {
+      std::vector<int> items;
+      HMENU keys = GetSubMenu(popup, position);
+      for (int i = 0; i < GetMenuItemCount(keys); ++i)
+        if (GetMenuState(keys, UINT(i), MF_BYPOSITION) & MF_GRAYED) items.push_back(i);
+      return items;
+    };
+    manager.UpdateSortMenu(popup);
+    EXPECT_TRUE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
+    manager.HandleSortCommand(PALSORT_ON);
+    manager.HandleSortCommand(PALSORT_PRIMARY + 2);     // blue
+    manager.HandleSortCommand(PALSORT_SECONDARY + 3);   // hue
+    manager.UpdateSortMenu(popup);
+    EXPECT_FALSE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(greyed(2), std::vector<int>{});
+    EXPECT_EQ(greyed(3), std::vector<int>{2});
+    EXPECT_EQ(greyed(4), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(GetMenuState(GetSubMenu(popup, 3), 3, MF_BYPOSITION) & MF_CHECKED);
+    // No secondary key: the tertiary's "No Key" is the one greyed beside blue.
+    manager.HandleSortCommand(PALSORT_SECONDARY + 11);
+    manager.UpdateSortMenu(popup);
+    EXPECT_EQ(greyed(4), (std::vector<int>{2, 11}));
+    test::Press(dialog, IDCANCEL);
+  });
+}
+
 TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
   // A name typed in small letters still gives the version-4 form.
   const std::string path = "C:\\PMEXPORT.pl4";
@@ -190,6 +227,97 @@ TEST_F(PaletteManagerTest, TheImportDialogTakesEverySelectedFile) {
     EXPECT_EQ(dialog.Paths(), c.paths);
   }
   std::filesystem::remove_all(testkit::DriveC("PMIMPORT"));
+}
+
+// Import Palette's Options > Find: the files chosen in Find File are imported into the
+// working set, and Import Palette ends with them.
+void CALLBACK ChooseFoundFiles(HWND, UINT, UINT id, DWORD) {
+  HWND find = FindWindow(nullptr, "Find File");
+  if (!find || !IsWindowVisible(find)) return;
+  KillTimer(0, id);
+  SetDlgItemText(find, FIND_PATTERN, "*.PAL");
+  SetDlgItemText(find, FIND_PATH, "c:\\pmfind");
+  test::Press(find, FIND_SEARCH);
+  testkit::PumpMessages();
+  SendDlgItemMessage(find, FIND_FOUND, LB_SETSEL, TRUE, -1);
+  SendMessage(find, WM_COMMAND, FIND_FOUND, MAKELONG(GetDlgItem(find, FIND_FOUND), LBN_SELCHANGE));
+  test::Press(find, IDOK);
+}
+void CALLBACK RunFindFromImport(HWND, UINT, UINT id, DWORD) {
+  HWND import = FindWindow(nullptr, "Import Palette");
+  if (!import || !IsWindowVisible(import)) return;
+  KillTimer(0, id);
+  EXPECT_TRUE(GetDlgItem(import, 16));
+  SetTimer(0, 0, 10, &ChooseFoundFiles);
+  SendMessage(import, WM_COMMAND, FILEDLG_FIND, 0);
+}
+
+TEST_F(PaletteManagerTest, FindFileOfImportPaletteImportsTheFilesChosenThere) {
+  std::filesystem::create_directories(testkit::DriveC("PMFIND"));
+  for (const char* name : {"C:\\PMFIND\\ONE.PAL", "C:\\PMFIND\\TWO.PAL"}) {
+    imaging::CColorPalette file;
+    ASSERT_TRUE(file.AppendPalette(imaging::NewNamedPalette(name + 10)));
+    ASSERT_TRUE(imaging::WritePaletteFile(name, false, file));
+  }
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char*, int16_t, uint16_t, HWND) -> int16_t { return IDOK; };
+  foundation::CScopedUpcalls scoped(calls);
+  Run([](HWND dialog) {
+    CPaletteManagerDialog& manager = *GetPaletteManagerDialog();
+    SetTimer(0, 0, 10, &RunFindFromImport);
+    test::Press(dialog, PALMGR_IMPORT);
+    ASSERT_EQ(manager.Working()->PaletteCount(), 4);
+    EXPECT_EQ(manager.Working()->PaletteAt(2)->Name(), "ONE.PAL");
+    EXPECT_EQ(manager.Working()->PaletteAt(3)->Name(), "TWO.PAL");
+    test::Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(FindWindow(nullptr, "Import Palette"));
+  std::filesystem::remove_all(testkit::DriveC("PMFIND"));
+}
+
+// Export Palette's Options > Find picks the file to write, through the question of a file
+// that exists.
+void CALLBACK PickFoundFile(HWND, UINT, UINT id, DWORD) {
+  HWND find = FindWindow(nullptr, "Find File");
+  if (!find || !IsWindowVisible(find)) return;
+  KillTimer(0, id);
+  SetDlgItemText(find, FIND_PATTERN, "*.PAL");
+  SetDlgItemText(find, FIND_PATH, "c:\\pmfind");
+  test::Press(find, FIND_SEARCH);
+  testkit::PumpMessages();
+  SendDlgItemMessage(find, FIND_FOUND, LB_SETCURSEL, 1, 0);
+  SendMessage(find, WM_COMMAND, FIND_FOUND, MAKELONG(GetDlgItem(find, FIND_FOUND), LBN_SELCHANGE));
+  test::Press(find, IDOK);
+}
+
+TEST_F(PaletteManagerTest, FindFileOfExportPalettePicksTheFileToWrite) {
+  std::filesystem::create_directories(testkit::DriveC("PMFIND"));
+  for (const char* name : {"C:\\PMFIND\\ONE.PAL", "C:\\PMFIND\\TWO.PAL"})
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(name), "x"));
+  static std::vector<std::string> asked;
+  asked.clear();
+  foundation::Upcalls calls;
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    asked.push_back(text);
+    return IDYES;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  // The messages' texts, so that the question names its file.
+  struct MessageTexts {
+    MessageTexts() { foundation::SetMessageModule(platform_ThisModule()); }
+    ~MessageTexts() { foundation::SetMessageModule(0); }
+  } texts;
+  CPaletteFileDialog dialog(false);
+  test::Script() = [](HWND window) {
+    SetTimer(0, 0, 10, &PickFoundFile);
+    SendMessage(window, WM_COMMAND, FILEDLG_FIND, 0);
+  };
+  EXPECT_EQ(dialog.DoModal(0, CWnd::FromHandle(m_owner.Window()), nullptr), IDOK);
+  EXPECT_EQ(dialog.Path(), "C:\\PMFIND\\TWO.PAL");
+  EXPECT_TRUE(dialog.FilesToImport(IDOK).empty());
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find("TWO.PAL"), std::string::npos);
+  std::filesystem::remove_all(testkit::DriveC("PMFIND"));
 }
 
 }  // namespace
