@@ -211,6 +211,9 @@ TEST_F(ImportedTextTest, AOneLineObjectIsCollectedIntoOneFramedTextUnlessTheLine
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(bool(block->Record().flowShape), c.framed);
     if (c.framed) {
+      // The frame stands at the bounds.
+      const geometry::AffineMatrix& at = symbol->GetTransform().matrix;
+      EXPECT_EQ(geometry::PointL(int32_t(at.dx), int32_t(at.dy)), (geometry::PointL{200, 200}));
       EXPECT_EQ(GetTextAlignment(block->Record()), VALIGN_MIDDLE);
       EXPECT_EQ(block->Record().font->height, 4800);
     }
@@ -231,6 +234,11 @@ TEST_F(ImportedTextTest, AnObjectsLinesAreTextsAtTheirBaselinesOrParagraphsOfOne
   document::SymbolNode* first = lines.texts.GetHeadPosition();
   EXPECT_EQ(TextOfSymbol(first->data.Get()), "one");
   EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "two");
+  // Each where its line begins.
+  const geometry::AffineMatrix& at1 = first->data.Get()->GetTransform().matrix;
+  const geometry::AffineMatrix& at2 = document::SymbolList::Next(first)->data.Get()->GetTransform().matrix;
+  EXPECT_EQ(geometry::PointL(int32_t(at1.dx), int32_t(at1.dy)), (geometry::PointL{10, 300}));
+  EXPECT_EQ(geometry::PointL(int32_t(at2.dx), int32_t(at2.dy)), (geometry::PointL{10, 600}));
   object.flags = IMPORTOBJECT_PARAGRAPHS;
   ImportTextState paragraphs;
   paragraphs.fontTable = m_state.fontTable;
