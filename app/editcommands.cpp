@@ -46,6 +46,7 @@ namespace {
 
 TextEditCommandHandler g_textEditCommands = nullptr;
 PasteSpecialCommand g_pasteSpecial = nullptr;
+PasteFormatChooser g_pasteChooser = nullptr;
 
 uint16_t g_selectionStateFlags = 0;
 int16_t g_groupEditMode = 0;
@@ -405,6 +406,18 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
 
 void SetPasteSpecialCommand(PasteSpecialCommand command) {
   g_pasteSpecial = command;
+}
+
+void SetPasteFormatChooser(PasteFormatChooser chooser) {
+  g_pasteChooser = chooser;
+}
+
+bool HasPasteFormatChooser() {
+  return g_pasteChooser != nullptr;
+}
+
+UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats) {
+  return g_pasteChooser ? g_pasteChooser(formats) : 0;
 }
 
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {

@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
+#include "ole/clipboard.h"
 #include "ole/replace.h"
 
 namespace document {
@@ -102,6 +104,14 @@ void SetTextEditCommandHandler(TextEditCommandHandler handler);
 // enabled, EVT_EXECUTE runs it. Without one it is disabled.
 using PasteSpecialCommand = int16_t (*)(uint16_t code);
 void SetPasteSpecialCommand(PasteSpecialCommand command);
+// The Paste Special dialog over a list of formats (a text being edited pastes only text):
+// the formats of the list that the clipboard holds are offered in the list's order, and the
+// one chosen is the answer; 0 when the user cancelled or nothing was offered. The OLE dialogs
+// install it; without one ChoosePasteFormat answers 0 and HasPasteFormatChooser false.
+using PasteFormatChooser = UINT (*)(const std::vector<ole::PasteFormat>& formats);
+void SetPasteFormatChooser(PasteFormatChooser chooser);
+bool HasPasteFormatChooser();
+UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats);
 
 // The two handlers. The tool's view and selection are the ones worked on.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);

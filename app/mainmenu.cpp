@@ -1,5 +1,6 @@
 #include "app/mainmenu.h"
 
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <vector>
@@ -303,6 +304,18 @@ void SetFirstToolStates() {
   readout.flags = uint16_t(readout.flags & ~3u);
 }
 
+namespace {
+
+// What the frame's buttons follow; the paste buttons the clipboard.
+constexpr size_t kControlContextCount = 5;
+std::array<foundation::CStateContext*, kControlContextCount> ControlContexts() {
+  return {&foundation::SelectionStateContext(), &foundation::EditStateContext(),
+          &foundation::CommandStateContext(), &DocumentPresenceContext(),
+          &ole::ClipboardStateContext()};
+}
+
+}  // namespace
+
 void InitForums() {
   // The application's units from the locale and the profile: inches or centimeters by
   // [intl] iMeasure until a drawing brings its rulers' units. Every units record that
@@ -319,23 +332,17 @@ void InitForums() {
   (void)foundation::SelectionStateContext().AddListenerOnce(&GroupEditModeFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
-  foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),
-                                           &foundation::EditStateContext(),
-                                           &foundation::CommandStateContext(),
-                                           &DocumentPresenceContext()};
-  nativefile::SubscribeStateListener(frame->ControlStateListener(), contexts,
-                                     int(std::size(contexts)));
+  const std::array<foundation::CStateContext*, kControlContextCount> contexts = ControlContexts();
+  nativefile::SubscribeStateListener(frame->ControlStateListener(), contexts.data(),
+                                     int(contexts.size()));
 }
 
 void EndForums() {
   foundation::SelectionStateContext().RemoveListener(&GroupEditModeFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
-  foundation::CStateContext* contexts[] = {&foundation::SelectionStateContext(),
-                                           &foundation::EditStateContext(),
-                                           &foundation::CommandStateContext(),
-                                           &DocumentPresenceContext()};
-  for (foundation::CStateContext* c : contexts) c->RemoveListener(&frame->ControlStateListener());
+  for (foundation::CStateContext* c : ControlContexts())
+    c->RemoveListener(&frame->ControlStateListener());
 }
 
 bool OpenFileByName(const std::string& given) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
@@ -13,6 +14,7 @@
 #include "text/fontalias.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
+#include "text/textrecord.h"
 #include "textengine/paragraph.h"
 #include "textengine/styledstring.h"
 #include "win/kernel.h"
@@ -116,9 +118,21 @@ int16_t FinishImportedText(ImportTextState& state) {
   std::unique_ptr<graphics::CSolidFill> fill;
   if (!(state.textColour & 0x01000000))
     fill = graphics::NewSolidFill(graphics::MakeRgbColorSpec(COLORREF(state.textColour & 0xFFFFFF)));
+  // A collected text flows in the object's bounds.
+  foundation::SharedRef<document::CShape> frame;
+  if (state.frameAlignment) {
+    frame.Set(foundation::TryNewShared<document::CRectShape>(
+        geometry::BoundsL{0, 0, std::max(1, state.bounds.right - state.bounds.left),
+                          std::max(1, state.bounds.bottom - state.bounds.top)}));
+    if (!frame) {
+      state.characters.clear();
+      state.runs.clear();
+      return 0;
+    }
+  }
   foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
       state.characters.c_str(), &first, fill.get(), nullptr, nullptr, &paragraph, nullptr,
-      nullptr));
+      frame.Get()));
   bool made = bool(block);
   if (made && state.runs.size() > 1) {
     // Each run in its own font.
@@ -137,7 +151,12 @@ int16_t FinishImportedText(ImportTextState& state) {
   std::unique_ptr<document::CTextSymbol> symbol =
       foundation::TryNew<document::CTextSymbol>(block.Mutable());
   if (!symbol) return 0;
-  symbol->MoveToL(state.position);
+  if (state.frameAlignment) {
+    SetTextAlignment(state.frameAlignment, *block.Mutable());
+    symbol->MoveToL({state.bounds.left, state.bounds.top});
+  } else {
+    symbol->MoveToL(state.textPosition);
+  }
   document::CSymbol* placed = symbol.release();
   return state.texts.InsertSharedInList(nullptr, placed) ? 1 : 0;
 }
@@ -148,6 +167,7 @@ int16_t ImportTextRun(std::string_view characters, bool keepSeparator, ImportTex
   if (state.firstRun) {
     FinishImportedText(state);
     state.firstRun = false;
+    state.textPosition = state.position;
     // The text record's alignment: 0 left, 2 right, the others centred.
     const uint8_t a = state.recordFlags & 3;
     state.alignment = a == 0 ? textengine::ALIGN_LEFT
@@ -175,11 +195,23 @@ int16_t HandleTextRecord(const ImportTextRecord& record, ImportTextState& state)
     case 1:
       return 1;
     case 3:
+      if (state.collecting) {
+        // A line end that moves on ends the collecting; one that stays adds nothing.
+        if (record.position.x != state.position.x || record.position.y != state.position.y)
+          state.collecting = false;
+        return 1;
+      }
       state.position = record.position;
       return ImportTextRun(std::string_view(&kImportLineSeparator, 1), true, state);
     case 4:
       if (!state.lineFontSet) SetImportFont(record.font, state);
+      if (state.collecting)
+        return foundation::TryAllocate([&] { state.collected += record.characters; }) ? 1 : 0;
       return ImportTextRun(record.characters, false, state);
+    case 12:
+      // A picture embedded in the text: the picture itself is the converter's.
+      state.collecting = false;
+      return 1;
     case 6:
     case 9:
       state.outlineColour = record.colour;
@@ -218,6 +250,79 @@ int16_t MeasureFontRecord(const graphics::FontRecord& font, int32_t& lineHeight,
   if (!got) return 0;
   lineHeight = metrics.tmHeight + metrics.tmInternalLeading + metrics.tmExternalLeading;
   return 1;
+}
+
+int16_t ImportTextRecords(const ImportTextLine& line, ImportTextState& state) {
+  const bool collecting = state.collecting;
+  for (const ImportTextRecord& record : line.records) {
+    if (!HandleTextRecord(record, state)) return 0;
+    if (collecting && !state.collecting) return 1;
+  }
+  return 1;
+}
+
+int16_t ImportTextObject(const TranslatedTextObject& object, ImportTextState& state) {
+  state.objectColour = object.colour;
+  state.textColour = object.colour;
+  state.paragraphMode = (object.flags & IMPORTOBJECT_PARAGRAPHS) != 0;
+  // The bounds: the lines' extents, a third of the tallest line added below.
+  geometry::BoundsL box{0, 0, 0, 0};
+  int32_t tallest = 0;
+  for (size_t i = 0; i < object.lines.size(); ++i) {
+    geometry::BoundsL e = object.lines[i].extent;
+    geometry::NormalizeRect(e);
+    box = i == 0 ? e
+                 : geometry::BoundsL{std::min(box.left, e.left), std::min(box.top, e.top),
+                                     std::max(box.right, e.right), std::max(box.bottom, e.bottom)};
+    tallest = std::max(tallest, e.bottom - e.top);
+  }
+  const int64_t bottom = int64_t(box.bottom) + tallest / 3;
+  state.bounds = {Scaled(int64_t(box.left) + object.offset.x, state.scale),
+                  Scaled(int64_t(box.top) + object.offset.y, state.scale),
+                  Scaled(int64_t(box.right) + object.offset.x, state.scale),
+                  Scaled(bottom + object.offset.y, state.scale)};
+  const bool collect = object.lines.size() == 1 && object.kind != kImportPathTextKind &&
+                       (object.flags & IMPORTOBJECT_COLLECT) &&
+                       !(object.flags & IMPORTOBJECT_NO_COLLECT);
+  FinishImportedText(state);
+  if (collect) {
+    const ImportTextLine& line = object.lines[0];
+    state.position = line.baseline;
+    state.lineFontSet = false;
+    state.collected.clear();
+    state.collecting = true;
+    const int16_t read = ImportTextRecords(line, state);
+    const bool whole = read && state.collecting;
+    state.collecting = false;
+    if (whole) {
+      // One text of the gathered characters in the record's font, in the object's frame.
+      std::string gathered;
+      gathered.swap(state.collected);
+      SetImportFont(object.font, state);
+      state.firstRun = true;
+      const uint8_t v = (state.recordFlags >> 2) & 3;
+      state.frameAlignment = v == 1 ? VALIGN_MIDDLE : v == 2 ? VALIGN_BOTTOM : VALIGN_TOP;
+      const int16_t made = ImportTextRun(gathered, false, state) && FinishImportedText(state);
+      state.frameAlignment = 0;
+      state.firstRun = true;
+      return made;
+    }
+    // Ended early: the line is imported as any other.
+    state.collected.clear();
+  }
+  int16_t all = 1;
+  for (size_t i = 0; i < object.lines.size(); ++i) {
+    const ImportTextLine& line = object.lines[i];
+    if (!state.paragraphMode || i == 0) {
+      state.firstRun = true;
+      state.position = line.baseline;
+    }
+    state.lineFontSet = false;
+    if (!ImportTextRecords(line, state)) all = 0;
+  }
+  FinishImportedText(state);
+  state.firstRun = true;
+  return all;
 }
 
 }  // namespace text

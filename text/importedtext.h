@@ -75,6 +75,8 @@ struct ImportTextState {
   // The next run starts a new text.
   bool firstRun = true;
   geometry::PointL position{0, 0};
+  // Where the text being built starts (the position when its first run came).
+  geometry::PointL textPosition{0, 0};
   // The text colour (RGB; bit 0 of the top byte set: none given, the text's default fill) and
   // the object's own colour that a reset brings back.
   uint32_t textColour = 0x01000000;
@@ -90,6 +92,15 @@ struct ImportTextState {
   int32_t paragraphAfter = 0;
   int32_t leading = 0;
   document::SharedList<document::CSymbol> texts;
+
+  // Collect mode: the characters of a one-line object's runs are gathered into one frame
+  // text; a line end that moves the position, or a picture, ends the collecting.
+  bool collecting = false;
+  std::string collected;
+  // The object's bounding rectangle (internal units), the frame of a collected text.
+  geometry::BoundsL bounds{0, 0, 0, 0};
+  // The frame's vertical alignment (VALIGN_... of text/textrecord.h; 0 without a frame).
+  int16_t frameAlignment = 0;
 };
 
 // The record's font becomes the state's: size = |height| x scale (truncated), width = the
@@ -126,8 +137,47 @@ struct ImportTextRecord {
 // colour; 10 the object's colour again; 8 the default font; 16 and 17 the character
 // spacing; any other the record's font. 1 when the record was taken.
 int16_t HandleTextRecord(const ImportTextRecord& record, ImportTextState& state);
-// Makes the text being built into a text symbol at the state's position; 1 when one was made.
+// Makes the text being built into a text symbol at the state's position (in the state's frame
+// when it has one); 1 when one was made.
 int16_t FinishImportedText(ImportTextState& state);
+
+// One line of a translated text object: its extent (translator units), where its baseline
+// starts (internal units) and its records.
+struct ImportTextLine {
+  geometry::BoundsL extent{0, 0, 0, 0};
+  geometry::PointL baseline{0, 0};
+  std::vector<ImportTextRecord> records;
+};
+// The bits of a text object's flags.
+enum : uint8_t {
+  IMPORTOBJECT_PARAGRAPHS = 0x01,
+  IMPORTOBJECT_COLLECT = 0x10,
+  IMPORTOBJECT_NO_COLLECT = 0x20,
+};
+// The kind of a text set along a path, which is never collected.
+inline constexpr uint16_t kImportPathTextKind = 29;
+// A translated text object: its kind and flags, its offset (translator units), its colour
+// (as ImportTextState's), the text record's font and its lines. The text record's alignment
+// bits, spacings and paragraph flag are the state's.
+struct TranslatedTextObject {
+  uint16_t kind = 0;
+  uint8_t flags = 0;
+  geometry::PointL offset{0, 0};
+  uint32_t colour = 0x01000000;
+  ImportFontValues font;
+  std::vector<ImportTextLine> lines;
+};
+// Walks the line's records, stopping at the first that fails (0) and, while collecting, as
+// soon as the collecting has ended (1).
+int16_t ImportTextRecords(const ImportTextLine& line, ImportTextState& state);
+// Turns the object into text symbols (appended to the state's texts). All lines become
+// paragraphs of one text in paragraph mode (flag bit 0), else each line starts a text at its
+// baseline. A one-line object that asks for it (0x10 without 0x20, not along a path) is
+// collected into one text of the text record's font in a frame of the object's bounds (the
+// lines' extents, a third of the tallest line below, moved by the offset and scaled),
+// aligned vertically by the record's bits 2-3 (4 middle, 8 bottom); when the collecting ends
+// early the line is imported as any other. 1 when every line was taken.
+int16_t ImportTextObject(const TranslatedTextObject& object, ImportTextState& state);
 // The screen's metrics of the font record: its line height (height + internal and external
 // leading) and text metrics; 0 when no font could be made.
 int16_t MeasureFontRecord(const graphics::FontRecord& font, int32_t& lineHeight,

@@ -1,5 +1,6 @@
 #include "text/importedtexts.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "graphics/stockattributes.h"
 #include "nativefile/importcalls.h"
 #include "nativefile/importedtext.h"
+#include "text/fontalias.h"
 #include "text/pathdraw.h"
 #include "text/pathsettings.h"
 #include "text/textblock.h"
@@ -80,6 +82,16 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
   graphics::FontRecord font = runs[0].font;
   // The engine sizes frames and lines from a positive height.
   if (font.height < 0) font.height = -font.height;
+  // The face as any translated text takes it: adjusted and aliased by onx.ini.
+  std::string face(font.faceName, strnlen(font.faceName, sizeof font.faceName));
+  if (!face.empty()) {
+    double leadingFactor = 0.0;
+    const uint8_t style = uint8_t((font.weight >= 700 ? ADJUST_BOLD : 0) |
+                                  ((font.style & graphics::FONTSTYLE_ITALIC) ? ADJUST_ITALIC : 0));
+    ApplyImportFontSettings(face, font.height, style, leadingFactor);
+    std::memset(font.faceName, 0, sizeof font.faceName);
+    std::strncpy(font.faceName, face.c_str(), sizeof font.faceName - 1);
+  }
   const auto paint = graphics::NewSolidFill(runs[0].color);
   if (!paint) return nullptr;
   const int16_t justification = JustificationOf(in.Alignment());

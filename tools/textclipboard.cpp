@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/editcommands.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
@@ -268,6 +269,19 @@ int16_t PasteTextFormat(CTextTool& tool, UINT format) {
   return 1;
 }
 
+namespace {
+
+// After a paste the selection state and the active view hear of it, in one batch.
+void FinishTextPaste(CTextTool& tool) {
+  foundation::CStateContext& context = foundation::ActiveViewContext();
+  const auto batch = context.BeginBatch();
+  tool.RefreshTextSelectionState();
+  context.NotifyChange(&tool);
+  context.EndBatch(batch, &tool);
+}
+
+}  // namespace
+
 int16_t PasteText(CTextTool& tool) {
   ole::CClipboard* clipboard = ole::GetClipboard();
   if (!clipboard || !tool.Editor()) return 0;
@@ -282,11 +296,22 @@ int16_t PasteText(CTextTool& tool) {
     ids.erase(ids.begin(), std::find(ids.begin(), ids.end(), format) + 1);
   }
   if (!pasted) return 0;
-  foundation::CStateContext& context = foundation::ActiveViewContext();
-  const auto batch = context.BeginBatch();
-  tool.RefreshTextSelectionState();
-  context.NotifyChange(&tool);
-  context.EndBatch(batch, &tool);
+  FinishTextPaste(tool);
+  return 1;
+}
+
+int16_t CanPasteTextSpecial() {
+  return app::HasPasteFormatChooser() ? CanPasteText() : 0;
+}
+
+int16_t PasteTextSpecial(CTextTool& tool) {
+  if (!tool.Editor() || !CanPasteTextSpecial()) return 0;
+  std::vector<ole::PasteFormat> formats;
+  for (const ClipboardTextFormat& f : TextPasteFormats()) formats.push_back({f.format, f.name});
+  const UINT chosen = app::ChoosePasteFormat(formats);
+  // The edit may have ended while the dialog ran.
+  if (!chosen || !tool.Editor() || !PasteTextFormat(tool, chosen)) return 0;
+  FinishTextPaste(tool);
   return 1;
 }
 

@@ -54,6 +54,10 @@ void ReleaseCopiedFragment(CTextTool& tool);
 
 // Pastes the best format of the list at the caret; 1 when something was inserted.
 int16_t PasteText(CTextTool& tool);
+// Paste Special: whether the dialog can offer a format of the list, and the format the user
+// chooses in it pasted at the caret as PasteText does; 1 when something was inserted.
+int16_t CanPasteTextSpecial();
+int16_t PasteTextSpecial(CTextTool& tool);
 // Pastes the format at the caret (under a wait cursor); 1 when something was inserted. Plain
 // text is read with ole::ReadTextFromGlobal, its control bytes made dots.
 int16_t PasteTextFormat(CTextTool& tool, UINT format);

@@ -490,7 +490,8 @@ int16_t CTextTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       if (query) return CanPasteText();
       return PasteText(*this);
     case app::EDIT_PASTE_SPECIAL:
-      return 0;
+      if (query) return CanPasteTextSpecial();
+      return PasteTextSpecial(*this);
     case app::EDIT_SELECT_ALL:
       if (query) return 1;
       text::SelectUnitAtPoint(5, {0, 0}, *m_editor);

@@ -763,6 +763,9 @@ TEST_F(EditCommandTest, PasteTakesTheTextOfAnotherProgramAsOneTextSymbol) {
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
   EXPECT_TRUE(MenuEnabled(EDIT_PASTE));
+  // The strip's Paste button follows the clipboard as the menu does.
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(GetDlgItem(frame, 20), EDIT_PASTE)));
   Keys({VK_CONTROL}, 'V');
   ASSERT_EQ(List(0).GetCount(), 1u);
   EXPECT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);

@@ -87,7 +87,16 @@ int16_t CPasteSpecialDialog::OnInitDialog(HWND focus) {
   pressed = IDCANCEL;
   m_canLink = false;
   const CClipboard* clipboard = GetClipboard();
-  if (clipboard && OpenClipboard(m_hWnd)) {
+  if (choices && OpenClipboard(m_hWnd)) {
+    SetDlgItemText(m_hWnd, PASTEDLG_SOURCE, "");
+    SetDlgItemText(m_hWnd, PASTEDLG_DOCUMENT, "");
+    for (const PasteFormat& entry : *choices) {
+      if (!entry.format || !IsClipboardFormatAvailable(entry.format)) continue;
+      SendMessage(list, LB_ADDSTRING, 0, LPARAM(entry.name.c_str()));
+      offered.push_back(entry.format);
+    }
+    CloseClipboard();
+  } else if (clipboard && OpenClipboard(m_hWnd)) {
     m_canLink = COleClientItem::CanPasteLink() != 0;
     UINT linkFormat = 0;
     std::string source;
@@ -176,6 +185,26 @@ int16_t CPasteSpecialDialog::OnEvent(uint16_t id, uint16_t code) {
   }
 }
 
+namespace {
+
+CPasteSpecialDialog* PasteSpecialDialog() {
+  static CPasteSpecialDialog* dialog = new CPasteSpecialDialog;
+  return dialog;
+}
+
+}  // namespace
+
+UINT ChoosePasteFormat(const std::vector<PasteFormat>& formats) {
+  CDrawClientDoc* doc = GetActiveClientDoc();
+  HWND owner = doc && doc->Site() ? doc->Site()->GetWindow() : framework::GetMainWindow();
+  CPasteSpecialDialog* dialog = PasteSpecialDialog();
+  dialog->fromOtherProgram = false;
+  dialog->choices = &formats;
+  (void)dialog->DoModal(kPasteSpecialTemplate, CWnd::FromHandle(owner), nullptr);
+  dialog->choices = nullptr;
+  return dialog->pressed == IDCANCEL ? 0 : dialog->chosenFormat;
+}
+
 int16_t PasteSpecialCommand(uint16_t code) {
   CClipboard* clipboard = GetClipboard();
   CDrawClientDoc* doc = GetActiveClientDoc();
@@ -190,8 +219,9 @@ int16_t PasteSpecialCommand(uint16_t code) {
     return other && (COleClientItem::CanPasteLink() || IsClipboardFormatAvailable(ownerLink));
   }
   if (code != framework::EVT_EXECUTE) return 0;
-  static CPasteSpecialDialog* dialog = new CPasteSpecialDialog;
+  CPasteSpecialDialog* dialog = PasteSpecialDialog();
   dialog->fromOtherProgram = other;
+  dialog->choices = nullptr;
   (void)dialog->DoModal(kPasteSpecialTemplate, CWnd::FromHandle(doc->Site()->GetWindow()),
                         nullptr);
   if (dialog->pressed == IDCANCEL || !dialog->chosenFormat) return 1;

@@ -9,6 +9,7 @@
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 #include "ole/clientdoc.h"
+#include "ole/clipboard.h"
 #include "ole/drawoleitem.h"
 
 namespace ole {
@@ -41,6 +42,9 @@ class CPasteSpecialDialog : public dialogs::CQmModalDialog {
 
   // Whether the clipboard's data came from another program (the link entry is offered).
   bool fromOtherProgram = true;
+  // When set, only these formats are offered (those the clipboard holds, in this order, by
+  // these names), without links; else the paste table's.
+  const std::vector<PasteFormat>* choices = nullptr;
   // The offered formats in list order; the chosen one and the button that ended the dialog
   // (2 for Cancel).
   std::vector<UINT> offered;
@@ -99,6 +103,9 @@ class CUpdateLinksDialog : public dialogs::CQmModalDialog {
 int16_t RunLinksDialog(CDrawClientDoc& doc, HWND owner);
 // Paste Special on the active drawing: EVT_QUERY whether it is enabled, EVT_EXECUTE runs it.
 int16_t PasteSpecialCommand(uint16_t code);
+// Paste Special over a list of formats (text pasted into an edited text): the format the user
+// chose of those the clipboard holds, 0 when cancelled or none is held.
+UINT ChoosePasteFormat(const std::vector<PasteFormat>& formats);
 // After a drawing with links was opened: asked (with ask), the links are brought up to date.
 void UpdateLinksOnOpen(CDrawClientDoc& doc, bool ask);
 

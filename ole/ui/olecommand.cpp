@@ -207,6 +207,7 @@ void InstallOleCommands() {
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kOleCommand, g_command);
   app::SetPasteSpecialCommand(&PasteSpecialCommand);
+  app::SetPasteFormatChooser(&ChoosePasteFormat);
   app::SetLinksOnOpenCommand(
       [](app::CWindowDocument& doc) { UpdateLinksOnOpen(doc.ClientDoc(), true); });
   InstallImageEditorCommand();
@@ -215,6 +216,7 @@ void InstallOleCommands() {
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
   app::SetPasteSpecialCommand(nullptr);
+  app::SetPasteFormatChooser(nullptr);
   app::SetLinksOnOpenCommand(nullptr);
   RemoveImageEditorCommand();
   g_command = nullptr;

@@ -166,6 +166,129 @@ TEST_F(ImportedTextTest, LineRecordsMakeOneTextPerLine) {
   EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "second.");
 }
 
+// A translated object of one line of two runs; what ends between them decides whether a
+// collecting object becomes one framed text.
+TEST_F(ImportedTextTest, AOneLineObjectIsCollectedIntoOneFramedTextUnlessTheLineMovesOn) {
+  const ImportFontValues font{0, 0, 2400, 0, 0, 0};
+  const ImportTextRecord hel{4, "Hel", 0, {}, font}, lo{4, "lo", 0, {}, font};
+  const ImportTextRecord stays{3, "", 0, {50, 60}, font}, moves{3, "", 0, {0, 900}, font};
+  const ImportTextRecord picture{12, "", 0, {}, {}};
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    uint8_t flags;
+    ImportTextRecord between;
+    bool framed;
+    const char* text;
+  } cases[] = {
+      {"collected", 25, IMPORTOBJECT_COLLECT, stays, true, "Hello"},
+      {"line moves on", 25, IMPORTOBJECT_COLLECT, moves, false, "Hel\x12lo"},
+      {"picture", 25, IMPORTOBJECT_COLLECT, picture, false, "Hello"},
+      {"collecting refused", 25, IMPORTOBJECT_COLLECT | IMPORTOBJECT_NO_COLLECT, stays, false,
+       "Hel\x12lo"},
+      {"not asked", 25, 0, stays, false, "Hel\x12lo"},
+      {"along a path", kImportPathTextKind, IMPORTOBJECT_COLLECT, stays, false, "Hel\x12lo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportTextState state;
+    state.fontTable = m_state.fontTable;
+    state.scale = 2.0;
+    state.recordFlags = 4;  // centred vertically
+    TranslatedTextObject object;
+    object.kind = c.kind;
+    object.flags = c.flags;
+    object.offset = {100, 100};
+    object.colour = 0x0000FF;
+    object.font = font;
+    object.lines = {{{0, 0, 1200, 300}, {50, 60}, {hel, c.between, lo}}};
+    ASSERT_EQ(ImportTextObject(object, state), 1);
+    // The extent, a third of its height below, moved by the offset and scaled.
+    EXPECT_EQ(state.bounds, (geometry::BoundsL{200, 200, 2600, 1000}));
+    ASSERT_EQ(state.texts.GetCount(), 1);
+    const document::CSymbol* symbol = state.texts.GetHeadPosition()->data.Get();
+    EXPECT_EQ(TextOfSymbol(symbol), c.text);
+    const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(bool(block->Record().flowShape), c.framed);
+    if (c.framed) {
+      // The frame stands at the bounds.
+      const geometry::AffineMatrix& at = symbol->GetTransform().matrix;
+      EXPECT_EQ(geometry::PointL(int32_t(at.dx), int32_t(at.dy)), (geometry::PointL{200, 200}));
+      EXPECT_EQ(GetTextAlignment(block->Record()), VALIGN_MIDDLE);
+      EXPECT_EQ(block->Record().font->height, 4800);
+    }
+    EXPECT_FALSE(state.collecting);
+  }
+}
+
+TEST_F(ImportedTextTest, AnObjectsLinesAreTextsAtTheirBaselinesOrParagraphsOfOne) {
+  const ImportFontValues font{0, 0, 2400, 0, 0, 0};
+  TranslatedTextObject object;
+  object.kind = 25;
+  object.lines = {{{0, 0, 1000, 300}, {10, 300}, {{4, "one", 0, {}, font}}},
+                  {{0, 300, 1000, 600}, {10, 600}, {{4, "two", 0, {}, font}}}};
+  ImportTextState lines;
+  lines.fontTable = m_state.fontTable;
+  ASSERT_EQ(ImportTextObject(object, lines), 1);
+  ASSERT_EQ(lines.texts.GetCount(), 2);
+  document::SymbolNode* first = lines.texts.GetHeadPosition();
+  EXPECT_EQ(TextOfSymbol(first->data.Get()), "one");
+  EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "two");
+  // Each where its line begins.
+  const geometry::AffineMatrix& at1 = first->data.Get()->GetTransform().matrix;
+  const geometry::AffineMatrix& at2 = document::SymbolList::Next(first)->data.Get()->GetTransform().matrix;
+  EXPECT_EQ(geometry::PointL(int32_t(at1.dx), int32_t(at1.dy)), (geometry::PointL{10, 300}));
+  EXPECT_EQ(geometry::PointL(int32_t(at2.dx), int32_t(at2.dy)), (geometry::PointL{10, 600}));
+  object.flags = IMPORTOBJECT_PARAGRAPHS;
+  ImportTextState paragraphs;
+  paragraphs.fontTable = m_state.fontTable;
+  ASSERT_EQ(ImportTextObject(object, paragraphs), 1);
+  ASSERT_EQ(paragraphs.texts.GetCount(), 1);
+  EXPECT_EQ(TextOfSymbol(paragraphs.texts.GetHeadPosition()->data.Get()), "one \x12two");
+}
+
+// The texts of older drawings take the faces' aliases and adjustments as translated ones do.
+TEST_F(ImportedTextTest, OlderTextsTakeTheFontAliasesAndAdjustments) {
+  const std::string big = std::string(1, char(kAdjustedFaceMark)) + "Big";
+  ASSERT_TRUE(WritePrivateProfileString(kFontAdjustSection, (big + " Bold").c_str(), "1.5,0.5",
+                                        kFontSettingsFile));
+  ASSERT_TRUE(WritePrivateProfileString(kFontAliasSection, big.c_str(), "Liberation Serif",
+                                        kFontSettingsFile));
+  ASSERT_TRUE(WritePrivateProfileString(kFontAliasSection, "Old Face", "Liberation Mono",
+                                        kFontSettingsFile));
+  struct Case {
+    const char* face;
+    int16_t weight;
+    const char* becomes;
+    int32_t height;
+  } cases[] = {
+      {"Old Face", 400, "Liberation Mono", 2000},
+      {big.c_str(), 700, "Liberation Serif", 3000},
+      {big.c_str(), 400, "Liberation Serif", 2000},
+      {"Liberation Sans", 700, "Liberation Sans", 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    nativefile::ImportedRun run;
+    run.text = "Hi";
+    run.font = m_font;
+    std::memset(run.font.faceName, 0, sizeof run.font.faceName);
+    std::strncpy(run.font.faceName, c.face, sizeof run.font.faceName - 1);
+    run.font.height = -2000;
+    run.font.weight = c.weight;
+    foundation::SharedRef<nativefile::CImportedText> in(
+        foundation::TryNewShared<nativefile::CImportedText>(std::vector<nativefile::ImportedRun>{run}, 0));
+    foundation::SharedRef<document::CSymbol> symbol(TextSymbolOfImportedText(*in.Get()));
+    ASSERT_TRUE(symbol);
+    const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol.Get()));
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->Record().font);
+    EXPECT_STREQ(block->Record().font->faceName, c.becomes);
+    EXPECT_EQ(block->Record().font->height, c.height);
+  }
+}
+
 TEST_F(ImportedTextTest, TheScreenMeasuresTheFont) {
   graphics::FontRecord font{};
   std::strcpy(font.faceName, "Liberation Sans");

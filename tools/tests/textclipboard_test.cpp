@@ -169,5 +169,53 @@ TEST_F(TextClipboardProgram, AfterTheEditOnlyTheThreeOutsideFormatsStay) {
   EXPECT_NE(ClipboardBytes(RtfFormat()).find("words}}"), std::string::npos);
 }
 
+// Stands in for the Paste Special dialog: notes the list it was given and answers the format
+// set (0 as a cancel).
+std::vector<ole::PasteFormat> g_offered;
+UINT g_answer = 0;
+UINT AnswerPasteSpecial(const std::vector<ole::PasteFormat>& formats) {
+  g_offered = formats;
+  return g_answer;
+}
+
+TEST_F(TextClipboardProgram, PasteSpecialOffersTheTextFormatsAndPastesTheChosenOneAtTheCaret) {
+  StartTyping();
+  Type("ab");
+  // Without the dialog there is no Paste Special.
+  app::SetPasteFormatChooser(nullptr);
+  OtherProgramPuts(CF_TEXT, "one\r\ntwo");
+  EXPECT_TRUE(Grey(app::EDIT_PASTE_SPECIAL));
+  app::SetPasteFormatChooser(&AnswerPasteSpecial);
+  OtherProgramPuts(CF_TEXT, "one\r\ntwo");
+  EXPECT_FALSE(Grey(app::EDIT_PASTE_SPECIAL));
+  const int before = Pastes();
+  g_answer = 0;
+  Command(app::EDIT_PASTE_SPECIAL);
+  ASSERT_EQ(g_offered.size(), 4u);
+  const std::pair<UINT, std::string> names[] = {{Clipboard().textFormat, "Inkstra 4.0 Text"},
+                                                {RtfFormat(), "Rich Text Format"},
+                                                {CF_TEXT, "Text"},
+                                                {CF_OEMTEXT, "OEM Text"}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(g_offered[i].format, names[i].first) << i;
+    EXPECT_EQ(g_offered[i].name, names[i].second) << i;
+  }
+  // Cancelled: nothing.
+  EXPECT_EQ(EditedText(), "ab");
+  EXPECT_EQ(Pastes(), before);
+  // The OEM text chosen over the text: the other program's bytes read as OEM.
+  OtherProgramPuts(CF_OEMTEXT, "\x82t\r\n");
+  g_answer = CF_OEMTEXT;
+  Command(app::EDIT_PASTE_SPECIAL);
+  EXPECT_EQ(EditedText(), "ab\xe9t");
+  EXPECT_EQ(Pastes(), before + 1);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
+  // Nothing of the list on the clipboard: grey.
+  OtherProgramPuts(RegisterClipboardFormat("Something Else"), "x");
+  EXPECT_TRUE(Grey(app::EDIT_PASTE_SPECIAL));
+  app::SetPasteFormatChooser(nullptr);
+}
+
 }  // namespace
 }  // namespace tools

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,50 @@ TEST_F(LinkDialogsTest, PasteLinkMakesALinkFromAnotherProgramsObjectAndUndoes) {
   EXPECT_EQ(ClientDoc().LiveItems()[0]->GetType(), UINT(OT_LINK));
   Command(app::EDIT_UNDO);
   EXPECT_TRUE(ObjectSymbols().empty());
+}
+
+TEST_F(LinkDialogsTest, PasteSpecialOverAListOffersItsHeldFormatsAndAnswersTheChosenOne) {
+  // Another program's Rich Text and text; a text being edited asks over the text list.
+  ASSERT_TRUE(OpenClipboard(Other()));
+  EmptyClipboard();
+  const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+  for (UINT format : {rtf, UINT(CF_TEXT)}) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 3);
+    std::strcpy(static_cast<char*>(GlobalLock(h)), "hi");
+    GlobalUnlock(h);
+    SetClipboardData(format, h);
+  }
+  CloseClipboard();
+  app::SettleForTests();
+  const std::vector<PasteFormat> list = {{RegisterClipboardFormat("ONX_TXT"), "Inkstra 4.0 Text"},
+                                         {rtf, "Rich Text Format"},
+                                         {CF_TEXT, "Text"}};
+  std::vector<std::string> rows;
+  std::string compared = "not shown", source = "?";
+  bool linkEnabled = true;
+  CModalLook pick("Paste Special", [&](HWND dialog) {
+    HWND rowList = GetDlgItem(dialog, PASTEDLG_LIST);
+    for (int i = 0; i < int(SendMessage(rowList, LB_GETCOUNT, 0, 0)); ++i)
+      rows.push_back(ListRow(rowList, i));
+    source = uitest::ItemText(dialog, PASTEDLG_SOURCE);
+    linkEnabled = IsWindowEnabled(GetDlgItem(dialog, PASTEDLG_PASTE_LINK));
+    compared = uitest::CompareDialog(dialog, "pastespecialtext.png");
+    SendMessage(rowList, LB_SETCURSEL, 1, 0);
+    SendMessage(dialog, WM_COMMAND, PASTEDLG_PASTE,
+                MAKELPARAM(GetDlgItem(dialog, PASTEDLG_PASTE), BN_CLICKED));
+  });
+  EXPECT_EQ(app::ChoosePasteFormat(list), UINT(CF_TEXT));
+  EXPECT_TRUE(pick.Looked());
+  EXPECT_EQ(rows, (std::vector<std::string>{"Rich Text Format", "Text"}));
+  EXPECT_EQ(source, "");
+  EXPECT_FALSE(linkEnabled);
+  EXPECT_EQ(compared, "");
+  // Cancel answers no format; the drawing's own Paste Special lists the paste table again.
+  CModalLook cancel("Paste Special", [&](HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+  });
+  EXPECT_EQ(app::ChoosePasteFormat(list), 0u);
+  EXPECT_TRUE(cancel.Looked());
 }
 
 TEST_F(LinkDialogsTest, TheLinksDialogShowsTheLinksAndCancellingEveryOneClosesIt) {
