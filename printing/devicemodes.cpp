@@ -58,7 +58,25 @@ void RefreshPageCaps(CTargetPrinter& target, HDC dc) {
   target.UpdatePrinterPageMetrics();
 }
 
+// An open job the PostScript device writes stays on the printer's one page, which takes no
+// record: the device sets up the sheet of the record itself from the next page on, and the
+// sheet's metrics come from an information context of the printer with the record.
+bool TurnPostScriptJob(CTargetPrinter& target, CPostScriptDevice& ps, const DEVMODE* dm) {
+  const HDC ic = CreateIC(target.selection.driver.c_str(), target.selection.device.c_str(),
+                          target.selection.port.c_str(), dm);
+  if (!ic) return false;
+  graphics::DeviceCapsBlock sheet{};
+  graphics::BuildDeviceCaps(ic, ps.m_caps.technology, sheet);
+  const bool taken = ps.SetNextSheet(sheet);
+  if (taken) RefreshPageCaps(target, ic);
+  DeleteDC(ic);
+  return taken;
+}
+
 bool ResetTarget(CTargetPrinter& target, const DEVMODE* dm) {
+  graphics::CRenderContext* ctx = target.TargetContext();
+  if (auto* ps = ctx ? dynamic_cast<CPostScriptDevice*>(ctx->Device()) : nullptr)
+    if (dm && ps->InDocument() && ps->InnerDevice()) return TurnPostScriptJob(target, *ps, dm);
   graphics::CGdiDevice* gdi = TargetGdiDevice(target);
   const HDC dc = gdi ? gdi->DC() : HDC(0);
   if (!dc || !ResetDC(dc, dm)) return false;
@@ -141,8 +159,6 @@ CJobOrientation::CJobOrientation(CTargetPrinter& target)
 bool CJobOrientation::TurnFor(const document::CPage& page, bool separation) {
   if (m_current == 0 || !PageNeedsTurning(page, m_target)) return false;
   if (separation) return true;
-  graphics::CRenderContext* ctx = m_target.TargetContext();
-  if (m_open && ctx && dynamic_cast<CPostScriptDevice*>(ctx->Device())) return false;
   const int16_t turned = m_current == DMORIENT_PORTRAIT ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   if (!SetDeviceOrientation(turned, m_target)) return false;
   m_current = turned;

@@ -40,13 +40,10 @@ int16_t PageNeedsTurning(const document::CPage& page, CTargetPrinter& target);
 class CJobOrientation {
  public:
   explicit CJobOrientation(CTargetPrinter& target);
-  // Before the page prints: turns the paper when the page needs it. separation: only says
-  // whether it would have turned.
+  // Before the page prints: turns the paper when the page needs it, also between two pages
+  // of the open document (a job that the PostScript device writes sets up the turned sheet
+  // in its own stream). separation: only says whether it would have turned.
   bool TurnFor(const document::CPage& page, bool separation = false);
-  // The document was opened: later turns change the open job at a page boundary. A job that
-  // the PostScript device writes as one stream of its own keeps the orientation it began
-  // with.
-  void Opened() { m_open = true; }
   // Uncollated copies above one: the driver makes them when it can. The number of times the
   // loop prints each page (1 when the driver makes the copies).
   int16_t TakeCopies(int16_t copies, int16_t collate);
@@ -60,7 +57,6 @@ class CJobOrientation {
   int16_t m_start;
   int16_t m_current;
   bool m_turned = false;
-  bool m_open = false;
   bool m_copies = false;
 };
 

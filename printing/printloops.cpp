@@ -25,6 +25,7 @@
 #include "printing/printqueue.h"
 #include "printing/upcalls.h"
 #include "stream/drawingstream.h"
+#include "text/labeltext.h"
 #include "win/windows.h"
 
 namespace printing {
@@ -248,20 +249,12 @@ int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, CPa
       if (!background || background->Enumerate(*ctx, flags)) page.Enumerate(*ctx, flags);
     }
     if (job.pageLabel && label && !label->empty()) {
-      // The label stands at the printing offset (the top left of the printable area), in
-      // 10-point Arial.
-      graphics::FontRecord font = ctx->Font();
-      graphics::FontRecord arial{};
-      arial.height = 3528;
-      arial.weight = FW_NORMAL;
-      std::strcpy(arial.faceName, "Arial");
-      ctx->SetFont(arial);
-      graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
-      ctx->SetInteriorFill(&black, false);
-      ctx->DrawTextBlock(label->data(), int32_t(label->size()),
-                         {target.printingOffset.x, target.printingOffset.y}, nullptr);
-      ctx->SetInteriorFill(nullptr, false);
-      ctx->SetFont(font);
+      // The label stands at the printing offset (the top left of the printable area).
+      foundation::SharedRef<document::CSymbol> text = text::MakeLabelTextSymbol(*label);
+      if (document::CSymbol* symbol = text.Mutable()) {
+        symbol->MoveToL(target.printingOffset);
+        symbol->Enumerate(*ctx, flags);
+      }
     }
     if (page.CropMarks()) DrawCropMarks(*ctx, page);
     device->EndPage();
@@ -364,7 +357,6 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
       orientation.Restore();
       return 1;
     }
-    orientation.Opened();
     ShowStatus(1);
     StatusText(setup.name);
     const int16_t sheets = job.collate ? 1 : copies;
@@ -401,7 +393,6 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
     orientation.Restore();
     return 1;
   }
-  orientation.Opened();
   ShowStatus(1);
   StatusText(setup.name);
   WalkCopies(count, copies, job.collate, job, [&](size_t i) {
@@ -439,7 +430,6 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
     }
   // A document that does not start opens no status panel.
   const bool started = StartPrintDocument(target, setup.title, job) != 0;
-  if (started) orientation.Opened();
   if (started && showStatus) {
     ShowStatus(1);
     StatusText(setup.name);
@@ -459,6 +449,18 @@ int16_t PrintAllPages(CTargetPrinter& target, int16_t showStatus, CPrintJob& job
   }
   if (started && showStatus) ShowStatus(0);
   orientation.Restore();
+  return 1;
+}
+
+int16_t UpdateSelectionProgress(const document::CSymbol* symbol, graphics::CRenderContext& ctx,
+                                SelectionProgress& progress) {
+  ++progress.drawn;
+  if (symbol) symbol->Enumerate(ctx, document::WALK_SKIP_NOPRINT);
+  if (auto gauge = GetPrintingUpcalls().setPrintGauge) {
+    const uint64_t percent =
+        progress.count ? uint64_t(progress.drawn) * 100 / progress.count : uint64_t(100);
+    gauge(int16_t(std::min<uint64_t>(percent, 100)));
+  }
   return 1;
 }
 
@@ -500,15 +502,11 @@ int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job) {
     ShowStatus(1);
     StatusText(name);
     device->StartPage();
-    uint32_t drawn = 0;
+    SelectionProgress progress;
+    progress.count = count;
     document::ForEachSelected(
         [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
-          // UpdateSelectionProgress: the symbol drawn, the gauge moved; every symbol is drawn.
-          ++drawn;
-          if (symbol) symbol->Enumerate(*ctx, document::WALK_SKIP_NOPRINT);
-          if (auto gauge = GetPrintingUpcalls().setPrintGauge)
-            gauge(int16_t(std::min<uint32_t>(drawn * 100 / count, 100)));
-          return 1;
+          return UpdateSelectionProgress(symbol, *ctx, progress);
         },
         selection);
     device->EndPage();

@@ -15,6 +15,7 @@
 namespace document {
 class CDrawing;
 class CPage;
+class CSymbol;
 }  // namespace document
 
 namespace printing {
@@ -82,6 +83,16 @@ int16_t PrintFileJobRun(CTargetPrinter& target, CPrintJob& job);
 // printable area, else centred on it, or reduced with the page when they do not fit. 0 when
 // nothing printed.
 int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job);
+// The count of a selection print: the symbols drawn so far of the selection's count.
+struct SelectionProgress {
+  uint32_t drawn = 0;
+  uint32_t count = 0;
+};
+// One selected symbol of the selection print: drawn on the context (what does not print
+// left out), counted, and the Print Status gauge moved to drawn * 100 / count (at most 100).
+// Always 1: every selected symbol is drawn.
+int16_t UpdateSelectionProgress(const document::CSymbol* symbol, graphics::CRenderContext& ctx,
+                                SelectionProgress& progress);
 // The area job: the rectangle enlarged or reduced to fill the paper, centred, clipped to it.
 // Areas under one device pixel (inverted, or of no width or height) print nothing (0).
 int16_t PrintArea(CTargetPrinter& target, const geometry::BoundsL& area, CPrintJob& job);

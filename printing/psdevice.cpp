@@ -378,6 +378,7 @@ int16_t CPostScriptDevice::StartDoc(const char* documentName) {
   m_channel.m_haveLastSelected = false;
   m_pageCount = 0;
   m_customColors.clear();
+  m_sheetPending = false;
   return result;
 }
 
@@ -391,12 +392,35 @@ int16_t CPostScriptDevice::StartPage() {
       EmitString(*w, "sp ", true, false);
       GRestore();
     }
+    if (m_sheetPending) {
+      // The new sheet and the printer's base matrix on it (origin at the printable area's
+      // top left, y down, device pixels); the sheet's set-up starts a fresh graphics state.
+      const graphics::DeviceCapsBlock& s = m_nextSheet;
+      const double k = 72.0 / s.logPixelsX;
+      EmitFormat(*w, true, "{ << /PageSize [%.3f %.3f] >> setpagedevice } stopped pop ",
+                 s.physPageWidth * k, s.physPageHeight * k);
+      EmitFormat(*w, true, "%.3f %.3f tr %.6f %.6f sc sctm ", s.printingOffsetX * k,
+                 (s.physPageHeight - s.printingOffsetY) * k, k, -k);
+      ResetPSGraphicsState(m_state);
+      m_state.matrixSet = 0;
+      m_channel.m_haveLastSelected = false;
+      m_sheetPending = false;
+    }
   } else {
     EmitFormat(*w, true, "%%%%Page: %ld %ld ", long(m_pageCount), long(m_pageCount));
     EmitString(*w, "%%BeginPageSetup", true, false);
     EmitString(*w, "%%EndPageSetup", true, false);
   }
   return 1;
+}
+
+bool CPostScriptDevice::SetNextSheet(const graphics::DeviceCapsBlock& sheet) {
+  if (!m_inner || !m_inDocument || sheet.logPixelsX <= 0 || sheet.physPageWidth <= 0 ||
+      sheet.physPageHeight <= 0)
+    return false;
+  m_nextSheet = sheet;
+  m_sheetPending = true;
+  return true;
 }
 
 int16_t CPostScriptDevice::EndPage() {
@@ -512,6 +536,7 @@ int16_t CPostScriptDevice::EndDoc() {
   const bool written = !done->failed;
   done.reset();
   m_inDocument = false;
+  m_sheetPending = false;
   if (m_inner) {
     const int16_t page = m_inner->EndPage();
     const int16_t result = m_inner->EndDoc();
@@ -530,6 +555,7 @@ int16_t CPostScriptDevice::AbortDoc() {
   }
   m_customColors.clear();
   m_inDocument = false;
+  m_sheetPending = false;
   if (m_inner) return m_inner->AbortDoc();
   EndFile(false);
   return 1;

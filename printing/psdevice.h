@@ -135,6 +135,12 @@ class CPostScriptDevice : public graphics::COutputDevice {
   const std::vector<PSCustomColor>& CustomColors() const { return m_customColors; }
   std::vector<PSCustomColor>& CustomColors() { return m_customColors; }
   int16_t PageCount() const { return m_pageCount; }
+  bool InDocument() const { return m_inDocument; }
+  // A printer job's next page on another sheet (the sheet turned between two pages, while
+  // the printer's one page of the job stays open): the page sets up the sheet of these
+  // capabilities (device pixels: the physical size, the printing offset, the resolution)
+  // and the base matrix on it. False outside a printer job or for a sheet of no size.
+  bool SetNextSheet(const graphics::DeviceCapsBlock& sheet);
   const geometry::BoundsL& BoundingBox() const { return m_box; }
   bool BinaryImages() const { return m_binaryImages != 0; }
   bool ColorImages() const { return m_colorImages != 0; }
@@ -194,6 +200,9 @@ class CPostScriptDevice : public graphics::COutputDevice {
   int32_t m_xSize = 0;
   graphics::PostScriptFontEntry* m_downloaded = nullptr;
   bool m_inDocument = false;
+  // The sheet the next page sets up (SetNextSheet), when one waits.
+  bool m_sheetPending = false;
+  graphics::DeviceCapsBlock m_nextSheet{};
 };
 
 // The colour made current ("g", "c", "k" or the spot colour's "x", listed for the trailer);

@@ -323,6 +323,14 @@ int16_t CTargetPrinter::RunPrinterSetup(const char* device, const char* driver, 
   return found;
 }
 
+int16_t RunTargetPrinterSetup(CTargetPrinter& target) {
+  if (!target.IsPrinterSet()) return 0;
+  // Copies: setting the target again replaces the names the call reads.
+  const std::string device = target.selection.device, driver = target.selection.driver,
+                    port = target.selection.port;
+  return target.RunPrinterSetup(device.c_str(), driver.c_str(), port.c_str());
+}
+
 CTargetPrinter& GetTargetPrinter() {
   // Never destroyed: windows, tasks and contexts may still reach it while the program ends.
   static CTargetPrinter* target = new CTargetPrinter;

@@ -157,6 +157,11 @@ class CTargetPrinter {
   std::unique_ptr<graphics::CRenderContext> m_information;
 };
 
+// The driver's set-up dialog of the current target printer (the Print Document dialog's
+// Setup button): RunPrinterSetup on the target's own device, driver and port; 1 when a
+// set-up entry was found and called, 0 without a printer.
+int16_t RunTargetPrinterSetup(CTargetPrinter& target);
+
 // The program's target printer (built on first use, alive until the process ends).
 CTargetPrinter& GetTargetPrinter();
 

@@ -1,8 +1,10 @@
 #include "text/labeltext.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
+#include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/statecontext.h"
 #include "foundation/unitformat.h"
@@ -14,7 +16,9 @@
 #include "graphics/stockattributes.h"
 #include "text/frametext.h"
 #include "text/textblock.h"
+#include "textengine/paragraph.h"
 #include "textengine/textmeasure.h"
+#include "textengine/textstyle.h"
 
 namespace text {
 
@@ -103,6 +107,31 @@ CTextBlock* BuildLabelTextBlock(PointL end1, PointL end2, const std::string& pre
   transform.matrix.dx += anchor.x;
   transform.matrix.dy += anchor.y;
   return block;
+}
+
+foundation::SharedRef<document::CSymbol> MakeLabelTextSymbol(const std::string& text) {
+  if (text.empty()) return {};
+  graphics::FontRecord font{};
+  std::strncpy(font.faceName, "Arial", sizeof font.faceName - 1);
+  font.height = kPageLabelTextHeight;
+  font.weight = FW_NORMAL;
+  const graphics::ColorSpec* standard = graphics::StockSolidFill()->GetForeColor();
+  const graphics::CSolidFill fill(standard ? *standard : graphics::ColorSpec{});
+  textengine::ParagraphRecord paragraph;
+  textengine::InitParagraphRecord(paragraph);
+  textengine::TextStyleRecord style{};
+  foundation::SharedRef<document::CSymbol> symbol(foundation::TryNewShared<document::CTextSymbol>());
+  foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+      text.c_str(), &font, &fill, nullptr, nullptr, &paragraph, &style, nullptr, nullptr, true));
+  textengine::FreeParagraphRecord(paragraph);
+  CTextBlock* own = block.Mutable();
+  if (!symbol || !own) return {};
+  auto* textSymbol = static_cast<document::CTextSymbol*>(symbol.Mutable());
+  AttachTextBlock(own, *textSymbol);
+  own->Record().anchor = {0, 0};
+  LayoutTextBlock(kDefaultJustification, kDefaultAlignment, *own);
+  textSymbol->MarkModified();
+  return symbol;
 }
 
 }  // namespace text

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/symbol.h"
+#include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "geometry/transform.h"
 #include "graphics/fontrecord.h"
@@ -34,6 +36,14 @@ CTextBlock* BuildLabelTextBlock(geometry::PointL end1, geometry::PointL end2,
                                 const graphics::FontRecord* font, int16_t placement,
                                 int16_t alignment, geometry::TransformRecord& transform,
                                 geometry::BoundsL& box, int16_t& fits);
+
+// The height of a printed page's label: 10 points in internal units.
+inline constexpr int32_t kPageLabelTextHeight = 3528;
+
+// A text symbol of the printed page's label: the text in Arial, 10 points, of normal weight,
+// in the default colours, its top left at the origin (the caller moves it, draws it and
+// lets it go). Null for an empty text or when memory runs out.
+foundation::SharedRef<document::CSymbol> MakeLabelTextSymbol(const std::string& text);
 
 // The anchor of a label placed on the line.
 geometry::PointL LabelAnchor(geometry::PointL end1, geometry::PointL end2, int16_t placement);

@@ -129,7 +129,10 @@ class PostScriptDriver : public PrinterDriver {
     // Clips left saved at the end of the page do not clip the page's image.
     for (; m_psSaves > 0; --m_psSaves) m_job += "grestore\n";
     PlaceImage(page);
-    m_job += "PSCRIPTpage restore\nshowpage\n%%PageTrailer\n";
+    // The page is shown before the page's save is restored: a page that the program's
+    // PostScript set up on a sheet of its own (a turn inside one driver page) shows on that
+    // sheet, where a restore first would bring back the sheet of the page's start and erase it.
+    m_job += "showpage\nPSCRIPTpage restore\n%%PageTrailer\n";
     return true;
   }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +21,9 @@
 #include "document/rectshape.h"
 #include "document/selection.h"
 #include "graphics/interiorfill.h"
+#include "platform/platform.h"
 #include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 #include "printing/devicemodes.h"
 #include "printing/psdevice.h"
 #include "foundation/taskregistry.h"
@@ -27,6 +32,7 @@
 #include "printing/upcalls.h"
 #include "printing/tests/printfixtures.h"
 #include "printing/tests/psfixture.h"
+#include "textengine/enginepool.h"
 #include "win/windows.h"
 
 namespace printing {
@@ -46,6 +52,8 @@ class PrintLoopTest : public pstest::PSDeviceTest {
  protected:
   void SetUp() override {
     PSDeviceTest::SetUp();
+    // Page labels are text symbols.
+    ASSERT_TRUE(textengine::InitTextEngine());
     InstallPostScriptDevice();
     ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
     m_owner = CreateWindow("STATIC", "Untitled-1", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
@@ -54,6 +62,7 @@ class PrintLoopTest : public pstest::PSDeviceTest {
   void TearDown() override {
     graphics::SetDeviceFactory(graphics::DEVTYPE_POSTSCRIPT, nullptr);
     DestroyWindow(m_owner);
+    textengine::ShutdownTextEngine();
   }
   // A page list of the role with one page per colour, each holding one rectangle of it.
   CPageListPart* AddPages(int16_t role, std::vector<graphics::ColorSpec> colors,
@@ -83,6 +92,21 @@ class PrintLoopTest : public pstest::PSDeviceTest {
     if (after.empty() || after == before) return "";
     pstest::ExpectCleanGs(after);
     return pstest::Joined(pstest::ReadHost(after));
+  }
+  // The characters the job shows, in order: the strings of its placed characters
+  // ("(d) 0 4 to") and of its shown strings ("(text) ... show").
+  static std::string ShownText(const std::string& job) {
+    std::string shown;
+    for (size_t at = 0; (at = job.find('(', at)) != std::string::npos; ++at) {
+      const size_t end = job.find(") ", at);
+      if (end == std::string::npos) break;
+      const std::string after = job.substr(end + 2, 24);
+      int x = 0, y = 0, used = 0;
+      if (std::sscanf(after.c_str(), "%d %d to%n", &x, &y, &used) == 2 && used > 0)
+        shown += job.substr(at + 1, end - at - 1);
+      at = end;
+    }
+    return shown;
   }
   // The order in which the pages' colours are set.
   static std::string ColourOrder(const std::string& job) {
@@ -318,6 +342,26 @@ TEST_F(PrintLoopTest, TheSelectionPrintsInPlaceOrCentred) {
   EXPECT_EQ(CountOf(centred, "gs sp gr "), 0u);
 }
 
+TEST_F(PrintLoopTest, TheSelectionGaugeMovesPerSymbolAndStopsAtAHundred) {
+  static std::vector<int16_t> gauges;
+  gauges.clear();
+  PrintingUpcalls calls;
+  calls.setPrintGauge = [](int16_t percent) { gauges.push_back(percent); };
+  CScopedPrintingUpcalls scoped(calls);
+  SelectionProgress three;
+  three.count = 3;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), three), 1);
+  // A count the selection no longer holds: never past 100, never a division by zero.
+  SelectionProgress none;
+  EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), none), 1);
+  SelectionProgress many;
+  many.count = 0xFFFFFFFFu;
+  many.drawn = 0xFFFFFFF0u;
+  EXPECT_EQ(UpdateSelectionProgress(nullptr, *m_target.TargetContext(), many), 1);
+  EXPECT_EQ(gauges, (std::vector<int16_t>{33, 66, 100, 100, 100, 99}));
+}
+
 TEST_F(PrintLoopTest, AnAreaFillsThePaper) {
   CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed});
   const long dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
@@ -358,7 +402,7 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   const std::string ps = pstest::Joined(pstest::ReadHost(pstest::NewestSpool()));
   EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
   // The label on every sheet.
-  EXPECT_EQ(CountOf(ps, "(drawing.ik4 - Page: 1)"), 3u) << ps.substr(ps.size() > 3000 ? ps.size() - 3000 : 0);
+  EXPECT_EQ(CountOf(ShownText(ps), "drawing.ik4 - Page: 1"), 3u);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
   // The job itself leaves the copies to the driver: one sheet, three copies of it.
@@ -431,6 +475,206 @@ TEST_F(PrintLoopTest, ALandscapeFirstPageTurnsThePostScriptJobBeforeItStarts) {
       pstest::RunGs(spool, {"-r10", "-sOutputFile=" + spool + "-%d.ppm"}, "ppmraw");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(pstest::ReadHost(spool + "-1.ppm").find("\n110 85\n"), std::string::npos);
+}
+
+TEST_F(PrintLoopTest, ALandscapeSecondPageTurnsThePostScriptSheetInsideOneDocument) {
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  ApplyPageSetup(*list->Pages()[1], kLandscapePage, 0, 0);
+  const geometry::PointL portraitPrintable = m_target.printableSize;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  const std::string before = pstest::NewestSpool();
+  const std::string ps = Run(job);
+  ASSERT_FALSE(ps.empty());
+  EXPECT_EQ(job.printed, 1);
+  // One document: one spool file, the driver's one page, the program's two page breaks, and
+  // the sheet set up again before the second page (landscape) and the third (portrait).
+  EXPECT_EQ(CountOf(ps, "%%Page: "), 1u);
+  EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  const size_t second = ps.find("gs sp gr ");
+  const size_t landscape = ps.find("/PageSize [792.000 612.000]");
+  const size_t portrait = ps.find("/PageSize [612.000 792.000]");
+  ASSERT_NE(landscape, std::string::npos);
+  ASSERT_NE(portrait, std::string::npos);
+  EXPECT_LT(second, landscape);
+  EXPECT_LT(landscape, ps.find("gs sp gr ", second + 1));
+  EXPECT_LT(ps.find("gs sp gr ", second + 1), portrait);
+  EXPECT_EQ(m_target.jobOrientation, 0);
+  EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
+  EXPECT_EQ(m_target.printableSize.x, portraitPrintable.x);
+  EXPECT_EQ(m_target.printableSize.y, portraitPrintable.y);
+  if (!pstest::HaveTool("gs")) return;
+  const std::string spool = pstest::NewestSpool();
+  ASSERT_NE(spool, before);
+  // Every page in its colour, the second on its side.
+  EXPECT_EQ(RenderedOrder(spool), "RGB");
+  const pstest::GsRun run =
+      pstest::RunGs(spool, {"-r10", "-sOutputFile=" + spool + "-%d.ppm"}, "ppmraw");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(pstest::ReadHost(spool + "-1.ppm").find("\n85 110\n"), std::string::npos);
+  EXPECT_NE(pstest::ReadHost(spool + "-2.ppm").find("\n110 85\n"), std::string::npos);
+  EXPECT_NE(pstest::ReadHost(spool + "-3.ppm").find("\n85 110\n"), std::string::npos);
+  EXPECT_TRUE(pstest::ReadHost(spool + "-4.ppm").empty());
+}
+
+// The engine's own render of a page on a white bitmap of the size given at dpi: the printable
+// area of a sheet whose corner is the page's origin, offset from it as given (internal units).
+platform::RgbImage RenderPageOffscreen(const CPage& page, int32_t width, int32_t height, int dpi,
+                                       geometry::PointL offset) {
+  platform::RgbImage image;
+  const HDC screen = GetDC(0);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  EXPECT_NE(bitmap, HBITMAP(0));
+  const HGDIOBJ before = SelectObject(memory, bitmap);
+  PatBlt(memory, 0, 0, width, height, WHITENESS);
+  {
+    graphics::CRenderContext ctx;
+    if (ctx.InitFromDC(memory)) {
+      (void)ctx.SetUnitsPerInch(25400, false);
+      const double k = double(dpi) / GetDeviceCaps(memory, LOGPIXELSX);
+      ctx.SetWorldToView({k, 0, 0, k, -offset.x * k, -offset.y * k});
+      page.Enumerate(ctx, document::WALK_SKIP_NOPRINT);
+    }
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> bits(stride * size_t(height));
+  SelectObject(memory, before);
+  EXPECT_EQ(GetDIBits(memory, bitmap, 0, UINT(height), bits.data(), &info, DIB_RGB_COLORS), height);
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * size_t(height), 0);
+  // Rows come bottom-up, each pixel blue, green, red.
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* p = bits.data() + size_t(height - 1 - y) * stride + size_t(x) * 3;
+      image.pixels[size_t(y) * size_t(width) + size_t(x)] =
+          uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(0, screen);
+  return image;
+}
+
+// ImageMagick's count of pixels that differ by more than a tenth of the range; -1 when the
+// tool cannot compare them.
+long DifferingPixels(const std::string& a, const std::string& b) {
+  std::string output;
+  testkit::RunTool({"compare", "-metric", "AE", "-fuzz", "10%", a, b, "null:"}, output);
+  // The count may come in exponent form ("1.2e+06").
+  char* end = nullptr;
+  const double count = std::strtod(output.c_str(), &end);
+  return end == output.c_str() ? -1 : long(count);
+}
+
+TEST_F(PrintLoopTest, TheRasterPrinterAndThePostScriptPrinterPrintWhatTheEngineDraws) {
+  CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed, kBlue});
+  // A second, larger shape on the first page, off the first one.
+  {
+    auto* oval = new document::CGroupSymbol(new document::CRectShape({76200, 127000, 177800, 203200}));
+    graphics::CSolidFill fill(kGreen);
+    oval->SetAttr3(&fill, 0);
+    ASSERT_NE(list->Pages()[0]->Layers()[0]->Symbols().InsertSharedInList(nullptr, oval), nullptr);
+  }
+  // The raster printer in colour.
+  WriteProfileString("Raster Printer,LPT2:", "Colors", "256");
+  ASSERT_EQ(m_target.SetTargetPrinter("Raster Printer", "RASTER", "LPT2:"), 1);
+  CPrintDocumentJob raster(&m_drawing, m_owner);
+  raster.Run(m_target);
+  ASSERT_EQ(raster.printed, 1);
+  std::string prefix;
+  for (int n = 1; n < 100; ++n) {
+    const std::string first = "C:\\SPOOL\\LPT2-" + std::to_string(n) + "-";
+    if (pstest::HostExists(testkit::HostPath(first + "1.PNG"))) prefix = first;
+  }
+  ASSERT_FALSE(prefix.empty());
+  const int dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
+  const std::string home = testkit::Home() + "/";
+  // Edges may fall on either side of a pixel: at most two pixels along the shapes' outlines
+  // differ.
+  const long edges = 2 * (2 * (dpi + dpi) + 2 * (4 * dpi + 3 * dpi));
+  for (int n = 0; n < 2; ++n) {
+    const std::string printedPng = testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG");
+    platform::RgbImage printed;
+    ASSERT_TRUE(platform::ReadPng(printedPng, printed)) << n;
+    const platform::RgbImage engine =
+        RenderPageOffscreen(*list->Pages()[size_t(n)], printed.width, printed.height, dpi,
+                            m_target.printingOffset);
+    // The shapes' inside agrees pixel for pixel (the rectangle an inch and a quarter from
+    // the page's corner), the paper outside them too.
+    const size_t inside = size_t(dpi) * size_t(printed.width) + size_t(dpi);
+    EXPECT_EQ(printed.pixels[inside], engine.pixels[inside]) << n;
+    EXPECT_EQ(printed.pixels[inside], n == 0 ? 0xFF0000u : 0x0000FFu) << n;
+    EXPECT_EQ(printed.pixels[size_t(dpi / 4)], 0xFFFFFFu) << n;
+    const std::string enginePng = home + "engine-" + std::to_string(n) + ".png";
+    ASSERT_TRUE(platform::WritePng(engine, enginePng));
+    if (!pstest::HaveTool("compare")) continue;
+    const long differ = DifferingPixels(printedPng, enginePng);
+    EXPECT_GE(differ, 0) << n;
+    EXPECT_LE(differ, edges) << n;
+  }
+  // The same job on the PostScript printer, rendered by Ghostscript at the raster dpi and cut
+  // to the printable area, matches the raster pages.
+  if (!pstest::HaveTool("gs") || !pstest::HaveTool("compare") || !pstest::HaveTool("convert"))
+    return;
+  ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+  CPrintDocumentJob postscript(&m_drawing, m_owner);
+  const std::string ps = Run(postscript);
+  ASSERT_FALSE(ps.empty());
+  const std::string spool = pstest::NewestSpool();
+  const pstest::GsRun run = pstest::RunGs(
+      spool, {"-r" + std::to_string(dpi), "-sOutputFile=" + home + "gs-%d.png"}, "png16m");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (int n = 0; n < 2; ++n) {
+    const std::string printedPng = testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG");
+    platform::RgbImage printed;
+    ASSERT_TRUE(platform::ReadPng(printedPng, printed));
+    const std::string cut = home + "gs-cut-" + std::to_string(n) + ".png";
+    std::string output;
+    testkit::RunTool({"convert", home + "gs-" + std::to_string(n + 1) + ".png", "-crop",
+                      std::to_string(printed.width) + "x" + std::to_string(printed.height) + "+" +
+                          std::to_string(dpi / 4) + "+" + std::to_string(dpi / 4),
+                      "+repage", cut},
+                     output);
+    const long differ = DifferingPixels(printedPng, cut);
+    EXPECT_GE(differ, 0) << n << output;
+    EXPECT_LE(differ, edges) << n;
+  }
+}
+
+TEST_F(PrintLoopTest, AJobToTheLprPortReachesTheSpoolerWithItsFile) {
+  AddPages(document::PAGELIST_PAGES, {kRed, kGreen});
+  // A stand-in spooler that writes its arguments one a line, and keeps the job file.
+  const std::string script = testkit::Home() + "/stand-in-lp";
+  const std::string args = testkit::Home() + "/lp.args";
+  const std::string kept = testkit::Home() + "/lp.job";
+  testkit::WriteHostFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + args +
+                                     "'\nfor a in \"$@\"; do f=\"$a\"; done\ncp \"$f\" '" + kept +
+                                     "'\n");
+  chmod(script.c_str(), 0755);
+  const std::string ini = platform::HomeDir() + "/platform.ini";
+  const std::string before = testkit::ReadHostFile(ini);
+  testkit::WriteHostFile(ini, before + "\n[printing]\nSpooler=" + script + "\n");
+  platform::ResetForTests();
+  ASSERT_EQ(m_target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPR:"), 1);
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  job.Run(m_target);
+  EXPECT_EQ(job.printed, 1);
+  // The title, the end of the options, and the job's spool file, each one argument.
+  EXPECT_EQ(testkit::ReadHostFile(args), "-t\nInkstra 4.1 - drawing.ik4\n--\n" +
+                                             testkit::HostPath("C:\\SPOOL\\LPR-1.PS") + "\n");
+  const std::string printed = testkit::ReadHostFile(kept);
+  EXPECT_EQ(ColourOrder(pstest::Joined(printed)), "RG");
+  pstest::ExpectCleanGs(kept);
+  testkit::WriteHostFile(ini, before);
+  platform::ResetForTests();
 }
 
 TEST_F(PrintLoopTest, ARefusedDocumentGivesTheOrientationBack) {

@@ -200,9 +200,7 @@ int16_t CPrintDocumentDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* co
       return 1;
     case PRINTDOC_SETUP:
       if (code == 0 && m_target.IsPrinterSet()) {
-        m_target.RunPrinterSetup(m_target.selection.device.c_str(),
-                                 m_target.selection.driver.c_str(),
-                                 m_target.selection.port.c_str());
+        RunTargetPrinterSetup(m_target);
         SetFocus(m_hWnd);
       }
       return 1;

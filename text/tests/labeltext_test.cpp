@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "document/textsymbol.h"
 #include "foundation/unitformat.h"
 #include "foundation/units.h"
 #include "graphics/interiorfill.h"
@@ -56,6 +57,31 @@ TEST(LabelPlacement, TheAnchorByPlacementAndTheAngleReadsUpright) {
       EXPECT_EQ(angle, 0);
     }
   }
+}
+
+TEST_F(TextBlockTest, APageLabelIsATenPointArialTextSymbolAtTheOriginUntilMoved) {
+  EXPECT_FALSE(MakeLabelTextSymbol(""));
+  SharedRef<document::CSymbol> symbol = MakeLabelTextSymbol("drawing.ik4 - Page: 2");
+  ASSERT_TRUE(symbol);
+  const auto* textSymbol = dynamic_cast<const document::CTextSymbol*>(symbol.Get());
+  ASSERT_TRUE(textSymbol && textSymbol->Block());
+  const auto* block = static_cast<const CTextBlock*>(textSymbol->Block());
+  EXPECT_EQ(TextOf(*block), "drawing.ik4 - Page: 2");
+  const graphics::FontRecord* font = block->TextFont();
+  ASSERT_TRUE(font);
+  EXPECT_STREQ(font->faceName, "Arial");
+  EXPECT_EQ(font->height, kPageLabelTextHeight);
+  EXPECT_EQ(font->weight, FW_NORMAL);
+  // Its box hangs from the origin, and moves whole with the symbol.
+  const geometry::BoundsL at = symbol->GetBounds();
+  ASSERT_FALSE(geometry::IsRectEmptyL(at));
+  EXPECT_NEAR(at.left, 0, 400);
+  EXPECT_NEAR(at.top, 0, 400);
+  EXPECT_GT(at.right - at.left, 10 * kPageLabelTextHeight / 2);
+  symbol.Mutable()->MoveToL({6350, 6350});
+  const geometry::BoundsL moved = symbol->GetBounds();
+  EXPECT_EQ(moved.left - at.left, 6350);
+  EXPECT_EQ(moved.top - at.top, 6350);
 }
 
 TEST_F(TextBlockTest, ALabelIsPlainTextTurnedToItsLineAndMovedToItsAnchor) {

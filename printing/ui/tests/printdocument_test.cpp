@@ -26,6 +26,7 @@
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
+#include "platform/printers.h"
 #include "printing/pagesetup.h"
 #include "printing/ui/printcommands.h"
 #include "printing/ui/printfiledialogs.h"
@@ -142,6 +143,36 @@ TEST_F(PrintDocumentTest, PrintToAFilePortWritesPostScriptThatRendersAsTwoPages)
   const std::string ps = testkit::ReadHostFile(files[0]);
   EXPECT_NE(ps.find("%%Pages: 2"), std::string::npos);
   EXPECT_EQ(RenderedPages(files[0]), 2);
+}
+
+namespace {
+int g_setupPrompts = 0;
+// The driver's set-up dialog, answered: landscape, confirmed.
+bool TurnToLandscape(HWND, const char*, DEVMODE* dm) {
+  ++g_setupPrompts;
+  dm->dmOrientation = DMORIENT_LANDSCAPE;
+  return true;
+}
+}  // namespace
+
+TEST_F(PrintDocumentTest, SetupRunsTheTargetPrintersSetUpAndTheTargetTakesIt) {
+  SetPrinter("LPT1:");
+  const geometry::PointL portrait = GetTargetPrinter().printableSize;
+  platform::SetPrinterSetupPrompt(&TurnToLandscape);
+  g_setupPrompts = 0;
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    Click(dialog, PRINTDOC_SETUP);
+    Click(dialog, IDCANCEL);
+  }));
+  platform::SetPrinterSetupPrompt(nullptr);
+  EXPECT_EQ(g_setupPrompts, 1);
+  // The driver's new defaults: the target's contexts were built again on a landscape sheet.
+  EXPECT_EQ(GetTargetPrinter().printableSize.x, portrait.y);
+  EXPECT_EQ(GetTargetPrinter().printableSize.y, portrait.x);
+  EXPECT_EQ(GetTargetPrinter().selection.driver, "PSCRIPT");
+  // Without a printer there is no set-up to run.
+  NoPrinter();
+  EXPECT_EQ(RunTargetPrinterSetup(GetTargetPrinter()), 0);
 }
 
 TEST_F(PrintDocumentTest, ABadRangeIsRefusedWithItsTextSelectedAndARangePrintsItsPages) {
