@@ -26,6 +26,10 @@ class CTextBlock : public foundation::CSharedObject {
   virtual bool HasLayout() const = 0;
   virtual bool IsFlowed() const = 0;
   virtual bool IsPathText() const { return false; }
+  // Whether the lines have a width to be justified to: text flowed in a shape, or frame text
+  // of a set width. Text along a path, and frame text that grows as wide as its lines, never
+  // are.
+  virtual bool HasBoundedWidth() const { return IsFlowed() && !IsPathText(); }
   // The shape the text flows in (null for frame text).
   virtual const CShape* FlowShape() const { return nullptr; }
   // The placeholder of text with a layout: the layout's own frame.

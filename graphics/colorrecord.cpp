@@ -243,6 +243,20 @@ COLORREF ColorToCOLORREF(const ColorSpec& color) {
   return ref;
 }
 
+int16_t SwapBlackAndWhite(ColorSpec& color) {
+  if (color.Model() == COLORMODEL_SPOT || color.Model() == COLORMODEL_SPOT2) return 0;
+  const RgbColor rgb = ColorToRGB(color);
+  if (rgb.red == 0 && rgb.green == 0 && rgb.blue == 0) {
+    color = MakeRgbColor(255, 255, 255);
+    return 1;
+  }
+  if (rgb.red == 255 && rgb.green == 255 && rgb.blue == 255) {
+    color = MakeRgbColor(0, 0, 0);
+    return 1;
+  }
+  return 0;
+}
+
 void SetColorFromCOLORREF(COLORREF ref, ColorSpec& color) {
   color.flags = uint8_t((color.flags & 0x70) | COLORMODEL_RGB);
   if ((ref >> 24) == 2) color.flags |= kColorPaletteRelative;

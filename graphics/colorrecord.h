@@ -94,6 +94,12 @@ uint32_t PackHls(const HlsColor& h);
 
 RgbColor ColorToRGB(const ColorSpec& color);
 COLORREF ColorToCOLORREF(const ColorSpec& color);
+// A colour substitution hook: may replace the colour a device is about to use; nonzero when
+// it did.
+using ColorHook = int16_t (*)(ColorSpec& color);
+// Pure black becomes pure white and pure white pure black, whatever model gives them; spot
+// colours and every other colour stay. Nonzero when the colour was swapped.
+int16_t SwapBlackAndWhite(ColorSpec& color);
 void SetColorFromCOLORREF(COLORREF ref, ColorSpec& color);
 uint32_t ColorToCMYK(const ColorSpec& color);
 uint32_t ColorToHls(const ColorSpec& color);

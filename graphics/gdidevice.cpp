@@ -354,15 +354,15 @@ void CGdiDevice::SelectInteriorBrush(const CInteriorFill* fill, bool area, const
       case FILLKIND_SOLID:
         // On a raster display the hatch word carries the engine palette, which asks for a
         // dithered brush.
-        brush = {BS_SOLID, ColorToCOLORREF(*fill->GetForeColor()),
+        brush = {BS_SOLID, ColorToCOLORREF(DeviceColor(*fill->GetForeColor())),
                  m_caps.technology == DT_RASDISPLAY ? int16_t(Engine().enginePalette) : int16_t(0)};
         break;
       case FILLKIND_PATTERN: {
         const auto& pattern = static_cast<const CPatternFill&>(*fill);
         const uint16_t hatch = pattern.GetDeviceHatch();
-        brush = {BS_HATCHED, ColorToCOLORREF(*pattern.GetForeColor()),
+        brush = {BS_HATCHED, ColorToCOLORREF(DeviceColor(*pattern.GetForeColor())),
                  int16_t(hatch <= 4 ? hatch : 5)};
-        SetDeviceBkColor(ColorToCOLORREF(*pattern.GetBackColor()), *m_state);
+        SetDeviceBkColor(ColorToCOLORREF(DeviceColor(*pattern.GetBackColor())), *m_state);
         m_state->SetBkMode(OPAQUE);
         break;
       }
@@ -392,7 +392,7 @@ void CGdiDevice::SelectLinePen(const CLineFill* line) {
     const int16_t dash = solid.DashStyle();
     pen = {UINT(dash >= 0 && dash <= 4 ? dash : PS_SOLID),
            {0, 0},
-           ColorToCOLORREF(*solid.GetForeColor())};
+           ColorToCOLORREF(DeviceColor(*solid.GetForeColor()))};
   } else if (line && line->Kind() != LINEFILL_NONE) {
     pen = {PS_SOLID, {0, 0}, 0};
   }
@@ -768,7 +768,7 @@ int16_t CGdiDevice::FillRect(const BoundsL& rect, const DrawState& state) {
 
 int16_t CGdiDevice::FillRgnColor(const ColorSpec& color, HRGN region) {
   if (!m_state || !region) return 0;
-  HBRUSH brush = CreateSolidBrush(ColorToCOLORREF(color));
+  HBRUSH brush = CreateSolidBrush(ColorToCOLORREF(DeviceColor(color)));
   if (!brush) return 0;
   SetUp(m_state->m_rop2);
   UnrealizeObject(brush);
@@ -839,7 +839,7 @@ ColorSpec CGdiDevice::GetPixel(PointL point) {
 void CGdiDevice::SetPixel(PointL point, const ColorSpec& color) {
   if (!m_state || !geometry::IsInDeviceRange(point)) return;
   if (m_state->m_selectedClip != m_clipRegion) m_state->SelectClipRgn(m_clipRegion);
-  COLORREF c = ColorToCOLORREF(color);
+  COLORREF c = ColorToCOLORREF(DeviceColor(color));
   if (m_caps.technology == DT_RASDISPLAY && Engine().enginePalette && m_caps.numColors != 16)
     c = PALETTEINDEX(DitherPixelIndex(c, point.x, point.y));
   // One brush serves every pixel of one colour.
@@ -902,7 +902,7 @@ int16_t CGdiDevice::TextOut(const char* text, uint16_t length, PointL origin,
   SetUp(state.rop2);
   m_state->SetBkMode(TRANSPARENT);
   if (state.fill->Kind() == FILLKIND_SOLID)
-    SetDeviceTextColor(ColorToCOLORREF(*state.fill->GetForeColor()), *m_state);
+    SetDeviceTextColor(ColorToCOLORREF(DeviceColor(*state.fill->GetForeColor())), *m_state);
   const FontRecord* record = state.font ? state.font : Engine().defaultFontRecord;
   if (record) {
     LOGFONT lf = FontRecordToLogFont(*record);
@@ -917,7 +917,7 @@ int16_t CGdiDevice::TextOut(const char* text, uint16_t length, PointL origin,
   }
   if (background && background->Kind() == FILLKIND_SOLID) {
     m_state->SetBkMode(OPAQUE);
-    SetDeviceBkColor(ColorToCOLORREF(*background->GetForeColor()), *m_state);
+    SetDeviceBkColor(ColorToCOLORREF(DeviceColor(*background->GetForeColor())), *m_state);
   }
   return ExtTextOut(m_hdc, Low16(origin.x), Low16(origin.y), 0, nullptr, text, length,
                     packed.empty() ? nullptr : packed.data())

@@ -119,8 +119,17 @@ class COutputDevice : public foundation::CSharedObject {
   virtual uint16_t SetFlags(uint16_t flags) { return m_flags = flags; }
   virtual uint16_t GetFlags() const { return m_flags; }
 
+  // The colour as the device is to use it: the substitution hook's replacement, if any.
+  ColorSpec DeviceColor(const ColorSpec& color) const {
+    ColorSpec used = color;
+    if (m_colorHook) m_colorHook(used);
+    return used;
+  }
+
   uint16_t m_flags = 1;
   DeviceCapsBlock m_caps{};
+  // The colour substitution of the context that draws through the device (null: none).
+  ColorHook m_colorHook = nullptr;
 
  protected:
   COutputDevice(const COutputDevice&) = default;

@@ -98,6 +98,7 @@ void CRenderContext::Init(uint16_t deviceType) {
   m_depth = 0;
   m_rop2 = R2_COPYPEN;
   m_abort = nullptr;
+  m_colorHook = nullptr;
   m_bandCallback = nullptr;
   m_gradientBandSize = 0;
   m_flags = RCFLAG_OUTPUT;
@@ -180,6 +181,7 @@ void CRenderContext::CopySharingDC(const CRenderContext& source) {
   m_font = source.m_font;
   m_rop2 = source.m_rop2;
   m_abort = source.m_abort;
+  m_colorHook = source.m_colorHook;
   m_bandCallback = source.m_bandCallback;
   m_gradientBandSize = source.m_gradientBandSize;
   m_clipOrigin = source.m_clipOrigin;
@@ -234,6 +236,7 @@ bool CRenderContext::InitForImage(const ImageRef& image, int32_t dpiX, int32_t d
 
 int16_t CRenderContext::AttachDevice(COutputDevice* device) {
   if (!device) return 0;
+  device->m_colorHook = m_colorHook;
   m_device.Set(device);
   return 1;
 }
@@ -309,6 +312,13 @@ int16_t CRenderContext::SetUnitsPerInch(int32_t units, bool metric) {
 uint16_t CRenderContext::SetFlags(uint16_t flags) {
   const uint16_t old = m_flags;
   m_flags = flags;
+  return old;
+}
+
+ColorHook CRenderContext::SwapColorHook(ColorHook hook) {
+  const ColorHook old = m_colorHook;
+  m_colorHook = hook;
+  if (m_device) m_device->m_colorHook = hook;
   return old;
 }
 

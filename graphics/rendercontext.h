@@ -210,6 +210,10 @@ class CRenderContext {
   const geometry::BoundsL* TopBounds() const;
   AbortCallback GetAbortCallback() const { return m_abort; }
   AbortCallback SwapHookField(AbortCallback callback);
+  // The colour substitution the device applies to every colour it is given (fills, lines,
+  // text, pixels); the hook installed before. A device attached later takes it over.
+  ColorHook GetColorHook() const { return m_colorHook; }
+  ColorHook SwapColorHook(ColorHook hook);
   // The band width of gradients in device units; 0 leaves it to the gradient.
   uint8_t GradientBandSize() const { return m_gradientBandSize; }
   void SetGradientBandSize(uint8_t size) { m_gradientBandSize = size; }
@@ -434,6 +438,7 @@ class CRenderContext {
   uint16_t m_depth = 0;
   int16_t m_rop2 = R2_COPYPEN;
   AbortCallback m_abort = nullptr;
+  ColorHook m_colorHook = nullptr;
   BandCallback m_bandCallback = nullptr;
   uint8_t m_gradientBandSize = 0;
   uint16_t m_flags = RCFLAG_OUTPUT;

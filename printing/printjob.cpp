@@ -37,11 +37,14 @@ int16_t CPrintJob::Run(CTargetPrinter& target) {
   CPrintJob* const outer = g_currentJob;
   g_currentJob = this;
   graphics::CRenderContext* context = target.TargetContext();
+  const bool swapping = swapBlackWhite && context;
+  if (swapping) savedColorHook = context->SwapColorHook(&graphics::SwapBlackAndWhite);
   const bool clipping = softwareClip && context && context->BeginSoftwareClip();
   CPrintJob* const outerRunning = target.runningJob;
   target.runningJob = this;
   PrintBody(target);
   if (clipping) context->EndSoftwareClip();
+  if (swapping) context->SwapColorHook(savedColorHook);
   target.runningJob = outerRunning;
   g_currentJob = outer;
   return 1;

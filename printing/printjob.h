@@ -11,6 +11,7 @@
 
 #include "foundation/taskregistry.h"
 #include "geometry/bounds.h"
+#include "graphics/colorrecord.h"
 #include "printing/targetprinter.h"
 #include "win/wintypes.h"
 
@@ -56,7 +57,7 @@ class CPrintJob {
 
   // Prints the job on the target printer: the job is the current print job and the target's
   // running job while its body runs, with the software clipper attached when softwareClip is
-  // set. Always 1.
+  // set and black and white swapped on the target context when swapBlackWhite is. Always 1.
   int16_t Run(CTargetPrinter& target);
 
   // Whether the kind is one of the six.
@@ -71,6 +72,8 @@ class CPrintJob {
   document::CPage* backgroundPage = nullptr;
   HWND owner = 0;
   document::CDrawing* drawing = nullptr;
+  // The target context's colour substitution, put back when a swapping run ends.
+  graphics::ColorHook savedColorHook = nullptr;
   foundation::TaskHandler savedProgressHandler = nullptr;
   int16_t collate = 1;
   int16_t copies = 1;

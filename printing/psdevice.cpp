@@ -82,9 +82,10 @@ bool AddPSCustomColor(std::vector<PSCustomColor>& list, const char* name, uint8_
   return true;
 }
 
-void SetPSColor(CPostScriptDevice& device, const ColorSpec& color) {
+void SetPSColor(CPostScriptDevice& device, const ColorSpec& given) {
   PSWriter* w = device.Writer();
   PSGraphicsState& state = device.State();
+  const ColorSpec color = device.DeviceColor(given);
   if (!w || graphics::EqualColorSpecs(color, state.color)) return;
   switch (color.Model()) {
     case graphics::COLORMODEL_CMYK: {

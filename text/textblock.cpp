@@ -521,6 +521,12 @@ bool CTextBlock::IsPathText() const {
   return m_stored ? m_stored->IsPathText() : text::IsPathText(&m_record);
 }
 
+bool CTextBlock::HasBoundedWidth() const {
+  if (m_stored) return m_stored->HasBoundedWidth();
+  if (text::IsPathText(&m_record)) return false;
+  return !IsFrameText(&m_record) || m_record.frameWidth < kUnboundedFrameWidth;
+}
+
 bool CTextBlock::IsFlowed() const {
   return m_stored ? m_stored->IsFlowed() : !IsFrameText(&m_record);
 }

@@ -84,6 +84,7 @@ class CTextBlock : public document::CTextBlock {
   bool HasLayout() const override;
   bool IsFlowed() const override;
   bool IsPathText() const override;
+  bool HasBoundedWidth() const override;
   const document::CShape* FlowShape() const override { return m_record.flowShape.Get(); }
   int16_t DrawLayoutFrame(graphics::CRenderContext& ctx) const override;
   const void* Link() const override;

@@ -357,6 +357,30 @@ TEST(SpotColorsWithoutLibrary, BlankNamesBlackAndNoColours) {
 
 // The spot library beside the program: its stand-in is loaded once, by name, from the
 // program's directory.
+TEST(ColorSpec, SwapBlackAndWhiteExchangesOnlyPureBlackAndPureWhite) {
+  const ColorSpec black = MakeRgbColor(0, 0, 0), white = MakeRgbColor(255, 255, 255);
+  struct Case {
+    const char* what;
+    ColorSpec in;
+    int16_t swapped;
+    ColorSpec out;
+  } cases[] = {
+      {"black", black, 1, white},
+      {"white", white, 1, black},
+      {"cmyk paper", MakeCmykColor(0, 0, 0, 0), 1, black},
+      {"cmyk black", MakeCmykColor(0, 0, 0, 100), 1, white},
+      {"near black", MakeRgbColor(1, 0, 0), 0, MakeRgbColor(1, 0, 0)},
+      {"grey", MakeRgbColor(128, 128, 128), 0, MakeRgbColor(128, 128, 128)},
+      {"red", MakeRgbColor(255, 0, 0), 0, MakeRgbColor(255, 0, 0)},
+      {"spot", MakeSpotColor(COLORMODEL_SPOT, 0, 100), 0, MakeSpotColor(COLORMODEL_SPOT, 0, 100)},
+  };
+  for (const Case& c : cases) {
+    ColorSpec color = c.in;
+    EXPECT_EQ(SwapBlackAndWhite(color), c.swapped) << c.what;
+    EXPECT_TRUE(EqualColorSpecs(color, c.out)) << c.what;
+  }
+}
+
 TEST(SpotLibrary, IsLoadedFromTheProgramDirectoryOnFirstUse) {
   FreeSpotLib();
   ASSERT_NE(GetSpotLibProc("GetNumSpotPals"), nullptr);

@@ -166,6 +166,26 @@ TEST_F(GdiDeviceTest, RectanglesPixelsAndCopiesIncludeWhatTheyShould) {
   EXPECT_EQ(gdi.GetPixel({16, 16}).value[2], 255);
 }
 
+TEST_F(GdiDeviceTest, TheContextsColourHookChangesWhatTheDevicePaints) {
+  COffscreenContext ctx;
+  MakeOffscreen(ctx, 8, 8);
+  auto& gdi = Gdi(ctx);
+  const CSolidFill black{MakeRgbColor(0, 0, 0)};
+  EXPECT_EQ(ctx.SwapColorHook(&SwapBlackAndWhite), nullptr);
+  EXPECT_EQ(gdi.m_colorHook, &SwapBlackAndWhite);
+  // Black comes out white on the white sheet; other colours stay.
+  EXPECT_EQ(gdi.FillRect({1, 1, 2, 2}, ctx.MakeDrawState(&black, nullptr)), 1);
+  EXPECT_EQ(gdi.FillRect({5, 5, 5, 5}, ctx.MakeDrawState(&m_red, nullptr)), 1);
+  gdi.SetPixel({6, 6}, MakeRgbColor(255, 255, 255));
+  EXPECT_EQ(Pixel(ctx, 1, 1), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(ctx, 5, 5), 0xFF0000u);
+  EXPECT_EQ(Pixel(ctx, 6, 6), 0x000000u);
+  // Put back, black is black again.
+  EXPECT_EQ(ctx.SwapColorHook(nullptr), &SwapBlackAndWhite);
+  EXPECT_EQ(gdi.FillRect({1, 1, 1, 1}, ctx.MakeDrawState(&black, nullptr)), 1);
+  EXPECT_EQ(Pixel(ctx, 1, 1), 0x000000u);
+}
+
 TEST_F(GdiDeviceTest, OnePixelBrushServesOneColour) {
   COffscreenContext ctx;
   MakeOffscreen(ctx, 8, 8);

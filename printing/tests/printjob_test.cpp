@@ -13,6 +13,8 @@
 #include "document/selection.h"
 #include "foundation/filelib.h"
 #include "platform/testkit/testkit.h"
+#include "graphics/outputdevice.h"
+#include "graphics/rendercontext.h"
 #include "printing/tests/printfixtures.h"
 #include "printing/upcalls.h"
 
@@ -147,6 +149,27 @@ TEST_F(PrintJobTest, RunMakesTheJobCurrentAndRunningOnlyWhileItsBodyRuns) {
   EXPECT_EQ(running, &job);
   EXPECT_EQ(CurrentPrintJob(), nullptr);
   EXPECT_EQ(target.runningJob, nullptr);
+}
+
+TEST_F(PrintJobTest, ASwappingJobSwapsBlackAndWhiteOnTheTargetOnlyWhileItRuns) {
+  ASSERT_TRUE(target.BuildTargetContexts("", "", ""));
+  graphics::CRenderContext* context = target.TargetContext();
+  ASSERT_NE(context, nullptr);
+  for (int16_t swap : {0, 1}) {
+    CTestJob job(1);
+    job.swapBlackWhite = swap;
+    graphics::ColorHook during = nullptr, onDevice = nullptr;
+    job.body = [&](CTestJob&, CTargetPrinter& t) {
+      during = t.TargetContext()->GetColorHook();
+      onDevice = t.TargetContext()->Device()->m_colorHook;
+    };
+    EXPECT_EQ(job.Run(target), 1);
+    const graphics::ColorHook expected = swap ? &graphics::SwapBlackAndWhite : nullptr;
+    EXPECT_EQ(during, expected) << swap;
+    EXPECT_EQ(onDevice, expected) << swap;
+    EXPECT_EQ(context->GetColorHook(), nullptr) << swap;
+    EXPECT_EQ(context->Device()->m_colorHook, nullptr) << swap;
+  }
 }
 
 std::vector<std::string>& Started() {

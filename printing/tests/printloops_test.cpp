@@ -677,6 +677,42 @@ TEST_F(PrintLoopTest, AJobToTheLprPortReachesTheSpoolerWithItsFile) {
   platform::ResetForTests();
 }
 
+TEST_F(PrintLoopTest, ASwappingJobPrintsBlackAsWhiteAndWhiteAsBlack) {
+  AddPages(document::PAGELIST_PAGES,
+           {graphics::MakeRgbColor(0, 0, 0), graphics::MakeRgbColor(255, 255, 255)});
+  // PostScript: the rectangles' colours are written swapped.
+  CPrintDocumentJob postscript(&m_drawing, m_owner);
+  postscript.swapBlackWhite = 1;
+  const std::string ps = Run(postscript);
+  ASSERT_FALSE(ps.empty());
+  EXPECT_GE(CountOf(ps, "1.000 g "), 1) << ps;
+  EXPECT_EQ(m_target.TargetContext()->GetColorHook(), nullptr);
+  // The raster printer: where the black rectangle was, the sheet stays white; the white one
+  // comes out black.
+  ASSERT_EQ(m_target.SetTargetPrinter("Raster Printer", "RASTER", "LPT2:"), 1);
+  const int dpi = m_target.TargetContext()->Device()->m_caps.logPixelsX;
+  for (int16_t swap : {0, 1}) {
+    CPrintDocumentJob raster(&m_drawing, m_owner);
+    raster.swapBlackWhite = swap;
+    raster.Run(m_target);
+    ASSERT_EQ(raster.printed, 1) << swap;
+    std::string prefix;
+    for (int n = 1; n < 100; ++n) {
+      const std::string first = "C:\\SPOOL\\LPT2-" + std::to_string(n) + "-";
+      if (pstest::HostExists(testkit::HostPath(first + "1.PNG"))) prefix = first;
+    }
+    ASSERT_FALSE(prefix.empty()) << swap;
+    for (int n = 0; n < 2; ++n) {
+      platform::RgbImage printed;
+      ASSERT_TRUE(platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"),
+                                    printed));
+      const size_t inside = size_t(dpi) * size_t(printed.width) + size_t(dpi);
+      const bool blackShape = (n == 0) != (swap != 0);
+      EXPECT_EQ(printed.pixels[inside], blackShape ? 0x000000u : 0xFFFFFFu) << swap << n;
+    }
+  }
+}
+
 TEST_F(PrintLoopTest, ARefusedDocumentGivesTheOrientationBack) {
   CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed});
   ApplyPageSetup(*list->Pages()[0], kLandscapePage, 0, 0);

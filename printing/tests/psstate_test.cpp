@@ -39,6 +39,17 @@ TEST_F(PSStateTest, ColoursAreWrittenByModelOnlyWhenTheyChange) {
   EXPECT_EQ(Page([](CPostScriptDevice& d) { SetPSColor(d, graphics::MakeRgbColor(0, 0, 0)); }), "");
 }
 
+TEST_F(PSStateTest, TheColourHookSwapsWhatIsWritten) {
+  const std::string page = Page([](CPostScriptDevice& d) {
+    d.m_colorHook = &graphics::SwapBlackAndWhite;
+    SetPSColor(d, graphics::MakeRgbColor(255, 255, 255));  // black: the colour at the start
+    SetPSColor(d, graphics::MakeRgbColor(0, 0, 0));
+    SetPSColor(d, graphics::MakeRgbColor(255, 0, 0));
+    d.m_colorHook = nullptr;
+  });
+  EXPECT_EQ(page, "1.000 g 1.000 0.000 0.000 c ");
+}
+
 TEST_F(PSStateTest, ASpotColourIsWrittenWithItsTintAndListedOnce) {
   graphics::SpotColorLibrary lib;
   lib.GetNumSpotPals = [] { return int16_t(1); };

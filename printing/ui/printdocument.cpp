@@ -259,7 +259,8 @@ void CPrintDocumentDialog::CollectPrintOptions() {
   const auto copies = int16_t(SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_GETVALUE, 0, 0));
   options.copies = copies < 1 ? 1 : copies;
   options.collate = Checked(m_hWnd, PRINTDOC_COLLATE);
-  options.swapBlackWhite = 0;
+  // The template has no control for it, so it reads 0.
+  options.swapBlackWhite = int16_t(Checked(m_hWnd, PRINTDOC_SWAP));
   options.mirror = Checked(m_hWnd, PRINTDOC_MIRROR);
   options.pageLabel = Checked(m_hWnd, PRINTDOC_LABEL);
   options.softwareClip = Checked(m_hWnd, PRINTDOC_CLIP);

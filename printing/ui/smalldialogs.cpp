@@ -1,5 +1,8 @@
 #include "printing/ui/smalldialogs.h"
 
+#include "document/selection.h"
+#include "document/textsymbol.h"
+#include "document/viewrecord.h"
 #include "framework/mainwindow.h"
 #include "quilmar.h"
 #include "win/kernel.h"
@@ -30,6 +33,36 @@ CAlignPicker::CAlignPicker(uint16_t templateId)
                                &m_buttons, 1, &m_map[0]);
   framework::InitEventMapEntry(IDCANCEL, &m_buttons, 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2]);
+}
+
+TextJustifyKinds SelectedTextJustifyKinds() {
+  TextJustifyKinds kinds;
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view) return kinds;
+  bool anyText = false, bounded = false, framed = false;
+  document::ForEachSelected(
+      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+        if (const document::CTextBlock* block = document::GetSymbolTextBlock(symbol)) {
+          anyText = true;
+          bounded = bounded || block->HasBoundedWidth();
+          framed = framed || !block->IsFlowed();
+        }
+        return 1;
+      },
+      view->selection);
+  if (anyText) kinds = {bounded, framed};
+  return kinds;
+}
+
+int16_t CAlignPicker::OnInitDialog(HWND focus) {
+  const TextJustifyKinds kinds = SelectedTextJustifyKinds();
+  if (m_templateId == kVerticalAlignTemplate) {
+    EnableWindow(GetDlgItem(m_hWnd, kVerticalJustifyButton), kinds.vertical);
+  } else {
+    EnableWindow(GetDlgItem(m_hWnd, kJustifyButton), kinds.horizontal);
+    EnableWindow(GetDlgItem(m_hWnd, kForceJustifyButton), kinds.horizontal);
+  }
+  return CQmModalDialog::OnInitDialog(focus);
 }
 
 int16_t CAlignPicker::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,

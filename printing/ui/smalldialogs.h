@@ -20,6 +20,10 @@ inline constexpr uint16_t kFileStatusContainer = 12350;
 inline constexpr uint16_t kInfoPageTemplate = dialogs::kInfoPageTemplate;
 inline constexpr uint16_t kHorizontalAlignTemplate = 133;
 inline constexpr uint16_t kVerticalAlignTemplate = 157;
+// The justify buttons of the pickers.
+inline constexpr uint16_t kJustifyButton = 8451;
+inline constexpr uint16_t kForceJustifyButton = 8452;
+inline constexpr uint16_t kVerticalJustifyButton = 8707;
 inline constexpr uint16_t kProgressTemplate = dialogs::kProgressTemplate;
 
 // The File Status panel: "File Status:  ", the gauge and the status text. Executing it opens
@@ -46,6 +50,10 @@ class CAlignPicker : public dialogs::CQmModalDialog {
  public:
   explicit CAlignPicker(uint16_t templateId);
 
+  // The justify buttons are enabled by the kinds of the selected texts
+  // (SelectedTextJustifyKinds).
+  int16_t OnInitDialog(HWND focus) override;
+
  private:
   class CButtons : public framework::CEventTarget {
    public:
@@ -59,6 +67,16 @@ class CAlignPicker : public dialogs::CQmModalDialog {
   CButtons m_buttons{*this};
   framework::EventMapEntry m_map[3];
 };
+
+// Which justifications the texts of the active view's selection can take: horizontal
+// (Justify, Force Justify) when one of them has a width to justify its lines to, vertical when
+// one of them stands in a frame of its own. Both when no text is selected (the alignment then
+// goes to the defaults of new text).
+struct TextJustifyKinds {
+  bool horizontal = true;
+  bool vertical = true;
+};
+TextJustifyKinds SelectedTextJustifyKinds();
 
 // A page of the program's information, which the dialog library holds.
 using dialogs::CInfoPageDialog;

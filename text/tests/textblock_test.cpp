@@ -231,6 +231,22 @@ TEST_F(TextBlockTest, TextInAShapeIsNoCandidateForThePlainForm) {
   EXPECT_TRUE(block->IsFlowed());
 }
 
+TEST_F(TextBlockTest, OnlyTextInAShapeOrInAFrameOfASetWidthHasAWidthToJustifyTo) {
+  const SharedRef<document::CShape> shape(
+      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, 20000, 10000}, 0));
+  textengine::ParagraphRecord paragraph;
+  SharedRef<CTextBlock> flowed(foundation::TryNewShared<CTextBlock>(
+      "In a shape", &m_font, nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get()));
+  ASSERT_TRUE(flowed);
+  EXPECT_TRUE(flowed->HasBoundedWidth());
+  SharedRef<CTextBlock> framed = Composed("Framed");
+  EXPECT_EQ(framed->Record().frameWidth, kUnboundedFrameWidth);
+  EXPECT_FALSE(framed->HasBoundedWidth());
+  Own(framed)->Record().frameWidth = 20000;
+  EXPECT_TRUE(framed->HasBoundedWidth());
+  EXPECT_FALSE(Plain("x")->HasBoundedWidth());
+}
+
 TEST_F(TextBlockTest, CompositionCanBeDeferredAndResumed) {
   SharedRef<CTextBlock> plain = Plain("x");
   EXPECT_EQ(DeferBlockComposition(*Own(plain)), 0);

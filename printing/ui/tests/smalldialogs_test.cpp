@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "document/selection.h"
+#include "document/textsymbol.h"
+#include "document/viewrecord.h"
 #include "nativefile/savedocument.h"
 #include "printing/ui/printstatus.h"
 #include "printing/ui/tests/uifixture.h"
@@ -110,6 +115,83 @@ TEST_F(SmallDialogsTest, APickersClickEndsItAndSendsItsAlignmentToTheMainWindow)
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 8450u);
+}
+
+// A text of one kind: in a frame of its own (of a set width or growing with its lines),
+// flowed in a shape, or along a path.
+enum class TextKind { kGrowingFrame, kWideFrame, kShape, kPath };
+
+class CKindBlock : public document::CTextBlock {
+ public:
+  explicit CKindBlock(TextKind kind) : m_kind(kind) {}
+  [[nodiscard]] foundation::CSharedObject* Clone() const override { return new CKindBlock(*this); }
+  int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
+    out = {0, 0, 10, 10};
+  }
+  bool HasLayout() const override { return true; }
+  bool IsFlowed() const override { return m_kind == TextKind::kShape || m_kind == TextKind::kPath; }
+  bool IsPathText() const override { return m_kind == TextKind::kPath; }
+  bool HasBoundedWidth() const override {
+    return m_kind == TextKind::kWideFrame || m_kind == TextKind::kShape;
+  }
+  int16_t DrawLayoutFrame(graphics::CRenderContext&) const override { return 1; }
+
+ private:
+  TextKind m_kind;
+};
+
+TEST_F(SmallDialogsTest, ThePickersEnableJustifyByTheKindsOfTheSelectedTexts) {
+  using K = TextKind;
+  const struct Case {
+    const char* what;
+    std::vector<TextKind> selected;
+    bool horizontal, vertical;
+  } cases[] = {
+      {"nothing selected", {}, true, true},
+      {"frame growing with its lines", {K::kGrowingFrame}, false, true},
+      {"frame of a set width", {K::kWideFrame}, true, true},
+      {"text in a shape", {K::kShape}, true, false},
+      {"text along a path", {K::kPath}, false, false},
+      {"path and growing frame", {K::kPath, K::kGrowingFrame}, false, true},
+      {"path and shape", {K::kPath, K::kShape}, true, false},
+  };
+  for (const Case& c : cases) {
+    document::CViewRecord view;
+    document::SymbolList list;
+    for (TextKind kind : c.selected) {
+      foundation::SharedRef<document::CSymbol> held(
+          new document::CTextSymbol(new CKindBlock(kind)));
+      view.selection.SelectNode(0, list, list.InsertSharedInList(nullptr, held.Get()));
+    }
+    view.selection.Commit();
+    document::SetActiveView(c.selected.empty() ? nullptr : &view);
+    for (bool vertical : {false, true}) {
+      CAlignPicker& picker = *GetAlignPicker(vertical);
+      std::vector<bool> enabled;
+      const uint16_t first = vertical ? 8704 : 8448;
+      CModalLook look([&] { return picker.m_hWnd; },
+                      [&](HWND dialog) {
+                        for (uint16_t id : vertical ? std::vector<uint16_t>{8704, 8705, 8706, 8707}
+                                                    : std::vector<uint16_t>{8448, 8449, 8450,
+                                                                            8451, 8452})
+                          enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
+                        testkit::ClickClient(GetDlgItem(dialog, first), 10, 8);
+                      });
+      EXPECT_EQ(picker.HandleEvent(first, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+      ASSERT_TRUE(look.Looked()) << c.what;
+      const std::vector<bool> expected =
+          vertical ? std::vector<bool>{true, true, true, c.vertical}
+                   : std::vector<bool>{true, true, true, c.horizontal, c.horizontal};
+      EXPECT_EQ(enabled, expected) << c.what << (vertical ? " down" : " across");
+      MSG msg;
+      while (PeekMessage(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      }
+    }
+    document::SetActiveView(nullptr);
+    view.selection.Clear();
+  }
 }
 
 }  // namespace
