@@ -376,7 +376,7 @@ void InstallProgramTools() {
     if (!tool) return 0;
     if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
     if (code == framework::EVT_QUERY_CHECKED)
-      return id == app::TEXTRIBBON_FIT_OFFSET ? 0 : ExecuteTextPathCommand(id, 1, *tool);
+      return PathFitPanelPressed(id, *tool);
     return code == 0 ? OnPathFitPanelEvent(id, offset, *tool) : 0;
   };
   app::GetTextRibbonTargets().pathFitCurrent = &IsTextPathToolCurrent;

@@ -224,6 +224,7 @@ int16_t CTextPathTool::AttachFit() {
                   : m_fit.orientation == FITORIENT_SKEW_HORIZONTAL ? FITPANEL_SKEW_HORIZONTAL
                   : m_fit.orientation == FITORIENT_NONE            ? FITPANEL_NO_ROTATION
                                                                    : FITPANEL_ROTATE;
+  UpdatePathFitPictures(*this);
   SnapTextPathPoint(m_fit.point);
   KeepSnappedPoint();
   m_fit.point = m_kept;
@@ -354,6 +355,7 @@ int16_t CTextPathTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       m_fit.orientation = kept.orientation;
       m_fit.offset = kept.offset;
       FollowJustification();
+      UpdatePathFitPictures(*this);
     }
     return result;
   }

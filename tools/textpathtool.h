@@ -90,6 +90,7 @@ class CTextPathTool : public CTool {
   void FollowJustification();
   // The fit panel's remembered presses.
   uint16_t& PanelPress(int group) { return m_panelPress[group]; }
+  uint16_t PanelPress(int group) const { return m_panelPress[group]; }
   // The tool the view had before the fit.
   framework::CToolBase* StoredTool() const { return m_storedTool; }
   void SetStoredTool(framework::CToolBase* tool) { m_storedTool = tool; }
