@@ -39,6 +39,8 @@ uint8_t g_publishedFlags = 0;
 
 // The picture button's message that picks the cell (wParam the column, lParam the row).
 constexpr UINT kSetButtonCell = WM_USER + 728;
+// The spinner's message that sets its value (wParam).
+constexpr UINT kSetSpinValue = WM_USER + 710;
 
 // The preset table: low byte the justification, bit 8 forward, bit 9 above.
 constexpr uint16_t kF = 0x100, kA = 0x200;
@@ -548,7 +550,15 @@ void UpdatePathFitPictures(const CTextPathTool& tool) {
     SendMessage(below, kSetButtonCell, cells.belowColumn, cells.row);
 }
 
-int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool) {
+void ShowPathFitSettings(const CTextPathTool& tool) {
+  UpdatePathFitPictures(tool);
+  const app::CTextRibbon* ribbon = app::GetTextRibbon();
+  HWND panel = ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
+  if (HWND spinner = panel ? GetDlgItem(panel, FITPANEL_OFFSET) : 0)
+    SendMessage(spinner, kSetSpinValue, WPARAM(tool.FitSettings().offset), 0);
+}
+
+int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool, bool stepping) {
   if (!tool.Fitting()) return 0;
   if (id >= FITPANEL_LEFT && id <= FITPANEL_RIGHT)
     tool.PanelPress(0) = id;
@@ -581,6 +591,11 @@ int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool) {
                                                          : FITDIRECTION_REVERSE;
   if (id == FITPANEL_REVERSE || id == FITPANEL_FORWARD) UpdatePathFitPictures(tool);
   tool.FollowJustification();
+  if (stepping) {
+    tool.ScheduleRefit();
+    return 1;
+  }
+  tool.KillRefitTimer();
   return RefitTextPathWithUndo(tool);
 }
 

@@ -29,6 +29,9 @@ inline constexpr uint16_t kTextAlongCurveMode = 5671;
 // The click timer: its id, and how much longer than the double-click time it waits.
 inline constexpr UINT kTextPathTimerId = 1;
 inline constexpr UINT kTextPathClickSlack = 200;
+// The refit timer: the offset spinner's steps fit the text once they pause this long.
+inline constexpr UINT kTextPathRefitTimerId = 2;
+inline constexpr UINT kTextPathRefitDelay = 300;
 
 enum : uint8_t {
   TEXTPATH_EXPLICIT_PATH = 0x08,  // the path was given, not the text's own
@@ -63,6 +66,13 @@ class CTextPathTool : public CTool {
   int16_t AttachFit();
   // Finishes a pending refit and forgets the text and the path.
   void DetachFit();
+  // The refit timer starts again (or starts); when it runs out the text is fitted again.
+  void ScheduleRefit();
+  // OnTextPathTimer: the timer is killed; while the tool is current and fits a text, the kept
+  // point snaps again and the text is fitted, one undo step.
+  void OnRefitTimer();
+  UINT RefitTimer() const { return m_refitTimer; }
+  void KillRefitTimer();
   bool Fitting() const { return m_fitting; }
   void OnDrag(int16_t phase) override;
   int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
@@ -111,6 +121,7 @@ class CTextPathTool : public CTool {
  private:
   void KillClickTimer();
   void ErasePathFeedback();
+  UINT m_refitTimer = 0;
 
   const document::CSymbol* m_path = nullptr;
   CFeedback m_anchor;

@@ -309,6 +309,35 @@ TEST_F(TextPathFitProgram, ThePanelShowsTheSettingsAndAboveAndBelowFollowTheDire
   EXPECT_EQ(picture(FITPANEL_ABOVE), aboveForward);
 }
 
+// The offset spinner's steps fit the text once they pause, one undo step for the run of them;
+// a value committed fits at once.
+TEST_F(TextPathFitProgram, OffsetStepsFitOnceTheyPauseAndACommittedValueAtOnce) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd);
+  HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL);
+  HWND spinner = GetDlgItem(panel, FITPANEL_OFFSET);
+  ASSERT_TRUE(spinner);
+  EXPECT_EQ(SendMessage(spinner, WM_USER + 709, 0, 0), 0) << "the fit's offset shows";
+  const auto tell = [&](int value, uint16_t code) {
+    SendMessage(spinner, WM_USER + 710, WPARAM(value), 0);
+    SendMessage(panel, WM_COMMAND, FITPANEL_OFFSET, MAKELPARAM(spinner, code));
+  };
+  const uint32_t before = History().RecordCount();
+  for (int value : {5, 10, 15}) tell(value, 0x301);
+  EXPECT_EQ(History().RecordCount(), before) << "not while the steps go on";
+  EXPECT_NE(Tool().RefitTimer(), 0u);
+  platform::ClockAdvance(kTextPathRefitDelay + 50);
+  testkit::PumpMessages();
+  EXPECT_EQ(Tool().RefitTimer(), 0u);
+  EXPECT_EQ(History().RecordCount(), before + 1);
+  EXPECT_EQ(ReadTextPathFit(Tool().FitText()).offset, 15);
+  // A value typed and committed: at once, clamped.
+  tell(900, 0x300);
+  EXPECT_EQ(History().RecordCount(), before + 2);
+  EXPECT_EQ(ReadTextPathFit(Tool().FitText()).offset, 500);
+}
+
 // While the tool fits a text, the ribbon's Path Fit panel shows; each of its buttons has its
 // hint in the hint library.
 TEST_F(TextPathFitProgram, ThePathFitPanelsButtonsHaveTheirHints) {
