@@ -1,6 +1,7 @@
 #include "app/viewmenubutton.h"
 
 #include "app/commandmaps.h"
+#include "chrome/bevelstyle.h"
 #include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 
@@ -80,56 +81,11 @@ void CViewMenuButton::MeasureItem(MEASUREITEMSTRUCT* item) {
 }
 
 void CViewMenuButton::DrawItem(DRAWITEMSTRUCT* item) {
-  if (!item || !item->hDC) return;
-  const uint16_t n = uint16_t(item->itemID % 256);
-  if (n >= kViewItemCount) return;
-  HDC dc = item->hDC;
-  const RECT r = item->rcItem;
-  COLORREF face = GetSysColor(COLOR_BTNFACE);
-  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  const COLORREF light = RGB(255, 255, 255);
-  if (shadow == RGB(255, 255, 255)) {
-    face = RGB(255, 255, 255);
-    shadow = RGB(0xC0, 0xC0, 0xC0);
-    frame = RGB(0, 0, 0);
-  }
-  const bool grayed = (item->itemState & ODS_GRAYED) != 0;
-  const bool pressed = (item->itemState & ODS_SELECTED) && !grayed;
-  HBRUSH faceBrush = CreateSolidBrush(face);
-  FillRect(dc, &r, faceBrush);
-  DeleteObject(faceBrush);
-  auto edge = [&](int x0, int y0, int x1, int y1, COLORREF c) {
-    HPEN pen = CreatePen(PS_SOLID, 1, c);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  };
-  const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
-  // The frame, then the bevel: raised, or sunken while the item is chosen.
-  edge(left, top, right, top, frame);
-  edge(right, top, right, bottom, frame);
-  edge(right, bottom, left, bottom, frame);
-  edge(left, bottom, left, top, frame);
-  const COLORREF upper = pressed ? shadow : light;
-  const COLORREF lower = pressed ? light : shadow;
-  edge(left + 1, top + 1, right - 1, top + 1, upper);
-  edge(left + 1, top + 1, left + 1, bottom - 1, upper);
-  edge(left + 1, bottom - 1, right - 1, bottom - 1, lower);
-  edge(right - 1, top + 1, right - 1, bottom - 1, lower);
-  if (!m_pictures) return;
-  const int shift = pressed ? 1 : 0;
-  const int x = (left + right + 1 - kViewPictureSize) / 2 + shift;
-  const int y = (top + bottom + 1 - kViewPictureSize) / 2 + shift;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, m_pictures);
-  const int picture = grayed ? n + kViewItemCount : n;
-  BitBlt(dc, x, y, kViewPictureSize, kViewPictureSize, source, picture * kViewPictureSize, 0,
-         SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
+  if (!item || !item->hDC || item->itemID % 256 >= kViewItemCount) return;
+  // The items are bitmap buttons: the enabled pictures, then the greyed ones, in bitmap 111.
+  const chrome::PictureStrip pictures{m_pictures, int16_t(kViewItemCount), int16_t(kViewPictureSize),
+                                      int16_t(kViewPictureSize)};
+  chrome::DrawBitmapButtonItem(*item, pictures);
 }
 
 }  // namespace app
