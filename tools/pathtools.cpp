@@ -900,9 +900,12 @@ void CFreehandTool::OnModifierChanged(int16_t key) {
       GetDragState().shapeInProgress && !m_points.empty()) {
     m_straightNow = straight;
     // Shift down: a straight segment starts at the stroke's end; its end follows the pointer.
-    if (straight) {
+    if (straight && m_points.size() < static_cast<size_t>(kMaxStrokePoints)) {
       m_points.push_back(m_points.back());
       m_straight.push_back(1);
+    } else if (straight && m_points.size() >= 2) {
+      // A full stroke: its last segment becomes the straight one.
+      m_straight.back() = 1;
     }
     SwitchModeHints(straight ? MODE_JOINTED_LINE : MODE_FREEHAND);
   }
