@@ -4,6 +4,7 @@
 #include "app/drawview.h"
 #include "app/origincombo.h"
 #include "app/textattrcommand.h"
+#include "dialoglib/spinner.h"
 #include "framework/mainwindow.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
@@ -78,7 +79,7 @@ int16_t CPathTextPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (!handler) return 0;
   int16_t offset = 0;
   if (id == TEXTRIBBON_FIT_OFFSET && control && control->m_hWnd)
-    offset = int16_t(GetDlgItemInt(GetParent(control->m_hWnd), id, nullptr, TRUE));
+    offset = int16_t(SendMessage(control->m_hWnd, quilmar::SPM_GETVALUE, 0, 0));
   return handler(id, code, offset);
 }
 

@@ -114,6 +114,10 @@ void CountSymbolValue(SymbolList& list, const document::CSymbol& symbol,
     ++list.other;
 }
 
+std::string SymbolListValueText(const std::string& value) {
+  return Plain(value);
+}
+
 std::string SymbolListRow(SymbolList& list, const std::string& value) {
   const std::string quantity = std::to_string(GetValueQuantity(list, value));
   const std::string separator = Plain(GetColumnSeparator(list.titles));

@@ -74,6 +74,8 @@ int16_t SaveSymbolListFile(const std::string& path, int16_t form, SymbolList& li
 // One row as printed and as the text form writes it: the value, the separator repeated to
 // fill the width, the quantity.
 std::string SymbolListRow(SymbolList& list, const std::string& value);
+// A value as a row shows it: control characters as blanks.
+std::string SymbolListValueText(const std::string& value);
 // The heading line: value title, blanks up to the width, quantity title.
 std::string SymbolListHeading(SymbolList& list);
 // The header of a printed page: the main title on the page's top line and, two lines lower,

@@ -291,7 +291,8 @@ void CSymbolListDialogHost::FillValues(HWND dialog) {
   SendMessage(values, WM_SETREDRAW, 0, 0);
   SendMessage(values, LB_RESETCONTENT, 0, 0);
   for (const std::string& value : m_list.rows) {
-    const std::string row = SymbolListRow(m_list, value);
+    // The count is the item's data; the list draws it at the right.
+    const std::string row = SymbolListValueText(value);
     const LRESULT item = SendMessage(values, LB_ADDSTRING, 0, LPARAM(row.c_str()));
     if (item >= 0) SendMessage(values, LB_SETITEMDATA, WPARAM(item), LPARAM(GetValueQuantity(m_list, value)));
   }

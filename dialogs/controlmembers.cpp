@@ -1,6 +1,8 @@
 #include "dialogs/controlmembers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <optional>
 
 #include "dialogs/eventdispatch.h"
@@ -324,22 +326,71 @@ void CPageListMember::DrawItem(DRAWITEMSTRUCT* item) {
   if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
 }
 
-void CPageListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
-  if (!item || !m_hWnd) return;
-  HDC dc = GetDC(m_hWnd);
+namespace {
+
+// The height of the text of a window's own device context (its font not selected).
+void MeasureByWindowText(HWND window, MEASUREITEMSTRUCT& item) {
+  HDC dc = GetDC(window);
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
-  ReleaseDC(m_hWnd, dc);
-  if (metrics.tmHeight > 0) item->itemHeight = UINT(metrics.tmHeight);
+  ReleaseDC(window, dc);
+  if (metrics.tmHeight > 0) item.itemHeight = UINT(metrics.tmHeight);
+}
+
+// The item's text at its left, centred in its height.
+void DrawTextAtLeft(const DRAWITEMSTRUCT& item, const std::string& text) {
+  TEXTMETRIC metrics{};
+  GetTextMetrics(item.hDC, &metrics);
+  const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - metrics.tmHeight) / 2;
+  TextOut(item.hDC, item.rcItem.left, top, text.c_str(), int(text.size()));
+}
+
+}  // namespace
+
+void CPageListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (item && m_hWnd) MeasureByWindowText(m_hWnd, *item);
 }
 
 void CPageListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
+  if (item && item->hDC) DrawTextAtLeft(*item, ItemText(*item));
+}
+
+// ---------------------------------------------------------------------------
+// CNumberListMember
+
+void CNumberListMember::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || !item->hDC) return;
-  const std::string text = ItemText(*item);
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+  const COLORREF fore = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(item->hDC, &item->rcItem, brush);
+  DeleteObject(brush);
+  const COLORREF oldBack = SetBkColor(item->hDC, back);
+  const COLORREF oldFore = SetTextColor(item->hDC, fore);
+  if (item->itemID != UINT(-1)) DrawItemContent(item);
+  SetBkColor(item->hDC, oldBack);
+  SetTextColor(item->hDC, oldFore);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+}
+
+void CNumberListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (item && m_hWnd) MeasureByWindowText(m_hWnd, *item);
+}
+
+void CNumberListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  DrawTextAtLeft(*item, ItemText(*item));
   TEXTMETRIC metrics{};
   GetTextMetrics(item->hDC, &metrics);
-  const int top = item->rcItem.top + (item->rcItem.bottom - item->rcItem.top - metrics.tmHeight) / 2;
-  TextOut(item->hDC, item->rcItem.left, top, text.c_str(), int(text.size()));
+  RECT number = item->rcItem;
+  number.left = std::max<int>(number.left, number.right - 8 * metrics.tmAveCharWidth);
+  HBRUSH brush = CreateSolidBrush(GetBkColor(item->hDC));
+  FillRect(item->hDC, &number, brush);
+  DeleteObject(brush);
+  const std::string text = std::to_string(int32_t(item->itemData));
+  DrawText(item->hDC, text.c_str(), int(text.size()), &number,
+           DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // ---------------------------------------------------------------------------

@@ -160,6 +160,17 @@ class CPageListMember : public COwnerDrawListMember {
   void DrawItemContent(DRAWITEMSTRUCT* item) override;
 };
 
+// The member of a list whose items carry a number (their item data): the item's text at its
+// left, centred in its height, and the number right-aligned in the item's last eight average
+// character widths, which are cleared first. The selected item shows in the highlight colours,
+// the others in the window's. Items are as high as the text of the list's own device context.
+class CNumberListMember : public COwnerDrawListMember {
+ public:
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  void DrawItemContent(DRAWITEMSTRUCT* item) override;
+};
+
 // The window wrapper of a field whose text can stand blank for values that
 // disagree: setting the blank state sends nothing, and state 1 (blank) also
 // empties the window's text.

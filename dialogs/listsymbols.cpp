@@ -23,7 +23,8 @@ CListSymbolsDialog::CListSymbolsDialog() : CQmModelessDialog(kListSymbolsTemplat
   const uint16_t ids[] = {LISTSYM_PROPERTY, LISTSYM_VALUES, LISTSYM_COPY, LISTSYM_PRINT,
                           LISTSYM_SAVE,     LISTSYM_TITLES, IDCANCEL};
   for (size_t i = 0; i < std::size(ids); ++i)
-    framework::InitEventMapEntry(ids[i], &m_member, 0, &m_map[i + 1]);
+    framework::InitEventMapEntry(ids[i], ids[i] == LISTSYM_VALUES ? &m_values : &m_member, 0,
+                                 &m_map[i + 1]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[8]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[9]);
   framework::InitEventMapEnd(&m_map[10]);

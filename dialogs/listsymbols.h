@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "dialogs/commandpanel.h"
+#include "dialogs/controlmembers.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/titlesdialog.h"
 #include "framework/eventmap.h"
@@ -50,6 +51,8 @@ class CListSymbolsDialog : public CQmModelessDialog {
   CTitlesDialog m_titles;
   CPaneButtonHandler m_pane{kListSymbolsPane};
   framework::CEventTarget m_member;
+  // The values with their counts (each item's data).
+  CNumberListMember m_values;
   framework::EventMapEntry m_map[11];
   uint16_t m_savedTopic = 0;
 };

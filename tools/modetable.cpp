@@ -82,6 +82,23 @@ const ToolMode* FindToolMode(uint16_t id, uint8_t variant) {
   return nullptr;
 }
 
+void SwitchModeHints(uint16_t to, const uint16_t* keptHints) {
+  framework::ToolState& state = framework::GetToolState();
+  const uint16_t before[4] = {state.initialHintId, state.pressedHintId, state.draggingHintId,
+                              state.idleHintId};
+  const uint16_t shown = state.currentHintId;
+  if (!ApplyModeHints(to, 0, keptHints)) return;
+  const uint16_t after[4] = {state.initialHintId, state.pressedHintId, state.draggingHintId,
+                             state.idleHintId};
+  for (int i = 0; i < 4; ++i) {
+    if (before[i] != shown) continue;
+    state.currentHintId = after[i];
+    if (state.showHint) state.showHint(state.currentHintId);
+    break;
+  }
+  framework::SetModeText(&framework::GetStatusLine(), to);
+}
+
 bool ApplyModeHints(uint16_t id, uint8_t variant, const uint16_t* keptHints) {
   const ToolMode* mode = FindToolMode(id, variant);
   if (!mode) return false;

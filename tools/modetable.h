@@ -58,6 +58,10 @@ int ToolModeCount();
 // tool that keeps its own (MODEHINTS_TOOL_KEPT); null keeps none. False for an id that is no
 // mode (nothing changes).
 bool ApplyModeHints(uint16_t id, uint8_t variant = 0, const uint16_t* keptHints = nullptr);
+// A method switch of the current tool in the middle of a drag: the hints of mode `to` (with
+// the tool's kept ones, as ApplyModeHints takes them) replace those in force, the hint shown
+// carried to the matching one of `to`, and the mode text names `to`.
+void SwitchModeHints(uint16_t to, const uint16_t* keptHints = nullptr);
 // A tool's activation in a mode: the mode's hints, SelectTool, then the mode text.
 void ActivateInMode(CTool* tool, HWND window, uint16_t modeId, uint8_t variant = 0);
 

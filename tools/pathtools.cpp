@@ -771,6 +771,27 @@ void CSplineTool::Activate(HWND window) {
   framework::SetModeText(&framework::GetStatusLine(), mode);
 }
 
+void CSplineTool::OnModifierChanged(int16_t key) {
+  ShapeEditRecord& record = *Record();
+  const bool straight = Tracking().shiftDown != 0;
+  if (key != 0 && straight != (m_straight != 0) && HasInputFlag(framework::INPUT_DRAGGING) &&
+      GetDragState().shapeInProgress && record.path && record.currentIndex >= 0 &&
+      record.currentIndex < record.path->GetPointCount()) {
+    document::CPathShape& path = *record.path;
+    const int32_t current = record.currentIndex;
+    const uint8_t closed = path.GetNodeKind(current) & NODEKIND_CLOSED;
+    path.SetNodeKind(current, static_cast<uint8_t>((straight ? uint8_t(NODEKIND_LINE) : NodeKind()) | closed));
+    m_straight = straight ? 1 : 0;
+    if (straight)
+      SwitchModeHints(MODE_JOINTED_LINE);
+    else if (m_kind == kCurvedLine)
+      SwitchModeHints(MODE_CURVED_LINE, kCurvedLineHints);
+    else
+      SwitchModeHints(MODE_BSPLINE, kBSplineHints);
+  }
+  CCreationTool::OnModifierChanged(key);
+}
+
 int16_t CSplineTool::BeginsMultiStep() {
   if (!StartCreationPath(*Record(), GetDragState().origin, NodeKind())) return 0;
   m_shapeFlag = 1;
@@ -852,7 +873,10 @@ void CFreehandTool::Activate(HWND window) {
 
 void CFreehandTool::BeginStroke(bool continuing) {
   m_points.clear();
+  m_straight.clear();
   m_points.push_back(GetDragState().origin);
+  m_straight.push_back(0);
+  m_straightNow = false;
   m_continuing = continuing;
   m_strokeShown = true;
   m_result.Release();
@@ -870,6 +894,24 @@ int16_t CFreehandTool::ContinueShape(int16_t& keepOrigin) {
   return 1;
 }
 
+void CFreehandTool::OnModifierChanged(int16_t key) {
+  const bool straight = Tracking().shiftDown != 0;
+  if (key != 0 && straight != m_straightNow && HasInputFlag(framework::INPUT_DRAGGING) &&
+      GetDragState().shapeInProgress && !m_points.empty()) {
+    m_straightNow = straight;
+    // Shift down: a straight segment starts at the stroke's end; its end follows the pointer.
+    if (straight && m_points.size() < static_cast<size_t>(kMaxStrokePoints)) {
+      m_points.push_back(m_points.back());
+      m_straight.push_back(1);
+    } else if (straight && m_points.size() >= 2) {
+      // A full stroke: its last segment becomes the straight one.
+      m_straight.back() = 1;
+    }
+    SwitchModeHints(straight ? MODE_JOINTED_LINE : MODE_FREEHAND);
+  }
+  CCreationTool::OnModifierChanged(key);
+}
+
 void CFreehandTool::UpdateMultiStep() {
   if (m_points.empty()) return;
   PointL p = GetDragState().current;
@@ -878,6 +920,14 @@ void CFreehandTool::UpdateMultiStep() {
   graphics::CRenderContext* ctx = m_strokeShown ? ContextOf(this) : nullptr;
   if (ctx) SelectFeedbackPen(View(), 0);
   const PointL last = m_points.back();
+  if (m_straightNow && m_points.size() >= 2) {
+    // The straight segment's end follows the pointer.
+    const PointL from = m_points[m_points.size() - 2];
+    if (ctx) DrawSegment(*ctx, from, last);
+    m_points.back() = p;
+    if (ctx) DrawSegment(*ctx, from, p);
+    return;
+  }
   if (m_points.size() >= static_cast<size_t>(kMaxStrokePoints)) {
     // A full stroke keeps following the pointer with its last point.
     const PointL before = m_points[m_points.size() - 2];
@@ -887,6 +937,7 @@ void CFreehandTool::UpdateMultiStep() {
     return;
   }
   m_points.push_back(p);
+  m_straight.push_back(0);
   if (ctx) DrawSegment(*ctx, last, p);
 }
 
@@ -916,19 +967,22 @@ void CFreehandTool::FinishStroke() {
   }
   m_result.Release();
   std::vector<PointL> points;
+  std::vector<uint8_t> straight;
   points.swap(m_points);
+  straight.swap(m_straight);
+  m_straightNow = false;
   if (points.size() < 2) return;
   if (!m_continuing && !(points.back() == points.front()) &&
       IsPointOnMark(points.back(), Probe(points.front()))) {
     points.push_back(points.front());
+    straight.push_back(0);
   }
-  std::unique_ptr<geometry::PointList> fitted = geometry::FitCurveToPoints(
-      points.data(), static_cast<int32_t>(points.size()), kFreehandFitMode, kFreehandFitTolerance);
-  if (!fitted || fitted->count < 2) return;
+  const std::vector<PointL> fitted = FitStroke(points, straight);
+  if (fitted.size() < 2) return;
   ShapeEditRecord& record = *Record();
   document::CPathShape* path = record.path;
   if (m_continuing && path) {
-    std::vector<PointL> curve(fitted->points, fitted->points + fitted->count);
+    std::vector<PointL> curve(fitted);
     const bool atStart = record.currentIndex == 0;
     if (atStart) std::reverse(curve.begin(), curve.end());
     // The first fitted point is the path's end itself.
@@ -950,13 +1004,57 @@ void CFreehandTool::FinishStroke() {
     m_result.Set(foundation::TryNewShared<document::CPathShape>(*path));
     return;
   }
+  const int32_t count = static_cast<int32_t>(fitted.size());
   auto* made = foundation::TryNewShared<document::CPathShape>(document::PATHKIND_BEZIER,
-                                                              fitted->points, fitted->count, 0);
-  if (made && made->GetPointCount() == fitted->count) {
+                                                              fitted.data(), count, 0);
+  if (made && made->GetPointCount() == count) {
     m_result.Set(made);
   } else {
     foundation::SharedRef<document::CPathShape> drop(made);
   }
+}
+
+std::vector<PointL> CFreehandTool::FitStroke(const std::vector<PointL>& points,
+                                              const std::vector<uint8_t>& straight) const {
+  std::vector<PointL> out;
+  const auto append = [&out](const PointL* from, size_t count) {
+    // Each piece begins at the end of the one before.
+    if (!out.empty() && count) {
+      ++from;
+      --count;
+    }
+    out.insert(out.end(), from, from + count);
+  };
+  const auto straightAt = [&straight](size_t i) { return i < straight.size() && straight[i]; };
+  size_t i = 0;
+  while (i + 1 < points.size()) {
+    if (straightAt(i + 1)) {
+      const PointL a = points[i], b = points[i + 1];
+      if (!(a == b)) {
+        const PointL segment[4] = {a,
+                                   {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3},
+                                   {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3},
+                                   b};
+        append(segment, 4);
+      }
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j + 1 < points.size() && !straightAt(j + 1)) ++j;
+    std::unique_ptr<geometry::PointList> fitted = geometry::FitCurveToPoints(
+        points.data() + i, static_cast<int32_t>(j - i + 1), kFreehandFitMode,
+        kFreehandFitTolerance);
+    if (fitted && fitted->count >= 2) {
+      append(fitted->points, static_cast<size_t>(fitted->count));
+    } else if (!(points[i] == points[j])) {
+      const PointL a = points[i], b = points[j];
+      const PointL segment[4] = {a, a, b, b};
+      append(segment, 4);
+    }
+    i = j;
+  }
+  return out;
 }
 
 int16_t CFreehandTool::IsStepFinal() {
@@ -975,6 +1073,8 @@ void CFreehandTool::EndMultiStep() {
     m_strokeShown = false;
   }
   std::vector<PointL>().swap(m_points);
+  std::vector<uint8_t>().swap(m_straight);
+  m_straightNow = false;
   m_result.Release();
   m_continuing = false;
 }

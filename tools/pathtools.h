@@ -210,13 +210,15 @@ class CBezierTool : public CCreationTool {
 };
 
 // Curved Line (curve-through nodes, kind 3) and B-Spline (kind 32): every drag adds a node;
-// with Shift a straight segment.
+// with Shift a straight segment, as the Jointed Line draws it. Shift pressed or let go in the
+// middle of a drag turns the segment being dragged straight or back.
 class CSplineTool : public CCreationTool {
  public:
   enum Kind : uint8_t { kCurvedLine, kBSpline };
   explicit CSplineTool(Kind kind);
   ~CSplineTool() override;
   void Activate(HWND window) override;
+  void OnModifierChanged(int16_t key) override;
   int16_t BeginsMultiStep() override;
   int16_t ContinueShape(int16_t& keepOrigin) override;
   void UpdateMultiStep() override;
@@ -233,13 +235,17 @@ class CSplineTool : public CCreationTool {
   bool m_started = false;
 };
 
-// Freehand: one drag is the stroke, fitted with Bezier curves when it ends.
+// Freehand: one drag is the stroke, fitted with Bezier curves when it ends. While Shift is
+// held in the stroke it draws as the Jointed Line does: a straight segment from where Shift
+// went down to the pointer, kept straight in the fitted path; on letting Shift go the stroke
+// goes on freehand from the segment's end.
 class CFreehandTool : public CCreationTool {
  public:
   // The most points a stroke keeps: further points replace its last one.
   static constexpr int32_t kMaxStrokePoints = 32000;
   CFreehandTool();
   void Activate(HWND window) override;
+  void OnModifierChanged(int16_t key) override;
   void OnViewRepaint(framework::CToolView* view) override;
   int16_t BeginsMultiStep() override;
   int16_t ContinueShape(int16_t& keepOrigin) override;
@@ -249,12 +255,21 @@ class CFreehandTool : public CCreationTool {
   document::CShape* BuildMultiStepShape(geometry::TransformRecord& transform) override;
   void EndMultiStep() override;
   const std::vector<geometry::PointL>& Stroke() const { return m_points; }
+  // Whether the stroke draws a straight segment now (Shift held).
+  bool DrawsStraight() const { return m_straightNow; }
 
  private:
   void BeginStroke(bool continuing);
   void DrawStroke();
   void FinishStroke();
+  // The stroke fitted: freehand runs with curves, straight segments as straight Bezier
+  // segments. Empty when nothing could be fitted.
+  std::vector<geometry::PointL> FitStroke(const std::vector<geometry::PointL>& points,
+                                          const std::vector<uint8_t>& straight) const;
   std::vector<geometry::PointL> m_points;
+  // For each point, whether the segment that ends at it is straight.
+  std::vector<uint8_t> m_straight;
+  bool m_straightNow = false;
   bool m_continuing = false;
   bool m_strokeShown = false;
   foundation::SharedRef<document::CShape> m_result;

@@ -93,21 +93,8 @@ void CPolygonTool::OnModifierChanged(int16_t key) {
   const bool shift = key != 0;
   if (shift && HasInputFlag(framework::INPUT_DRAGGING) && !StarOption() &&
       m_choice != POLYGON_SINGLE_SIDE) {
-    const ToolMode* from = FindToolMode(ModeId());
     m_choice = m_choice == POLYGON_TO_CORNER ? POLYGON_TO_SIDE : POLYGON_TO_CORNER;
-    const ToolMode* to = FindToolMode(ModeId());
-    framework::ToolState& state = GetToolState();
-    const uint16_t shown = state.currentHintId;
-    ApplyModeHints(ModeId());
-    if (from && to) {
-      for (int i = 0; i < 4; ++i) {
-        if (from->hintIds[i] != shown) continue;
-        state.currentHintId = to->hintIds[i];
-        if (state.showHint) state.showHint(state.currentHintId);
-        break;
-      }
-    }
-    framework::SetModeText(&framework::GetStatusLine(), ModeId());
+    SwitchModeHints(ModeId());
   }
   CCreationTool::OnModifierChanged(key);
 }

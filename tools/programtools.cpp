@@ -361,7 +361,11 @@ void InstallProgramTools() {
     if (!tool) return 0;
     if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
     if (code == framework::EVT_QUERY_CHECKED)
-      return id == app::TEXTRIBBON_FIT_OFFSET ? 0 : ExecuteTextPathCommand(id, 1, *tool);
+      return PathFitPanelPressed(id, *tool);
+    // The offset spinner: its steps fit once they pause, a value committed at once.
+    constexpr uint16_t kSpinCommitted = 0x300, kSpinStepped = 0x301;
+    if (id == app::TEXTRIBBON_FIT_OFFSET && (code == kSpinCommitted || code == kSpinStepped))
+      return OnPathFitPanelEvent(id, offset, *tool, code == kSpinStepped);
     return code == 0 ? OnPathFitPanelEvent(id, offset, *tool) : 0;
   };
   app::GetTextRibbonTargets().pathFitCurrent = &IsTextPathToolCurrent;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/mainframe.h"
+#include "app/textribbon.h"
 #include "document/groupsymbol.h"
 #include "document/selection.h"
 #include "document/shape.h"
@@ -35,6 +36,11 @@ using geometry::PointL;
 namespace {
 
 uint8_t g_publishedFlags = 0;
+
+// The picture button's message that picks the cell (wParam the column, lParam the row).
+constexpr UINT kSetButtonCell = WM_USER + 728;
+// The spinner's message that sets its value (wParam).
+constexpr UINT kSetSpinValue = WM_USER + 710;
 
 // The preset table: low byte the justification, bit 8 forward, bit 9 above.
 constexpr uint16_t kF = 0x100, kA = 0x200;
@@ -505,7 +511,54 @@ void CycleTextPathJustification(CTextPathTool& tool) {
   if (!(tool.FitFlags() & FITFLAG_EDIT_MODE)) RefitTextPathWithUndo(tool);
 }
 
-int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool) {
+int16_t PathFitPanelPressed(uint16_t id, const CTextPathTool& tool) {
+  int group = -1;
+  switch (id >> 8) {
+    case FITPANEL_LEFT >> 8:
+      group = 0;
+      break;
+    case FITPANEL_ABOVE >> 8:
+      group = 1;
+      break;
+    case FITPANEL_REVERSE >> 8:
+      group = 2;
+      break;
+    case FITPANEL_ROTATE >> 8:
+      group = 3;
+      break;
+    default:
+      return 0;
+  }
+  return tool.Fitting() && tool.PanelPress(group) == id ? 1 : 0;
+}
+
+PathFitPictures PathFitPictureCells(bool closedPath, uint16_t direction) {
+  const bool forward = direction == FITDIRECTION_FORWARD;
+  if (closedPath) return forward ? PathFitPictures{0, 4, 16} : PathFitPictures{8, 12, 16};
+  return forward ? PathFitPictures{11, 14, 15} : PathFitPictures{17, 20, 15};
+}
+
+void UpdatePathFitPictures(const CTextPathTool& tool) {
+  const app::CTextRibbon* ribbon = app::GetTextRibbon();
+  HWND panel = ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
+  if (!panel) return;
+  const PathFitPictures cells =
+      PathFitPictureCells((tool.FitFlags() & FITFLAG_CLOSED_PATH) != 0, tool.FitSettings().direction);
+  if (HWND above = GetDlgItem(panel, FITPANEL_ABOVE))
+    SendMessage(above, kSetButtonCell, cells.aboveColumn, cells.row);
+  if (HWND below = GetDlgItem(panel, FITPANEL_BELOW))
+    SendMessage(below, kSetButtonCell, cells.belowColumn, cells.row);
+}
+
+void ShowPathFitSettings(const CTextPathTool& tool) {
+  UpdatePathFitPictures(tool);
+  const app::CTextRibbon* ribbon = app::GetTextRibbon();
+  HWND panel = ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
+  if (HWND spinner = panel ? GetDlgItem(panel, FITPANEL_OFFSET) : 0)
+    SendMessage(spinner, kSetSpinValue, WPARAM(tool.FitSettings().offset), 0);
+}
+
+int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool, bool stepping) {
   if (!tool.Fitting()) return 0;
   if (id >= FITPANEL_LEFT && id <= FITPANEL_RIGHT)
     tool.PanelPress(0) = id;
@@ -536,7 +589,13 @@ int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool) {
   if (id == FITPANEL_OFFSET) fit.offset = std::clamp(offset, kFitOffsetMin, kFitOffsetMax);
   fit.direction = tool.PanelPress(2) == FITPANEL_FORWARD ? FITDIRECTION_FORWARD
                                                          : FITDIRECTION_REVERSE;
+  if (id == FITPANEL_REVERSE || id == FITPANEL_FORWARD) UpdatePathFitPictures(tool);
   tool.FollowJustification();
+  if (stepping) {
+    tool.ScheduleRefit();
+    return 1;
+  }
+  tool.KillRefitTimer();
   return RefitTextPathWithUndo(tool);
 }
 
@@ -590,6 +649,7 @@ int16_t ExecuteTextPathCommand(uint16_t id, int16_t query, CTextPathTool& tool) 
                        : fit.justification == FITJUSTIFY_RIGHT ? FITPANEL_RIGHT
                                                                : FITPANEL_CENTRE;
   tool.PanelPress(2) = fit.direction == FITDIRECTION_FORWARD ? FITPANEL_FORWARD : FITPANEL_REVERSE;
+  UpdatePathFitPictures(tool);
   return RefitTextPathWithUndo(tool);
 }
 

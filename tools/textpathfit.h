@@ -175,8 +175,25 @@ int16_t RefitTextPathWithUndo(CTextPathTool& tool);
 // the text is fitted again.
 void CycleTextPathJustification(CTextPathTool& tool);
 // The Path Fit panel: a press of one of its buttons or a change of the offset spinner (the
-// value given). 1 when the tool took it.
-int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool);
+// value given). A step of the spinner (stepping) fits the text once the steps pause (the
+// tool's refit timer); anything else fits it at once. 1 when the tool took it.
+int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool,
+                            bool stepping = false);
+// Whether a button of the Path Fit panel shows pressed: the one last pressed of its group.
+int16_t PathFitPanelPressed(uint16_t id, const CTextPathTool& tool);
+// The picture cells of the panel's Above and Below buttons for the path and direction in use:
+// open forward columns 11 and 14 of row 15, open reverse 17 and 20 of row 15; closed forward
+// 0 and 4 of row 16, closed reverse 8 and 12 of row 16.
+struct PathFitPictures {
+  uint8_t aboveColumn, belowColumn, row;
+};
+PathFitPictures PathFitPictureCells(bool closedPath, uint16_t direction);
+// The Above and Below buttons of the text ribbon's Path Fit panel show the pictures of the
+// tool's path and direction (nothing while the ribbon is not made).
+void UpdatePathFitPictures(const CTextPathTool& tool);
+// ShowPathFitSettings: the panel's offset spinner shows the tool's offset, and Above and Below
+// their pictures.
+void ShowPathFitSettings(const CTextPathTool& tool);
 // The tool's command buttons 12290 to 12296: execute (query 0) or answer whether the button
 // shows pressed (query 1). Enabled while the tool is current.
 int16_t ExecuteTextPathCommand(uint16_t id, int16_t query, CTextPathTool& tool);

@@ -27,6 +27,13 @@ void CALLBACK ClickTimerProc(HWND, UINT, UINT id, DWORD) {
   if (g_waiting && g_waiting->PendingTimer() == id) g_waiting->OnClickTimer();
 }
 
+// The tool whose refit timer runs.
+CTextPathTool* g_refitting = nullptr;
+
+void CALLBACK RefitTimerProc(HWND, UINT, UINT id, DWORD) {
+  if (g_refitting && g_refitting->RefitTimer() == id) g_refitting->OnRefitTimer();
+}
+
 // The anchor's mark: the feedback mark of alignment points.
 constexpr int16_t kAnchorMarkKind = 17;
 
@@ -34,6 +41,7 @@ constexpr int16_t kAnchorMarkKind = 17;
 
 CTextPathTool::~CTextPathTool() {
   KillClickTimer();
+  KillRefitTimer();
   graphics::DestroyCursorHandle(m_cursor);
 }
 
@@ -125,6 +133,24 @@ void CTextPathTool::PaintFeedback(framework::CToolView* view, graphics::CRenderC
 
 void CTextPathTool::EndPathWireframe() {
   m_flags &= uint8_t(~TEXTPATH_WIREFRAME);
+}
+
+void CTextPathTool::ScheduleRefit() {
+  KillRefitTimer();
+  if (!m_fitting) return;
+  g_refitting = this;
+  m_refitTimer = SetTimer(0, kTextPathRefitTimerId, kTextPathRefitDelay, &RefitTimerProc);
+}
+
+void CTextPathTool::OnRefitTimer() {
+  KillRefitTimer();
+  if (m_fitting && IsCurrent() && m_text) RefitTextPathWithUndo(*this);
+}
+
+void CTextPathTool::KillRefitTimer() {
+  if (m_refitTimer) KillTimer(0, m_refitTimer);
+  m_refitTimer = 0;
+  if (g_refitting == this) g_refitting = nullptr;
 }
 
 void CTextPathTool::KillClickTimer() {
@@ -224,6 +250,7 @@ int16_t CTextPathTool::AttachFit() {
                   : m_fit.orientation == FITORIENT_SKEW_HORIZONTAL ? FITPANEL_SKEW_HORIZONTAL
                   : m_fit.orientation == FITORIENT_NONE            ? FITPANEL_NO_ROTATION
                                                                    : FITPANEL_ROTATE;
+  ShowPathFitSettings(*this);
   SnapTextPathPoint(m_fit.point);
   KeepSnappedPoint();
   m_fit.point = m_kept;
@@ -243,6 +270,11 @@ int16_t CTextPathTool::AttachFit() {
 
 void CTextPathTool::DetachFit() {
   if (!m_fitting) return;
+  // Offset steps not fitted yet are fitted now, as their own undo step.
+  if (m_refitTimer) {
+    KillRefitTimer();
+    if (m_text && !(m_fitFlags & FITFLAG_REMOVED)) RefitTextPathWithUndo(*this);
+  }
   if (m_fitFlags & FITFLAG_REFIT_PENDING) {
     m_fitFlags &= uint8_t(~FITFLAG_REFIT_PENDING);
     if (m_text && !(m_fitFlags & FITFLAG_REMOVED)) (void)FitTextToPath(m_fit, *this);
@@ -354,6 +386,7 @@ int16_t CTextPathTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
       m_fit.orientation = kept.orientation;
       m_fit.offset = kept.offset;
       FollowJustification();
+      ShowPathFitSettings(*this);
     }
     return result;
   }

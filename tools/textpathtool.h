@@ -29,6 +29,9 @@ inline constexpr uint16_t kTextAlongCurveMode = 5671;
 // The click timer: its id, and how much longer than the double-click time it waits.
 inline constexpr UINT kTextPathTimerId = 1;
 inline constexpr UINT kTextPathClickSlack = 200;
+// The refit timer: the offset spinner's steps fit the text once they pause this long.
+inline constexpr UINT kTextPathRefitTimerId = 2;
+inline constexpr UINT kTextPathRefitDelay = 300;
 
 enum : uint8_t {
   TEXTPATH_EXPLICIT_PATH = 0x08,  // the path was given, not the text's own
@@ -63,6 +66,13 @@ class CTextPathTool : public CTool {
   int16_t AttachFit();
   // Finishes a pending refit and forgets the text and the path.
   void DetachFit();
+  // The refit timer starts again (or starts); when it runs out the text is fitted again.
+  void ScheduleRefit();
+  // OnTextPathTimer: the timer is killed; while the tool is current and fits a text, the kept
+  // point snaps again and the text is fitted, one undo step.
+  void OnRefitTimer();
+  UINT RefitTimer() const { return m_refitTimer; }
+  void KillRefitTimer();
   bool Fitting() const { return m_fitting; }
   void OnDrag(int16_t phase) override;
   int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
@@ -90,6 +100,7 @@ class CTextPathTool : public CTool {
   void FollowJustification();
   // The fit panel's remembered presses.
   uint16_t& PanelPress(int group) { return m_panelPress[group]; }
+  uint16_t PanelPress(int group) const { return m_panelPress[group]; }
   // The tool the view had before the fit.
   framework::CToolBase* StoredTool() const { return m_storedTool; }
   void SetStoredTool(framework::CToolBase* tool) { m_storedTool = tool; }
@@ -110,6 +121,7 @@ class CTextPathTool : public CTool {
  private:
   void KillClickTimer();
   void ErasePathFeedback();
+  UINT m_refitTimer = 0;
 
   const document::CSymbol* m_path = nullptr;
   CFeedback m_anchor;

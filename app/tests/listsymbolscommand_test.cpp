@@ -153,7 +153,8 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   const HWND values = GetDlgItem(list, dialogs::LISTSYM_VALUES);
   ASSERT_EQ(SendMessage(values, LB_GETCOUNT, 0, 0), 2);
   SendMessage(values, LB_GETTEXT, 0, LPARAM(text));
-  EXPECT_STREQ(text, "Bolt                3");
+  EXPECT_STREQ(text, "Bolt");
+  EXPECT_EQ(SendMessage(values, LB_GETITEMDATA, 0, 0), 3) << "the count, drawn at the right";
   GetDlgItemText(list, dialogs::LISTSYM_OTHER, text, sizeof text);
   EXPECT_STREQ(text, "1");
 
@@ -238,7 +239,8 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   StopProgramForTests(frame);
 }
 
-// The values of the list box, one string per row.
+// The values of the list box, one string per row: the value, "=" and its count (the item's
+// data, which the list draws at the right).
 std::vector<std::string> Rows(HWND list) {
   std::vector<std::string> rows;
   const HWND values = GetDlgItem(list, dialogs::LISTSYM_VALUES);
@@ -246,7 +248,8 @@ std::vector<std::string> Rows(HWND list) {
   for (int i = 0; i < count; ++i) {
     char text[300] = "";
     SendMessage(values, LB_GETTEXT, WPARAM(i), LPARAM(text));
-    rows.emplace_back(text);
+    rows.push_back(std::string(text) + "=" +
+                   std::to_string(SendMessage(values, LB_GETITEMDATA, WPARAM(i), 0)));
   }
   return rows;
 }
@@ -299,7 +302,7 @@ TEST_F(ListSymbolsPage, WithNothingSelectedThePageIsListedAndASelectionNarrowsIt
   Add("B", 2, "blue");
   const HWND list = Open();
   ASSERT_TRUE(list);
-  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A                   2", "B                   1"}));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A=2", "B=1"}));
   EXPECT_EQ(Other(list), "0");
   EXPECT_TRUE(ButtonsEnabled(list));
   Choose(list, "Colour");
@@ -317,7 +320,7 @@ TEST_F(ListSymbolsPage, WithNothingSelectedThePageIsListedAndASelectionNarrowsIt
   view->selection.Commit();
   foundation::SelectionStateContext().NotifyChange(nullptr);
   SettleForTests();
-  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A                   1"}));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"A=1"}));
   EXPECT_EQ(Other(list), "0");
   SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
 }
@@ -341,7 +344,7 @@ TEST_F(ListSymbolsPage, AValueFromAFileIsCutToTheField) {
   const std::vector<std::string> rows = Rows(list);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(0, attrdialogs::kMaxListedValue), std::string(attrdialogs::kMaxListedValue, 'x'));
-  EXPECT_EQ(rows[0].find('x', attrdialogs::kMaxListedValue), std::string::npos);
+  EXPECT_EQ(rows[0].substr(attrdialogs::kMaxListedValue), "=1");
   SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
 }
 

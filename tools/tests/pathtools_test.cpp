@@ -424,6 +424,50 @@ TEST_F(PathTools, CurvedLinesAndSplinesAddNodesOfTheirKindAndStraightOnesWithShi
   }
 }
 
+// Shift pressed in the middle of a Curved Line or B-Spline drag makes that segment straight,
+// with Jointed Line's hints while it is held; let go again, the segment is the tool's own.
+TEST_F(PathTools, ShiftInTheMiddleOfASplineDragTurnsTheSegmentStraightAndBack) {
+  const struct {
+    CSplineTool::Kind kind;
+    uint16_t mode;
+    uint8_t node;
+  } rows[] = {{CSplineTool::kCurvedLine, MODE_CURVED_LINE, 3},
+              {CSplineTool::kBSpline, MODE_BSPLINE, 32}};
+  // Each row's path lies away from the ends of the one before, which stays selected.
+  int d = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    CSplineTool tool(row.kind);
+    Use(tool);
+    DragFrom({40, d + 40}, {120, d + 60});
+    Down(120, d + 60);
+    Move(160, d + 50);
+    const uint16_t pressedHint = GetToolState().pressedHintId;
+    Key(VK_SHIFT, true);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_JOINTED_LINE);
+    EXPECT_EQ(GetToolState().pressedHintId, 31668);
+    Move(200, d + 40);
+    Up(200, d + 40);
+    Down(200, d + 40);
+    Move(220, d + 100);
+    Key(VK_SHIFT, false);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), row.mode);
+    EXPECT_EQ(GetToolState().pressedHintId, pressedHint);
+    Move(240, d + 160);
+    Up(240, d + 160);
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    const document::CPathShape* path = MadePath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetPointCount(), 4);
+    EXPECT_EQ(path->GetPoint(2), (PointL{200, d + 40}));
+    EXPECT_EQ(path->GetNodeKind(2) & 0x7F, 0) << "straight from Shift on";
+    EXPECT_EQ(path->GetNodeKind(3) & 0x7F, row.node) << "the tool's own after Shift went up";
+    tool.Release();
+    d += 30;
+  }
+}
+
 // --- Parabola
 // --------------------------------------------------------------------------------------
 
@@ -496,6 +540,47 @@ TEST_F(PathTools, AFreehandStrokeFromTheFirstPointOfTheSelectedPathExtendsItReve
                     view.CurrentLayer()->Symbols().GetHeadPosition())))
                 ->GetPointCount(),
             2);
+}
+
+// Shift in the middle of a stroke draws a straight segment, as the Jointed Line does, from
+// where it went down to where it came up; the stroke goes on freehand afterwards.
+TEST_F(PathTools, ShiftInAFreehandStrokeDrawsAStraightSegmentThatStaysStraight) {
+  CFreehandTool freehand;
+  Use(freehand);
+  Down(40, 100);
+  for (int x = 45; x <= 100; x += 5) Move(x, 100 + (x % 10 ? 4 : -4));
+  Move(100, 100);
+  GetToolState().currentHintId = 31697;
+  Key(VK_SHIFT, true);
+  EXPECT_TRUE(freehand.DrawsStraight());
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_JOINTED_LINE);
+  EXPECT_EQ(GetToolState().currentHintId, 31668) << "the hint follows to Jointed Line's";
+  Move(150, 130);
+  Move(130, 190);
+  Move(220, 160);
+  const size_t points = freehand.Stroke().size();
+  Key(VK_SHIFT, false);
+  EXPECT_FALSE(freehand.DrawsStraight());
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_FREEHAND);
+  EXPECT_EQ(GetToolState().currentHintId, 31698) << "Jointed Line's dragging hint, carried back";
+  // The pointer's way with Shift held leaves one segment.
+  EXPECT_EQ(freehand.Stroke().size(), points);
+  EXPECT_EQ(freehand.Stroke().back(), (PointL{220, 160}));
+  for (int x = 225; x <= 300; x += 5) Move(x, 160 + (x % 10 ? 5 : -5));
+  Up(300, 160);
+  ASSERT_EQ(Symbols(), 1u);
+  const document::CPathShape* path = MadePath();
+  ASSERT_NE(path, nullptr);
+  int32_t start = -1;
+  for (int32_t i = 0; i + 3 < path->GetPointCount(); i += 3)
+    if (path->GetPoint(i) == (PointL{100, 100})) start = i;
+  ASSERT_GE(start, 0) << "the segment begins where Shift went down";
+  EXPECT_EQ(path->GetPoint(start + 3), (PointL{220, 160}));
+  for (int k = 1; k <= 2; ++k) {
+    const PointL c = path->GetPoint(start + k);
+    EXPECT_EQ(int64_t(c.x - 100) * 60 - int64_t(c.y - 100) * 120, 0) << "control on the line";
+  }
+  EXPECT_GT(path->GetPoint(path->GetPointCount() - 1).x, 290);
 }
 
 TEST_F(PathTools, AVeryLongStrokeBuildsABoundedPath) {

@@ -264,6 +264,80 @@ TEST_F(TextPathFitProgram, AOnePointPathIsRefusedAndChangesNothing) {
   }
 }
 
+// The panel's buttons show the settings in use pressed, and Above and Below show the path and
+// direction: pressing Reverse changes their pictures and back with Forward.
+TEST_F(TextPathFitProgram, ThePanelShowsTheSettingsAndAboveAndBelowFollowTheDirection) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd && ribbon->PathPanelShown());
+  HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL);
+  ASSERT_TRUE(panel);
+  const auto picture = [&](uint16_t id) {
+    HWND button = GetDlgItem(panel, id);
+    UpdateWindow(button);
+    RECT r;
+    GetWindowRect(button, &r);
+    return testkit::ScreenArea(r).pixels;
+  };
+  const auto pressed = [&](uint16_t id) {
+    return SendMessage(GetDlgItem(panel, id), WM_USER + 0, 0, 0) & 0x7FFF;
+  };
+  const auto press = [&](uint16_t id) {
+    HWND button = GetDlgItem(panel, id);
+    RECT r;
+    GetClientRect(button, &r);
+    testkit::ClickClient(button, r.right / 2, r.bottom / 2);
+    testkit::PumpMessages();
+  };
+  ribbon->OnChange(nullptr);
+  // A new fit: centre, above, forward, rotated.
+  for (uint16_t id : {FITPANEL_CENTRE, FITPANEL_ABOVE, FITPANEL_FORWARD, FITPANEL_ROTATE})
+    EXPECT_EQ(pressed(id), 1) << id;
+  for (uint16_t id : {FITPANEL_LEFT, FITPANEL_RIGHT, FITPANEL_BELOW, FITPANEL_REVERSE,
+                      FITPANEL_SKEW_VERTICAL, FITPANEL_NO_ROTATION})
+    EXPECT_EQ(pressed(id), 0) << id;
+  const auto aboveForward = picture(FITPANEL_ABOVE), belowForward = picture(FITPANEL_BELOW);
+  EXPECT_NE(aboveForward, belowForward);
+  press(FITPANEL_REVERSE);
+  EXPECT_EQ(Tool().FitSettings().direction, FITDIRECTION_REVERSE);
+  ribbon->OnChange(nullptr);
+  EXPECT_EQ(pressed(FITPANEL_REVERSE), 1);
+  EXPECT_EQ(pressed(FITPANEL_FORWARD), 0);
+  EXPECT_NE(picture(FITPANEL_ABOVE), aboveForward);
+  EXPECT_NE(picture(FITPANEL_BELOW), belowForward);
+  press(FITPANEL_FORWARD);
+  EXPECT_EQ(picture(FITPANEL_ABOVE), aboveForward);
+}
+
+// The offset spinner's steps fit the text once they pause, one undo step for the run of them;
+// a value committed fits at once.
+TEST_F(TextPathFitProgram, OffsetStepsFitOnceTheyPauseAndACommittedValueAtOnce) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  app::CTextRibbon* ribbon = app::GetTextRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd);
+  HWND panel = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL);
+  HWND spinner = GetDlgItem(panel, FITPANEL_OFFSET);
+  ASSERT_TRUE(spinner);
+  EXPECT_EQ(SendMessage(spinner, WM_USER + 709, 0, 0), 0) << "the fit's offset shows";
+  const auto tell = [&](int value, uint16_t code) {
+    SendMessage(spinner, WM_USER + 710, WPARAM(value), 0);
+    SendMessage(panel, WM_COMMAND, FITPANEL_OFFSET, MAKELPARAM(spinner, code));
+  };
+  const uint32_t before = History().RecordCount();
+  for (int value : {5, 10, 15}) tell(value, 0x301);
+  EXPECT_EQ(History().RecordCount(), before) << "not while the steps go on";
+  EXPECT_NE(Tool().RefitTimer(), 0u);
+  platform::ClockAdvance(kTextPathRefitDelay + 50);
+  testkit::PumpMessages();
+  EXPECT_EQ(Tool().RefitTimer(), 0u);
+  EXPECT_EQ(History().RecordCount(), before + 1);
+  EXPECT_EQ(ReadTextPathFit(Tool().FitText()).offset, 15);
+  // A value typed and committed: at once, clamped.
+  tell(900, 0x300);
+  EXPECT_EQ(History().RecordCount(), before + 2);
+  EXPECT_EQ(ReadTextPathFit(Tool().FitText()).offset, 500);
+}
+
 // While the tool fits a text, the ribbon's Path Fit panel shows; each of its buttons has its
 // hint in the hint library.
 TEST_F(TextPathFitProgram, ThePathFitPanelsButtonsHaveTheirHints) {
