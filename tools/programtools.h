@@ -15,6 +15,7 @@ class CThreePointTool;
 class CBlendPointTool;
 class CAlignPointTool;
 class CTextPathTool;
+class CAlignSelectTool;
 class CPlainTextTool;
 class CTextEntryTool;
 class CContextToolGroup;
@@ -48,6 +49,7 @@ CToolChooser* PointReshapeChooser();
 // The program's tools that its dialogs start (null before InstallProgramTools).
 CBlendPointTool* ProgramBlendPointTool();
 CAlignPointTool* ProgramAlignPointTool();
+CAlignSelectTool* ProgramAlignSelectTool();
 CTextPathTool* ProgramTextPathTool();
 // The plain text tool and the entry tool of the Text button.
 CPlainTextTool* ProgramPlainTextTool();
