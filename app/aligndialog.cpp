@@ -1,6 +1,7 @@
 #include "app/aligndialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/editcommands.h"
 #include "dialogs/dialogcommands.h"
@@ -242,8 +243,34 @@ void CAlignSymbolsDialog::EndChoosing() {
   Pressed(160, false);
 }
 
+void CAlignSymbolsDialog::EnterPathTool(bool onlyActive) {
+  if (!g_chooser.pathTool || m_mode != ALIGNDLG_TO_PATH || m_choosing) return;
+  if (!document::GetActiveView()) return;
+  if (onlyActive && (!m_hWnd || GetActiveWindow() != m_hWnd)) return;
+  g_chooser.pathTool(true);
+  RefreshPathFeedback();
+}
+
+void CAlignSymbolsDialog::RefreshPathFeedback() {
+  if (m_mode != ALIGNDLG_TO_PATH || m_choosing || m_applying || !g_chooser.feedback) return;
+  // An edit telling its listeners in the middle of its walk: the feedback follows once the
+  // edit is done.
+  document::CViewRecord* view = document::GetActiveView();
+  if (view && view->selection.walking) return;
+  g_chooser.feedback(true);
+}
+
+void CAlignSymbolsDialog::OnActivate(uint16_t state, HWND, int16_t) {
+  if (m_choosing || m_mode != ALIGNDLG_TO_PATH) return;
+  if (state != WA_INACTIVE)
+    EnterPathTool(false);
+  else if (g_chooser.pathTool)
+    g_chooser.pathTool(false);
+}
+
 void CAlignSymbolsDialog::Close(int16_t result) {
   EndChoosing();
+  if (g_chooser.pathTool) g_chooser.pathTool(false);
   m_symbol = {};
   m_page = {};
   SetAlignmentPath(nullptr);
@@ -271,14 +298,20 @@ void CAlignSymbolsDialog::Pressed(uint16_t id, bool on) {
 }
 
 void CAlignSymbolsDialog::SetMode(uint16_t mode) {
-  if (mode != ALIGNDLG_TO_PATH) EndChoosing();
+  if (mode != ALIGNDLG_TO_PATH) {
+    EndChoosing();
+    if (m_mode == ALIGNDLG_TO_PATH && g_chooser.pathTool) g_chooser.pathTool(false);
+  }
   m_mode = mode;
   if (!m_hWnd) return;
   for (uint16_t button = ALIGNDLG_TO_SYMBOL; button <= ALIGNDLG_TO_PATH; ++button)
     Pressed(button, button == mode);
   for (size_t i = 0; i < std::size(kPanels); ++i)
     ShowWindow(GetDlgItem(m_hWnd, kPanels[i]), kPanels[i] == mode + 3 ? SW_SHOW : SW_HIDE);
-  if (mode == ALIGNDLG_TO_PATH) UpdatePathPanel();
+  if (mode == ALIGNDLG_TO_PATH) {
+    UpdatePathPanel();
+    EnterPathTool(true);
+  }
   ShowChoices();
   UpdateApply();
 }
@@ -295,6 +328,8 @@ void CAlignSymbolsDialog::ShowChoices() {
   Pressed(ALIGNDLG_FORWARD, m_direction == ALIGNDLG_FORWARD);
   for (uint16_t preview : {ALIGNDLG_SYMBOL_PREVIEW, ALIGNDLG_PAGE_PREVIEW})
     if (HWND p = FindAlignItem(m_hWnd, preview)) InvalidateRect(p, nullptr, TRUE);
+  // The path's choices change the placements the view shows.
+  RefreshPathFeedback();
 }
 
 void CAlignSymbolsDialog::UpdateApply() {
@@ -362,6 +397,7 @@ void CAlignSymbolsDialog::UpdatePathPanel() {
   for (uint16_t id : {ALIGNDLG_CLOSED_POINTS, ALIGNDLG_POINT_TOP, ALIGNDLG_POINT_LEFT,
                       ALIGNDLG_POINT_RIGHT, ALIGNDLG_POINT_BOTTOM})
     ShowWindow(FindAlignItem(m_hWnd, id), m_pathKind == 2 ? SW_SHOW : SW_HIDE);
+  RefreshPathFeedback();
 }
 
 void CAlignSymbolsDialog::SetAlignmentPath(const document::CSymbol* symbol) {
@@ -425,6 +461,20 @@ int16_t CAlignSymbolsDialog::RunPathAlignment(int16_t apply) {
                : document::AlignAlongPathFeedback(flags, backward, record);
 }
 
+bool CAlignSymbolsDialog::MoveAlignmentPoint(geometry::PointL point) {
+  return PathSymbol() && document::SetAlignmentPointNear(m_record, point);
+}
+
+std::vector<geometry::BoundsL> CAlignSymbolsDialog::PathPlacements() {
+  if (!PathSymbol()) return {};
+  uint16_t flags = 0;
+  int16_t backward = 0;
+  PathAlignmentFlags(m_pitch, m_justification, m_direction, flags, backward);
+  document::AlignPathRecord record = document::AsAlignPathRecord(m_record);
+  if (!document::AlignAlongPathLayout(flags, backward, record)) return {};
+  return std::move(record.placements);
+}
+
 int16_t CAlignSymbolsDialog::ApplyAlignment() {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return 0;
@@ -434,7 +484,14 @@ int16_t CAlignSymbolsDialog::ApplyAlignment() {
   int16_t result = 0;
   if (m_mode == ALIGNDLG_TO_PATH) {
     EndChoosing();
+    // The view shows the alignment with the select tool of the path mode; its feedback goes
+    // while the symbols move and comes back at their new places.
+    EnterPathTool(false);
+    if (g_chooser.feedback) g_chooser.feedback(false);
+    m_applying = true;
     result = RunPathAlignment(1);
+    m_applying = false;
+    RefreshPathFeedback();
   } else {
     const AlignChoices& c = m_mode == ALIGNDLG_TO_SYMBOL ? m_symbol : m_page;
     const std::vector<uint16_t> commands =
@@ -554,6 +611,7 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
       // The alignment point picked with the mouse on the path.
       if (m_choosing) {
         EndChoosing();
+        EnterPathTool(true);
       } else if (PathSymbol() && g_chooser.start && g_chooser.start(PathSymbol(), m_record.at)) {
         m_choosing = true;
         Pressed(160, true);

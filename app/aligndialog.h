@@ -62,10 +62,16 @@ enum : uint16_t {
 
 // What choosing the alignment point with the mouse does in the view (the program's tools set
 // it): start on the path at the point, end, and the point chosen. Null: nothing to choose with.
+// While the dialog aligns along a path, pathTool(true) makes the view's tool the select tool
+// that shows the alignment (pathTool(false) gives the view its default tool back when that
+// tool is current), and feedback(false) erases what it shows, feedback(true) shows the
+// dialog's path, point and placements afresh.
 struct AlignPositionChooser {
   bool (*start)(const document::CSymbol* path, geometry::PointL point) = nullptr;
   void (*end)() = nullptr;
   bool (*point)(geometry::PointL& out) = nullptr;
+  void (*pathTool)(bool on) = nullptr;
+  void (*feedback)(bool show) = nullptr;
 };
 void SetAlignPositionChooser(const AlignPositionChooser& chooser);
 
@@ -108,6 +114,9 @@ class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateList
   int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventTarget* target) override;
   void Close(int16_t result) override;
+  // In the path mode, unless the point is being chosen: activated, the view's tool shows the
+  // alignment; deactivated, the view's default tool comes back.
+  void OnActivate(uint16_t state, HWND other, int16_t minimized) override;
   foundation::CStateListener* Listener() override { return this; }
   // The active view or its selection changed: Apply, Undo and the path panel follow.
   void OnChange(foundation::CStateContext* context) override;
@@ -131,6 +140,10 @@ class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateList
   bool ChooseAlignmentPoint(uint16_t id);
   // The path alignment as preview (0) or change (1).
   int16_t RunPathAlignment(int16_t apply);
+  // The alignment point to the nearest point of the path (false without a path).
+  bool MoveAlignmentPoint(geometry::PointL point);
+  // Where the path alignment would put the symbols now (empty when it cannot be laid out).
+  std::vector<geometry::BoundsL> PathPlacements();
 
  private:
   void UpdateApply();
@@ -140,6 +153,10 @@ class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateList
   void Pressed(uint16_t id, bool on);
   void ShowPitchMenu();
   void EndChoosing();
+  // The path mode's tool made current (with onlyActive, only while the dialog is the active
+  // window), and its feedback shown afresh.
+  void EnterPathTool(bool onlyActive);
+  void RefreshPathFeedback();
 
   uint16_t m_opening = 0;
   uint16_t m_mode = ALIGNDLG_TO_SYMBOL;
@@ -157,6 +174,7 @@ class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateList
   framework::EventMapEntry m_map[5];
   bool m_listening = false;
   bool m_choosing = false;
+  bool m_applying = false;
 };
 
 CAlignSymbolsDialog* GetAlignSymbolsDialog();

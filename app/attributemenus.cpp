@@ -131,7 +131,8 @@ int16_t CAttributeMenu::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (code == EVT_EXECUTE && n != 0) {
     const int16_t done = Execute(n);
     // A value chosen (not a dialog opened) reaches the selection as one style change.
-    if (done && !OpensDialog(n)) (void)ApplyAttributeChangeToSelection(&ChangedContext());
+    if (done && !OpensDialog(n) && !m_target)
+      (void)ApplyAttributeChangeToSelection(&ChangedContext());
     return done;
   }
   return dialogs::CPopupMenuButton::HandleEvent(id, code, control, sender);
@@ -144,6 +145,7 @@ bool CAttributeMenu::OpensDialog(uint16_t n) const {
 }
 
 foundation::CStateContext& CAttributeMenu::ChangedContext() const {
+  if (m_target) return *m_target;
   if (m_group == ATTRGROUP_LINE_ENDS) return foundation::CurrentLineEndsHolder();
   if (m_group == ATTRGROUP_INTERIOR_FILL) return foundation::CurrentFillContext();
   return foundation::CurrentLineContext();
@@ -207,7 +209,7 @@ void CLineEndsMenu::Store(nativefile::CProfileDocument& profile) {
 
 int16_t CLineEndsMenu::Execute(uint16_t n) {
   if (n == ATTRITEM_DIALOG) return OpenLineDialogOn(attrdialogs::LINEPAGE_ENDS);
-  foundation::CStateContext& context = foundation::CurrentLineEndsHolder();
+  foundation::CStateContext& context = ChangedContext();
   if (n == ATTRITEM_FIXED) {
     const graphics::CShapeLineEnds none(0, 0);
     context.SetObjectClone<graphics::CLineEnds>(&none, nullptr);
@@ -223,16 +225,14 @@ int16_t CLineEndsMenu::Execute(uint16_t n) {
 }
 
 bool CLineEndsMenu::FixedChecked() const {
-  const graphics::CLineEnds* current =
-      foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CLineEnds>();
+  const graphics::CLineEnds* current = ChangedContext().GetObjectAs<graphics::CLineEnds>();
   // The program's "no line ends" object counts as no style at either end.
   return current && (current->Kind() == graphics::LINEENDS_NONE ||
                      current->Equals(graphics::CShapeLineEnds(0, 0)));
 }
 
 bool CLineEndsMenu::ItemChecked(uint16_t k) const {
-  const graphics::CLineEnds* current =
-      foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CLineEnds>();
+  const graphics::CLineEnds* current = ChangedContext().GetObjectAs<graphics::CLineEnds>();
   const auto& entry = static_cast<const chrome::LineEndsPreview&>(m_list.Entry(k));
   return current && entry.lineEnds && current->Equals(*entry.lineEnds);
 }

@@ -78,6 +78,11 @@ class CAttributeMenu : public dialogs::CPopupMenuButton {
   bool Loaded() const { return m_loaded; }
   // The command id of n.
   uint16_t CommandId(uint16_t n) const { return uint16_t(m_group * 256 + n); }
+  // The holder the menu's values go to and are checked against instead of the current
+  // attribute (null: the current attribute). While one is set, a value chosen is not given
+  // to the selected symbols.
+  void SetTarget(foundation::CStateContext* target) { m_target = target; }
+  foundation::CStateContext* Target() const { return m_target; }
 
  protected:
   // Carries out item n; 1 when it was one.
@@ -89,6 +94,7 @@ class CAttributeMenu : public dialogs::CPopupMenuButton {
 
   uint16_t m_group;
   bool m_loaded = false;
+  foundation::CStateContext* m_target = nullptr;
 };
 
 // Line ends, styles and weights: the items of a line picker list as bitmap items of the

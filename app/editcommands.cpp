@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "app/arrangecommands.h"
@@ -11,6 +13,7 @@
 #include "attrdialogs/undosteps.h"
 #include "dialogs/upcalls.h"
 #include "document/page.h"
+#include "document/pagelayers.h"
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -841,9 +844,74 @@ CReplaceCommand& ReplaceCommand() {
   return command;
 }
 
+namespace {
+
+// The imported layers kept as layers: into a page of one empty layer the first imported layer
+// merges (its name and its symbols, which become the selection); every other imported layer
+// joins the page whole as a new layer. One undo step.
+int16_t ImportKeepingLayers(framework::CToolBase* tool, CViewRecord& view,
+                            const document::CPage& imported) {
+  document::CPage* page = view.Page();
+  if (!page) return 0;
+  const document::CLayer* only = page->LayerCount() == 1 ? page->LayerAt(0) : nullptr;
+  const bool merge = only && only->Symbols().IsEmpty();
+  int16_t result = 0;
+  {
+    CEditBracket bracket(tool, view, true);
+    document::CUndoManager* history = document::GetActiveHistory();
+    uint32_t next = 0;
+    if (merge) {
+      next = 1;
+      const document::CLayer* first = imported.LayerAt(0);
+      std::string name;
+      if (first && document::GetElementName(*first, name)) {
+        document::LayerNameMap old = document::CollectLayerNames({0});
+        document::SetElementName(*page->LayerAt(0), &name);
+        if (history)
+          (void)history->AddRecord(document::CUndoLayerName(std::move(old), name, document::UNDO_IMPORT));
+        result = 1;
+      }
+      document::SymbolList symbols;
+      if (first)
+        for (auto* n = first->Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+          if (!symbols.InsertSharedInList(nullptr, document::SymbolList::GetAt(n)))
+            return bracket.Result(0);
+      if (!symbols.IsEmpty()) {
+        result = bracket.Result(PasteSymbols(view, symbols));
+        if (!result) return 0;
+        RecordUndoBySymbolCopy(view.selection, document::UNDO_IMPORT);
+      }
+    }
+    for (uint32_t i = next; i < imported.LayerCount(); ++i) {
+      const document::CLayer* layer = imported.LayerAt(i);
+      if (!layer) continue;
+      // The page names its layers with 16-bit indices.
+      if (page->LayerCount() >= 0x7FFF) break;
+      std::unique_ptr<document::CLayer> copy(new (std::nothrow) document::CLayer(*layer));
+      if (!copy || !page->AppendLayer(std::move(copy))) return bracket.Result(0);
+      (void)document::RecordLayerAdd(document::UNDO_IMPORT, page->CurrentLayer(),
+                                     int16_t(page->LayerCount() - 1));
+      result = 1;
+    }
+  }
+  document::GetPageLayerHost().RefreshPageLayerControls({});
+  document::GetPageLayerHost().InvalidateActiveView();
+  return result;
+}
+
+}  // namespace
+
 int16_t InsertImportedSymbols(const document::CPage& page) {
   CViewRecord* view = document::GetActiveView();
   if (!view || !view->CurrentLayer()) return 0;
+  // [Import] CollapseLayers (off unless set): the layers of a drawing of several stay layers.
+  if (page.LayerCount() > 1 &&
+      !foundation::ReadSettingsInt(foundation::ProductSettings(), "Import", "CollapseLayers", 0)) {
+    framework::CToolBase* tool = framework::GetCurrentTool();
+    const int16_t result = ImportKeepingLayers(tool, *view, page);
+    SelectionChanged(tool, *view);
+    return result;
+  }
   document::SymbolList symbols;
   for (uint32_t i = 0; i < page.LayerCount(); ++i) {
     const document::CLayer* layer = page.LayerAt(i);

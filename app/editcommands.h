@@ -154,8 +154,10 @@ bool PrepareSymbolsForCopy(document::SymbolList& list);
 
 // The symbols of an imported page's layers, in order, go on top of the active view's current
 // layer and become the selection, centred in the view unless [Import] CenterSymbols is 0, in
-// one undo step (24844 "Undo Import"). 0 without an active view or layer, or when memory ran
-// out.
+// one undo step (24844 "Undo Import"). A page of several layers keeps them unless [Import]
+// CollapseLayers is set: into a page of one empty layer the first merges (that layer takes
+// its name, its symbols go in selected), and every other one is added to the page as a layer
+// of its own; also one step. 0 without an active view or layer, or when memory ran out.
 int16_t InsertImportedSymbols(const document::CPage& page);
 
 // The replace command object (3075, which the Replace dialog's Apply runs after it stored

@@ -50,9 +50,10 @@ bool TakesPlace(const CSymbol* symbol) {
   return symbol && !symbol->Props().HasKey(PROP_ALIGN_PATH);
 }
 
-// The placed bounds of the symbols that take a place, front to back; false (message shown)
-// when there are too many or memory runs out.
-bool LayOut(uint16_t mode, int16_t reverse, AlignPathRecord& record, CViewRecord& view) {
+// The placed bounds of the symbols that take a place, front to back; false (with tell, the
+// message shown) when there are too many or memory runs out.
+bool LayOut(uint16_t mode, int16_t reverse, AlignPathRecord& record, CViewRecord& view,
+            bool tell = true) {
   record.placements.clear();
   geometry::PointList points;
   bool closedPiece = false;
@@ -93,8 +94,9 @@ bool LayOut(uint16_t mode, int16_t reverse, AlignPathRecord& record, CViewRecord
          foundation::TryReserve(record.placements, widths.size());
   }
   if (!ok) {
-    foundation::ShowMessageFmt(kNoMemoryToAlign, foundation::FormatArg(), 0,
-                               MB_OK | MB_ICONEXCLAMATION, 0);
+    if (tell)
+      foundation::ShowMessageFmt(kNoMemoryToAlign, foundation::FormatArg(), 0,
+                                 MB_OK | MB_ICONEXCLAMATION, 0);
     return false;
   }
   for (size_t i = 0; i < positions.size(); ++i) {
@@ -206,6 +208,14 @@ int16_t AlignAlongPathFeedback(uint16_t mode, int16_t reverse, AlignPathRecord& 
   }
   view->ResumeSelectionMarks(marks);
   return ok ? 1 : 0;
+}
+
+int16_t AlignAlongPathLayout(uint16_t mode, int16_t reverse, AlignPathRecord& record) {
+  record.placements.clear();
+  CViewRecord* view = GetActiveView();
+  // A walk of the selection in progress (an edit telling its listeners) is not crossed.
+  if (!view || view->selection.walking || CountSelected(view->selection) <= 1) return 0;
+  return LayOut(mode, reverse, record, *view, false) ? 1 : 0;
 }
 
 int16_t AlignAlongPathApply(uint16_t mode, int16_t reverse, AlignPathRecord& record) {

@@ -58,6 +58,9 @@ int16_t AlignAlongPath(int16_t apply, AlignAlongPathState& state);
 // undo step. 1 when the layout was made.
 int16_t AlignAlongPathFeedback(uint16_t mode, int16_t reverse, AlignPathRecord& record);
 int16_t AlignAlongPathApply(uint16_t mode, int16_t reverse, AlignPathRecord& record);
+// The layout alone: the record's placements, nothing drawn or changed and no message when it
+// cannot be made (0, no placements), nor while the selection is being walked.
+int16_t AlignAlongPathLayout(uint16_t mode, int16_t reverse, AlignPathRecord& record);
 
 // A closed list (last point = first) made to start at point index; see pointlist.h.
 using geometry::RotateClosedPointList;

@@ -12,8 +12,6 @@ namespace tools {
 
 namespace {
 
-// The marker's kind: the feedback mark of alignment points.
-constexpr int16_t kMarkerKind = 17;
 constexpr int16_t kBoxPen = 6;
 
 // The nearest point of the path, in the coordinates the path is drawn in.
@@ -54,7 +52,7 @@ void CAlignPointTool::Activate(HWND window) {
     m_shown = true;
     DrawPath();
     DrawBoxes();
-    InitFeedback(m_marker, dialog.point, kMarkerKind, 1);
+    InitFeedback(m_marker, dialog.point, kAlignMarkerKind, 1);
     DrawMarker();
   }
   m_cursor.resourceId = kAlignPointCursor;
@@ -146,12 +144,15 @@ void CAlignPointTool::DrawPath() {
 
 void CAlignPointTool::DrawBoxes() {
   m_boxes = !m_boxes;
-  framework::CToolView* view = View();
-  if (!view || !view->context) return;
+  DrawAlignmentBoxes(View(), AlignmentDialog().pieces);
+}
+
+void DrawAlignmentBoxes(framework::CToolView* view, const std::vector<AlignmentPiece>& pieces) {
+  if (!view || !view->context || pieces.empty()) return;
   graphics::CRenderContext& ctx = *view->context;
   const int16_t rop = ctx.RasterOp();
   SelectFeedbackPen(view, kBoxPen);
-  for (const AlignmentPiece& piece : AlignmentDialog().pieces) {
+  for (const AlignmentPiece& piece : pieces) {
     const geometry::BoundsL& r = piece.rect;
     geometry::PointL corners[4] = {
         {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};

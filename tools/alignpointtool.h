@@ -46,6 +46,11 @@ struct AlignmentDialogData {
 };
 AlignmentDialogData& AlignmentDialog();
 
+// The marker's feedback kind: the mark of alignment points.
+inline constexpr int16_t kAlignMarkerKind = 17;
+// The pieces' boxes in XOR on the view's context (drawing them again erases them).
+void DrawAlignmentBoxes(framework::CToolView* view, const std::vector<AlignmentPiece>& pieces);
+
 class CAlignPointTool : public CTool {
  public:
   ~CAlignPointTool() override;

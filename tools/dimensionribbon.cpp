@@ -1,5 +1,6 @@
 #include "tools/dimensionribbon.h"
 
+#include "app/attributemenus.h"
 #include "app/mainframe.h"
 #include "dialogs/availableunits.h"
 #include "dialogs/commandpanel.h"
@@ -80,7 +81,14 @@ bool CDimensionRibbon::CUnitState::RunUnitSelection(int16_t, uint8_t options) {
 
 int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
                                                       framework::CEventRouter*) {
-  return AskFrame(id, code);
+  // The line-end picker shows and sets the line ends of dimension lines.
+  app::CLineEndsMenu* ends =
+      (id >> 8) == app::ATTRGROUP_LINE_ENDS ? app::GetLineEndsMenu() : nullptr;
+  foundation::CStateContext* was = ends ? ends->Target() : nullptr;
+  if (ends) ends->SetTarget(&document::DimensionLineEnds());
+  const int16_t answer = AskFrame(id, code);
+  if (ends) ends->SetTarget(was);
+  return answer;
 }
 
 CDimensionRibbon::CDimensionRibbon()

@@ -22,6 +22,7 @@
 #include "ole/upcalls.h"
 #include "tools/choosepositiondialog.h"
 #include "tools/alignpointtool.h"
+#include "tools/alignselecttool.h"
 #include "tools/choicecommand.h"
 #include "tools/contexttools.h"
 #include "tools/feedbackobjects.h"
@@ -53,6 +54,32 @@
 namespace tools {
 
 namespace {
+
+void PlaceDialogPoint(AlignmentDialogData& data, geometry::PointL point);
+
+// The Align Symbols dialog's path, alignment point and placements, as the alignment tools
+// show them.
+void TakeAlignDialogData(app::CAlignSymbolsDialog& dialog) {
+  AlignmentDialogData& data = AlignmentDialog();
+  data.window = dialog.m_hWnd;
+  data.open = true;
+  data.path = dialog.PathSymbol();
+  data.point = dialog.PathRecord().at;
+  data.pieces.clear();
+  for (const geometry::BoundsL& placed : dialog.PathPlacements())
+    data.pieces.push_back({geometry::kIdentityMatrix, placed});
+  data.placePoint = &PlaceDialogPoint;
+}
+
+// A point dragged by the alignment point tool: the dialog takes the nearest point of its
+// path, and the symbols' places follow.
+void PlaceDialogPoint(AlignmentDialogData& data, geometry::PointL point) {
+  app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
+  if (!dialog || !dialog->MoveAlignmentPoint(point)) return;
+  const bool choosing = data.choosePointActive;
+  TakeAlignDialogData(*dialog);
+  data.choosePointActive = choosing;
+}
 
 // The Edit ribbon's tool buttons bring the current tool's panel: Warp its warp and cusp
 // panel, the reshape tools their point-editing panel (which takes the ribbon area).
@@ -135,6 +162,7 @@ struct ProgramTools {
   // Choose Point, the text along a curve.
   CBlendPointTool blendPoints;
   CAlignPointTool alignPoint;
+  CAlignSelectTool alignSelect;
   CTextPathTool textPath;
   // The text tools and the Text button's entry tool.
   CPlainTextTool plainText;
@@ -242,6 +270,10 @@ CBlendPointTool* ProgramBlendPointTool() {
 
 CAlignPointTool* ProgramAlignPointTool() {
   return Tools() ? &Tools()->alignPoint : nullptr;
+}
+
+CAlignSelectTool* ProgramAlignSelectTool() {
+  return Tools() ? &Tools()->alignSelect : nullptr;
 }
 
 CTextPathTool* ProgramTextPathTool() {
@@ -411,8 +443,7 @@ void InstallProgramTools() {
          if (!view || !tool || !dialog) return false;
          AlignmentDialogData& data = AlignmentDialog();
          data = AlignmentDialogData{};
-         data.window = dialog->m_hWnd;
-         data.open = true;
+         TakeAlignDialogData(*dialog);
          data.choosePointActive = true;
          data.path = path;
          data.point = point;
@@ -430,6 +461,32 @@ void InstallProgramTools() {
        [](geometry::PointL& out) -> bool {
          out = AlignmentDialog().point;
          return AlignmentDialog().path != nullptr;
+       },
+       // The path mode's select tool, which shows the alignment.
+       [](bool on) {
+         CAlignSelectTool* tool = ProgramAlignSelectTool();
+         framework::CToolView* view = framework::GetActiveToolView();
+         if (!tool) return;
+         if (on) {
+           app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
+           if (!view || !dialog) return;
+           TakeAlignDialogData(*dialog);
+           if (framework::GetCurrentTool() != tool) view->SetTool(tool, 0);
+           return;
+         }
+         if (view && framework::GetCurrentTool() == tool) view->RestoreDefaultTool();
+         AlignmentDialog() = AlignmentDialogData{};
+       },
+       [](bool show) {
+         CAlignSelectTool* tool = ProgramAlignSelectTool();
+         if (!tool || !tool->IsCurrent()) return;
+         if (!show) {
+           tool->HideAlignmentFeedback();
+           return;
+         }
+         if (app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog())
+           TakeAlignDialogData(*dialog);
+         tool->RedrawAlignmentFeedback();
        }});
   // Imported text goes in at the caret of the text being edited.
   ole::OleUpcalls calls;

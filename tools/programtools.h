@@ -14,6 +14,7 @@ namespace tools {
 class CBlendPointTool;
 class CAlignPointTool;
 class CTextPathTool;
+class CAlignSelectTool;
 class CPlainTextTool;
 class CTextEntryTool;
 class CContextToolGroup;
@@ -34,6 +35,7 @@ CToolChooser* PointReshapeChooser();
 // The program's tools that its dialogs start (null before InstallProgramTools).
 CBlendPointTool* ProgramBlendPointTool();
 CAlignPointTool* ProgramAlignPointTool();
+CAlignSelectTool* ProgramAlignSelectTool();
 CTextPathTool* ProgramTextPathTool();
 // The plain text tool and the entry tool of the Text button.
 CPlainTextTool* ProgramPlainTextTool();

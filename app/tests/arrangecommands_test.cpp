@@ -20,6 +20,7 @@
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
+#include "document/pagelayers.h"
 #include "document/shape.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
@@ -424,9 +425,11 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) 
   EXPECT_EQ(Symbols().GetCount(), 2u);
 }
 
-// An imported drawing of three layers lands in the current layer in layer order, selected,
-// its middle at the middle of the view unless CenterSymbols is 0; one Undo takes it out.
+// With CollapseLayers, an imported drawing of three layers lands in the current layer in
+// layer order, selected, its middle at the middle of the view unless CenterSymbols is 0; one
+// Undo takes it out.
 TEST_F(ArrangeCommandTest, ImportedSymbolsAreCentredInTheViewInOneStep) {
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Import", "CollapseLayers", "1");
   for (const char* centre : {"1", "0"}) {
     SCOPED_TRACE(centre);
     foundation::WriteSettingsString(foundation::ProductSettings(), "Import", "CenterSymbols",
@@ -458,6 +461,60 @@ TEST_F(ArrangeCommandTest, ImportedSymbolsAreCentredInTheViewInOneStep) {
     Command(EDIT_UNDO);
     EXPECT_TRUE(Symbols().IsEmpty());
   }
+  foundation::WriteSettingsString(foundation::ProductSettings(), "Import", "CollapseLayers", "0");
+}
+
+// Without CollapseLayers, three imported layers into a drawing of one empty layer: that layer
+// takes the first one's name and symbols (selected), the other two become layers of their
+// own; one Undo takes the import out whole. Into a page that holds symbols, every imported
+// layer is a new one.
+TEST_F(ArrangeCommandTest, ImportedLayersStayLayersInOneStep) {
+  document::CPage imported;
+  const char* names[3] = {"Walls", "Doors", "Notes"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(imported.AppendLayer(std::make_unique<document::CLayer>()));
+    document::CLayer* layer = imported.LayerAt(imported.LayerCount() - 1);
+    const std::string name = names[i];
+    document::SetElementName(*layer, &name);
+    ASSERT_NE(layer->Symbols().InsertSharedInList(
+                  nullptr, new document::CGroupSymbol(new document::CRectShape(
+                               BoundsL{200 * i, 0, 200 * i + 100, 100}))),
+              nullptr);
+  }
+  document::CPage* page = view->Page();
+  ASSERT_EQ(page->LayerCount(), 1u);
+  auto name = [&](uint32_t i) {
+    std::string out;
+    return document::GetElementName(*page->LayerAt(i), out) ? out : std::string("-");
+  };
+  const std::string before = name(0);
+  ASSERT_EQ(InsertImportedSymbols(imported), 1);
+  ASSERT_EQ(page->LayerCount(), 3u);
+  EXPECT_EQ(name(0), "Walls");
+  EXPECT_EQ(name(1), "Doors");
+  EXPECT_EQ(name(2), "Notes");
+  for (uint32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(page->LayerAt(i)->Symbols().GetCount(), 1u) << i;
+    EXPECT_EQ(page->LayerAt(i)->Symbols().GetHeadPosition()->data->GetBounds().left,
+              int32_t(200 * i))
+        << "the layers' own coordinates";
+  }
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(UndoText(), document::UNDO_IMPORT);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(page->LayerCount(), 1u);
+  EXPECT_EQ(name(0), before);
+  EXPECT_TRUE(Symbols().IsEmpty());
+  // The page holds a symbol now: all three come in as new layers.
+  ASSERT_NE(Symbols().InsertSharedInList(
+                nullptr, new document::CGroupSymbol(new document::CRectShape(BoundsL{0, 0, 9, 9}))),
+            nullptr);
+  ASSERT_EQ(InsertImportedSymbols(imported), 1);
+  ASSERT_EQ(page->LayerCount(), 4u);
+  EXPECT_EQ(name(1), "Walls");
+  EXPECT_EQ(name(3), "Notes");
+  Command(EDIT_UNDO);
+  EXPECT_EQ(page->LayerCount(), 1u);
 }
 
 }  // namespace

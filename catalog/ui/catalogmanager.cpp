@@ -15,6 +15,9 @@
 #include "framework/mousetracker.h"
 #include "ole/paste.h"
 #include "showmedia/fieldlist.h"
+#include "tools/frametool.h"
+#include "tools/modetable.h"
+#include "tools/creationtool.h"
 
 namespace catalog {
 
@@ -27,25 +30,88 @@ constexpr uint16_t kProductNameString = 120;
 
 app::CDrawView* ActiveDrawView() { return dynamic_cast<app::CDrawView*>(document::GetActiveView()); }
 
-// The place-object tool: the next click in a drawing puts the prepared symbol there, centred
-// on the point; then the view goes back to its default tool and the catalog window shows again.
-class CPlaceObjectTool : public framework::CToolBase {
+constexpr uint16_t kClipArtMode = 5675;
+
+// The place-object tool ("ClipArt Mode"): the next click in a drawing puts the prepared symbol
+// there, centred on the point; a frame dragged out gets the symbol sized into it, the frame
+// cut where it passes the window's right and bottom edges. Then the view goes back to the
+// tool it had and the catalog window shows again; Esc goes back without placing.
+class CPlaceObjectTool : public tools::CFrameDragTool {
  public:
   explicit CPlaceObjectTool(CMediaCatalogManager& manager) : m_manager(manager) {}
+  void Activate(HWND window) override { tools::ActivateInMode(this, window, kClipArtMode, 1); }
   void OnClick() override {
-    framework::CToolView* view = View();
-    if (!view) return;
+    if (!View()) return;
     const geometry::PointL at = framework::Tracking().trackPoint.document;
     (void)m_manager.InsertPreparedAt(&at);
-    view->RestoreDefaultTool();
-    if (m_manager.window && m_manager.window->GetSafeHwnd())
-      ShowWindow(m_manager.window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    Finish();
   }
+  void OnDrag(int16_t phase) override {
+    const geometry::PointL at = framework::GetDragState().tracked;
+    switch (phase) {
+      case framework::DRAG_BEGIN:
+        BeginFrame(at);
+        framework::ResetGuideHit();
+        tools::ShowTrackPosition(this);
+        break;
+      case framework::DRAG_MOVE:
+        if (MoveFrameCorner(at)) tools::ShowTrackPosition(this);
+        break;
+      case framework::DRAG_END: {
+        if (!m_dragging) break;
+        const geometry::BoundsL frame = CutAtClientEdge(EndFrame());
+        if (frame.right > frame.left && frame.bottom > frame.top) {
+          (void)m_manager.InsertPreparedIn(frame);
+        } else {
+          const geometry::PointL corner{frame.left, frame.top};
+          (void)m_manager.InsertPreparedAt(&corner);
+        }
+        Finish();
+        return;
+      }
+      default:
+        break;
+    }
+    tools::CTool::OnDrag(phase);
+  }
+  void OnSecondDrag(int16_t phase) override {
+    if (phase != framework::DRAG_MOVE || !m_dragging) return;
+    const geometry::PointL at = framework::GetDragState().tracked;
+    const int64_t dx = int64_t(at.x) - m_frame.right, dy = int64_t(at.y) - m_frame.bottom;
+    if (dx == 0 && dy == 0) return;
+    DrawFrame();
+    geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
+    DrawFrame();
+    tools::ShowTrackPosition(this);
+  }
+  // The frame goes and the view goes back, nothing placed.
   void OnCancel() override {
-    if (framework::CToolView* view = View()) view->RestoreDefaultTool();
+    if (m_dragging) {
+      DrawFrame();
+      m_dragging = false;
+    }
+    Finish();
   }
 
  private:
+  // The frame no further right or down than the view's client area.
+  geometry::BoundsL CutAtClientEdge(geometry::BoundsL frame) const {
+    app::CDrawView* view = dynamic_cast<app::CDrawView*>(View());
+    if (!view || !view->Window()) return frame;
+    RECT client;
+    GetClientRect(view->Window(), &client);
+    geometry::BoundsL edge = view->DeviceToWorld({client.left, client.top, client.right - 1, client.bottom - 1});
+    geometry::NormalizeRect(edge);
+    frame.right = std::min(frame.right, edge.right);
+    frame.bottom = std::min(frame.bottom, edge.bottom);
+    return frame;
+  }
+  void Finish() {
+    ReturnToPreviousTool();
+    if (m_manager.window && m_manager.window->GetSafeHwnd())
+      ShowWindow(m_manager.window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+  }
+
   CMediaCatalogManager& m_manager;
 };
 
@@ -158,6 +224,25 @@ bool CMediaCatalogManager::InsertPreparedAt(const geometry::PointL* centre) {
       const geometry::PointL middle{b.left + (b.right - b.left) / 2, b.top + (b.bottom - b.top) / 2};
       copy->OffsetL({centre->x - middle.x, centre->y - middle.y});
     }
+  }
+  return ole::InsertPastedSymbol(placed) != 0;
+}
+
+bool CMediaCatalogManager::InsertPreparedIn(const geometry::BoundsL& frame) {
+  if (!m_prepared || !document::GetActiveView()) return false;
+  document::CSymbol* copy = m_prepared->Copy();
+  if (!copy) return false;
+  foundation::SharedRef<document::CSymbol> placed(copy);
+  const geometry::BoundsL b = copy->GetBounds();
+  if (b.left <= b.right && b.top <= b.bottom) {
+    // Widths of 0 keep that axis as it is.
+    const double w = double(b.right) - b.left, h = double(b.bottom) - b.top;
+    const double sx = w > 0 ? (double(frame.right) - frame.left) / w : 1.0;
+    const double sy = h > 0 ? (double(frame.bottom) - frame.top) / h : 1.0;
+    copy->Scale({double(b.left), double(b.top)}, sx, sy);
+    const geometry::BoundsL& scaled = copy->GetBounds();
+    copy->OffsetL({geometry::ClampToLong(int64_t(frame.left) - scaled.left),
+                   geometry::ClampToLong(int64_t(frame.top) - scaled.top)});
   }
   return ole::InsertPastedSymbol(placed) != 0;
 }

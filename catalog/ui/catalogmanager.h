@@ -113,6 +113,9 @@ class CMediaCatalogManager : public CMMObjectBase {
   // Puts a copy of the prepared symbol into the active drawing centred on the document point
   // (selected, one undo step); whether it went in.
   bool InsertPreparedAt(const geometry::PointL* centre);
+  // The same sized into the frame (document units): scaled by the frame's width and height
+  // over the symbol's, its top left corner at the frame's.
+  bool InsertPreparedIn(const geometry::BoundsL& frame);
   // The place-object tool, made on first use.
   framework::CToolBase* PlaceTool();
 

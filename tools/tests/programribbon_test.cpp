@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/attributemenus.h"
 #include "app/commandmaps.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
@@ -16,14 +17,18 @@
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "attrdialogs/statusbar.h"
+#include "chrome/linepickers.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
 #include "document/page.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
+#include "foundation/statecontext.h"
 #include "framework/statusline.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
+#include "graphics/currentattributes.h"
+#include "graphics/lineends.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
@@ -118,6 +123,41 @@ TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithU
   // The button takes the ribbon away again.
   Command(kDimensionRibbonCommand);
   EXPECT_EQ(ribbon->m_hWnd, HWND(0));
+}
+
+// The ribbon's line-end picker sets the line ends of dimension lines; the same pick on the
+// Style ribbon's menu sets the current line ends, as before.
+TEST_F(ProgramRibbonTest, TheLineEndPickerSetsTheLineEndsOfDimensionLines) {
+  Command(kDimensionRibbonCommand);
+  auto* ribbon = dynamic_cast<CDimensionRibbon*>(
+      app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
+  ASSERT_TRUE(ribbon && IsWindow(ribbon->m_hWnd));
+  framework::SelectionContext().NotifyChange(nullptr);
+  HWND picker = GetDlgItem(ribbon->m_hWnd, DIMRIBBON_LINE_ENDS);
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(IsWindowEnabled(picker)) << "a drawing is open";
+  app::CLineEndsMenu* menu = app::GetLineEndsMenu();
+  const uint16_t first = uint16_t(menu ? menu->CommandId(app::ATTRITEM_FIRST) : 0);
+  ASSERT_NE(menu, nullptr);
+  auto entry = [&](uint16_t k) {
+    return static_cast<const chrome::LineEndsPreview&>(menu->List().Entry(k)).lineEnds.get();
+  };
+  auto held = [](foundation::CStateContext& c) { return c.GetObjectAs<graphics::CLineEnds>(); };
+  // The first use loads the menu's entries.
+  ASSERT_EQ(menu->HandleEvent(DIMRIBBON_LINE_ENDS, framework::EVT_QUERY, nullptr, nullptr), 1);
+  ASSERT_GT(menu->List().Count(), 4);
+  SendMessage(ribbon->m_hWnd, WM_COMMAND, first + 2, 0);
+  testkit::PumpMessages();
+  ASSERT_NE(held(document::DimensionLineEnds()), nullptr);
+  EXPECT_TRUE(held(document::DimensionLineEnds())->Equals(*entry(2)));
+  EXPECT_EQ(menu->Target(), nullptr) << "the Style ribbon's menu is the current line ends' again";
+  EXPECT_FALSE(foundation::EditStateContext().canUndo);
+  // The Style ribbon's pick leaves dimension lines alone.
+  Command(uint16_t(first + 4));
+  ASSERT_NE(held(foundation::CurrentLineEndsHolder()), nullptr);
+  EXPECT_TRUE(held(foundation::CurrentLineEndsHolder())->Equals(*entry(4)));
+  EXPECT_TRUE(held(document::DimensionLineEnds())->Equals(*entry(2)));
+  Command(kDimensionRibbonCommand);
 }
 
 // The dimension ribbon and the reshape ribbon share the ribbon area with the others: whichever

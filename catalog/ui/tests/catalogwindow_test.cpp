@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "app/drawview.h"
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/subjectnamedialog.h"
 #include "catalog/ui/tests/catalogprogram.h"
@@ -188,6 +191,65 @@ TEST_F(CatalogWindowProgram, WithoutAutoPasteAClickPlacesTheItem) {
   EXPECT_TRUE(IsWindowVisible(Window()));
   Command(512);
   EXPECT_EQ(SymbolCount(), before);
+}
+
+// Without auto paste a frame dragged in the view gets the item sized into it; a frame that
+// passes the window's right and bottom edges is cut there. Esc places nothing.
+TEST_F(CatalogWindowProgram, APlacementFrameSizesTheItemAndIsCutAtTheWindowsEdge) {
+  fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun"});
+  MakeCatalog({{"Sky", {{"C:\\ART\\SKY.DRW", 2, {}}}}});
+  Open();
+  const size_t before = SymbolCount();
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_TRUE(view);
+  auto* drawView = dynamic_cast<app::CDrawView*>(view);
+  ASSERT_TRUE(drawView);
+  RECT client;
+  GetClientRect(view->Window(), &client);
+  auto world = [&](int x, int y) { return drawView->DeviceToWorld({x, y, x, y}); };
+  // Esc while the tool waits: back to the tool the view had, nothing placed.
+  SelectCell(0);
+  Notify(CATWND_CELLS, 5);
+  ASSERT_EQ(view->SelectedTool(), manager->PlaceTool());
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_NE(view->SelectedTool(), manager->PlaceTool());
+  EXPECT_EQ(SymbolCount(), before);
+  struct Case {
+    int x0, y0, x1, y1;
+  };
+  const Case cases[] = {
+      {20, 20, 120, 70},                                          // inside: the frame itself
+      {client.right - 60, client.bottom - 40, client.right + 80, client.bottom + 90},  // past both
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x0);
+    SelectCell(0);
+    Notify(CATWND_CELLS, 5);
+    ASSERT_EQ(view->SelectedTool(), manager->PlaceTool());
+    const POINT a = testkit::ClientPoint(view->Window(), c.x0, c.y0);
+    const POINT b = testkit::ClientPoint(view->Window(), c.x1, c.y1);
+    testkit::Drag(a.x, a.y, b.x, b.y, 6);
+    Settle();
+    ASSERT_EQ(SymbolCount(), before + 1);
+    EXPECT_NE(view->SelectedTool(), manager->PlaceTool());
+    geometry::BoundsL expected = world(c.x0, c.y0);
+    const geometry::BoundsL far = world(std::min<int>(c.x1, client.right - 1),
+                                        std::min<int>(c.y1, client.bottom - 1));
+    expected.right = far.right;
+    expected.bottom = far.bottom;
+    geometry::NormalizeRect(expected);
+    const geometry::BoundsL placed = LastSymbolBounds();
+    // Within two device pixels' worth of units of the frame (the pointer's points are
+    // snapped as the tracker takes them).
+    const int32_t slack = 2 * (std::abs(world(1, 1).left - world(0, 0).left) + 1);
+    EXPECT_NEAR(placed.left, expected.left, slack);
+    EXPECT_NEAR(placed.top, expected.top, slack);
+    EXPECT_NEAR(placed.right, expected.right, slack);
+    EXPECT_NEAR(placed.bottom, expected.bottom, slack);
+    Command(512);
+    EXPECT_EQ(SymbolCount(), before);
+  }
 }
 
 TEST_F(CatalogWindowProgram, ADragOutOfTheWindowDropsTheItemOnTheDrawing) {
