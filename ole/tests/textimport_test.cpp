@@ -46,6 +46,9 @@ TEST_F(TextImportTest, AFileGivesThePageOfItsFirst10240Bytes) {
   std::unique_ptr<document::CPage> page = ImportTextFile("C:\\LONG.TXT", 0, settings);
   const document::CSymbol* s = OnlyText(page.get());
   ASSERT_NE(s, nullptr);
+  // The text's layer is shown and open for editing.
+  EXPECT_TRUE(page->LayerAt(0)->Props().IsShown());
+  EXPECT_FALSE(page->LayerAt(0)->Props().IsLocked());
   const std::string read = PlainText(s);
   // A line feed alone ends a paragraph; nothing from byte 10240 on comes in.
   EXPECT_EQ(read.substr(0, 5), "xxx\x12x");
