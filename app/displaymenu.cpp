@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
+#include "app/viewrulers.h"
 #include "app/viewtransform.h"
 #include "dialogs/windowbinding.h"
 #include "foundation/settings.h"
@@ -464,18 +465,34 @@ int16_t HandleSizeFromProfile(int16_t stored) {
   return stored == 0 || stored == 1 ? stored : 2;
 }
 
+geometry::BoundsL HandleRepaintArea(const graphics::CMarkList& marks) {
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  if (marks.Count() == 0) return area;
+  geometry::ExtendBoundsByPoints(area, marks.Positions(), marks.Count());
+  geometry::BoundsL glyph;
+  (void)graphics::GetMarkExtent(2, {0, 0}, glyph);
+  const int32_t dx = 2 * (glyph.right - glyph.left);
+  const int32_t dy = 2 * (glyph.bottom - glyph.top);
+  return {area.left - dx, area.top - dy, area.right + dx, area.bottom + dy};
+}
+
 int16_t UndoLevelsFromProfile(int16_t stored) {
   return std::clamp<int16_t>(stored, 0, 100);
 }
 
 void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   ApplicationSettings& settings = GetApplicationSettings();
-  // Handle size.
+  // Handle size: only the handles change on the screen: the area they cover at the new size is repainted.
   bool repaint = false;
+  geometry::BoundsL area = geometry::kEmptyBounds;
   const int16_t size = HandleSizeFromProfile(Read(profile, 1010, 1));
   if (size != graphics::GetMarkSize()) {
     graphics::SetMarkSize(size);
-    repaint = true;
+    if (CDisplayedView* active = ActiveDisplayedView())
+      if (const graphics::CMarkList* marks = active->SelectionMarks(); marks && marks->Count()) {
+        area = HandleRepaintArea(*marks);
+        repaint = true;
+      }
   }
   settings.reshapeWireframe = Read(profile, 1053, 1);
   // Crosshairs.
@@ -523,10 +540,15 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
                                   "0");
   // The views, then the toolbox.
   while (CCloseParticipant* window = NextDocumentWindow()) ApplyViewSettings(*window, profile);
+  // The active drawing's ruler units, values and subdivisions; new subdivisions repaint the
+  // whole view.
+  int16_t changed = 0;
+  (void)ApplyProfileSettingsToWindow(nullptr, changed, area);
+  if (changed) repaint = true;
   if (CMainFrame* frame = GetMainFrame())
     if (dialogs::CCommandPanel* panel = frame->CommandPanel()) panel->RestorePanelPanes();
   if (repaint)
-    if (CDisplayedView* active = ActiveDisplayedView()) active->Redraw();
+    if (CDisplayedView* active = ActiveDisplayedView()) active->RedrawArea(area);
 }
 
 void ApplyViewSettings(CCloseParticipant& window, nativefile::CProfileDocument& profile) {

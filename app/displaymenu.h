@@ -15,6 +15,8 @@
 #include "foundation/statecontext.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventtarget.h"
+#include "geometry/bounds.h"
+#include "graphics/marklist.h"
 #include "win/windows.h"
 
 namespace nativefile {
@@ -101,6 +103,10 @@ class CDisplayedView {
   virtual void SetGuidesShown(bool show) = 0;
   virtual void SetUndoLevels(int16_t levels) = 0;
   virtual void Redraw() = 0;
+  // The handles drawn around the view's selection; null for a view without.
+  virtual const graphics::CMarkList* SelectionMarks() const { return nullptr; }
+  // Repaints the page rectangle of the view (the whole view when it is empty).
+  virtual void RedrawArea(const geometry::BoundsL&) { Redraw(); }
 };
 
 // The view of a document window, null for one without.
@@ -203,6 +209,10 @@ void ApplyViewSettings(CCloseParticipant& window, nativefile::CProfileDocument& 
 
 // The handle size a stored value stands for: 0 and 1 stay, anything else is 2.
 int16_t HandleSizeFromProfile(int16_t stored);
+// The page rectangle to repaint when the handles of the marks change size: their points'
+// bounds grown on either side by twice the width and height of handle glyph 2 at the
+// current size; empty without marks.
+geometry::BoundsL HandleRepaintArea(const graphics::CMarkList& marks);
 // The undo levels a stored value stands for: 0 to 100.
 int16_t UndoLevelsFromProfile(int16_t stored);
 // The render mask of a stored preview quality: Proof the menu's, Draft and

@@ -429,6 +429,13 @@ void CDrawView::Redraw() {
   InvalidateView(*this);
 }
 
+void CDrawView::RedrawArea(const geometry::BoundsL& rect) {
+  if (rect.left <= rect.right && rect.top <= rect.bottom)
+    InvalidateChangedArea(rect, 0);
+  else
+    InvalidateView(*this);
+}
+
 // --- Binding and activation -------------------------------------------------------------
 
 document::CPage* SetViewDocument(CDrawView& view, document::CPage* page) {

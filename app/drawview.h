@@ -125,6 +125,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   graphics::CMarkList* ShownGuides() override;
   void SetUndoLevels(int16_t levels) override;
   void Redraw() override;
+  const graphics::CMarkList* SelectionMarks() const override { return &m_selectionHandles; }
+  void RedrawArea(const geometry::BoundsL& rect) override;
   uint16_t PendingSymbols() const { return m_pending; }
   void AddPendingSymbols(uint16_t count) { m_pending = uint16_t(m_pending + count); }
   uint32_t DrawFlags() const { return m_drawFlags; }

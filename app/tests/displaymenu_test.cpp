@@ -33,7 +33,7 @@ class CViewStandIn : public CCloseParticipant, public CDisplayedView {
   }
   ~CViewStandIn() override { DestroyWindow(m_window); }
   int16_t QueryClose() override { return 1; }
-  HWND CloseWindowHandle() const override { return m_window; }
+  HWND CloseWindowHandle() const override { return window ? window : m_window; }
   CDisplayedView* DisplayedView() override { return this; }
 
   uint16_t DisplayFlags() const override { return flags; }
@@ -47,6 +47,11 @@ class CViewStandIn : public CCloseParticipant, public CDisplayedView {
   void SetGuidesShown(bool show) override { guides = show; }
   void SetUndoLevels(int16_t levels) override { undoLevels = levels; }
   void Redraw() override { ++redraws; }
+  const graphics::CMarkList* SelectionMarks() const override { return &marks; }
+  void RedrawArea(const geometry::BoundsL& rect) override {
+    ++areaRedraws;
+    redrawnArea = rect;
+  }
 
   uint16_t flags = 0;
   uint32_t mask = 0xFFFFFFFF;
@@ -56,6 +61,10 @@ class CViewStandIn : public CCloseParticipant, public CDisplayedView {
   bool guides = false;
   int16_t undoLevels = -1;
   int redraws = 0;
+  graphics::CMarkList marks;
+  int areaRedraws = 0;
+  HWND window = 0;  // the window it stands in for, else its own
+  geometry::BoundsL redrawnArea = {0, 0, 0, 0};
 
  private:
   HWND m_window;
@@ -189,6 +198,36 @@ TEST_F(DisplayTest, StoredValuesOutsideTheirRangesAreClamped) {
   EXPECT_TRUE(GradientsGrey());
   for (uint16_t id : {CMD_PREVIEW_PROOF, CMD_PREVIEW_DRAFT, CMD_PREVIEW_WIREFRAME})
     EXPECT_FALSE(Checked(id)) << id;
+}
+
+TEST_F(DisplayTest, ANewHandleSizeRepaintsOnlyTheAreaOfTheSelectionHandles) {
+  graphics::SetGlyphUnit({10, 10});
+  // The stand-in takes the place of the program's active drawing window.
+  std::vector<CCloseParticipant*>& windows = GetMainFrame()->DocumentWindows();
+  windows.clear();
+  CViewStandIn& view = AddView();
+  view.window = GetMainFrame()->MDIGetActive();
+  ASSERT_NE(view.window, HWND(0));
+  Store(1010, 0);
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  ASSERT_EQ(graphics::GetMarkSize(), graphics::MARKSIZE_SMALL);
+  const geometry::PointL corners[2] = {{1000, 2000}, {5000, 3000}};
+  for (const geometry::PointL& at : corners) *view.marks.InsertMarks(view.marks.Count(), 2, 1) = at;
+  view.areaRedraws = 0;
+  Store(1010, 2);
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  geometry::BoundsL large;
+  (void)graphics::GetMarkExtent(2, {0, 0}, large);
+  const int32_t w = large.right - large.left;
+  const int32_t h = large.bottom - large.top;
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(view.areaRedraws, 1);
+  EXPECT_EQ(view.redrawnArea.left, 1000 - 2 * w);
+  EXPECT_EQ(view.redrawnArea.top, 2000 - 2 * h);
+  EXPECT_EQ(view.redrawnArea.right, 5000 + 2 * w);
+  EXPECT_EQ(view.redrawnArea.bottom, 3000 + 2 * h);
+  graphics::SetGlyphUnit({0, 0});
 }
 
 TEST_F(DisplayTest, ThePreviewQualitiesGiveTheirMasksAndProofRebuildsItFromTheMarks) {
