@@ -8,6 +8,7 @@
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/oldimport.h"
+#include "translate/translationlog.h"
 #include "translate/upcalls.h"
 
 namespace translate {
@@ -71,7 +72,7 @@ std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName
   document::CDrawing drawing;
   drawing.SetFileName(fileName);
   if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing)) {
-    foundation::ShowMessageFmt(MSG_NOT_A_DRAWING, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+    ShowMessage(MSG_NOT_A_DRAWING, foundation::FormatArg(), MB_ICONSTOP);
     return nullptr;
   }
   for (const auto& part : drawing.Parts()) {
@@ -80,7 +81,7 @@ std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName
     std::unique_ptr<document::CPage> page = pages->RemovePage(0);
     if (page) return page;
   }
-  foundation::ShowMessageFmt(MSG_NO_PAGES, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  ShowMessage(MSG_NO_PAGES, foundation::FormatArg(), MB_ICONSTOP);
   return nullptr;
 }
 
