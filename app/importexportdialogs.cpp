@@ -13,9 +13,12 @@
 #include "document/page.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
+#include "foundation/upcalls.h"
 #include "nativefile/savedocument.h"
 #include "ole/textimport.h"
 #include "translate/translatecommands.h"
+#include "translate/translationlog.h"
+#include "translate/translatorlibrary.h"
 #include "translate/translationstatus.h"
 #include "translate/translatorlist.h"
 #include "translate/upcalls.h"
@@ -47,6 +50,17 @@ std::string ActiveDocumentName() {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   for (char& c : name) c = char(std::tolower(uint8_t(c)));
   return name.empty() ? "Untitled" : name;
+}
+
+// The translations' messages in the program's message box over the window of the running
+// translation, else over the main window; the translator library's messages come the same way.
+int16_t ShowTranslationMessageBox(const char* text, uint16_t style) {
+  const HWND owner = translate::GetStatusOwner();
+  return foundation::GetUpcalls().messageBox(text ? text : "", 0, style,
+                                             owner ? owner : MainWindow());
+}
+int16_t ShowLibraryMessage(int16_t severity, const char* text) {
+  return ShowTranslationMessageBox(text, severity >= 3 ? MB_ICONSTOP : MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -138,6 +152,11 @@ int16_t CTranslatorFileDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* con
   return CFileDialogBase::HandleEvent(id, code, control, sender);
 }
 
+void InstallTranslationMessageHook() {
+  translate::SetTranslationMessageHook(&ShowTranslationMessageBox);
+  (void)translate::SetTranslatorMessageHook(&ShowLibraryMessage);
+}
+
 int16_t CTranslatorFileDialog::FillTypeList() {
   SetSection(m_exporting ? "ExportFileDialog" : "ImportFileDialog");
   const int16_t alternates = foundation::ReadSettingsInt(foundation::ProductSettings(),
@@ -146,6 +165,7 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   settings.documentName = ActiveDocumentName();
   translate::BuildTranslatorList(0, alternates, settings);
   AddTextTranslators(settings);
+  InstallTranslationMessageHook();
   const std::vector<std::string>& types =
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
   for (const std::string& t : types)

@@ -30,6 +30,10 @@ HWND TranslatorsWindow();
 // Installs both for the translators.
 void InstallTranslationStatusWindow();
 
+// The message hook of the translations and of the translator library, which the Import and
+// Export dialogs install: the program's message box over the translation's window.
+void InstallTranslationMessageHook();
+
 // The translator's description of a type entry: the text after its first " - ".
 std::string TranslatorOfTypeEntry(const std::string& entry);
 

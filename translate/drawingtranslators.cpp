@@ -5,7 +5,10 @@
 #include "document/propertylist.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
+#include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/oldimport.h"
+#include "translate/translationlog.h"
 #include "translate/upcalls.h"
 
 namespace translate {
@@ -32,12 +35,44 @@ int16_t CDrawingTranslator::Export(const char* fileName, const document::CPage& 
   return nativefile::WriteDrawingFile(drawing, 0, nullptr, 0x3000);
 }
 
+namespace {
+// The reader's question of a drawing over several pages, answered without asking: split it
+// into pages (0), of which the import takes the first, or put it on one enlarged page (1).
+int16_t SplitIntoPages() {
+  return 0;
+}
+int16_t EnlargeOnePage() {
+  return 1;
+}
+
+// Answers the question for the time of one read, and puts the handler before back after.
+class CScopedPagesAnswer {
+ public:
+  explicit CScopedPagesAnswer(int16_t answerFlag)
+      : m_previous(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
+            nativefile::kTilingModeKey)) {
+    foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(
+        nativefile::kTilingModeKey, answerFlag ? &SplitIntoPages : &EnlargeOnePage);
+  }
+  ~CScopedPagesAnswer() {
+    foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey,
+                                                               m_previous);
+  }
+  CScopedPagesAnswer(const CScopedPagesAnswer&) = delete;
+  CScopedPagesAnswer& operator=(const CScopedPagesAnswer&) = delete;
+
+ private:
+  nativefile::TilingModeQuery m_previous;
+};
+}  // namespace
+
 std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName) {
   if (!fileName) return nullptr;
+  const CScopedPagesAnswer answer(answerFlag);
   document::CDrawing drawing;
   drawing.SetFileName(fileName);
   if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing)) {
-    foundation::ShowMessageFmt(MSG_NOT_A_DRAWING, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+    ShowMessage(MSG_NOT_A_DRAWING, foundation::FormatArg(), MB_ICONSTOP);
     return nullptr;
   }
   for (const auto& part : drawing.Parts()) {
@@ -46,7 +81,7 @@ std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName
     std::unique_ptr<document::CPage> page = pages->RemovePage(0);
     if (page) return page;
   }
-  foundation::ShowMessageFmt(MSG_NO_PAGES, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  ShowMessage(MSG_NO_PAGES, foundation::FormatArg(), MB_ICONSTOP);
   return nullptr;
 }
 

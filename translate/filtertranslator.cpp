@@ -124,8 +124,10 @@ int16_t CFilterTranslator::Export(const char* fileName, const document::CPage& p
 
 namespace {
 
+// The filter's percentages through the filters' callback; 0 asks the filter to stop.
 int16_t FilterImportProgress(int16_t percent) {
-  return ModuleProgress(std::clamp<int32_t>(percent, 0, 100), 100);
+  if (percent < 1) return PumpTranslationMessages();
+  return FilterCallback(0, 0, 0, std::min<int16_t>(percent, 100), 100, nullptr) ? 0 : 1;
 }
 
 void LogSkippedElement(const std::string& line) {

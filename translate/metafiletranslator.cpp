@@ -12,6 +12,7 @@
 #include "foundation/format.h"
 #include "graphics/metafilecontext.h"
 #include "translate/translatecommands.h"
+#include "translate/translationlog.h"
 #include "translate/translationstatus.h"
 
 namespace translate {
@@ -21,7 +22,7 @@ namespace {
 constexpr double kToThousandths = 0.03937008;
 
 int16_t ShowMetafileMessage(uint16_t id) {
-  foundation::ShowMessageFmt(id, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+  ShowMessage(id, foundation::FormatArg(), MB_ICONSTOP);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/byteorder.h"
 #include "graphics/rendercontext.h"
 #include "translate/import/importrecords.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 
@@ -102,9 +103,28 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
         UnlockImportState(state);
       }
       // The module translates, calling ReadImportRecords for each block; a refused block
-      // ends its job, and what was collected before stays.
-      if (jobEntry) jobEntry(jobValue, 0);
-      FinishModuleTranslation(jobValue, format, &module);
+      // ends its job, and what was collected before stays. A module that meets a fatal error
+      // throws to the frame of the block: its job is over then, it gets no finish, and what
+      // was collected before stays too.
+      CATCHBUF frame{};
+      if (auto* b = static_cast<ImportExchangeBlock*>(GlobalLock(exchange))) {
+        b->catchBuffer = frame;
+        GlobalUnlock(exchange);
+      }
+      const int thrown = CatchScope(frame, [&] {
+        if (jobEntry) jobEntry(jobValue, 0);
+      });
+      if (auto* b = static_cast<ImportExchangeBlock*>(GlobalLock(exchange))) {
+        b->catchBuffer = nullptr;
+        GlobalUnlock(exchange);
+      }
+      if (thrown) {
+        AppendToLog("The translation module stopped the import of " + std::string(fileName) +
+                    " (" + std::to_string(thrown) + ").");
+        if (error && error->empty()) *error = "THROW " + std::to_string(thrown);
+      } else {
+        FinishModuleTranslation(jobValue, format, &module);
+      }
     }
   }
 

@@ -31,7 +31,9 @@ void EnumerateImportFonts(ImportState& state);
 
 // Imports the file through the module and format of the format record (kFormatRecordBytes).
 // The symbols collected, in order, also when the module's job failed part way (the failure
-// text in error when given); null when nothing could be run (no module, no state), or when
+// text in error when given, "THROW n" when the module threw to the import's frame, which also
+// goes to the log, and then the module gets no finish); null when nothing could be run (no
+// module, no state), or when
 // the import was cancelled (cancelled answers after the job; the symbols are then released).
 std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, const char* fileName,
                                                 TranslatorYieldProc yield, KmMessageProc message,

@@ -42,9 +42,9 @@ bool OutputWritable(const std::string& temporary, const std::string& target) {
   }
   if (!error) return true;
   if (error == 19)
-    foundation::ShowMessageFmt(MSG_WRITE_PROTECTED, foundation::FormatArg(), 0, MB_ICONSTOP, 0);
+    ShowMessage(MSG_WRITE_PROTECTED, foundation::FormatArg(), MB_ICONSTOP);
   else
-    foundation::ShowMessageFmt(MSG_DOS_ERROR, foundation::FormatArg(&error), 0, MB_ICONSTOP, 0);
+    ShowMessage(MSG_DOS_ERROR, foundation::FormatArg(&error), MB_ICONSTOP);
   return false;
 }
 

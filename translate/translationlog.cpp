@@ -1,10 +1,13 @@
 #include "translate/translationlog.h"
 
+#include "translate/translationstatus.h"
+
 #include <cstdio>
 
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "platform/platform.h"
+#include "translate/translationstatus.h"
 #include "win/windows.h"
 
 namespace translate {
@@ -35,10 +38,7 @@ void LoadRecordText(uint16_t id, char* buffer, int size) {
   std::snprintf(buffer, size_t(size), "%s", DefaultRecordText(id));
 }
 
-int16_t Show(const std::string& text, uint16_t style) {
-  const foundation::Upcalls& calls = foundation::GetUpcalls();
-  return calls.messageBox ? calls.messageBox(text.c_str(), 0, style, 0) : 0;
-}
+TranslationMessageHook s_messageHook = nullptr;
 
 // A message of the string table formatted with the arguments.
 template <class... Args>
@@ -75,6 +75,26 @@ void AppendToLog(const std::string& text) {
   _llseek(file, 0, 2);
   _lwrite(file, line.data(), UINT(line.size()));
   _lclose(file);
+}
+
+TranslationMessageHook SetTranslationMessageHook(TranslationMessageHook hook) {
+  const TranslationMessageHook before = s_messageHook;
+  s_messageHook = hook;
+  return before;
+}
+
+int16_t ShowMessage(const std::string& text, uint16_t style) {
+  if (s_messageHook) return s_messageHook(text.c_str(), style);
+  const foundation::Upcalls& calls = foundation::GetUpcalls();
+  return calls.messageBox ? calls.messageBox(text.c_str(), 0, style, GetStatusOwner()) : 0;
+}
+
+int16_t ShowMessage(uint16_t id, foundation::FormatArg argument, uint16_t style) {
+  char format[256] = "";
+  if (LoadString(foundation::GetMessageModule(), id, format, sizeof format) <= 0) format[0] = 0;
+  char text[256] = "";
+  foundation::FormatText(text, int16_t(sizeof text), format, argument);
+  return ShowMessage(std::string(text), style);
 }
 
 void WriteTranslationLogRecord(const std::string& first, const std::string& second,
@@ -130,13 +150,13 @@ int16_t TranslationMessage(int16_t severity, const char* text) {
     if (w.limit == 0) return 1;
     if (++w.count > w.limit) {
       const int16_t limit = int16_t(w.limit);
-      if (Show(Message(MSG_WARNING_LIMIT, &limit), MB_OKCANCEL) == IDOK)
+      if (ShowMessage(Message(MSG_WARNING_LIMIT, &limit), MB_OKCANCEL) == IDOK)
         w.limit = w.limit > 0x3FFFFFFF ? 0x7FFFFFFF : w.limit * 2;
       else
         w.cancelled = true;
     }
   } else {
-    Show(message, MB_ICONSTOP);
+    ShowMessage(message, MB_ICONSTOP);
   }
   return 1;
 }
@@ -145,7 +165,7 @@ void ShowWarningReport() {
   const TranslationWarnings& w = CurrentTranslationWarnings();
   if (w.limit == 0 || w.count == 0) return;
   const int16_t count = int16_t(w.count > 0x7FFF ? 0x7FFF : w.count);
-  Show(Message(MSG_WARNINGS_REPORT, &count, kTranslationLogName), 0);
+  ShowMessage(Message(MSG_WARNINGS_REPORT, &count, kTranslationLogName), 0);
 }
 
 }  // namespace translate

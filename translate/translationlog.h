@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/format.h"
+
 namespace translate {
 
 enum : uint16_t {
@@ -28,6 +30,17 @@ void DeleteLog();
 // Appends the text and "\r\n" (the caller's text is not changed); nothing when the file can
 // be neither opened nor made.
 void AppendToLog(const std::string& text);
+
+// How translations show their messages: through the hook when one is installed (the Import
+// and Export dialogs install theirs, which falls back on the main window for an owner), else
+// in the program's message box over the owner of the running translation. The text and MB_ style; the button.
+using TranslationMessageHook = int16_t (*)(const char* text, uint16_t style);
+// Gives the hook before; null removes it.
+TranslationMessageHook SetTranslationMessageHook(TranslationMessageHook hook);
+int16_t ShowMessage(const std::string& text, uint16_t style);
+// Message id of the string table formatted with the argument, shown through ShowMessage.
+int16_t ShowMessage(uint16_t id, foundation::FormatArg argument, uint16_t style);
+
 // One record of the log: the text of the string id with the two texts, the local date
 // (03/05/1994) and time (09:07), cut to fit 256 bytes with the line end.
 void WriteTranslationLogRecord(const std::string& first, const std::string& second, uint16_t id);

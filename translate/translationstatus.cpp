@@ -1,10 +1,14 @@
 #include "translate/translationstatus.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "foundation/format.h"
 #include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
+#include "translate/translatormodules.h"
 #include "translate/upcalls.h"
 
 namespace translate {
@@ -24,6 +28,17 @@ struct StatusState {
 StatusState& State() {
   static StatusState s_state;
   return s_state;
+}
+
+// How a filter's progress values become the bar's percentage.
+struct FilterMapping {
+  int16_t mode = 0;
+  int16_t s = 100, t = 0, o = 0, r = 100;
+  int16_t last = 0;
+};
+FilterMapping& Mapping() {
+  static FilterMapping s_mapping;
+  return s_mapping;
 }
 
 // The file name with its letters a to z in upper case.
@@ -74,6 +89,7 @@ void StartTranslationProgress(int16_t kind, uint32_t total, TranslationStatus& s
   if (kind < PROGRESS_BITMAP || kind > PROGRESS_FILTER_EXPORT) return;
   if (kind == PROGRESS_MODULE)
     SetTranslatorProgress(50, int32_t(std::min<uint32_t>(total, 0x7FFFFFFF)), &ModuleProgress);
+  if (kind == PROGRESS_FILTER_IMPORT) Mapping() = FilterMapping{};
   status.total = total;
   status.done = 0;
   status.kind = kind;
@@ -107,6 +123,93 @@ int16_t UpdateTranslationProgress(uint32_t done, uint32_t total, TranslationStat
   SetBar(int16_t(std::clamp(position, 0.0, 100.0)));
   PumpTranslationMessages();
   return 1;
+}
+
+std::string FormatFilterMessage(const char* format, const int16_t* values, int count) {
+  std::string out;
+  int next = 0;
+  for (const char* p = format ? format : ""; *p && out.size() < 255;) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    const char* start = p++;
+    while (*p && std::strchr("-+ #0", *p)) ++p;
+    while (*p >= '0' && *p <= '9' && p - start < 8) ++p;
+    const char conversion = *p;
+    if (conversion == '%') {
+      out += '%';
+      ++p;
+      continue;
+    }
+    if (!conversion || !std::strchr("diuxXc", conversion)) {
+      out.append(start, size_t(p - start));  // printed as it stands
+      continue;
+    }
+    ++p;
+    const int16_t value = values && next < count ? values[next] : 0;
+    ++next;
+    std::string spec(start, size_t(p - start));
+    char piece[64] = "";
+    if (conversion == 'd' || conversion == 'i' || conversion == 'c')
+      std::snprintf(piece, sizeof piece, spec.c_str(), int(value));
+    else
+      std::snprintf(piece, sizeof piece, spec.c_str(), unsigned(uint16_t(value)));
+    out += piece;
+  }
+  if (out.size() > 255) out.resize(255);
+  return out;
+}
+
+int16_t FilterCallback(int16_t code, int16_t type, int16_t selector, int16_t a, int16_t b,
+                       const int16_t* values) {
+  FilterMapping& m = Mapping();
+  if (type == 0) {
+    switch (selector) {
+      case 0: {
+        int percent;
+        if (a < 1)
+          percent = b < 1 ? 0 : int(m.t * b / 100.0 + m.s);
+        else if (m.mode == 1)
+          percent = int(a * (m.s / 100.0) * (m.o / 100.0));
+        else
+          percent = int((m.s / 100.0) * (m.r / 100.0) * a + int16_t(m.s * m.o) / 100.0);
+        if (percent > m.last) {
+          m.last = int16_t(std::min(percent, 100));
+          SetBar(m.last);
+        }
+        PumpTranslationMessages();
+        return IsTranslationCancelled() ? 1 : 0;
+      }
+      case -1:
+        m.o = a;
+        m.r = b;
+        m.mode = 0;
+        return IsTranslationCancelled() ? 1 : 0;
+      case -2:
+        m.s = a;
+        m.t = b;
+        return IsTranslationCancelled() ? 1 : 0;
+      case -3:
+        m.mode = 1;
+        return IsTranslationCancelled() ? 1 : 0;
+      case -4:
+        m.mode = 0;
+        return IsTranslationCancelled() ? 1 : 0;
+      default:
+        return 0;
+    }
+  }
+  char format[256] = "";
+  CFilterLibraryBinding filters;
+  if (!GetFilterMessageFormat(code, format, &filters)) format[0] = 0;
+  format[sizeof format - 1] = 0;
+  int16_t arguments[11] = {code};
+  for (int i = 0; values && i < 10; ++i) arguments[i + 1] = values[i];
+  const std::string text = FormatFilterMessage(format, arguments, 11);
+  TranslationMessage(type == 1 ? 1 : type == 2 ? 0 : 3, text.c_str());
+  if (type == 3) return 1;
+  return IsTranslationCancelled() ? 1 : 0;
 }
 
 int16_t CloseTranslationStatus(TranslationStatus& status) {

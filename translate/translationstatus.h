@@ -59,6 +59,18 @@ HWND GetStatusOwner();
 // The bar's position of the last report (0 to 100).
 int16_t StatusBarPosition();
 
+// The graphics filters' callback (progress kind 5). Type 0 is progress: selector 0 reports a
+// against b through the mapping (the bar only moves forward; 1 when cancelled, else 0),
+// selectors -1 to -4 set the mapping, others answer 0. Types 1 and 2 are warnings, any other
+// an error: the filter library's format of the code, with the code and the ten values,
+// goes to TranslationMessage (severity 1, 0 or 3); 1 for type 3, else the cancel flag.
+int16_t FilterCallback(int16_t code, int16_t type, int16_t selector, int16_t a, int16_t b,
+                       const int16_t* values);
+// A filter's message format filled with the values in turn: only %d, %i, %u, %x, %X, %c and
+// %% (with flags and width) are conversions; any other is printed as it stands. At most 255
+// characters.
+std::string FormatFilterMessage(const char* format, const int16_t* values, int count);
+
 // The progress and yield callbacks of the module translations: 0 asks to stop.
 int16_t ModuleProgress(int32_t done, int32_t total);
 int16_t TranslationYield(int16_t value);

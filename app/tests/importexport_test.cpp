@@ -29,7 +29,9 @@
 #include "textengine/paragraph.h"
 #include "translate/filtertranslator.h"
 #include "translate/translatecommands.h"
+#include "translate/translationlog.h"
 #include "translate/translationstatus.h"
+#include "translate/translatorlibrary.h"
 
 namespace app {
 namespace {
@@ -213,6 +215,29 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   EXPECT_EQ(PageSymbols(), 0u);
   // Nothing on the page: nothing to export.
   EXPECT_EQ(SendMessage(frame, WM_COMMAND, kExportCommandId, 0), 0);
+}
+
+// Once a translator dialog has been opened, the translations' messages, and the translator
+// library's own boxes, come in the program's message box over the main window.
+TEST_F(ImportExportTest, TheTranslatorLibrarysMessagesComeInTheProgramsBox) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  static std::vector<std::pair<std::string, HWND>> shown;
+  shown.clear();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND owner) -> int16_t {
+    shown.push_back({text, owner});
+    return IDOK;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  EXPECT_EQ(translate::ShowTranslatorErrorBox(0, "The module is damaged.", 0, MB_ICONSTOP, ""),
+            IDOK);
+  EXPECT_EQ(translate::ShowMessage("Could not import.", MB_ICONSTOP), IDOK);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].first, "The module is damaged.");
+  EXPECT_EQ(shown[0].second, frame);
+  EXPECT_EQ(shown[1].first, "Could not import.");
+  EXPECT_EQ(shown[1].second, frame);
 }
 
 TEST_F(ImportExportTest, TheTextFormatsExportTheTextsOfThePage) {

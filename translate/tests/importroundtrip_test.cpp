@@ -110,12 +110,21 @@ std::string Dump(const CPage& page) {
   return testkit::ReadHostFile(testkit::DriveC("ROUND.TXT"));
 }
 
-// The dump read back through the module's import format; the symbols collected, on a page
-// of its own.
-void Import(const char* file, CPage& into) {
+std::vector<uint8_t> ImportRecord() {
   std::vector<uint8_t> record = FormatRecord();
   record[TFR_DIRECTION] = 0;
   record[TFR_NUMBER] = 3;
+  return record;
+}
+
+bool Cancelled() {
+  return true;
+}
+
+// The dump read back through the module's import format; the symbols collected, on a page
+// of its own.
+void Import(const char* file, CPage& into) {
+  const std::vector<uint8_t> record = ImportRecord();
   std::string error;
   std::unique_ptr<SymbolList> symbols =
       ImportThroughModule(record.data(), file, &Yield, nullptr, 0, nullptr, &error);
@@ -175,6 +184,36 @@ TEST_F(ImportRoundTrip, ADrawingExportedImportedAndExportedAgainDumpsTheSame) {
   const long tolerance =
       std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);
   EXPECT_LE(differing, tolerance) << "see " << dir;
+}
+
+// A module that meets a fatal error part way throws to the import's frame: the symbols of the
+// blocks it handed over before stay, the failure is told, and no job of the module is left
+// behind (more imports than the module has jobs all run); a cancelled import still keeps none.
+TEST_F(ImportRoundTrip, AModuleThrowingPartWayKeepsWhatItHandedOverBefore) {
+  CPage original;
+  SetupPage(original);
+  BuildDrawing(original);
+  std::string dump = Dump(original);
+  const size_t at = dump.find("\nBLOCK 6 ");  // after the first shapes
+  ASSERT_NE(at, std::string::npos);
+  dump.insert(at + 1, "THROW\n");
+  testkit::WriteHostFile(testkit::DriveC("THROWN.TXT"), dump);
+  const std::vector<uint8_t> record = ImportRecord();
+  const int all = original.LayerAt(0)->Symbols().GetCount();
+  for (int i = 0; i < 10; ++i) {
+    std::string error;
+    std::unique_ptr<SymbolList> symbols =
+        ImportThroughModule(record.data(), "C:\\THROWN.TXT", &Yield, nullptr, 0, nullptr, &error);
+    ASSERT_TRUE(symbols);
+    EXPECT_EQ(error, "THROW 1");
+    EXPECT_GT(symbols->GetCount(), 0);
+    EXPECT_LT(symbols->GetCount(), all);
+  }
+  EXPECT_FALSE(ImportThroughModule(record.data(), "C:\\THROWN.TXT", &Yield, nullptr, 0,
+                                   &Cancelled));
+  CPage imported;
+  Import("C:\\ROUND.TXT", imported);
+  EXPECT_EQ(imported.LayerAt(0)->Symbols().GetCount(), all);
 }
 
 }  // namespace

@@ -98,6 +98,37 @@ TEST_F(TranslationLog, TheLogGrowsWithEveryTranslationAndErrorsAreShown) {
   EXPECT_EQ(Log(), "");
 }
 
+std::vector<Shown> g_hooked;
+int16_t Hook(const char* text, uint16_t style) {
+  g_hooked.push_back({text, style});
+  return IDCANCEL;
+}
+
+// With a hook installed the translations' messages go to it (its button is the answer: Cancel
+// at the warning limit stops the translation); without one, to the program's message box.
+TEST_F(TranslationLog, AnInstalledHookShowsTheTranslationsMessages) {
+  g_hooked.clear();
+  ASSERT_EQ(SetTranslationMessageHook(&Hook), nullptr);
+  WritePrivateProfileString("Inkstra 4.1", "WarningLevel", "1", "onx.ini");
+  BeginTranslationWarnings("onx.ini");
+  TranslationMessage(3, "The disk is full");
+  TranslationMessage(1, "first");
+  TranslationMessage(1, "second");
+  EXPECT_TRUE(CurrentTranslationWarnings().cancelled);
+  EXPECT_EQ(ShowMessage(uint16_t(MSG_WARNING_LIMIT), foundation::FormatArg(), 0), IDCANCEL);
+  EXPECT_EQ(SetTranslationMessageHook(nullptr), &Hook);
+  EXPECT_EQ(ShowMessage("plain", MB_ICONSTOP), IDOK);
+  WritePrivateProfileString("Inkstra 4.1", "WarningLevel", nullptr, "onx.ini");
+  ASSERT_EQ(g_hooked.size(), 3u);
+  EXPECT_EQ(g_hooked[0].text, "The disk is full");
+  EXPECT_EQ(g_hooked[0].style, MB_ICONSTOP);
+  EXPECT_EQ(g_hooked[1].style, MB_OKCANCEL);
+  EXPECT_EQ(g_hooked[1].text.rfind("The maximum warning level (1 warnings)", 0), 0u);
+  EXPECT_EQ(g_hooked[2].text.rfind("The maximum warning level", 0), 0u);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "plain");
+}
+
 // A record carries the local date with the full year and the time of day; a text too long
 // for the record is cut, never written past it; a missing limit reads 20.
 TEST_F(TranslationLog, ARecordStampsTheDateAndTimeAndIsCutToItsBuffer) {

@@ -56,6 +56,52 @@ TEST_F(TranslationStatusTest, ReportsMoveTheBarAndNestedStatusesShareTheirWindow
   EXPECT_TRUE(IsWindowEnabled(m_owner));
 }
 
+// A filter's format comes from outside: only the integer and character conversions take values;
+// anything else (a string, a pointer, a count written back) is printed as it stands.
+TEST(FilterMessage, OnlyTheNumberConversionsTakeTheValues) {
+  const int16_t values[] = {7, -3, 255, 65, -1};
+  struct Case {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"Bad element %d in %s", "Bad element 7 in %s"},
+      {"%d:%5i|%X|%c|%%|%u", "7:   -3|FF|A|%|65535"},
+      {"%n%p%ld%-4d.", "%n%p%ld7   ."},
+      {"100%", "100%"},
+      {"%d %d %d %d %d %d", "7 -3 255 65 -1 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFilterMessage(c.format, values, 5), c.text) << c.format;
+  EXPECT_EQ(FormatFilterMessage(std::string(400, 'a').c_str(), values, 5).size(), 255u);
+}
+
+// Filter progress goes through its mapping, which the filter may set, and only forward.
+TEST_F(TranslationStatusTest, AFiltersProgressMovesTheBarThroughItsMapping) {
+  TranslationStatus status;
+  OpenTranslationStatus(m_owner, "c:\\in.cgm", true, 1, status, "a.ik4");
+  StartTranslationProgress(PROGRESS_FILTER_IMPORT, 100, status);
+  struct Step {
+    int16_t selector, a, b, answer, bar;
+  } steps[] = {
+      {0, 40, 100, 0, 40},  {0, 30, 100, 0, 40},  // never back
+      {-2, 50, 0, 0, 40},   {0, 100, 100, 0, 50},  // S 50: half of it
+      {-1, 50, 100, 0, 50}, {0, 60, 100, 0, 55},   // O 50: 30 + 25
+      {-3, 0, 0, 0, 55},    {0, 100, 0, 0, 55},    // mode 1: 100 * .5 * .5
+      {-4, 0, 0, 0, 55},    {0, 0, 0, 0, 55},      // nothing of nothing
+      {0, 0, 10, 0, 55},                           // A of 0: T * B / 100 + S = 50
+      {7, 0, 0, 0, 55},
+  };
+  for (const Step& st : steps) {
+    EXPECT_EQ(FilterCallback(0, 0, st.selector, st.a, st.b, nullptr), st.answer) << st.selector;
+    EXPECT_EQ(StatusBarPosition(), st.bar) << st.selector << " " << st.a;
+  }
+  EXPECT_EQ(FilterCallback(12, 3, 0, 0, 0, nullptr), 1);  // an error goes on
+  CancelTranslation();
+  EXPECT_EQ(FilterCallback(0, 0, 0, 90, 100, nullptr), 1);
+  EXPECT_EQ(FilterCallback(12, 1, 0, 0, 0, nullptr), 1);
+  EndTranslationProgress(status);
+  EXPECT_EQ(CloseTranslationStatus(status), 0);
+}
+
 TEST_F(TranslationStatusTest, AReportOfNothingCountsOneUnitAndCancelStopsTheModules) {
   TranslationStatus status;
   OpenTranslationStatus(m_owner, "c:\\in.txt", true, 1, status, "a.ik4");

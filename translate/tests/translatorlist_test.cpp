@@ -26,6 +26,8 @@
 #include "platform/module.h"
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/oldimport.h"
+#include "translate/drawingtranslators.h"
 #include "translate/translatecommands.h"
 #include "translate/upcalls.h"
 
@@ -280,6 +282,55 @@ TEST_F(TranslatorList, DrawingsComeInByTheirFirstPageAndGoOutAsOnePageFiles) {
   ASSERT_EQ(nativefile::WriteDrawingFile(empty, 0, nullptr, 0x3000), 1);
   EXPECT_EQ(RunImportCommand("Ornivex Drawing", "C:\\EMPTY.IK4", 0, m_settings), nullptr);
   EXPECT_EQ(shown, (std::vector<uint16_t>{MB_ICONSTOP, MB_ICONSTOP}));
+}
+
+// The older drawings' reader as a test stands it in: it asks the question of a drawing over
+// several pages, and makes four pages of one symbol each (two of them on the first).
+int16_t g_pagesAnswer = -1;
+int16_t AskingReader(document::CDrawing& drawing, const char*, int16_t) {
+  const auto ask =
+      foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey);
+  g_pagesAnswer = ask ? ask() : -2;
+  auto part = std::make_unique<document::CPageListPart>();
+  for (int i = 0; i < 4; ++i) {
+    auto page = std::make_unique<document::CPage>();
+    auto layer = std::make_unique<document::CLayer>();
+    for (int n = 0; n < (i ? 1 : 2); ++n) {
+      foundation::SharedRef<document::CSymbol> rect(
+          new document::CGroupSymbol(new document::CRectShape({0, 0, 1270, 1270})));
+      layer->Symbols().InsertSharedInList(nullptr, rect.Get());
+    }
+    if (!page->AppendLayer(std::move(layer)) || !part->AppendPage(std::move(page))) return 0;
+  }
+  if (!part->Props().SetProperty(document::PROP_PAGELIST_ROLE, 1)) return 0;
+  return drawing.AppendPart(std::move(part)) ? 1 : 0;
+}
+int16_t AskedUser() {
+  return 7;
+}
+
+TEST_F(TranslatorList, AManyPagedDrawingComesInByItsFirstPageWithoutAskingTheUser) {
+  Build(0);
+  foundation::RegisterHandlerAs<nativefile::OlderFormatReader>(nativefile::kOlderFormatReaderKey,
+                                                               &AskingReader);
+  foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey,
+                                                             &AskedUser);
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("PAGES.DRW"), "an older drawing"));
+  g_pagesAnswer = -1;
+  std::unique_ptr<document::CPage> page =
+      RunImportCommand("Ornivex Drawing", "C:\\PAGES.DRW", 0, m_settings);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(g_pagesAnswer, 0);  // split into pages, the user not asked
+  EXPECT_EQ(document::CountPageSymbols(*page), 2u);
+  // The alternate filter import's own entry asks for one enlarged page.
+  CDrawingTranslator temporary("temp", "drw", TRANSLATOR_IMPORTS);
+  temporary.answerFlag = 0;
+  EXPECT_TRUE(temporary.Import("C:\\PAGES.DRW"));
+  EXPECT_EQ(g_pagesAnswer, 1);
+  // The application's question is back afterwards.
+  EXPECT_EQ(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
+                nativefile::kTilingModeKey),
+            &AskedUser);
 }
 
 TEST_F(TranslatorList, AWriteProtectedDriveOrFileStopsTheExportWithItsMessage) {

@@ -238,6 +238,8 @@ int16_t KMERRORBOX(uint16_t owner, const char* text, int16_t helpContext, int16_
   s.lastBox.style = style;
   CopyText(s.lastBox.text, sizeof s.lastBox.text, text);
   CopyText(s.lastBox.helpFile, sizeof s.lastBox.helpFile, helpFile);
+  // The program's hook shows the library's messages in its own message box.
+  if (s.messageHook) return s.messageHook((style & 0xF0) == MB_ICONSTOP ? 3 : 1, text ? text : "");
   return int16_t(MessageBox(HWND(owner), text ? text : "", "Translation", UINT(uint16_t(style))));
 }
 

@@ -1270,6 +1270,13 @@ int16_t ImportDump(const std::string& text, const ImportExchangeBlock& ex) {
   };
   for (const std::string& text : lines) {
     if (!ok) break;
+    // A fatal error of the module: what was read so far is handed over, then the module
+    // throws to the program's frame (nothing of this job is held past it).
+    if (text == "THROW") {
+      flush();
+      if (ex.catchBuffer) Throw(static_cast<const int16_t*>(ex.catchBuffer), 1);
+      return 0;
+    }
     if (text.compare(0, 6, "BLOCK ") == 0) {
       flush();
       block.b.assign(2, 0);
@@ -1338,13 +1345,22 @@ int16_t ConsumeBlock(uint16_t jobValue, uint16_t block) {
   try {
     Job* job = JobOf(jobValue);
     if (!job) return 0;
-    if (job->format == FORMAT_DUMP_IMPORT) return RunImportJob(*job);
+    if (job->format == FORMAT_DUMP_IMPORT) {
+      try {
+        return RunImportJob(*job);
+      } catch (const platform::ThrowSignal&) {
+        *job = Job{};  // no finish follows a throw
+        throw;
+      }
+    }
     const std::vector<uint8_t> bytes = BlockBytes(block);
     if (job->format == FORMAT_DUMP)
       job->dump.Block(bytes);
     else
       job->svg.Block(bytes);
     return 1;
+  } catch (const platform::ThrowSignal&) {
+    throw;  // to the program's frame
   } catch (...) {
     return 0;
   }
