@@ -41,6 +41,7 @@ void AddArea(BoundsL& area, const CSymbol* symbol) {
 
 // The index of the page layer whose symbol list is list; -1 when none is.
 int32_t PageLayerIndex(CViewRecord& view, const SymbolList* list) {
+  if (list && list == view.selection.levelLayer) return 0;
   CPage* page = view.Page();
   if (!page || !list) return -1;
   for (uint32_t i = 0; i < page->LayerCount() && i <= 0xFFFF; ++i) {
@@ -177,30 +178,42 @@ const CSymbol* FindAdjacentSelectedPath(CSelection& selection, const CSymbol* cu
 
 namespace {
 
+// The layers a view's selection chooses from, front to back: the page's, or inside a group
+// the group's members alone. visit (index, list) gives false to stop.
+template <class Visit>
+void ForEachSelectableLayer(CViewRecord& view, Visit visit) {
+  if (SymbolList* level = view.selection.levelLayer) {
+    (void)visit(uint16_t{0}, *level);
+    return;
+  }
+  CPage* page = view.Page();
+  if (!page) return;
+  for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000); i-- > 0;) {
+    CLayer* layer = page->LayerAt(i);
+    if (layer && !visit(static_cast<uint16_t>(i), layer->Symbols())) return;
+  }
+}
+
 // The walk of the select steps over every layer of the page, front to back.
 int16_t ToggleAccepted(CViewRecord& view, document::SelectFilter filter, const void* argument,
                        int16_t exclusive, bool firstOnly) {
   CSelection& selection = view.selection;
   if (exclusive) DeselectAllSymbols(selection);
-  CPage* page = view.Page();
   int16_t added = 0;
-  if (page) {
-    const document::SelectFilter saved = selection.filter;
-    selection.filter = filter;
-    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000);
-         i-- > 0 && !(firstOnly && added);) {
-      CLayer* layer = page->LayerAt(i);
-      if (!layer) continue;
-      document::ForEachLayerSymbol(
-          [&](CSelection& s, const CSymbol* y) -> int16_t {
-            if (!document::ToggleSelectionInWalk(s, y, argument)) return 1;
-            added = 1;
-            return firstOnly ? 0 : 1;
-          },
-          static_cast<uint16_t>(i), layer->Symbols(), selection);
-    }
-    selection.filter = saved;
-  }
+  const document::SelectFilter saved = selection.filter;
+  selection.filter = filter;
+  ForEachSelectableLayer(view, [&](uint16_t index, SymbolList& list) {
+    if (firstOnly && added) return false;
+    document::ForEachLayerSymbol(
+        [&](CSelection& s, const CSymbol* y) -> int16_t {
+          if (!document::ToggleSelectionInWalk(s, y, argument)) return 1;
+          added = 1;
+          return firstOnly ? 0 : 1;
+        },
+        index, list, selection);
+    return true;
+  });
+  selection.filter = saved;
   selection.Commit();
   return added;
 }
@@ -251,24 +264,23 @@ int16_t PickSelectAt(CViewRecord& view, graphics::CRenderContext& ctx, int16_t e
 }
 
 const CSymbol* HitSelectableSymbol(CViewRecord& view, graphics::CRenderContext& ctx,
-                                   geometry::PointL point, CLayer** layerOut) {
-  CPage* page = view.Page();
-  if (!page) return nullptr;
+                                   geometry::PointL point, SymbolList** listOut) {
   PickContext pick;
   pick.ctx = &ctx;
-  for (uint32_t i = page->LayerCount(); i-- > 0;) {
-    CLayer* layer = page->LayerAt(i);
-    if (!layer) continue;
-    for (SymbolNode* n = layer->Symbols().GetTailPosition(); n; n = SymbolList::Prev(n)) {
+  const CSymbol* found = nullptr;
+  ForEachSelectableLayer(view, [&](uint16_t, SymbolList& list) {
+    for (SymbolNode* n = list.GetTailPosition(); n; n = SymbolList::Prev(n)) {
       const CSymbol* symbol = n->data.Get();
       if (!symbol || !symbol->Props().IsShown() || symbol->Props().IsLocked()) continue;
       if (PickSymbolAt(pick, point, *symbol)) {
-        if (layerOut) *layerOut = layer;
-        return symbol;
+        found = symbol;
+        if (listOut) *listOut = &list;
+        return false;
       }
     }
-  }
-  return nullptr;
+    return true;
+  });
+  return found;
 }
 
 int16_t SelectInsideRectangle(CViewRecord& view, const BoundsL& rect, int16_t exclusive) {
@@ -277,26 +289,23 @@ int16_t SelectInsideRectangle(CViewRecord& view, const BoundsL& rect, int16_t ex
 }
 
 int16_t CanSelectAll(CViewRecord& view) {
-  CPage* page = view.Page();
-  if (!page) return 0;
-  for (uint32_t i = page->LayerCount(); i-- > 0;)
-    if (const CLayer* layer = page->LayerAt(i); layer && !layer->Symbols().IsEmpty()) return 1;
-  return 0;
+  int16_t any = 0;
+  ForEachSelectableLayer(view, [&](uint16_t, SymbolList& list) {
+    any = list.IsEmpty() ? 0 : 1;
+    return any == 0;
+  });
+  return any;
 }
 
 void SelectAllSymbols(CViewRecord& view, int16_t notShift) {
   CSelection& selection = view.selection;
   if (notShift) DeselectAllSymbols(selection);
-  if (CPage* page = view.Page()) {
-    for (uint32_t i = std::min<uint32_t>(page->LayerCount(), 0x10000); i-- > 0;) {
-      CLayer* layer = page->LayerAt(i);
-      if (!layer) continue;
-      WalkLayer(selection, static_cast<uint16_t>(i), layer->Symbols(),
-                [](CSelection& s, const CSymbol* y) -> int16_t {
-                  return document::ToggleAllMatches(s, y, nullptr);
-                });
-    }
-  }
+  ForEachSelectableLayer(view, [&](uint16_t index, SymbolList& list) {
+    WalkLayer(selection, index, list, [](CSelection& s, const CSymbol* y) -> int16_t {
+      return document::ToggleAllMatches(s, y, nullptr);
+    });
+    return true;
+  });
   selection.Commit();
 }
 
@@ -698,6 +707,138 @@ void ClearSnapPoints(CViewRecord& view) {
   document::CSnapState& state = document::GetSnapState();
   state.flags = uint16_t(state.flags | document::CSnapState::kSnapAddAllowed);
   state.NotifyChange(nullptr);
+}
+
+// --- Group edit ---------------------------------------------------------------------------
+
+namespace {
+
+// Pushes the picture's transform and attributes down into its members (each made private),
+// leaving the picture with neither. False when memory runs out on the way.
+bool PushPictureStateDown(document::CMetafileSymbol& picture) {
+  SymbolList& members = picture.EditChildren();
+  const geometry::TransformRecord& own = picture.GetTransform();
+  if (!geometry::IsIdentityTransformRecord(own)) {
+    geometry::TransformRecord transform;
+    geometry::ComposeTransforms(own, geometry::TransformRecord{}, transform);
+    for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+      CSymbol* member = n->data.Mutable();
+      if (!member) return false;
+      geometry::TransformRecord composed;
+      geometry::ComposeTransforms(member->GetTransform(), transform, composed);
+      member->SetTransform(composed);
+    }
+    picture.ResetTransform();
+  }
+  const auto* a1 = picture.GetAttr1();
+  const auto* a2 = picture.GetAttr2();
+  const auto* a3 = picture.GetAttr3();
+  const auto* a4 = picture.GetAttr4();
+  const auto* a5 = picture.GetAttr5();
+  if (!a1 && !a2 && !a3 && !a4 && !a5) return true;
+  constexpr auto kind = [](uint32_t bits) { return bits << 16; };
+  for (SymbolNode* n = members.GetHeadPosition(); n; n = SymbolList::Next(n)) {
+    CSymbol* member = n->data.Mutable();
+    if (!member) return false;
+    if (a1) member->SetAttr1(a1, kind(0x0300));
+    if (a2) member->SetAttr2(a2, kind(0x0400));
+    if (a3) member->SetAttr3(a3, kind(0x3000));
+    if (a4) member->SetAttr4(a4, kind(0x0800));
+    if (a5) member->SetAttr5(a5, kind(0x4000));
+  }
+  if (a1) picture.SetAttr1(nullptr, 0);
+  if (a2) picture.SetAttr2(nullptr, 0);
+  if (a3) picture.SetAttr3(nullptr, 0);
+  if (a4) picture.SetAttr4(nullptr, 0);
+  if (a5) picture.SetAttr5(nullptr, 0);
+  return true;
+}
+
+}  // namespace
+
+bool CanEnterGroupEdit(CSelection& selection) {
+  if (document::CountSelected(selection) != 1) return false;
+  const CSymbol* symbol = document::GetFirst(selection);
+  int16_t value = 0;
+  return symbol && symbol->Type() == document::SYMTYPE_METAFILE &&
+         dynamic_cast<const document::CMetafileSymbol*>(symbol) &&
+         !symbol->Props().GetProperty(kNoUngroupProperty, value) &&
+         !symbol->Props().HasKey(kNoUngroupProperty);
+}
+
+int16_t EnterGroupEdit(CViewRecord& view) {
+  if (!CanEnterGroupEdit(view.selection)) return 0;
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->BeginUndoGroup();
+  CSelection* held = view.SuspendSelectionMarks();
+  // The picture's state and place are recorded; the layer then holds a private copy, whose
+  // members the level edits.
+  document::CMetafileSymbol* picture = nullptr;
+  BoundsL area = geometry::kEmptyBounds;
+  document::ForEachSelectedSymbol(
+      [&](CSelection& s, const CSymbol* symbol) -> int16_t {
+        if (!RecordOrMark(document::CUndoGroupEdit(document::GetSelectionLayer(s), s.curIndex,
+                                                   symbol)))
+          return 0;
+        AddArea(area, symbol);
+        picture = dynamic_cast<document::CMetafileSymbol*>(document::ReplaceCurrentSymbol(s));
+        return 0;
+      },
+      1, view.selection);
+  const bool ok = picture && PushPictureStateDown(*picture) &&
+                  view.NewViewSelection(picture->EditChildren());
+  if (ok) {
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    if (history) history->BeginUndoGroup();
+  } else if (history) {
+    // Whatever was done stays, as a step of its own.
+    history->EndUndoGroup();
+  }
+  view.selection.Commit();
+  AddArea(area, picture);
+  view.InvalidateChangedArea(area, 0);
+  view.ResumeSelectionMarks(held);
+  return ok ? 1 : 0;
+}
+
+int16_t LeaveSelectionLevel(CViewRecord& view) {
+  if (view.LevelIndex() < 0) return 0;
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) history->EndUndoGroup();
+  SymbolList* members = view.selection.levelLayer;
+  const bool empty = !members || members->IsEmpty();
+  CSelection* held = view.SuspendSelectionMarks();
+  view.PopViewSelection();
+  // The picture (the one selected symbol of the outer level) is measured again; one left
+  // without members leaves its layer.
+  SymbolList* layer = nullptr;
+  const CSymbol* picture = document::GetFirst(view.selection, &layer);
+  BoundsL area = geometry::kEmptyBounds;
+  AddArea(area, picture);
+  if (picture && layer && empty) {
+    if (SymbolNode* node = layer->Find(picture)) {
+      const foundation::SharedRef<CSymbol> keep = node->data;
+      view.selection.Deselect(*layer, picture);
+      layer->RemoveAt(node);
+    }
+  } else if (picture && layer) {
+    // The picture is the layer's own copy (made on entering), shared only with this
+    // selection: its measure follows its members again.
+    const_cast<CSymbol*>(picture)->MarkModified();
+  }
+  view.selection.changed = 0;
+  view.selection.Commit();
+  AddArea(area, document::GetFirst(view.selection));
+  view.InvalidateChangedArea(area, 0);
+  view.ResumeSelectionMarks(held);
+  if (history && history->EndUndoGroup())
+    (void)history->CollapseLastStep(&document::PickGroupEditRecord, empty ? 1 : 0, 0);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  return 1;
+}
+
+void LeaveAllSelectionLevels(CViewRecord& view) {
+  while (view.LevelIndex() >= 0) (void)LeaveSelectionLevel(view);
 }
 
 }  // namespace app

@@ -60,11 +60,11 @@ int16_t ToggleFirstAccepted(document::CViewRecord& view, document::SelectFilter 
 // alone ends selected). A click on the one selected symbol keeps it. 1 when one was added.
 int16_t PickSelectAt(document::CViewRecord& view, graphics::CRenderContext& ctx, int16_t exclusive,
                      geometry::PointL point);
-// The front-most shown, unlocked symbol that the precise test hits at the page point, with its
-// layer; null when none is.
+// The front-most shown, unlocked symbol that the precise test hits at the page point, with the
+// list that holds it (a layer's, or inside a group the members'); null when none is.
 const document::CSymbol* HitSelectableSymbol(document::CViewRecord& view,
                                              graphics::CRenderContext& ctx, geometry::PointL point,
-                                             document::CLayer** layer);
+                                             document::SymbolList** list);
 // The marquee: every symbol whose bounds lie inside the rectangle changes its state.
 int16_t SelectInsideRectangle(document::CViewRecord& view, const geometry::BoundsL& rect,
                               int16_t exclusive);
@@ -153,5 +153,21 @@ int16_t PasteSymbols(document::CViewRecord& view, const document::SymbolList& sy
 bool HasSnapPoints(document::CViewRecord& view);
 void AddSelectionSnapPoints(document::CViewRecord& view);
 void ClearSnapPoints(document::CViewRecord& view);
+
+// --- Group edit ---------------------------------------------------------------------------
+
+// Whether the one selected symbol is a picture that may be opened: not one that refuses to
+// be ungrouped.
+bool CanEnterGroupEdit(document::CSelection& selection);
+// Opens the one selected picture for editing its members: its transform and attributes go
+// down into the members (so that it looks the same), a new selection level whose only layer
+// is the member list is made, and the history keeps everything up to the leaving as one step
+// ("Undo Group Edit"). 0 when the selection is no such picture or memory runs out.
+int16_t EnterGroupEdit(document::CViewRecord& view);
+// Leaves the top level: the outer selection comes back, and the step of the group edit is
+// made one record (a group left empty is taken out of its layer). 0 at the page level.
+int16_t LeaveSelectionLevel(document::CViewRecord& view);
+// Leaves every level, back to the page.
+void LeaveAllSelectionLevels(document::CViewRecord& view);
 
 }  // namespace app

@@ -71,6 +71,7 @@ LayerSelection* CSelection::EntryForLayer(uint16_t layer, SymbolList& list) {
 
 int32_t CSelection::LayerIndexOf(const SymbolList* list) const {
   if (!list) return -1;
+  if (list == levelLayer) return 0;
   for (const auto& [layer, entry] : layerMap) {
     if (entry && entry->layerList == list) return layer;
   }
@@ -130,6 +131,23 @@ void CSelection::Clear() {
   highLayer = -1;
   selBounds = geometry::kEmptyBounds;
   changed = 0;
+}
+
+void SwapSelectionContents(CSelection& a, CSelection& b) {
+  using std::swap;
+  swap(a.changed, b.changed);
+  swap(a.count, b.count);
+  swap(a.addedCount, b.addedCount);
+  swap(a.committedCount, b.committedCount);
+  swap(a.selBounds, b.selBounds);
+  swap(a.savedBounds, b.savedBounds);
+  swap(a.addedBounds, b.addedBounds);
+  swap(a.layerMap, b.layerMap);
+  swap(a.lowLayer, b.lowLayer);
+  swap(a.highLayer, b.highLayer);
+  swap(a.kind, b.kind);
+  swap(a.summaryKind, b.summaryKind);
+  swap(a.levelLayer, b.levelLayer);
 }
 
 void CSelection::Commit() {

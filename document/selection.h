@@ -121,6 +121,9 @@ class CSelection {
   // Set by a step that could not get the memory it needed (a private copy, a node): the
   // edit that walked it is then taken back whole.
   bool outOfMemory = false;
+  // The only layer of a group-edit level: the member list of the group being edited, kept
+  // under layer index 0. Null for a view's own selection.
+  SymbolList* levelLayer = nullptr;
 
   // The view's operations.
   // Whether the selection holds the symbol.
@@ -154,6 +157,10 @@ class CSelection {
  private:
   CPage* m_boundPage = nullptr;
 };
+
+// Exchanges what two selections hold (entries, counts, bounds, layer range and level layer);
+// their marks, watch, owner and page binding stay with each. Not inside a walk.
+void SwapSelectionContents(CSelection& a, CSelection& b);
 
 // The number of selected symbols, pending changes included.
 uint32_t CountSelected(const CSelection& selection);

@@ -1,5 +1,6 @@
 #include "document/viewrecord.h"
 
+#include "foundation/alloc.h"
 #include "graphics/marklist.h"
 
 namespace document {
@@ -15,6 +16,26 @@ CViewRecord*& ActiveViewSlot() {
 
 CViewRecord::~CViewRecord() {
   if (ActiveViewSlot() == this) ActiveViewSlot() = nullptr;
+}
+
+bool CViewRecord::NewViewSelection(SymbolList& list) {
+  std::unique_ptr<CSelection> outer = foundation::TryNew<CSelection>();
+  if (!outer || !foundation::TryReserve(m_outer, m_outer.size() + 1)) return false;
+  SwapSelectionContents(selection, *outer);
+  selection.Clear();
+  selection.levelLayer = &list;
+  if (!selection.EntryForLayer(0, list)) {
+    SwapSelectionContents(selection, *outer);
+    return false;
+  }
+  m_outer.push_back(std::move(outer));
+  return true;
+}
+
+void CViewRecord::PopViewSelection() {
+  if (m_outer.empty()) return;
+  SwapSelectionContents(selection, *m_outer.back());
+  m_outer.pop_back();
 }
 
 void CViewRecord::InvalidateChangedArea(const geometry::BoundsL& rect, int16_t) {

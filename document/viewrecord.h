@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "document/drawing.h"
 #include "document/selection.h"
@@ -35,6 +37,15 @@ class CViewRecord {
   CPage* Page() { return GetViewPage(position); }
   CLayer* CurrentLayer() { return GetViewLayer(position); }
 
+  // Group-edit levels. `selection` is always the current level's: a new level keeps the
+  // selection it replaces until it is left again, and starts with list as its only layer
+  // (index 0) and nothing selected. NewViewSelection gives false when memory runs out.
+  bool NewViewSelection(SymbolList& list);
+  // Back to the selection the top level replaced (nothing at the page level).
+  void PopViewSelection();
+  // -1 at the page level, else the index of the top level.
+  int16_t LevelIndex() const { return static_cast<int16_t>(static_cast<int>(m_outer.size()) - 1); }
+
   // Repaints a page rectangle. The default gathers the rectangles.
   virtual void InvalidateChangedArea(const geometry::BoundsL& rect, int16_t flag);
   const geometry::BoundsL& InvalidatedArea() const { return m_invalidated; }
@@ -60,6 +71,8 @@ class CViewRecord {
 
  private:
   geometry::BoundsL m_invalidated = geometry::kEmptyBounds;
+  // The selections the levels replaced, the page level's first.
+  std::vector<std::unique_ptr<CSelection>> m_outer;
   int16_t m_suspended = 0;
   bool m_marksHidden = false;
   int16_t m_docState = 0;

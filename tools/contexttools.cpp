@@ -1,9 +1,11 @@
 #include "tools/contexttools.h"
 
+#include "app/editoperations.h"
 #include "document/bitmapsymbol.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/textsymbol.h"
+#include "document/viewrecord.h"
 #include "geometry/transform.h"
 
 namespace tools {
@@ -96,6 +98,28 @@ void CEditBitmapTool::Choose(HWND window) {
   framework::ActivateToolInView(this, window);
   if (CToolView* view = View()) view->RestoreDefaultTool();
   if (m_command) m_command->HandleEvent(m_commandId, framework::EVT_EXECUTE, nullptr, nullptr);
+}
+
+int16_t CGroupEditTool::IsAvailable() const {
+  document::CViewRecord* view = document::GetActiveView();
+  if (!view) return 0;
+  return app::CanEnterGroupEdit(view->selection) ||
+                 (document::CountSelected(view->selection) == 0 && view->LevelIndex() >= 0)
+             ? 1
+             : 0;
+}
+
+void CGroupEditTool::Choose(HWND window) {
+  framework::ActivateToolInView(this, window);
+  CToolView* view = View();
+  if (!view) return;
+  if (app::CanEnterGroupEdit(view->selection)) {
+    (void)app::EnterGroupEdit(*view);
+  } else if (document::CountSelected(view->selection) == 0) {
+    (void)app::LeaveSelectionLevel(*view);
+  }
+  if (CToolBase* fallback = view->DefaultTool(); fallback && fallback != this)
+    view->SetTool(fallback, 0);
 }
 
 int16_t CEditWarpTool::IsAvailable() const {

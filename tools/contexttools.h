@@ -89,6 +89,16 @@ class CEditBitmapTool : public CContextEntryTool {
 
 // The warp entry: enabled with one selected symbol whose transform carries a warp, while the
 // warp tool is enabled; chosen, the warp tool becomes the view's tool.
+// The group entry: available with one selected picture that may be opened, or with nothing
+// selected inside an opened one; chosen, it opens the picture for editing its members, or
+// leaves one level, and the view returns to its default tool.
+class CGroupEditTool : public CContextEntryTool {
+ public:
+  CGroupEditTool() = default;
+  int16_t IsAvailable() const override;
+  void Choose(HWND window) override;
+};
+
 class CEditWarpTool : public CContextEntryTool {
  public:
   explicit CEditWarpTool(framework::CToolBase* warpTool) : CContextEntryTool(warpTool) {}

@@ -152,6 +152,7 @@ struct ProgramTools {
   CContextToolGroup reshapeGroup;
   CRotateSwitchTool warpSwitch{&contextGroup, &warp, &rotateSkew};
   CEditWarpTool editWarp{&warp};
+  CGroupEditTool groupEdit;
   CRotateSwitchTool reshapeSwitch{&contextGroup, &reshapeGroup, &rotateSkew};
   CBoundEditBitmapCommand editBitmapCommand;
   CEditBitmapTool editBitmap{&editBitmapCommand, 322};
@@ -246,6 +247,7 @@ void InstallContextGroup(ProgramTools& t) {
                              {2, &t.editWarp},
                              {4, &t.reshapeSwitch},
                              {5, &t.reshapeGroup},
+                             {6, &t.groupEdit},
                              {8, &t.editBitmap},
                              {9, &t.editTextEntry},
                              {10, &t.oleEntry}});

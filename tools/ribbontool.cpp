@@ -79,9 +79,9 @@ int16_t CRibbonTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 bool CRibbonTool::HitClick(framework::CToolView& view, document::CSelection& selection) {
-  document::CLayer* layer = nullptr;
+  document::SymbolList* list = nullptr;
   const document::CSymbol* hit =
-      app::HitSelectableSymbol(view, *view.context, GetDragState().tracked, &layer);
+      app::HitSelectableSymbol(view, *view.context, GetDragState().tracked, &list);
   // A selected symbol hit by a tool that selects exclusively counts as a click on the
   // selection.
   if (hit && m_pairFlag && selection.IsSelected(hit)) return true;
@@ -90,9 +90,9 @@ bool CRibbonTool::HitClick(framework::CToolView& view, document::CSelection& sel
   if (!hit) {
     app::DeselectAllSymbols(selection);
   } else if (m_pairFlag) {
-    app::SelectOnlySymbol(view, layer->Symbols(), hit);
-  } else if (document::SymbolNode* node = layer->Symbols().Find(hit)) {
-    selection.SelectInList(layer->Symbols(), node);
+    app::SelectOnlySymbol(view, *list, hit);
+  } else if (document::SymbolNode* node = list->Find(hit)) {
+    selection.SelectInList(*list, node);
   }
   selection.Commit();
   view.ResumeSelectionMarks(held);

@@ -350,12 +350,12 @@ void CSelectTool::OnClick() {
     CTool::OnClick();
     return;
   }
-  document::CLayer* layer = nullptr;
-  const document::CSymbol* hit = app::HitSelectableSymbol(*view, *view->context, p, &layer);
+  document::SymbolList* list = nullptr;
+  const document::CSymbol* hit = app::HitSelectableSymbol(*view, *view->context, p, &list);
   if (!hit || !selection->IsSelected(hit)) {
     document::CSelection* held = view->SuspendSelectionMarks();
-    if (hit && layer) {
-      app::SelectOnlySymbol(*view, layer->Symbols(), hit);
+    if (hit && list) {
+      app::SelectOnlySymbol(*view, *list, hit);
     } else {
       app::DeselectAllSymbols(*selection);
       selection->Commit();

@@ -65,6 +65,7 @@
 #include "text/textchain.h"
 #include "text/linelengthlabel.h"
 #include "text/textsymbolstream.h"
+#include "tools/contexttools.h"
 #include "tools/textcommands.h"
 
 namespace app {
@@ -1086,10 +1087,10 @@ TEST_F(EditCommandTest, TheMarqueeAndThePreciseHitFindWhatTheyShould) {
   SelectInsideRectangle(*view, {-10, -10, 1100, 1100}, 1);
   EXPECT_EQ(document::CountSelected(view->selection), 1u);
   EXPECT_TRUE(view->selection.IsSelected(a));
-  document::CLayer* layer = nullptr;
-  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {6500, 500}, &layer), c);
-  EXPECT_EQ(layer, &Layer(0));
-  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {20000, 500}, &layer), nullptr);
+  document::SymbolList* list = nullptr;
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {6500, 500}, &list), c);
+  EXPECT_EQ(list, &Layer(0).Symbols());
+  EXPECT_EQ(HitSelectableSymbol(*view, view->DisplayContext(), {20000, 500}, &list), nullptr);
 }
 
 // Structures a drawing file may give: an empty page, a picture of one member, a symbol whose
@@ -1296,6 +1297,109 @@ TEST_F(EditCommandTest, TheQuestionBeforeSeparatingTextLooksAsItShould) {
   CSeenQuestion question;
   EXPECT_EQ(question.Run(), IDNO);
   EXPECT_EQ(question.compared, "");
+}
+
+// Group edit: a picture opened for its members, edited and left, is one undo step.
+TEST_F(EditCommandTest, AGroupOpenedForEditingIsOneUndoStepWithItsMembersEdited) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0, 1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  const CSymbol* group = Order(0)[0];
+  // The group is rotated: its members take the rotation over on entering.
+  const_cast<CSymbol*>(group)->Rotate({1500, 500}, 900);
+  const geometry::BoundsL before = group->GetBounds();
+  ASSERT_EQ(EnterGroupEdit(*view), 1);
+  EXPECT_EQ(view->LevelIndex(), 0);
+  const CSymbol* open = Order(0)[0];
+  EXPECT_NE(open, group);
+  EXPECT_TRUE(open->IsUntransformed());
+  const SymbolList& members = static_cast<const document::CMetafileSymbol*>(open)->Children();
+  ASSERT_EQ(view->selection.levelLayer, &members);
+  EXPECT_EQ(document::CountSelected(view->selection), 0u);
+  EXPECT_EQ(open->GetBounds(), before);
+  // Inside, Select All and Delete work on the members alone.
+  SelectAllSymbols(*view, 1);
+  EXPECT_EQ(document::CountSelected(view->selection), 2u);
+  SelectOnlySymbol(*view, const_cast<SymbolList&>(members), SymbolList::GetAt(members.GetHeadPosition()));
+  Command(EDIT_DELETE);
+  EXPECT_EQ(members.GetCount(), 1u);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  ASSERT_EQ(LeaveSelectionLevel(*view), 1);
+  EXPECT_EQ(view->LevelIndex(), -1);
+  EXPECT_TRUE(view->selection.IsSelected(open));
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(Order(0), (std::vector<const CSymbol*>{group}));
+  EXPECT_EQ(static_cast<const document::CMetafileSymbol*>(group)->Children().GetCount(), 2u);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP);
+  Command(EDIT_REDO);
+  ASSERT_EQ(Order(0), (std::vector<const CSymbol*>{open}));
+  EXPECT_EQ(members.GetCount(), 1u);
+}
+
+TEST_F(EditCommandTest, AGroupEmptiedInsideLeavesItsLayerAndLevelsAllClose) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  AddRect(0, 5000);
+  Select(0, {0, 1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  // Two symbols, or nothing, open nothing.
+  DeselectAllSymbols(view->selection);
+  EXPECT_EQ(EnterGroupEdit(*view), 0);
+  Select(0, {0, 1});
+  EXPECT_EQ(EnterGroupEdit(*view), 0);
+  const CSymbol* group = Order(0)[0];
+  ASSERT_EQ(group->Type(), document::SYMTYPE_METAFILE);
+  SelectOnlySymbol(*view, List(0), group);
+  ASSERT_EQ(EnterGroupEdit(*view), 1);
+  SelectAllSymbols(*view, 1);
+  Command(EDIT_DELETE);
+  LeaveAllSelectionLevels(*view);
+  EXPECT_EQ(view->LevelIndex(), -1);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  EXPECT_EQ(Order(0)[0], group);
+  Command(EDIT_REDO);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+}
+
+TEST_F(EditCommandTest, ADoubleClickOnAGroupOpensItAndOneOnNothingInsideLeavesIt) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0, 1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  const auto doubleClickAt = [&](int32_t x, int32_t y) {
+    const geometry::BoundsL d = view->WorldToDevice({x, y, x, y});
+    const POINT at = testkit::ClientPoint(view->m_hWnd, d.left, d.top);
+    testkit::DoubleClick(at.x, at.y);
+    PumpThroughTheApplicationForTests();
+    Settle();
+  };
+  // The view's double click chooses through the group-edit entry (in the program, one member
+  // of the context tool group).
+  tools::CGroupEditTool entry;
+  SetDoubleClickTool(&entry, [](framework::CToolBase* tool, HWND window) {
+    static_cast<tools::CGroupEditTool*>(tool)->Choose(window);
+  });
+  doubleClickAt(500, 500);
+  ASSERT_EQ(view->LevelIndex(), 0);
+  // A click inside picks one member alone.
+  ClickAt(2500, 500, false);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  const SymbolList* members = view->selection.levelLayer;
+  ASSERT_NE(members, nullptr);
+  EXPECT_TRUE(view->selection.IsSelected(SymbolList::GetAt(members->GetTailPosition())));
+  ClickAt(20000, 20000, false);
+  ASSERT_EQ(document::CountSelected(view->selection), 0u);
+  doubleClickAt(20000, 20000);
+  EXPECT_EQ(view->LevelIndex(), -1);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
+  SetDoubleClickTool(nullptr, nullptr);
 }
 
 }  // namespace
