@@ -104,6 +104,9 @@ SHAPES = {
     1063: arc(23, 31, 7, math.pi, 2 * math.pi) + [(16, 18, 16, 26), (17, 18, 17, 26)],
     1064: arc(23, 31, 7, math.pi, 2 * math.pi) + [(23, 16, 23, 22), (22, 16, 22, 22)],
     1065: arc(23, 31, 7, math.pi, 2 * math.pi) + [(30, 18, 30, 26), (29, 18, 29, 26)],
+    # the alignment point tool: a path with the point marker (a small box with a dot) on it
+    1066: arc(23, 31, 7, math.pi, 2 * math.pi) + [(21, 22, 25, 22), (25, 22, 25, 26),
+                                                  (25, 26, 21, 26), (21, 26, 21, 22), (23, 24, 23, 24)],
 }
 
 
