@@ -116,6 +116,17 @@ def arrows(vertical):
     return [(y0, x0, y1, x1) for (x0, y0, x1, y1) in lines] if vertical else lines
 
 
+def magnifier(minus_only):
+    # A lens whose centre is the hot spot, with a handle down to the right and a plus or a minus.
+    lines = arc(12, 12, 8, 0, 2 * math.pi) + [(18, 18, 27, 27), (19, 18, 28, 27), (18, 19, 27, 28),
+                                               (8, 12, 16, 12)]
+    return lines if minus_only else lines + [(12, 8, 12, 16)]
+
+
+# The Zoom tool: zooming in, zooming out (Shift).
+ZOOM = {1073: magnifier(False), 1074: magnifier(True)}
+
+
 # The markers of an edited text: stretched with Shift or Ctrl they change a spacing, whose
 # picture sits beside the arrow; the flow marker's cursor points into a further container.
 TEXT_MARKERS = {
@@ -144,8 +155,10 @@ if __name__ == '__main__':
         cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (15, 15))
     for rid, shape in DUPLICATE.items():
         cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (1, 1))
+    for rid, shape in ZOOM.items():
+        cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (12, 12))
     with open(os.path.join(out, 'toolcursors.rc'), 'w') as rc:
         rc.write('// The cursors of the drawing tools, drawn by buildtools/art/toolcursors.py. The\n'
                  '// program\'s resource script includes this.\n')
-        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS) + list(DUPLICATE)):
+        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS) + list(DUPLICATE) + list(ZOOM)):
             rc.write('CURSOR %d "tool%d.cur"\n' % (rid, rid))
