@@ -28,6 +28,18 @@ app::CDrawView* DrawViewOf(framework::CToolView* view) {
 
 }  // namespace
 
+CZoomTool::~CZoomTool() {
+  graphics::DestroyCursorHandle(m_inCursor);
+  graphics::DestroyCursorHandle(m_outCursor);
+}
+
+HCURSOR CZoomTool::GetCursor() {
+  const HCURSOR cursor = CFrameDragTool::GetCursor();
+  graphics::CursorHolder& holder = m_zoomOut ? m_outCursor : m_inCursor;
+  if (!holder.handle) graphics::LoadCursorHandle(holder);
+  return holder.handle ? holder.handle : cursor;
+}
+
 void CZoomTool::Activate(HWND window) {
   m_zoomOut = false;
   m_zoomedOut = false;

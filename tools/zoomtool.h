@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/bounds.h"
+#include "graphics/marklist.h"
 #include "tools/frametool.h"
 
 namespace tools {
@@ -13,14 +14,20 @@ namespace tools {
 inline constexpr uint16_t kZoomMode = 5673;
 inline constexpr uint16_t kZoomOutHint = 31904;
 inline constexpr uint16_t kZoomInHint = 31840;
+inline constexpr uint16_t kZoomInCursor = 1073;
+inline constexpr uint16_t kZoomOutCursor = 1074;
 
 class CZoomTool : public CFrameDragTool {
  public:
+  ~CZoomTool() override;
+
   void Activate(HWND window) override;
   void OnModifierChanged(int16_t shift) override;
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   void OnClick() override;
+  // The zoom-out cursor while zooming out, else the zoom-in one, each loaded on first use.
+  HCURSOR GetCursor() override;
 
   bool ZoomOut() const { return m_zoomOut; }
 
@@ -30,6 +37,8 @@ class CZoomTool : public CFrameDragTool {
 
   bool m_zoomOut = false;
   bool m_zoomedOut = false;
+  graphics::CursorHolder m_inCursor{0, kZoomInCursor};
+  graphics::CursorHolder m_outCursor{0, kZoomOutCursor};
   geometry::PointL m_start{0, 0};
 };
 

@@ -104,6 +104,9 @@ SHAPES = {
     1063: arc(23, 31, 7, math.pi, 2 * math.pi) + [(16, 18, 16, 26), (17, 18, 17, 26)],
     1064: arc(23, 31, 7, math.pi, 2 * math.pi) + [(23, 16, 23, 22), (22, 16, 22, 22)],
     1065: arc(23, 31, 7, math.pi, 2 * math.pi) + [(30, 18, 30, 26), (29, 18, 29, 26)],
+    # the alignment point tool: a path with the point marker (a small box with a dot) on it
+    1066: arc(23, 31, 7, math.pi, 2 * math.pi) + [(21, 22, 25, 22), (25, 22, 25, 26),
+                                                  (25, 26, 21, 26), (21, 26, 21, 22), (23, 24, 23, 24)],
 }
 
 
@@ -111,6 +114,17 @@ def arrows(vertical):
     # A double arrow through the hot spot (15, 15), across or up and down.
     lines = [(8, 15, 22, 15), (8, 15, 11, 12), (8, 15, 11, 18), (22, 15, 19, 12), (22, 15, 19, 18)]
     return [(y0, x0, y1, x1) for (x0, y0, x1, y1) in lines] if vertical else lines
+
+
+def magnifier(minus_only):
+    # A lens whose centre is the hot spot, with a handle down to the right and a plus or a minus.
+    lines = arc(12, 12, 8, 0, 2 * math.pi) + [(18, 18, 27, 27), (19, 18, 28, 27), (18, 19, 27, 28),
+                                               (8, 12, 16, 12)]
+    return lines if minus_only else lines + [(12, 8, 12, 16)]
+
+
+# The Zoom tool: zooming in, zooming out (Shift).
+ZOOM = {1073: magnifier(False), 1074: magnifier(True)}
 
 
 # The markers of an edited text: stretched with Shift or Ctrl they change a spacing, whose
@@ -141,8 +155,10 @@ if __name__ == '__main__':
         cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (15, 15))
     for rid, shape in DUPLICATE.items():
         cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (1, 1))
+    for rid, shape in ZOOM.items():
+        cursor(os.path.join(out, 'tool%d.cur' % rid), shape, (12, 12))
     with open(os.path.join(out, 'toolcursors.rc'), 'w') as rc:
         rc.write('// The cursors of the drawing tools, drawn by buildtools/art/toolcursors.py. The\n'
                  '// program\'s resource script includes this.\n')
-        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS) + list(DUPLICATE)):
+        for rid in sorted(list(SHAPES) + list(TEXT_MARKERS) + list(DUPLICATE) + list(ZOOM)):
             rc.write('CURSOR %d "tool%d.cur"\n' % (rid, rid))

@@ -63,6 +63,17 @@ TEST_F(AlignPointToolTest, AClickPutsThePointOnThePathNearestToIt) {
   EXPECT_FALSE(AlignmentDialog().choosePointActive);
 }
 
+TEST_F(AlignPointToolTest, TheToolShowsItsOwnCursorFromTheProgramsResources) {
+  Open();
+  view.SetTool(&m_tool, 0);
+  ASSERT_EQ(view.SelectedTool(), &m_tool);
+  const HCURSOR shown = m_tool.GetCursor();
+  EXPECT_NE(shown, HCURSOR(0));
+  EXPECT_NE(shown, m_default.GetCursor()) << "not the base cursor";
+  EXPECT_EQ(shown, LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(kAlignPointCursor)));
+  view.SetTool(&m_default, 0);
+}
+
 TEST_F(AlignPointToolTest, DraggingThePointAgainAndAgainLeavesNoTrace) {
   const std::vector<uint32_t> clean = Picture();
   Open();

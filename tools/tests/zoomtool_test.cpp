@@ -44,6 +44,23 @@ class FrameDrags : public RunningProgram {
   uint16_t m_modeWhileDragging = 0;
 };
 
+TEST_F(FrameDrags, TheZoomToolShowsItsZoomInCursorAndWithShiftItsZoomOutCursor) {
+  Command(4096);
+  CZoomTool* tool = ProgramZoomTool();
+  ASSERT_EQ(framework::GetCurrentTool(), tool);
+  const HCURSOR in = tool->GetCursor();
+  EXPECT_NE(in, HCURSOR(0));
+  EXPECT_EQ(in, LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kZoomInCursor)));
+  EXPECT_EQ(tool->GetCursor(), in) << "loaded once";
+  tool->OnModifierChanged(1);
+  const HCURSOR out = tool->GetCursor();
+  EXPECT_NE(out, HCURSOR(0));
+  EXPECT_NE(out, in);
+  EXPECT_EQ(out, LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kZoomOutCursor)));
+  tool->OnModifierChanged(0);
+  EXPECT_EQ(tool->GetCursor(), in);
+}
+
 TEST_F(FrameDrags, ZoomInShowsTheDraggedFrameAndShiftZoomsOutAtOnce) {
   framework::CToolBase* before = View()->SelectedTool();
   const double start = Scale();
