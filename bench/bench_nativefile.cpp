@@ -251,6 +251,17 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
+// zlib's inflate of the whole data into out (as long as the data); out holds one byte when
+// the result is not the data's length.
+void InflateWhole(const std::vector<uint8_t>& deflated, size_t length, std::vector<uint8_t>& out) {
+  uLongf size = uLongf(out.size());
+  if (uncompress(out.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
+      size != length) {
+    out.assign(1, 0);
+  }
+  benchmark::DoNotOptimize(out.data());
+}
+
 // The LZW blocks and zlib's inflate round by round, each writing the whole output (every
 // block at its own place) into a buffer of its own; both outputs are compared with the input
 // before the rounds. speed is zlib's median time over the blocks' (above 1: the blocks give
@@ -279,14 +290,7 @@ void BM_LzwDecodeAgainstZlib(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lzwOut.data());
   };
-  auto zlib = [&] {
-    uLongf size = uLongf(zlibOut.size());
-    if (uncompress(zlibOut.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
-        size != data.size()) {
-      zlibOut.assign(1, 0);
-    }
-    benchmark::DoNotOptimize(zlibOut.data());
-  };
+  auto zlib = [&] { InflateWhole(deflated, data.size(), zlibOut); };
   lzw();
   zlib();
   if (made != data.size() || !std::equal(data.begin(), data.end(), lzwOut.begin()) ||
@@ -496,14 +500,7 @@ void BM_LzhDecodeAgainstZlib(benchmark::State& state) {
     if (!stream::DecodeLZHBytes(coded, uint32_t(data.size()), lzhOut)) lzhOut.clear();
     benchmark::DoNotOptimize(lzhOut.data());
   };
-  auto zlib = [&] {
-    uLongf size = uLongf(zlibOut.size());
-    if (uncompress(zlibOut.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK ||
-        size != data.size()) {
-      zlibOut.assign(1, 0);
-    }
-    benchmark::DoNotOptimize(zlibOut.data());
-  };
+  auto zlib = [&] { InflateWhole(deflated, data.size(), zlibOut); };
   lzh();
   zlib();
   if (lzhOut != data || zlibOut != data) {

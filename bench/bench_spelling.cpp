@@ -13,6 +13,7 @@
 #include <nuspell/dictionary.hxx>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_timing.h"
@@ -100,11 +101,13 @@ bool InstallDictionary(const char* dosPath) {
   return ok;
 }
 
-void BM_EngineVerify(benchmark::State& state) {
+// The engine over the installed dictionary; null (the state told why) when it does not open.
+auto OpenEngine(benchmark::State& state) -> decltype(spelling::CreateSpeller(
+                                             std::declval<spelling::SpellerConfig&>(), 0)) {
   const char* path = "C:\\TEMP\\QLAM9150.DCT";
   if (!InstallDictionary(path)) {
     state.SkipWithError("no QLAM9150.DCT");
-    return;
+    return nullptr;
   }
   spelling::SpellerConfig config;
   config.language = 16;
@@ -112,8 +115,24 @@ void BM_EngineVerify(benchmark::State& state) {
   auto speller = spelling::CreateSpeller(config, 0);
   if (!speller || !speller->open) {
     state.SkipWithError("the dictionary does not open");
-    return;
+    return nullptr;
   }
+  return speller;
+}
+
+bool LoadNuspell(nuspell::Dictionary& dictionary, benchmark::State& state) {
+  try {
+    dictionary.load_aff_dic(std::filesystem::path(HUNSPELL_AFF));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return false;
+  }
+  return true;
+}
+
+void BM_EngineVerify(benchmark::State& state) {
+  auto speller = OpenEngine(state);
+  if (!speller) return;
   const std::vector<std::string>& words = Words().ansi;
   size_t accepted = 0;
   for (auto _ : state) {
@@ -144,12 +163,7 @@ BENCHMARK(BM_HunspellSpell)->Unit(benchmark::kMillisecond);
 
 void BM_NuspellSpell(benchmark::State& state) {
   nuspell::Dictionary dictionary;
-  try {
-    dictionary.load_aff_dic(std::filesystem::path(HUNSPELL_AFF));
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  if (!LoadNuspell(dictionary, state)) return;
   const std::vector<std::string>& words = Words().utf8;
   size_t accepted = 0;
   for (auto _ : state) {
@@ -166,26 +180,10 @@ BENCHMARK(BM_NuspellSpell)->Unit(benchmark::kMillisecond);
 // otherwise are counted, with a few examples, and apart those of en_US's own list: the engine's
 // list also holds the system word list's words, which nuspell does not know.
 void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
-  const char* path = "C:\\TEMP\\QLAM9150.DCT";
-  if (!InstallDictionary(path)) {
-    state.SkipWithError("no QLAM9150.DCT");
-    return;
-  }
-  spelling::SpellerConfig config;
-  config.language = 16;
-  config.mainPath = path;
-  auto speller = spelling::CreateSpeller(config, 0);
-  if (!speller || !speller->open) {
-    state.SkipWithError("the dictionary does not open");
-    return;
-  }
+  auto speller = OpenEngine(state);
+  if (!speller) return;
   nuspell::Dictionary dictionary;
-  try {
-    dictionary.load_aff_dic(std::filesystem::path(HUNSPELL_AFF));
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  if (!LoadNuspell(dictionary, state)) return;
   const WordList& list = Words();
   auto engineSays = [&](const std::string& w) {
     speller->requestCode = spelling::SPREQ_VERIFY;

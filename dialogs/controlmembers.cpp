@@ -239,8 +239,11 @@ int16_t COwnerDrawListMember::HandleEvent(uint16_t id, uint16_t code, CWnd* cont
 void COwnerDrawListMember::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || !item->hDC) return;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
-  const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0);
+  DrawItemIn(item, selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255),
+             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
+}
+
+void COwnerDrawListMember::DrawItemIn(DRAWITEMSTRUCT* item, COLORREF back, COLORREF fore) {
   HBRUSH brush = CreateSolidBrush(back);
   FillRect(item->hDC, &item->rcItem, brush);
   DeleteObject(brush);
@@ -361,17 +364,8 @@ void CPageListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
 void CNumberListMember::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || !item->hDC) return;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  const COLORREF fore = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-  HBRUSH brush = CreateSolidBrush(back);
-  FillRect(item->hDC, &item->rcItem, brush);
-  DeleteObject(brush);
-  const COLORREF oldBack = SetBkColor(item->hDC, back);
-  const COLORREF oldFore = SetTextColor(item->hDC, fore);
-  if (item->itemID != UINT(-1)) DrawItemContent(item);
-  SetBkColor(item->hDC, oldBack);
-  SetTextColor(item->hDC, oldFore);
-  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+  DrawItemIn(item, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW),
+             GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
 void CNumberListMember::MeasureItem(MEASUREITEMSTRUCT* item) {

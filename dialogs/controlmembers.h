@@ -136,6 +136,10 @@ class COwnerDrawListMember : public CControlMember {
   // The item's text (list or combo box).
   static std::string ItemText(const DRAWITEMSTRUCT& item);
 
+ protected:
+  // The item's background in back, its content drawn in these colours, and its focus frame.
+  void DrawItemIn(DRAWITEMSTRUCT* item, COLORREF back, COLORREF fore);
+
  private:
   int16_t m_height = 0;
   uint8_t m_rule = ODLIST_MINIMUM;
