@@ -106,7 +106,7 @@ TEST_F(LinkDialogsTest, PasteSpecialOverAListOffersItsHeldFormatsAndAnswersTheCh
       rows.push_back(ListRow(rowList, i));
     source = uitest::ItemText(dialog, PASTEDLG_SOURCE);
     linkEnabled = IsWindowEnabled(GetDlgItem(dialog, PASTEDLG_PASTE_LINK));
-    compared = uitest::CompareDialog(dialog, "pastespecialtext.png");
+    compared = uitest::CompareDialog(dialog, "pastetextformats.png");
     SendMessage(rowList, LB_SETCURSEL, 1, 0);
     SendMessage(dialog, WM_COMMAND, PASTEDLG_PASTE,
                 MAKELPARAM(GetDlgItem(dialog, PASTEDLG_PASTE), BN_CLICKED));
