@@ -434,6 +434,8 @@ class CDepthOrdering {
       return false;
     }
     for (uint16_t k = 0; k < m_n; ++k) {
+      // Tens of thousands of outlines take a while to measure: a cancel is heard meanwhile.
+      if ((k & 1023u) == 1023u && !m_budget.Poll()) return false;
       BoxOf(*m_polygons[k], m_min[k], m_max[k]);
       m_moved[k] = 0;
     }

@@ -234,14 +234,16 @@ TEST_F(SceneTest, SharedCopiesOfAFineCylinderRenderInBoundedTimeAndCancelPromptl
   context.SwapHookField(TimedCancel::Callback);
 
   // Left alone, the render ends (here over its budget, so it fails and hands out nothing)
-  // within a second or so (a shared machine's load allowed for), polling all along the
-  // ordering. It took minutes before the budget.
+  // within a second or so, polling all along the ordering. It took minutes before the
+  // budget. The bounds leave room for a slower machine than ours: an unoptimised build with
+  // the sanitizers takes about 1 s here, and its longest gap (the depth sort of 30,000
+  // polygons) about 30 ms.
   TimedCancel::Reset(Clock::duration::max());
   const Clock::time_point start = Clock::now();
   const bool rendered = m_scene.RenderScene(&context, 0, 3, Collect, &m_out);
   const Clock::duration took = Clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(2));
-  EXPECT_LT(TimedCancel::s_longestGap, std::chrono::milliseconds(50));
+  EXPECT_LT(took, std::chrono::seconds(4));
+  EXPECT_LT(TimedCancel::s_longestGap, std::chrono::milliseconds(120));
   EXPECT_GT(TimedCancel::s_polls, 10);
   EXPECT_EQ(rendered, !m_out.colours.empty());
 
@@ -251,7 +253,7 @@ TEST_F(SceneTest, SharedCopiesOfAFineCylinderRenderInBoundedTimeAndCancelPromptl
   EXPECT_FALSE(m_scene.RenderScene(&context, 0, 3, Collect, &m_out));
   const Clock::time_point returned = Clock::now();
   ASSERT_NE(TimedCancel::s_cancelled, Clock::time_point::max());
-  EXPECT_LT(returned - TimedCancel::s_cancelled, std::chrono::milliseconds(50));
+  EXPECT_LT(returned - TimedCancel::s_cancelled, std::chrono::milliseconds(120));
   EXPECT_TRUE(m_out.colours.empty());
 }
 
