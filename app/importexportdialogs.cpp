@@ -157,7 +157,19 @@ void InstallTranslationMessageHook() {
   (void)translate::SetTranslatorMessageHook(&ShowLibraryMessage);
 }
 
+int16_t InitImportFileDialog(CTranslatorFileDialog& dialog) {
+  return dialog.InitTypes();
+}
+
+int16_t InitExportFileDialog(CTranslatorFileDialog& dialog) {
+  return dialog.InitTypes();
+}
+
 int16_t CTranslatorFileDialog::FillTypeList() {
+  return m_exporting ? InitExportFileDialog(*this) : InitImportFileDialog(*this);
+}
+
+int16_t CTranslatorFileDialog::InitTypes() {
   SetSection(m_exporting ? "ExportFileDialog" : "ImportFileDialog");
   const int16_t alternates = foundation::ReadSettingsInt(foundation::ProductSettings(),
                                                          "Translation", "EnableAltTrans", 0);

@@ -78,6 +78,10 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   void BeforeEnd() override;
 
  private:
+  friend int16_t InitImportFileDialog(CTranslatorFileDialog& dialog);
+  friend int16_t InitExportFileDialog(CTranslatorFileDialog& dialog);
+  // The steps both dialogs' initialisation share.
+  int16_t InitTypes();
   // The index in the translator list of the chosen type's translator; -1 for none.
   int16_t ChosenTranslator() const;
   void EnableOptions();
@@ -85,6 +89,14 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   int16_t m_exporting;
   std::string m_type;
 };
+
+// The initialisation of the Import and of the Export dialog: the settings name, the
+// translator list (with the alternates of [Translation] EnableAltTrans and the text
+// translators), the message hooks, and the type list in the translator list's order (the
+// box is not sorted: the module formats come first, and the first is the type a first Import
+// or Export starts with).
+int16_t InitImportFileDialog(CTranslatorFileDialog& dialog);
+int16_t InitExportFileDialog(CTranslatorFileDialog& dialog);
 
 class CImportFileDialog : public CTranslatorFileDialog {
  public:

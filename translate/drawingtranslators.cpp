@@ -3,11 +3,13 @@
 #include "document/drawing.h"
 #include "document/page.h"
 #include "document/propertylist.h"
+#include "document/selection.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/oldimport.h"
+#include "printing/pagesetup.h"
 #include "translate/translationlog.h"
 #include "translate/upcalls.h"
 
@@ -64,6 +66,30 @@ class CScopedPagesAnswer {
  private:
   nativefile::TilingModeQuery m_previous;
 };
+
+// The page taken out of its drawing no longer has the master page it follows, which is drawn
+// behind it: the master's symbols, every layer's in layer order, come with it as one layer
+// below the page's own, so that the picture looks as it did, and the page follows none.
+bool TakeInMasterPage(const document::CDrawing& drawing, document::CPage& page) {
+  const document::CPage* master = page.MasterPage();
+  if (!master && page.MasterIndex() >= 0) master = printing::FindMasterPage(drawing);
+  page.SetMasterIndex(-1);
+  page.SetMasterPage(nullptr);
+  if (!master || master == &page) return true;
+  auto layer = foundation::TryNew<document::CLayer>();
+  if (!layer) return false;
+  for (const auto& from : master->Layers()) {
+    if (!from) continue;
+    for (auto* n = from->Symbols().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+      if (!layer->Symbols().InsertSharedInList(nullptr, document::SymbolList::GetAt(n)))
+        return false;
+    }
+  }
+  if (layer->Symbols().IsEmpty()) return true;
+  if (!page.InsertLayer(0, std::move(layer))) return false;
+  if (page.CurrentLayer() >= 0) page.SetCurrentLayer(int16_t(page.CurrentLayer() + 1));
+  return true;
+}
 }  // namespace
 
 std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName) {
@@ -79,6 +105,7 @@ std::unique_ptr<document::CPage> CDrawingTranslator::Import(const char* fileName
     auto* pages = dynamic_cast<document::CPageListPart*>(part.get());
     if (!pages || pages->Role() != 1 || pages->PageCount() == 0) continue;
     std::unique_ptr<document::CPage> page = pages->RemovePage(0);
+    if (page && !TakeInMasterPage(drawing, *page)) return nullptr;
     if (page) return page;
   }
   ShowMessage(MSG_NO_PAGES, foundation::FormatArg(), MB_ICONSTOP);

@@ -130,6 +130,11 @@ int16_t FilterImportProgress(int16_t percent) {
   return FilterCallback(0, 0, 0, std::min<int16_t>(percent, 100), 100, nullptr) ? 0 : 1;
 }
 
+// The filter's warnings and errors through the filters' callback; 1 asks the filter to stop.
+int16_t FilterImportMessage(int16_t code, int16_t type, const int16_t* values) {
+  return FilterCallback(code, type, 0, 0, 0, values);
+}
+
 void LogSkippedElement(const std::string& line) {
   AppendToLog(line);
 }
@@ -187,6 +192,7 @@ std::unique_ptr<document::CPage> CFilterTranslator::Import(const char* fileName)
   FilterCallbackRecord callbacks{};
   callbacks.statusWindow = uint16_t((uintptr_t)GetStatusWindow());
   callbacks.progress = &FilterImportProgress;
+  callbacks.message = &FilterImportMessage;
   FilterImportRequest request{};
   static const char kEmpty[] = "";
   request.setup = setup;

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "document/viewrecord.h"
 #include "foundation/byteorder.h"
 #include "graphics/rendercontext.h"
+#include "printing/targetprinter.h"
 #include "translate/import/importrecords.h"
 #include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
@@ -52,6 +54,13 @@ void EnumerateImportFonts(ImportState& state) {
   if (screen) ReleaseDC(0, screen);
 }
 
+HDC ImportReferenceDC() {
+  if (!document::GetActiveView()) return 0;
+  const printing::CTargetPrinter& target = printing::GetTargetPrinter();
+  const graphics::CRenderContext* information = target.InformationContext();
+  return target.IsPrinterSet() && information ? information->GetDC() : 0;
+}
+
 bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance,
                        HDC refDC) {
   if (!stateHandle) return false;
@@ -75,6 +84,8 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
   const uint16_t moduleInstance = module.m_module;
   HGLOBAL exchange = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(ImportExchangeBlock));
   if (!exchange) return nullptr;
+  // The fonts the module may map its text to are those of the device the drawing is made for.
+  const HDC refDC = ImportReferenceDC();
   const uint16_t translation = OpenTranslation(KMMODE_IMPORT, fileName);
 
   uint16_t state = 0;
@@ -91,7 +102,7 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
     GlobalUnlock(exchange);
     const int16_t begun = BeginModuleTranslation(exchange, &jobValue, &jobEntry, translation,
                                                  format, moduleInstance, 0, 0, &module);
-    if (begun && CreateImportState(exchange, &state, instance)) {
+    if (begun && CreateImportState(exchange, &state, instance, refDC)) {
       if (auto* b = static_cast<ImportExchangeBlock*>(GlobalLock(exchange))) {
         b->importState = state;
         b->jobValue = jobValue;

@@ -15,6 +15,10 @@
 
 namespace translate {
 
+// The reference device of a module import: the target printer's information context while a
+// document is active and a printer is set, else 0 (the screen's fonts serve).
+HDC ImportReferenceDC();
+
 // Makes the import state for the exchange block and stores its handle through stateHandle;
 // false when memory runs out. The state's attributes are the translator library's defaults.
 bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance = 0,

@@ -243,11 +243,16 @@ enum : uint8_t { FIRFLAG_EXPORTS = 0x01, FIRFLAG_SETUP_DIALOG = 0x04 };
 #define FLT_SETUP_PREFIX "SETUPPREFIX"
 typedef int16_t (*FltSetupPrefixProc)(uint16_t setup, char* buffer, int16_t size);
 
+// A filter's message: the code (its text from FLTMESSAGEFORMAT), the type (1 and 2 warnings,
+// 3 an error) and ten values for the text. The answer is 1 when the filter is to stop.
+typedef int16_t (*FilterMessageProc)(int16_t code, int16_t type, const int16_t* values);
+
 struct FilterCallbackRecord {
   uint16_t zero0;
   uint16_t statusWindow;
   int16_t (*progress)(int16_t percent);
   int16_t (*record)(int16_t operation, void* data, int32_t size);
+  FilterMessageProc message;
   uint8_t zeros[20];
 };
 struct FilterImportRequest {

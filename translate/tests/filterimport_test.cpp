@@ -32,6 +32,7 @@
 #include "translate/tests/cgmreader.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translatecommands.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlist.h"
 #include "win/windows.h"
 
@@ -270,6 +271,45 @@ TEST_F(FilterImport, AlternateImportThreeImportsNothingAndTwoLeavesNoDrawing) {
   EXPECT_EQ(temporaries(), before);
   WritePrivateProfileString("translation", "AlternateImport", nullptr, "onx.ini");
   EXPECT_TRUE(Import("testpage.cgm"));
+}
+
+// What the CGM filter cannot carry over reaches the log as warnings, each element once, and a
+// metafile cut short is a warning too; a file that is no metafile is an error the user sees.
+TEST_F(FilterImport, TheFiltersWarningsAreLoggedAndItsErrorsShown) {
+  // BEGIN METAFILE, BEGIN PICTURE and its BODY, two POLYMARKERs of one point and a
+  // RECTANGLE, and no END METAFILE.
+  const std::string cut("\x00\x20\x00\x60\x00\x80"
+                        "\x40\x64\x00\x01\x00\x02"
+                        "\x40\x64\x00\x03\x00\x04"
+                        "\x41\x68\x00\x00\x00\x00\x00\x0A\x00\x0A",
+                        28);
+  static std::vector<std::string>* s_shown = nullptr;
+  std::vector<std::string> shown;
+  s_shown = &shown;
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
+    s_shown->push_back(text);
+    return IDOK;
+  };
+  foundation::CScopedUpcalls scoped(calls);
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("CUT.CGM"), cut));
+  std::unique_ptr<document::CPage> page = RunImportCommand(kCgm, "C:\\CUT.CGM", 0, m_settings);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SymbolCount(*page), 1u);  // the rectangle
+  const std::string log = testkit::ReadHostFile(testkit::HostPath(TranslationLogPath()));
+  const std::string leftOut = "Warning 1: metafile element 4/3 is not supported and was left out.";
+  EXPECT_NE(log.find(leftOut), std::string::npos) << log;
+  EXPECT_EQ(log.find(leftOut), log.rfind(leftOut)) << "told once";
+  EXPECT_NE(log.find("Warning 2: the metafile ends before its end"), std::string::npos) << log;
+  EXPECT_EQ(CurrentTranslationWarnings().count, 2);
+  // The user hears of them once, at the end.
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "2 warnings occurred during the last translation. The translation log "
+                       "file (VUVIZAVE.ROR) can be found in your Windows directory."}));
+  shown.clear();
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("TEXT.CGM"), "not a metafile"));
+  EXPECT_FALSE(RunImportCommand(kCgm, "C:\\TEXT.CGM", 0, m_settings));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Error 3: the file is not a binary CGM metafile."}));
 }
 
 // A window that runs the step it is posted while a modal dialog's loop turns.

@@ -21,6 +21,8 @@
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/testkit/testkit.h"
+#include "printing/targetprinter.h"
+#include "document/viewrecord.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "document/textsymbol.h"
@@ -522,6 +524,27 @@ TEST_F(ImportRecords, FontsOfTheReferenceDeviceFillTheFontTable) {
   ASSERT_EQ(Read(block), 1);
   EXPECT_GT(State().fontCount, 0);
   EXPECT_EQ(State().fontTable.size(), size_t(State().fontCount) * kImportFontEntryBytes);
+}
+
+TEST_F(ImportRecords, TheReferenceDeviceIsTheTargetPrinterWhileADocumentIsActive) {
+  printing::CTargetPrinter& target = printing::GetTargetPrinter();
+  struct Restore {
+    ~Restore() {
+      document::SetActiveView(nullptr);
+      printing::GetTargetPrinter().SetTargetPrinter("", "", "");
+    }
+  } restore;
+  ASSERT_EQ(target.SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+  ASSERT_TRUE(target.InformationContext());
+  // No document: the screen's fonts serve.
+  EXPECT_EQ(ImportReferenceDC(), HDC(0));
+  document::CViewRecord view;
+  document::SetActiveView(&view);
+  EXPECT_EQ(ImportReferenceDC(), target.InformationContext()->GetDC());
+  EXPECT_NE(ImportReferenceDC(), HDC(0));
+  // Without a printer the target's contexts are the display's, and the screen serves.
+  ASSERT_EQ(target.SetTargetPrinter("", "", ""), 1);
+  EXPECT_EQ(ImportReferenceDC(), HDC(0));
 }
 
 }  // namespace

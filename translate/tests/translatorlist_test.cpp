@@ -21,6 +21,7 @@
 #include "platform/testkit/testkit.h"
 #include "document/drawing.h"
 #include "document/propertylist.h"
+#include "document/selection.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
 #include "platform/module.h"
@@ -331,6 +332,68 @@ TEST_F(TranslatorList, AManyPagedDrawingComesInByItsFirstPageWithoutAskingTheUse
   EXPECT_EQ(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
                 nativefile::kTilingModeKey),
             &AskedUser);
+}
+
+// A drawing whose one page follows a master page of two layers (two symbols, then one), as
+// a reader stand-in makes it: the page's own layer holds one symbol.
+foundation::SharedRef<document::CSymbol> g_masterSymbols[3];
+int16_t ReaderWithAMasterPage(document::CDrawing& drawing, const char*, int16_t) {
+  auto rectAt = [](int32_t x) {
+    return foundation::SharedRef<document::CSymbol>(
+        new document::CGroupSymbol(new document::CRectShape({x, 0, x + 1270, 1270})));
+  };
+  auto masters = std::make_unique<document::CPageListPart>();
+  auto master = std::make_unique<document::CPage>();
+  for (int l = 0; l < 2; ++l) {
+    auto layer = std::make_unique<document::CLayer>();
+    for (int n = 0; n < 2 - l; ++n) {
+      g_masterSymbols[l * 2 + n] = rectAt(10000 * (l * 2 + n));
+      layer->Symbols().InsertSharedInList(nullptr, g_masterSymbols[l * 2 + n].Get());
+    }
+    if (!master->AppendLayer(std::move(layer))) return 0;
+  }
+  if (!masters->AppendPage(std::move(master)) ||
+      !masters->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_MASTER)) {
+    return 0;
+  }
+  auto pages = std::make_unique<document::CPageListPart>();
+  auto page = std::make_unique<document::CPage>();
+  auto layer = std::make_unique<document::CLayer>();
+  layer->Symbols().InsertSharedInList(nullptr, rectAt(-5000).Get());
+  if (!page->AppendLayer(std::move(layer))) return 0;
+  page->SetCurrentLayer(0);
+  page->SetMasterIndex(0);
+  if (!pages->AppendPage(std::move(page)) ||
+      !pages->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_PAGES)) {
+    return 0;
+  }
+  return drawing.AppendPart(std::move(pages)) && drawing.AppendPart(std::move(masters)) ? 1 : 0;
+}
+
+TEST_F(TranslatorList, APageComesInWithItsMasterPageBehindIt) {
+  Build(0);
+  foundation::RegisterHandlerAs<nativefile::OlderFormatReader>(nativefile::kOlderFormatReaderKey,
+                                                               &ReaderWithAMasterPage);
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("MASTER.DRW"), "an older drawing"));
+  std::unique_ptr<document::CPage> page =
+      RunImportCommand("Ornivex Drawing", "C:\\MASTER.DRW", 0, m_settings);
+  ASSERT_TRUE(page);
+  // The master's symbols, in layer order, make one layer drawn before the page's own; the
+  // page follows no master any more, and its current layer is still its own.
+  ASSERT_EQ(page->LayerCount(), 2u);
+  std::vector<const document::CSymbol*> first;
+  const document::SymbolList& below = page->LayerAt(0)->Symbols();
+  for (auto* n = below.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    first.push_back(document::SymbolList::GetAt(n));
+  EXPECT_EQ(first, (std::vector<const document::CSymbol*>{
+                       g_masterSymbols[0].Get(), g_masterSymbols[1].Get(), g_masterSymbols[2].Get()}));
+  EXPECT_EQ(page->LayerAt(1)->Symbols().GetCount(), 1u);
+  EXPECT_EQ(page->CurrentLayer(), 1);
+  EXPECT_EQ(page->MasterIndex(), -1);
+  EXPECT_EQ(page->MasterPage(), nullptr);
+  // The symbols outlive the drawing they were read into.
+  for (auto& symbol : g_masterSymbols) symbol = {};
+  EXPECT_EQ(document::CountPageSymbols(*page), 4u);
 }
 
 TEST_F(TranslatorList, AWriteProtectedDriveOrFileStopsTheExportWithItsMessage) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,16 @@ struct Decoder {
   // The table that direct colours become entries of.
   std::vector<std::array<uint8_t, 3>> table;
   bool stopped = false;
+  // The messages, and the drawing elements already told of as left out.
+  FilterMessageProc message = nullptr;
+  std::set<uint16_t> leftOut;
+
+  // A drawing element (primitive or attribute) the decoder does not carry over, told once.
+  void LeftOut(int cls, int id) {
+    if (!message || !leftOut.insert(uint16_t(cls << 8 | id)).second) return;
+    const int16_t values[10] = {int16_t(cls), int16_t(id)};
+    if (message(CGMMSG_LEFT_OUT, 1, values)) stopped = true;
+  }
 
   void Send(Out& e) {
     if (e.DataSize() > kMaxLibraryData) return;
@@ -604,6 +615,7 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           break;
         }
         default:
+          LeftOut(cls, id);
           break;
       }
       break;
@@ -688,6 +700,7 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
           }
           break;
         default:
+          LeftOut(cls, id);
           return;
       }
       if (r.Ok()) Send(o);
@@ -711,10 +724,14 @@ void Decoder::Element(int cls, int id, const uint8_t* data, size_t size) {
 }  // namespace
 
 int16_t DecodeCgm(const uint8_t* bytes, size_t size, const char* name, FilterRecordProc record,
-                  int16_t (*progress)(int16_t percent)) {
-  if (!bytes || size < 2 || !record) return 0;
+                  int16_t (*progress)(int16_t percent), FilterMessageProc message) {
+  if (!bytes || !record) return 0;
   // A metafile begins with BEGIN METAFILE.
-  if (((bytes[0] << 8 | bytes[1]) & 0xFFE0) != 0x0020) return 0;
+  if (size < 2 || ((bytes[0] << 8 | bytes[1]) & 0xFFE0) != 0x0020) {
+    const int16_t values[10] = {};
+    if (message) (void)message(CGMMSG_NOT_METAFILE, 3, values);
+    return 0;
+  }
   CgmPrepareRecord prepare{};
   prepare.importName = name;
   prepare.replyBytes = 256;
@@ -724,11 +741,13 @@ int16_t DecodeCgm(const uint8_t* bytes, size_t size, const char* name, FilterRec
   (void)record(CGMOP_VERSION, &version, 2);
   Decoder d;
   d.record = record;
+  d.message = message;
   // The table starts black and white.
   d.table = {{0, 0, 0}, {255, 255, 255}};
   size_t at = 0;
   uint32_t count = 0;
   std::vector<uint8_t> joined;
+  bool ended = false;
   while (at + 2 <= size) {
     const uint16_t head = uint16_t(bytes[at] << 8 | bytes[at + 1]);
     at += 2;
@@ -762,11 +781,19 @@ int16_t DecodeCgm(const uint8_t* bytes, size_t size, const char* name, FilterRec
       if (at > size) at = size;
     }
     d.Element(cls, id, data, length);
-    if (cls == 0 && id == 2) break;
+    if (d.stopped) break;
+    if (cls == 0 && id == 2) {
+      ended = true;
+      break;
+    }
     if (progress && ++count % 64 == 0 && !progress(int16_t(at * 100 / size))) {
       d.stopped = true;
       break;
     }
+  }
+  if (!ended && !d.stopped && message) {
+    const int16_t values[10] = {};
+    if (message(CGMMSG_CUT_SHORT, 2, values)) d.stopped = true;
   }
   record(CGMOP_FINISH, nullptr, 0);
   return d.stopped ? 0 : 1;

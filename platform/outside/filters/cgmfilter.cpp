@@ -106,7 +106,7 @@ int16_t IMPORTFILE(int16_t, int16_t, const char* outputFilter, const char* outpu
   _lclose(file);
   if (bytes.empty()) return 0;
   return cgmfilter::DecodeCgm(bytes.data(), bytes.size(), sourceFile, request->callbacks->record,
-                              request->callbacks->progress);
+                              request->callbacks->progress, request->callbacks->message);
 }
 
 }  // extern "C"
