@@ -325,7 +325,7 @@ int16_t CBitmapTranslator::Export(const char* fileName, const document::CPage& p
   if (!fileName) return 0;
   const int32_t dpi = BitmapResolutionSetting();
   geometry::BoundsL b;
-  if (!PageExportBounds(page, b)) return 0;
+  if (!ExportBoundsWithSecondPage(page, b)) return 0;
   // Two steps: the rendering, then the writing, which takes a step of its own nested in the
   // status of the run.
   const HWND owner = GetStatusOwner();
@@ -338,7 +338,7 @@ int16_t CBitmapTranslator::Export(const char* fileName, const document::CPage& p
 
 int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::CPage& page,
                                           int32_t dpi, const geometry::BoundsL& b) {
-  StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
+  StartTranslationProgress(PROGRESS_STREAM, CountExportSymbols(page), status);
   const int64_t left = int64_t(dpi) * b.left / 25400, top = int64_t(dpi) * b.top / 25400;
   const int64_t right = (int64_t(dpi) * b.right + 25399) / 25400;
   const int64_t bottom = (int64_t(dpi) * b.bottom + 25399) / 25400;
@@ -364,7 +364,7 @@ int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::
       ctx.SetWorldToView({1, 0, 0, 1, -double(left) * 25400.0 / dpi, -double(top) * 25400.0 / dpi});
       ctx.SetUnitsPerInch(25400, false);
       ctx.SwapHookField(&NotCancelled);
-      (void)page.Enumerate(ctx, 0);
+      (void)DrawPageForExport(page, ctx);
       if (!IsTranslationCancelled()) {
         EndTranslationProgress(status);
         StartTranslationProgress(PROGRESS_BITMAP, 0, status);

@@ -30,10 +30,10 @@ int16_t WriteEps(const char* fileName, const document::CPage& page, const char* 
   geometry::BoundsL bounds;
   if (given) {
     bounds = *given;
-  } else if (!PageExportBounds(page, bounds)) {
+  } else if (!ExportBoundsWithSecondPage(page, bounds)) {
     return 0;
   }
-  StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
+  StartTranslationProgress(PROGRESS_STREAM, CountExportSymbols(page), status);
   int16_t result = 0;
   auto* device = foundation::TryNewShared<printing::CPostScriptDevice>();
   if (device) {
@@ -45,7 +45,7 @@ int16_t WriteEps(const char* fileName, const document::CPage& page, const char* 
       ctx.SetUnitsPerInch(25400, false);
       ctx.SwapHookField(&NotCancelled);
       if (device->StartDoc(fileName) && device->StartPage()) {
-        const int16_t drawn = page.Enumerate(ctx, 0);
+        const int16_t drawn = DrawPageForExport(page, ctx);
         const int16_t ended = device->EndPage();
         result = device->EndDoc() && ended && drawn && !IsTranslationCancelled() ? 1 : 0;
       }

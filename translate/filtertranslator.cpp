@@ -14,6 +14,7 @@
 #include "translate/stream/filterexport.h"
 #include "translate/stream/recordwriter.h"
 #include "translate/translationlog.h"
+#include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
 #include "translate/translatormodules.h"
 
@@ -108,6 +109,7 @@ int16_t CFilterTranslator::Export(const char* fileName, const document::CPage& p
     std::unique_ptr<FilterExportJob> job = foundation::TryNew<FilterExportJob>();
     if (job) {
       job->page = &page;
+      job->background = LinkedSecondPage(page);
       job->block = handle;
       job->setup = page.Setup();
       job->clipImageFill = ReadTranslationSetting("ClipImageFill", 0);

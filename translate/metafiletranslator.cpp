@@ -122,8 +122,8 @@ int16_t CMetafileTranslator::Export(const char* fileName, const document::CPage&
                                     int16_t) {
   if (!fileName) return 0;
   geometry::BoundsL b;
-  if (!PageExportBounds(page, b)) return 0;
-  StartTranslationProgress(PROGRESS_STREAM, document::CountPageSymbols(page), status);
+  if (!ExportBoundsWithSecondPage(page, b)) return 0;
+  StartTranslationProgress(PROGRESS_STREAM, CountExportSymbols(page), status);
   const geometry::BoundsL frame = {int32_t(b.left * kToThousandths), int32_t(b.top * kToThousandths),
                                    int32_t(b.right * kToThousandths),
                                    int32_t(b.bottom * kToThousandths)};
@@ -133,7 +133,7 @@ int16_t CMetafileTranslator::Export(const char* fileName, const document::CPage&
     if (ctx.InitForMetafileFile(fileName, 1000, frame)) {
       ctx.SetUnitsPerInch(25400, false);
       ctx.SwapHookField(&NotCancelled);
-      (void)page.Enumerate(ctx, 0);
+      (void)DrawPageForExport(page, ctx);
       result = IsTranslationCancelled() ? 0 : ctx.CloseMetafileOutput();
     }
   }

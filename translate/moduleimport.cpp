@@ -80,7 +80,10 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
 
   CTranslatorModuleBinding module;
   (void)foundation::RebindLibrary(path, &module);
-  if (!module.IsLoaded()) return nullptr;
+  if (!module.IsLoaded()) {
+    ReportModuleFailure(MSG_MODULE_MISSING, path, true);
+    return nullptr;
+  }
   const uint16_t moduleInstance = module.m_module;
   HGLOBAL exchange = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(ImportExchangeBlock));
   if (!exchange) return nullptr;
@@ -102,6 +105,7 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
     GlobalUnlock(exchange);
     const int16_t begun = BeginModuleTranslation(exchange, &jobValue, &jobEntry, translation,
                                                  format, moduleInstance, 0, 0, &module);
+    if (!begun) ReportModuleFailure(MSG_MODULE_REFUSED, path, false);
     if (begun && CreateImportState(exchange, &state, instance, refDC)) {
       if (auto* b = static_cast<ImportExchangeBlock*>(GlobalLock(exchange))) {
         b->importState = state;

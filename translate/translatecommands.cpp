@@ -1,5 +1,8 @@
 #include "translate/translatecommands.h"
 
+#include <algorithm>
+
+#include "document/drawing.h"
 #include "document/groupsymbol.h"
 #include "document/inheritedstate.h"
 #include "document/page.h"
@@ -87,6 +90,40 @@ bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out) {
   return true;
 }
 
+const document::CPage* LinkedSecondPage(const document::CPage& page) {
+  const document::CPage* second = page.MasterPage();
+  return second != &page ? second : nullptr;
+}
+
+uint32_t CountExportSymbols(const document::CPage& page) {
+  const document::CPage* second = LinkedSecondPage(page);
+  return document::CountPageSymbols(page) + (second ? document::CountPageSymbols(*second) : 0);
+}
+
+bool ExportBoundsWithSecondPage(const document::CPage& page, geometry::BoundsL& out) {
+  geometry::BoundsL own, behind;
+  const bool hasOwn = PageExportBounds(page, own);
+  const document::CPage* second = LinkedSecondPage(page);
+  const bool hasBehind = second && PageExportBounds(*second, behind);
+  if (!hasOwn && !hasBehind) return false;
+  if (!hasOwn) {
+    out = behind;
+  } else if (!hasBehind) {
+    out = own;
+  } else {
+    out = {std::min(own.left, behind.left), std::min(own.top, behind.top),
+           std::max(own.right, behind.right), std::max(own.bottom, behind.bottom)};
+  }
+  return true;
+}
+
+int16_t DrawPageForExport(const document::CPage& page, graphics::CRenderContext& ctx) {
+  if (const document::CPage* second = LinkedSecondPage(page)) {
+    if (!second->Enumerate(ctx, 0)) return 0;
+  }
+  return page.Enumerate(ctx, 0);
+}
+
 std::string ExportTemporaryName(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -117,9 +154,12 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   if (!CloseTranslationStatus(entry->status) || IsTranslationCancelled()) result = 0;
   WriteLogTrailer(false, entry->description, fileName);
   if (result) {
-    // Only a finished file takes the target's place.
-    foundation::DeleteFileByName(fileName.c_str());
-    if (!foundation::RenameFile(temporary.c_str(), fileName.c_str())) result = 0;
+    // Only a finished file takes the target's place, in one step: when it cannot, the old
+    // file stays as it was.
+    const bool replaced = foundation::FileExists(fileName.c_str()) != 0
+                              ? foundation::ReplaceFileByName(temporary.c_str(), fileName.c_str())
+                              : foundation::RenameFile(temporary.c_str(), fileName.c_str());
+    if (!replaced) result = 0;
   }
   if (!result) foundation::DeleteFileByName(temporary.c_str());
   ReleaseTranslatorLibrary();

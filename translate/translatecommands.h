@@ -12,6 +12,9 @@
 #include "translate/translatorlist.h"
 #include "win/windows.h"
 
+namespace graphics {
+class CRenderContext;
+}
 namespace document {
 class CPage;
 }
@@ -22,6 +25,15 @@ enum : uint16_t {
   MSG_WRITE_PROTECTED = 5034,  // "Could not export drawing, the file or drive is write protected."
   MSG_DOS_ERROR = 5036,        // "An unknown MS-DOS file error ocurred: #%i"
 };
+
+// The page drawn before the page in every export: its master page, null when it follows none.
+const document::CPage* LinkedSecondPage(const document::CPage& page);
+// The symbols an export of the page draws: its own and those of its linked second page.
+uint32_t CountExportSymbols(const document::CPage& page);
+// PageExportBounds of the page united with those of its linked second page.
+bool ExportBoundsWithSecondPage(const document::CPage& page, geometry::BoundsL& out);
+// Draws the linked second page, when there is one, then the page; 0 when a drawing stopped.
+int16_t DrawPageForExport(const document::CPage& page, graphics::CRenderContext& ctx);
 
 // Exports the page into the file with the translator of the description; not 0 on success.
 int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const document::CPage& page,

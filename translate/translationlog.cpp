@@ -142,7 +142,9 @@ void BeginTranslationWarnings(const std::string& profileFile) {
 
 int16_t TranslationMessage(int16_t severity, const char* text) {
   TranslationWarnings& w = CurrentTranslationWarnings();
-  if (w.cancelled) return 1;
+  // Once the user has cancelled (in the status window or at the warning limit) nothing more
+  // is logged, counted or shown.
+  if (IsTranslationCancelled()) return 1;
   const std::string message = text ? text : "";
   AppendToLog(message);
   if (severity >= 0 && severity <= 2) {
@@ -154,11 +156,19 @@ int16_t TranslationMessage(int16_t severity, const char* text) {
         w.limit = w.limit > 0x3FFFFFFF ? 0x7FFFFFFF : w.limit * 2;
       else
         w.cancelled = true;
+      PumpTranslationMessages();
     }
   } else {
     ShowMessage(message, MB_ICONSTOP);
+    PumpTranslationMessages();
   }
   return 1;
+}
+
+void ReportModuleFailure(uint16_t id, const std::string& module, bool show) {
+  const std::string text = Message(id, module.c_str());
+  AppendToLog(text + "\r\n");
+  if (show) ShowMessage(text, MB_ICONSTOP);
 }
 
 void ShowWarningReport() {

@@ -14,6 +14,8 @@ namespace translate {
 enum : uint16_t {
   MSG_WARNINGS_REPORT = 5043,  // "%[0]i warnings occurred during the last translation. ..."
   MSG_WARNING_LIMIT = 5044,    // "The maximum warning level (%[0]i warnings) has been reached. ..."
+  MSG_MODULE_MISSING = 5067,   // "The translator module %[0]s could not be loaded."
+  MSG_MODULE_REFUSED = 5068,   // "The translator module %[0]s could not translate the file."
   // The log records: the translator's name, the file, the date and the time.
   LOG_EXPORT_HEADER = 5048,
   LOG_IMPORT_HEADER = 5049,
@@ -66,6 +68,10 @@ void BeginTranslationWarnings(const std::string& profileFile);
 // limit and Cancel stopping the translation; an error is shown. 1, or 1 at once when the
 // translation was cancelled.
 int16_t TranslationMessage(int16_t severity, const char* text);
+// A translator module that cannot be had (MSG_MODULE_MISSING) or that would not start the
+// translation (MSG_MODULE_REFUSED), named by its file: a line in the log, and with show the
+// same text in a message.
+void ReportModuleFailure(uint16_t id, const std::string& module, bool show);
 // After a translation: the count of warnings (message 5043) when there were any and a limit.
 void ShowWarningReport();
 

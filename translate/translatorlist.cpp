@@ -18,6 +18,7 @@
 #include "translate/filtertranslator.h"
 #include "translate/metafiletranslator.h"
 #include "translate/moduleimport.h"
+#include "translate/translatecommands.h"
 #include "translate/translationlog.h"
 #include "translate/upcalls.h"
 #include "translate/translatorlibrary.h"
@@ -241,7 +242,8 @@ int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& p
   FillFormatRecord(record, *this);
   StartTranslationProgress(PROGRESS_MODULE, document::CountPageSymbols(page), status);
   const int16_t result =
-      RunVectorExport(page, nullptr, record, fileName, &TranslationYield, &TranslationMessage);
+      RunVectorExport(page, LinkedSecondPage(page), record, fileName, &TranslationYield,
+                      &TranslationMessage);
   EndTranslationProgress(status);
   return IsTranslationCancelled() ? 0 : result;
 }

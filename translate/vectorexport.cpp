@@ -13,6 +13,7 @@
 #include "foundation/sharedobject.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
 
@@ -342,7 +343,14 @@ int16_t RunVectorExport(const CPage& page, const CPage* background, const uint8_
 
   CTranslatorModuleBinding module;
   (void)foundation::RebindLibrary(path, &module);
-  const uint16_t instance = module.IsLoaded() ? module.m_module : 0;
+  if (!module.IsLoaded()) {
+    ReportModuleFailure(MSG_MODULE_MISSING, path, true);
+    if (record) GlobalUnlock(parameters);
+    if (parameters) GlobalFree(parameters);
+    if (exchange) GlobalFree(exchange);
+    return 0;
+  }
+  const uint16_t instance = module.m_module;
 
   VectorExportState& state = CurrentVectorExport();
   state = VectorExportState{};
@@ -363,6 +371,7 @@ int16_t RunVectorExport(const CPage& page, const CPage* background, const uint8_
     block->message = message;
     result = BeginModuleTranslation(exchange, &block->jobValue, &block->jobEntry, translation,
                                     format, instance, 0, 0, &module);
+    if (!result) ReportModuleFailure(MSG_MODULE_REFUSED, path, false);
     jobValue = block->jobValue;
     jobEntry = block->jobEntry;
     state.yield = yield;
@@ -385,8 +394,10 @@ int16_t RunVectorExport(const CPage& page, const CPage* background, const uint8_
   }
 
   if (translation) {
-    result = CloseTranslation(translation);
-    if (!result) {
+    // The file is whole only when the module began it and the library closed it.
+    const int16_t closed = CloseTranslation(translation);
+    result = result && closed ? closed : 0;
+    if (!closed) {
       char help[kHelpDirectoryBytes + 1] = "";
       const int16_t n = GetTranslatorHelpDirectory(help, int16_t(kHelpDirectoryBytes));
       std::string helpFile =

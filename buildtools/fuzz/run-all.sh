@@ -2,10 +2,11 @@
 # Runs every fuzz target of the fuzz build for a given time, a few at a time,
 # and prints per target the executions, the coverage and what was found.
 #
-#   buildtools/fuzz/run-all.sh [-t SECONDS] [-r RUNS] [-j JOBS] [-B BUILD] [TARGET...]
+#   buildtools/fuzz/run-all.sh [-t SECONDS] [-r RUNS] [-j JOBS] [-B BUILD] [-n] [TARGET...]
 #
 #   -t  seconds per target (default 60)        -r  stop a target after RUNS inputs
 #   -j  targets run at once (default 3)        -B  build folder (default build/fuzz)
+#   -n  run the targets as they are built, without building first
 #   TARGET  names such as gdi_metafile (default: every fuzz_* program in BUILD/bin)
 #
 # The fuzz build is made first (cmake --preset fuzz). Each target's corpus grows
@@ -19,21 +20,25 @@ seconds=60
 runs=0
 jobs=3
 build="$root/build/fuzz"
-while getopts "t:r:j:B:h" opt; do
+nobuild=0
+while getopts "t:r:j:B:nh" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
     r) runs="$OPTARG" ;;
     j) jobs="$OPTARG" ;;
     B) build="$(cd "$OPTARG" && pwd)" ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    n) nobuild=1 ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset fuzz -S "$root" >/dev/null
+if ((nobuild == 0)); then
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake --preset fuzz -S "$root" >/dev/null
+  fi
+  cmake --build "$build" -j4 >/dev/null
 fi
-cmake --build "$build" -j4 >/dev/null
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then

@@ -126,6 +126,42 @@ TEST_F(MetafileTranslator, FilesItCannotTakeAreRefusedWithTheirMessages) {
   EXPECT_TRUE(g_messages.empty());
 }
 
+// The page's master page is drawn behind it in the export, and its symbols count in the
+// bounds: the picture is the page as the drawing window shows it.
+TEST_F(MetafileTranslator, ThePagesMasterPageIsExportedBehindIt) {
+  static graphics::CSolidLineFill black(MakeRgbColor(0, 0, 0));
+  auto pageWithRect = [](const geometry::BoundsL& r) {
+    auto page = std::make_unique<document::CPage>();
+    auto layer = std::make_unique<document::CLayer>();
+    foundation::SharedRef<document::CSymbol> s(
+        new document::CGroupSymbol(new document::CRectShape(r)));
+    const_cast<document::CSymbol*>(s.Get())->SetAttr1(&black, 0);
+    layer->Symbols().InsertSharedInList(nullptr, s.Get());
+    EXPECT_TRUE(page->AppendLayer(std::move(layer)));
+    return page;
+  };
+  std::unique_ptr<document::CPage> master = pageWithRect({2540, 2540, 5080, 5080});
+  std::unique_ptr<document::CPage> page = pageWithRect({12700, 12700, 25400, 25400});
+  ASSERT_EQ(m_entry.Export("C:\\OWN.WMF", *page, 0, 0), 1);
+  page->SetMasterIndex(0);
+  page->SetMasterPage(master.get());
+  ASSERT_EQ(m_entry.Export("C:\\BOTH.WMF", *page, 0, 0), 1);
+  auto header = [](const char* name) {
+    const std::string wmf = testkit::ReadHostFile(testkit::DriveC(name));
+    PlaceableHeader h{};
+    EXPECT_TRUE(ParsePlaceableHeader(reinterpret_cast<const uint8_t*>(wmf.data()),
+                                     uint32_t(wmf.size()), h));
+    return std::make_pair(h, wmf.size());
+  };
+  const auto [own, ownSize] = header("OWN.WMF");
+  const auto [both, bothSize] = header("BOTH.WMF");
+  EXPECT_EQ(own.left, 500);  // thousandths of an inch
+  EXPECT_EQ(both.left, 100);
+  EXPECT_EQ(both.top, 100);
+  EXPECT_EQ(both.right, own.right);
+  EXPECT_GT(bothSize, ownSize);  // the master's rectangle is in the file too
+}
+
 TEST_F(MetafileTranslator, APageExportsAsAPlaceableMetafileThatAnOutsideReaderDraws) {
   static graphics::CSolidLineFill black(MakeRgbColor(0, 0, 0));
   // Colours the reader names exactly (it writes the nearest named colour).

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
+#include "translate/translationlog.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translatorlibrary.h"
 
@@ -273,11 +274,21 @@ TEST_F(VectorExport, AFailedCloseShowsTheErrorBoxWithTheHelpFile) {
   EXPECT_EQ(box.helpContext, 500);
   EXPECT_EQ(box.style, 16);
   EXPECT_STREQ(box.helpFile, "C:\\HELP\\TRNSLATE.HLP");
-  // A module that cannot be loaded still gets the stream written; nothing reads it.
+  // A module that cannot be loaded fails the export with one message, also in the log.
   const std::vector<uint8_t> record = Format(0, 1, "NOSUCH.KMX");
-  const int boxes = platform::MessageBoxCount();
-  EXPECT_EQ(RunVectorExport(m_page, nullptr, record.data(), kOut, nullptr, nullptr), 1);
-  EXPECT_EQ(platform::MessageBoxCount(), boxes);
+  static std::vector<std::string> s_shown;
+  s_shown.clear();
+  const TranslationMessageHook before =
+      SetTranslationMessageHook([](const char* text, uint16_t) -> int16_t {
+        s_shown.push_back(text);
+        return IDOK;
+      });
+  EXPECT_EQ(RunVectorExport(m_page, nullptr, record.data(), kOut, nullptr, nullptr), 0);
+  SetTranslationMessageHook(before);
+  const std::string missing = "The translator module NOSUCH.KMX could not be loaded.";
+  EXPECT_EQ(s_shown, std::vector<std::string>{missing});
+  EXPECT_NE(testkit::ReadHostFile(testkit::HostPath(TranslationLogPath())).find(missing),
+            std::string::npos);
   // A module path that does not fit its field is refused.
   std::vector<uint8_t> unterminated = Format(0);
   std::memset(&unterminated[TFR_PATH], 'A', kFormatPathBytes);
