@@ -27,8 +27,15 @@ namespace app {
 
 namespace {
 
-BOOL CALLBACK StatusDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
-  if (msg == WM_INITDIALOG) return TRUE;
+BOOL CALLBACK StatusDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    // The bar fills in blue on white, from nothing.
+    SendDlgItemMessage(dialog, translate::STATUSCTL_BAR, QCM_SETCOLOR, 17, LPARAM(RGB(0, 0, 255)));
+    SendDlgItemMessage(dialog, translate::STATUSCTL_BAR, QCM_SETCOLOR, 7,
+                       LPARAM(RGB(255, 255, 255)));
+    SendDlgItemMessage(dialog, translate::STATUSCTL_BAR, WM_USER + 531, 0, 1);
+    return TRUE;
+  }
   if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
     translate::CancelTranslation();
     return TRUE;

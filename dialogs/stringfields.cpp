@@ -76,11 +76,4 @@ void AddCoordinateListEntry(uint16_t stringId, HWND list, std::vector<uint16_t>&
   if (stringId == currentId) SendMessage(list, kListSelectItem, WPARAM(position), 0);
 }
 
-void EnterWindowsDirectory() {
-  char directory[257] = "";
-  const UINT n = GetWindowsDirectory(directory, 256);
-  if (n == 0 || n > 256) return;
-  (void)foundation::SetCurrentDirectoryPath(directory);
-}
-
 }  // namespace dialogs

@@ -44,7 +44,4 @@ inline constexpr UINT kListSelectItem = WM_USER + 14;
 void AddCoordinateListEntry(uint16_t stringId, HWND list, std::vector<uint16_t>& listedIds,
                             uint16_t currentId);
 
-// Makes the Windows directory the current directory; nothing when it cannot be read.
-void EnterWindowsDirectory();
-
 }  // namespace dialogs

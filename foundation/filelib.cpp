@@ -134,6 +134,13 @@ BOOL SetCurrentDirectoryPath(const char* path) {
   return 1;
 }
 
+void EnterWindowsDirectory() {
+  char directory[257] = "";
+  const UINT n = GetWindowsDirectory(directory, 256);
+  if (n == 0 || n > 256) return;
+  (void)SetCurrentDirectoryPath(directory);
+}
+
 BOOL DirectoryExists(const char* path) {
   // The try changes the current drive and the current directory of the drive
   // it names; both are put back, however long their paths are.

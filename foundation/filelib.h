@@ -36,6 +36,8 @@ int16_t GetCurrentDrive();
 BOOL SelectDrive(int16_t drive);
 // A null or empty path succeeds without change; "D:..." also makes D: current.
 BOOL SetCurrentDirectoryPath(const char* path);
+// Makes the Windows directory the current drive and directory; nothing when it cannot be read.
+void EnterWindowsDirectory();
 // Leaves the current drive and the current directories as they were.
 BOOL DirectoryExists(const char* path);
 BOOL MakeDirectory(const char* path, int16_t reserved = 0);

@@ -52,6 +52,8 @@ void CopyName(char* out, const char* text) {
 CFilterTranslator::CFilterTranslator(const std::string& d, const std::string& e, uint32_t f,
                                      const std::string& file, const std::string& profile)
     : CTranslatorEntry(d, e, f, TRANSLATORKIND_FILTER), filterFile(file), profileFile(profile) {
+  // The status window, opened before the filter runs, names the graphics filters.
+  status.credit = 5062;
   textConversion = int16_t(GetPrivateProfileInt(Section(extension).c_str(), "TextCTC", 0,
                                                 profileFile.c_str()));
   gradients = int16_t(
@@ -90,7 +92,6 @@ int16_t CFilterTranslator::Export(const char* fileName, const document::CPage& p
                                   int16_t) {
   CGraphicsFilterBinding binding;
   (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
-  status.credit = 5062;
   StartTranslationProgress(PROGRESS_FILTER_EXPORT, document::CountPageSymbols(page), status);
   setup = CreateSetup(extension, binding);
   int16_t result = 0;
@@ -187,7 +188,6 @@ std::unique_ptr<document::CPage> CFilterTranslator::Import(const char* fileName)
   context->producerInProcess = true;
   CGraphicsFilterBinding binding;
   (void)foundation::RebindLibrary(filterFile.c_str(), &binding);
-  status.credit = 5062;
   setup =
       CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, nullptr, nullptr, &binding);
   StartTranslationProgress(PROGRESS_FILTER_IMPORT, 100, status);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/drawwalk.h"
 #include "foundation/format.h"
 #include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
@@ -85,8 +86,33 @@ void OpenTranslationStatus(HWND owner, const std::string& fileName, bool import,
   PumpTranslationMessages();
 }
 
+namespace {
+
+// The status whose bar the drawing walk's symbols advance (progress kind 3).
+TranslationStatus* g_streamStatus = nullptr;
+
+// One symbol drawn. While the bar moves and messages are pumped the handler is off, so that
+// a drawing made for a paint message meanwhile does not count.
+void StreamSymbolDone() {
+  TranslationStatus* status = g_streamStatus;
+  if (!status) return;
+  foundation::RegisterHandler(document::kSymbolProgressKey, nullptr);
+  ++status->done;
+  UpdateTranslationProgress(status->done, status->total, *status);
+  foundation::RegisterHandlerAs<document::SymbolProgressHandler>(document::kSymbolProgressKey,
+                                                                 &StreamSymbolDone);
+}
+
+}  // namespace
+
 void StartTranslationProgress(int16_t kind, uint32_t total, TranslationStatus& status) {
   if (kind < PROGRESS_BITMAP || kind > PROGRESS_FILTER_EXPORT) return;
+  if (kind == PROGRESS_STREAM) {
+    status.savedHandler = foundation::LookupTaskHandler(document::kSymbolProgressKey);
+    g_streamStatus = &status;
+    foundation::RegisterHandlerAs<document::SymbolProgressHandler>(document::kSymbolProgressKey,
+                                                                   &StreamSymbolDone);
+  }
   if (kind == PROGRESS_MODULE)
     SetTranslatorProgress(50, int32_t(std::min<uint32_t>(total, 0x7FFFFFFF)), &ModuleProgress);
   if (kind == PROGRESS_FILTER_IMPORT) Mapping() = FilterMapping{};
@@ -101,6 +127,11 @@ void StartTranslationProgress(int16_t kind, uint32_t total, TranslationStatus& s
 void EndTranslationProgress(TranslationStatus& status) {
   if (status.kind < PROGRESS_BITMAP || status.kind > PROGRESS_FILTER_EXPORT) return;
   if (status.kind == PROGRESS_MODULE) SetTranslatorProgress(0, 0, nullptr);
+  if (status.kind == PROGRESS_STREAM) {
+    foundation::RegisterHandler(document::kSymbolProgressKey, status.savedHandler);
+    status.savedHandler = nullptr;
+    if (g_streamStatus == &status) g_streamStatus = nullptr;
+  }
   status.kind = 0;
   PumpTranslationMessages();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/taskregistry.h"
 #include "win/windows.h"
 
 namespace translate {
@@ -33,6 +34,8 @@ struct TranslationStatus {
   uint32_t total = 0;
   uint32_t done = 0;
   int16_t kind = 0;
+  // Kind 3: the drawing walk's per-symbol progress handler it replaced.
+  foundation::TaskHandler savedHandler = nullptr;
   TranslationStatus* outer = nullptr;
   uint16_t credit = kDefaultCreditString;
 };

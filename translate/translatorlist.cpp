@@ -315,6 +315,8 @@ std::string FormatModuleCacheLine(const CModuleTranslator& e) {
 void BuildTranslatorList(int16_t mode, int16_t enableAlternates, CTranslationSettings& settings) {
   if (!settings.entries.empty()) return;
   GetTranslateUpcalls().showTranslatorsWindow(1);
+  // Module and filter folders given relative ("." by default) are the Windows directory's.
+  foundation::EnterWindowsDirectory();
   DeleteLog();
   AddModuleTranslators(enableAlternates, settings);
   AddFilterTranslators(settings);

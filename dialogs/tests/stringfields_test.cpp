@@ -136,15 +136,5 @@ TEST(StringFields, CoordinateEntriesListTheirFirstFieldsAndSelectTheCurrentOne) 
   UnregisterClass("TestCoordList", 0);
 }
 
-TEST(StringFields, TheWindowsDirectoryBecomesCurrent) {
-  testkit::FreshHome();
-  char windows[260] = "", current[260] = "";
-  ASSERT_GT(GetWindowsDirectory(windows, sizeof windows), 0u);
-  ASSERT_TRUE(foundation::SetCurrentDirectoryPath("C:\\"));
-  EnterWindowsDirectory();
-  foundation::GetCurrentDirectoryPath(current, sizeof current);
-  EXPECT_STRCASEEQ(current, windows);
-}
-
 }  // namespace
 }  // namespace dialogs

@@ -127,6 +127,16 @@ TEST(PathNames, DirectoryTestsAndJoins) {
   EXPECT_EQ(FindLastCharDBCS("ABC", 'X'), nullptr);
 }
 
+TEST(PathNames, TheWindowsDirectoryBecomesCurrent) {
+  testkit::FreshHome();
+  char windows[260] = "", current[260] = "";
+  ASSERT_GT(GetWindowsDirectory(windows, sizeof windows), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryPath("C:\\"));
+  EnterWindowsDirectory();
+  GetCurrentDirectoryPath(current, sizeof current);
+  EXPECT_STRCASEEQ(current, windows);
+}
+
 // --- Files on the drives ------------------------------------------------------------
 
 class FileLib : public ::testing::Test {

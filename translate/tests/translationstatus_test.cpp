@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/drawwalk.h"
+#include "foundation/taskregistry.h"
 #include "translate/upcalls.h"
 #include "win/windows.h"
 
@@ -54,6 +56,34 @@ TEST_F(TranslationStatusTest, ReportsMoveTheBarAndNestedStatusesShareTheirWindow
   EXPECT_EQ(CloseTranslationStatus(outer), 1);
   EXPECT_EQ(GetStatusWindow(), HWND(0));
   EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
+// Metafile, EPS and bitmap exports move the bar with every symbol the drawing walk draws;
+// the walk's handler from before is back afterwards.
+void EarlierHandler() {}
+TEST_F(TranslationStatusTest, TheDrawingWalksSymbolsMoveAStreamExportsBar) {
+  std::unique_ptr<foundation::TaskRegistry> registry;
+  foundation::CreateTaskRegistry(registry);
+  foundation::RegisterHandlerAs<document::SymbolProgressHandler>(document::kSymbolProgressKey,
+                                                                 &EarlierHandler);
+  TranslationStatus status;
+  OpenTranslationStatus(m_owner, "c:\\out.wmf", false, 1, status, "untitled");
+  StartTranslationProgress(PROGRESS_STREAM, 4, status);
+  const auto symbolDone = foundation::LookupTaskHandlerAs<document::SymbolProgressHandler>(
+      document::kSymbolProgressKey);
+  ASSERT_NE(symbolDone, &EarlierHandler);
+  ASSERT_NE(symbolDone, nullptr);
+  symbolDone();
+  EXPECT_EQ(StatusBarPosition(), 25);
+  symbolDone();
+  symbolDone();
+  EXPECT_EQ(StatusBarPosition(), 75);
+  EndTranslationProgress(status);
+  EXPECT_EQ(foundation::LookupTaskHandlerAs<document::SymbolProgressHandler>(
+                document::kSymbolProgressKey),
+            &EarlierHandler);
+  EXPECT_EQ(CloseTranslationStatus(status), 1);
+  foundation::DestroyTaskRegistry(registry);
 }
 
 // A filter's format comes from outside: only the integer and character conversions take values;
