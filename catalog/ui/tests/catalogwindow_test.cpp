@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/application.h"
 #include "app/drawview.h"
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/subjectnamedialog.h"
@@ -275,7 +276,13 @@ TEST_F(CatalogWindowProgram, AnItemInsertedFromTheKeyboardFollowsThePointerUntil
   // Enter in the catalog window: the item's frame, as big as the item, in the middle of the
   // view, the pointer on its far corner and the mouse held for the view.
   SelectCell(0);
-  WindowCommand(IDOK);
+  SetFocus(Cells());
+  testkit::KeyPress(VK_RETURN);
+  // The application's own loop: its pre-translation gives the window its dialog keys.
+  MSG msg;
+  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT; ++i)
+    app::GetInkstraApp()->PumpMessage();
+  Settle();
   ASSERT_EQ(view->SelectedTool(), manager->DropTool());
   auto* tool = dynamic_cast<tools::CFrameDragTool*>(manager->DropTool());
   ASSERT_TRUE(tool);
