@@ -219,6 +219,38 @@ const CBitmapSymbol* SelectedBitmap(document::CSelection* selection) {
 
 namespace {
 
+// The traced symbols go just in front of the front-most selected symbol (the traced bitmap
+// while it is the selection), in its layer, and become the selection; with nothing selected
+// they go on top of the current layer. Whether they all went in.
+bool InsertNextToSelection(framework::CToolView& view, const document::SymbolList& traced) {
+  const document::CSymbol* nextTo = nullptr;
+  document::EnumSelection(
+      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+        nextTo = symbol;
+        return 0;
+      },
+      view.selection);
+  document::SymbolList* layer = nullptr;
+  document::SymbolNode* position = nullptr;
+  if (document::CPage* page = view.Page(); page && nextTo) {
+    for (uint16_t i = 0; i < page->LayerCount() && !layer; ++i) {
+      document::CLayer* candidate = page->LayerAt(i);
+      document::SymbolNode* node = candidate ? candidate->Symbols().Find(nextTo) : nullptr;
+      if (!node) continue;
+      layer = &candidate->Symbols();
+      position = document::SymbolList::Next(node);
+    }
+  }
+  if (!layer && view.CurrentLayer()) layer = &view.CurrentLayer()->Symbols();
+  if (!layer) return false;
+  const bool ok = app::ForEachSelectedSymbolFrom(view, *layer, position, traced, 1) != 0;
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  for (document::SymbolNode* n = traced.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    if (n->data) (void)geometry::UnionBounds(area, n->data->GetBounds(), area);
+  view.InvalidateChangedArea(area, 0);
+  return ok;
+}
+
 const CBitmapSymbol* ActiveSelectedBitmap() {
   framework::CToolView* view = framework::GetActiveToolView();
   return view ? SelectedBitmap(&view->selection) : nullptr;
@@ -737,8 +769,10 @@ int16_t CBitmapTraceTool::RunBitmapTrace(const CBitmapSymbol& bitmap, const Boun
     SuspendFeedback(suspended);
     document::CSelection* marks = view->SuspendSelectionMarks();
     history->BeginUndoGroup();
-    if (app::PasteSymbols(*view, run->job.symbols))
-      app::RecordUndoBySymbolCopy(view->selection, document::UNDO_BITMAP_TRACE);
+    const bool placed = (m_flags & TRACEFLAG_NONE_PENDING)
+                            ? InsertNextToSelection(*view, run->job.symbols)
+                            : app::PasteSymbols(*view, run->job.symbols) != 0;
+    if (placed) app::RecordUndoBySymbolCopy(view->selection, document::UNDO_BITMAP_TRACE);
     history->EndUndoGroup();
     history->UpdateUndoState();
     m_flags = uint8_t(m_flags | TRACEFLAG_INSERTED);

@@ -18,6 +18,7 @@
 #include "tools/frametool.h"
 #include "tools/modetable.h"
 #include "tools/creationtool.h"
+#include "tools/gridsnap.h"
 
 namespace catalog {
 
@@ -38,8 +39,9 @@ constexpr uint16_t kClipArtMode = 5675;
 // tool it had and the catalog window shows again; Esc goes back without placing.
 class CPlaceObjectTool : public tools::CFrameDragTool {
  public:
-  explicit CPlaceObjectTool(CMediaCatalogManager& manager) : m_manager(manager) {}
-  void Activate(HWND window) override { tools::ActivateInMode(this, window, kClipArtMode, 1); }
+  explicit CPlaceObjectTool(CMediaCatalogManager& manager, uint8_t modeVariant = 1)
+      : m_manager(manager), m_modeVariant(modeVariant) {}
+  void Activate(HWND window) override { tools::ActivateInMode(this, window, kClipArtMode, m_modeVariant); }
   void OnClick() override {
     if (!View()) return;
     const geometry::PointL at = framework::Tracking().trackPoint.document;
@@ -52,10 +54,10 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
       case framework::DRAG_BEGIN:
         BeginFrame(at);
         framework::ResetGuideHit();
-        tools::ShowTrackPosition(this);
+        ShowFrame();
         break;
       case framework::DRAG_MOVE:
-        if (MoveFrameCorner(at)) tools::ShowTrackPosition(this);
+        if (MoveFrameCorner(at)) ShowFrame();
         break;
       case framework::DRAG_END: {
         if (!m_dragging) break;
@@ -82,7 +84,7 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
     DrawFrame();
     geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
     DrawFrame();
-    tools::ShowTrackPosition(this);
+    ShowFrame();
   }
   // The frame goes and the view goes back, nothing placed.
   void OnCancel() override {
@@ -93,7 +95,14 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
     Finish();
   }
 
- private:
+ protected:
+  // The position readout shows the frame.
+  void ShowFrame() {
+    geometry::BoundsL frame = m_frame;
+    geometry::NormalizeRect(frame);
+    framework::GetDragState().bounds = frame;
+    tools::ShowTrackPosition(this);
+  }
   // The frame no further right or down than the view's client area.
   geometry::BoundsL CutAtClientEdge(geometry::BoundsL frame) const {
     app::CDrawView* view = dynamic_cast<app::CDrawView*>(View());
@@ -106,13 +115,174 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
     frame.bottom = std::min(frame.bottom, edge.bottom);
     return frame;
   }
-  void Finish() {
+  virtual void Finish() {
     ReturnToPreviousTool();
     if (m_manager.window && m_manager.window->GetSafeHwnd())
       ShowWindow(m_manager.window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
   }
 
   CMediaCatalogManager& m_manager;
+  uint8_t m_modeVariant;
+};
+
+// The drop tool ("ClipArt Mode" too), for an item inserted from the keyboard: the symbol's
+// frame, as big as the symbol, stands in the middle of the view with the pointer on its far
+// corner and follows the pointer (the mouse captured for the view) until a click drops the
+// symbol there at its own size. A drag from the press sizes a frame as the place-object tool
+// does; the second button moves the frame; Esc takes it away and places nothing.
+class CDropObjectTool : public CPlaceObjectTool {
+ public:
+  explicit CDropObjectTool(CMediaCatalogManager& manager) : CPlaceObjectTool(manager, 0) {}
+
+  void Attach() override {
+    CPlaceObjectTool::Attach();
+    PrepareDrop();
+  }
+  void Release() override {
+    HideFollowFrame();
+    m_following = false;
+    m_secondDrag = false;
+    ReleaseViewCapture();
+    CPlaceObjectTool::Release();
+  }
+  void OnHover() override {
+    if (!m_following || !View()) {
+      CPlaceObjectTool::OnHover();
+      return;
+    }
+    MoveFollowFrame(framework::GetDragState().tracked);
+  }
+  void OnClick() override {
+    if (!View()) return;
+    if (!m_following) {
+      CPlaceObjectTool::OnClick();
+      return;
+    }
+    HideFollowFrame();
+    m_following = false;
+    geometry::BoundsL frame = m_frame;
+    geometry::NormalizeRect(frame);
+    const geometry::PointL centre{geometry::ClampToLong((int64_t(frame.left) + frame.right) / 2),
+                                  geometry::ClampToLong((int64_t(frame.top) + frame.bottom) / 2)};
+    (void)m_manager.InsertPreparedAt(&centre);
+    Finish();
+  }
+  void OnDrag(int16_t phase) override {
+    if (phase == framework::DRAG_BEGIN && m_following) {
+      // The press begins a frame of its own: the one that followed the pointer goes.
+      HideFollowFrame();
+      m_following = false;
+    }
+    CPlaceObjectTool::OnDrag(phase);
+  }
+  void OnSecondDrag(int16_t phase) override {
+    const geometry::PointL at = framework::GetDragState().tracked;
+    switch (phase) {
+      case framework::DRAG_BEGIN:
+        m_reference = at;
+        m_secondDrag = true;
+        break;
+      case framework::DRAG_MOVE: {
+        if (!m_secondDrag) break;
+        const int64_t dx = int64_t(at.x) - m_reference.x, dy = int64_t(at.y) - m_reference.y;
+        m_reference = at;
+        if (dx == 0 && dy == 0) break;
+        const bool shown = m_dragging || m_frameShown;
+        if (shown) DrawFrame();
+        geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
+        if (shown) DrawFrame();
+        ShowFrame();
+        break;
+      }
+      case framework::DRAG_END:
+        m_secondDrag = false;
+        break;
+      default:
+        break;
+    }
+  }
+  void OnCancel() override {
+    HideFollowFrame();
+    m_following = false;
+    ReleaseViewCapture();
+    CPlaceObjectTool::OnCancel();
+  }
+  void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override {
+    CPlaceObjectTool::PaintFeedback(view, ctx);
+    if (ctx && view == View() && m_frameShown && !m_dragging) DrawFrame();
+  }
+
+ protected:
+  void Finish() override {
+    ReleaseViewCapture();
+    CPlaceObjectTool::Finish();
+  }
+
+ private:
+  void PrepareDrop() {
+    m_following = false;
+    m_frameShown = false;
+    auto* view = dynamic_cast<app::CDrawView*>(View());
+    const document::CSymbol* symbol = m_manager.PreparedSymbol();
+    if (!view || !symbol) return;
+    const geometry::BoundsL& b = symbol->GetBounds();
+    const int64_t w = b.left <= b.right ? int64_t(b.right) - b.left : 0;
+    const int64_t h = b.top <= b.bottom ? int64_t(b.bottom) - b.top : 0;
+    geometry::BoundsL visible = view->ClientRectWorld();
+    geometry::NormalizeRect(visible);
+    const int64_t cx = (int64_t(visible.left) + visible.right) / 2;
+    const int64_t cy = (int64_t(visible.top) + visible.bottom) / 2;
+    geometry::PointL start{geometry::ClampToLong(cx - w / 2), geometry::ClampToLong(cy - h / 2)};
+    tools::SnapPointToGrid(start);
+    m_frame = {start.x, start.y, geometry::ClampToLong(start.x + w), geometry::ClampToLong(start.y + h)};
+    m_following = true;
+    DrawFrame();
+    m_frameShown = true;
+    ShowFrame();
+    m_reference = {m_frame.right, m_frame.bottom};
+    if (HWND window = view->Window()) {
+      const geometry::BoundsL device = view->WorldToDevice({m_frame.right, m_frame.bottom, m_frame.right, m_frame.bottom});
+      const auto device16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
+      POINT corner{device16(device.left), device16(device.top)};
+      // The pointer's own point there, so that the move its jump makes leaves the frame.
+      const geometry::BoundsL back = view->DeviceToWorld({corner.x, corner.y, corner.x, corner.y});
+      m_reference = {back.left, back.top};
+      ClientToScreen(window, &corner);
+      SetCursorPos(corner.x, corner.y);
+      CaptureForView();
+    }
+  }
+  // The frame moves by the pointer's change, its start corner onto the grid.
+  void MoveFollowFrame(const geometry::PointL& at) {
+    const int64_t dx = int64_t(at.x) - m_reference.x, dy = int64_t(at.y) - m_reference.y;
+    if (dx == 0 && dy == 0) return;
+    m_reference = at;
+    if (m_frameShown) DrawFrame();
+    geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
+    geometry::PointL start{m_frame.left, m_frame.top};
+    tools::SnapPointToGrid(start);
+    geometry::OffsetRectClamped({geometry::ClampToLong(int64_t(start.x) - m_frame.left),
+                                 geometry::ClampToLong(int64_t(start.y) - m_frame.top)},
+                                m_frame);
+    DrawFrame();
+    m_frameShown = true;
+    ShowFrame();
+  }
+  void HideFollowFrame() {
+    if (m_frameShown && !m_dragging) DrawFrame();
+    m_frameShown = false;
+  }
+  void CaptureForView() {
+    if (View() && View()->Window()) SetCapture(View()->Window());
+  }
+  void ReleaseViewCapture() {
+    if (View() && View()->Window() && GetCapture() == View()->Window()) ::ReleaseCapture();
+  }
+
+  bool m_following = false;
+  bool m_frameShown = false;
+  bool m_secondDrag = false;
+  geometry::PointL m_reference{0, 0};
 };
 
 }  // namespace
@@ -136,12 +306,14 @@ CMediaCatalogManager::CMediaCatalogManager() : CMMObjectBase(nullptr) {
 
 CMediaCatalogManager::~CMediaCatalogManager() {
   notifier.RemoveListener(&m_listener);
-  if (m_placeTool) {
-    if (framework::CToolView* view = m_placeTool->View()) {
-      if (view->SelectedTool() == m_placeTool.get()) view->RestoreDefaultTool();
+  for (std::unique_ptr<framework::CToolBase>* tool : {&m_placeTool, &m_dropTool}) {
+    if (!*tool) continue;
+    if (framework::CToolView* view = (*tool)->View()) {
+      if (view->SelectedTool() == tool->get()) view->RestoreDefaultTool();
     }
   }
   m_placeTool.reset();
+  m_dropTool.reset();
   window = nullptr;
   m_window.reset();
   m_settings.reset();
@@ -252,6 +424,11 @@ framework::CToolBase* CMediaCatalogManager::PlaceTool() {
   return m_placeTool.get();
 }
 
+framework::CToolBase* CMediaCatalogManager::DropTool() {
+  if (!m_dropTool) m_dropTool = std::make_unique<CDropObjectTool>(*this);
+  return m_dropTool.get();
+}
+
 void CMediaCatalogManager::PlaceCatalogItem() {
   if (notifier.KindHint() != 1) return;
   const std::string& list = state.itemList;
@@ -268,7 +445,8 @@ void CMediaCatalogManager::PlaceCatalogItem() {
   }
   if (m_window && m_window->GetSafeHwnd()) ShowWindow(m_window->GetSafeHwnd(), SW_HIDE);
   if (app::CMainFrame* frame = app::GetMainFrame()) RedrawWindow(frame->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (framework::CToolView* view = framework::GetActiveToolView()) view->SetTool(PlaceTool(), 1);
+  framework::CToolBase* tool = m_dropPlacing ? DropTool() : PlaceTool();
+  if (framework::CToolView* view = framework::GetActiveToolView()) view->SetTool(tool, 1);
 }
 
 // --- dragging ------------------------------------------------------------------------------

@@ -118,6 +118,12 @@ class CMediaCatalogManager : public CMMObjectBase {
   bool InsertPreparedIn(const geometry::BoundsL& frame);
   // The place-object tool, made on first use.
   framework::CToolBase* PlaceTool();
+  // The drop tool, whose frame follows the pointer until a click drops the item; made on
+  // first use.
+  framework::CToolBase* DropTool();
+  // While set, an item taken into the drawing goes to the drop tool instead of the
+  // place-object tool (the item was inserted from the keyboard).
+  void SetDropPlacing(bool on) { m_dropPlacing = on; }
 
  private:
   struct Command : framework::CEventTarget {
@@ -136,6 +142,8 @@ class CMediaCatalogManager : public CMMObjectBase {
   Command m_command{*this};
   Listener m_listener{*this};
   std::unique_ptr<framework::CToolBase> m_placeTool;
+  std::unique_ptr<framework::CToolBase> m_dropTool;
+  bool m_dropPlacing = false;
   bool m_feedbackShown = false;
   geometry::PointL m_feedbackCentre = {0, 0};
   RECT m_feedbackRect = {0, 0, 0, 0};

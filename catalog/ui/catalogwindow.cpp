@@ -1063,7 +1063,12 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
   }
   switch (id) {
     case IDOK:
+      // From the keyboard the pointer is elsewhere: the item's frame comes to the pointer.
+      // Enter is no drag, whatever the cell's selection began.
+      m_manager.dragging = 0;
+      m_manager.SetDropPlacing(true);
       (void)InsertSelectedItem();
+      m_manager.SetDropPlacing(false);
       return 1;
     case IDCANCEL:
       if (m_dragStarted) {

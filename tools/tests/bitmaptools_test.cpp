@@ -188,6 +188,67 @@ TEST_F(BitmapToolsProgram, TheTraceButtonTracesTheDraggedAreaAsOneUndoStep) {
   EXPECT_EQ(Symbols(), before);
 }
 
+TEST_F(BitmapToolsProgram, TracedSymbolsGoJustInFrontOfTheBitmapAndBecomeTheSelection) {
+  document::SymbolList& list = View()->CurrentLayer()->Symbols();
+  auto* below = new document::CGroupSymbol(new document::CRectShape({0, 0, 500, 500}));
+  list.InsertSharedInList(nullptr, below);
+  const document::CBitmapSymbol* bitmap =
+      AddSelectedBitmap({"..........", ".rrr......", ".rrr..bb..", ".rrr..bb..", ".........."},
+                        {2000, 2000, 12000, 7000});
+  ASSERT_TRUE(bitmap);
+  auto* above = new document::CGroupSymbol(new document::CRectShape({100, 100, 900, 900}));
+  list.InsertSharedInList(nullptr, above);
+  auto order = [&] {
+    std::vector<const document::CSymbol*> out;
+    for (document::SymbolNode* n = list.GetHeadPosition(); n; n = document::SymbolList::Next(n))
+      out.push_back(n->data.Get());
+    return out;
+  };
+  auto selected = [&] {
+    std::vector<const document::CSymbol*> out;
+    document::ForEachSelected(
+        [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+          out.push_back(symbol);
+          return 1;
+        },
+        View()->selection);
+    return out;
+  };
+  Command(CMD_BITMAP_TRACE);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+  ASSERT_TRUE(ProgramTraceTool()->Flags() & CBitmapTraceTool::TRACEFLAG_NONE_PENDING);
+  const BoundsL b = bitmap->GetBounds();
+  Drag({b.left + 10, b.top + 10}, {b.right, b.bottom});
+  ASSERT_EQ(ProgramTraceTool()->ErrorCode(), 0);
+  // With no trace pending: between the bitmap and what stood above it, selected alone.
+  std::vector<const document::CSymbol*> now = order();
+  ASSERT_EQ(now.size(), 5u);
+  EXPECT_EQ(now[0], below);
+  EXPECT_EQ(now[1], bitmap);
+  EXPECT_EQ(now[4], above);
+  EXPECT_EQ(selected(), (std::vector<const document::CSymbol*>{now[2], now[3]}));
+  Command(CMD_END_TRACING);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(order(), (std::vector<const document::CSymbol*>{below, bitmap, above}));
+  // With a trace pending they go on top of the layer.
+  View()->selection.Clear();
+  View()->selection.SelectNode(0, list, list.Find(bitmap));
+  View()->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  Command(CMD_BITMAP_TRACE);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+  ProgramTraceTool()->TraceStep(0);
+  ASSERT_FALSE(ProgramTraceTool()->Flags() & CBitmapTraceTool::TRACEFLAG_NONE_PENDING);
+  const BoundsL frame{b.left + 10, b.top + 10, b.right, b.bottom};
+  EXPECT_EQ(ProgramTraceTool()->RunBitmapTrace(*bitmap, &frame), 0);
+  now = order();
+  ASSERT_EQ(now.size(), 5u);
+  EXPECT_EQ(now[0], below);
+  EXPECT_EQ(now[1], bitmap);
+  EXPECT_EQ(now[2], above);
+}
+
 TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditCommandsWait) {
   document::SymbolList& list = View()->CurrentLayer()->Symbols();
   auto* below = new document::CGroupSymbol(new document::CRectShape({0, 0, 500, 500}));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/application.h"
 #include "app/drawview.h"
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/subjectnamedialog.h"
@@ -16,6 +17,7 @@
 #include "dialogs/dialogplacement.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "tools/frametool.h"
 
 namespace catalog {
 namespace {
@@ -250,6 +252,109 @@ TEST_F(CatalogWindowProgram, APlacementFrameSizesTheItemAndIsCutAtTheWindowsEdge
     Command(512);
     EXPECT_EQ(SymbolCount(), before);
   }
+}
+
+TEST_F(CatalogWindowProgram, AnItemInsertedFromTheKeyboardFollowsThePointerUntilAClickDropsIt) {
+  fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun"});
+  MakeCatalog({{"Sky", {{"C:\\ART\\SKY.DRW", 2, {}}}}});
+  Open();
+  const size_t before = SymbolCount();
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_TRUE(view);
+  auto* drawView = dynamic_cast<app::CDrawView*>(view);
+  ASSERT_TRUE(drawView);
+  auto world = [&](int x, int y) { return drawView->DeviceToWorld({x, y, x, y}); };
+  const int32_t pixel = std::abs(world(1, 1).left - world(0, 0).left) + 1;
+  // The tracker's points come out a pixel or two off the raw pointer (see above).
+  const int32_t slack = 3 * pixel;
+  auto pointerInView = [&] {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(view->Window(), &p);
+    return p;
+  };
+  // Enter in the catalog window: the item's frame, as big as the item, in the middle of the
+  // view, the pointer on its far corner and the mouse held for the view.
+  SelectCell(0);
+  SetFocus(Cells());
+  testkit::KeyPress(VK_RETURN);
+  // The application's own loop: its pre-translation gives the window its dialog keys.
+  MSG msg;
+  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT; ++i)
+    app::GetInkstraApp()->PumpMessage();
+  Settle();
+  ASSERT_EQ(view->SelectedTool(), manager->DropTool());
+  auto* tool = dynamic_cast<tools::CFrameDragTool*>(manager->DropTool());
+  ASSERT_TRUE(tool);
+  ASSERT_TRUE(manager->PreparedSymbol());
+  const geometry::BoundsL item = manager->PreparedSymbol()->GetBounds();
+  const geometry::BoundsL start = tool->Frame();
+  EXPECT_EQ(start.right - start.left, item.right - item.left);
+  EXPECT_EQ(start.bottom - start.top, item.bottom - item.top);
+  geometry::BoundsL visible = drawView->ClientRectWorld();
+  geometry::NormalizeRect(visible);
+  EXPECT_NEAR((int64_t(start.left) + start.right) / 2, (int64_t(visible.left) + visible.right) / 2, slack);
+  EXPECT_NEAR((int64_t(start.top) + start.bottom) / 2, (int64_t(visible.top) + visible.bottom) / 2, slack);
+  EXPECT_EQ(GetCapture(), view->Window());
+  const geometry::BoundsL corner = drawView->WorldToDevice({start.right, start.bottom, start.right, start.bottom});
+  const POINT at = pointerInView();
+  EXPECT_NEAR(at.x, corner.left, 1);
+  EXPECT_NEAR(at.y, corner.top, 1);
+  // The frame follows the pointer.
+  struct Step {
+    int dx, dy;
+  };
+  const Step steps[] = {{-30, 25}, {40, -10}};
+  POINT pointer = at;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.dx);
+    const geometry::BoundsL was = tool->Frame();
+    const geometry::BoundsL from = world(pointer.x, pointer.y);
+    pointer.x = int16_t(pointer.x + step.dx);
+    pointer.y = int16_t(pointer.y + step.dy);
+    const POINT screen = testkit::ClientPoint(view->Window(), pointer.x, pointer.y);
+    testkit::MouseMove(screen.x, screen.y);
+    Settle();
+    const geometry::BoundsL to = world(pointer.x, pointer.y);
+    const geometry::BoundsL now = tool->Frame();
+    EXPECT_NEAR(now.left - was.left, to.left - from.left, slack);
+    EXPECT_NEAR(now.top - was.top, to.top - from.top, slack);
+    // The far corner stays under the pointer.
+    EXPECT_NEAR(now.right, framework::GetDragState().tracked.x, slack);
+    EXPECT_NEAR(now.bottom, framework::GetDragState().tracked.y, slack);
+    EXPECT_EQ(now.right - now.left, item.right - item.left);
+    EXPECT_EQ(now.bottom - now.top, item.bottom - item.top);
+  }
+  // A click drops the item where its frame stands, at its own size; the view goes back.
+  const geometry::BoundsL dropped = tool->Frame();
+  const POINT screen = testkit::ClientPoint(view->Window(), pointer.x, pointer.y);
+  testkit::Click(screen.x, screen.y);
+  Settle();
+  ASSERT_EQ(SymbolCount(), before + 1);
+  EXPECT_NE(view->SelectedTool(), manager->DropTool());
+  EXPECT_NE(GetCapture(), view->Window());
+  const geometry::BoundsL placed = LastSymbolBounds();
+  EXPECT_NEAR(placed.left, dropped.left, 2);
+  EXPECT_NEAR(placed.top, dropped.top, 2);
+  EXPECT_NEAR(placed.right, dropped.right, 2);
+  EXPECT_NEAR(placed.bottom, dropped.bottom, 2);
+  Command(512);
+  EXPECT_EQ(SymbolCount(), before);
+  // Esc takes the frame away: nothing placed, the mouse let go.
+  SelectCell(0);
+  WindowCommand(IDOK);
+  ASSERT_EQ(view->SelectedTool(), manager->DropTool());
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_NE(view->SelectedTool(), manager->DropTool());
+  EXPECT_NE(GetCapture(), view->Window());
+  EXPECT_EQ(SymbolCount(), before);
+  // A double click still gives the frame to drag out.
+  SelectCell(0);
+  Notify(CATWND_CELLS, 5);
+  EXPECT_EQ(view->SelectedTool(), manager->PlaceTool());
+  testkit::KeyPress(VK_ESCAPE);
+  Settle();
 }
 
 TEST_F(CatalogWindowProgram, ADragOutOfTheWindowDropsTheItemOnTheDrawing) {
