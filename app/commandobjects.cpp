@@ -1,6 +1,7 @@
 #include "app/commandobjects.h"
 
 #include "app/documentwindow.h"
+#include "app/editoperations.h"
 #include "framework/mainwindow.h"
 #include "nativefile/savedocument.h"
 
@@ -24,6 +25,7 @@ int16_t CToolCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
     case EVT_EXECUTE: {
       framework::CToolView* view = framework::GetActiveToolView();
       if (!view) return 0;
+      if (m_leavesLevels) LeaveAllSelectionLevels(*view);
       view->SetTool(m_tool, 1);
       return 1;
     }

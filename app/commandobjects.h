@@ -21,10 +21,14 @@ class CCurrentToolForwarder : public framework::CEventTarget {
 
 // The command of one tool's button. Executing it makes the tool the active
 // view's tool (remembering a sticky tool); it is enabled while the tool is
-// available and checked while the tool is current.
+// available and checked while the tool is current. The select tool's button
+// (leavesLevels) first leaves every group open for editing in the view, so
+// that picking it always comes back to the page; the view's own return to its
+// default tool leaves none.
 class CToolCommand : public framework::CEventTarget {
  public:
-  explicit CToolCommand(framework::CToolBase* tool) : m_tool(tool) {}
+  explicit CToolCommand(framework::CToolBase* tool, bool leavesLevels = false)
+      : m_tool(tool), m_leavesLevels(leavesLevels) {}
   framework::CToolBase* Tool() const { return m_tool; }
 
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -32,6 +36,7 @@ class CToolCommand : public framework::CEventTarget {
 
  private:
   framework::CToolBase* m_tool;
+  bool m_leavesLevels;
 };
 
 // Exit: WM_CLOSE to the main window, handled when its answer is 0; always

@@ -6,6 +6,7 @@
 
 #include "app/displaymenu.h"
 #include "app/editcommands.h"
+#include "app/editoperations.h"
 #include "app/floatingpalette.h"
 #include "app/mainmenu.h"
 #include "app/pagenavigation.h"
@@ -463,6 +464,7 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
   framework::ResetTrackedPosition(framework::TrackedPositionState());
   printing::CancelBackgroundTask(&view.PaintTask());
   if (view.position.drawing) {
+    LeaveAllSelectionLevels(view);
     document::CSelection* marks = view.SuspendMarks(&view.selection, 1);
     view.selection.Clear();
     view.ResumeMarks(marks, 1);

@@ -429,6 +429,10 @@ void CDrawView::Redraw() {
   InvalidateView(*this);
 }
 
+document::CUndoManager* CDrawView::History() {
+  return m_document ? &m_document->Undo() : document::CViewRecord::History();
+}
+
 void CDrawView::RedrawArea(const geometry::BoundsL& rect) {
   if (rect.left <= rect.right && rect.top <= rect.bottom)
     InvalidateChangedArea(rect, 0);
@@ -439,6 +443,8 @@ void CDrawView::RedrawArea(const geometry::BoundsL& rect) {
 // --- Binding and activation -------------------------------------------------------------
 
 document::CPage* SetViewDocument(CDrawView& view, document::CPage* page) {
+  // Groups open for editing are closed first, each as its one undo step.
+  LeaveAllSelectionLevels(view);
   view.position.page = page;
   if (!page) {
     view.position.layer = nullptr;

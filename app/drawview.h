@@ -190,6 +190,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The view's repaint of a changed page rectangle (the edits call it).
   void InvalidateChangedArea(const geometry::BoundsL& rect, int16_t count) override;
   void RestoreDefaultTool() override { RestoreTool(0); }
+  // The history of the view's document (the active one while the view has none).
+  document::CUndoManager* History() override;
   // Select All as the edit command does it, with the Shift state.
   void SelectAll(int16_t shift) override;
   // The click selection: the front-most symbol under the page point (extend: Ctrl held, the

@@ -313,6 +313,15 @@ void SetDefaultViewTool(framework::CToolBase* tool) {
   g_defaultViewTool = tool;
 }
 
+void RefreshSelectionState(CViewRecord& view) {
+  SelectionChanged(framework::GetCurrentTool(), view);
+}
+
+bool CanUndoInActiveView() {
+  CViewRecord* view = document::GetActiveView();
+  return view && (foundation::EditStateContext().canUndo || LevelHasNothingToUndo(*view));
+}
+
 void RefreshEditCommandState(CViewRecord& view) {
   RefreshHiddenLockedFlags(view);
   RefreshGroupEditMode(view.selection);
@@ -445,11 +454,16 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   const bool query = code == EVT_QUERY;
   if (id == EDIT_UNDO || id == EDIT_REDO) {
     const foundation::CEditStateContext& state = foundation::EditStateContext();
-    const bool can = document::GetActiveView() && (id == EDIT_UNDO ? state.canUndo : state.canRedo);
+    const bool can =
+        id == EDIT_UNDO ? CanUndoInActiveView() : document::GetActiveView() && state.canRedo;
     if (!can) return 0;
     if (query) return 1;
     CUndoManager* history = document::GetActiveHistory();
     if (!history) return 0;
+    // Past the level's own edits, Undo takes back the whole group edit: the level is left
+    // (its one step closed) first.
+    if (id == EDIT_UNDO && LevelHasNothingToUndo(*document::GetActiveView()))
+      (void)LeaveSelectionLevel(*document::GetActiveView());
     const int16_t result =
         id == EDIT_UNDO ? attrdialogs::UndoStep(history) : attrdialogs::RedoStep(history);
     CViewRecord* view = document::GetActiveView();

@@ -92,6 +92,12 @@ std::string SeparateTextQuestion();
 // The hidden and locked bits of SelectionStateFlags made again from the view's page (the
 // selection-state context hears of each bit that changed).
 void RefreshHiddenLockedFlags(document::CViewRecord& view);
+// Everything that follows the view's selection made again: the hidden and locked bits,
+// GroupEditMode and the current tool's selection state.
+void RefreshSelectionState(document::CViewRecord& view);
+// Whether Undo can run in the active view: the history has a step to take back, or the
+// view's group level has none of its own left (Undo then leaves the level first).
+bool CanUndoInActiveView();
 
 // The handler of Flow Text and Repel Text, which the text commands install (without one both
 // are disabled). It answers EVT_QUERY, EVT_QUERY_CHECKED and EVT_EXECUTE for the view; an

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/editcommands.h"
 #include "app/hittest.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -11,6 +12,7 @@
 #include "document/page.h"
 #include "document/shape.h"
 #include "document/snappoints.h"
+#include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
@@ -768,7 +770,7 @@ bool CanEnterGroupEdit(CSelection& selection) {
 
 int16_t EnterGroupEdit(CViewRecord& view) {
   if (!CanEnterGroupEdit(view.selection)) return 0;
-  document::CUndoManager* history = document::GetActiveHistory();
+  document::CUndoManager* history = view.History();
   if (history) history->BeginUndoGroup();
   CSelection* held = view.SuspendSelectionMarks();
   // The picture's state and place are recorded; the layer then holds a private copy, whose
@@ -788,8 +790,11 @@ int16_t EnterGroupEdit(CViewRecord& view) {
   const bool ok = picture && PushPictureStateDown(*picture) &&
                   view.NewViewSelection(picture->EditChildren());
   if (ok) {
-    foundation::SelectionStateContext().NotifyChange(nullptr);
-    if (history) history->BeginUndoGroup();
+    // The level's own edits lie deeper in the history than its entering.
+    if (history) {
+      view.SetLevelUndoDepth(history->OpenGroups());
+      history->BeginUndoGroup();
+    }
   } else if (history) {
     // Whatever was done stays, as a step of its own.
     history->EndUndoGroup();
@@ -798,12 +803,16 @@ int16_t EnterGroupEdit(CViewRecord& view) {
   AddArea(area, picture);
   view.InvalidateChangedArea(area, 0);
   view.ResumeSelectionMarks(held);
+  // The current tool's state follows the new level's selection (nothing selected in it).
+  if (ok) RefreshSelectionState(view);
   return ok ? 1 : 0;
 }
 
 int16_t LeaveSelectionLevel(CViewRecord& view) {
   if (view.LevelIndex() < 0) return 0;
-  document::CUndoManager* history = document::GetActiveHistory();
+  // The view's own history: a view that closes while it is not the active one leaves its
+  // levels too.
+  document::CUndoManager* history = view.History();
   if (history) history->EndUndoGroup();
   SymbolList* members = view.selection.levelLayer;
   const bool empty = !members || members->IsEmpty();
@@ -833,12 +842,38 @@ int16_t LeaveSelectionLevel(CViewRecord& view) {
   view.ResumeSelectionMarks(held);
   if (history && history->EndUndoGroup())
     (void)history->CollapseLastStep(&document::PickGroupEditRecord, empty ? 1 : 0, 0);
-  foundation::SelectionStateContext().NotifyChange(nullptr);
+  RefreshSelectionState(view);
   return 1;
 }
 
 void LeaveAllSelectionLevels(CViewRecord& view) {
   while (view.LevelIndex() >= 0) (void)LeaveSelectionLevel(view);
+}
+
+bool LevelHasNothingToUndo(CViewRecord& view) {
+  if (view.LevelIndex() < 0) return false;
+  const document::CUndoManager* history = view.History();
+  return history && history->MaxLevels() > 0 && history->Current() &&
+         history->OpenGroups() <= view.LevelUndoDepth();
+}
+
+void RemeasureOpenGroups(CViewRecord& view) {
+  for (int16_t level = view.LevelIndex(); level >= 0; --level) {
+    CSelection* outer = view.ReplacedSelection(level);
+    // The layer's own copy, made on entering and shared with this selection only.
+    if (const CSymbol* group = outer ? document::GetFirst(*outer) : nullptr)
+      const_cast<CSymbol*>(group)->MarkModified();
+  }
+}
+
+foundation::CStateListener& OpenGroupMeasureFollower() {
+  struct Follower : foundation::CStateListener {
+    void OnChange(foundation::CStateContext*) override {
+      if (CViewRecord* view = document::GetActiveView()) RemeasureOpenGroups(*view);
+    }
+  };
+  static Follower follower;
+  return follower;
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/selection.h"
+#include "foundation/statecontext.h"
 #include "geometry/bounds.h"
 
 namespace graphics {
@@ -169,5 +170,14 @@ int16_t EnterGroupEdit(document::CViewRecord& view);
 int16_t LeaveSelectionLevel(document::CViewRecord& view);
 // Leaves every level, back to the page.
 void LeaveAllSelectionLevels(document::CViewRecord& view);
+// True while the view's top level has none of its own edits left to undo: Undo then leaves
+// the level first and takes back the whole group edit, so that it never reaches past the
+// entering while the level is open.
+bool LevelHasNothingToUndo(document::CViewRecord& view);
+// The groups the view's levels have open measure themselves again, following their members.
+void RemeasureOpenGroups(document::CViewRecord& view);
+// Keeps the open groups of the active view measured after every change of the undo history
+// (each edit makes one): the program subscribes it to the edit-state context at start-up.
+foundation::CStateListener& OpenGroupMeasureFollower();
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/editcommands.h"
+#include "app/editoperations.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/namedfile.h"
@@ -253,7 +254,12 @@ void UpdateUndoRedoMenuItems(CMainMenu& menu) {
     int16_t answer = AskTool(item.id);
     std::string text = item.fallback;
     if (answer && item.id == 512) {
-      document::GetUndoMenuText(state, text);
+      // Undo past a group level's own edits takes back the whole group edit.
+      document::CViewRecord* view = document::GetActiveView();
+      if (view && !state.canUndo && LevelHasNothingToUndo(*view))
+        text = LoadText(document::UNDO_GROUP_EDIT, "");
+      else
+        document::GetUndoMenuText(state, text);
     } else if (answer) {
       text = item.textId ? LoadText(item.textId, "") : std::string();
     }
@@ -328,8 +334,10 @@ void InitForums() {
   DropUnusedTransformSteps();
   SetFirstToolStates();
   // Before anyone who asks the edit commands hears of a new selection, the group edit mode
-  // follows it.
+  // follows it; before anyone hears of a change of the history, the groups open for
+  // editing are measured again.
   (void)foundation::SelectionStateContext().AddListenerOnce(&GroupEditModeFollower());
+  (void)foundation::EditStateContext().AddListenerOnce(&OpenGroupMeasureFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
   const std::array<foundation::CStateContext*, kControlContextCount> contexts = ControlContexts();
@@ -339,6 +347,7 @@ void InitForums() {
 
 void EndForums() {
   foundation::SelectionStateContext().RemoveListener(&GroupEditModeFollower());
+  foundation::EditStateContext().RemoveListener(&OpenGroupMeasureFollower());
   CMainFrame* frame = GetMainFrame();
   if (!frame) return;
   for (foundation::CStateContext* c : ControlContexts())

@@ -133,6 +133,12 @@ void CSelection::Clear() {
   changed = 0;
 }
 
+bool SelectLayerOnly(uint16_t index, SymbolList& list, CSelection& selection) {
+  selection.Clear();
+  selection.levelLayer = &list;
+  return selection.EntryForLayer(index, list) != nullptr;
+}
+
 void SwapSelectionContents(CSelection& a, CSelection& b) {
   using std::swap;
   swap(a.changed, b.changed);

@@ -158,6 +158,10 @@ class CSelection {
   CPage* m_boundPage = nullptr;
 };
 
+// Makes list the selection's only layer, under index, with nothing selected (the layer of a
+// group-edit level). False when memory for its entry runs out.
+bool SelectLayerOnly(uint16_t index, SymbolList& list, CSelection& selection);
+
 // Exchanges what two selections hold (entries, counts, bounds, layer range and level layer);
 // their marks, watch, owner and page binding stay with each. Not inside a walk.
 void SwapSelectionContents(CSelection& a, CSelection& b);

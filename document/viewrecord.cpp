@@ -1,5 +1,6 @@
 #include "document/viewrecord.h"
 
+#include "document/undohistory.h"
 #include "foundation/alloc.h"
 #include "graphics/marklist.h"
 
@@ -22,24 +23,26 @@ bool CViewRecord::NewViewSelection(SymbolList& list) {
   std::unique_ptr<CSelection> outer = foundation::TryNew<CSelection>();
   if (!outer || !foundation::TryReserve(m_outer, m_outer.size() + 1)) return false;
   SwapSelectionContents(selection, *outer);
-  selection.Clear();
-  selection.levelLayer = &list;
-  if (!selection.EntryForLayer(0, list)) {
+  if (!SelectLayerOnly(0, list, selection)) {
     SwapSelectionContents(selection, *outer);
     return false;
   }
-  m_outer.push_back(std::move(outer));
+  m_outer.push_back(Level{std::move(outer), 0});
   return true;
 }
 
 void CViewRecord::PopViewSelection() {
   if (m_outer.empty()) return;
-  SwapSelectionContents(selection, *m_outer.back());
+  SwapSelectionContents(selection, *m_outer.back().replaced);
   m_outer.pop_back();
 }
 
 void CViewRecord::InvalidateChangedArea(const geometry::BoundsL& rect, int16_t) {
   geometry::UnionBounds(m_invalidated, rect, m_invalidated);
+}
+
+CUndoManager* CViewRecord::History() {
+  return GetActiveHistory();
 }
 
 CSelection* CViewRecord::SuspendSelectionMarks() {

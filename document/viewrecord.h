@@ -21,6 +21,8 @@ class CRenderContext;
 
 namespace document {
 
+class CUndoManager;
+
 class CViewRecord {
  public:
   CViewRecord() = default;
@@ -45,6 +47,18 @@ class CViewRecord {
   void PopViewSelection();
   // -1 at the page level, else the index of the top level.
   int16_t LevelIndex() const { return static_cast<int16_t>(static_cast<int>(m_outer.size()) - 1); }
+  // The depth of open undo groups that the top level's entry left in the history: the
+  // level's own edits lie deeper. 0 at the page level.
+  void SetLevelUndoDepth(int16_t depth) {
+    if (!m_outer.empty()) m_outer.back().undoDepth = depth;
+  }
+  int16_t LevelUndoDepth() const { return m_outer.empty() ? 0 : m_outer.back().undoDepth; }
+  // The selection that level index replaced (the one holding the group the level edits);
+  // null for an index that is not open.
+  CSelection* ReplacedSelection(int16_t index) {
+    return index >= 0 && size_t(index) < m_outer.size() ? m_outer[size_t(index)].replaced.get()
+                                                        : nullptr;
+  }
 
   // Repaints a page rectangle. The default gathers the rectangles.
   virtual void InvalidateChangedArea(const geometry::BoundsL& rect, int16_t flag);
@@ -63,6 +77,8 @@ class CViewRecord {
   virtual void RestoreDefaultTool() {}
   virtual void SaveToolState() {}
   virtual void RestoreToolState() {}
+  // The undo history of the view's document. The active one by default.
+  virtual CUndoManager* History();
   // Marks the view's document state after an undo, redo or page and layer change.
   virtual void SetDocStateWord(int16_t value) { m_docState = value; }
   int16_t DocStateWord() const { return m_docState; }
@@ -71,8 +87,12 @@ class CViewRecord {
 
  private:
   geometry::BoundsL m_invalidated = geometry::kEmptyBounds;
+  struct Level {
+    std::unique_ptr<CSelection> replaced;
+    int16_t undoDepth = 0;
+  };
   // The selections the levels replaced, the page level's first.
-  std::vector<std::unique_ptr<CSelection>> m_outer;
+  std::vector<Level> m_outer;
   int16_t m_suspended = 0;
   bool m_marksHidden = false;
   int16_t m_docState = 0;

@@ -633,7 +633,7 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
   switch (id) {
     case app::EDIT_UNDO:
     case app::EDIT_REDO: {
-      const int16_t can = id == app::EDIT_UNDO ? edit.canUndo : edit.canRedo;
+      const int16_t can = id == app::EDIT_UNDO ? int16_t(app::CanUndoInActiveView()) : edit.canRedo;
       if (code != EVT_EXECUTE) return code == EVT_QUERY ? can : handOn();
       return can ? handOn() : 0;
     }

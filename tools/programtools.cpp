@@ -311,8 +311,8 @@ void InstallProgramTools() {
     member.BindTool(&t);
     app::BindToolCommand(button, &member);
   };
-  // The Edit ribbon's Pick button: the select tool.
-  tool(316, *ProgramSelectTool());
+  // The Edit ribbon's Pick button: the select tool, back at the page.
+  bind(316, std::make_unique<app::CToolCommand>(ProgramSelectTool(), true));
   tool(1283, tools->quarterArc);
   tool(1291, tools->diagonalRectangle);
   tool(1292, tools->singleSideRectangle);

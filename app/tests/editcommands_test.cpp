@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/commandmaps.h"
+#include "app/commandobjects.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
@@ -26,6 +28,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
+#include "app/pagenavigation.h"
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "dialogs/upcalls.h"
@@ -49,6 +52,7 @@
 #include "foundation/upcalls.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "geometry/transform.h"
 #include "graphics/handlemarks.h"
 #include "graphics/linefill.h"
@@ -1400,6 +1404,138 @@ TEST_F(EditCommandTest, ADoubleClickOnAGroupOpensItAndOneOnNothingInsideLeavesIt
   EXPECT_EQ(view->LevelIndex(), -1);
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
   SetDoubleClickTool(nullptr, nullptr);
+}
+
+// Undo inside an open group takes back the group's own edits; past them it leaves the group
+// and takes back the whole group edit, never a step made before the group was opened. The
+// group is measured again after each edit inside.
+TEST_F(EditCommandTest, UndoInsideAGroupStopsAtItsOwnEditsAndThenLeavesIt) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  AddRect(0, 8000);
+  Select(0, {0, 1});
+  Keys({}, VK_F5);
+  ASSERT_EQ(List(0).GetCount(), 2u);
+  const CSymbol* group = Order(0)[0];
+  const geometry::BoundsL whole = group->GetBounds();
+  SelectOnlySymbol(*view, List(0), group);
+  ASSERT_EQ(EnterGroupEdit(*view), 1);
+  Settle();
+  // Nothing done inside yet: Undo is offered as taking back the group edit.
+  EXPECT_TRUE(MenuEnabled(EDIT_UNDO));
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit");
+  const CSymbol* open = Order(0)[0];
+  const SymbolList& members = static_cast<const document::CMetafileSymbol*>(open)->Children();
+  const CSymbol* left = SymbolList::GetAt(members.GetHeadPosition());
+  const CSymbol* right = SymbolList::GetAt(members.GetTailPosition());
+  const geometry::BoundsL leftBounds = left->GetBounds();
+  SelectOnlySymbol(*view, const_cast<SymbolList&>(members), right);
+  Command(EDIT_DELETE);
+  ASSERT_EQ(members.GetCount(), 1u);
+  // Still inside, the group already has the bounds of what is left of it.
+  EXPECT_EQ(view->LevelIndex(), 0);
+  EXPECT_EQ(open->GetBounds(), leftBounds);
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Delete");
+  Keys({VK_CONTROL}, 'Z');
+  ASSERT_EQ(members.GetCount(), 2u);
+  EXPECT_EQ(view->LevelIndex(), 0);
+  EXPECT_EQ(open->GetBounds(), whole);
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit");
+  // Past the group's own edits: the group is left, and the group edit is taken back.
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(view->LevelIndex(), -1);
+  ASSERT_EQ(Order(0).size(), 2u);
+  EXPECT_EQ(Order(0)[0], group);
+  EXPECT_EQ(History().OpenGroups(), 0);
+  EXPECT_EQ(History().PendingGroups(), 0);
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group");
+  EXPECT_EQ(MenuText(EDIT_REDO), "&Redo Group Edit");
+  // The step before the group edit is the next one.
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(List(0).GetCount(), 3u);
+}
+
+// Nested groups: Undo with nothing done in the innermost level leaves that level only; the
+// Pick button leaves every level, and the whole editing is one undo step at the page.
+TEST_F(EditCommandTest, PickingTheSelectToolLeavesNestedGroupLevelsInOneStep) {
+  for (int i = 0; i < 4; ++i) AddRect(0, i * 2000);
+  for (int first : {2, 1, 0}) {
+    DeselectAllSymbols(view->selection);
+    Select(0, {first, first + 1});
+    Keys({}, VK_F5);
+  }
+  ASSERT_EQ(List(0).GetCount(), 1u);
+  const CSymbol* outer = Order(0)[0];
+  SelectOnlySymbol(*view, List(0), outer);
+  for (int16_t level = 0; level < 3; ++level) {
+    ASSERT_EQ(EnterGroupEdit(*view), 1) << level;
+    SymbolList* members = view->selection.levelLayer;
+    ASSERT_NE(members, nullptr);
+    SelectOnlySymbol(*view, *members, SymbolList::GetAt(members->GetTailPosition()));
+  }
+  EXPECT_EQ(view->LevelIndex(), 2);
+  SymbolList* inner = view->selection.levelLayer;
+  ASSERT_EQ(inner->GetCount(), 2u);
+  Command(EDIT_DELETE);
+  EXPECT_EQ(inner->GetCount(), 1u);
+  Keys({VK_CONTROL}, 'Z');
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(view->LevelIndex(), 1);
+  Command(EDIT_DELETE);
+  // The Pick button: the select tool, back at the page (the program binds its select tool
+  // so; here the view's default tool stands for it).
+  CToolCommand pick(view->DefaultTool(), true);
+  BindToolCommand(316, &pick);
+  Command(316);
+  BindToolCommand(316, nullptr);
+  EXPECT_EQ(view->LevelIndex(), -1);
+  EXPECT_EQ(History().OpenGroups(), 0);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
+  Command(EDIT_UNDO);
+  EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{outer}));
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP);
+  // The view's own return to its default tool leaves no level.
+  SelectOnlySymbol(*view, List(0), outer);
+  ASSERT_EQ(EnterGroupEdit(*view), 1);
+  view->RestoreDefaultTool();
+  EXPECT_EQ(view->LevelIndex(), 0);
+  // Entering refreshed the tool's state: nothing is selected in the new level.
+  EXPECT_EQ(framework::SelectionContext().symbolCount, 0);
+}
+
+// A group open for editing is left, as its one undo step, when the view shows a page anew
+// and when a view of the drawing closes.
+TEST_F(EditCommandTest, GroupLevelsAreLeftWhenThePageChangesAndWhenTheViewCloses) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  Select(0, {0, 1});
+  Keys({}, VK_F5);
+  const CSymbol* group = Order(0)[0];
+  SelectOnlySymbol(*view, List(0), group);
+  ASSERT_EQ(EnterGroupEdit(*view), 1);
+  SelectAllSymbols(*view, 1);
+  Command(EDIT_DELETE);
+  ASSERT_TRUE(GoToPage(*window, 0, 1));
+  EXPECT_EQ(view->LevelIndex(), -1);
+  EXPECT_EQ(History().OpenGroups(), 0);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(Order(0), (std::vector<const CSymbol*>{group}));
+
+  // A second view of the drawing opens the group and closes.
+  CMDIChildFrame* second = AddViewWindow(*window);
+  ASSERT_NE(second, nullptr);
+  Settle();
+  CDrawView& other = second->View();
+  ASSERT_EQ(document::GetActiveView(), &other);
+  SelectOnlySymbol(other, List(0), group);
+  ASSERT_EQ(EnterGroupEdit(other), 1);
+  SendMessage(second->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  ASSERT_EQ(DocumentWindowList().size(), 1u);
+  EXPECT_EQ(History().OpenGroups(), 0);
+  EXPECT_EQ(History().PendingGroups(), 0);
+  EXPECT_EQ(History().Current()->nameId, document::UNDO_GROUP_EDIT);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "app/commandmaps.h"
 #include "app/drawview.h"
+#include "app/editcommands.h"
 #include "document/bitmapsymbol.h"
 #include "document/rectshape.h"
+#include "document/undohistory.h"
 #include "imaging/imagedata.h"
 #include "imaging/rasterrecord.h"
 #include "platform/testkit/testkit.h"
@@ -207,6 +209,25 @@ TEST_F(ContextGroupProgram, TheRotateSwitchRepeatsItsAnswerWhileTheGroupIsCurren
   EXPECT_EQ(rotate.RotateSwitchEnabled(), 0);
   EXPECT_EQ(group.IsAvailable(), 0);
   framework::SetCurrentTool(before);
+}
+
+// A group in the running program: a double click with the select tool opens it (the view
+// keeps its default tool, now in the group), and the Pick button comes back to the page, the
+// whole group edit one undo step.
+TEST_F(ContextGroupProgram, ADoubleClickOpensAGroupAndThePickButtonLeavesIt) {
+  AddRectangle({2000, 2000, 6000, 5000});
+  AddRectangle({4000, 3000, 9000, 6000}, false);
+  Command(app::EDIT_GROUP);
+  ASSERT_EQ(Layer().GetCount(), 1u);
+  const document::CSymbol* group = document::SymbolList::GetAt(Layer().GetHeadPosition());
+  ASSERT_EQ(group->Type(), document::SYMTYPE_METAFILE);
+  DoubleClickOn(*group);
+  EXPECT_EQ(View()->LevelIndex(), 0);
+  EXPECT_EQ(View()->SelectedTool(), View()->DefaultTool());
+  EXPECT_EQ(document::CountSelected(View()->selection), 0u);
+  Command(316);
+  EXPECT_EQ(View()->LevelIndex(), -1);
+  EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_GROUP_EDIT);
 }
 
 }  // namespace
