@@ -13,10 +13,12 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/floatingwindow.h"
 #include "dialogs/windowbinding.h"
+#include "document/propertylist.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
+#include "graphics/interiorfill.h"
 #include "framework/eventtarget.h"
 #include "showmedia/showupkeep.h"
 
@@ -158,12 +160,33 @@ void AddPageWithUndo() {
 
 CLayersDialog::CLayersDialog() : dialogs::CQmModelessDialog(kLayersTemplate, &m_map[1]) {
   framework::InitEventMapEnd(&m_map[0]);
-  framework::InitEventMapEnd(&m_map[1])->target = &m_events;
+  framework::InitEventMapEntry(LAYERDLG_LIST, &m_list, 0, &m_map[1]);
+  framework::InitEventMapEnd(&m_map[2])->target = &m_events;
+  m_list.currentIndex = [] { return int32_t(CurrentLayer()); };
+  m_list.otherEvents = [this](uint16_t id, uint16_t code) { return OnEvent(id, code); };
+  m_list.look = [](int32_t index, dialogs::LayerItemLook& look) {
+    const document::CPage* page = ActivePage();
+    const document::CLayer* layer =
+        page && index >= 0 && uint32_t(index) < page->LayerCount() ? page->LayerAt(uint32_t(index))
+                                                                   : nullptr;
+    if (!layer) return false;
+    look.shown = layer->Props().IsShown();
+    look.locked = layer->Props().IsLocked();
+    int16_t print = 0;
+    look.notPrinted = layer->Props().GetMappedPropertyValue(document::PROP_LAYER_SKIP, print) &&
+                      print == -1;
+    const graphics::CInteriorFill* fill = layer->AttrOverrides() ? layer->GetAttr3() : nullptr;
+    const graphics::ColorSpec* color = fill ? fill->GetForeColor() : nullptr;
+    look.hasColor = color != nullptr;
+    if (color) look.color = graphics::ColorToCOLORREF(*color);
+    return true;
+  };
   const NamedColor& c = kLayerColors[0];
   m_color = graphics::MakeRgbColor(c.r, c.g, c.b);
 }
 
 CLayersDialog::~CLayersDialog() {
+  if (m_list.pictures) DeleteObject(m_list.pictures);
   // A window destroyed with its owner never closed: the dialog stops listening here.
   document::ActiveViewContext().RemoveListener(this);
   m_pending.ReleaseListItems();
@@ -178,6 +201,7 @@ int16_t CLayersDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 
 int16_t CLayersDialog::OnInitDialog(HWND focus) {
   m_savedHelp = chrome::SwapHelpContext(HELP_LAYERS_DIALOG);
+  if (!m_list.pictures) m_list.pictures = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLayerFlagPictures));
   SetDlgItemText(m_hWnd, LAYERDLG_COLOR, kLayerColors[m_colorIndex].name);
   return StartListening(focus);
 }
@@ -214,6 +238,9 @@ void CLayersDialog::UpdateLayerControls(const std::vector<int16_t>& highlight) {
   const document::CPage* page = ActivePage();
   HWND list = GetDlgItem(m_hWnd, LAYERDLG_LIST);
   FillLayerList(list, false, page);
+  // Each item knows its layer, which its pictures show.
+  const LRESULT items = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < items; ++i) SendMessage(list, LB_SETITEMDATA, WPARAM(i), LPARAM(i));
   FillLayerList(GetDlgItem(m_hWnd, LAYERDLG_CURRENT), true, page);
   const int16_t current = CurrentLayer();
   const std::vector<int16_t> marked = highlight.empty() ? std::vector<int16_t>{current} : highlight;

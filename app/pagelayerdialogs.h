@@ -25,6 +25,8 @@ namespace app {
 class CMDIChildFrame;
 
 inline constexpr uint16_t kLayersTemplate = 111;
+// The flag pictures of the Layers dialog's list (buildtools/art/layerflags.py).
+inline constexpr uint16_t kLayerFlagPictures = 113;
 inline constexpr uint16_t kLayerBarTemplate = 112;
 inline constexpr uint16_t kPagesTemplate = 113;
 inline constexpr uint16_t kPageBarTemplate = 114;
@@ -137,7 +139,8 @@ class CLayersDialog : public dialogs::CQmModelessDialog, public foundation::CSta
   void StartMove();
 
   DialogEvents<CLayersDialog> m_events{*this};
-  framework::EventMapEntry m_map[2];
+  dialogs::CLayerListMember m_list;
+  framework::EventMapEntry m_map[3];
   document::SymbolList m_pending;
   graphics::ColorSpec m_color;
   int16_t m_colorIndex = 0;

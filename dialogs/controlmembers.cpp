@@ -359,6 +359,58 @@ void CPageListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
 }
 
 // ---------------------------------------------------------------------------
+// CLayerListMember
+
+namespace {
+
+// The places of the pictures in the layers' flag strip.
+constexpr int kFlagWidth = 14, kFlagHeight = 16, kNotPrintedWidth = 24;
+constexpr int kShownPicture = 0, kHiddenPicture = 14, kLockedPicture = 28, kNotPrintedPicture = 42;
+constexpr int kFlagArea = 42, kSwatchWidth = 14;
+
+}  // namespace
+
+void CLayerListMember::DrawItemContent(DRAWITEMSTRUCT* item) {
+  if (!item || !item->hDC) return;
+  DrawTextAtLeft(*item, ItemText(*item));
+  LayerItemLook layer;
+  if (!look || !look(int32_t(item->itemData), layer)) return;
+  const RECT& r = item->rcItem;
+  RECT area = r;
+  area.left = std::max<int>(r.left, r.right - kFlagArea);
+  HBRUSH background = CreateSolidBrush(GetBkColor(item->hDC));
+  FillRect(item->hDC, &area, background);
+  const int top = r.top + (r.bottom - r.top - kFlagHeight) / 2;
+  if (HDC strip = pictures ? CreateCompatibleDC(item->hDC) : HDC(0)) {
+    const HGDIOBJ old = SelectObject(strip, pictures);
+    const auto put = [&](int x, int source, int width) {
+      BitBlt(item->hDC, x, top, width, kFlagHeight, strip, source, 0, SRCAND);
+    };
+    put(area.left, layer.shown ? kShownPicture : kHiddenPicture, kFlagWidth);
+    if (layer.locked) put(area.left + kFlagWidth, kLockedPicture, kFlagWidth);
+    if (layer.notPrinted) {
+      RECT before = r;
+      before.left = std::max<int>(r.left, area.left - kNotPrintedWidth);
+      before.right = area.left;
+      FillRect(item->hDC, &before, background);
+      put(before.left, kNotPrintedPicture, kNotPrintedWidth);
+    }
+    SelectObject(strip, old);
+    DeleteDC(strip);
+  }
+  DeleteObject(background);
+  if (layer.hasColor) {
+    HBRUSH swatch = CreateSolidBrush(layer.color);
+    const HGDIOBJ oldBrush = SelectObject(item->hDC, swatch);
+    const HGDIOBJ oldPen = SelectObject(item->hDC, GetStockObject(BLACK_PEN));
+    Rectangle(item->hDC, r.right - kSwatchWidth, top + 1, r.right, top + kFlagHeight - 1);
+    SelectObject(item->hDC, oldPen);
+    SelectObject(item->hDC, oldBrush);
+    DeleteObject(swatch);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // CNumberListMember
 
 void CNumberListMember::DrawItem(DRAWITEMSTRUCT* item) {

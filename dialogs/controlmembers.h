@@ -164,6 +164,30 @@ class CPageListMember : public COwnerDrawListMember {
   void DrawItemContent(DRAWITEMSTRUCT* item) override;
 };
 
+// How a layer's item shows: whether the layer is shown and locked, whether it is left out of
+// printing (its property 13 is -1), and its own colour when it has one.
+struct LayerItemLook {
+  bool shown = true;
+  bool locked = false;
+  bool notPrinted = false;
+  bool hasColor = false;
+  COLORREF color = 0;
+};
+
+// The member of the Layers dialog's list: each item's data is its layer. The colours, the
+// name and the height are the page list's; the item's right 42 pixels are cleared and hold the
+// layer's flag pictures (of a strip of 14 x 16 pictures: shown, hidden, locked; then the
+// 24 x 16 picture of a layer left out of printing, put before them), with a swatch 14 pixels
+// wide at the right end in the layer's own colour. The pictures' white is the item's
+// background. Without a look for the layer, or without the strip, the name alone.
+class CLayerListMember : public CPageListMember {
+ public:
+  std::function<bool(int32_t layer, LayerItemLook& look)> look;
+  HBITMAP pictures = 0;
+
+  void DrawItemContent(DRAWITEMSTRUCT* item) override;
+};
+
 // The member of a list whose items carry a number (their item data): the item's text at its
 // left, centred in its height, and the number right-aligned in the item's last eight average
 // character widths, which are cleared first. The selected item shows in the highlight colours,

@@ -315,8 +315,9 @@ void CMouseTracker::TrackRightButtonUp(HWND window, uint16_t flags, int16_t x, i
 }
 
 void CMouseTracker::SwitchToSecondary(HWND window, uint16_t flags, const TrackPoints& points) {
-  m_current->Release();
+  // Set first: the current target can tell this release from the end of its use.
   m_secondaryMode = 1;
+  m_current->Release();
   m_secondary->Activate(window);
   ButtonDown(window, 0, flags, points, m_secondary);
 }

@@ -117,6 +117,8 @@ class CMouseTracker {
   // The secondary target while it is pressed, else the current target.
   CInputTarget* PressedTarget() const;
   int16_t IsActive() const { return m_active; }
+  // Nonzero while the other button drives the secondary target, from the moment the current
+  // target is released for it until it is activated again.
   int16_t SecondaryMode() const { return m_secondaryMode; }
   bool IsIdleTarget(const CInputTarget* target) const {
     return target == &m_idle || target == &m_idleSecondary;

@@ -15,6 +15,8 @@ struct StepSession {
 StepSession g_session;
 uint32_t g_nextSerial = 0;
 
+}  // namespace
+
 document::CPathShape* CopyPath(const document::CPathShape* path) {
   if (!path) return nullptr;
   document::CPathShape* copy = foundation::TryNewShared<document::CPathShape>(*path);
@@ -32,8 +34,6 @@ bool AssignPath(document::CPathShape& target, const document::CPathShape& source
   for (int32_t i = 0; i < n; ++i) target.SetNodeKind(i, source.GetNodeKind(i));
   return true;
 }
-
-}  // namespace
 
 uint32_t BeginCreationSteps(CCreationTool* tool) {
   g_session.tool = tool;

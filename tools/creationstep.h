@@ -32,6 +32,11 @@ bool CreationStepsOf(const CCreationTool* tool);
 // Whether the steps of that start are still the shape in progress.
 bool CreationStepsLive(const CCreationTool* tool, uint32_t serial);
 
+// A copy of a path being built (null when memory ran out), and a path's points and node kinds
+// put into another (false when memory ran out).
+document::CPathShape* CopyPath(const document::CPathShape* path);
+bool AssignPath(document::CPathShape& target, const document::CPathShape& source);
+
 class CUndoCreationStep : public document::CUndoRecord {
  public:
   // The state of the tool before its next step: the path being built in its record (copied),

@@ -579,6 +579,7 @@ int16_t CBezierTool::BeginsMultiStep() {
   m_placing = 1;
   m_pulling = 0;
   m_handle = GetDragState().origin;
+  m_stepStart = {};
   m_started = true;
   BeginCreationSteps(this);
   SetStepHints(31690, 31691, 31692);
@@ -593,6 +594,24 @@ int16_t CBezierTool::ContinueShape(int16_t& keepOrigin) {
   RecordCreationStep(document::UNDO_BEZIER_SEGMENT, this, &m_placing, &m_pulling, &m_handle);
   ErasePending(this);
   const bool straight = Tracking().shiftDown || m_clickStep;
+  m_stepStart = {};
+  if (!m_clickStep) {
+    if (document::CPathShape* copy = CopyPath(path)) m_stepStart.path.Set(copy);
+    m_stepStart.startIndex = record.startIndex;
+    m_stepStart.endIndex = record.endIndex;
+    m_stepStart.currentIndex = record.currentIndex;
+    m_stepStart.placing = m_placing;
+    m_stepStart.pulling = m_pulling;
+    m_stepStart.handle = m_handle;
+    m_stepStart.origin = GetDragState().origin;
+    m_stepStart.straight = straight;
+  }
+  return TakeStep(straight, keepOrigin);
+}
+
+int16_t CBezierTool::TakeStep(bool straight, int16_t& keepOrigin) {
+  ShapeEditRecord& record = *Record();
+  document::CPathShape* path = record.path;
   const int32_t n = path->GetPointCount();
   const int32_t current = record.currentIndex;
   const bool atStart = current == 0 && n > 1;
@@ -650,6 +669,49 @@ int16_t CBezierTool::ContinueShape(int16_t& keepOrigin) {
   }
   if (m_pulling) SetStepHints(31693, 31694, 31695);
   return 1;
+}
+
+void CBezierTool::OnModifierChanged(int16_t key) {
+  ShapeEditRecord& record = *Record();
+  framework::DragState& drag = GetDragState();
+  const bool straight = Tracking().shiftDown != 0;
+  if (key != 0 && m_stepStart.path && straight != m_stepStart.straight &&
+      HasInputFlag(framework::INPUT_DRAGGING) && drag.shapeInProgress && record.path) {
+    DrawCreationFeedback(0);
+    const auto restore = [&] {
+      if (!AssignPath(*record.path, *m_stepStart.path.Get())) return false;
+      record.startIndex = m_stepStart.startIndex;
+      record.endIndex = m_stepStart.endIndex;
+      record.currentIndex = m_stepStart.currentIndex;
+      m_placing = m_stepStart.placing;
+      m_pulling = m_stepStart.pulling;
+      m_handle = m_stepStart.handle;
+      drag.origin = m_stepStart.origin;
+      return true;
+    };
+    // The step again the other way; when memory is short for it, the way it began.
+    for (const bool way : {straight, !straight}) {
+      int16_t keepOrigin = 1;
+      if (!restore()) break;
+      if (!TakeStep(way, keepOrigin)) continue;
+      if (keepOrigin) drag.origin = record.path->GetPoint(record.currentIndex);
+      m_stepStart.straight = way;
+      break;
+    }
+    if (m_stepStart.straight == straight) {
+      if (straight) {
+        SwitchModeHints(MODE_JOINTED_LINE);
+      } else {
+        SwitchModeHints(MODE_BEZIER);
+        OnStepRestored();
+        framework::ToolState& state = GetToolState();
+        state.currentHintId = state.draggingHintId;
+        if (state.showHint) state.showHint(state.currentHintId);
+      }
+    }
+    DrawCreationFeedback(0);
+  }
+  CCreationTool::OnModifierChanged(key);
 }
 
 void CBezierTool::UpdateMultiStep() {
@@ -732,6 +794,7 @@ document::CShape* CBezierTool::BuildMultiStepShape(geometry::TransformRecord&) {
 
 void CBezierTool::EndMultiStep() {
   m_placing = m_pulling = 0;
+  m_stepStart = {};
   EndCreationSteps(this);
   if (m_started) ResetShapeEditRecord(*Record());
   m_started = false;

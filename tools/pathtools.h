@@ -178,12 +178,15 @@ class CJointedLineTool : public CCreationTool {
 
 // Bezier Curve: a drag after a placed anchor pulls out its handle, later drags place an anchor
 // at the press and pull its handle; a click or a drag with Shift places an anchor joined by a
-// straight segment.
+// straight segment, as the Jointed Line does. Shift pressed or let go in the middle of a drag
+// takes the drag's step again the other way: a half-pulled handle becomes a straight segment
+// to the pointer, or back.
 class CBezierTool : public CCreationTool {
  public:
   CBezierTool();
   ~CBezierTool() override;
   void Activate(HWND window) override;
+  void OnModifierChanged(int16_t key) override;
   void OnClick() override;
   void OnCancel() override;
   int16_t BeginsMultiStep() override;
@@ -201,6 +204,21 @@ class CBezierTool : public CCreationTool {
 
  private:
   void DrawPendingHandles();
+  // The step of a drag from the press at the drag's origin: straight, or the curve's own.
+  int16_t TakeStep(bool straight, int16_t& keepOrigin);
+  // The state before the drag's step, kept while the drag goes on.
+  struct StepStart {
+    foundation::SharedRef<document::CPathShape> path;
+    int16_t startIndex = 0;
+    int16_t endIndex = 0;
+    int16_t currentIndex = 0;
+    int16_t placing = 0;
+    int16_t pulling = 0;
+    geometry::PointL handle = {0, 0};
+    geometry::PointL origin = {0, 0};
+    bool straight = false;
+  };
+  StepStart m_stepStart;
   int16_t m_placing = 0;
   int16_t m_pulling = 0;
   geometry::PointL m_handle = {0, 0};

@@ -14,6 +14,7 @@
 #include "app/drawview.h"
 #include "app/olesite.h"
 #include "app/ribbons.h"
+#include "app/rightclick.h"
 #include "app/textribbon.h"
 #include "app/toolbuttons.h"
 #include "app/aligndialog.h"
@@ -164,7 +165,8 @@ struct ProgramTools {
   CBlendPointTool blendPoints;
   CAlignPointTool alignPoint;
   CAlignSelectTool alignSelect;
-  CTextPathTool textPath;
+  app::CRightClickTarget textPathMenu{kTextPathMenuTemplate};
+  CTextPathTool textPath{&textPathMenu};
   // The text tools and the Text button's entry tool.
   CPlainTextTool plainText;
   CPathTextTool pathText;

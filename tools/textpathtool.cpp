@@ -66,7 +66,9 @@ void CTextPathTool::Activate(HWND window) {
 }
 
 void CTextPathTool::Release() {
-  DetachFit();
+  // The right button hands the input to the mouse menu for a while: the fit stays for the
+  // menu's commands.
+  if (!View() || !View()->Tracker().SecondaryMode()) DetachFit();
   KillClickTimer();
   ErasePathFeedback();
   ReleaseTool(this);

@@ -38,8 +38,15 @@ enum : uint8_t {
   TEXTPATH_WIREFRAME = 0x40,      // the path shows as a wireframe
 };
 
+// The tool's mouse menu: its commands 12290 to 12296, which the right button drops at the
+// pointer.
+inline constexpr uint16_t kTextPathMenuTemplate = 218;
+
 class CTextPathTool : public CTool {
  public:
+  // mouseMenu: the target of the right button while the tool is current.
+  explicit CTextPathTool(framework::CInputTarget* mouseMenu = nullptr)
+      : CTool(nullptr, mouseMenu) {}
   ~CTextPathTool() override;
 
   // The path to show, and whether it is the text's own (explicit clear) or one given.

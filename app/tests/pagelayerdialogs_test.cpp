@@ -437,6 +437,65 @@ namespace {
 // The Pages dialog's list shows the current page in red: white on red while it is the
 // highlighted item, red on white when another item is; the master page keeps the standard
 // colours.
+// Each layer's item shows its flags after its name: shown or hidden, locked, left out of
+// printing, and its own colour as a swatch at the right end.
+TEST_F(PageLayerDialogsTest, TheLayersListShowsEachLayersFlagsAndColour) {
+  for (int i = 0; i < 3; ++i) ASSERT_GE(document::AppendLayerToActivePage(), 0);
+  Page().SetCurrentLayer(0);
+  const graphics::ColorSpec green = graphics::MakeRgbColor(0, 128, 0);
+  ASSERT_EQ(document::SetLayerFlags({1}, document::LAYERFLAG_HIDE, 1, green), 1);
+  ASSERT_EQ(document::SetLayerFlags({2}, document::LAYERFLAG_LOCK, 1, green), 1);
+  ASSERT_EQ(document::SetLayerFlags({3}, document::LAYERFLAG_PRINT, 0, green), 1);
+  ASSERT_EQ(document::SetLayerFlags({3}, document::LAYERFLAG_COLOR, 1, green), 1);
+  Click(GetDlgItem(window->m_hWnd, DOCITEM_LAYERS));
+  ASSERT_NE(GetLayersDialog(), nullptr);
+  const HWND list = Layers(LAYERDLG_LIST);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(Items(list)[3], "4 - Layer 4");
+  SendMessage(list, LB_SETSEL, 0, -1);
+  SettleForTests();
+  UpdateWindow(list);
+  // The colours of the pictures in an item's right part (from 66 pixels before its end).
+  struct Look {
+    int eye = 0, strike = 0, lock = 0, printer = 0, swatch = 0;
+  };
+  const auto look = [&](int index) {
+    RECT r;
+    SendMessage(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r));
+    Look seen;
+    HDC dc = GetDC(list);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.right - 66; x < r.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        seen.eye += c == RGB(0, 0, 128);
+        seen.strike += c == RGB(255, 0, 0);
+        seen.lock += c == RGB(128, 0, 0);
+        seen.printer += c == RGB(128, 128, 128);
+        seen.swatch += c == RGB(0, 128, 0);
+      }
+    ReleaseDC(list, dc);
+    return seen;
+  };
+  const Look shown = look(0), hidden = look(1), locked = look(2), apart = look(3);
+  EXPECT_GT(shown.eye, 0);
+  EXPECT_EQ(shown.lock + shown.printer + shown.swatch, 0);
+  EXPECT_EQ(hidden.eye, 0);
+  EXPECT_GT(hidden.strike, 0);
+  EXPECT_GT(locked.eye, 0);
+  EXPECT_GT(locked.lock, 0);
+  EXPECT_EQ(locked.printer + locked.swatch, 0);
+  EXPECT_GT(apart.eye, 0);
+  EXPECT_GT(apart.printer, 0);
+  EXPECT_GT(apart.swatch, 0);
+  EXPECT_EQ(apart.lock, 0);
+  RECT shownList;
+  GetWindowRect(list, &shownList);
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shownList),
+                                          INKSTRA_TEST_DATA "/layers/layerflags.png"),
+            "");
+}
+
 TEST_F(PageLayerDialogsTest, ThePagesListShowsTheCurrentPageInRed) {
   Click(GetDlgItem(window->m_hWnd, DOCITEM_PAGES));
   ASSERT_NE(GetPagesDialog(), nullptr);

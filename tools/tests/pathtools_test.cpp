@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "document/drawing.h"
 #include "document/drawwalk.h"
@@ -391,6 +392,85 @@ TEST_F(PathTools, ABezierOfClicksIsStraightAndAPulledHandleMirrorsThroughItsAnch
   Key(VK_ESCAPE, false);
   ASSERT_EQ(Symbols(), 2u);
   EXPECT_EQ(MadePath()->GetPointCount(), 7);
+}
+
+// Shift pressed or let go in the middle of a Bezier drag takes the drag's step again the other
+// way: the path is the one that Shift held (or not) from the press would have drawn, also for a
+// half-pulled handle, and the hints are Jointed Line's while Shift turns the step straight.
+TEST_F(PathTools, ShiftInTheMiddleOfABezierDragDrawsWhatShiftFromThePressWould) {
+  // Shift: 0 none, 1 held from the press, 2 pressed in the drag, 3 held from the press and
+  // let go in the drag.
+  struct Step {
+    PointL a, b;
+    int shift;
+  };
+  using Steps = std::vector<Step>;
+  struct Made {
+    std::vector<PointL> points;
+    std::vector<int> kinds;
+  };
+  CBezierTool bezier;
+  Use(bezier);
+  int d = 0;
+  std::vector<uint16_t> modes;
+  // Each run lies above or below the one before (which stays selected), away from its ends.
+  const auto run = [&](const Steps& steps) {
+    for (const Step& step : steps) {
+      const PointL mid = {(step.a.x + step.b.x) / 2, (step.a.y + step.b.y) / 2 + d};
+      if (step.shift == 1 || step.shift == 3) Key(VK_SHIFT, true);
+      Down(step.a.x, step.a.y + d);
+      Move(mid.x, mid.y);
+      if (step.shift == 2) Key(VK_SHIFT, true);
+      if (step.shift == 3) Key(VK_SHIFT, false);
+      if (step.shift >= 2) modes.push_back(framework::GetStatusLine().ModeId());
+      Move(step.b.x, step.b.y + d);
+      Up(step.b.x, step.b.y + d);
+      if (step.shift == 1 || step.shift == 2) Key(VK_SHIFT, false);
+      Wait(GetDoubleClickTime() + 10);
+    }
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    Made made;
+    if (const document::CPathShape* path = MadePath()) {
+      for (int32_t i = 0; i < path->GetPointCount(); ++i) {
+        made.points.push_back({path->GetPoint(i).x, path->GetPoint(i).y - d});
+        made.kinds.push_back(path->GetNodeKind(i));
+      }
+    }
+    d = 120 - d;
+    return made;
+  };
+  // The steps go at multiples of 45 degrees, where Shift's angle steps change nothing.
+  const Step first = {{40, 40}, {120, 40}, 0};
+  const struct {
+    const char* what;
+    Steps changed, pressed;
+    uint16_t mode;
+  } rows[] = {
+      {"a handle pulled from the placed anchor turns straight",
+       {first, {{120, 40}, {160, 80}, 2}},
+       {first, {{120, 40}, {160, 80}, 1}},
+       MODE_JOINTED_LINE},
+      {"a new anchor pulling its handle turns straight",
+       {first, {{120, 40}, {160, 80}, 0}, {{240, 40}, {280, 80}, 2}},
+       {first, {{120, 40}, {160, 80}, 0}, {{240, 40}, {280, 80}, 1}},
+       MODE_JOINTED_LINE},
+      {"a straight step turns back into a pulled handle",
+       {first, {{120, 40}, {160, 80}, 0}, {{240, 40}, {280, 80}, 3}},
+       {first, {{120, 40}, {160, 80}, 0}, {{240, 40}, {280, 80}, 0}},
+       MODE_BEZIER},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    modes.clear();
+    const Made changed = run(row.changed);
+    const Made pressed = run(row.pressed);
+    ASSERT_GE(changed.points.size(), 3u);
+    EXPECT_EQ(changed.kinds, pressed.kinds);
+    EXPECT_TRUE(changed.points == pressed.points);
+    EXPECT_EQ(modes, std::vector<uint16_t>{row.mode});
+  }
+  bezier.Release();
 }
 
 // --- Curved line and B-spline --------------------------------------------------------------------

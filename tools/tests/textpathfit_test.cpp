@@ -438,5 +438,66 @@ TEST_F(TextPathFitProgram, ThePathFitButtonsDialogPlacesTheTextAsOneUndoStep) {
   EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_LEFT);
 }
 
+// The right button drops the tool's menu at the pointer while it fits a text: its buttons show
+// the fit's settings pressed, and the one used acts on the fit as the tool's command does,
+// the tool staying current with its text.
+TEST_F(TextPathFitProgram, TheRightButtonDropsTheToolsMenuWhoseButtonsChangeTheFit) {
+  FitTypedText({{200, 600}, {800, 300}, {1400, 600}});
+  const document::CSymbol* textSymbol = Tool().FitText();
+  ASSERT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_CENTRE);
+  HWND view = ViewWindow();
+  RECT client;
+  GetClientRect(view, &client);
+  const POINT at = testkit::ClientPoint(view, client.right / 2, client.bottom / 2);
+  const auto pressed = [](HWND dialog, uint16_t id) {
+    return SendMessage(GetDlgItem(dialog, id), WM_USER + 0, 0, 0) & 0x7FFF;
+  };
+  struct Step {
+    uint16_t button;
+    std::vector<uint16_t> pressedBefore;
+  };
+  const Step steps[] = {{FITCMD_RIGHT, {FITCMD_CENTRE, FITCMD_ABOVE, FITCMD_FORWARD}},
+                        {FITCMD_BACKWARD, {FITCMD_RIGHT, FITCMD_ABOVE, FITCMD_FORWARD}}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    HWND shown = 0;
+    std::vector<uint16_t> seen;
+    std::string picture = "not taken";
+    POINT corner{};
+    g_idleStep = [&](HWND dialog) {
+      shown = dialog;
+      for (uint16_t id = FITCMD_LEFT; id <= FITCMD_BACKWARD; ++id)
+        if (pressed(dialog, id)) seen.push_back(id);
+      RECT r;
+      GetWindowRect(dialog, &r);
+      corner = {r.left, r.top};
+      if (i == 0)
+        picture = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                                INKSTRA_TEST_DATA "/text/textpathmenu.png");
+      if (HWND button = GetDlgItem(dialog, steps[i].button)) testkit::ClickClient(button, 6, 6);
+    };
+    HWND desktop = GetDesktopWindow();
+    g_desktopProc = WNDPROC(SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(&IdleStepProc)));
+    ASSERT_TRUE(g_desktopProc);
+    SetFocus(view);
+    testkit::MouseMove(at.x, at.y);
+    testkit::Click(at.x, at.y, 1);
+    Settle();
+    SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(g_desktopProc));
+    g_idleStep = nullptr;
+    ASSERT_TRUE(shown) << "the menu did not open";
+    EXPECT_EQ(corner.x, at.x);
+    EXPECT_EQ(corner.y, at.y);
+    if (i == 0) {
+      EXPECT_EQ(picture, "");
+    }
+    EXPECT_EQ(seen, steps[i].pressedBefore);
+    ASSERT_TRUE(IsTextPathToolCurrent());
+    EXPECT_EQ(Tool().FitText(), textSymbol);
+  }
+  EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_RIGHT);
+  EXPECT_EQ(ReadTextPathFit(textSymbol).direction, FITDIRECTION_REVERSE);
+}
+
 }  // namespace
 }  // namespace tools
