@@ -26,6 +26,11 @@ constexpr uint32_t kMaxDashPieces = 1u << 20;
 // Dashes one stroke may draw: a million wide round-capped dashes of a long line still take
 // seconds to measure; 16384 reach across 13 feet of 600-dpi paper.
 constexpr uint32_t kMaxStrokedDashes = 1u << 14;
+// Dashes one stroker measures one by one when it only measures (no visible area): past them
+// the rest of a path counts by its vertices and the reach of a dash's caps and joins, a
+// little more than the dashes cover, so that the bounds of a line of a million dashes take
+// no longer than a thousand.
+constexpr uint32_t kMaxMeasuredDashes = 1u << 10;
 // Half widths beyond this add nothing a device can show and keep every sum finite.
 constexpr double kMaxHalfWidth = 1 << 30;
 
@@ -376,6 +381,8 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
       if (on) {
         dash.push_back({e, false});
         if (DashVisible(dash)) {
+          if (!m_output && !m_hasVisible && m_strokedDashes >= kMaxMeasuredDashes)
+            return BoundRest(dash, v, i + 1);
           if (++m_strokedDashes > kMaxStrokedDashes) return 1;
           if (!StrokeVertices(dash.data(), dash.size(), false)) return 0;
         }
@@ -400,8 +407,25 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
   }
   if (on && !dash.empty()) {
     dash.back().smooth = false;
+    if (!m_output && !m_hasVisible && m_strokedDashes >= kMaxMeasuredDashes)
+      return BoundRest(dash, v, v.size());
     if (DashVisible(dash) && !StrokeVertices(dash.data(), dash.size(), false)) return 0;
   }
+  return 1;
+}
+
+int16_t CWideStroker::BoundRest(const std::vector<Vertex>& dash, const std::vector<Vertex>& v,
+                                size_t from) {
+  // As DashVisible and VisibleStretch have it, one more unit for rounding.
+  const double reach = 12 * std::max(m_a, m_b) + 3;
+  auto grow = [&](PointD p) {
+    m_bounds.left = std::min(m_bounds.left, geometry::RoundToLong(std::floor(p.x - reach)));
+    m_bounds.top = std::min(m_bounds.top, geometry::RoundToLong(std::floor(p.y - reach)));
+    m_bounds.right = std::max(m_bounds.right, geometry::RoundToLong(std::ceil(p.x + reach)));
+    m_bounds.bottom = std::max(m_bounds.bottom, geometry::RoundToLong(std::ceil(p.y + reach)));
+  };
+  for (const Vertex& d : dash) grow(d.p);
+  for (size_t k = from; k < v.size(); ++k) grow(v[k].p);
   return 1;
 }
 

@@ -103,6 +103,9 @@ class CWideStroker : public CStrokeBuilder {
                       double& leave) const;
   // Whether a dash of these vertices can reach the visible area.
   bool DashVisible(const std::vector<Vertex>& dash) const;
+  // Measuring only: the bounds of the dash begun and of the path's vertices from `from` on,
+  // grown by what a dash's caps and joins reach; 1.
+  int16_t BoundRest(const std::vector<Vertex>& dash, const std::vector<Vertex>& v, size_t from);
   // The vertices of a piece: its points, or with curved the points of its poly-Bezier at
   // kCurveSteps steps a segment (a quadratic tail raised to a cubic); false when memory ran
   // out.

@@ -13,6 +13,8 @@
 #include "graphics/stockattributes.h"
 #include "graphics/tests/picturetest.h"
 
+#include "platform/testkit/cpuclock.h"
+
 namespace graphics {
 namespace {
 
@@ -157,6 +159,34 @@ TEST(WideStroke, AStrokeDrawsAtMostSixteenThousandDashes) {
   CRecordingStroker s(line);
   ASSERT_EQ(s.StrokePiece(points.data(), 2, false, false), 1);
   EXPECT_EQ(s.polygons.size(), 16384u);
+}
+
+// Measuring only: the first thousand dashes are measured one by one, the rest of a long
+// dashed line by its vertices and the reach of a dash's caps, so that its bounds cover the
+// line without a million dashes walked.
+TEST(WideStroke, TheBoundsOfAMillionDashesCoverTheLineWithoutWalkingThemAll) {
+  const CWideLineFill line = Line(10, 10, CAP_ROUND, JOIN_ROUND, 1);
+  // A short line's bounds are its dashes', measured one by one.
+  CWideStroker few(line, false);
+  const std::vector<PointL> shortLine = {{0, 0}, {1000, 0}};
+  ASSERT_EQ(few.StrokePiece(shortLine.data(), 2, false, false), 1);
+  EXPECT_EQ(few.Bounds(), (BoundsL{-5, -5, 1005, 5}));
+  // Style 1 at width 10: a dash every 50 units along 50 million, with a turn at its end.
+  const std::vector<PointL> points = {{0, 0}, {50000000, 0}, {50000000, 3000}};
+  CWideStroker many(line, false);
+  const auto start = testkit::ThreadCpuClock::now();
+  ASSERT_EQ(many.StrokePiece(points.data(), 3, false, false), 1);
+  EXPECT_LT(testkit::ThreadCpuClock::now() - start, std::chrono::seconds(1));
+  // At least what the dashes cover, at most the reach of their caps and joins beyond it.
+  const BoundsL b = many.Bounds();
+  constexpr int32_t kReach = 12 * 5 + 3;
+  EXPECT_EQ(b.left, -5);  // the first dashes, measured
+  EXPECT_LE(b.top, -5);
+  EXPECT_GE(b.top, -kReach);
+  EXPECT_GE(b.right, 50000005);
+  EXPECT_LE(b.right, 50000000 + kReach);
+  EXPECT_GE(b.bottom, 3005);
+  EXPECT_LE(b.bottom, 3000 + kReach);
 }
 
 TEST(WideStroke, DashesOutsideTheVisibleAreaAreNotStroked) {
