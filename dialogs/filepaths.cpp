@@ -336,10 +336,11 @@ bool ParseDirectoryEntry(const std::string& text, DirectoryEntry& entry) {
       continue;
     // The path is the root that the name shows, or ends in "\" and the name.
     const std::string name = text.substr(0, comma), path = text.substr(at);
+    if (name.empty()) continue;
     const bool root = path == name && name.back() == '\\';
-    if (name.empty() || (!root && (path.size() <= name.size() ||
-                                   path.compare(path.size() - name.size(), std::string::npos, name) != 0 ||
-                                   path[path.size() - name.size() - 1] != '\\')))
+    if (!root && (path.size() <= name.size() ||
+                  path.compare(path.size() - name.size(), std::string::npos, name) != 0 ||
+                  path[path.size() - name.size() - 1] != '\\'))
       continue;
     entry = {name, level, kind, path};
     return true;
