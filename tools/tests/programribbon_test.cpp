@@ -128,6 +128,19 @@ TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithU
 // The ribbon's line-end picker sets the line ends of dimension lines; the same pick on the
 // Style ribbon's menu sets the current line ends, as before.
 TEST_F(ProgramRibbonTest, TheLineEndPickerSetsTheLineEndsOfDimensionLines) {
+  // The line ends both picks set are the process's: the tests after this one get back the
+  // ones they had, so that their new lines do not end in arrows.
+  struct KeepLineEnds {
+    foundation::CStateContext& context;
+    std::unique_ptr<graphics::CLineEnds> before;
+    explicit KeepLineEnds(foundation::CStateContext& c) : context(c) {
+      if (const auto* held = c.GetObjectAs<graphics::CLineEnds>())
+        before.reset(static_cast<graphics::CLineEnds*>(held->Clone().release()));
+    }
+    ~KeepLineEnds() { context.SetObjectClone(before.get(), nullptr); }
+  };
+  const KeepLineEnds keepCurrent(foundation::CurrentLineEndsHolder());
+  const KeepLineEnds keepDimension(document::DimensionLineEnds());
   Command(kDimensionRibbonCommand);
   auto* ribbon = dynamic_cast<CDimensionRibbon*>(
       app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
