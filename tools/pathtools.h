@@ -222,7 +222,6 @@ class CBezierTool : public CCreationTool {
   int16_t m_placing = 0;
   int16_t m_pulling = 0;
   geometry::PointL m_handle = {0, 0};
-  bool m_handlesShown = false;
   bool m_clickStep = false;
   bool m_started = false;
 };

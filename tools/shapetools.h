@@ -121,7 +121,6 @@ class CThreePointTool : public CCreationTool {
   bool m_arc = false;
   // Whether this tool started the path in the record, and the entry that owns it.
   bool m_started = false;
-  uint16_t m_hints[3] = {0, 0, 0};
 };
 
 // The quarter of an ellipse that joins two points, as a box of that ellipse: the centre is

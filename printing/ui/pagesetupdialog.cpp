@@ -38,7 +38,6 @@ constexpr uint16_t kHelpButton = 8;
 // 1 cm and 100000 cm in internal units (25400 per inch).
 constexpr int32_t kMinPageLength = 10000;
 constexpr int32_t kMaxPageLength = 1000000000;
-constexpr double kMaxTiles = 999.0;
 
 bool Checked(HWND dialog, uint16_t id) {
   return dialogs::GetControlValue(dialog, id) == 1;
