@@ -388,7 +388,11 @@ class CEllipticalBands : public CBandPainter {
       // A ring's pixels may reach one unit beyond its radius.
       while (m_sliced > 0 && double(Radius(m_sliced - 1)) + 1 < reach) --m_sliced;
     }
-    if (m_sliced > 0 && !SliceAndPaint(sliced)) return 0;
+    if (m_sliced > 0) {
+      m_gathering = m_ctx.SoftwareClipper() != nullptr;
+      if (!SliceAndPaint(sliced)) return 0;
+      if (m_gathering && !PaintGathered()) return 0;
+    }
     for (int64_t ring = m_sliced; ring < m_n; ++ring) {
       const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
       const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
@@ -447,7 +451,82 @@ class CEllipticalBands : public CBandPainter {
   }
 
   int16_t Cut(const BoundsL& rect) override {
-    // The first ring holds the corner farthest from the centre.
+    // Through the software clipper the rectangles are gathered first: how they are painted
+    // depends on how many passes of the clipper they would take.
+    if (m_gathering) {
+      if (!foundation::TryAllocate([&] { m_rects.push_back(rect); })) return 0;
+      return 1;
+    }
+    const bool batched = m_ctx.SoftwareClipper() != nullptr;
+    std::vector<BoundsL> pieces;
+    for (int64_t ring = FirstRing(rect); ring < m_sliced && RingMeets(rect, ring); ++ring) {
+      const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
+      if (!batched) {
+        if (!EachRingRow(rect, ring, [&](int64_t l, int64_t r, int64_t y) {
+              return PaintPiece({geometry::ClampToLong(l), geometry::ClampToLong(y),
+                                 geometry::ClampToLong(r), geometry::ClampToLong(y)},
+                                color) != 0;
+            })) {
+          return 0;
+        }
+        continue;
+      }
+      pieces.clear();
+      (void)RingPieces(rect, ring, pieces);
+      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
+    }
+    return 1;
+  }
+
+  // The gathered rectangles painted. Each ring's pieces of a rectangle go in one pass of the
+  // clipper, rectangle by rectangle, as long as that takes few passes. Under a steep view the
+  // rectangles are single rows crossed by hundreds of rings each, tens of thousands of
+  // passes: then each ring's pieces of every rectangle go in one pass. Where a piece's extra
+  // pixel column and row (see RingPieces) reach into a neighbouring rectangle, the ring
+  // painted last there keeps that pixel.
+  int16_t PaintGathered() {
+    m_gathering = false;
+    std::vector<BoundsL> rects;
+    rects.swap(m_rects);
+    int64_t passes = 0;
+    int64_t lowest = m_sliced;
+    for (const BoundsL& rect : rects) {
+      const int64_t first = FirstRing(rect);
+      lowest = std::min(lowest, first);
+      for (int64_t ring = first; ring < m_sliced && RingMeets(rect, ring); ++ring) ++passes;
+    }
+    if (passes <= kRectPassBudget) {
+      for (const BoundsL& rect : rects) {
+        if (!Cut(rect)) return 0;
+      }
+      return 1;
+    }
+    std::vector<int64_t> firsts(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i) firsts[i] = FirstRing(rects[i]);
+    // Neighbouring rings of one colour go in the same pass.
+    std::vector<BoundsL> pieces;
+    for (int64_t ring = lowest; ring < m_sliced; ++ring) {
+      const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
+      for (size_t i = 0; i < rects.size(); ++i) {
+        if (ring >= firsts[i]) (void)RingPieces(rects[i], ring, pieces);
+      }
+      const bool last = ring + 1 >= m_sliced ||
+                        !EqualColorSpecs(color, m_table[static_cast<size_t>(m_n - 2 - ring)]);
+      if (!last) continue;
+      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
+      pieces.clear();
+    }
+    return 1;
+  }
+
+ private:
+  // Passes of the clipper that rectangles are painted in one by one before the rings go in
+  // one pass each over all of them.
+  static constexpr int64_t kRectPassBudget = 2048;
+
+  // The first ring to paint in a rectangle: the innermost that holds its corner farthest from
+  // the centre.
+  int64_t FirstRing(const BoundsL& rect) const {
     uint64_t far = 0;
     for (int64_t x : {int64_t{rect.left}, int64_t{rect.right}}) {
       for (int64_t y : {int64_t{rect.top}, int64_t{rect.bottom}}) {
@@ -458,68 +537,74 @@ class CEllipticalBands : public CBandPainter {
     const int64_t dist = ISqrt(far);
     int64_t ring = 0;
     while (ring + 1 < m_n && Radius(ring + 1) >= dist) ++ring;
-    // A ring's piece of a row, when it has one there.
-    auto span = [&](int64_t k, int64_t y, int64_t& l, int64_t& r) {
-      const int64_t rx = Radius(k), ry = ScaleBy(rx, m_ax, m_ay);
-      const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
-      const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
-      const int64_t left = std::max<int64_t>(rect.left, m_c.x - rx);
-      const int64_t right = std::min<int64_t>(rect.right, m_c.x + rx);
-      if (top > bottom || left > right || y < top || y > bottom) return false;
-      const int64_t dy = std::llabs(y - m_c.y);
-      if (dy > ry) return false;
-      double under = double(ry) * ry - double(dy) * dy;
-      if (dy > ry * 1000 / 1414) under += double(dy);
-      int64_t w = std::llround(std::sqrt(std::max(0.0, under)));
-      if (m_ax != m_ay) w = ScaleBy(w, m_ay, m_ax);
-      l = std::max<int64_t>(left, m_c.x - w);
-      r = std::min<int64_t>(right, m_c.x + w);
-      return l <= r;
-    };
-    // Through the software clipper a piece painted alone is a whole pass of it, so a ring's
-    // pieces, all of its colour, go in one. The clipper fills a piece one pixel wider and one
-    // row deeper; the ring inside paints the same two rows over from its own piece of the
-    // row on, so only what lies outside that is painted.
-    const bool batched = m_ctx.SoftwareClipper() != nullptr;
-    std::vector<BoundsL> pieces;
+    return ring;
+  }
+  // The ring's box and the rectangle, met; false when they do not meet (nor do the rings
+  // inside it).
+  bool RingBox(const BoundsL& rect, int64_t ring, int64_t& top, int64_t& bottom, int64_t& left,
+               int64_t& right) const {
+    const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
+    top = std::max<int64_t>(rect.top, m_c.y - ry);
+    bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
+    left = std::max<int64_t>(rect.left, m_c.x - rx);
+    right = std::min<int64_t>(rect.right, m_c.x + rx);
+    return top <= bottom && left <= right;
+  }
+  bool RingMeets(const BoundsL& rect, int64_t ring) const {
+    int64_t top, bottom, left, right;
+    return RingBox(rect, ring, top, bottom, left, right);
+  }
+  // A ring's piece of a row of the rectangle, when it has one there.
+  bool Span(const BoundsL& rect, int64_t k, int64_t y, int64_t& l, int64_t& r) const {
+    int64_t top, bottom, left, right;
+    if (!RingBox(rect, k, top, bottom, left, right) || y < top || y > bottom) return false;
+    const int64_t rx = Radius(k), ry = ScaleBy(rx, m_ax, m_ay);
+    const int64_t dy = std::llabs(y - m_c.y);
+    if (dy > ry) return false;
+    double under = double(ry) * ry - double(dy) * dy;
+    if (dy > ry * 1000 / 1414) under += double(dy);
+    int64_t w = std::llround(std::sqrt(std::max(0.0, under)));
+    if (m_ax != m_ay) w = ScaleBy(w, m_ay, m_ax);
+    l = std::max<int64_t>(left, m_c.x - w);
+    r = std::min<int64_t>(right, m_c.x + w);
+    return l <= r;
+  }
+  // Calls paint(l, r, y) for each of the ring's pieces of the rectangle's rows; false when
+  // the ring does not meet the rectangle or paint fails.
+  template <typename Paint>
+  bool EachRingRow(const BoundsL& rect, int64_t ring, Paint&& paint) const {
+    int64_t top, bottom, left, right;
+    if (!RingBox(rect, ring, top, bottom, left, right)) return false;
+    for (int64_t y = top; y <= bottom; ++y) {
+      int64_t l, r;
+      if (Span(rect, ring, y, l, r) && !paint(l, r, y)) return false;
+    }
+    return true;
+  }
+  // The ring's pieces of the rectangle for one pass of the software clipper, added to pieces;
+  // false when the ring does not meet the rectangle. The clipper fills a piece one pixel
+  // wider and one row deeper; the ring inside paints the same two rows over from its own
+  // piece of the row on, so only what lies outside that is added.
+  bool RingPieces(const BoundsL& rect, int64_t ring, std::vector<BoundsL>& pieces) const {
+    const bool inner = ring + 1 < m_sliced;
     auto add = [&](int64_t l, int64_t r, int64_t y) {
       pieces.push_back({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
                         geometry::ClampToLong(y)});
     };
-    for (; ring < m_sliced; ++ring) {
-      const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
-      const int64_t top = std::max<int64_t>(rect.top, m_c.y - ry);
-      const int64_t bottom = std::min<int64_t>(rect.bottom, m_c.y + ry);
-      const int64_t left = std::max<int64_t>(rect.left, m_c.x - rx);
-      const int64_t right = std::min<int64_t>(rect.right, m_c.x + rx);
-      if (top > bottom || left > right) break;
-      const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
-      const bool inner = ring + 1 < m_sliced;
-      pieces.clear();
-      for (int64_t y = top; y <= bottom; ++y) {
-        int64_t l, r;
-        if (!span(ring, y, l, r)) continue;
-        if (!batched) {
-          if (!PaintPiece({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
-                           geometry::ClampToLong(y)},
-                          color)) {
-            return 0;
-          }
-          continue;
-        }
-        int64_t il, ir;
-        // What this piece fills is [l, r + 1], the inner ring's [il, ir + 1].
-        if (!inner || !span(ring + 1, y, il, ir) || ir + 1 < l || il > r + 1) {
-          add(l, r, y);
-          continue;
-        }
-        if (il > l) add(l, il - 1, y);
-        if (ir < r) add(ir + 1, r, y);
+    return EachRingRow(rect, ring, [&](int64_t l, int64_t r, int64_t y) {
+      int64_t il, ir;
+      // What this piece fills is [l, r + 1], the inner ring's [il, ir + 1].
+      if (!inner || !Span(rect, ring + 1, y, il, ir) || ir + 1 < l || il > r + 1) {
+        add(l, r, y);
+        return true;
       }
-      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
-    }
-    return 1;
+      if (il > l) add(l, il - 1, y);
+      if (ir < r) add(ir + 1, r, y);
+      return true;
+    });
   }
+
+ public:
 
  private:
   PointL m_c{};
@@ -527,6 +612,8 @@ class CEllipticalBands : public CBandPainter {
   int64_t m_n = 1;
   int64_t m_sliced = 1;  // the rings from the outermost that are sliced
   std::vector<ColorSpec> m_table;
+  bool m_gathering = false;
+  std::vector<BoundsL> m_rects;
 };
 
 // Square rings around a centre: nested rectangles turned by the gradient's angle.

@@ -410,5 +410,86 @@ TEST_F(FillPicture, ImageFillTiles) {
   ExpectReference(ctx, "image_fill");
 }
 
+// Keeps the colour of the last fill of each pixel of a small grid (red, green, blue).
+class CGridDevice : public COutputDevice {
+ public:
+  CGridDevice(int32_t dpi, int32_t side) : side(side), pixels(size_t(side) * side, 0xFFFFFF) {
+    m_caps.logPixelsX = m_caps.logPixelsY = dpi;
+    m_caps.horzRes = m_caps.vertRes = 1024;
+  }
+  int16_t FillRect(const BoundsL& rect, const DrawState& state) override {
+    const ColorSpec* color = state.fill ? state.fill->GetForeColor() : nullptr;
+    const uint32_t rgb = color ? uint32_t(color->value[0]) << 16 | color->value[1] << 8 | color->value[2] : 0;
+    for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, side - 1); ++y) {
+      for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, side - 1); ++x) {
+        pixels[size_t(y) * side + x] = rgb;
+      }
+    }
+    return 1;
+  }
+  void SetPixel(geometry::PointL p, const ColorSpec& c) override {
+    if (p.x >= 0 && p.y >= 0 && p.x < side && p.y < side) {
+      pixels[size_t(p.y) * side + p.x] = uint32_t(c.value[0]) << 16 | c.value[1] << 8 | c.value[2];
+    }
+  }
+
+  int32_t side;
+  std::vector<uint32_t> pixels;
+};
+
+// Under a steep view an elliptical gradient's swatch is sliced into single rows, each crossed
+// by hundreds of rings. Through the software clipper the rings then go in one pass each over
+// all rows instead of one pass per row and ring: the picture is still the one that painting
+// the swatch eight rows at a time (a few hundred passes each) gives.
+TEST_F(FillPaintTest, AnEllipticalGradientUnderASteepViewPaintsAsInBandsOfRows) {
+  constexpr int32_t side = 128;
+  const geometry::AffineMatrix view{100.25, -1.0, 0.99609375, 1.17578125, 0, 0};
+  geometry::AffineMatrix back;
+  geometry::InvertMatrix(back, view);
+  BoundsL swatch = {0, 0, side, side};
+  geometry::TransformRect(swatch, back);
+  GradientSpec spec;
+  InitGradientSpec(MakeRgbColor(250, 10, 10), MakeRgbColor(10, 10, 250), 1, 0, 30, 60, 0, 1, spec);
+  const CGradientFill fill(spec);
+  auto paint = [&](CGridDevice* device, const BoundsL& clip) {
+    CRenderContext scan;
+    EXPECT_EQ(scan.AttachDevice(device), 1);
+    scan.SetClipRectDevice(clip);
+    scan.SetViewToDevice(view);
+    scan.SetLineFill(StockInvisibleLine(), false);
+    scan.SetInteriorFill(&fill, false);
+    scan.SetFlags(RCFLAG_OUTPUT);
+    EXPECT_EQ(scan.DrawRectangle(swatch), 1);
+    scan.SetInteriorFill(nullptr, false);
+  };
+  auto* whole = new CGridDevice(24576, side);
+  auto* rows = new CGridDevice(24576, side);
+  const foundation::SharedRef<CGridDevice> holdWhole(whole), holdRows(rows);
+  paint(whole, {0, 0, side, side});
+  for (int32_t y = 0; y < side; y += 8) paint(rows, {0, y, side, y + 8});
+  // Where both painted, the colours are the same but on seams, where they are a ring or two
+  // apart; the edge of the painted wedge may differ by a pixel.
+  const std::vector<uint32_t>& a = whole->pixels;
+  const std::vector<uint32_t>& b = rows->pixels;
+  size_t painted = 0, edge = 0, differ = 0;
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    painted += a[i] != 0xFFFFFF;
+    if (a[i] == b[i]) continue;
+    if (a[i] == 0xFFFFFF || b[i] == 0xFFFFFF) {
+      ++edge;
+      continue;
+    }
+    ++differ;
+    for (int shift : {0, 8, 16}) {
+      worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    }
+  }
+  EXPECT_GT(painted, a.size() / 2);
+  EXPECT_LE(edge, size_t(side));
+  EXPECT_LT(differ, a.size() / 16);
+  EXPECT_LE(worst, 8);
+}
+
 }  // namespace
 }  // namespace graphics
