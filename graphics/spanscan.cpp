@@ -7,6 +7,7 @@
 // Prepare and the clip program; ScanRange (edges, vertices, rows); gathering; Flush;
 // EmitRect; Finish.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -519,8 +520,28 @@ int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32
   params.step = major < 0 ? -1 : 1;
   params.listDirection = minor < 0 ? -1 : 1;
   params.edgeIndex = edgeIndex;
-  const BoundsL rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
-                        std::max(from.y, to.y)};
+  BoundsL rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                  std::max(from.y, to.y)};
+  // Every run is cut to the scan limits, so the rows (columns) where a slanted edge's
+  // crossings lie wholly beside the limits put out nothing: only those where it comes within
+  // a row's step and two pixels of them are scanned. A hatch line under a steep view crosses
+  // the swatch's columns in a few of the hundreds of rows it spans.
+  if (major != 0 && minor != 0) {
+    const bool v = params.vertical;
+    const double lowMinor = v ? m_scanLimits.top : m_scanLimits.left;
+    const double highMinor = v ? m_scanLimits.bottom : m_scanLimits.right;
+    const double fromMajor = v ? from.x : from.y, fromMinor = v ? from.y : from.x;
+    const double slope = double(minor) / double(major);
+    const double reach = std::fabs(slope) + 2;
+    double a = fromMajor + (lowMinor - reach - fromMinor) / slope;
+    double b = fromMajor + (highMinor + reach - fromMinor) / slope;
+    if (a > b) std::swap(a, b);
+    int32_t& lo = v ? rect.left : rect.top;
+    int32_t& hi = v ? rect.right : rect.bottom;
+    constexpr double kFar = 4e9;
+    if (std::floor(a) - 1 > lo) lo = geometry::ClampToLong(int64_t(std::clamp(std::floor(a) - 1, -kFar, kFar)));
+    if (std::ceil(b) + 1 < hi) hi = geometry::ClampToLong(int64_t(std::clamp(std::ceil(b) + 1, -kFar, kFar)));
+  }
   return ScanRange(rect, params);
 }
 

@@ -199,6 +199,56 @@ TEST_F(SpanScanTest, CoordinatesAtTheLimitsScanOnlyWhereTheClipIs) {
   for (const BoundsL& r : engine.rects) EXPECT_LE(r.right, 16);
 }
 
+// A long slanted line crosses a small scan window in a few of the rows it spans: only those
+// are scanned, and inside the window it paints what it paints without the window, in rows
+// and in columns, edge by edge and whole, as polylines and as outlines.
+TEST(SpanScanLimits, LongSlantedEdgesPaintInsideTheWindowAsWithoutIt) {
+  Fills fills;
+  std::mt19937 rng(20261230);
+  const BoundsL window = {0, 0, 31, 31};
+  auto inside = [&](const PixelSet& all) {
+    PixelSet in;
+    for (const auto& p : all) {
+      if (p.first >= window.left && p.first <= window.right && p.second >= window.top &&
+          p.second <= window.bottom) {
+        in.insert(p);
+      }
+    }
+    return in;
+  };
+  for (const bool vertical : {false, true}) {
+    VerticalScans columns(vertical);
+    for (int round = 0; round < 16; ++round) {
+      SCOPED_TRACE(round);
+      // Through the window's neighbourhood, at shallow, steep and middling slopes, reaching
+      // far past it.
+      const int32_t cx = int32_t(rng() % 60) - 14, cy = int32_t(rng() % 60) - 14;
+      const int32_t dx = int32_t(rng() % 2401) - 1200, dy = int32_t(rng() % 121) - 60;
+      const bool turned = rng() & 1;
+      const PointL a = turned ? PointL{cx - dy, cy - dx} : PointL{cx - dx, cy - dy};
+      const PointL b = turned ? PointL{cx + dy, cy + dx} : PointL{cx + dx, cy + dy};
+      const std::vector<PointL> line = {a, b, {b.x + 7, b.y - 300}};
+      const Contours triangle = {{a, b, {cx + 3, cy - 5}}};
+      for (const uint16_t mode : {uint16_t(0x03), uint16_t(0x51)}) {
+        PixelSet unlimited[2], limited[2];
+        for (const bool limit : {false, true}) {
+          RecordingEngine engine;
+          ASSERT_TRUE(engine.Init(test::CapsOf(2)));
+          engine.SetMode(mode);
+          if (limit) engine.SetScanLimits(window);
+          ASSERT_EQ(engine.DrawOpenPath(PolygonView(line), nullptr, fills.line), 1);
+          (limit ? limited : unlimited)[0] = inside(engine.painted);
+          engine.Clear();
+          ASSERT_EQ(engine.FillPolygons(Views(triangle), nullptr, fills.evenOdd, fills.line, false), 1);
+          (limit ? limited : unlimited)[1] = inside(engine.linePixels);
+        }
+        EXPECT_EQ(limited[0], unlimited[0]) << mode << " " << vertical;
+        EXPECT_EQ(limited[1], unlimited[1]) << mode << " " << vertical;
+      }
+    }
+  }
+}
+
 // The pixel rule: a seeded stream of polygon sets under both rules, through clip trees of
 // one or two regions, compared pixel by pixel with the reference.
 struct PixelCase {
