@@ -119,25 +119,44 @@ void DrawBevelFrame(HDC dc, uint16_t state, const BevelStyle& style) {
   Paint(dc, face, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const PictureStrip& pictures) {
+void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const CButtonImageList& pictures) {
   if (!item.hDC) return;
   const bool greyed = (item.itemState & ODS_GRAYED) != 0;
   const uint16_t state =
       greyed ? BEVEL_RAISED : (item.itemState & ODS_SELECTED) ? BEVEL_DOWN_DARK : BEVEL_RAISED;
   const BevelStyle style = InitBevelStyle(item.rcItem, BEVEL_NO_FRAME | BEVEL_THIN, state);
   DrawBevelFrame(item.hDC, 0, style);
-  const int index = int(item.itemID & 0xFF) + (greyed ? pictures.count : 0);
-  if (!pictures.bitmap || pictures.count <= 0 || index >= 2 * pictures.count) return;
-  const RECT inner = GetBevelInnerRect(style);
-  HDC source = CreateCompatibleDC(item.hDC);
-  if (!source) return;
-  HGDIOBJ old = SelectObject(source, pictures.bitmap);
-  const int x = (inner.left + inner.right - pictures.width) / 2;
-  const int y = (inner.top + inner.bottom - pictures.height) / 2;
-  BitBlt(item.hDC, x, y, pictures.width, pictures.height, source, index * pictures.width, 0,
-         SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
+  const int count = pictures.Count();
+  const int index = int(item.itemID & 0xFF) + (greyed ? count : 0);
+  if (count <= 0 || index >= 2 * count) return;
+  pictures.Draw(item.hDC, index, GetBevelInnerRect(style));
+}
+
+namespace {
+
+class CStripImageList : public CButtonImageList {
+ public:
+  explicit CStripImageList(const PictureStrip& strip) : m_strip(strip) {}
+  int16_t Count() const override { return m_strip.bitmap ? m_strip.count : 0; }
+  void Draw(HDC dc, int index, const RECT& inner) const override {
+    HDC source = CreateCompatibleDC(dc);
+    if (!source) return;
+    HGDIOBJ old = SelectObject(source, m_strip.bitmap);
+    const int x = (inner.left + inner.right - m_strip.width) / 2;
+    const int y = (inner.top + inner.bottom - m_strip.height) / 2;
+    BitBlt(dc, x, y, m_strip.width, m_strip.height, source, index * m_strip.width, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+
+ private:
+  const PictureStrip& m_strip;
+};
+
+}  // namespace
+
+void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const PictureStrip& pictures) {
+  DrawBitmapButtonItem(item, CStripImageList(pictures));
 }
 
 }  // namespace chrome

@@ -45,9 +45,20 @@ struct PictureStrip {
   int16_t width = 0;
   int16_t height = 0;
 };
-// An owner-drawn bitmap button: a thin bevel without outer frame, pressed with the dark face
-// while selected, and the picture of the item id's low byte (its greyed look for a greyed
-// item) centred in the bevel; a picture beyond the strip draws none.
+// The pictures of owner-drawn bitmap buttons: Count() pictures of the enabled look, then as
+// many of the greyed look; Draw puts picture index into the bevel's inner rectangle.
+class CButtonImageList {
+ public:
+  virtual ~CButtonImageList() = default;
+  [[nodiscard]] virtual int16_t Count() const = 0;
+  virtual void Draw(HDC dc, int index, const RECT& inner) const = 0;
+};
+// An owner-drawn bitmap button (also an owner-drawn item of a button's popup): a thin bevel
+// without outer frame, pressed with the dark face while selected, and the picture of the item
+// id's low byte (its greyed look for a greyed item) in the bevel; a picture beyond the list
+// draws none.
+void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const CButtonImageList& pictures);
+// The same with the pictures of a strip, each centred in the bevel.
 void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const PictureStrip& pictures);
 // lines light strips down the left and along the top, dark ones up the right and along the
 // bottom, each one border further in.

@@ -157,10 +157,19 @@ int16_t CFileListDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
                                        framework::CEventTarget* target) {
   HWND dialog = m_hWnd;
   switch (id) {
-    case IDOK:
     case IDCANCEL:
       if (code != framework::EVT_EXECUTE) break;
-      EndFileList(id == IDOK ? 1 : 0);
+      // Cancel (and Esc) while searching only halts the search: the files found so far stay
+      // listed to choose from, and Search is enabled again.
+      if (m_searching) {
+        StopFileSearch();
+        return 1;
+      }
+      EndFileList(0);
+      return 1;
+    case IDOK:
+      if (code != framework::EVT_EXECUTE) break;
+      EndFileList(1);
       return 1;
     case FIND_USE_PATH:
     case FIND_USE_DRIVES:

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <new>
 
-#include "dialoglib/sortercell.h"
+#include "chrome/bevelstyle.h"
 #include "framework/eventtarget.h"
 #include "framework/mainwindow.h"
 
@@ -101,18 +101,29 @@ void CToolFlyoutButton::MeasureItem(MEASUREITEMSTRUCT* item) {
   item->itemWidth = UINT(kToolFlyoutItemSize - LOWORD(GetMenuCheckMarkDimensions()));
 }
 
+namespace {
+
+// The flyout's tiles as the bitmap buttons' pictures: each icon masked and centred.
+class CFlyoutTiles : public chrome::CButtonImageList {
+ public:
+  CFlyoutTiles(const std::vector<std::unique_ptr<chrome::CMaskBitmap>>& tiles, uint16_t count)
+      : m_tiles(tiles), m_count(count) {}
+  int16_t Count() const override { return int16_t(m_count); }
+  void Draw(HDC dc, int index, const RECT& inner) const override {
+    if (index < 0 || size_t(index) >= m_tiles.size()) return;
+    m_tiles[size_t(index)]->Draw(dc, inner, kIconPlacement, 1, 1);
+  }
+
+ private:
+  const std::vector<std::unique_ptr<chrome::CMaskBitmap>>& m_tiles;
+  uint16_t m_count;
+};
+
+}  // namespace
+
 void CToolFlyoutButton::DrawItem(DRAWITEMSTRUCT* item) {
-  if (!item || !item->hDC) return;
-  const bool grayed = (item->itemState & ODS_GRAYED) != 0;
-  const bool pressed = (item->itemState & ODS_SELECTED) && !grayed;
-  const quilmar::SorterCell cell = quilmar::InitSorterCellColors(
-      item->rcItem, quilmar::CELL_NOFRAME | quilmar::CELL_THIN,
-      pressed ? quilmar::CELL_CHECKED : quilmar::CELL_RAISED);
-  const RECT inner = quilmar::GetSorterCellInnerRect(cell);
-  quilmar::DrawSorterCell(item->hDC, cell);
-  const size_t tile = item->itemID % 256 + (grayed ? m_count : 0);
-  if (tile >= m_tiles.size()) return;
-  m_tiles[tile]->Draw(item->hDC, inner, kIconPlacement, 1, 1);
+  if (!item) return;
+  chrome::DrawBitmapButtonItem(*item, CFlyoutTiles(m_tiles, m_count));
 }
 
 }  // namespace dialogs

@@ -181,6 +181,36 @@ TEST_F(FileListTest, EscapeHaltsTheSearchAndEndsAsCancel) {
   EXPECT_EQ(g_shown.front(), "Search completed.  2 file(s) found.");
 }
 
+// Halting the search leaves the dialog open on the files found so far: Search works again
+// and a file found can be chosen.
+TEST_F(FileListTest, CancelWhileSearchingKeepsTheDialogOpenOnTheFilesFound) {
+  CFileListDialog dialog(kFindSaveAsTemplate, false);
+  bool open = false, findEnabled = false, okBeforePick = true, okAfterPick = false;
+  std::vector<std::string> listed;
+  const int16_t answer = Run(dialog, [&](HWND window) {
+    test::Press(window, FIND_SEARCH);
+    testkit::KeyPress(VK_ESCAPE);
+    testkit::PumpMessages();
+    open = IsWindow(window) && !dialog.IsSearching();
+    findEnabled = IsWindowEnabled(GetDlgItem(window, FIND_SEARCH));
+    listed = Listed(window);
+    okBeforePick = IsWindowEnabled(GetDlgItem(window, IDOK));
+    HWND list = GetDlgItem(window, FIND_FOUND);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    SendMessage(window, WM_COMMAND, FIND_FOUND, MAKELONG(list, LBN_SELCHANGE));
+    okAfterPick = IsWindowEnabled(GetDlgItem(window, IDOK));
+    test::Press(window, IDOK);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(findEnabled);
+  EXPECT_EQ(listed, (std::vector<std::string>{"c:\\tree\\a.txt", "c:\\tree\\b.txt"}));
+  EXPECT_FALSE(okBeforePick);
+  EXPECT_TRUE(okAfterPick);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(dialog.ChosenFiles(), std::vector<std::string>{"C:\\TREE\\B.TXT"});
+  EXPECT_EQ(g_shown, std::vector<std::string>{"Search completed.  2 file(s) found."});
+}
+
 TEST_F(FileListTest, SelectedDrivesAreSearchedFromTheLowestDrive) {
   ASSERT_TRUE(testkit::AddDrives("B=" + testkit::Home() + "/floppy,removable\n"));
   std::filesystem::create_directories(testkit::Home() + "/floppy/DIR");
