@@ -57,6 +57,7 @@ uint32_t s_nextHook = 0x00010001;
 int s_hookCalls = 0;
 
 std::vector<const DeadlineSource*> s_sources;
+std::vector<const OutsideSource*> s_outside;
 
 void (*s_starvation)(const char*) = nullptr;
 
@@ -195,6 +196,20 @@ bool Fetch(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
   }
 }
 
+bool OutsideWaiting() {
+  for (const OutsideSource* s : s_outside)
+    if (s->waiting && s->waiting()) return true;
+  return false;
+}
+
+void ServeOutside() {
+  auto copy = s_outside;
+  for (const OutsideSource* s : copy)
+    if (std::find(s_outside.begin(), s_outside.end(), s) != s_outside.end() && s->waiting &&
+        s->waiting() && s->serve)
+      s->serve();
+}
+
 bool AnythingDue() {
   uint32_t d;
   return NextDeadline(&d) && Due(d, ClockNow());
@@ -281,11 +296,13 @@ void WaitForWork(const char* why) {
   if (any && Due(deadline, now)) return;
   int timeout = any ? int(std::min<uint32_t>(deadline - now, 0x7FFFFFFF)) : -1;
   // An owner of the session's clipboard wakes to answer the program's other processes.
-  const bool serve = !ClockIsVirtual() && SessionClipboardWaiting();
+  const bool outside = !ClockIsVirtual() && OutsideWaiting();
+  const bool serve = (!ClockIsVirtual() && SessionClipboardWaiting()) || outside;
   if (serve && (timeout < 0 || timeout > 50)) timeout = 50;
   if (display.Wait(timeout)) return;
   if (serve) {
     ServiceSessionClipboard();
+    if (outside) ServeOutside();
     return;
   }
   // Nothing can arrive from outside: only the clock can bring work.
@@ -349,6 +366,16 @@ void RemoveDeadlineSource(const DeadlineSource* source) {
   s.erase(std::remove(s.begin(), s.end(), source), s.end());
 }
 
+void AddOutsideSource(const OutsideSource* source) {
+  auto& s = user::s_outside;
+  if (source && std::find(s.begin(), s.end(), source) == s.end()) s.push_back(source);
+}
+
+void RemoveOutsideSource(const OutsideSource* source) {
+  auto& s = user::s_outside;
+  s.erase(std::remove(s.begin(), s.end(), source), s.end());
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -387,6 +414,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     return TRUE;
   }
   ServiceSessionClipboard();
+  if (!ClockIsVirtual()) ServeOutside();
   // Nothing: a virtual clock may now move on to the next deadline, so that a
   // loop polling without ever waiting sees timers fire.
   Display().Present();
