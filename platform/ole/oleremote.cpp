@@ -41,6 +41,7 @@ namespace {
 constexpr const char* kSocketPrefix = "ole-";
 constexpr const char* kSocketSuffix = ".sock";
 int s_callTimeoutMs = 10000;
+void (*s_clientGone)() = nullptr;
 constexpr int kConnectTimeoutMs = 15000;
 constexpr int kReapTimeoutMs = 3000;
 
@@ -384,6 +385,7 @@ void Close(Connection* c) {
     close(owned->fd);
   }
   Reap(owned->child);
+  if (owned->serving && s_clientGone) s_clientGone();
   // The relay stays alive: a call on its stack may still be returning through it.
   static auto* retired = new std::vector<std::unique_ptr<CRemoteServer>>;
   if (owned->relay) retired->push_back(std::move(owned->relay));
@@ -658,6 +660,10 @@ void CloseOleConnections() {
   auto& list = broker::Connections();
   while (!list.empty()) broker::Close(list.back().get());
   RemoveOutsideSource(&broker::s_outside);
+}
+
+void SetOleClientGoneHandler(void (*handler)()) {
+  broker::s_clientGone = handler;
 }
 
 int SetOleCallTimeout(int milliseconds) {

@@ -17,6 +17,9 @@ namespace platform {
 // socket name that followed "-Embedding". False (and nothing is served) when the
 // name is not one the client makes, or the peer is not this user's.
 PLATFORM_API bool ConnectOleClient(std::string_view socketName);
+// Called once a server program's client has gone (it said goodbye, or its socket
+// closed), after the program was told to close the objects it kept open for it.
+PLATFORM_API void SetOleClientGoneHandler(void (*handler)());
 // Whether the word is a socket name as the client passes it.
 PLATFORM_API bool IsOleSocketName(std::string_view word);
 
