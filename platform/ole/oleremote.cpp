@@ -254,8 +254,8 @@ bool Waiting() {
   return !Connections().empty();
 }
 
-void ServeNow() {
-  ServeOleConnections(0);
+void ServeNow(int timeoutMs) {
+  ServeOleConnections(timeoutMs);
 }
 
 OutsideSource s_outside = {&Waiting, &ServeNow};

@@ -202,12 +202,15 @@ bool OutsideWaiting() {
   return false;
 }
 
-void ServeOutside() {
+// Serves the outside sources, waiting up to timeoutMs for the first.
+void ServeOutside(int timeoutMs) {
   auto copy = s_outside;
   for (const OutsideSource* s : copy)
     if (std::find(s_outside.begin(), s_outside.end(), s) != s_outside.end() && s->waiting &&
-        s->waiting() && s->serve)
-      s->serve();
+        s->waiting() && s->serve) {
+      s->serve(timeoutMs);
+      timeoutMs = 0;
+    }
 }
 
 bool AnythingDue() {
@@ -299,10 +302,16 @@ void WaitForWork(const char* why) {
   const bool outside = !ClockIsVirtual() && OutsideWaiting();
   const bool serve = (!ClockIsVirtual() && SessionClipboardWaiting()) || outside;
   if (serve && (timeout < 0 || timeout > 50)) timeout = 50;
+  if (outside) {
+    // The wait is the sockets': the display's input is looked at every 20 ms.
+    if (display.Wait(0)) return;
+    ServiceSessionClipboard();
+    ServeOutside(std::min(timeout, 20));
+    return;
+  }
   if (display.Wait(timeout)) return;
   if (serve) {
     ServiceSessionClipboard();
-    if (outside) ServeOutside();
     return;
   }
   // Nothing can arrive from outside: only the clock can bring work.
@@ -414,7 +423,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     return TRUE;
   }
   ServiceSessionClipboard();
-  if (!ClockIsVirtual()) ServeOutside();
+  if (!ClockIsVirtual()) ServeOutside(0);
   // Nothing: a virtual clock may now move on to the next deadline, so that a
   // loop polling without ever waiting sees timers fire.
   Display().Present();

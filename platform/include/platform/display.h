@@ -166,11 +166,13 @@ PLATFORM_API void AddDeadlineSource(const DeadlineSource* source);
 PLATFORM_API void RemoveDeadlineSource(const DeadlineSource* source);
 
 // Work that arrives from other processes (OLE calls on a socket): while one is
-// waiting, the message loop of a real clock looks at it between messages and at
-// least every 50 ms while it waits. Adding one twice adds it once.
+// waiting, the message loop of a real clock serves it when no message is there,
+// and waits for it (looking at the display's input every 20 ms). Adding one twice
+// adds it once.
 struct OutsideSource {
   bool (*waiting)();
-  void (*serve)();
+  // Serves what arrived, waiting up to timeoutMs for it.
+  void (*serve)(int timeoutMs);
 };
 PLATFORM_API void AddOutsideSource(const OutsideSource* source);
 PLATFORM_API void RemoveOutsideSource(const OutsideSource* source);
