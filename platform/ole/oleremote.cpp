@@ -254,8 +254,10 @@ bool Waiting() {
   return !Connections().empty();
 }
 
-void ServeNow(int timeoutMs) {
-  ServeOleConnections(timeoutMs);
+bool ServeArrived(int timeoutMs);
+
+bool ServeNow(int timeoutMs) {
+  return ServeArrived(timeoutMs);
 }
 
 OutsideSource s_outside = {&Waiting, &ServeNow};
@@ -596,6 +598,29 @@ bool ServeOne(Connection* c) {
   return true;
 }
 
+// Serves what arrived on every connection, waiting up to timeoutMs for the first;
+// true when anything did.
+bool ServeArrived(int timeoutMs) {
+  auto& list = Connections();
+  if (list.empty()) return false;
+  std::vector<pollfd> fds;
+  for (const auto& c : list) fds.push_back(pollfd{c->fd, POLLIN, 0});
+  int r;
+  do {
+    r = poll(fds.data(), fds.size(), timeoutMs);
+  } while (r < 0 && errno == EINTR);
+  std::vector<Connection*> ready;
+  for (size_t i = 0; r > 0 && i < fds.size(); ++i)
+    if (fds[i].revents) ready.push_back(list[i].get());
+  for (Connection* c : ready) {
+    const bool alive =
+        std::any_of(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (alive && !ServeOne(c)) Close(c);
+  }
+  if (list.empty()) RemoveOutsideSource(&s_outside);
+  return !ready.empty();
+}
+
 }  // namespace
 
 }  // namespace platform::broker
@@ -636,24 +661,8 @@ bool ConnectOleClient(std::string_view socketName) {
 }
 
 bool ServeOleConnections(int timeoutMs) {
-  auto& list = broker::Connections();
-  if (list.empty()) return false;
-  std::vector<pollfd> fds;
-  for (const auto& c : list) fds.push_back(pollfd{c->fd, POLLIN, 0});
-  int r;
-  do {
-    r = poll(fds.data(), fds.size(), timeoutMs);
-  } while (r < 0 && errno == EINTR);
-  std::vector<broker::Connection*> ready;
-  for (size_t i = 0; r > 0 && i < fds.size(); ++i)
-    if (fds[i].revents) ready.push_back(list[i].get());
-  for (broker::Connection* c : ready) {
-    const bool alive = std::any_of(list.begin(), list.end(),
-                                   [c](const auto& p) { return p.get() == c; });
-    if (alive && !broker::ServeOne(c)) broker::Close(c);
-  }
-  if (list.empty()) RemoveOutsideSource(&broker::s_outside);
-  return !list.empty();
+  broker::ServeArrived(timeoutMs);
+  return !broker::Connections().empty();
 }
 
 void CloseOleConnections() {

@@ -202,15 +202,18 @@ bool OutsideWaiting() {
   return false;
 }
 
-// Serves the outside sources, waiting up to timeoutMs for the first.
-void ServeOutside(int timeoutMs) {
+// Serves the outside sources, waiting up to timeoutMs for the first; true when
+// anything arrived.
+bool ServeOutside(int timeoutMs) {
+  bool served = false;
   auto copy = s_outside;
   for (const OutsideSource* s : copy)
     if (std::find(s_outside.begin(), s_outside.end(), s) != s_outside.end() && s->waiting &&
         s->waiting() && s->serve) {
-      s->serve(timeoutMs);
+      served = s->serve(timeoutMs) || served;
       timeoutMs = 0;
     }
+  return served;
 }
 
 bool AnythingDue() {
@@ -299,14 +302,16 @@ void WaitForWork(const char* why) {
   if (any && Due(deadline, now)) return;
   int timeout = any ? int(std::min<uint32_t>(deadline - now, 0x7FFFFFFF)) : -1;
   // An owner of the session's clipboard wakes to answer the program's other processes.
-  const bool outside = !ClockIsVirtual() && OutsideWaiting();
+  const bool outside = OutsideWaiting();
   const bool serve = (!ClockIsVirtual() && SessionClipboardWaiting()) || outside;
   if (serve && (timeout < 0 || timeout > 50)) timeout = 50;
   if (outside) {
-    // The wait is the sockets': the display's input is looked at every 20 ms.
+    // The wait is the sockets', in real time: the display's input is looked at every
+    // 20 ms, and a virtual clock moves on to its next deadline when nothing came.
     if (display.Wait(0)) return;
-    ServiceSessionClipboard();
-    ServeOutside(std::min(timeout, 20));
+    if (!ClockIsVirtual()) ServiceSessionClipboard();
+    if (ServeOutside(std::min(timeout, 20))) return;
+    if (ClockIsVirtual() && any) ClockAdvance(deadline - now);
     return;
   }
   if (display.Wait(timeout)) return;
@@ -423,7 +428,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     return TRUE;
   }
   ServiceSessionClipboard();
-  if (!ClockIsVirtual()) ServeOutside(0);
+  ServeOutside(0);
   // Nothing: a virtual clock may now move on to the next deadline, so that a
   // loop polling without ever waiting sees timers fire.
   Display().Present();
