@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "ole/drawserver.h"
+#include "platform/oleremote.h"
 #include "win/ole.h"
 #include "win/shellapi.h"
 
@@ -28,11 +29,16 @@ struct ServerState {
   LHSERVER firstServer = 0, lastServer = 0;
   bool embedded = false;
   std::string document;
+  std::string socket;  // started by a client in another process: where it waits
 };
 
 ServerState& Server() {
   static ServerState state;
   return state;
+}
+
+void ClientGone() {
+  if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
 }
 
 std::string Text(uint16_t id) {
@@ -163,6 +169,11 @@ int16_t RegisterOleServer(std::string_view commandLine) {
   server.ownerLinkFormat = RegisterClipboardFormat("OwnerLink");
   server.objectLinkFormat = RegisterClipboardFormat("ObjectLink");
   server.embedded = GetEmbeddingDocument(commandLine, &server.document);
+  server.socket.clear();
+  if (server.embedded && platform::IsOleSocketName(server.document)) {
+    server.socket = server.document;
+    server.document.clear();
+  }
   char module[260] = {};
   GetModuleFileName(AfxGetInstanceHandle(), module, sizeof module);
   int16_t state = 0;
@@ -189,6 +200,13 @@ int16_t RegisterOleServer(std::string_view commandLine) {
 
 int16_t StartServerDocument() {
   ServerState& server = Server();
+  if (server.embedded && !server.socket.empty()) {
+    // The client's calls come on its socket; when it goes, so does the program.
+    platform::SetOleClientGoneHandler(&ClientGone);
+    if (platform::ConnectOleClient(server.socket)) return 1;
+    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+    return 0;
+  }
   if (!server.embedded || server.document.empty()) return 1;
   ole::CDrawServer& drawServer = ole::GetDrawServer();
   ole::CDrawServerDoc* doc = drawServer.OpenServerDocument(server.document, server.document);

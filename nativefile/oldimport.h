@@ -32,6 +32,25 @@ inline constexpr int16_t kOldLastTextProperty = 999;
 using TilingModeQuery = int16_t (*)();
 inline constexpr uint32_t kTilingModeKey = foundation::MakeHandlerKey(4, 17);
 
+// For the time of one read, a drawing over several pages goes on one enlarged page without
+// asking; the question before is put back after.
+class CScopedOnePageAnswer {
+ public:
+  CScopedOnePageAnswer()
+      : m_previous(foundation::LookupTaskHandlerAs<TilingModeQuery>(kTilingModeKey)) {
+    foundation::RegisterHandlerAs<TilingModeQuery>(kTilingModeKey, &AnswerOnePage);
+  }
+  ~CScopedOnePageAnswer() {
+    foundation::RegisterHandlerAs<TilingModeQuery>(kTilingModeKey, m_previous);
+  }
+  CScopedOnePageAnswer(const CScopedOnePageAnswer&) = delete;
+  CScopedOnePageAnswer& operator=(const CScopedOnePageAnswer&) = delete;
+
+ private:
+  static int16_t AnswerOnePage() { return 1; }
+  TilingModeQuery m_previous;
+};
+
 // One layer's values as records 9, 10, 17, 23 and 29 leave them.
 struct OldLayerRecord {
   int16_t value29 = 0;

@@ -11,6 +11,7 @@
 #include "document/drawing.h"
 #include "foundation/format.h"
 #include "nativefile/clipboarddrawing.h"
+#include "nativefile/oldimport.h"
 #include "ole/renderers.h"
 #include "platform/classlib/archive.h"
 #include "win/kernel.h"
@@ -204,7 +205,9 @@ void CDrawServerItem::Serialize(CArchive& archive) {
 HANDLE CDrawServerItem::RenderServerItem(OLECLIPFORMAT format) {
   SymbolList list;
   if (m_doc.m_embedded && m_native) {
-    // An embedded drawing is drawn from its native data: what the client holds.
+    // An embedded drawing is drawn from its native data: what the client holds. An older
+    // drawing over several pages is drawn on one page, without asking.
+    const nativefile::CScopedOnePageAnswer onePage;
     if (!nativefile::ReadClipboardDrawing(m_native, list)) return 0;
   } else {
     CollectPageSymbols(list);
@@ -245,7 +248,13 @@ OLESTATUS CDrawServerItem::OnShow(BOOL) {
     document::CPageListPart* list = drawing ? PageListOf(*drawing) : nullptr;
     document::CPage* page = list && list->PageCount() ? list->PageAt(0) : nullptr;
     document::CLayer* layer = page && page->LayerCount() ? page->LayerAt(0) : nullptr;
-    if (!layer || !nativefile::ReadClipboardDrawing(m_native, layer->Symbols())) {
+    bool read = false;
+    if (layer) {
+      // An older drawing over several pages goes on the one layer, without asking.
+      const nativefile::CScopedOnePageAnswer onePage;
+      read = nativefile::ReadClipboardDrawing(m_native, layer->Symbols()) != 0;
+    }
+    if (!read) {
       m_doc.m_closing = true;
       if (m_doc.Window()) PostMessage(m_doc.Window(), WM_CLOSE, 0, 0);
       return OLE_ERROR_OPEN;

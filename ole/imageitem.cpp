@@ -17,6 +17,7 @@
 #include "imaging/packeddib.h"
 #include "nativefile/profiledocument.h"
 #include "ole/paste.h"
+#include "ole/renderers.h"
 #include "win/kernel.h"
 #include "win/shellapi.h"
 #include "win/user.h"
@@ -274,6 +275,9 @@ void ReplaceImage(document::CSymbol* symbol, const imaging::CImageData* old, con
   }
 }
 
+// The size of an image without resolution when no view shows the drawing.
+constexpr int32_t kSizeWithoutView = 25399;
+
 // The resolution of the image being replaced, in pixels per metre; false when unknown.
 bool OldResolution(const imaging::CImageData* image, int32_t& x, int32_t& y) {
   if (!image || !image->Image().image) return false;
@@ -315,9 +319,13 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
   if (sized) {
     physical = {int32_t(int64_t(header.biWidth) * 1000000 / header.biXPelsPerMeter),
                 int32_t(int64_t(std::abs(header.biHeight)) * 1000000 / header.biYPelsPerMeter)};
+  } else if (ActiveViewScale() > 0) {
+    // No resolution: the pixels as the active view shows them.
+    physical = PixelsAtViewZoom(header.biWidth, std::abs(header.biHeight));
+  } else {
+    physical = {kSizeWithoutView, kSizeWithoutView};
   }
-  foundation::SharedRef<document::CSymbol> made =
-      BitmapSymbolFromPackedDib(p, size, sized ? &physical : nullptr);
+  foundation::SharedRef<document::CSymbol> made = BitmapSymbolFromPackedDib(p, size, &physical);
   GlobalUnlock(dib);
   auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(made.Get());
   if (!bitmap || !bitmap->ImageData()) {

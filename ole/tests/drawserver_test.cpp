@@ -12,6 +12,8 @@
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "nativefile/clipboarddrawing.h"
+#include "nativefile/oldimport.h"
+#include "nativefile/tests/oldfixtures.h"
 #include "ole/tests/olefixture.h"
 #include "platform/classlib/oleclient.h"
 #include "win/user.h"
@@ -258,6 +260,59 @@ TEST_F(DrawServerTest, NativeDataThatCannotBeReadIsRefused) {
   OnServerWindowClosing(*served, 1);
   EXPECT_THROW(item.Activate(0), COleException);
   EXPECT_EQ(item.m_lastStatus, OLESTATUS(OLE_ERROR_OPEN));
+}
+
+int g_pagesAsked = 0;
+int16_t AskSplit() {
+  ++g_pagesAsked;
+  return 0;
+}
+
+// An older drawing whose group spans two pages.
+HGLOBAL OldDrawingOverTwoPages() {
+  using nativefile::test::Bytes;
+  auto words = [](std::initializer_list<int16_t> list) {
+    Bytes b;
+    for (int16_t w : list) nativefile::test::Put16(b, uint16_t(w));
+    return b;
+  };
+  nativefile::test::COldDrawingBytes d(2);
+  d.Record(25, nativefile::test::Pack(words({1000})));
+  d.Record(27, nativefile::test::Pack(words({1000, 1000, 0, 0, 0, 0})));
+  d.Record(5, nativefile::test::Pack(words({1, 0})));
+  Bytes group = nativefile::test::Element(2, 900, 0, 1100, 50);
+  group[38] = 2;
+  d.Record(7, nativefile::test::Pack(group));
+  for (int i = 0; i < 2; ++i) {
+    d.Record(7, nativefile::test::Pack(nativefile::test::Element(1, 900, 0, 1100, 50)));
+    d.Record(3, nativefile::test::Pack(words({900, 0, 1100, 0, 1000, 50})));
+  }
+  return d.End().Block();
+}
+
+TEST_F(DrawServerTest, AnOlderDrawingOverSeveralPagesOpensOnOnePageWithoutAsking) {
+  Client item(&clientDoc);
+  ASSERT_TRUE(item.CreateNewObject("OnxTestDrawing", "old"));
+  CDrawServerDoc* served = server.ServerDocOf(*host.docs.begin()->second);
+  ASSERT_NE(served, nullptr);
+  item.SetData(OLECLIPFORMAT(RegisterClipboardFormat("Native")), OldDrawingOverTwoPages());
+  OnServerWindowClosing(*served, 1);
+  g_pagesAsked = 0;
+  const auto before = foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
+      nativefile::kTilingModeKey);
+  foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey,
+                                                             &AskSplit);
+  item.Activate(0);
+  EXPECT_EQ(g_pagesAsked, 0);
+  EXPECT_EQ(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
+                nativefile::kTilingModeKey),
+            &AskSplit);
+  foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey, before);
+  // The drawing opened on the one page of the embedded document.
+  CDrawServerDoc* reopened = server.ServerDocOf(*host.docs.rbegin()->second);
+  ASSERT_NE(reopened, nullptr);
+  document::CLayer& layer = *FirstPage(reopened->Document()).LayerAt(0);
+  EXPECT_EQ(layer.Symbols().GetCount(), 1u);  // the group with its two polygons
 }
 
 TEST_F(DrawServerTest, LinksOpenTheirFileOnceAtTheirPage) {

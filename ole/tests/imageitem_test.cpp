@@ -177,6 +177,46 @@ TEST_F(ImageItemTest, AnImageInAPictureComesBackInvertedAsOneUndoStep) {
   EXPECT_EQ(item->Image(), nullptr);
 }
 
+TEST_F(ImageItemTest, AnImageOfAnotherPixelSizeWithoutResolutionTakesItsSizeWithoutAView) {
+  // A 32-bit image stays a DIB, whose resolution is unknown.
+  std::vector<uint8_t> deep(40 + 10 * 10 * 4, 0);
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = h.biHeight = 10;
+  h.biPlanes = 1;
+  h.biBitCount = 32;
+  std::memcpy(deep.data(), &h, sizeof h);
+  const geometry::PointL size{2540, 2540};
+  foundation::SharedRef<document::CSymbol> made =
+      BitmapSymbolFromPackedDib(deep.data(), deep.size(), &size);
+  ASSERT_TRUE(made);
+  auto* bitmap = const_cast<document::CBitmapSymbol*>(
+      static_cast<const document::CBitmapSymbol*>(made.Get()));
+  auto& symbols = page->LayerAt(0)->Symbols();
+  ASSERT_NE(symbols.InsertSharedInList(nullptr, made.Get()), nullptr);
+  Choose(IMAGE_EDITOR_GLINTARA);
+  ASSERT_EQ(EditImageOfSymbol(*doc, *bitmap), 1);
+  COleImageItem* item = LastItem();
+  ASSERT_NE(item, nullptr);
+  // The editor gives back 20 x 10 pixels with no resolution either.
+  const std::vector<uint8_t> bytes = Dib(20, 10);
+  HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  std::memcpy(GlobalLock(dib), bytes.data(), bytes.size());
+  GlobalUnlock(dib);
+  ASSERT_EQ(UpdateImageFromEditor(*item, dib), 1);
+  GlobalFree(dib);
+  const document::CBitmapSymbol* updated = nullptr;
+  for (auto* n = symbols.GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+    if (auto* b = dynamic_cast<const document::CBitmapSymbol*>(symbols.GetAt(n)))
+      if (b->ImageData() == item->Image()) updated = b;
+  ASSERT_NE(updated, nullptr);
+  const geometry::BoundsL after = updated->DestinationRect();
+  EXPECT_EQ(after.left, 0);
+  EXPECT_EQ(after.top, 0);
+  EXPECT_EQ(after.right - after.left, 25399);
+  EXPECT_EQ(after.bottom - after.top, 25399);
+}
+
 TEST_F(ImageItemTest, TheEditorChoiceDecidesTheClassTheFormAndWhichSavesCount) {
   // Paintbrush: a bitmap file as "Native" data.
   testkit::CImageEditorStandIn paintbrush("PBrush");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/oleobject.h"
 #include "platform/olebroker.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -19,25 +20,6 @@
 #include "win/ole.h"
 #include "win/shellapi.h"
 #include "win/user.h"
-
-struct _OLEOBJECT {
-  LPOLECLIENT client = nullptr;
-  LHCLIENTDOC doc = 0;
-  std::string name;
-  LONG type = OT_EMBEDDED;
-  std::string className, topic, item, network;
-  std::vector<uint8_t> native;
-  std::map<OLECLIPFORMAT, std::vector<uint8_t>> data;  // other formats a server gave or took
-  bool hasPicture = false;
-  int16_t mappingMode = MM_ANISOTROPIC, xExtent = 0, yExtent = 0;
-  std::vector<uint8_t> bits;  // the presentation's metafile
-  RECT bounds{};
-  std::string clientName, clientObjectName;
-  uint32_t updateOption = oleupdate_always;
-  bool open = false;
-  OLESTATUS releaseError = OLE_OK;
-  OLE_RELEASE_METHOD releaseMethod = OLE_NONE;
-};
 
 namespace {
 
@@ -75,15 +57,11 @@ platform::COleBrokerServer* ServerOf(const std::string& className) {
   return it == Servers().end() ? nullptr : it->second;
 }
 
-// A class with no server in the broker: one the registration database knows
-// has a program that is not running here.
-OLESTATUS NoServerStatus(const std::string& className) {
-  char value[256];
-  LONG size = sizeof value;
-  const std::string key = className + "\\protocol\\StdFileEditing\\server";
-  return RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), value, &size) == ERROR_SUCCESS
-             ? OLE_ERROR_LAUNCH
-             : OLE_ERROR_CLASS;
+// The server of a class, started from the registration database when it has
+// none here; null with the status why not.
+platform::COleBrokerServer* ServerOrLaunch(const std::string& className, OLESTATUS* status) {
+  if (platform::COleBrokerServer* server = ServerOf(className)) return server;
+  return platform::broker::LaunchServer(className, status);
 }
 
 LPOLEOBJECT NewObject(LPOLECLIENT client, LHCLIENTDOC doc, LPCSTR name) {
@@ -513,8 +491,9 @@ OLESTATUS OleCreate(LPCSTR protocol, LPOLECLIENT client, LPCSTR className, LHCLI
   *object = nullptr;
   if (!IsProtocol(protocol, "StdFileEditing")) return OLE_ERROR_PROTOCOL;
   if (!className || !*className) return OLE_ERROR_CLASS;
-  platform::COleBrokerServer* server = ServerOf(className);
-  if (!server) return NoServerStatus(className);
+  OLESTATUS launch = OLE_OK;
+  platform::COleBrokerServer* server = ServerOrLaunch(className, &launch);
+  if (!server) return launch;
   LPOLEOBJECT out = NewObject(client, doc, name);
   out->type = OT_EMBEDDED;
   out->className = className;
@@ -673,7 +652,8 @@ OLESTATUS OleDraw(LPOLEOBJECT object, HDC dc, const RECT* bounds, const RECT*, H
 OLESTATUS OleActivate(LPOLEOBJECT object, UINT verb, BOOL, BOOL, HWND, const RECT*) {
   if (!Alive(object)) return OLE_ERROR_OBJECT;
   if (object->type == OT_STATIC) return Finish(object, OLE_ACTIVATE, OLE_ERROR_STATIC);
-  platform::COleBrokerServer* server = ServerOf(object->className);
+  OLESTATUS launch = OLE_OK;
+  platform::COleBrokerServer* server = ServerOrLaunch(object->className, &launch);
   if (!server) return Finish(object, OLE_ACTIVATE, OLE_ERROR_LAUNCH);
   object->open = true;
   return Finish(object, OLE_ACTIVATE, server->DoVerb(object, verb));
@@ -693,7 +673,8 @@ OLESTATUS OleUpdate(LPOLEOBJECT object) {
   if (!Alive(object)) return OLE_ERROR_OBJECT;
   if (object->type == OT_STATIC) return OLE_ERROR_STATIC;
   if (object->type != OT_LINK) return Finish(object, OLE_UPDATE, OLE_OK);
-  platform::COleBrokerServer* server = ServerOf(object->className);
+  OLESTATUS launch = OLE_OK;
+  platform::COleBrokerServer* server = ServerOrLaunch(object->className, &launch);
   return Finish(object, OLE_UPDATE, server ? server->UpdateLink(object) : OLE_ERROR_OPEN);
 }
 
@@ -797,6 +778,26 @@ WINAPI_END
 // The server interface.
 
 namespace platform {
+
+namespace broker {
+
+bool IsLiveObject(LPOLEOBJECT object) {
+  return Alive(object);
+}
+
+LPOLEOBJECT MakeObject(LPOLECLIENT client, const std::string& name) {
+  return NewObject(client, 0, name.c_str());
+}
+
+void DropObject(LPOLEOBJECT object) {
+  if (Alive(object)) FreeObject(object);
+}
+
+COleBrokerServer* LocalServer(const std::string& className) {
+  return ServerOf(className);
+}
+
+}  // namespace broker
 
 void RegisterOleBrokerClass(const char* className, COleBrokerServer* server) {
   if (!className) return;

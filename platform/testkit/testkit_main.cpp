@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
+
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 
@@ -11,6 +13,10 @@ void RemoveHomes();
 }
 
 int main(int argc, char** argv) {
+  // A test program named as a class's server in a test's registration database is
+  // no server: started for an embedding, it ends at once instead of running its tests.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-Embedding") == 0) return 2;
   ::setenv("INKSTRA_TEST", "1", 1);
   // Tests see the headless display unless one asks for X11 itself.
   ::setenv("INKSTRA_DISPLAY", "headless", 1);

@@ -57,6 +57,7 @@ uint32_t s_nextHook = 0x00010001;
 int s_hookCalls = 0;
 
 std::vector<const DeadlineSource*> s_sources;
+std::vector<const OutsideSource*> s_outside;
 
 void (*s_starvation)(const char*) = nullptr;
 
@@ -195,6 +196,26 @@ bool Fetch(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
   }
 }
 
+bool OutsideWaiting() {
+  for (const OutsideSource* s : s_outside)
+    if (s->waiting && s->waiting()) return true;
+  return false;
+}
+
+// Serves the outside sources, waiting up to timeoutMs for the first; true when
+// anything arrived.
+bool ServeOutside(int timeoutMs) {
+  bool served = false;
+  auto copy = s_outside;
+  for (const OutsideSource* s : copy)
+    if (std::find(s_outside.begin(), s_outside.end(), s) != s_outside.end() && s->waiting &&
+        s->waiting() && s->serve) {
+      served = s->serve(timeoutMs) || served;
+      timeoutMs = 0;
+    }
+  return served;
+}
+
 bool AnythingDue() {
   uint32_t d;
   return NextDeadline(&d) && Due(d, ClockNow());
@@ -281,8 +302,18 @@ void WaitForWork(const char* why) {
   if (any && Due(deadline, now)) return;
   int timeout = any ? int(std::min<uint32_t>(deadline - now, 0x7FFFFFFF)) : -1;
   // An owner of the session's clipboard wakes to answer the program's other processes.
-  const bool serve = !ClockIsVirtual() && SessionClipboardWaiting();
+  const bool outside = OutsideWaiting();
+  const bool serve = (!ClockIsVirtual() && SessionClipboardWaiting()) || outside;
   if (serve && (timeout < 0 || timeout > 50)) timeout = 50;
+  if (outside) {
+    // The wait is the sockets', in real time: the display's input is looked at every
+    // 20 ms, and a virtual clock moves on to its next deadline when nothing came.
+    if (display.Wait(0)) return;
+    if (!ClockIsVirtual()) ServiceSessionClipboard();
+    if (ServeOutside(std::min(timeout, 20))) return;
+    if (ClockIsVirtual() && any) ClockAdvance(deadline - now);
+    return;
+  }
   if (display.Wait(timeout)) return;
   if (serve) {
     ServiceSessionClipboard();
@@ -349,6 +380,16 @@ void RemoveDeadlineSource(const DeadlineSource* source) {
   s.erase(std::remove(s.begin(), s.end(), source), s.end());
 }
 
+void AddOutsideSource(const OutsideSource* source) {
+  auto& s = user::s_outside;
+  if (source && std::find(s.begin(), s.end(), source) == s.end()) s.push_back(source);
+}
+
+void RemoveOutsideSource(const OutsideSource* source) {
+  auto& s = user::s_outside;
+  s.erase(std::remove(s.begin(), s.end(), source), s.end());
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -387,6 +428,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     return TRUE;
   }
   ServiceSessionClipboard();
+  ServeOutside(0);
   // Nothing: a virtual clock may now move on to the next deadline, so that a
   // loop polling without ever waiting sees timers fire.
   Display().Present();

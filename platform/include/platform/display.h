@@ -165,4 +165,16 @@ struct DeadlineSource {
 PLATFORM_API void AddDeadlineSource(const DeadlineSource* source);
 PLATFORM_API void RemoveDeadlineSource(const DeadlineSource* source);
 
+// Work that arrives from other processes (OLE calls on a socket): while one is
+// waiting, the message loop serves it when no message is there and waits for it in
+// real time (looking at the display's input every 20 ms; a virtual clock moves on
+// when nothing came). Adding one twice adds it once.
+struct OutsideSource {
+  bool (*waiting)();
+  // Serves what arrived, waiting up to timeoutMs for it; true when anything did.
+  bool (*serve)(int timeoutMs);
+};
+PLATFORM_API void AddOutsideSource(const OutsideSource* source);
+PLATFORM_API void RemoveOutsideSource(const OutsideSource* source);
+
 }  // namespace platform
