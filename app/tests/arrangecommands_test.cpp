@@ -225,6 +225,31 @@ TEST_F(ArrangeCommandTest, F7AndShiftF7FlipAboutTheCentreAndTwiceRestore) {
   EXPECT_EQ(History().RecordCount(), records);
 }
 
+// A tool that edits points or text keeps the flip and rotate keys out while it is current:
+// they are not enabled and change nothing.
+TEST_F(ArrangeCommandTest, ToolsThatRefuseTheFlipAndRotateKeysKeepThemOut) {
+  const BoundsL a{0, 0, 100, 50};
+  AddSelected({a});
+  framework::CToolBase* before = view->SelectedTool();
+  framework::CToolBase editing;
+  ASSERT_TRUE(view->SetTool(&editing, 0));
+  RefuseQuickTransforms(&editing, true);
+  CQuickTransformCommand command;
+  const uint32_t records = History().RecordCount();
+  for (const uint16_t vk : {VK_F7, VK_F8}) {
+    SCOPED_TRACE(vk);
+    EXPECT_EQ(command.HandleEvent(vk == VK_F7 ? 340 : 354, framework::EVT_QUERY, nullptr, nullptr), 0);
+    Keys({}, vk);
+    EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a}));
+    EXPECT_EQ(History().RecordCount(), records);
+  }
+  RefuseQuickTransforms(&editing, false);
+  const int16_t steps = History().Steps();
+  Keys({}, VK_F7);
+  EXPECT_EQ(History().Steps(), steps + 1);
+  view->SetTool(before, 0);
+}
+
 TEST_F(ArrangeCommandTest, F8RotatesByThePreferredStepAndShiftF8TurnsBack) {
   nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
                                 900, nativefile::GetProfileDocument());
