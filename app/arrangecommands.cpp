@@ -17,6 +17,7 @@
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/olesymbol.h"
 #include "document/reshapelist.h"
 #include "document/shape.h"
 #include "document/selection.h"
@@ -347,6 +348,20 @@ int16_t ConvertTextSymbol(CSelection& selection, const CSymbol* symbol) {
   return document::ReplaceCurrent(built, selection) ? 1 : 0;
 }
 
+// A picture's presentation as curves: its symbols, under the picture symbol's own transform,
+// in its place.
+int16_t ConvertPictureSymbol(CSelection& selection, const CSymbol* symbol) {
+  const document::COleItem* item = document::GetPictureOfSymbol(symbol);
+  foundation::SharedRef<CSymbol> curves(item ? item->ConvertToSymbols() : nullptr);
+  CSymbol* built = curves.Mutable();
+  if (!built) return 0;
+  geometry::TransformRecord placed;
+  geometry::ComposeTransforms(built->GetTransform(), symbol->GetTransform(), placed);
+  built->SetTransform(placed);
+  geometry::FreeTransformExtras(placed.warps);
+  return document::ReplaceCurrent(built, selection) ? 1 : 0;
+}
+
 int16_t ConvertDimensionSymbol(CSelection& selection, const CSymbol* symbol) {
   const auto* dimension = dynamic_cast<const document::CDimensionBase*>(symbol);
   CSymbol* picture = dimension ? dimension->ConvertDimensionToPicture() : nullptr;
@@ -368,7 +383,10 @@ bool CanConvertSelectionToCurves(CSelection& selection) {
     }
     case document::SYMTYPE_DIMENSION:
       return dynamic_cast<const document::CDimensionBase*>(symbol) != nullptr;
-
+    case document::SYMTYPE_OLE: {
+      const document::COleItem* item = document::GetPictureOfSymbol(symbol);
+      return item && item->ConvertsToCurves();
+    }
     case document::SYMTYPE_TEXT:
       return dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol)) !=
              nullptr;
@@ -395,7 +413,8 @@ int16_t ConvertSelectionToCurves(CViewRecord& view) {
             done = ConvertShapeSymbol(s);
           } else if (document::GetSymbolType(y) == document::SYMTYPE_TEXT) {
             done = ConvertTextSymbol(s, y);
-
+          } else if (document::GetSymbolType(y) == document::SYMTYPE_OLE) {
+            done = ConvertPictureSymbol(s, y);
           } else {
             done = ConvertDimensionSymbol(s, y);
           }

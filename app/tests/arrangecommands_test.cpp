@@ -19,6 +19,8 @@
 #include "document/compoundshape.h"
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
+#include "document/metafiledata.h"
+#include "document/olesymbol.h"
 #include "document/page.h"
 #include "document/pagelayers.h"
 #include "document/shape.h"
@@ -448,6 +450,57 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) 
   Command(EDIT_UNDO);
   EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_DIMENSION);
   EXPECT_EQ(Symbols().GetCount(), 2u);
+}
+
+// An embedded picture of a metafile (kind 1) becomes the picture of its shapes, where the
+// embedded one stood with its move; Ctrl+R does it, and Undo brings the embedded one back.
+// A picture without a metafile has nothing to convert.
+TEST_F(ArrangeCommandTest, ConvertToCurvesOfAMetafilePictureGivesItsShapesInItsPlace) {
+  const auto embedded = [](bool withBits) {
+    auto* data = new document::CMetafileData;
+    foundation::SharedRef<document::COleItem> item(data);
+    if (withBits) {
+      HDC recorder = CreateMetaFile(nullptr);
+      Rectangle(recorder, 0, 0, 50, 40);
+      data->SetBits(GetMetaFileBits(CloseMetaFile(recorder)));
+    }
+    data->xExtent = 50;
+    data->yExtent = 40;
+    data->frame = {1000, 2000, 3000, 3600};
+    auto* symbol = new document::COleSymbol(data);
+    geometry::TransformRecord move;
+    move.matrix.dx = 500;
+    symbol->SetTransform(move);
+    return symbol;
+  };
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, embedded(false)), nullptr);
+  AddSelected({});
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_FALSE(CanConvertSelectionToCurves(view->selection));
+  // The second one alone selected (the selection of every symbol toggles).
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, embedded(true)), nullptr);
+  AddSelected({});
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  const CSymbol* picture = document::GetFirst(view->selection);
+  ASSERT_EQ(document::GetSymbolType(picture), document::SYMTYPE_OLE);
+  const BoundsL before = picture->GetBounds();
+  EXPECT_NEAR(before.left, 1500, 2);
+  EXPECT_NEAR(before.right, 3500, 2);
+  Keys({VK_CONTROL}, 'R');
+  ASSERT_EQ(Symbols().GetCount(), 2u);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  const CSymbol* curves = document::GetFirst(view->selection);
+  EXPECT_EQ(document::GetSymbolType(curves), document::SYMTYPE_METAFILE);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  const BoundsL after = curves->GetBounds();
+  EXPECT_NEAR(after.left, before.left, 60);
+  EXPECT_NEAR(after.top, before.top, 60);
+  EXPECT_NEAR(after.right, before.right, 60);
+  EXPECT_NEAR(after.bottom, before.bottom, 60);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)), document::SYMTYPE_OLE);
+  EXPECT_EQ(document::GetFirst(view->selection)->GetBounds(), before);
 }
 
 // With CollapseLayers, an imported drawing of three layers lands in the current layer in
