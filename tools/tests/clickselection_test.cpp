@@ -8,6 +8,7 @@
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/toolstate.h"
+#include "graphics/stockattributes.h"
 #include "tools/ribbontool.h"
 #include "tools/selecttool.h"
 #include "tools/tests/runningprogram.h"
@@ -31,6 +32,8 @@ class ClickSelection : public testing::RunningProgram {
   document::CSymbol* AddRectangle(BoundsL r, bool select) {
     auto* symbol = new document::CGroupSymbol(new document::CRectShape(r, 0));
     foundation::SharedRef<document::CSymbol> hold(symbol);
+    // Filled, so that a click anywhere inside hits it.
+    symbol->SetAttr3(graphics::StockSolidFill(), 0);
     document::SymbolList& list = View()->CurrentLayer()->Symbols();
     document::SymbolNode* node = list.InsertSharedInList(nullptr, symbol);
     if (select) {
@@ -102,13 +105,12 @@ TEST_F(ClickSelection, TheHitModesClickSelectsTheSymbolUnderItAloneOrEmptiesTheS
   Command(316);
   framework::ClickHitMode() = 1;
   const uint32_t steps = Steps();
-  // On the outline of a selected symbol (the rectangles have no fill): the selection stays
-  // as it is.
-  ClickAt({2000, 3000});
+  // On a selected symbol: the selection stays as it is.
+  ClickAt({3000, 3000});
   EXPECT_EQ(document::CountSelected(View()->selection), 2u);
   EXPECT_TRUE(View()->selection.IsSelected(a) && View()->selection.IsSelected(b));
   // On one that is not selected: it alone.
-  ClickAt({8000, 3000});
+  ClickAt({9000, 3000});
   EXPECT_EQ(document::CountSelected(View()->selection), 1u);
   EXPECT_TRUE(View()->selection.IsSelected(c));
   // On nothing: nothing stays selected, and the tool keeps the view.
