@@ -22,6 +22,14 @@ using geometry::PointL;
 
 class ClickSelection : public testing::RunningProgram {
  protected:
+  void SetUp() override {
+    RunningProgram::SetUp();
+    // The clicks carry the keys held: none is at the start.
+    for (const uint16_t key : {VK_CONTROL, VK_SHIFT, VK_MENU}) {
+      if (GetKeyState(key) < 0) testkit::KeyUp(key);
+    }
+    Settle();
+  }
   void TearDown() override {
     framework::ClickHitMode() = 0;
     RunningProgram::TearDown();
@@ -52,6 +60,9 @@ class ClickSelection : public testing::RunningProgram {
   // A click at the drawing point with the modifiers held, well apart from the last one.
   void ClickAt(PointL p, std::vector<uint16_t> modifiers = {}) {
     platform::ClockAdvance(GetDoubleClickTime() + 10);
+    // A click into a window without the focus only gives it the focus.
+    SetFocus(View()->m_hWnd);
+    Settle();
     const POINT s = Screen(p);
     for (uint16_t key : modifiers) testkit::KeyDown(key);
     testkit::Click(s.x, s.y);
@@ -107,6 +118,7 @@ TEST_F(ClickSelection, TheHitModesClickSelectsTheSymbolUnderItAloneOrEmptiesTheS
   const uint32_t steps = Steps();
   // On a selected symbol: the selection stays as it is.
   ClickAt({3000, 3000});
+  ASSERT_EQ(View()->SelectedTool(), ProgramSelectTool());
   EXPECT_EQ(document::CountSelected(View()->selection), 2u);
   EXPECT_TRUE(View()->selection.IsSelected(a) && View()->selection.IsSelected(b));
   // On one that is not selected: it alone.
