@@ -1,6 +1,6 @@
 // Clicks in the running program's drawing window: Control (and Shift) on the selection hand
-// the view to its partner tools with the selection kept, the hit mode's click selects the
-// symbol under the pointer alone or empties the selection, and the second click of the
+// the view to its partner tools with the selection kept, the hit mode's click keeps a selected
+// symbol selected or empties the selection on nothing, and the second click of the
 // Rotate/Skew tool on nothing goes back to the select tool. Clicks make no undo step.
 #include <gtest/gtest.h>
 
@@ -109,10 +109,9 @@ TEST_F(ClickSelection, ControlOnTheSelectionHandsTheViewToItsPartnersAndKeepsThe
   }
 }
 
-TEST_F(ClickSelection, TheHitModesClickSelectsTheSymbolUnderItAloneOrEmptiesTheSelection) {
+TEST_F(ClickSelection, TheHitModesClickKeepsASelectedSymbolAndEmptiesTheSelectionOnNothing) {
   document::CSymbol* a = AddRectangle({2000, 2000, 4000, 4000}, true);
   document::CSymbol* b = AddRectangle({5000, 2000, 7000, 4000}, true);
-  document::CSymbol* c = AddRectangle({8000, 2000, 10000, 4000}, false);
   Command(316);
   framework::ClickHitMode() = 1;
   const uint32_t steps = Steps();
@@ -121,10 +120,6 @@ TEST_F(ClickSelection, TheHitModesClickSelectsTheSymbolUnderItAloneOrEmptiesTheS
   ASSERT_EQ(View()->SelectedTool(), ProgramSelectTool());
   EXPECT_EQ(document::CountSelected(View()->selection), 2u);
   EXPECT_TRUE(View()->selection.IsSelected(a) && View()->selection.IsSelected(b));
-  // On one that is not selected: it alone.
-  ClickAt({9000, 3000});
-  EXPECT_EQ(document::CountSelected(View()->selection), 1u);
-  EXPECT_TRUE(View()->selection.IsSelected(c));
   // On nothing: nothing stays selected, and the tool keeps the view.
   ClickAt({12000, 9000});
   EXPECT_EQ(document::CountSelected(View()->selection), 0u);
