@@ -11,11 +11,13 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/preferencesdialog.h"
+#include "app/transformdialog.h"
 #include "document/align.h"
 #include "document/compoundshape.h"
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/olesymbol.h"
 #include "document/reshapelist.h"
 #include "document/shape.h"
 #include "document/selection.h"
@@ -346,6 +348,20 @@ int16_t ConvertTextSymbol(CSelection& selection, const CSymbol* symbol) {
   return document::ReplaceCurrent(built, selection) ? 1 : 0;
 }
 
+// A picture's presentation as curves: its symbols, under the picture symbol's own transform,
+// in its place.
+int16_t ConvertPictureSymbol(CSelection& selection, const CSymbol* symbol) {
+  const document::COleItem* item = document::GetPictureOfSymbol(symbol);
+  foundation::SharedRef<CSymbol> curves(item ? item->ConvertToSymbols() : nullptr);
+  CSymbol* built = curves.Mutable();
+  if (!built) return 0;
+  geometry::TransformRecord placed;
+  geometry::ComposeTransforms(built->GetTransform(), symbol->GetTransform(), placed);
+  built->SetTransform(placed);
+  geometry::FreeTransformExtras(placed.warps);
+  return document::ReplaceCurrent(built, selection) ? 1 : 0;
+}
+
 int16_t ConvertDimensionSymbol(CSelection& selection, const CSymbol* symbol) {
   const auto* dimension = dynamic_cast<const document::CDimensionBase*>(symbol);
   CSymbol* picture = dimension ? dimension->ConvertDimensionToPicture() : nullptr;
@@ -367,6 +383,10 @@ bool CanConvertSelectionToCurves(CSelection& selection) {
     }
     case document::SYMTYPE_DIMENSION:
       return dynamic_cast<const document::CDimensionBase*>(symbol) != nullptr;
+    case document::SYMTYPE_OLE: {
+      const document::COleItem* item = document::GetPictureOfSymbol(symbol);
+      return item && item->ConvertsToCurves();
+    }
     case document::SYMTYPE_TEXT:
       return dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol)) !=
              nullptr;
@@ -393,6 +413,8 @@ int16_t ConvertSelectionToCurves(CViewRecord& view) {
             done = ConvertShapeSymbol(s);
           } else if (document::GetSymbolType(y) == document::SYMTYPE_TEXT) {
             done = ConvertTextSymbol(s, y);
+          } else if (document::GetSymbolType(y) == document::SYMTYPE_OLE) {
+            done = ConvertPictureSymbol(s, y);
           } else {
             done = ConvertDimensionSymbol(s, y);
           }
@@ -478,8 +500,14 @@ std::vector<dialogs::TransformStep>& TransformationHistory() {
   return dialogs::TransformStepList();
 }
 
+bool TransformationHistoryLocked() {
+  const CTransformDialog* dialog = GetTransformDialog();
+  return dialog && dialog->m_hWnd && app::TransformChain().HasStepInProgress();
+}
+
 dialogs::TransformStep* AppendRotationToHistory(int16_t angle, int16_t origin,
                                                 std::vector<dialogs::TransformStep>& history) {
+  if (&history == &TransformationHistory() && TransformationHistoryLocked()) return nullptr;
   dialogs::TransformStep step;
   step.kind = dialogs::TRANSFORM_ROTATE;
   step.value1 = angle;
@@ -490,6 +518,73 @@ dialogs::TransformStep* AppendRotationToHistory(int16_t angle, int16_t origin,
     return nullptr;
   }
   return &history.back();
+}
+
+namespace {
+
+// The origin column (0 the left side, 1 the middle, 2 the right) of the coordinate that a
+// scale by sx with translation d keeps, over the old extent from low to high.
+int16_t FixedColumn(double scale, double d, int32_t low, int32_t high) {
+  if (std::fabs(1 - scale) < 1e-9) return 1;
+  const double fixed = d / (1 - scale);
+  const double mid = (double(low) + high) / 2;
+  const double dl = std::fabs(fixed - low), dm = std::fabs(fixed - mid), dh = std::fabs(fixed - high);
+  if (dl <= dm && dl <= dh) return 0;
+  return dh < dm ? 2 : 1;
+}
+
+int32_t Percent(double scale) {
+  return int32_t(std::lround(std::clamp(scale * 100, -2e9, 2e9)));
+}
+
+std::vector<const framework::CToolBase*>& QuickTransformRefusers() {
+  static std::vector<const framework::CToolBase*> tools;
+  return tools;
+}
+
+}  // namespace
+
+void ApplyResizeTransform(CViewRecord& view, framework::CToolBase* tool,
+                          const geometry::TransformRecord& transform, const BoundsL& oldRect,
+                          const BoundsL& newRect, int16_t feedbackFlag) {
+  (void)newRect;
+  document::CSelection* marks = view.SuspendSelectionMarks();
+  if (tool) tool->SuspendFeedback(feedbackFlag);
+  RecordUndoByGeometry(view.selection, document::UNDO_TRANSFORMATION);
+  ApplyTransformToSelection(view, transform);
+  MarkTransformChanged(view);
+  if (!TransformationHistoryLocked()) {
+    // The origin points are the centre, the corners and sides from the top left row by row,
+    // and the pivot.
+    const geometry::AffineMatrix& m = transform.matrix;
+    const int16_t column = FixedColumn(m.m11, m.dx, oldRect.left, oldRect.right);
+    const int16_t row = FixedColumn(m.m22, m.dy, oldRect.top, oldRect.bottom);
+    static constexpr int16_t kOrigins[3][3] = {{1, 2, 3}, {4, 0, 5}, {6, 7, 8}};
+    dialogs::TransformStep step;
+    step.kind = dialogs::TRANSFORM_SCALE;
+    step.value1 = Percent(m.m11);
+    step.value2 = Percent(m.m22);
+    step.origin = kOrigins[row][column];
+    try {
+      TransformationHistory().push_back(step);
+    } catch (const std::bad_alloc&) {
+      // The resize stays; only Repeat Last does not know of it.
+    }
+  }
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  if (tool) tool->ResumeFeedback(feedbackFlag);
+  view.ResumeSelectionMarks(marks);
+}
+
+void RefuseQuickTransforms(const framework::CToolBase* tool, bool refuse) {
+  std::vector<const framework::CToolBase*>& tools = QuickTransformRefusers();
+  std::erase(tools, tool);
+  if (refuse && tool) tools.push_back(tool);
+}
+
+bool RefusesQuickTransforms(const framework::CToolBase* tool) {
+  const std::vector<const framework::CToolBase*>& tools = QuickTransformRefusers();
+  return tool && std::find(tools.begin(), tools.end(), tool) != tools.end();
 }
 
 namespace {
@@ -547,6 +642,7 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   if (!view) return 0;
   framework::CToolBase* tool = framework::GetCurrentTool();
   if (tool && tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
+  if (RefusesQuickTransforms(tool)) return 0;
   CSelection& selection = view->selection;
   const uint32_t count = document::CountSelected(selection);
   if (count == 0) return 0;
@@ -567,12 +663,14 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
       ApplyTransformToSelection(*view, flip);
       MarkTransformChanged(*view);
     }
-    history.clear();
-    dialogs::TransformStep step;
-    step.kind = dialogs::TRANSFORM_FLIP;
-    // The mirror line: vertical for a flip from left to right.
-    step.value1 = horizontal ? 900 : 0;
-    history.push_back(step);
+    if (!TransformationHistoryLocked()) {
+      history.clear();
+      dialogs::TransformStep step;
+      step.kind = dialogs::TRANSFORM_FLIP;
+      // The mirror line: vertical for a flip from left to right.
+      step.value1 = horizontal ? 900 : 0;
+      history.push_back(step);
+    }
     foundation::SelectionStateContext().NotifyChange(nullptr);
     return 1;
   }
@@ -607,8 +705,10 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
         selection);
     selection.Commit();
   }
-  history.clear();
-  AppendRotationToHistory(angle, 0, history);
+  if (!TransformationHistoryLocked()) {
+    history.clear();
+    AppendRotationToHistory(angle, 0, history);
+  }
   foundation::SelectionStateContext().NotifyChange(nullptr);
   return 1;
 }

@@ -98,10 +98,27 @@ int16_t RotationStepPreference();
 int16_t RotationConstraintPreference();
 // The last transformations, for Repeat Last: the kept steps of the Transform dialog.
 std::vector<dialogs::TransformStep>& TransformationHistory();
+// The history is locked while the Transform dialog is open with a step in progress (the
+// dialog's chain is built over the list then): nothing is added to it or taken from it.
+bool TransformationHistoryLocked();
 // Appends a rotation by angle (tenths) about the origin point to the history; null when
-// there is no memory for it.
+// the history is locked or there is no memory for it.
 dialogs::TransformStep* AppendRotationToHistory(int16_t angle, int16_t origin,
                                                 std::vector<dialogs::TransformStep>& history);
+// The end of a resize drag: the transform (a scale that takes oldRect to newRect) applied to
+// the selection as one step "Undo Transformation", inside a mark suspension with the tool's
+// feedback off (feedbackFlag goes to the tool's SuspendFeedback), and the scale added to the
+// history for Repeat Last (percentages about the side or corner that stays).
+void ApplyResizeTransform(document::CViewRecord& view, framework::CToolBase* tool,
+                          const geometry::TransformRecord& transform,
+                          const geometry::BoundsL& oldRect, const geometry::BoundsL& newRect,
+                          int16_t feedbackFlag);
+
+// The tools that take no flip or rotate shortcut (F7, Shift+F7, F8, Shift+F8) while they
+// are current: the tools that edit text or points of a symbol, and those that pick points
+// for a dialog. The program's tools join when they are installed.
+void RefuseQuickTransforms(const framework::CToolBase* tool, bool refuse);
+bool RefusesQuickTransforms(const framework::CToolBase* tool);
 
 // F8 and Shift+F8 with the rotate tool current: a rotation by the step about the tool's
 // pivot. 1.

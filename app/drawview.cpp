@@ -518,6 +518,11 @@ void CDrawView::RunDoubleClickCommand() {
   if (g_doubleClickTool->IsAvailable()) g_doubleClickChoose(g_doubleClickTool, m_hWnd);
 }
 
+int16_t CDrawView::DoubleClickCommandAgrees() const {
+  if (!framework::IsToolAvailable(DefaultTool())) return 0;
+  return !g_doubleClickTool || g_doubleClickTool->IsAvailable() ? 1 : 0;
+}
+
 void CDrawView::SelectAtPoint(geometry::PointL point, int16_t extend) {
   document::CSelection* marks = SuspendSelectionMarks();
   PickSelectAt(*this, m_display, extend ? 0 : 1, point);

@@ -197,6 +197,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   // The click selection: the front-most symbol under the page point (extend: Ctrl held, the
   // others stay selected).
   void SelectAtPoint(geometry::PointL point, int16_t extend) override;
+  // With the default tool usable: the double-click tool's answer (any, without one).
+  int16_t DoubleClickCommandAgrees() const override;
   // A double click chooses through the double-click tool (the context tool group) when it
   // can choose; without one, a double click on a selected embedded or linked object runs its
   // first verb.

@@ -97,6 +97,27 @@ CMetafileSymbol* CMetafileData::ConvertMetafileToSymbols() const {
   return picture;
 }
 
+namespace {
+
+// The content box (0, 0, |x extent|, |y extent|) onto the frame.
+geometry::TransformRecord FramePlacement(const geometry::BoundsL& frame, int16_t xExtent,
+                                         int16_t yExtent) {
+  const double sx = double(frame.right - frame.left) / std::abs(int(xExtent));
+  const double sy = double(frame.bottom - frame.top) / std::abs(int(yExtent));
+  geometry::TransformRecord place;
+  place.matrix = {sx, 0, 0, sy, double(frame.left), double(frame.top)};
+  return place;
+}
+
+}  // namespace
+
+CSymbol* CMetafileData::ConvertToSymbols() const {
+  CMetafileSymbol* picture = ConvertMetafileToSymbols();
+  if (!picture) return nullptr;
+  picture->SetTransform(FramePlacement(frame, xExtent, yExtent));
+  return picture;
+}
+
 int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const {
   if (!m_bits) return 1;
   graphics::COutputDevice* device = ctx.Device();
@@ -123,12 +144,7 @@ int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const
   foundation::SharedRef<CSymbol> picture(ConvertMetafileToSymbols());
   CSymbol* own = picture.Mutable();
   if (!own) return 1;
-  // The content box onto the frame.
-  const double sx = double(frame.right - frame.left) / std::abs(int(xExtent));
-  const double sy = double(frame.bottom - frame.top) / std::abs(int(yExtent));
-  geometry::TransformRecord place;
-  place.matrix = {sx, 0, 0, sy, double(frame.left), double(frame.top)};
-  own->SetTransform(place);
+  own->SetTransform(FramePlacement(frame, xExtent, yExtent));
   return own->Enumerate(ctx, flags);
 }
 

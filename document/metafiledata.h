@@ -52,6 +52,9 @@ class CMetafileData : public CPictureData {
                   uint32_t flags) const override;
   uint32_t GetCapabilities() const override { return 0; }
   uint32_t CountSymbols() const override { return 0; }
+  bool ConvertsToCurves() const override { return m_bits != 0; }
+  // The converted symbols, their content box put onto the frame.
+  [[nodiscard]] CSymbol* ConvertToSymbols() const override;
 
   // The frame mapped by the context's object transform.
   void GetFrameBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out) const;

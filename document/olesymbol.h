@@ -20,6 +20,11 @@ class COleItem : public foundation::CSharedObject {
   virtual uint32_t GetCapabilities() const = 0;
   // The symbols the item stands for beyond its own symbol.
   virtual uint32_t CountSymbols() const = 0;
+  // Whether the item's presentation is a picture that converts to curves (a metafile).
+  virtual bool ConvertsToCurves() const { return false; }
+  // The presentation as a new picture symbol, transformed onto the item's frame (in the
+  // units of the symbol that holds the item); null when it does not convert.
+  [[nodiscard]] virtual CSymbol* ConvertToSymbols() const { return nullptr; }
 
  protected:
   COleItem() = default;

@@ -190,7 +190,7 @@ void CToolBase::OnClick() {
 
 void CToolBase::OnDoubleClick() {
   if (!m_view) return;
-  if (IsToolAvailable(m_view->DefaultTool())) {
+  if (m_view->DoubleClickCommandAgrees()) {
     m_view->RunDoubleClickCommand();
   } else if (!m_selection || document::CountSelected(*m_selection) == 0) {
     m_view->RestoreDefaultTool();
@@ -443,6 +443,10 @@ int16_t CToolView::SetTool(CToolBase* tool, int16_t rememberSticky) {
 
 void CToolView::RestoreDefaultTool() {
   if (m_defaultTool && m_selectedTool != m_defaultTool) SetTool(m_defaultTool, 0);
+}
+
+int16_t CToolView::DoubleClickCommandAgrees() const {
+  return IsToolAvailable(m_defaultTool);
 }
 
 }  // namespace framework

@@ -58,8 +58,8 @@ class CToolBase : public CInputTarget, public CEventTarget {
   // The click selection of the view; a Ctrl click that leaves the selection empty returns the
   // view to its default tool.
   void OnClick() override;
-  // The view's double-click command when its default tool is available; otherwise an empty
-  // selection returns the view to its default tool.
+  // The second click: the view's double-click command when the tool that it chooses through
+  // agrees to take over; otherwise an empty selection returns the view to its default tool.
   void OnDoubleClick() override;
   // The global mark list is shown as the tool is enabled; an enabled tool with a selection
   // that no walk holds rebuilds the selection state.
@@ -89,6 +89,9 @@ class CToolBase : public CInputTarget, public CEventTarget {
   virtual int16_t IsCurrent() const;
   // True when the tool can be used: by default, when a view is active.
   virtual int16_t IsAvailable() const;
+  // Whether the tool agrees to take over from another (a partner's click hands the view
+  // over to it then); none does by default.
+  virtual int16_t AgreesToTakeOver() const { return 0; }
   // The tool's view goes into the view holder and the view's attached tool is the tool.
   virtual void Attach();
   // Feedback suspension around a change of the document (nested: only the outermost pair
@@ -247,6 +250,9 @@ class CToolView : public document::CViewRecord {
   void RestoreDefaultTool() override;
   // The view's double-click command, run by the tools' default double click. Nothing here.
   virtual void RunDoubleClickCommand() {}
+  // Whether the double-click command would take over now. Here: whenever the default tool
+  // can be used.
+  virtual int16_t DoubleClickCommandAgrees() const;
   // The click selection at a document point (extend: Ctrl held). Nothing here.
   virtual void SelectAtPoint(geometry::PointL point, int16_t extend) { (void)point, (void)extend; }
   // The view's Select All with the Shift state. Nothing here.

@@ -51,6 +51,11 @@ class CDrawOleItem : public COleClientItem, public document::CPictureData {
                   uint32_t flags) const override;
   uint32_t GetCapabilities() const override { return 7964; }
   uint32_t CountSymbols() const override { return 1; }
+  // Its presentation's: a metafile picture in the extent converts.
+  bool ConvertsToCurves() const override { return m_picture && m_picture->ConvertsToCurves(); }
+  [[nodiscard]] document::CSymbol* ConvertToSymbols() const override {
+    return m_picture ? m_picture->ConvertToSymbols() : nullptr;
+  }
   // After the key: the sharing reference, the byte count N and N bytes of the serialised
   // object, passed through a temporary file. 1 only when all N bytes were read and the
   // object loaded.

@@ -7,6 +7,7 @@
 #include "tools/creationtool.h"
 #include "tools/modetable.h"
 #include "tools/pathfeedback.h"
+#include "tools/ribboncommands.h"
 
 namespace tools {
 
@@ -77,6 +78,11 @@ void CAlignPointTool::Release() {
   }
   dialog.choosePointActive = false;
   ReleaseTool(this);
+}
+
+int16_t CAlignPointTool::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                     framework::CEventRouter*) {
+  return HandleSelectAllReturnEvent(this, id, code);
 }
 
 void CAlignPointTool::OnClick() {

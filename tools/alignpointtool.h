@@ -63,6 +63,9 @@ class CAlignPointTool : public CTool {
   void OnClick() override;
   void OnDrag(int16_t phase) override;
   HCURSOR GetCursor() override;
+  // The edit commands; Select All also ends the choice (the view's default tool returns).
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
 
   // The marker erased, the point taken by the dialog's data, the marker drawn again.

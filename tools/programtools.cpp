@@ -236,6 +236,21 @@ void SetGroupTools(const std::array<GroupMember, 27>& members, bool set) {
   }
 }
 
+// The nine tools that take no flip or rotate shortcut: Point and Curve Reshape, the text
+// tools, text along a curve, the points of the Blend and Align dialogs and the Transform
+// dialog's preview.
+std::array<const framework::CToolBase*, 9> QuickTransformRefusers(const ProgramTools& t) {
+  return {PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr,
+          GetReshapeState().curveReshapeTool,
+          &t.plainText,
+          &t.pathText,
+          &t.shapeText,
+          &t.textPath,
+          &t.blendPoints,
+          &t.alignPoint,
+          &t.transformPreview};
+}
+
 // The members of the context group in the order they are asked, and the reshape tools of
 // the Point Reshape button in its group; the views' double click chooses through it.
 void InstallContextGroup(ProgramTools& t) {
@@ -377,7 +392,7 @@ void InstallProgramTools() {
   // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
   app::SetRotateTool(&tools->rotateSkew);
   // A Control-click on the selection turns to Rotate/Skew, with Shift to Warp.
-  SetSelectToolPartners(&tools->rotateSkew, &tools->warp);
+  SetViewPartnerTools(&tools->rotateSkew, &tools->warp);
   app::SetRotatePivot([](geometry::PointL& out) {
     const CFeedback& marker = RotationCentreMarker();
     if (marker.shown) out = marker.point;
@@ -388,6 +403,9 @@ void InstallProgramTools() {
   table[3].tool = GetReshapeState().curveReshapeTool;
   table[4].tool = ProgramSelectTool() ? static_cast<framework::CToolBase*>(ProgramSelectTool())
                                       : app::EditCommandTool();
+  for (const framework::CToolBase* tool : QuickTransformRefusers(*tools)) {
+    app::RefuseQuickTransforms(tool, true);
+  }
   app::BindCommandTarget(app::CommandTarget::kDimensionRibbon, &tools->dimensionRibbon);
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   // The text ribbon's Path Fit button and panel.
@@ -511,10 +529,13 @@ void RemoveProgramTools() {
   }
   app::SetBlendOriginChooser({});
   app::SetAlignPositionChooser({});
+  for (const framework::CToolBase* tool : QuickTransformRefusers(*tools)) {
+    app::RefuseQuickTransforms(tool, false);
+  }
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
   app::SetRotatePivot(nullptr);
-  SetSelectToolPartners(nullptr, nullptr);
+  SetViewPartnerTools(nullptr, nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
   RemoveBitmapTools();

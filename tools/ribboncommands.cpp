@@ -3,6 +3,7 @@
 #include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/mainframe.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/selection.h"
@@ -128,6 +129,62 @@ int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t 
     default:
       break;
   }
+  return app::ExecuteEditCommand(tool, id, code);
+}
+
+namespace {
+
+// What the three handlers need before they act themselves: an active view, the tool current
+// in it, and a query or an execution.
+framework::CToolView* HandlerView(framework::CToolBase* tool, uint16_t code) {
+  if (!tool || !document::GetActiveView() || !framework::IsCurrentTool(tool)) return nullptr;
+  if (code != framework::EVT_EXECUTE && code != framework::EVT_QUERY &&
+      code != framework::EVT_QUERY_CHECKED)
+    return nullptr;
+  return tool->View();
+}
+
+}  // namespace
+
+int16_t HandleSelectAllSwitchEvent(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  framework::CToolView* view = HandlerView(tool, code);
+  if (view && code == framework::EVT_EXECUTE) {
+    switch (id) {
+      case app::EDIT_CUT:
+      case app::EDIT_COPY:
+      case app::EDIT_DELETE:
+      case app::EDIT_PASTE: {
+        const app::CMainFrame* frame = app::GetMainFrame();
+        if (!frame || !frame->m_hWnd) return 0;
+        view->RestoreDefaultTool();
+        SendMessage(frame->m_hWnd, WM_COMMAND, id, 0);
+        if (framework::IsLiveToolView(view)) SwitchToSelectTool(view);
+        return 1;
+      }
+      case app::EDIT_SELECT_ALL: {
+        const int16_t done = app::ExecuteEditCommand(tool, id, code);
+        if (done) SwitchToSelectTool(view);
+        return done;
+      }
+      default:
+        break;
+    }
+  }
+  return app::ExecuteEditCommand(tool, id, code);
+}
+
+int16_t HandleSelectAllReturnEvent(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  framework::CToolView* view = HandlerView(tool, code);
+  if (view && code == framework::EVT_EXECUTE && id == app::EDIT_SELECT_ALL) {
+    const int16_t done = app::ExecuteEditCommand(tool, id, code);
+    if (done) view->RestoreDefaultTool();
+    return done;
+  }
+  return app::ExecuteEditCommand(tool, id, code);
+}
+
+int16_t HandleNoDeleteEvent(framework::CToolBase* tool, uint16_t id, uint16_t code) {
+  if (id == app::EDIT_DELETE && code == framework::EVT_EXECUTE) return 0;
   return app::ExecuteEditCommand(tool, id, code);
 }
 

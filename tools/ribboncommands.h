@@ -26,4 +26,17 @@ enum : uint16_t {
 int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t code,
                               CWnd* control, framework::CEventRouter* sender);
 
+// The command handlers of tools whose click is not the select tool's; whatever they do not
+// treat goes on to the edit commands (ExecuteEditCommand).
+// - SelectAllSwitch (the zoom tool): Cut, Copy, Delete and Paste return the view to its
+//   default tool and go round the main frame again, to the tool that edits, and the view
+//   ends with the program's select tool; Select All selects (Shift: inverts) and the view
+//   goes to the select tool.
+// - SelectAllReturn (the Align dialog's Choose Point): Select All, then the view returns to
+//   its default tool.
+// - NoDelete (the Transform dialog's preview): Delete is refused.
+int16_t HandleSelectAllSwitchEvent(framework::CToolBase* tool, uint16_t id, uint16_t code);
+int16_t HandleSelectAllReturnEvent(framework::CToolBase* tool, uint16_t id, uint16_t code);
+int16_t HandleNoDeleteEvent(framework::CToolBase* tool, uint16_t id, uint16_t code);
+
 }  // namespace tools

@@ -102,12 +102,18 @@ bool CRibbonTool::HitClick(framework::CToolView& view, document::CSelection& sel
 void CRibbonTool::OnClick() {
   framework::CToolView* view = View();
   if (!view) return;
+  UpdateEditState();
   const document::CSelection* selection = Selection();
   const bool onSelection = selection && document::CountSelected(*selection) > 0 &&
                            PointInBounds(GetDragState().tracked, selection->selBounds);
+  const bool ctrl = framework::Tracking().ctrlDown != 0;
+  // Control and Shift on the selection: the view's second partner takes over.
+  if (onSelection && ctrl && framework::Tracking().shiftDown &&
+      SwitchToSecondPartnerTool(view, 1)) {
+    return;
+  }
   // Control on the selection: the partner takes over, the selection stays.
-  if (onSelection && framework::Tracking().ctrlDown && m_partner != this &&
-      m_partner->AgreesToTakeOver()) {
+  if (onSelection && ctrl && m_partner != this && m_partner->AgreesToTakeOver()) {
     view->SetTool(m_partner, 0);
     return;
   }
@@ -125,13 +131,30 @@ void CRibbonTool::OnClick() {
     if (View() == view && view->SelectedTool() == this) Refresh();
     return;
   }
-  CTool::OnClick();
+  view->SelectAtPoint(GetDragState().tracked, ctrl ? 1 : 0);
+  UpdateEditState();
+  if (ctrl && (!Selection() || document::CountSelected(*Selection()) == 0)) {
+    view->RestoreDefaultTool();
+    return;
+  }
   if (View() != view || view->SelectedTool() != this) return;
   if (onSelection && m_partner != this && m_partner->AgreesToTakeOver()) {
     view->SetTool(m_partner, 0);
     return;
   }
   Refresh();
+}
+
+void CRibbonTool::OnDoubleClick() {
+  framework::CToolView* view = View();
+  if (!view) return;
+  if (m_partner != this && m_partner->AgreesToTakeOver()) {
+    view->SetTool(m_partner, 0);
+    return;
+  }
+  if (Selection() && document::CountSelected(*Selection()) > 0) return;
+  // Without the program's select tool (a view of its own), the view's default tool.
+  if (!SwitchToSelectTool(view) && !ProgramSelectTool()) view->RestoreDefaultTool();
 }
 
 // --- Rotate/Skew ------------------------------------------------------------------------

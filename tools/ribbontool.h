@@ -38,14 +38,15 @@ class CRibbonTool : public CTool {
   // The three option words a ribbon tool starts with: 0, 11 and 12.
   const int16_t (&OptionWords() const)[3] { return m_optionWords; }
 
-  // Whether the tool agrees to take over from its partner; none does by default.
-  virtual int16_t AgreesToTakeOver() const { return 0; }
   // What the tool does itself after a click: its handles or grid rebuilt. Nothing here.
   virtual void Refresh() {}
 
   // The click selection, then the partner takes over when the click was on the selection and
   // the partner agrees; otherwise the tool refreshes.
   void OnClick() override;
+  // A double click: the partner takes over when it agrees; with nothing selected the view
+  // goes to the program's select tool.
+  void OnDoubleClick() override;
   // The current tool's readout kind is taken over as it is.
   void OnToolContextChanged(foundation::CStateContext* context) override;
   // The readout listener, then a refresh when the selection state changed (not while the

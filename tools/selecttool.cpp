@@ -320,53 +320,6 @@ void CSelectTool::UpdateEditState() {
   }
 }
 
-// --- Clicks ------------------------------------------------------------------------------
-
-namespace {
-framework::CToolBase* g_partners[2] = {nullptr, nullptr};
-}  // namespace
-
-void SetSelectToolPartners(framework::CToolBase* partner, framework::CToolBase* second) {
-  g_partners[0] = partner;
-  g_partners[1] = second;
-}
-
-void CSelectTool::OnClick() {
-  framework::CToolView* view = View();
-  document::CSelection* selection = Selection();
-  if (!view || !selection) return;
-  const PointL p = GetDragState().tracked;
-  const bool inside = document::CountSelected(*selection) > 0 &&
-                      IsPointInSelectionBox(view, p, selection->selBounds);
-  const bool ctrl = Tracking().ctrlDown != 0;
-  if (inside && ctrl) {
-    framework::CToolBase* partner = g_partners[Tracking().shiftDown ? 1 : 0];
-    if (partner && partner != this && framework::IsToolAvailable(partner)) {
-      view->SetTool(partner, 1);
-      return;
-    }
-  }
-  if (!framework::ClickHitMode() || !view->context) {
-    CTool::OnClick();
-    return;
-  }
-  document::SymbolList* list = nullptr;
-  const document::CSymbol* hit = app::HitSelectableSymbol(*view, *view->context, p, &list);
-  if (!hit || !selection->IsSelected(hit)) {
-    document::CSelection* held = view->SuspendSelectionMarks();
-    if (hit && list) {
-      app::SelectOnlySymbol(*view, *list, hit);
-    } else {
-      app::DeselectAllSymbols(*selection);
-      selection->Commit();
-    }
-    view->ResumeSelectionMarks(held);
-  }
-  UpdateEditState();
-  foundation::SelectionStateContext().NotifyChange(nullptr);
-  if (ctrl && document::CountSelected(*selection) == 0) view->RestoreDefaultTool();
-}
-
 // --- Cursor and hints ----------------------------------------------------------------------
 
 void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor) {
@@ -790,13 +743,7 @@ BoundsL CSelectTool::ComputeHandleTransform(geometry::TransformRecord& transform
   if (!apply || !view) return box;
   const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!duplicate && geometry::IsIdentityMatrix(transform.matrix)) return box;
-  document::CSelection* held = view->SuspendSelectionMarks();
-  SuspendFeedback(0);
-  app::RecordUndoByGeometry(view->selection, document::UNDO_TRANSFORMATION);
-  app::ApplyTransformToSelection(*view, transform);
-  app::MarkTransformChanged(*view);
-  ResumeFeedback(0);
-  view->ResumeSelectionMarks(held);
+  app::ApplyResizeTransform(*view, this, transform, b, box, 0);
   return box;
 }
 
@@ -845,6 +792,11 @@ CSelectTool* g_programSelectTool = nullptr;
 
 CSelectTool* ProgramSelectTool() {
   return g_programSelectTool;
+}
+
+bool SwitchToSelectTool(framework::CToolView* view) {
+  if (!view || !g_programSelectTool || view->SelectedTool() == g_programSelectTool) return false;
+  return view->SetTool(g_programSelectTool, 0) != 0;
 }
 
 void InstallSelectTool() {

@@ -76,11 +76,6 @@ class CSelectTool : public CTool {
   void Activate(HWND window) override;
   // The view keeps the tool as its default tool; the handles go.
   void Release() override;
-  // A click: Control inside the selection switches to the partner tool (Control and Shift:
-  // the second partner), keeping the selection; with the hit mode the frontmost symbol under
-  // the point becomes the only selected one (empty space empties the selection); otherwise
-  // the view's click selection.
-  void OnClick() override;
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   // During a drag: the feedback goes and nothing changes. Outside one: the view's selection
@@ -147,9 +142,8 @@ class CSelectTool : public CTool {
   geometry::BoundsL m_lastBox = {0, 0, 0, 0};
 };
 
-// The tools a Control-click (partner) and a Control+Shift-click (second partner) inside the
-// selection switch the select tool's view to; null for none.
-void SetSelectToolPartners(framework::CToolBase* partner, framework::CToolBase* second);
+// The view switches to the program's select tool unless it is its tool already.
+bool SwitchToSelectTool(framework::CToolView* view);
 
 // The program's select tool (null before InstallSelectTool): made once, the default tool of
 // every drawing view opened after it.

@@ -1,6 +1,8 @@
 #include "tools/tool.h"
 
+#include "app/editoperations.h"
 #include "document/selection.h"
+#include "document/viewrecord.h"
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
 #include "framework/trackposition.h"
@@ -37,6 +39,10 @@ void CTool::OnToolContextChanged(foundation::CStateContext* context) {
   if (context != &framework::ReadoutContext()) return;
   const int16_t kind = framework::ReadoutContext().kind;
   if (framework::ToolKindMatches(m_readoutKind, kind)) m_readoutKind = kind;
+}
+
+void CTool::OnClick() {
+  SelectByClick(this);
 }
 
 void CTool::OnHover() {
@@ -87,6 +93,80 @@ void ReleaseRibbonTool(CTool* tool) {
   graphics::CMarkList& marks = framework::GlobalMarkList();
   marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
   ReleaseTool(tool);
+}
+
+namespace {
+
+CToolBase* g_partnerTools[2] = {nullptr, nullptr};
+
+bool SwitchTo(framework::CToolView* view, CToolBase* tool, int16_t rememberSticky) {
+  if (!view || !tool || view->SelectedTool() == tool || !framework::IsToolAvailable(tool)) {
+    return false;
+  }
+  return view->SetTool(tool, rememberSticky) != 0;
+}
+
+}  // namespace
+
+void SetViewPartnerTools(CToolBase* partner, CToolBase* second) {
+  g_partnerTools[0] = partner;
+  g_partnerTools[1] = second;
+}
+
+CToolBase* ViewPartnerTool() {
+  return g_partnerTools[0];
+}
+
+CToolBase* ViewSecondPartnerTool() {
+  return g_partnerTools[1];
+}
+
+bool SwitchToPartnerTool(framework::CToolView* view, int16_t rememberSticky) {
+  return SwitchTo(view, g_partnerTools[0], rememberSticky);
+}
+
+bool SwitchToSecondPartnerTool(framework::CToolView* view, int16_t rememberSticky) {
+  return SwitchTo(view, g_partnerTools[1], rememberSticky);
+}
+
+void SelectByClick(CTool* tool) {
+  framework::CToolView* view = tool->View();
+  document::CSelection* selection = tool->Selection();
+  if (!view || !selection) return;
+  tool->UpdateEditState();
+  const geometry::PointL p = framework::GetDragState().tracked;
+  const geometry::BoundsL& b = selection->selBounds;
+  const bool inside = document::CountSelected(*selection) > 0 && p.x >= b.left &&
+                      p.x <= b.right && p.y >= b.top && p.y <= b.bottom;
+  const bool ctrl = framework::Tracking().ctrlDown != 0;
+  if (inside && ctrl) {
+    // A view without that partner goes on with the click selection.
+    if (framework::Tracking().shiftDown ? SwitchToSecondPartnerTool(view, 1)
+                                        : SwitchToPartnerTool(view, 1)) {
+      return;
+    }
+  }
+  if (framework::ClickHitMode() && view->context) {
+    document::SymbolList* list = nullptr;
+    const document::CSymbol* hit = app::HitSelectableSymbol(*view, *view->context, p, &list);
+    if (!hit || !selection->IsSelected(hit)) {
+      document::CSelection* held = view->SuspendSelectionMarks();
+      if (hit && list) {
+        app::SelectOnlySymbol(*view, *list, hit);
+      } else {
+        app::DeselectAllSymbols(*selection);
+        selection->Commit();
+      }
+      view->ResumeSelectionMarks(held);
+    }
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+  } else {
+    view->SelectAtPoint(p, ctrl ? 1 : 0);
+  }
+  // The click may have switched the view's tool.
+  if (tool->View() != view) return;
+  tool->UpdateEditState();
+  if (ctrl && document::CountSelected(*selection) == 0) view->RestoreDefaultTool();
 }
 
 void ReportHoverPosition(CTool* tool) {

@@ -26,6 +26,8 @@ class CTool : public framework::CToolBase, public foundation::CStateListener {
   void OnChange(foundation::CStateContext* context) override;
   virtual void OnToolContextChanged(foundation::CStateContext* context);
 
+  // The click selection (SelectByClick).
+  void OnClick() override;
   // The position report while the pointer hovers.
   void OnHover() override;
   void Release() override;
@@ -59,6 +61,26 @@ void ReleaseRibbonTool(CTool* tool);
 // The hover report: the tracked point, relative to the page origin, with an empty rectangle;
 // the second readout context's bit 0 follows the tool's readout option.
 void ReportHoverPosition(CTool* tool);
+
+// The tools a Control-click (the partner) and a Control+Shift-click (the second partner)
+// inside the selection switch a view to; null for none.
+void SetViewPartnerTools(framework::CToolBase* partner, framework::CToolBase* second);
+framework::CToolBase* ViewPartnerTool();
+framework::CToolBase* ViewSecondPartnerTool();
+// The view switches to its partner (or second partner) unless that is its tool already or
+// cannot be used; rememberSticky goes to the view's SetTool. True when it switched.
+bool SwitchToPartnerTool(framework::CToolView* view, int16_t rememberSticky);
+bool SwitchToSecondPartnerTool(framework::CToolView* view, int16_t rememberSticky);
+
+// The click of the tools built on CTool, at the tracked point:
+// - inside the selection's bounds, Control+Shift switches to the second partner and Control
+//   to the partner, the selection kept;
+// - with the hit mode, the frontmost selectable symbol under the point becomes the only
+//   selected one (one already selected stays as it is) and empty space empties the
+//   selection;
+// - otherwise the view's click selection (Control adds or takes out the symbol).
+// A Control-click that leaves nothing selected returns the view to its default tool.
+void SelectByClick(CTool* tool);
 
 // The three contexts a selected tool follows besides the readout context: the current line,
 // line ends and fill.

@@ -1,9 +1,11 @@
 #include "tools/transformpreviewtool.h"
 
+#include "app/editcommands.h"
 #include "app/transformdialog.h"
 #include "framework/statusline.h"
 #include "framework/tool.h"
 #include "graphics/marklist.h"
+#include "tools/ribboncommands.h"
 
 namespace tools {
 
@@ -26,6 +28,12 @@ void CTransformPreviewTool::Release() {
   CSelectTool::Release();
   // The select tool's release names itself the view's default; the preview never is one.
   if (view && view->DefaultTool() == this) view->SetDefaultTool(keep != this ? keep : nullptr);
+}
+
+int16_t CTransformPreviewTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                           framework::CEventRouter* sender) {
+  if (id == app::EDIT_DELETE) return HandleNoDeleteEvent(this, id, code);
+  return CSelectTool::HandleEvent(id, code, control, sender);
 }
 
 void CTransformPreviewTool::PaintFeedback(framework::CToolView* view,

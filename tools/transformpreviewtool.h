@@ -21,6 +21,9 @@ class CTransformPreviewTool : public CSelectTool {
   void Release() override;
   // The select tool's feedback, then the dialog's frames when they are shown in this view.
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // The select tool's commands, but Delete is refused: the dialog previews the selection.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
   int16_t StateWord() const { return m_state; }
 
  private:

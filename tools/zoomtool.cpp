@@ -9,6 +9,7 @@
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/ribboncommands.h"
 
 namespace tools {
 
@@ -111,6 +112,10 @@ void CZoomTool::PlaceInFrame(BoundsL frame) {
   }
   geometry::AffineMatrix m;
   if (app::FitRectInView(frame, m, *view)) app::SetViewTransform(*view, app::VIEWKIND_FITTED, m);
+}
+
+int16_t CZoomTool::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+  return HandleSelectAllSwitchEvent(this, id, code);
 }
 
 void CZoomTool::OnClick() {

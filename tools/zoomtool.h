@@ -26,6 +26,10 @@ class CZoomTool : public CFrameDragTool {
   void OnDrag(int16_t phase) override;
   void OnSecondDrag(int16_t phase) override;
   void OnClick() override;
+  // Cut, Copy, Delete and Paste go to the tool that edits; Select All selects and hands the
+  // view to the select tool.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
   // The zoom-out cursor while zooming out, else the zoom-in one, each loaded on first use.
   HCURSOR GetCursor() override;
 

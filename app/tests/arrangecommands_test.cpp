@@ -19,6 +19,8 @@
 #include "document/compoundshape.h"
 #include "document/dimension.h"
 #include "document/groupsymbol.h"
+#include "document/metafiledata.h"
+#include "document/olesymbol.h"
 #include "document/page.h"
 #include "document/pagelayers.h"
 #include "document/shape.h"
@@ -225,6 +227,31 @@ TEST_F(ArrangeCommandTest, F7AndShiftF7FlipAboutTheCentreAndTwiceRestore) {
   EXPECT_EQ(History().RecordCount(), records);
 }
 
+// A tool that edits points or text keeps the flip and rotate keys out while it is current:
+// they are not enabled and change nothing.
+TEST_F(ArrangeCommandTest, ToolsThatRefuseTheFlipAndRotateKeysKeepThemOut) {
+  const BoundsL a{0, 0, 100, 50};
+  AddSelected({a});
+  framework::CToolBase* before = view->SelectedTool();
+  framework::CToolBase editing;
+  ASSERT_TRUE(view->SetTool(&editing, 0));
+  RefuseQuickTransforms(&editing, true);
+  CQuickTransformCommand command;
+  const uint32_t records = History().RecordCount();
+  for (const uint16_t vk : {VK_F7, VK_F8}) {
+    SCOPED_TRACE(vk);
+    EXPECT_EQ(command.HandleEvent(vk == VK_F7 ? 340 : 354, framework::EVT_QUERY, nullptr, nullptr), 0);
+    Keys({}, vk);
+    EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a}));
+    EXPECT_EQ(History().RecordCount(), records);
+  }
+  RefuseQuickTransforms(&editing, false);
+  const int16_t steps = History().Steps();
+  Keys({}, VK_F7);
+  EXPECT_EQ(History().Steps(), steps + 1);
+  view->SetTool(before, 0);
+}
+
 TEST_F(ArrangeCommandTest, F8RotatesByThePreferredStepAndShiftF8TurnsBack) {
   nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
                                 900, nativefile::GetProfileDocument());
@@ -423,6 +450,57 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) 
   Command(EDIT_UNDO);
   EXPECT_EQ(document::GetSymbolType(First()), document::SYMTYPE_DIMENSION);
   EXPECT_EQ(Symbols().GetCount(), 2u);
+}
+
+// An embedded picture of a metafile (kind 1) becomes the picture of its shapes, where the
+// embedded one stood with its move; Ctrl+R does it, and Undo brings the embedded one back.
+// A picture without a metafile has nothing to convert.
+TEST_F(ArrangeCommandTest, ConvertToCurvesOfAMetafilePictureGivesItsShapesInItsPlace) {
+  const auto embedded = [](bool withBits) {
+    auto* data = new document::CMetafileData;
+    foundation::SharedRef<document::COleItem> item(data);
+    if (withBits) {
+      HDC recorder = CreateMetaFile(nullptr);
+      Rectangle(recorder, 0, 0, 50, 40);
+      data->SetBits(GetMetaFileBits(CloseMetaFile(recorder)));
+    }
+    data->xExtent = 50;
+    data->yExtent = 40;
+    data->frame = {1000, 2000, 3000, 3600};
+    auto* symbol = new document::COleSymbol(data);
+    geometry::TransformRecord move;
+    move.matrix.dx = 500;
+    symbol->SetTransform(move);
+    return symbol;
+  };
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, embedded(false)), nullptr);
+  AddSelected({});
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_FALSE(CanConvertSelectionToCurves(view->selection));
+  // The second one alone selected (the selection of every symbol toggles).
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, embedded(true)), nullptr);
+  AddSelected({});
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  const CSymbol* picture = document::GetFirst(view->selection);
+  ASSERT_EQ(document::GetSymbolType(picture), document::SYMTYPE_OLE);
+  const BoundsL before = picture->GetBounds();
+  EXPECT_NEAR(before.left, 1500, 2);
+  EXPECT_NEAR(before.right, 3500, 2);
+  Keys({VK_CONTROL}, 'R');
+  ASSERT_EQ(Symbols().GetCount(), 2u);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  const CSymbol* curves = document::GetFirst(view->selection);
+  EXPECT_EQ(document::GetSymbolType(curves), document::SYMTYPE_METAFILE);
+  EXPECT_EQ(UndoText(), document::UNDO_CONVERT_TO_CURVES);
+  const BoundsL after = curves->GetBounds();
+  EXPECT_NEAR(after.left, before.left, 60);
+  EXPECT_NEAR(after.top, before.top, 60);
+  EXPECT_NEAR(after.right, before.right, 60);
+  EXPECT_NEAR(after.bottom, before.bottom, 60);
+  Command(EDIT_UNDO);
+  ASSERT_EQ(document::CountSelected(view->selection), 1u);
+  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)), document::SYMTYPE_OLE);
+  EXPECT_EQ(document::GetFirst(view->selection)->GetBounds(), before);
 }
 
 // With CollapseLayers, an imported drawing of three layers lands in the current layer in

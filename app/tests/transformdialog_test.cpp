@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/arrangecommands.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
 #include "dialogs/captionbutton.h"
@@ -17,6 +18,7 @@
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
 #include "foundation/upcalls.h"
+#include "geometry/transform.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -126,6 +128,38 @@ TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneSt
   EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 0);
   Press(dialog, IDCANCEL);
   EXPECT_FALSE(IsWindow(dialog));
+}
+
+// While the dialog is open its list of steps is being edited: F7 and F8 still flip and turn
+// the selection, each one undo step, but leave the list as the dialog shows it. Closed, the
+// dialog's steps give way to the shortcut's.
+TEST_F(TransformDialogTest, FlipsAndTurnsLeaveTheStepsOfTheOpenDialogAlone) {
+  AddSelected({0, 0, 1000, 500});
+  HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + int(dialogs::TRANSFORM_SCALE)));
+  SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_H, "50");
+  SettleForTests();
+  Press(dialog, XFDLG_ADD);
+  ASSERT_TRUE(TransformationHistoryLocked());
+  const std::vector<dialogs::TransformStep> kept = dialogs::TransformStepList();
+  ASSERT_EQ(kept.size(), 2u);
+  const int16_t steps = document::GetActiveHistory()->Steps();
+  for (const uint16_t id : {340, 354}) {
+    SCOPED_TRACE(id);
+    SendMessage(frame, WM_COMMAND, id, MAKELONG(0, 1));
+    SettleForTests();
+    EXPECT_EQ(dialogs::TransformStepList(), kept);
+    EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
+  }
+  EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
+  EXPECT_FALSE(geometry::IsIdentityTransformRecord(document::GetFirst(view->selection)->GetTransform()));
+  Press(dialog, IDCANCEL);
+  ASSERT_FALSE(TransformationHistoryLocked());
+  SendMessage(frame, WM_COMMAND, 340, MAKELONG(0, 1));
+  SettleForTests();
+  ASSERT_EQ(dialogs::TransformStepList().size(), 1u);
+  EXPECT_EQ(dialogs::TransformStepList()[0].kind, dialogs::TRANSFORM_FLIP);
 }
 
 TEST_F(TransformDialogTest, StepsAreAddedOnlyWithAnEffectAndRepeatLastShowsThem) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/arrangecommands.h"
 #include "document/ellipseshape.h"
 #include "document/lineshape.h"
 #include "document/rectshape.h"
@@ -91,7 +92,9 @@ TEST_F(SelectToolTest, ActivationShowsTheModeAndTheBoxHandles) {
   EXPECT_EQ(framework::GlobalMarkList().Count(), 0);
 }
 
-// Each handle drag is one step; Undo takes it back.
+// Each handle drag is one step; Undo takes it back. Repeat Last keeps it as a scale in
+// percent about the origin point that stayed (1 the top left corner, 4 and 5 the left and
+// right sides, 7 the bottom side).
 TEST_F(SelectToolTest, HandleDragsResizeMirrorAndKeepTheProportions) {
   const struct {
     const char* what;
@@ -99,21 +102,35 @@ TEST_F(SelectToolTest, HandleDragsResizeMirrorAndKeepTheProportions) {
     bool shift;
     BoundsL expected;
     bool mirroredX, mirroredY;
+    int32_t percentX, percentY;
+    int16_t origin;
   } cases[] = {
-      {"right past the left edge", {200, 80}, {20, 80}, false, {20, 40, 40, 120}, true, false},
-      {"top below the bottom", {120, 40}, {120, 160}, false, {40, 120, 200, 160}, false, true},
-      {"corner keeps the ratio", {200, 120}, {280, 140}, false, {40, 40, 280, 160}, false, false},
-      {"corner with Shift", {200, 120}, {280, 140}, true, {40, 40, 280, 140}, false, false},
-      {"left handle", {40, 80}, {10, 80}, false, {10, 40, 200, 120}, false, false},
+      {"right past the left edge", {200, 80}, {20, 80}, false, {20, 40, 40, 120}, true, false,
+       -13, 100, 4},
+      {"top below the bottom", {120, 40}, {120, 160}, false, {40, 120, 200, 160}, false, true,
+       100, -50, 7},
+      {"corner keeps the ratio", {200, 120}, {280, 140}, false, {40, 40, 280, 160}, false,
+       false, 150, 150, 1},
+      {"corner with Shift", {200, 120}, {280, 140}, true, {40, 40, 280, 140}, false, false, 150,
+       125, 1},
+      {"left handle", {40, 80}, {10, 80}, false, {10, 40, 200, 120}, false, false, 119, 100, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AddRectangle({40, 40, 200, 120});
     UseSelectTool();
+    app::TransformationHistory().clear();
     if (c.shift) Key(VK_SHIFT, true);
     DragFrom(c.from, c.to);
     if (c.shift) Key(VK_SHIFT, false);
     EXPECT_EQ(m_select.DragKind(), SELECTDRAG_NONE);
+    ASSERT_EQ(app::TransformationHistory().size(), 1u);
+    const dialogs::TransformStep& step = app::TransformationHistory()[0];
+    EXPECT_EQ(step.kind, dialogs::TRANSFORM_SCALE);
+    EXPECT_NEAR(step.value1, c.percentX, 1);
+    EXPECT_NEAR(step.value2, c.percentY, 1);
+    EXPECT_EQ(step.origin, c.origin);
+    app::TransformationHistory().clear();
     EXPECT_TRUE(Near(First()->GetBounds(), c.expected)) << Text(First()->GetBounds());
     const geometry::AffineMatrix& m = First()->GetTransform().matrix;
     EXPECT_EQ(m.m11 < 0, c.mirroredX);
@@ -351,7 +368,7 @@ TEST_F(SelectToolTest, HomeAndEndKeepOneSelectedSymbolAndDuplicateSwitchesTheOpt
 
 TEST_F(SelectToolTest, AControlClickOnTheSelectionTurnsToThePartnerAndAHitClickEmptiesIt) {
   CTool partner;
-  SetSelectToolPartners(&partner, nullptr);
+  SetViewPartnerTools(&partner, nullptr);
   AddRectangle({40, 40, 200, 120});
   UseSelectTool();
   Key(VK_CONTROL, true);
@@ -360,7 +377,7 @@ TEST_F(SelectToolTest, AControlClickOnTheSelectionTurnsToThePartnerAndAHitClickE
   Key(VK_CONTROL, false);
   EXPECT_EQ(view.SelectedTool(), &partner);
   EXPECT_EQ(document::CountSelected(view.selection), 1u);
-  SetSelectToolPartners(nullptr, nullptr);
+  SetViewPartnerTools(nullptr, nullptr);
   UseSelectTool();
   Wait(GetDoubleClickTime() + 10);
   framework::ClickHitMode() = 1;
