@@ -169,19 +169,23 @@ OleWireObject StateOf(const _OLEOBJECT& o) {
   return s;
 }
 
+// The picture that came with the object; one that does not hold a metafile header leaves
+// the last one.
+void TakePicture(_OLEOBJECT& o, const OleWireObject& s) {
+  if (s.hasPicture && s.bits.size() < 18) return;
+  o.hasPicture = s.hasPicture;
+  o.mappingMode = s.mappingMode;
+  o.xExtent = s.xExtent;
+  o.yExtent = s.yExtent;
+  o.bits = s.bits;
+}
+
 // What the server made of the object: its data, picture and source.
 void TakeServerState(_OLEOBJECT& o, const OleWireObject& s) {
   o.topic = s.topic;
   o.open = s.open;
   o.native = s.native;
-  // A picture that does not hold a metafile header leaves the last one.
-  if (!s.hasPicture || s.bits.size() >= 18) {
-    o.hasPicture = s.hasPicture;
-    o.mappingMode = s.mappingMode;
-    o.xExtent = s.xExtent;
-    o.yExtent = s.yExtent;
-    o.bits = s.bits;
-  }
+  TakePicture(o, s);
   o.data.clear();
   for (const auto& [format, bytes] : s.data)
     if (OLECLIPFORMAT f = LocalFormat(format)) o.data[f] = bytes;
@@ -200,13 +204,7 @@ void TakeClientState(_OLEOBJECT& o, const OleWireObject& s, bool first) {
   if (!first) return;
   o.open = s.open;
   o.native = s.native;
-  if (!s.hasPicture || s.bits.size() >= 18) {
-    o.hasPicture = s.hasPicture;
-    o.mappingMode = s.mappingMode;
-    o.xExtent = s.xExtent;
-    o.yExtent = s.yExtent;
-    o.bits = s.bits;
-  }
+  TakePicture(o, s);
   for (const auto& [format, bytes] : s.data)
     if (OLECLIPFORMAT f = LocalFormat(format)) o.data[f] = bytes;
 }

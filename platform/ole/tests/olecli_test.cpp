@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/tests/recordingclient.h"
 #include "platform/olebroker.h"
 #include "platform/testkit/soundobj.h"
 #include "platform/testkit/testkit.h"
@@ -39,17 +40,7 @@ struct MemoryStream : OLESTREAM {
 };
 OLESTREAMVTBL MemoryStream::s_vtbl = {&MemoryStream::Get, &MemoryStream::Put};
 
-// A client that records its notifications.
-struct Client : OLECLIENT {
-  Client() { lpvtbl = &s_vtbl; }
-  std::vector<int> seen;
-  static int CALLBACK CallBack(LPOLECLIENT c, OLE_NOTIFICATION n, LPOLEOBJECT) {
-    static_cast<Client*>(c)->seen.push_back(n);
-    return 1;
-  }
-  static OLECLIENTVTBL s_vtbl;
-};
-OLECLIENTVTBL Client::s_vtbl = {&Client::CallBack};
+using Client = oletest::RecordingClient;
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |

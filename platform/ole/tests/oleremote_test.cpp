@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/tests/recordingclient.h"
 #include "platform/olebroker.h"
 #include "platform/oleremote.h"
 #include "platform/platform.h"
@@ -23,16 +24,7 @@
 
 namespace {
 
-struct Client : OLECLIENT {
-  Client() { lpvtbl = &s_vtbl; }
-  std::vector<int> seen;
-  static int CALLBACK CallBack(LPOLECLIENT c, OLE_NOTIFICATION n, LPOLEOBJECT) {
-    static_cast<Client*>(c)->seen.push_back(n);
-    return 1;
-  }
-  static OLECLIENTVTBL s_vtbl;
-};
-OLECLIENTVTBL Client::s_vtbl = {&Client::CallBack};
+using Client = oletest::RecordingClient;
 
 long NowMs() {
   timespec ts{};
