@@ -51,7 +51,14 @@ int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<
   const bool ranOut = stream.RanOut();
   const uint8_t* peek = keyRead ? stream.PeekBlock(4) : nullptr;
   if (!peek && !ranOut) stream.ClearRanOut();
-  std::unique_ptr<CPictureData> item;
+  // The item is held as the stream holds it once its data numbers it: a read that fails lets
+  // go of it, and the stream's reference keeps it until the stream forgets its references.
+  foundation::SharedRef<CPictureData> held;
+  auto hold = [&](std::unique_ptr<CPictureData> made) -> CPictureData* {
+    CPictureData* item = made.get();
+    held.Set(made.release());
+    return item;
+  };
   bool read = false;
   if (!keyRead) {
     read = false;
@@ -63,25 +70,24 @@ int16_t ReadItem(CDrawingStream& stream, uint32_t record, foundation::SharedRef<
     const uint16_t category = static_cast<uint16_t>(key);
     const PictureItemFactory factory = FindPictureItemFactory(key);
     if (factory && category == kItemReadsItselfCategory) {
-      item = factory(stream, key);
+      CPictureData* item = hold(factory(stream, key));
       read = item && item->Read(stream);
     } else if (factory && category == kItemReadByFactoryCategory) {
-      item = factory(stream, key);
-      read = item != nullptr;
+      read = hold(factory(stream, key)) != nullptr;
     } else if (record & stream::TOKEN_FACTORY_KEY) {
-      item = foundation::TryNew<CPictureTokens>(key);
+      CPictureData* item = hold(foundation::TryNew<CPictureTokens>(key));
       if (!item) stream.SetError(stream::STREAMERR_MEMORY);
       read = item && item->Read(stream);
     } else {
-      item = foundation::TryNew<CPictureData>(key);
+      CPictureData* item = hold(foundation::TryNew<CPictureData>(key));
       if (!item) stream.SetError(stream::STREAMERR_MEMORY);
       read = item && item->LoadRawChunk(stream, offset, size);
     }
   }
   if (!read) {
     stream.SetError(stream::STREAMERR_OLE_RESTORE);
-  } else if (item) {
-    out.Set(item.release());
+  } else if (held) {
+    out.Share(held.Get());
   }
   if (!SwitchChunk(stream, kBodyChunk)) {
     stream.SetError(stream::STREAMERR_IO);

@@ -15,14 +15,17 @@ std::unique_ptr<CListItem> CListItem::Clone() const {
 }
 
 int16_t CListItem::Read(stream::CDrawingStream& stream) {
-  std::unique_ptr<document::CValueList> list = foundation::TryNew<document::CValueList>(TOKEN_ITEM);
-  if (!list) {
+  // Held as the stream holds it when the data numbers the list: a read that fails lets go of
+  // it, and the stream's reference keeps it until the stream forgets its references.
+  document::CValueList* made = foundation::TryNewShared<document::CValueList>(TOKEN_ITEM);
+  if (!made) {
     stream.SetError(stream::STREAMERR_MEMORY);
     return 0;
   }
+  const foundation::SharedRef<document::CValueList> list(made);
   // The list opens with the item's own marker, which the part has read: the data follows.
-  if (!document::ReadValueList(stream, nullptr, *list)) return 0;
-  m_data.Set(list.release());
+  if (!document::ReadValueList(stream, nullptr, *made)) return 0;
+  m_data = list;
   return 1;
 }
 
