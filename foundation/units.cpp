@@ -147,8 +147,9 @@ uint8_t FieldCode(const std::string& field) {
 // describe custom units only: lengths measured against a built-in length, so a unit
 // read from them can never take over a built-in unit's slot or scale by nothing.
 bool IsUsableCustomUnit(const UnitDef& unit) {
-  if (!std::isfinite(unit.firstFactor) || unit.firstFactor <= 0) return false;
-  if (!std::isfinite(unit.secondFactor) || unit.secondFactor <= 0) return false;
+  for (const double factor : {unit.firstFactor, unit.secondFactor}) {
+    if (!(factor >= kMinCustomUnitFactor && factor <= kMaxCustomUnitFactor)) return false;
+  }
   if ((unit.flags & (UNITF_LINEAR | UNITF_DERIVED)) != (UNITF_LINEAR | UNITF_DERIVED)) return false;
   if (UnitBaseIndex(unit) >= kBuiltinLinearCount) return false;
   if ((unit.flags & UNITF_COMPOUND) && unit.minorCount <= 0) return false;

@@ -31,6 +31,12 @@ inline constexpr int16_t UNITSCOPE_DRAWING = 3;
 // Rows of the built-in table: 0-12 are the built-in units (0-10 lengths, 11 and 12
 // angles), 13-34 the default custom units of a drawing.
 inline constexpr int16_t kUnitTableSize = 35;
+// A custom unit's factors are written with sixteen decimals into fields of 63 characters:
+// smaller factors would be written as 0 and larger ones cut, so a unit read with a factor
+// outside these bounds is refused rather than changed by the next save. (The Custom Units
+// dialog's fields hold far less.)
+inline constexpr double kMinCustomUnitFactor = 1e-15;
+inline constexpr double kMaxCustomUnitFactor = 1e15;
 inline constexpr int16_t kBuiltinUnitCount = 13;
 inline constexpr int16_t kBuiltinLinearCount = 11;
 inline constexpr int16_t UNIT_INCHES = 0;

@@ -237,6 +237,8 @@ TEST_F(UnitsTest, UnusableTextsAreRefused) {
       "A41~x~nan~1~xx~0~~\x03~\x61",
       "A41~x~1~-4~xx~0~~\x03~\x61",
       "A41~x~1e999~1~xx~0~~\x03~\x61",
+      "A41~x~4.1e62~1~xx~0~~\x03~\x61",  // a factor its field cannot hold
+      "A41~x~1~5e-16~xx~0~~\x03~\x61",   // one it would hold as 0
       "A41~x~~1~xx~0~~\x03~\x61",
       "A41~x~1~1~xx~0~~\x03~\x6B",    // base index 11 is an angle
       "A41~x~1~1~xx~0~~\x03~\x6F",    // base index 15 has no unit
