@@ -488,12 +488,13 @@ class CEllipticalBands : public CBandPainter {
     m_gathering = false;
     std::vector<BoundsL> rects;
     rects.swap(m_rects);
+    std::vector<int64_t> firsts(rects.size());
     int64_t passes = 0;
     int64_t lowest = m_sliced;
-    for (const BoundsL& rect : rects) {
-      const int64_t first = FirstRing(rect);
-      lowest = std::min(lowest, first);
-      for (int64_t ring = first; ring < m_sliced && RingMeets(rect, ring); ++ring) ++passes;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      firsts[i] = FirstRing(rects[i]);
+      lowest = std::min(lowest, firsts[i]);
+      for (int64_t ring = firsts[i]; ring < m_sliced && RingMeets(rects[i], ring); ++ring) ++passes;
     }
     if (passes <= kRectPassBudget) {
       for (const BoundsL& rect : rects) {
@@ -501,8 +502,6 @@ class CEllipticalBands : public CBandPainter {
       }
       return 1;
     }
-    std::vector<int64_t> firsts(rects.size());
-    for (size_t i = 0; i < rects.size(); ++i) firsts[i] = FirstRing(rects[i]);
     // Neighbouring rings of one colour go in the same pass.
     std::vector<BoundsL> pieces;
     for (int64_t ring = lowest; ring < m_sliced; ++ring) {
