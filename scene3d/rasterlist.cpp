@@ -134,11 +134,10 @@ C3DRasterPolygonList::~C3DRasterPolygonList() {
 }
 
 void C3DRasterPolygonList::Clear() {
-  for (RasterEdge* edge : m_made) {
-    foundation::CSharedObject::Release(edge->surface);
-    edge->surface = nullptr;
-  }
+  for (RasterEdge* edge : m_made) edge->surface = nullptr;
   m_made.clear();
+  m_heldSurfaces.clear();
+  m_surfaces.clear();
   m_buckets.clear();
   m_spans.clear();
   m_lines.clear();
@@ -146,6 +145,21 @@ void C3DRasterPolygonList::Clear() {
   m_pending = nullptr;
   m_anyRegistered = false;
   C3DPolygonListBase::Clear();
+}
+
+bool C3DRasterPolygonList::HoldSurface(C3DNamedObject* surface) {
+  if (!surface || (!m_surfaces.empty() && m_surfaces.back().Get() == surface)) return true;
+  if (m_heldSurfaces.count(surface)) return true;
+  const bool held = foundation::TryAllocate([&] {
+    m_surfaces.reserve(m_surfaces.size() + 1);
+    m_heldSurfaces.insert(surface);
+    m_surfaces.emplace_back(surface);
+  });
+  if (!held) {
+    m_heldSurfaces.erase(surface);
+    MarkOutOfMemory();
+  }
+  return held;
 }
 
 RasterEdge* C3DRasterPolygonList::NewEdge() {
@@ -453,10 +467,7 @@ bool MakeRasterEdge(const C3DRenderState& state, RasterEdge& edge, const C3DVect
       return false;
     }
   }
-  C3DNamedObject* surface = state.FindMaterial();
-  foundation::CSharedObject::AddRef(surface);
-  foundation::CSharedObject::Release(edge.surface);
-  edge.surface = surface;
+  edge.surface = state.FindMaterial();
   edge.polygon = polygon;
   edge.mode = state.GetMode();
   const bool swap = secondDevice[1] < firstDevice[1];
@@ -535,11 +546,10 @@ bool AddRasterEdge(C3DRenderState& state, const C3DVector& firstWorld,
   if (!list) return false;
   RasterEdge* edge = list->NewEdge();
   // A pool without room skips the edge; the list remembers that it ran out.
-  if (!edge) return true;
+  if (!edge || !list->HoldSurface(state.FindMaterial())) return true;
   edge->flags = line ? RASTEREDGE_LINE : 0;
   if (!MakeRasterEdge(state, *edge, firstWorld, secondWorld, firstShade, secondShade, firstDevice,
                       secondDevice, polygon)) {
-    foundation::CSharedObject::Release(edge->surface);
     edge->surface = nullptr;
     return true;
   }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "scene3d/polygonlist.h"
@@ -73,7 +74,7 @@ struct RasterEdge {
   C3DVector positionStep = {0, 0, 0};
   C3DVector normal = {0, 0, 0};
   C3DVector normalStep = {0, 0, 0};
-  // One reference, released by the list.
+  // Held by the list (one count for all its edges of the surface), not by the edge.
   C3DNamedObject* surface = nullptr;
   RasterEdge* next = nullptr;
   // The two ends in device units (x, y, depth), upper first, until the edge is registered.
@@ -99,6 +100,10 @@ class C3DRasterPolygonList final : public C3DPolygonListBase {
   // A cleared edge from the pool (no surface, no flags); null when the pool has no room,
   // and the list is then marked out of memory.
   [[nodiscard]] RasterEdge* NewEdge();
+  // Keeps the surface alive until the list is cleared, one count however many edges use
+  // it: a pass makes more edges than a 16-bit count can tell. False, and the list marked
+  // out of memory, when the list cannot remember it.
+  [[nodiscard]] bool HoldSurface(C3DNamedObject* surface);
   // Converts the edge to the grid, skips the rows above the clip and puts it in the pending
   // chain.
   bool RegisterEdge(RasterEdge& edge, const C3DRenderState& state);
@@ -129,6 +134,9 @@ class C3DRasterPolygonList final : public C3DPolygonListBase {
   bool ActivateSpans(std::vector<RasterEdge*>& starting);
 
   std::vector<RasterEdge*> m_made;
+  // The surfaces of the edges made, each held once.
+  std::vector<foundation::CountedRef<C3DNamedObject>> m_surfaces;
+  std::unordered_set<const C3DNamedObject*> m_heldSurfaces;
   std::vector<RasterEdge*> m_buckets;
   RasterEdge* m_pending = nullptr;
   int32_t m_left;

@@ -126,6 +126,22 @@ TEST_F(RasterListTest, TheNearerFaceWinsAndEqualDepthsKeepTheFirst) {
   EXPECT_EQ(Pixel(30, 30), kPictureWhite);
 }
 
+// A shared shape can give one surface more edges in a pass than its 16-bit count can
+// tell; the surface is still freed once the pass and the scene let go of it.
+TEST_F(RasterListTest, MoreEdgesOfOneSurfaceThanItsCountCanTellLeaveItsCountAsItWas) {
+  const uint16_t before = m_surface->RefCount();
+  Begin();
+  // 68,000 edges of the one surface.
+  for (int32_t i = 0; i < 17000; ++i) {
+    Square(4 + i % 32, 4 + i % 16, 8 + i % 32, 8 + i % 16, 1000, kRed);
+  }
+  EXPECT_EQ(m_surface->RefCount(), before + 1);
+  ASSERT_TRUE(m_list.Draw(m_state, 0));
+  EXPECT_EQ(Pixel(6, 6), kRed);
+  m_list.Clear();
+  EXPECT_EQ(m_surface->RefCount(), before);
+}
+
 TEST_F(RasterListTest, ALineAtTheDepthOfASpanIsDrawnOverIt) {
   Begin();
   Square(4, 4, 30, 30, 1000, kRed);
