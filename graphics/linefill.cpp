@@ -343,7 +343,8 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
   if (!gather && !ctx.Device()) return 1;
   CContextStroker stroker(ctx, *this, !gather);
   if (!gather && !stroker.Ready()) return 0;
-  if (!gather) stroker.SetVisibleArea(ctx.GetClipRectDevice());
+  // Dashes are walked only where the context's clip and the device's own both show.
+  if (!gather) stroker.SetVisibleArea(PaintLimits(ctx, *ctx.Device()));
 
   // The stroke's polygons overlap at joins and dashes: the winding rule leaves no holes.
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();

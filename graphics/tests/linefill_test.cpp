@@ -23,6 +23,7 @@
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/tests/testdevices.h"
+#include "graphics/widestroke.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 
@@ -65,6 +66,42 @@ TEST_F(LineFillTest, DamagedWidePenWidths) {
       EXPECT_LE(r.bottom, 102) << c.width;
     }
   }
+}
+
+// A wide dashed line on a device that shows a small area: however far the context's clip
+// reaches, only the dashes near what the device shows are stroked, and they paint what a
+// clip of the device's own area paints.
+TEST_F(LineFillTest, WideDashesAreStrokedOnlyWhereTheDeviceShows) {
+  struct SmallDevice : LogDevice {
+    BoundsL GetClipBounds() override { return {0, 0, 47, 39}; }
+    int16_t DrawPolyline(const PointL* points, uint16_t count, int16_t fill,
+                         const DrawState& state) override {
+      ++polylines;
+      return LogDevice::DrawPolyline(points, count, fill, state);
+    }
+    int polylines = 0;
+  };
+  CWideLineFill pen;
+  pen.widthX = pen.widthY = 3;
+  pen.dashStyle = 2;
+  pen.flags = static_cast<uint8_t>(CAP_ROUND | (JOIN_ROUND << 3));
+  auto draw = [&](const BoundsL& clip, int& polylines) {
+    auto* device = new SmallDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetClipRectDevice(clip);
+    ctx.SetLineFill(&pen, false);
+    geometry::Path path = LinePath({-4000000, 20}, {4000000, 20});
+    EXPECT_EQ(ctx.DrawPath(path), 1);
+    polylines = device->polylines;
+    return device->rects;
+  };
+  int wide = 0, own = 0;
+  const std::vector<BoundsL> far = draw({-2000000000, -2000000000, 2000000000, 2000000000}, wide);
+  const std::vector<BoundsL> near = draw({0, 0, 47, 39}, own);
+  ASSERT_FALSE(near.empty());
+  EXPECT_EQ(far, near);
+  EXPECT_LE(wide, own + 8);
 }
 
 TEST_F(LineFillTest, AWidePensColourIsTheOneItPaints) {
