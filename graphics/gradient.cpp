@@ -161,6 +161,115 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
     }
     return 1;
   }
+  // What the software clipper lets through of an area, row by row: the stretches of each
+  // pixel row (both ends included) that a fill of the area shows.
+  struct VisibleRows {
+    int64_t top = 0;
+    // Row r's stretches are stretches[starts[r - top]] up to stretches[starts[r - top + 1]].
+    std::vector<uint32_t> starts;
+    std::vector<std::pair<int32_t, int32_t>> stretches;
+  };
+  // The stretches of the area (a rectangle as PaintPieces gives its pieces: the right and
+  // bottom edges filled too) through one pass of the clipper that draws nothing. False when
+  // they cannot be had so: no software clipper, a device that records, a raster operation
+  // other than a copy, scans by columns allowed, output in another form than rectangles, or
+  // an area of too many rows or stretches.
+  bool GatherVisibleRows(const BoundsL& area, VisibleRows& out) {
+    CSoftwareClipper* clipper = m_ctx.SoftwareClipper();
+    COutputDevice* device = m_ctx.Device();
+    if (!clipper || !device || HasDevCap(device->m_caps, DEVCAPS_METAFILE) ||
+        m_ctx.RasterOp() != R2_COPYPEN || Engine().settings.allowVerticalScans) {
+      return false;
+    }
+    const int64_t rows = int64_t{area.bottom} - area.top + 1;
+    if (rows <= 0 || rows > kMaxVisibleRows) return false;
+    geometry::Path shape;
+    geometry::PathPiece* piece = geometry::AddPathPiece(shape);
+    if (!piece) return false;
+    geometry::InitPathPieceFromRect(geometry::PIECE_RECT, area, *piece);
+    piece->closed = 1;
+    std::vector<BoundsL> rects;
+    m_union.SetForeColor(ColorSpec{});
+    m_ctx.SetInteriorFill(&m_union, false);
+    const bool failedBefore = clipper->Failed();
+    clipper->GatherVisible(&rects);
+    m_ctx.DrawPath(shape);
+    clipper->GatherVisible(nullptr);
+    if (clipper->GatherFailed() || (clipper->Failed() && !failedBefore)) return false;
+    // Every row of every rectangle, as (row, left, right), in order.
+    struct Stretch {
+      int64_t row;
+      int32_t left, right;
+    };
+    std::vector<Stretch> all;
+    uint64_t total = 0;
+    for (const BoundsL& r : rects) {
+      const int64_t from = std::max<int64_t>(r.top, area.top);
+      const int64_t to = std::min<int64_t>(int64_t{r.bottom} - 1, area.bottom);
+      if (from <= to) total += static_cast<uint64_t>(to - from + 1);
+    }
+    if (total > kMaxVisibleStretches) return false;
+    if (!foundation::TryAllocate([&] {
+          all.reserve(static_cast<size_t>(total));
+          out.starts.assign(static_cast<size_t>(rows) + 1, 0);
+          out.stretches.reserve(static_cast<size_t>(total));
+        })) {
+      return false;
+    }
+    for (const BoundsL& r : rects) {
+      const int64_t from = std::max<int64_t>(r.top, area.top);
+      const int64_t to = std::min<int64_t>(int64_t{r.bottom} - 1, area.bottom);
+      for (int64_t y = from; y <= to; ++y) all.push_back({y, r.left, r.right - 1});
+    }
+    std::sort(all.begin(), all.end(), [](const Stretch& a, const Stretch& b) {
+      return a.row != b.row ? a.row < b.row : a.left < b.left;
+    });
+    out.top = area.top;
+    size_t at = 0;
+    for (int64_t y = area.top; y <= area.bottom; ++y) {
+      out.starts[static_cast<size_t>(y - area.top)] = static_cast<uint32_t>(out.stretches.size());
+      for (; at < all.size() && all[at].row == y; ++at) {
+        // Stretches that meet or overlap are one.
+        if (out.stretches.size() > out.starts[static_cast<size_t>(y - area.top)] &&
+            int64_t{all[at].left} <= int64_t{out.stretches.back().second} + 1) {
+          out.stretches.back().second = std::max(out.stretches.back().second, all[at].right);
+        } else {
+          out.stretches.emplace_back(all[at].left, all[at].right);
+        }
+      }
+    }
+    out.starts[static_cast<size_t>(rows)] = static_cast<uint32_t>(out.stretches.size());
+    return true;
+  }
+  // Pieces of one colour inside an area whose visible stretches are gathered, painted as
+  // PaintPieces paints them: each piece's pixels (its right column and bottom row too) within
+  // the stretches go to the device as the clipper hands them on, without a pass of its own.
+  int16_t PaintVisiblePieces(const std::vector<BoundsL>& rects, const ColorSpec& color,
+                             const VisibleRows& visible) {
+    CSoftwareClipper* clipper = m_ctx.SoftwareClipper();
+    if (!clipper) return PaintPieces(rects, color);
+    m_union.SetForeColor(color);
+    m_ctx.SetInteriorFill(&m_union, false);
+    clipper->SetDrawState(m_ctx.MakeDrawState(&m_union, StockInvisibleLine()));
+    const int64_t rows = static_cast<int64_t>(visible.starts.size()) - 1;
+    for (const BoundsL& rect : rects) {
+      const int64_t right = int64_t{rect.right} + 1;
+      const int64_t from = std::max<int64_t>(rect.top, visible.top);
+      const int64_t to = std::min<int64_t>(int64_t{rect.bottom} + 1, visible.top + rows - 1);
+      for (int64_t y = from; y <= to; ++y) {
+        const size_t row = static_cast<size_t>(y - visible.top);
+        for (uint32_t k = visible.starts[row]; k < visible.starts[row + 1]; ++k) {
+          const int64_t l = std::max<int64_t>(rect.left, visible.stretches[k].first);
+          const int64_t r = std::min<int64_t>(right, visible.stretches[k].second);
+          if (l > r) continue;
+          (void)clipper->FillRect({geometry::ClampToLong(l), geometry::ClampToLong(y),
+                                   geometry::ClampToLong(r + 1), geometry::ClampToLong(y + 1)});
+        }
+      }
+    }
+    m_pieces += static_cast<int32_t>(std::min<size_t>(rects.size(), INT32_MAX));
+    return Poll(true);
+  }
   // A band outline (a closed polygon) in its colour; the abort callback is asked after the
   // first band and every eighth.
   int16_t DrawBand(const PointL* points, uint16_t count, const ColorSpec& color, int32_t index) {
@@ -185,6 +294,10 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
       cb(&m_ctx, table.data(), static_cast<uint16_t>(table.size()));
     }
   }
+
+  // Bounds of an area whose visible stretches are gathered at once.
+  static constexpr int64_t kMaxVisibleRows = 1 << 16;
+  static constexpr uint64_t kMaxVisibleStretches = 1u << 22;
 
   CRenderContext& m_ctx;
   int32_t m_ax, m_ay;
@@ -459,6 +572,14 @@ class CEllipticalBands : public CBandPainter {
     }
     const bool batched = m_ctx.SoftwareClipper() != nullptr;
     std::vector<BoundsL> pieces;
+    // Where several rings cross the rectangle, what the clip shows of it is found once.
+    VisibleRows visible;
+    int64_t rings = 0;
+    for (int64_t ring = FirstRing(rect);
+         batched && rings < 2 && ring < m_sliced && RingMeets(rect, ring); ++ring) {
+      ++rings;
+    }
+    const bool direct = rings >= 2 && GatherVisibleRows(Widened(rect), visible);
     for (int64_t ring = FirstRing(rect); ring < m_sliced && RingMeets(rect, ring); ++ring) {
       const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
       if (!batched) {
@@ -473,7 +594,10 @@ class CEllipticalBands : public CBandPainter {
       }
       pieces.clear();
       (void)RingPieces(rect, ring, pieces);
-      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
+      if (pieces.empty()) continue;
+      if (!(direct ? PaintVisiblePieces(pieces, color, visible) : PaintPieces(pieces, color))) {
+        return 0;
+      }
     }
     return 1;
   }
@@ -483,7 +607,9 @@ class CEllipticalBands : public CBandPainter {
   // rectangles are single rows crossed by hundreds of rings each, tens of thousands of
   // passes: then each ring's pieces of every rectangle go in one pass. Where a piece's extra
   // pixel column and row (see RingPieces) reach into a neighbouring rectangle, the ring
-  // painted last there keeps that pixel.
+  // painted last there keeps that pixel. Either way, when one pass of the clipper can tell
+  // what it shows of the rectangles, the rings' pieces are cut to that and go straight to the
+  // device instead: the same pixels without a pass for each ring.
   int16_t PaintGathered() {
     m_gathering = false;
     std::vector<BoundsL> rects;
@@ -502,6 +628,11 @@ class CEllipticalBands : public CBandPainter {
       }
       return 1;
     }
+    // What the clip shows of the rectangles is found once.
+    BoundsL area = geometry::kEmptyBounds;
+    for (const BoundsL& rect : rects) geometry::UnionBounds(area, Widened(rect), area);
+    VisibleRows visible;
+    const bool direct = GatherVisibleRows(area, visible);
     // Neighbouring rings of one colour go in the same pass.
     std::vector<BoundsL> pieces;
     for (int64_t ring = lowest; ring < m_sliced; ++ring) {
@@ -512,7 +643,10 @@ class CEllipticalBands : public CBandPainter {
       const bool last = ring + 1 >= m_sliced ||
                         !EqualColorSpecs(color, m_table[static_cast<size_t>(m_n - 2 - ring)]);
       if (!last) continue;
-      if (!pieces.empty() && !PaintPieces(pieces, color)) return 0;
+      if (!pieces.empty() &&
+          !(direct ? PaintVisiblePieces(pieces, color, visible) : PaintPieces(pieces, color))) {
+        return 0;
+      }
       pieces.clear();
     }
     return 1;
@@ -523,6 +657,11 @@ class CEllipticalBands : public CBandPainter {
   // one pass each over all of them.
   static constexpr int64_t kRectPassBudget = 2048;
 
+  // A rectangle with the column and row PaintPieces fills past its right and bottom edges.
+  static BoundsL Widened(const BoundsL& rect) {
+    return {rect.left, rect.top, geometry::ClampToLong(int64_t{rect.right} + 1),
+            geometry::ClampToLong(int64_t{rect.bottom} + 1)};
+  }
   // The first ring to paint in a rectangle: the innermost that holds its corner farthest from
   // the centre.
   int64_t FirstRing(const BoundsL& rect) const {

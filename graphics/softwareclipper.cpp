@@ -34,11 +34,19 @@ CSoftwareClipper::~CSoftwareClipper() {
 }
 
 int16_t CSoftwareClipper::DrawPolyline(const PointL* points, uint16_t count, int16_t closed) {
+  if (m_gather) {
+    m_gatherFailed = true;
+    return 1;
+  }
   return m_device.DrawPolyline(points, count, closed, m_state);
 }
 
 int16_t CSoftwareClipper::Blit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                                int32_t srcY, uint32_t rop) {
+  if (m_gather) {
+    m_gatherFailed = true;
+    return 1;
+  }
   const BoundsL destination = {x, y, geometry::ClampToLong(int64_t(x) + width),
                                geometry::ClampToLong(int64_t(y) + height)};
   if (m_copyFromDevice && m_sourceDevice) {
@@ -61,6 +69,10 @@ int16_t CSoftwareClipper::PatBltPiece(int32_t x, int32_t y, int32_t width, int32
 
 int16_t CSoftwareClipper::StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t,
                                       int32_t, uint32_t rop) {
+  if (m_gather) {
+    m_gatherFailed = true;
+    return 1;
+  }
   // The piece's share of the whole source, each product truncated towards zero.
   const BoundsL& d = m_stretchDestination;
   const BoundsL& s = m_stretchSource;
@@ -83,6 +95,11 @@ int16_t CSoftwareClipper::StretchBlit(int32_t x, int32_t y, int32_t width, int32
 }
 
 int16_t CSoftwareClipper::FillRect(const BoundsL& rect) {
+  if (m_gather) {
+    if (rect.right > rect.left && rect.bottom > rect.top && !foundation::TryAppend(*m_gather, rect))
+      m_gatherFailed = true;
+    return 1;
+  }
   // A solid fill copied onto the device is exactly the device's own rectangle fill (which
   // includes its far edges); everything else goes through a rectangle path.
   const CInteriorFill* fill = m_state.fill;

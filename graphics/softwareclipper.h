@@ -34,6 +34,14 @@ class CSoftwareClipper final : public SpanEngine {
   void SetLineFill(const CLineFill* fill) override;
 
   COutputDevice& Device() const { return m_device; }
+  // While a list is given, the visible rectangles of what is filled (as FillRect is handed
+  // them: right and bottom edges outside) are gathered into it instead of drawn. Output of
+  // any other form cannot be gathered so and marks the gathering failed. Null ends it.
+  void GatherVisible(std::vector<geometry::BoundsL>* rects) {
+    m_gather = rects;
+    m_gatherFailed = false;
+  }
+  bool GatherFailed() const { return m_gatherFailed; }
   // What the device draws the next request's pieces with (raster operation, context, pen
   // matrix); the fill and the line follow the engine's selections.
   void SetDrawState(const DrawState& state) { m_state = state; }
@@ -62,6 +70,8 @@ class CSoftwareClipper final : public SpanEngine {
 
   COutputDevice& m_device;
   DrawState m_state;
+  std::vector<geometry::BoundsL>* m_gather = nullptr;
+  bool m_gatherFailed = false;
   uint16_t m_nesting = 0;
   std::vector<int16_t> m_saved;
   bool m_copyFromDevice = false;
