@@ -75,22 +75,16 @@ uint32_t CLzwCoder::Compress(const uint8_t* in, uint32_t count, int width, uint8
 
 namespace {
 
-// The strings of the codes below 256: each byte itself, with room behind for the word
-// copies that read past a string's end.
-struct Literals {
-  uint8_t bytes[256 + kDecodeSlack];
-  constexpr Literals() : bytes() {
-    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
-  }
-};
-constexpr Literals kLiterals;
+void StoreWord(uint8_t* to, uint64_t word) {
+  std::memcpy(to, &word, 8);
+}
 
 // Eight bytes through a register: the word copies of a string may read bytes that the same
 // copy writes (past the string's end, where the output's next bytes go).
 void CopyWord(uint8_t* to, const uint8_t* from) {
   uint64_t word;
   std::memcpy(&word, from, 8);
-  std::memcpy(to, &word, 8);
+  StoreWord(to, word);
 }
 
 uint64_t LoadBigEndian64(const uint8_t* p) {
@@ -99,29 +93,35 @@ uint64_t LoadBigEndian64(const uint8_t* p) {
   return __builtin_bswap64(v);
 }
 
-}  // namespace
-
-CLzwCoder::CLzwCoder() {
-  for (int c = 0; c < 256; ++c) {
-    m_from[c] = kLiterals.bytes + c;
-    m_length[c] = 1;
-  }
+// The first eight bytes of a string of length bytes (those past its end meaningless),
+// followed by the byte next.
+uint64_t AppendToHead(uint64_t head, uint32_t length, uint64_t next) {
+  if (length >= 8) return head;
+  const uint32_t shift = 8 * (length & 7);
+  return (head & ((uint64_t{1} << shift) - 1)) | ((next & 0xFF) << shift);
 }
 
-int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out,
-                          uint32_t capacity, uint32_t* longestString) {
+// The decoding loop, inlined into one copy per usual code width (so that the width and the
+// codes that follow from it are constants) and per whether the longest string is wanted.
+template <bool kLongest>
+[[gnu::always_inline]] inline int32_t ExpandCodes(const uint8_t* in, uint32_t count, int width,
+                                                  uint8_t* out, uint32_t capacity,
+                                                  uint32_t* longestString,
+                                                  CLzwCoder::DecodeTables& t) {
   const uint32_t highest = (1u << width) - 2;
   const uint32_t endCode = highest + 1;
   const uint64_t totalBits = uint64_t{count} * 8;
+  // Below this bit a code is read with one load of the eight bytes it starts in.
+  const uint64_t wordBits = count >= 8 ? (uint64_t{count} - 7) * 8 : 0;
   uint64_t bitAt = 0;
   // The next code, most significant bit first; false when the data ends inside it.
   auto get = [&](uint32_t& code) {
-    if (bitAt + static_cast<uint64_t>(width) > totalBits) return false;
-    const uint64_t byte = bitAt >> 3;
     uint64_t window;
-    if (byte + 8 <= count) {
-      window = LoadBigEndian64(in + byte);
+    if (bitAt < wordBits) [[likely]] {
+      window = LoadBigEndian64(in + (bitAt >> 3));
     } else {
+      if (bitAt + static_cast<uint64_t>(width) > totalBits) return false;
+      const uint64_t byte = bitAt >> 3;
       window = 0;
       for (uint64_t i = 0; i < 8; ++i) window = window << 8 | (byte + i < count ? in[byte + i] : 0);
     }
@@ -129,54 +129,81 @@ int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t*
     bitAt += static_cast<uint64_t>(width);
     return true;
   };
-  // Every code's string is a run of bytes made before (or a literal): where it starts and
-  // its length, which stays within the decoding stack of the format.
-  const uint8_t** const from = m_from;
-  uint8_t* const lengths = m_length;
   uint32_t code;
   if (!get(code) || code > 255 || capacity == 0) return -1;
   out[0] = static_cast<uint8_t>(code);
   uint32_t made = 1;
-  uint32_t oldAt = 0, oldLength = 1;
+  uint32_t oldLength = 1;
+  uint64_t oldHead = code;
   uint32_t nextCode = 256;
   uint32_t longest = 1;
   for (;;) {
     if (!get(code)) return -1;
     uint32_t length;
-    uint8_t* to = out + made;
-    if (code < nextCode) {
-      length = lengths[code];
+    uint64_t head;
+    uint8_t* const to = out + made;
+    // The old string lies just before the output position.
+    const uint32_t oldAt = made - oldLength;
+    if (code < nextCode) [[likely]] {
+      length = t.lengths[code];
       if (length > kDecodeStackSize || capacity - made < length) return -1;
-      const uint8_t* source = from[code];
-      // The string lies wholly before the output position (or among the literals): two
-      // words copy it when it is short, reading and writing past its end into slack.
-      CopyWord(to, source);
-      CopyWord(to + 8, source + 8);
-      for (uint32_t i = 16; i < length; i += 8) CopyWord(to + i, source + i);
+      head = t.heads[code];
+      StoreWord(to, head);
+      if (length > 8) [[unlikely]] {
+        // The string lies wholly before the output position; its words past the first are
+        // copied on, reading and writing past its end into slack.
+        const uint8_t* source = out + t.at[code];
+        for (uint32_t i = 8; i < length; i += 8) CopyWord(to + i, source + i);
+      }
     } else if (code == nextCode && code != endCode) {
       // The string being defined: the old string followed by its own first byte.
       length = oldLength + 1;
       if (length > kDecodeStackSize || capacity - made < length) return -1;
-      std::memcpy(to, out + oldAt, oldLength);
-      to[oldLength] = out[oldAt];
+      head = AppendToHead(oldHead, oldLength, oldHead);
+      StoreWord(to, head);
+      if (oldLength >= 8) {
+        std::memcpy(to + 8, out + oldAt + 8, oldLength - 8);
+        to[oldLength] = static_cast<uint8_t>(oldHead);
+      }
     } else {
       if (code == endCode) break;
       return -1;
     }
-    if (length > longest) longest = length;
+    if (kLongest && length > longest) longest = length;
     if (nextCode <= highest) {
       // The old string has at most 128 bytes; one that is one longer than the stack is
       // defined but refused when it is used.
-      from[nextCode] = out + oldAt;
-      lengths[nextCode] = static_cast<uint8_t>(oldLength + 1);
+      t.heads[nextCode] = AppendToHead(oldHead, oldLength, head);
+      t.at[nextCode] = oldAt;
+      t.lengths[nextCode] = static_cast<uint8_t>(oldLength + 1);
       ++nextCode;
     }
-    oldAt = made;
     oldLength = length;
+    oldHead = head;
     made += length;
   }
-  if (longestString) *longestString = longest;
+  if (kLongest) *longestString = longest;
   return static_cast<int32_t>(made);
+}
+
+}  // namespace
+
+CLzwCoder::CLzwCoder() {
+  for (int c = 0; c < 256; ++c) {
+    m_decode.heads[c] = static_cast<uint64_t>(c);
+    m_decode.at[c] = 0;
+    m_decode.lengths[c] = 1;
+  }
+}
+
+int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out,
+                          uint32_t capacity, uint32_t* longestString) {
+  if (longestString != nullptr) {
+    return ExpandCodes<true>(in, count, width, out, capacity, longestString, m_decode);
+  }
+  if (width == 11) return ExpandCodes<false>(in, count, 11, out, capacity, nullptr, m_decode);
+  if (width == 12) return ExpandCodes<false>(in, count, 12, out, capacity, nullptr, m_decode);
+  return ExpandCodes<false>(in, count, width, out, capacity, nullptr, m_decode);
 }
 
 uint32_t RunLengthCompress(const uint8_t* in, uint32_t count, uint8_t* out, uint32_t capacity) {

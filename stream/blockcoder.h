@@ -40,15 +40,24 @@ class CLzwCoder {
   int32_t Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out, uint32_t capacity,
                  uint32_t* longestString = nullptr);
 
+  // Decoding: every code's string is a run of bytes made before. heads hold each one's
+  // first eight bytes, so that most strings are written from the table with one store,
+  // without reading output just written (which a load of eight bytes can seldom take
+  // straight from the stores still under way); at, where a longer one lies in the output;
+  // lengths, its length (the decoding stack of the format bounds it). Named here for the
+  // decoding loop of the source file, which takes them by reference.
+  struct DecodeTables {
+    uint64_t heads[4096];
+    uint32_t at[4096];
+    uint8_t lengths[4096];
+  };
+
  private:
   // Coding: the hashed string table (a free entry has code value -1).
   int16_t m_codeValue[kLzwHashTableSize];
   uint16_t m_prefix[kLzwHashTableSize];
   uint8_t m_appended[kLzwHashTableSize];
-  // Decoding: where each code's string lies (the output so far, or the literal bytes) and
-  // its length; 0xFF for a string longer than the decoding stack.
-  const uint8_t* m_from[4096];
-  uint8_t m_length[4096];
+  DecodeTables m_decode;
 };
 
 // Codes count bytes into out; the coded length, or 0 when it would pass capacity (the

@@ -473,14 +473,15 @@ class CLzhEncoder {
 // ---------------------------------------------------------------------------------------------
 // Decoder
 
-// A lookup table over the first rootBits bits of the input; codes longer than that continue
-// in a second-level table indexed by the next (16 - rootBits) bits. An entry is
+// A lookup table over the first RootBits bits of the input; codes longer than that continue
+// in a second-level table indexed by the next (16 - RootBits) bits. An entry is
 // (symbol << 5) | length, or, in the root, kSubTable | the index of the second-level table.
+// Entries of 16 bits keep the literal table's root (4096 entries) within 8 KB of cache.
+template <int RootBits>
 class CDecodeTable {
  public:
-  static constexpr uint32_t kSubTable = 0x80000000u;
-
-  explicit CDecodeTable(int rootBits) : m_rootBits(rootBits) {}
+  static constexpr uint16_t kSubTable = 0x8000u;
+  static constexpr int kSubBits = kMaxCodeLength - RootBits;
 
   // False when the lengths do not make a complete code.
   bool Build(const uint8_t* lengths, int count) {
@@ -492,26 +493,25 @@ class CDecodeTable {
     uint32_t start[kMaxCodeLength + 2] = {};
     for (int l = 1; l <= kMaxCodeLength; ++l) start[l + 1] = (start[l] + perLength[l]) << 1;
 
-    const int subBits = kMaxCodeLength - m_rootBits;
-    m_root.assign(size_t{1} << m_rootBits, 0);
+    m_root.assign(size_t{1} << RootBits, 0);
     m_sub.clear();
     for (int sym = 0; sym < count; ++sym) {
       const int len = lengths[sym];
       if (len == 0) continue;
       const uint32_t code = start[len]++;
-      const uint32_t entry = (uint32_t(sym) << 5) | uint32_t(len);
-      if (len <= m_rootBits) {
-        const uint32_t first = code << (m_rootBits - len);
-        const uint32_t n = 1u << (m_rootBits - len);
+      const uint16_t entry = static_cast<uint16_t>((uint32_t(sym) << 5) | uint32_t(len));
+      if (len <= RootBits) {
+        const uint32_t first = code << (RootBits - len);
+        const uint32_t n = 1u << (RootBits - len);
         for (uint32_t k = 0; k < n; ++k) m_root[first + k] = entry;
       } else {
-        const uint32_t prefix = code >> (len - m_rootBits);
+        const uint32_t prefix = code >> (len - RootBits);
         if ((m_root[prefix] & kSubTable) == 0) {
-          m_root[prefix] = kSubTable | static_cast<uint32_t>(m_sub.size() >> subBits);
-          m_sub.resize(m_sub.size() + (size_t{1} << subBits), 0);
+          m_root[prefix] = static_cast<uint16_t>(kSubTable | (m_sub.size() >> kSubBits));
+          m_sub.resize(m_sub.size() + (size_t{1} << kSubBits), 0);
         }
-        const size_t base = size_t(m_root[prefix] & ~kSubTable) << subBits;
-        const uint32_t low = code & ((1u << (len - m_rootBits)) - 1);
+        const size_t base = size_t(m_root[prefix] & ~kSubTable) << kSubBits;
+        const uint32_t low = code & ((1u << (len - RootBits)) - 1);
         const uint32_t first = low << (kMaxCodeLength - len);
         const uint32_t n = 1u << (kMaxCodeLength - len);
         for (uint32_t k = 0; k < n; ++k) m_sub[base + first + k] = entry;
@@ -522,67 +522,69 @@ class CDecodeTable {
 
   // Every input decodes to this symbol with no bits (a code of one symbol).
   void Single(int symbol) {
-    m_root.assign(size_t{1} << m_rootBits, uint32_t(symbol) << 5);
+    m_root.assign(size_t{1} << RootBits, static_cast<uint16_t>(symbol << 5));
     m_sub.clear();
   }
-
-  // The entry for the next 16 bits of input.
-  uint32_t Lookup(uint32_t next16) const { return Tables().Lookup(next16); }
 
   // The tables as plain pointers, for a decoding loop to keep in registers until the next
   // Build or Single.
   struct View {
-    const uint32_t* root;
-    const uint32_t* sub;
-    int subBits;
-    uint32_t Lookup(uint32_t next16) const {
-      const uint32_t e = root[next16 >> subBits];
+    const uint16_t* root;
+    const uint16_t* sub;
+    // The entry for the code at the top of a bit buffer holding at least 16 bits.
+    uint32_t Lookup(uint64_t bits) const {
+      const uint32_t e = root[bits >> (64 - RootBits)];
       if ((e & kSubTable) == 0) return e;
-      return sub[(size_t(e & ~kSubTable) << subBits) | (next16 & ((1u << subBits) - 1))];
+      const uint32_t low = uint32_t(bits >> 48) & ((1u << kSubBits) - 1);
+      return sub[(size_t(e & ~kSubTable) << kSubBits) | low];
     }
   };
-  View Tables() const { return {m_root.data(), m_sub.data(), kMaxCodeLength - m_rootBits}; }
+  View Tables() const { return {m_root.data(), m_sub.data()}; }
+
+  uint32_t Lookup(uint64_t bits) const { return Tables().Lookup(bits); }
 
  private:
-  int m_rootBits;
-  std::vector<uint32_t> m_root;
-  std::vector<uint32_t> m_sub;
+  std::vector<uint16_t> m_root;
+  std::vector<uint16_t> m_sub;
 };
 
 class CLzhDecoder {
+  using LiteralTable = CDecodeTable<12>;
+  using PositionTable = CDecodeTable<8>;  // also the code-length code's
+
  public:
-  // Bytes past the window that the eight-byte match copies may write into.
-  static constexpr uint32_t kCopySlack = 8;
+  // The window: the farthest a match reaches back (8192 bytes for the largest dictionary),
+  // then the bytes being made, which go out kLzhWindowSize at a time. A match that starts
+  // before the end may run past it into the slack (as may the sixteen-byte copies); after
+  // each write what lies from kHistory before the end on moves to the front. Matches
+  // therefore never wrap round, and one reaching before the first byte copies the zeros
+  // the window starts with.
+  static constexpr uint32_t kHistory = 1u << kLzhDefaultDictionaryBits;
+  static constexpr uint32_t kWindowEnd = kHistory + kLzhWindowSize;
+  static constexpr uint32_t kCopySlack = kLzhMaxMatch + 16;
 
   CLzhDecoder(LzhDecodeRead read, LzhDecodeWrite write, void* context)
-      : m_read(read),
-        m_write(write),
-        m_context(context),
-        m_literals(12),
-        m_positions(8),
-        m_lengths(8) {}
+      : m_read(read), m_write(write), m_context(context) {}
 
   bool Allocate() {
-    // The window comes zeroed: a match reaching before the first byte copies zeros.
     m_input = foundation::TryNewArray<uint8_t>(kLzhReadChunk);
-    m_window = foundation::TryNewArray<uint8_t>(kLzhWindowSize + kCopySlack);
+    m_window = foundation::TryNewArray<uint8_t>(kWindowEnd + kCopySlack);
     return m_input && m_window;
   }
 
   bool Run(uint32_t outputSize) {
     uint32_t remaining = outputSize;
-    uint32_t pos = 0;
+    uint32_t pos = kHistory;
     uint8_t* const window = m_window.get();
     const uint8_t* const input = m_input.get();
-    constexpr uint32_t mask = kLzhWindowSize - 1;
     // The bit buffer, the input position and the tables are kept in locals: the window's
     // byte stores could otherwise alias the decoder's members and reload them every symbol.
     uint64_t bits = m_bitBuffer;
     int count = m_bitCount;
     uint32_t inPos = m_inputPos, inEnd = m_inputEnd;
     uint32_t blockLeft = m_blockRemaining;
-    CDecodeTable::View literals = m_literals.Tables();
-    CDecodeTable::View positions = m_positions.Tables();
+    LiteralTable::View literals = m_literals.Tables();
+    PositionTable::View positions = m_positions.Tables();
     auto save = [&] {
       m_bitBuffer = bits;
       m_bitCount = count;
@@ -600,7 +602,35 @@ class CLzhDecoder {
       bits <<= n;
       count -= int(n);
     };
+    // More than 56 bits in the buffer: one refill serves a code, its position code and the
+    // position's bits (44 at most).
+    auto refill = [&] {
+      if (count > 56) return true;
+      if (inEnd - inPos >= 8) {
+        uint64_t next;
+        std::memcpy(&next, input + inPos, 8);
+        next = __builtin_bswap64(next);
+        const int take = (63 - count) >> 3;
+        const int filled = count + 8 * take;
+        bits |= (next >> count) & (~uint64_t{0} << (64 - filled));
+        count = filled;
+        inPos += uint32_t(take);
+        return true;
+      }
+      save();
+      const bool refilled = Refill();
+      load();
+      return refilled;
+    };
+    // Writes the window's full part out and moves the history behind it to the front.
+    auto wrap = [&] {
+      if (!Flush(window + kHistory, kLzhWindowSize)) return false;
+      std::memcpy(window, window + kLzhWindowSize, pos - kLzhWindowSize);
+      pos -= kLzhWindowSize;
+      return true;
+    };
     while (remaining > 0) {
+      if (pos >= kWindowEnd && !wrap()) return false;
       if (blockLeft == 0) {
         save();
         if (!ReadBlockHead()) return false;
@@ -609,38 +639,22 @@ class CLzhDecoder {
         positions = m_positions.Tables();
       }
       --blockLeft;
-      // One refill serves a code, its position code and the position's bits (44 at most).
-      if (count <= 56) {
-        if (inEnd - inPos >= 8) {
-          uint64_t next;
-          std::memcpy(&next, input + inPos, 8);
-          next = __builtin_bswap64(next);
-          const int take = (63 - count) >> 3;
-          const int filled = count + 8 * take;
-          bits |= (next >> count) & (~uint64_t{0} << (64 - filled));
-          count = filled;
-          inPos += uint32_t(take);
-        } else {
-          save();
-          const bool refilled = Refill();
-          load();
-          if (!refilled) return false;
-        }
+      if (!refill()) return false;
+      uint32_t e = literals.Lookup(bits);
+      // A run of literals: each next code is looked up in the bits left behind the one just
+      // taken (more than 40) while the refill for it goes on.
+      while ((e >> 5) < 256) {
+        consume(e & 31);
+        window[pos++] = static_cast<uint8_t>(e >> 5);
+        if (--remaining == 0 || blockLeft == 0 || pos >= kWindowEnd) break;
+        --blockLeft;
+        e = literals.Lookup(bits);
+        if (!refill()) return false;
       }
-      const uint32_t e = literals.Lookup(uint32_t(bits >> 48));
+      if ((e >> 5) < 256) continue;
       consume(e & 31);
-      const uint32_t c = e >> 5;
-      if (c < 256) {
-        window[pos++] = static_cast<uint8_t>(c);
-        --remaining;
-        if (pos == kLzhWindowSize) {
-          if (!Flush(pos)) return false;
-          pos = 0;
-        }
-        continue;
-      }
-      uint32_t length = std::min(c - kLengthBias, remaining);
-      const uint32_t pe = positions.Lookup(uint32_t(bits >> 48));
+      uint32_t length = std::min((e >> 5) - kLengthBias, remaining);
+      const uint32_t pe = positions.Lookup(bits);
       consume(pe & 31);
       uint32_t d = pe >> 5;
       if (d > 1) {
@@ -648,47 +662,38 @@ class CLzhDecoder {
         d = (1u << extra) + uint32_t(bits >> (64 - extra));
         consume(extra);
       }
-      const uint32_t distance = d + 1;
-      uint32_t from = (pos - distance) & mask;
+      const uint32_t distance = d + 1;  // at most kHistory
       remaining -= length;
-      if (from < pos && pos + length < kLzhWindowSize) {
-        // Neither side wraps. Eight bytes at a time (the window's slack takes the last
-        // chunk's overrun) from a source at least eight behind: a nearer source repeats with
-        // its distance, so it is read at the first multiple of the distance that is eight or
-        // more, once the bytes before that are copied one by one.
-        uint8_t* dst = window + pos;
-        const uint8_t* src = window + from;
-        if (distance >= 8) {
-          for (uint32_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
-        } else {
-          uint32_t period = distance;
-          while (period < 8) period *= 2;
-          const uint32_t head = std::min(length, period - distance);
-          uint32_t k = 0;
-          for (; k < head; ++k) dst[k] = src[k];
-          for (; k < length; k += 8) std::memcpy(dst + k, dst + k - period, 8);
-        }
-        pos += length;
-        continue;
+      // Sixteen bytes and then eight at a time (the slack takes the overrun) from a source
+      // at least eight behind: a nearer source repeats with its distance, so it is read at
+      // the first multiple of the distance that is eight or more, once the bytes before that
+      // are copied one by one.
+      uint8_t* const dst = window + pos;
+      const uint8_t* const src = dst - distance;
+      if (distance >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        for (uint32_t k = 16; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+      } else {
+        uint32_t period = distance;
+        while (period < 8) period *= 2;
+        const uint32_t head = std::min(length, period - distance);
+        uint32_t k = 0;
+        for (; k < head; ++k) dst[k] = src[k];
+        for (; k < length; k += 8) std::memcpy(dst + k, dst + k - period, 8);
       }
-      while (length-- > 0) {
-        window[pos++] = window[from];
-        from = (from + 1) & mask;
-        if (pos == kLzhWindowSize) {
-          if (!Flush(pos)) return false;
-          pos = 0;
-        }
-      }
+      pos += length;
     }
     save();
-    return pos == 0 || Flush(pos);
+    if (pos >= kWindowEnd && !wrap()) return false;
+    return pos == kHistory || Flush(window + kHistory, pos - kHistory);
   }
 
   uint16_t Error() const { return m_error; }
 
  private:
-  bool Flush(uint32_t count) {
-    if (m_write(m_window.get(), static_cast<uint16_t>(count), m_context) == 0) {
+  bool Flush(const uint8_t* bytes, uint32_t count) {
+    if (m_write(bytes, static_cast<uint16_t>(count), m_context) == 0) {
       m_error = kLzhErrorWrite;
       return false;
     }
@@ -757,7 +762,7 @@ class CLzhDecoder {
 
   // Lengths of the code-length or position code into lengths[0..count).
   bool ReadShortLengths(uint8_t* lengths, int count, int countBits, int special,
-                        CDecodeTable& table) {
+                        PositionTable& table) {
     const int n = static_cast<int>(ReadBits(countBits));
     std::fill(lengths, lengths + count, 0);
     if (n == 0) {
@@ -802,7 +807,7 @@ class CLzhDecoder {
     if (n > kLiteralCodes) return Fail();
     for (int i = 0; i < n;) {
       Refill();
-      const uint32_t e = m_lengths.Lookup(Peek16());
+      const uint32_t e = m_lengths.Lookup(m_bitBuffer);
       Consume(e & 31);
       const int c = static_cast<int>(e >> 5);
       if (c > 2) {
@@ -846,7 +851,8 @@ class CLzhDecoder {
   int m_bitCount = 0;
   uint32_t m_blockRemaining = 0;
   uint16_t m_error = kLzhErrorNone;
-  CDecodeTable m_literals, m_positions, m_lengths;
+  LiteralTable m_literals;
+  PositionTable m_positions, m_lengths;
   uint8_t m_literalLength[kLiteralCodes] = {};
   uint8_t m_lengthLength[kCodeLengthCodes] = {};
   uint8_t m_positionLength[kMaxPositionCodes] = {};

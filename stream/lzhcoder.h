@@ -33,7 +33,7 @@ using LzhDecodeRead = uint16_t (*)(uint8_t* buffer, uint16_t count, void* contex
 using LzhDecodeWrite = int16_t (*)(const uint8_t* buffer, uint16_t count, void* context);
 
 inline constexpr uint16_t kLzhReadChunk = 12288;
-inline constexpr uint16_t kLzhWindowSize = 16384;  // the decoder's circular window
+inline constexpr uint16_t kLzhWindowSize = 16384;  // what the decoder writes at a time
 inline constexpr uint16_t kLzhReadFailed = 0xFFFF;
 inline constexpr int16_t kLzhDefaultDictionaryBits = 13;
 inline constexpr uint16_t kLzhMaxMatch = 256;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -138,6 +139,57 @@ TEST(LzwCoder, RefusesOutputBeyondTheRoomAndTheStack) {
   EXPECT_EQ(Expand(Pack(codes, 12), 12, out, 4 * kBlockSize, &longest), 128 * 129 / 2);
   EXPECT_EQ(longest, 128u);
   EXPECT_EQ(Expand(Pack({'a', 'b', 'c', 4095}, 12), 12, out, 2), -1);
+}
+
+TEST(LzwCoder, DecodesAnyCodesAsAPlainStringTableDoes) {
+  // Codes drawn at random, most of them the longest strings defined last or the one being
+  // defined, so that strings of distinct bytes grow to the stack's length; each sequence is
+  // decoded beside a table of whole strings.
+  std::mt19937 rng(19);
+  for (int round = 0; round < 60; ++round) {
+    const int width = round % 2 ? 12 : 11;
+    const uint32_t highest = (1u << width) - 2;
+    std::vector<Bytes> table(256);
+    for (int c = 0; c < 256; ++c) table[c] = Bytes{uint8_t(c)};
+    std::vector<uint32_t> codes = {uint32_t(rng() % 256)};
+    Bytes old = table[codes[0]], expected = old;
+    uint32_t longest = 1;
+    while (expected.size() + 129 < kBlockSize) {
+      const uint32_t next = uint32_t(table.size());
+      uint32_t code;
+      const uint32_t pick = rng() % 8;
+      if (pick == 0) {
+        code = rng() % 256;
+      } else if (pick == 1) {
+        code = rng() % next;
+      } else if (pick < 5) {
+        code = next - 1;
+      } else {
+        code = next <= highest ? next : rng() % next;  // the string being defined
+      }
+      Bytes s = code < next ? table[code] : old;
+      if (code == next) s.push_back(old[0]);
+      if (s.size() > kDecodeStackSize) continue;
+      if (next <= highest) {
+        table.push_back(old);
+        table.back().push_back(s[0]);
+      }
+      codes.push_back(code);
+      expected.insert(expected.end(), s.begin(), s.end());
+      longest = std::max(longest, uint32_t(s.size()));
+      old = s;
+    }
+    codes.push_back(highest + 1);
+    const Bytes coded = Pack(codes, width);
+    Bytes back;
+    ASSERT_EQ(Expand(coded, width, back), int32_t(expected.size())) << round;
+    EXPECT_EQ(back, expected) << round;
+    uint32_t reported = 0;
+    ASSERT_EQ(Expand(coded, width, back, kBlockSize, &reported), int32_t(expected.size()));
+    EXPECT_EQ(back, expected) << round;
+    EXPECT_EQ(reported, longest) << round;
+    EXPECT_GT(longest, 16u) << round;
+  }
 }
 
 Bytes RunLength(const Bytes& in) {

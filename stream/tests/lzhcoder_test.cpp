@@ -219,6 +219,111 @@ TEST(LzhCoder, DamagedInputGivesTheDecoderErrors) {
   }
 }
 
+// Blocks whose three codes each have a single symbol, so that they take no bits: a block of
+// literals gives one byte over and over; a block of matches one length from one position
+// code, each match carrying only its distance's extra bits.
+class BlockWriter {
+ public:
+  void Literals(uint8_t byte, uint16_t count) { Head(count, byte); }
+  // Matches of length at distances of the position code, one for each extra value.
+  void Matches(uint32_t length, int positionCode, const std::vector<uint32_t>& extras) {
+    Head(static_cast<uint16_t>(extras.size()), length + 253, positionCode);
+    for (const uint32_t extra : extras) Put(positionCode - 1, extra);
+  }
+  Bytes Done() const { return m_bytes; }
+
+ private:
+  void Head(uint16_t count, uint32_t literal, int position = 0) {
+    Put(16, count);
+    Put(5, 0);  // the code-length code: one symbol
+    Put(5, 0);
+    Put(9, 0);  // the literal code: one symbol
+    Put(9, literal);
+    Put(4, 0);  // the position code: one symbol
+    Put(4, uint32_t(position));
+  }
+  void Put(int n, uint32_t value) {
+    for (int i = n - 1; i >= 0; --i) {
+      if (m_bit % 8 == 0) m_bytes.push_back(0);
+      if ((value >> i) & 1) m_bytes.back() |= uint8_t(0x80 >> (m_bit % 8));
+      ++m_bit;
+    }
+  }
+  Bytes m_bytes;
+  size_t m_bit = 0;
+};
+
+TEST(LzhCoder, MatchesCopyWhatAByteByByteCopyGivesAtEveryDistance) {
+  // What the decoder must make: each match byte is the one distance back, or zero before
+  // the first byte.
+  Bytes expected;
+  BlockWriter w;
+  std::mt19937 rng(21);
+  auto literals = [&](uint8_t byte, uint16_t count) {
+    w.Literals(byte, count);
+    expected.insert(expected.end(), count, byte);
+  };
+  auto matches = [&](uint32_t length, int code, int n) {
+    std::vector<uint32_t> extras;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t extra = code > 1 ? rng() & ((1u << (code - 1)) - 1) : 0;
+      extras.push_back(extra);
+      const uint32_t distance = (code > 1 ? (1u << (code - 1)) + extra : uint32_t(code)) + 1;
+      for (uint32_t k = 0; k < length; ++k) {
+        const size_t at = expected.size();
+        expected.push_back(at >= distance ? expected[at - distance] : 0);
+      }
+    }
+    w.Matches(length, code, extras);
+  };
+  // Reaching before the first byte, then back over what was made, at every position code
+  // (distances 1 to 8192), with the longest and shortest lengths and the lengths around the
+  // copies' steps, past several window writes.
+  matches(256, 13, 3);
+  for (int round = 0; round < 3; ++round) {
+    for (int code = 0; code <= 13; ++code) {
+      for (const uint32_t length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 100u, 256u}) {
+        literals(uint8_t(rng()), uint16_t(1 + rng() % 5));
+        matches(length, code, 2);
+      }
+    }
+    matches(256, 13, 40);
+  }
+  ASSERT_GT(expected.size(), 4u * kLzhWindowSize);
+  const Bytes stream = w.Done();
+
+  // In writes of a whole window each but the last, also when the end cuts a match short.
+  for (const size_t wanted : {expected.size(), expected.size() - 100, size_t{3 * kLzhWindowSize}}) {
+    SCOPED_TRACE(wanted);
+    struct Ctx {
+      const Bytes* in;
+      size_t at;
+      Bytes out;
+      std::vector<uint16_t> writes;
+    } ctx{&stream, 0, {}, {}};
+    auto read = [](uint8_t* buffer, uint16_t count, void* c) -> uint16_t {
+      auto* x = static_cast<Ctx*>(c);
+      const size_t n = std::min<size_t>(count, x->in->size() - x->at);
+      std::copy_n(x->in->begin() + ptrdiff_t(x->at), n, buffer);
+      x->at += n;
+      return uint16_t(n);
+    };
+    auto write = [](const uint8_t* buffer, uint16_t count, void* c) -> int16_t {
+      auto* x = static_cast<Ctx*>(c);
+      x->out.insert(x->out.end(), buffer, buffer + count);
+      x->writes.push_back(count);
+      return 1;
+    };
+    uint16_t error = 0;
+    ASSERT_TRUE(DecodeLZHBlock(read, write, uint32_t(wanted), &error, &ctx));
+    EXPECT_TRUE(std::equal(ctx.out.begin(), ctx.out.end(), expected.begin()));
+    EXPECT_EQ(ctx.out.size(), wanted);
+    const size_t whole = wanted / kLzhWindowSize;
+    ASSERT_EQ(ctx.writes.size(), whole + (wanted % kLzhWindowSize != 0));
+    for (size_t i = 0; i < whole; ++i) EXPECT_EQ(ctx.writes[i], kLzhWindowSize);
+  }
+}
+
 TEST(LzhCoder, RunningOutOfMemoryFailsEitherDirection) {
   const Bytes text = Text(20000, 5);
   const Bytes stream = Encode(text, 13);
