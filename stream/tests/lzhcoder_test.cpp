@@ -16,6 +16,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A read callback that hands on the bytes of the context's input from where it stands.
+template <class Ctx>
+uint16_t ReadOn(uint8_t* buffer, uint16_t count, void* c) {
+  auto* x = static_cast<Ctx*>(c);
+  const size_t n = std::min<size_t>(count, x->in->size() - x->at);
+  std::copy_n(x->in->begin() + ptrdiff_t(x->at), n, buffer);
+  x->at += n;
+  return uint16_t(n);
+}
+
 Bytes Encode(const Bytes& in, int16_t bits) {
   Bytes out;
   EXPECT_TRUE(EncodeLZHBytes(in, bits, out));
@@ -165,13 +175,7 @@ TEST(LzhCoder, DamagedInputGivesTheDecoderErrors) {
       size_t at;
     } ctx{&stream, 0};
     uint16_t error = 0;
-    auto read = [](uint8_t* buffer, uint16_t count, void* c) -> uint16_t {
-      auto* x = static_cast<Ctx*>(c);
-      const size_t n = std::min<size_t>(count, x->in->size() - x->at);
-      std::copy_n(x->in->begin() + ptrdiff_t(x->at), n, buffer);
-      x->at += n;
-      return uint16_t(n);
-    };
+    auto read = ReadOn<Ctx>;
     auto write = [](const uint8_t*, uint16_t, void*) -> int16_t { return 0; };
     EXPECT_FALSE(DecodeLZHBlock(read, write, uint32_t(text.size()), &error, &ctx));
     EXPECT_EQ(error, kLzhErrorWrite);
@@ -301,13 +305,7 @@ TEST(LzhCoder, MatchesCopyWhatAByteByByteCopyGivesAtEveryDistance) {
       Bytes out;
       std::vector<uint16_t> writes;
     } ctx{&stream, 0, {}, {}};
-    auto read = [](uint8_t* buffer, uint16_t count, void* c) -> uint16_t {
-      auto* x = static_cast<Ctx*>(c);
-      const size_t n = std::min<size_t>(count, x->in->size() - x->at);
-      std::copy_n(x->in->begin() + ptrdiff_t(x->at), n, buffer);
-      x->at += n;
-      return uint16_t(n);
-    };
+    auto read = ReadOn<Ctx>;
     auto write = [](const uint8_t* buffer, uint16_t count, void* c) -> int16_t {
       auto* x = static_cast<Ctx*>(c);
       x->out.insert(x->out.end(), buffer, buffer + count);
