@@ -1,6 +1,7 @@
 #include "geometry/beziers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -62,6 +63,44 @@ inline PointL AxisPoint(int16_t q, PointL c, int32_t xr, int32_t yr) {
       return Offset(c, 0, -int64_t{yr});
     default:
       return Offset(c, -int64_t{xr}, 0);
+  }
+}
+
+// The control distance of an arc piece of the given sweep in tenths (0..1800), as a ratio:
+// 4/3 tan(sweep / 4) of the exact sweep (the half angle of an odd sweep falls between whole
+// tenths, so a sweep taken from tenths puts short pieces far off the ellipse), from a table of
+// every whole sweep.
+int32_t ControlDistance(int32_t sweep) {
+  static const auto kTable = [] {
+    constexpr double kTenth = 3.14159265358979323846 / 1800.0;
+    std::array<int32_t, 1801> t{};
+    for (int32_t i = 0; i <= 1800; ++i) {
+      t[i] = static_cast<int32_t>(
+          std::llround(kFixedOne * 4.0 / 3.0 * std::tan(static_cast<double>(i) * kTenth / 4.0)));
+    }
+    return t;
+  }();
+  return kTable[sweep];
+}
+
+// Whether a piece's control distance is taken negative: where sin a - 2 sin m is negative
+// (2 cos m - cos a for a start not on the x axis), a the end angle and m the exact half
+// angle. The piece starts on an axis angle (a multiple of 900) and sweeps at most 1800 either
+// way. Measured on its own axis the difference is 2 sin(d / 2) (cos(d / 2) - 1) for a sweep d,
+// whose sign follows the sweep's; measured on the other axis it keeps one sign for every sweep.
+bool ControlOnNegativeSide(int32_t start, int32_t sweep, bool horizontal) {
+  int32_t axis = start % 3600;
+  if (axis < 0) axis += 3600;
+  if (!horizontal) axis = (axis + 2700) % 3600;
+  switch (axis) {
+    case 0:
+      return sweep > 0;
+    case 900:
+      return true;
+    case 1800:
+      return sweep < 0;
+    default:
+      return false;
   }
 }
 
@@ -129,19 +168,9 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
   const int32_t f2 = reverse ? f - 900 : f;
   out[0] = out[1] = s;
   out[2] = out[3] = PointL{ScaleByFixed(xr, u), ScaleByFixed(yr, v)};
-  // The control distance comes from the exact sweep: the sweep's half angle falls between
-  // whole tenths for an odd sweep, and 2 sin m - sin a is a small difference, so taking m in
-  // tenths put short pieces far off the ellipse. The sign is that of the difference, taken at
-  // the exact half angle.
-  constexpr double kTenth = 3.14159265358979323846 / 1800.0;
-  const double sweep = std::abs(static_cast<double>(f2)) * kTenth;
-  const double mid = (static_cast<double>(a) - f2 / 2.0) * kTenth, end = a * kTenth;
   const bool horizontal = s.x != 0;
-  // FixedSin is -sin (y grows down the page).
-  const double n =
-      horizontal ? -2.0 * std::sin(mid) + std::sin(end) : 2.0 * std::cos(mid) - std::cos(end);
-  const int64_t magnitude = std::llround(kFixedOne * 4.0 / 3.0 * std::tan(sweep / 4.0));
-  const int64_t k = n < 0 ? -magnitude : magnitude;
+  const int64_t magnitude = ControlDistance(f2 < 0 ? -f2 : f2);
+  const int64_t k = ControlOnNegativeSide(a - f2, f2, horizontal) ? -magnitude : magnitude;
   int64_t c2x, c2y;
   if (horizontal) {
     const int64_t k2 = u < 0 ? -k : k;

@@ -126,6 +126,23 @@ TEST(BezierForm, ArcPieces) {
   EXPECT_NEAR(std::hypot(Cubic(&l[0], 0.5).x, Cubic(&l[0], 0.5).y), 1000, 2);
 }
 
+// From every axis, forwards and (with reverse) backwards to an end off the axes, a piece stays
+// within a unit of the circle: the control's side is right for every start and sweep.
+TEST(BezierForm, ArcPiecesFromEveryAxis) {
+  const PointL axes[4] = {{1000, 0}, {0, -1000}, {-1000, 0}, {0, 1000}};
+  for (int q = 0; q < 4; ++q) {
+    for (int d = 1; d < 900; ++d) {
+      for (const bool reverse : {false, true}) {
+        PointL out[4];
+        ComputeArcPieceBezier(static_cast<int16_t>(900 * q + (reverse ? -d : d)), axes[q], 1000,
+                              1000, reverse, out);
+        ASSERT_EQ(out[0], axes[q]);
+        ASSERT_LT(LargestRadialError(out, 1000), 1) << q << " " << d << " " << reverse;
+      }
+    }
+  }
+}
+
 TEST(BezierForm, EllipticArcs) {
   const BoundsL r{-1000, -1000, 1000, 1000};
   struct Case {
@@ -421,7 +438,7 @@ TEST(BezierForm, ConversionsStopCleanlyAtTheListLimit) {
 TEST(BezierSplit, DeCasteljauAtAParameter) {
   PointD p[7] = {{0, 0}, {0, 30}, {30, 30}, {30, 0}};
   SplitBezierAtParameter(p, 0.5);
-  const PointD want[7] = {{0, 0},      {0, 15},    {7.5, 22.5}, {15, 22.5},
+  const PointD want[7] = {{0, 0},       {0, 15},  {7.5, 22.5}, {15, 22.5},
                           {22.5, 22.5}, {30, 15}, {30, 0}};
   for (int i = 0; i < 7; ++i) {
     EXPECT_DOUBLE_EQ(p[i].x, want[i].x) << i;
