@@ -172,13 +172,15 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
   const int64_t magnitude = ControlDistance(f2 < 0 ? -f2 : f2);
   const int64_t k = ControlOnNegativeSide(a - f2, f2, horizontal) ? -magnitude : magnitude;
   int64_t c2x, c2y;
+  // The end's tangent turns with the side of the start's axis; an end on the next axis has a
+  // zero there, so it takes the side of the start.
   if (horizontal) {
-    const int64_t k2 = u < 0 ? -k : k;
+    const int64_t k2 = (u != 0 ? u < 0 : s.x < 0) ? -k : k;
     c2x = u + ScaleByFixed(k2, v);
     c2y = v - ScaleByFixed(k2, u);
     out[1] = PointL{s.x, ScaleByFixed(k, yr)};
   } else {
-    const int64_t k2 = v < 0 ? -k : k;
+    const int64_t k2 = (v != 0 ? v < 0 : s.y < 0) ? -k : k;
     c2x = u - ScaleByFixed(k2, v);
     c2y = v + ScaleByFixed(k2, u);
     out[1] = PointL{ScaleByFixed(k, xr), s.y};
