@@ -26,6 +26,15 @@ inline int32_t Mid(int32_t a, int32_t b) {
 
 // a * b / d for 64-bit values, rounded half away from zero, clamped.
 int32_t MulDivRound64(int64_t a, int64_t b, int64_t d) {
+  // Products and divisors below 2^62 give the same quotient in 64 bits.
+  constexpr int64_t kNarrow = int64_t{1} << 62;
+  int64_t p64;
+  if (!__builtin_mul_overflow(a, b, &p64) && p64 < kNarrow && p64 > -kNarrow && d < kNarrow &&
+      d > -kNarrow) {
+    const int64_t q = ((p64 < 0 ? -p64 : p64) + (d < 0 ? -d : d) / 2) / (d < 0 ? -d : d);
+    const int64_t r = (p64 < 0) != (d < 0) ? -q : q;
+    return ClampToLong(r);
+  }
   const i128 p = i128{a} * b;
   const bool negative = (p < 0) != (d < 0);
   const i128 ap = p < 0 ? -p : p;
@@ -107,6 +116,12 @@ bool ControlOnNegativeSide(int32_t start, int32_t sweep, bool horizontal) {
 }  // namespace
 
 int32_t ScaleByFixed(int64_t v, int64_t f) {
+  if (v == static_cast<int32_t>(v) && f == static_cast<int32_t>(f)) {
+    // Within 32 bits each, the product and its rounding fit in 64.
+    int64_t p = v * f;
+    p += ((v > 0 && f > 0) || (v <= 0 && f <= 0)) ? 8192 : -8192;
+    return ClampToLong(p / 16384);
+  }
   i128 p = i128{v} * f;
   p += ((v > 0 && f > 0) || (v <= 0 && f <= 0)) ? 8192 : -8192;
   const i128 q = p / 16384;
