@@ -1,6 +1,7 @@
 #include "geometry/beziers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -25,6 +26,15 @@ inline int32_t Mid(int32_t a, int32_t b) {
 
 // a * b / d for 64-bit values, rounded half away from zero, clamped.
 int32_t MulDivRound64(int64_t a, int64_t b, int64_t d) {
+  // Products and divisors below 2^62 give the same quotient in 64 bits.
+  constexpr int64_t kNarrow = int64_t{1} << 62;
+  int64_t p64;
+  if (!__builtin_mul_overflow(a, b, &p64) && p64 < kNarrow && p64 > -kNarrow && d < kNarrow &&
+      d > -kNarrow) {
+    const int64_t q = ((p64 < 0 ? -p64 : p64) + (d < 0 ? -d : d) / 2) / (d < 0 ? -d : d);
+    const int64_t r = (p64 < 0) != (d < 0) ? -q : q;
+    return ClampToLong(r);
+  }
   const i128 p = i128{a} * b;
   const bool negative = (p < 0) != (d < 0);
   const i128 ap = p < 0 ? -p : p;
@@ -65,9 +75,53 @@ inline PointL AxisPoint(int16_t q, PointL c, int32_t xr, int32_t yr) {
   }
 }
 
+// The control distance of an arc piece of the given sweep in tenths (0..1800), as a ratio:
+// 4/3 tan(sweep / 4) of the exact sweep (the half angle of an odd sweep falls between whole
+// tenths, so a sweep taken from tenths puts short pieces far off the ellipse), from a table of
+// every whole sweep.
+int32_t ControlDistance(int32_t sweep) {
+  static const auto kTable = [] {
+    constexpr double kTenth = 3.14159265358979323846 / 1800.0;
+    std::array<int32_t, 1801> t{};
+    for (int32_t i = 0; i <= 1800; ++i) {
+      t[i] = static_cast<int32_t>(
+          std::llround(kFixedOne * 4.0 / 3.0 * std::tan(static_cast<double>(i) * kTenth / 4.0)));
+    }
+    return t;
+  }();
+  return kTable[sweep];
+}
+
+// Whether a piece's control distance is taken negative: where sin a - 2 sin m is negative
+// (2 cos m - cos a for a start not on the x axis), a the end angle and m the exact half
+// angle. The piece starts on an axis angle (a multiple of 900) and sweeps at most 1800 either
+// way. Measured on its own axis the difference is 2 sin(d / 2) (cos(d / 2) - 1) for a sweep d,
+// whose sign follows the sweep's; measured on the other axis it keeps one sign for every sweep.
+bool ControlOnNegativeSide(int32_t start, int32_t sweep, bool horizontal) {
+  int32_t axis = start % 3600;
+  if (axis < 0) axis += 3600;
+  if (!horizontal) axis = (axis + 2700) % 3600;
+  switch (axis) {
+    case 0:
+      return sweep > 0;
+    case 900:
+      return true;
+    case 1800:
+      return sweep < 0;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 int32_t ScaleByFixed(int64_t v, int64_t f) {
+  if (v == static_cast<int32_t>(v) && f == static_cast<int32_t>(f)) {
+    // Within 32 bits each, the product and its rounding fit in 64.
+    int64_t p = v * f;
+    p += ((v > 0 && f > 0) || (v <= 0 && f <= 0)) ? 8192 : -8192;
+    return ClampToLong(p / 16384);
+  }
   i128 p = i128{v} * f;
   p += ((v > 0 && f > 0) || (v <= 0 && f <= 0)) ? 8192 : -8192;
   const i128 q = p / 16384;
@@ -129,27 +183,19 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
   const int32_t f2 = reverse ? f - 900 : f;
   out[0] = out[1] = s;
   out[2] = out[3] = PointL{ScaleByFixed(xr, u), ScaleByFixed(yr, v)};
-  // The control distance comes from the exact sweep: the sweep's half angle falls between
-  // whole tenths for an odd sweep, and 2 sin m - sin a is a small difference, so taking m in
-  // tenths put short pieces far off the ellipse. The sign is that of the difference, taken at
-  // the exact half angle.
-  constexpr double kTenth = 3.14159265358979323846 / 1800.0;
-  const double sweep = std::abs(static_cast<double>(f2)) * kTenth;
-  const double mid = (static_cast<double>(a) - f2 / 2.0) * kTenth, end = a * kTenth;
   const bool horizontal = s.x != 0;
-  // FixedSin is -sin (y grows down the page).
-  const double n =
-      horizontal ? -2.0 * std::sin(mid) + std::sin(end) : 2.0 * std::cos(mid) - std::cos(end);
-  const int64_t magnitude = std::llround(kFixedOne * 4.0 / 3.0 * std::tan(sweep / 4.0));
-  const int64_t k = n < 0 ? -magnitude : magnitude;
+  const int64_t magnitude = ControlDistance(f2 < 0 ? -f2 : f2);
+  const int64_t k = ControlOnNegativeSide(a - f2, f2, horizontal) ? -magnitude : magnitude;
   int64_t c2x, c2y;
+  // The end's tangent turns with the side of the start's axis; an end on the next axis has a
+  // zero there, so it takes the side of the start.
   if (horizontal) {
-    const int64_t k2 = u < 0 ? -k : k;
+    const int64_t k2 = (u != 0 ? u < 0 : s.x < 0) ? -k : k;
     c2x = u + ScaleByFixed(k2, v);
     c2y = v - ScaleByFixed(k2, u);
     out[1] = PointL{s.x, ScaleByFixed(k, yr)};
   } else {
-    const int64_t k2 = v < 0 ? -k : k;
+    const int64_t k2 = (v != 0 ? v < 0 : s.y < 0) ? -k : k;
     c2x = u - ScaleByFixed(k2, v);
     c2y = v + ScaleByFixed(k2, u);
     out[1] = PointL{ScaleByFixed(k, xr), s.y};

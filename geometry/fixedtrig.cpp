@@ -99,35 +99,49 @@ int16_t NormalizeAngleSum(int16_t a, int16_t b) {
   return static_cast<int16_t>(r);
 }
 
+namespace {
+
+// The vectoring steps on X and Y of type T. A step's direction follows Y's sign, taken as a
+// mask so that no step branches.
+template <typename T>
+inline int64_t VectorSteps(T X, T Y) {
+  int64_t z = kVectorStart;
+  for (int k = 0; k < 13; ++k) {
+    const T s = Y >> (sizeof(T) * 8 - 1);  // all ones when Y < 0
+    const int64_t m = static_cast<int64_t>(s);
+    z += (kVectorSteps[k] ^ m) - m;
+    const T t = Y >> (2 * k);
+    Y = 2 * (Y - ((X ^ s) - s));
+    X += (t ^ s) - s;
+  }
+  return z;
+}
+
+}  // namespace
+
 int16_t VectorAngle(int32_t dx, int32_t dy, int32_t sx, int32_t sy) {
   if (dx == 0 && dy == 0) return 0;
   if (sx <= 0) sx = 1;
   if (sy <= 0) sy = 1;
-  // X and Y carry 32 fraction bits; Y is also carried multiplied by 2^k.
-  __int128 X, Y;
+  // X and Y carry 32 fraction bits; Y is also carried multiplied by 2^k. Both stay within
+  // about 4.7 times the larger product (the method's gain, and Y's residual angle halving
+  // each step), so below 2^27 the same values fit in 64 bits.
+  int64_t px, py;
   int32_t h;
   if (dy < 0 || (dy == 0 && dx > 0)) {
     h = 0;
-    X = static_cast<__int128>(-int64_t{dy} * sx) << 32;
-    Y = static_cast<__int128>(-int64_t{dx} * sy) * (__int128{1} << 32);
+    px = -int64_t{dy} * sx;
+    py = -int64_t{dx} * sy;
   } else {
     h = 1800;
-    X = static_cast<__int128>(int64_t{dy} * sx) << 32;
-    Y = static_cast<__int128>(int64_t{dx} * sy) * (__int128{1} << 32);
+    px = int64_t{dy} * sx;
+    py = int64_t{dx} * sy;
   }
-  int64_t z = kVectorStart;
-  for (int k = 0; k < 13; ++k) {
-    const __int128 oldY = Y;
-    if (Y >= 0) {
-      z += kVectorSteps[k];
-      Y = 2 * (Y - X);
-      X += oldY >> (2 * k);
-    } else {
-      z -= kVectorSteps[k];
-      Y = 2 * (Y + X);
-      X -= oldY >> (2 * k);
-    }
-  }
+  constexpr int64_t kNarrow = int64_t{1} << 27;
+  const int64_t z = px < kNarrow && py < kNarrow && py > -kNarrow
+                        ? VectorSteps<int64_t>(px * (int64_t{1} << 32), py * (int64_t{1} << 32))
+                        : VectorSteps<__int128>(static_cast<__int128>(px) << 32,
+                                                static_cast<__int128>(py) * (__int128{1} << 32));
   return static_cast<int16_t>((z + 32768) / 65536 + h);
 }
 

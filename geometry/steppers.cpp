@@ -120,23 +120,25 @@ void EvaluateCubicBezier(PointL& out, int32_t t, const PointL& p0, const PointL&
 
 namespace {
 
-// Forward differences of one coordinate, scaled by 2^(3n).
+// Forward differences of one coordinate, scaled by 2^(3n) (n <= 5). Coordinates relative to
+// the chord's midpoint stay within 2^32, so every difference stays well inside 64 bits.
 struct Differences {
-  i128 value, d1, d2, d3;
+  int64_t value, d1, d2, d3;
 };
 
 Differences SetUpDifferences(const int64_t c[4], int n) {
-  const i128 s = i128{1} << n;
-  const i128 a = -i128{c[0]} + 3 * i128{c[1]} - 3 * i128{c[2]} + c[3];
-  const i128 b = 3 * i128{c[0]} - 6 * i128{c[1]} + 3 * i128{c[2]};
-  const i128 cc = -3 * i128{c[0]} + 3 * i128{c[1]};
-  return Differences{i128{c[0]} << (3 * n), a + b * s + cc * s * s, 6 * a + 2 * b * s, 6 * a};
+  const int64_t s = int64_t{1} << n;
+  const int64_t a = -c[0] + 3 * c[1] - 3 * c[2] + c[3];
+  const int64_t b = 3 * c[0] - 6 * c[1] + 3 * c[2];
+  const int64_t cc = -3 * c[0] + 3 * c[1];
+  return Differences{c[0] * (int64_t{1} << (3 * n)), a + b * s + cc * s * s, 6 * a + 2 * b * s,
+                     6 * a};
 }
 
-inline int64_t Normalize(i128 v, int shift) {
-  const i128 half = i128{1} << (shift - 1);
-  const i128 mag = ((v < 0 ? -v : v) + half) >> shift;
-  return static_cast<int64_t>(v < 0 ? -mag : mag);
+inline int64_t Normalize(int64_t v, int shift) {
+  const int64_t half = int64_t{1} << (shift - 1);
+  const int64_t mag = ((v < 0 ? -v : v) + half) >> shift;
+  return v < 0 ? -mag : mag;
 }
 
 inline int64_t Abs64(int64_t v) {

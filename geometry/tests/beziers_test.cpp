@@ -126,6 +126,23 @@ TEST(BezierForm, ArcPieces) {
   EXPECT_NEAR(std::hypot(Cubic(&l[0], 0.5).x, Cubic(&l[0], 0.5).y), 1000, 2);
 }
 
+// From every axis, forwards and (with reverse) backwards by up to a quarter, a piece stays
+// within a unit of the circle: the controls' sides are right for every start and sweep.
+TEST(BezierForm, ArcPiecesFromEveryAxis) {
+  const PointL axes[4] = {{1000, 0}, {0, -1000}, {-1000, 0}, {0, 1000}};
+  for (int q = 0; q < 4; ++q) {
+    for (int d = 1; d <= 900; ++d) {
+      for (const bool reverse : {false, true}) {
+        PointL out[4];
+        ComputeArcPieceBezier(static_cast<int16_t>(900 * q + (reverse ? -d : d)), axes[q], 1000,
+                              1000, reverse, out);
+        ASSERT_EQ(out[0], axes[q]);
+        ASSERT_LT(LargestRadialError(out, 1000), 1) << q << " " << d << " " << reverse;
+      }
+    }
+  }
+}
+
 TEST(BezierForm, EllipticArcs) {
   const BoundsL r{-1000, -1000, 1000, 1000};
   struct Case {
@@ -169,6 +186,16 @@ TEST(BezierForm, EllipticArcs) {
   EXPECT_EQ(l[0], (PointL{1000, 0}));
   EXPECT_NE(l[1], l[0]);
   EXPECT_LT(LargestRadialError(&l[0], 1000), 1);
+  // An end just off an axis whose angle rounds onto it: the last piece keeps its bulge on
+  // the circle (its second control once fell on the far side of the axis).
+  for (const PointL end : {PointL{-100000, -1}, PointL{-1, 100000}}) {
+    CPointList::InitEmpty(l);
+    ASSERT_TRUE(
+        EllipticArcToBeziers(l, {-100000, -100000, 100000, 100000}, {100000, 0}, end, 0, 0, 0));
+    for (uint16_t k = 0; k + 3 < l.count; k += 3) {
+      EXPECT_LT(LargestRadialError(&l[k], 100000), 100) << end.x << "," << end.y << " " << k;
+    }
+  }
   // A flat rectangle or coincident ends never divide by zero.
   CPointList::InitEmpty(l);
   EXPECT_TRUE(EllipticArcToBeziers(l, {0, 0, 0, 0}, {0, 0}, {0, 0}, 0, 0, 0));
@@ -421,7 +448,7 @@ TEST(BezierForm, ConversionsStopCleanlyAtTheListLimit) {
 TEST(BezierSplit, DeCasteljauAtAParameter) {
   PointD p[7] = {{0, 0}, {0, 30}, {30, 30}, {30, 0}};
   SplitBezierAtParameter(p, 0.5);
-  const PointD want[7] = {{0, 0},      {0, 15},    {7.5, 22.5}, {15, 22.5},
+  const PointD want[7] = {{0, 0},       {0, 15},  {7.5, 22.5}, {15, 22.5},
                           {22.5, 22.5}, {30, 15}, {30, 0}};
   for (int i = 0; i < 7; ++i) {
     EXPECT_DOUBLE_EQ(p[i].x, want[i].x) << i;

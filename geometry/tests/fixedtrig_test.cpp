@@ -76,6 +76,19 @@ TEST(FixedTrig, VectorAngle) {
   // Scale factors measure in the unscaled frame; non-positive ones count as 1.
   EXPECT_EQ(VectorAngle(2, -1, 2, 1), 450);
   EXPECT_EQ(VectorAngle(1, -1, 0, -5), 450);
+  // Large vectors and scales give the angle of small ones, in every quadrant, on both sides
+  // of the size where the method's arithmetic widens.
+  const int32_t signs[4][2] = {{3, 4}, {3, -4}, {-3, -4}, {-3, 4}};
+  const int32_t scales[][2] = {{1, 1},         {1000, 1000},   {8191, 4096},    {8388607, 4},
+                               {8388608, 4},   {33554431, 1},  {33554432, 1},   {1, 33554432},
+                               {536870911, 1}, {1, 536870911}, {9000, 1000000}, {123456, 123456}};
+  for (const auto& sg : signs) {
+    const int16_t want = VectorAngle(sg[0], sg[1], 1, 1);
+    for (const auto& sc : scales) {
+      EXPECT_EQ(VectorAngle(sg[0] * sc[0], sg[1] * sc[0], sc[1], sc[1]), want)
+          << sg[0] << "," << sg[1] << " x" << sc[0] << " /" << sc[1];
+    }
+  }
 }
 
 TEST(FixedTrig, Rotation) {

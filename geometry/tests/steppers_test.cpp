@@ -155,6 +155,17 @@ TEST(CubicStepping, StepCountsFollowTheExtent) {
       {{{0, 0}, {5, 0}, {10, 0}, {17, 0}}, 33},
       {{{0, 0}, {1000, 5000}, {-3000, 400}, {20, 20}}, 33},
       {{{-0x7FFFFFFF, 0}, {0x7FFFFFFF, 0}, {-0x7FFFFFFF, 0}, {0x7FFFFFFF, 0}}, 33},
+      // Controls the whole range away from ends at one corner, and ends at opposite corners.
+      {{{-0x7FFFFFFF, -0x7FFFFFFF},
+        {0x7FFFFFFF, 0x7FFFFFFF},
+        {0x7FFFFFFF, 0x7FFFFFFF},
+        {-0x7FFFFFFF, -0x7FFFFFFF}},
+       33},
+      {{{-0x7FFFFFFF, -0x7FFFFFFF},
+        {0x7FFFFFFF, -0x7FFFFFFF},
+        {-0x7FFFFFFF, 0x7FFFFFFF},
+        {0x7FFFFFFF, 0x7FFFFFFF}},
+       33},
   };
   for (const Case& c : cases) {
     Recorder r;
