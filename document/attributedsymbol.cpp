@@ -29,6 +29,39 @@ void CAttributedSymbol::SetAttr4(const graphics::CLineStyle* object, uint32_t fl
   if (keep) MarkModified();
 }
 
+void CAttributedSymbol::AdoptSlotObjects(AttributeObjects& objects, uint32_t flags) {
+  if (objects.lineFill) {
+    const bool keep = KeepsAttribute(1);
+    if (keep) m_slots.TakeLineFill(std::move(objects.lineFill));
+    TakeOverrides(ATTRMASK_LINEFILL, flags);
+    if (keep) MarkModified();
+  }
+  if (objects.lineEnds) {
+    // Line ends are still copied: a copy holds its own copies of the end symbols, as the
+    // setter's does.
+    const bool keep = KeepsAttribute(2);
+    if (keep) m_slots.SetLineEnds(objects.lineEnds.get());
+    TakeOverrides(ATTRMASK_LINEENDS, flags);
+    if (keep) MarkModified();
+  }
+  if (objects.interiorFill) {
+    if (KeepsAttribute(3)) m_slots.TakeInteriorFill(std::move(objects.interiorFill));
+    TakeOverrides(ATTRMASK_INTERIORFILL, flags);
+  }
+  if (objects.lineStyle) {
+    const bool keep = KeepsAttribute(4);
+    if (keep) m_slots.TakeLineStyle(std::move(objects.lineStyle));
+    TakeOverrides(ATTRMASK_LINESTYLE, flags);
+    if (keep) MarkModified();
+  }
+  if (objects.font) {
+    const bool keep = KeepsAttribute(5);
+    if (keep) m_slots.TakeFont(std::move(objects.font));
+    TakeOverrides(ATTRMASK_FONT, flags);
+    if (keep) MarkModified();
+  }
+}
+
 void CAttributedSymbol::SetAttr5(const graphics::FontRecord* object, uint32_t flags) {
   const bool keep = KeepsAttribute(5);
   if (keep) m_slots.SetFont(object);

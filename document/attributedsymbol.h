@@ -39,6 +39,10 @@ class CAttributedSymbol : public CSymbol {
   // Clones the attributes.
   CAttributedSymbol(const CAttributedSymbol& source) = default;
 
+  // AdoptAttributes for a class whose setters are these: the same steps as the setters, the
+  // kept fills, line style and font moved into the slots instead of copied.
+  void AdoptSlotObjects(AttributeObjects& objects, uint32_t flags);
+
   // Whether the class keeps an object in slot 1 to 5; the override bits are taken either way.
   virtual bool KeepsAttribute(int slot) const {
     (void)slot;

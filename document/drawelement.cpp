@@ -20,6 +20,14 @@ void CDrawElement::SetAttr3(const CInteriorFill*, uint32_t) {}
 void CDrawElement::SetAttr4(const CLineStyle*, uint32_t) {}
 void CDrawElement::SetAttr5(const FontRecord*, uint32_t) {}
 
+void CDrawElement::AdoptAttributes(AttributeObjects& objects, uint32_t flags) {
+  if (objects.lineFill) SetAttr1(objects.lineFill.get(), flags);
+  if (objects.lineEnds) SetAttr2(objects.lineEnds.get(), flags);
+  if (objects.interiorFill) SetAttr3(objects.interiorFill.get(), flags);
+  if (objects.lineStyle) SetAttr4(objects.lineStyle.get(), flags);
+  if (objects.font) SetAttr5(objects.font.get(), flags);
+}
+
 namespace {
 
 template <class T>
@@ -69,6 +77,22 @@ void CAttributeSlots::SetFont(const FontRecord* object) {
   if (object == m_font.get()) return;
   m_font.reset();
   m_font = CopyOf(object);
+}
+
+void CAttributeSlots::TakeLineFill(std::unique_ptr<CLineFill> object) {
+  m_lineFill = std::move(object);
+}
+
+void CAttributeSlots::TakeInteriorFill(std::unique_ptr<CInteriorFill> object) {
+  m_interiorFill = std::move(object);
+}
+
+void CAttributeSlots::TakeLineStyle(std::unique_ptr<CLineStyle> object) {
+  m_lineStyle = std::move(object);
+}
+
+void CAttributeSlots::TakeFont(std::unique_ptr<FontRecord> object) {
+  m_font = std::move(object);
 }
 
 void CAttrElement::SetAttr1(const CLineFill* object, uint32_t flags) {

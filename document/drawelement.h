@@ -55,6 +55,15 @@ constexpr uint16_t TakeOverrideBits(uint16_t overrides, uint16_t mask, uint32_t 
   return static_cast<uint16_t>((overrides & ~mask) | ((flags >> 16) & mask));
 }
 
+// Attribute objects made for one element (a reader's), to be handed over whole.
+struct AttributeObjects {
+  std::unique_ptr<graphics::CLineFill> lineFill;
+  std::unique_ptr<graphics::CLineEnds> lineEnds;
+  std::unique_ptr<graphics::CInteriorFill> interiorFill;
+  std::unique_ptr<graphics::CLineStyle> lineStyle;
+  std::unique_ptr<graphics::FontRecord> font;
+};
+
 // The 32-bit attribute word of an element: the auxiliary word low, the override word high.
 constexpr uint32_t MakeAttributeWord(uint16_t auxWord, uint16_t overrides) {
   return (uint32_t{overrides} << 16) | auxWord;
@@ -80,6 +89,10 @@ class CDrawElement {
   virtual void SetAttr3(const graphics::CInteriorFill* object, uint32_t flags);
   virtual void SetAttr4(const graphics::CLineStyle* object, uint32_t flags);
   virtual void SetAttr5(const graphics::FontRecord* object, uint32_t flags);
+  // The same for each object present, in slot order, the objects being the element's to
+  // keep: a class that stores them as they are takes them over (the slots it does not keep
+  // are left to the caller); the base copies them through the setters.
+  virtual void AdoptAttributes(AttributeObjects& objects, uint32_t flags);
 
   const PropertyList& Props() const { return m_props; }
   PropertyList& Props() { return m_props; }
@@ -119,6 +132,11 @@ class CAttributeSlots {
   void SetInteriorFill(const graphics::CInteriorFill* object);
   void SetLineStyle(const graphics::CLineStyle* object);
   void SetFont(const graphics::FontRecord* object);
+  // The same, keeping the given object itself.
+  void TakeLineFill(std::unique_ptr<graphics::CLineFill> object);
+  void TakeInteriorFill(std::unique_ptr<graphics::CInteriorFill> object);
+  void TakeLineStyle(std::unique_ptr<graphics::CLineStyle> object);
+  void TakeFont(std::unique_ptr<graphics::FontRecord> object);
 
  private:
   std::unique_ptr<graphics::CLineFill> m_lineFill;

@@ -34,6 +34,10 @@ class CGroupSymbol : public CAttributedSymbol {
   uint32_t ClassCode() const override { return CLASSCODE_GROUP_SYMBOL; }
   int16_t Read(stream::CDrawingStream& stream) override;
   int16_t Write(stream::CDrawingStream& stream) const override;
+  // Takes the objects over; a class below that changes a setter must copy through it.
+  void AdoptAttributes(AttributeObjects& objects, uint32_t flags) override {
+    AdoptSlotObjects(objects, flags);
+  }
 
   const CShape* Shape() const { return m_shape.Get(); }
   // Replaces the shape (null allowed) and marks the symbol modified.

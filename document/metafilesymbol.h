@@ -40,6 +40,10 @@ class CMetafileSymbol : public CAttributedSymbol {
   int16_t Read(stream::CDrawingStream& stream) override;
   int16_t Write(stream::CDrawingStream& stream) const override;
   bool IsWholeCopyOf(const CSymbol& source) const override;
+  // Takes the objects over; a class below that changes a setter must copy through it.
+  void AdoptAttributes(AttributeObjects& objects, uint32_t flags) override {
+    AdoptSlotObjects(objects, flags);
+  }
 
 
   const SharedList<CSymbol>& Children() const { return m_children; }

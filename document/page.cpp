@@ -56,24 +56,31 @@ uint16_t EntriesHolding(const SharedList<CSymbol>& list, const CSymbol* symbol) 
 CLayer::~CLayer() {
   // A line and its label hold each other by count, so a pair held by nothing but this layer
   // would outlive it: the two let go of each other first. A pair that something else still
-  // holds (an undo record, a copy of the layer) keeps its links.
-  for (auto pos = m_symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
+  // holds (an undo record, a copy of the layer) keeps its links. One walk from the head: each
+  // symbol is looked at while the entries from its own on are still held, then its entry
+  // goes (the entries before it, and what they alone held, are gone by then: that changes
+  // a symbol's count and its entries alike).
+  while (auto pos = m_symbols.GetHeadPosition()) {
     const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
-    if (!symbol || symbol->GetChildCount() != 1) continue;
-    const CSymbol* partner = LinkPartner(symbol);
-    if (!partner || partner == symbol || partner->GetChildCount() != 1 ||
-        LinkPartner(partner) != symbol) {
-      continue;
-    }
-    if (symbol->RefCount() != EntriesHolding(m_symbols, symbol) + 1 ||
-        partner->RefCount() != EntriesHolding(m_symbols, partner) + 1) {
-      continue;
-    }
-    // The partner may be held by the link alone: it stays until both links are gone.
-    const foundation::SharedRef<CSymbol> keep(LinkedForChange(partner));
-    LinkedForChange(symbol)->RemoveChild(partner);
-    LinkedForChange(partner)->RemoveChild(symbol);
+    if (symbol && symbol->GetChildCount() == 1) UntieIfHeldHereAlone(symbol);
+    m_symbols.RemoveAt(pos);
   }
+}
+
+void CLayer::UntieIfHeldHereAlone(const CSymbol* symbol) {
+  const CSymbol* partner = LinkPartner(symbol);
+  if (!partner || partner == symbol || partner->GetChildCount() != 1 ||
+      LinkPartner(partner) != symbol) {
+    return;
+  }
+  if (symbol->RefCount() != EntriesHolding(m_symbols, symbol) + 1 ||
+      partner->RefCount() != EntriesHolding(m_symbols, partner) + 1) {
+    return;
+  }
+  // The partner may be held by the link alone: it stays until both links are gone.
+  const foundation::SharedRef<CSymbol> keep(LinkedForChange(partner));
+  LinkedForChange(symbol)->RemoveChild(partner);
+  LinkedForChange(partner)->RemoveChild(symbol);
 }
 
 int16_t CLayer::Enumerate(CRenderContext& ctx, uint32_t flags) const {

@@ -61,6 +61,10 @@ class CLayer : public CAttrElement {
   SharedList<CSymbol>& Symbols() { return m_symbols; }
 
  private:
+  // Unties a linked line and label (symbol one of them) that only the layer's entries and
+  // each other's link hold.
+  void UntieIfHeldHereAlone(const CSymbol* symbol);
+
   SharedList<CSymbol> m_symbols;
 };
 

@@ -92,13 +92,16 @@ class SharedList {
     return -1;
   }
 
-  // Releases every reference from head to tail, then removes every node.
+  // Releases every reference from head to tail, each node leaving the list once its
+  // reference is released (one walk, each node still in the cache).
   void ReleaseListItems() {
-    for (Node* n = m_head; n; n = n->next) n->data.Release();
     while (m_head) {
+      m_head->data.Release();
       Node* next = m_head->next;
       delete m_head;
       m_head = next;
+      if (m_head) m_head->prev = nullptr;
+      --m_count;
     }
     m_tail = nullptr;
     m_count = 0;

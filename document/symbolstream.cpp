@@ -205,22 +205,14 @@ int16_t WriteElementAttributeList(CDrawingStream& stream, const CDrawElement& el
 
 int16_t ReadElementAttributeList(CDrawingStream& stream, CDrawElement& element, uint16_t overrides,
                                  uint16_t mask) {
-  std::unique_ptr<graphics::CLineFill> lineFill;
-  std::unique_ptr<graphics::CLineEnds> lineEnds;
-  std::unique_ptr<graphics::CInteriorFill> interiorFill;
-  std::unique_ptr<graphics::CLineStyle> lineStyle;
-  std::unique_ptr<graphics::FontRecord> font;
-  const int16_t read = stream::ReadTypedRecordList(
-      stream, mask, {&lineFill, &lineEnds, &interiorFill, &lineStyle, &font});
-  // The setters keep copies and take override bits from the flags' high word: passing the
-  // element's own word keeps the overrides as the body read them.
-  const uint32_t keep = uint32_t{overrides} << 16;
-  if (lineFill) element.SetAttr1(lineFill.get(), keep);
-  if (lineEnds) element.SetAttr2(lineEnds.get(), keep);
-  if (interiorFill) element.SetAttr3(interiorFill.get(), keep);
-  if (lineStyle) element.SetAttr4(lineStyle.get(), keep);
-  if (font) element.SetAttr5(font.get(), keep);
-  return read;
+  AttributeObjects read;
+  const int16_t ok = stream::ReadTypedRecordList(
+      stream, mask,
+      {&read.lineFill, &read.lineEnds, &read.interiorFill, &read.lineStyle, &read.font});
+  // The setters take override bits from the flags' high word: passing the element's own word
+  // keeps the overrides as the body read them.
+  element.AdoptAttributes(read, uint32_t{overrides} << 16);
+  return ok;
 }
 
 int16_t WriteSymbolAttributes(CDrawingStream& stream, const CSymbol& symbol) {

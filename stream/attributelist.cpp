@@ -43,13 +43,14 @@ template <class T, class Reader>
 int16_t ReadObjectRecord(CDrawingStream& stream, uint32_t length, std::unique_ptr<T>& slot,
                          uint16_t lowestCode, uint16_t highestCode, Reader&& reader) {
   slot.reset();
-  std::vector<uint8_t> bytes;
-  if (!ReadByteString(stream, length, bytes)) return 0;
-  ByteReader peek(bytes);
+  std::vector<uint8_t> scratch;
+  const uint8_t* bytes;
+  if (!ReadByteView(stream, length, scratch, bytes)) return 0;
+  ByteReader peek(bytes, length);
   const uint16_t code = peek.ReadU16();
   if (!peek.Ok()) return 0;
   if (code < lowestCode || code > highestCode) return 1;
-  ByteReader in(bytes);
+  ByteReader in(bytes, length);
   std::unique_ptr<T> object = reader(in);
   if (!object) return 0;
   slot = std::move(object);

@@ -170,6 +170,21 @@ class CDrawingStream : public CTokenStream {
   [[nodiscard]] int16_t Write(const void* buffer, uint32_t count) override;
   const uint8_t* PeekBlock(uint16_t count) override;
   const uint8_t* ReadBlock(uint16_t count) override;
+  // The next count bytes where they wait decoded, consumed as Read consumes them, when all
+  // of them wait in the block decoded last; null, and nothing consumed, otherwise (also for
+  // 0 bytes). The pointer lasts until the next call on the stream.
+  const uint8_t* TakeDecoded(uint32_t count) {
+    if (count == 0 || m_abort || !IsReading() || int64_t{m_blockFill} < int64_t{count}) {
+      return nullptr;
+    }
+    // Counted for the yield callback as one read.
+    if (m_yield && Yield()) return nullptr;
+    const uint8_t* bytes = m_blockBuffer.get() + m_readPosition;
+    m_readPosition += count;
+    m_chunkPosition += count;
+    m_blockFill -= static_cast<int32_t>(count);
+    return bytes;
+  }
   // Skips decoded bytes (warning (1,2)); 0 at the end of the chunk data.
   int16_t Skip(uint32_t count);
   // Decoded bytes consumed since the current chunk was entered.

@@ -15,23 +15,37 @@ int16_t WriteToken(CDrawingStream& stream, uint32_t token) {
   return WriteU32(stream, token);
 }
 
+namespace {
+
+// The field from where the stream holds it decoded, else read across the block's end.
+template <uint32_t N>
+const uint8_t* ReadField(CDrawingStream& stream, uint8_t (&room)[N]) {
+  if (const uint8_t* at = stream.TakeDecoded(N)) return at;
+  return stream.Read(room, N) ? room : nullptr;
+}
+
+}  // namespace
+
 int16_t ReadU16(CDrawingStream& stream, uint16_t& value) {
-  uint8_t b[2];
-  if (!stream.Read(b, 2)) return 0;
+  uint8_t room[2];
+  const uint8_t* b = ReadField(stream, room);
+  if (!b) return 0;
   value = foundation::Le16(b);
   return 1;
 }
 
 int16_t ReadU32(CDrawingStream& stream, uint32_t& value) {
-  uint8_t b[4];
-  if (!stream.Read(b, 4)) return 0;
+  uint8_t room[4];
+  const uint8_t* b = ReadField(stream, room);
+  if (!b) return 0;
   value = foundation::Le32(b);
   return 1;
 }
 
 int16_t ReadDouble(CDrawingStream& stream, double& value) {
-  uint8_t b[8];
-  if (!stream.Read(b, 8)) return 0;
+  uint8_t room[8];
+  const uint8_t* b = ReadField(stream, room);
+  if (!b) return 0;
   value = foundation::LeDouble(b);
   return 1;
 }
@@ -110,11 +124,21 @@ int16_t ReadByteString(CDrawingStream& stream, uint32_t count, std::vector<uint8
   return 1;
 }
 
+int16_t ReadByteView(CDrawingStream& stream, uint32_t count, std::vector<uint8_t>& scratch,
+                     const uint8_t*& data) {
+  data = stream.TakeDecoded(count);
+  if (data) return 1;
+  if (!ReadByteString(stream, count, scratch)) return 0;
+  data = scratch.data();
+  return 1;
+}
+
 int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out) {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> scratch;
+  const uint8_t* bytes;
   out.clear();
-  if (!ReadByteString(stream, count, bytes)) return 0;
-  if (!foundation::TryAllocate([&] { out.assign(bytes.begin(), bytes.end()); })) {
+  if (!ReadByteView(stream, count, scratch, bytes)) return 0;
+  if (!foundation::TryAllocate([&] { out.assign(bytes, bytes + count); })) {
     stream.SetError(STREAMERR_MEMORY);
     return 0;
   }

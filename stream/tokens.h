@@ -163,6 +163,10 @@ int16_t SkipRecordRest(CDrawingStream& stream, uint32_t length, uint32_t consume
 // allocated when the chunk cannot hold them, and grown as the bytes arrive.
 [[nodiscard]] int16_t ReadByteString(CDrawingStream& stream, uint32_t count,
                                      std::vector<uint8_t>& out);
+// The same for bytes that are only looked at before the next call on the stream: data points
+// at them where the stream holds them decoded, else at scratch, which ReadByteString fills.
+[[nodiscard]] int16_t ReadByteView(CDrawingStream& stream, uint32_t count,
+                                   std::vector<uint8_t>& scratch, const uint8_t*& data);
 [[nodiscard]] int16_t ReadTextString(CDrawingStream& stream, uint32_t count, std::string& out);
 
 }  // namespace stream

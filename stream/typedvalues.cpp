@@ -22,9 +22,10 @@ int16_t ReadValue(CDrawingStream& stream, bool accepted, Body&& body) {
   uint32_t length;
   if (!ReadU32(stream, length)) return 0;
   if (!accepted) return stream.Skip(length);
-  std::vector<uint8_t> bytes;
-  if (!ReadByteString(stream, length, bytes)) return 0;
-  ByteReader in(bytes);
+  std::vector<uint8_t> scratch;
+  const uint8_t* bytes;
+  if (!ReadByteView(stream, length, scratch, bytes)) return 0;
+  ByteReader in(bytes, length);
   const bool ok = body(in);
   if (in.Position() < length) {
     // The reader stopped early: the rest of the value is passed over.

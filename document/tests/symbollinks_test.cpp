@@ -90,12 +90,17 @@ class CCountedLabel : public CMetafileSymbol {
 TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
   const struct {
     const char* name;
-    bool inDrawing;  // the layer goes with the drawing that holds it
-    bool held;       // something else holds the line too
+    bool inDrawing;     // the layer goes with the drawing that holds it
+    bool held;          // something else holds the line too
+    bool labelFirst;    // the label stands before the line
+    bool heldInFront;   // a picture in front of the pair, which only the layer holds, holds
+                        // the line too
   } cases[] = {
-      {"a layer alone", false, false},
-      {"a drawing", true, false},
-      {"a layer whose line is held elsewhere", false, true},
+      {"a layer alone", false, false, false, false},
+      {"a drawing", true, false, false, false},
+      {"a layer whose line is held elsewhere", false, true, false, false},
+      {"a layer whose label comes first", false, false, true, false},
+      {"a layer whose line a picture in front holds", false, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,8 +111,16 @@ TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
       auto layer = std::make_unique<CLayer>();
       CSymbol* line = NewLine();
       ASSERT_NE(InsertSymbolInLayer(nullptr, line, &layer->Symbols(), nullptr, 0, &view), nullptr);
-      ASSERT_NE(InsertSymbolInLayer(line, label, &layer->Symbols(), nullptr, 0, &view), nullptr);
+      SymbolNode* labelNode = InsertSymbolInLayer(line, label, &layer->Symbols(), nullptr, 0, &view);
+      ASSERT_NE(labelNode, nullptr);
       ASSERT_EQ(LinkPartner(label), line);
+      if (c.labelFirst) layer->Symbols().MoveBefore(labelNode, layer->Symbols().GetHeadPosition());
+      if (c.heldInFront) {
+        auto* picture = new CMetafileSymbol();
+        ASSERT_TRUE(picture->AppendChild(line));
+        ASSERT_NE(layer->Symbols().InsertSharedInList(layer->Symbols().GetHeadPosition(), picture),
+                  nullptr);
+      }
       if (c.held) kept = foundation::SharedRef<CSymbol>(line);
       CDrawing drawing;
       if (c.inDrawing) {

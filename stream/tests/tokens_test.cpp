@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "stream/tests/streamfixture.h"
 
@@ -149,6 +150,60 @@ TEST(Tokens, ByteStringsMustFitTheChunk) {
   EXPECT_TRUE(in->RanOut());
   EXPECT_TRUE(ReadTextString(*in, 5, text));
   EXPECT_EQ(text, "hello");
+}
+
+// Fields and a byte string read from one block, across the end of a block at every place,
+// and from data that ends at every place.
+TEST(Tokens, FieldsReadTheSameWhereverABlockEnds) {
+  const std::string data = Le32(0x11223344) + Le16(0xBEEF) +
+                           Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x3F}) + "hello world" + Le32(0x55);
+  struct Fields {
+    bool ok = false;
+    uint32_t word = 0;
+    uint16_t half = 0;
+    double real = 0;
+    std::string text;
+    uint32_t last = 0;
+    uint32_t position = 0;
+    bool ranOut = false;
+  };
+  auto readFields = [](const std::string& chunkData) {
+    ReadStream in(Form(0x200, Chunk("test", chunkData)));
+    Fields f;
+    std::vector<uint8_t> scratch;
+    const uint8_t* bytes = nullptr;
+    f.ok = ReadU32(*in, f.word) && ReadU16(*in, f.half) && ReadDouble(*in, f.real) &&
+           ReadByteView(*in, 11, scratch, bytes);
+    if (f.ok) f.text.assign(reinterpret_cast<const char*>(bytes), 11);
+    f.ok = f.ok && ReadU32(*in, f.last);
+    f.position = in->ChunkPosition();
+    f.ranOut = in->RanOut();
+    return f;
+  };
+  const Fields whole = readFields(Block(1, data));
+  ASSERT_TRUE(whole.ok);
+  EXPECT_EQ(whole.word, 0x11223344u);
+  EXPECT_EQ(whole.half, 0xBEEF);
+  EXPECT_EQ(whole.real, 1.5);
+  EXPECT_EQ(whole.text, "hello world");
+  EXPECT_EQ(whole.last, 0x55u);
+  EXPECT_EQ(whole.position, data.size());
+  EXPECT_FALSE(whole.ranOut);
+  for (size_t at = 1; at < data.size(); ++at) {
+    SCOPED_TRACE(at);
+    const Fields split = readFields(Block(1, data.substr(0, at)) + Block(1, data.substr(at)));
+    EXPECT_TRUE(split.ok);
+    EXPECT_EQ(split.word, whole.word);
+    EXPECT_EQ(split.half, whole.half);
+    EXPECT_EQ(split.real, whole.real);
+    EXPECT_EQ(split.text, whole.text);
+    EXPECT_EQ(split.last, whole.last);
+    EXPECT_EQ(split.position, whole.position);
+    EXPECT_FALSE(split.ranOut);
+    const Fields cut = readFields(Block(1, data.substr(0, at)));
+    EXPECT_FALSE(cut.ok);
+    EXPECT_TRUE(cut.ranOut);
+  }
 }
 
 TEST(Tokens, WritesRecordsAndFields) {
