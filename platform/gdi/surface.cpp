@@ -2,12 +2,19 @@
 #include "platform/surface.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/internal.h"
 
 namespace platform {
+
+namespace {
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+constexpr size_t kHugePageSurfaceBytes = size_t{4} << 20;
+}  // namespace
 
 bool Surface::Allocate(int32_t width, int32_t height, int bitsPerPixel, uint32_t rowAlign) {
   if (width <= 0 || height <= 0) return false;
@@ -22,7 +29,19 @@ bool Surface::Allocate(int32_t width, int32_t height, int bitsPerPixel, uint32_t
   m_height = height;
   m_bpp = bitsPerPixel;
   m_stride = uint32_t(stride);
-  m_bits.assign(size_t(stride * uint64_t(height)), 0);
+  const size_t bytes = size_t(stride * uint64_t(height));
+  if (bytes >= kHugePageSurfaceBytes && m_bits.capacity() < bytes) {
+    // A large surface is asked for on huge pages before its bytes are first touched: each
+    // row of a 4K surface is a page of its own, and drawing a shape, row after row, then
+    // waits on a page-table walk for every row.
+    std::vector<uint8_t>().swap(m_bits);
+    m_bits.reserve(bytes);
+    const uintptr_t from =
+        (reinterpret_cast<uintptr_t>(m_bits.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(m_bits.data()) + bytes) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  m_bits.assign(bytes, 0);
   if (bitsPerPixel == 1) m_palette = gdi::kMono2;
   if (bitsPerPixel == 4) m_palette = gdi::kVga16;
   if (bitsPerPixel == 8) m_palette = gdi::SystemPalette();
