@@ -221,6 +221,9 @@ HCURSOR CToolBase::GetCursor() {
   if (g_toolState.showHint) g_toolState.showHint(g_toolState.currentHintId);
   if (g_toolState.setHelpContext) g_toolState.setHelpContext(g_toolState.toolHelpId);
   if (!m_view || !HasInputFlag(INPUT_ENABLED)) return cursor;
+  // The guides and marks are hit at the size this view shows them, whatever view or scale
+  // measured them last.
+  if (m_view->context) graphics::SetGlyphUnit(*m_view->context);
   // The guides join here once the view keeps them; the saved point marks move the tracked
   // point onto a hit.
   g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
@@ -228,7 +231,6 @@ HCURSOR CToolBase::GetCursor() {
   // A guide under the pointer: its index for a press, its cursor, and with snapping to guides
   // the tracked point on it (on both where two cross).
   if (graphics::CMarkList* guides = m_view->ShownGuides(); guides && guides->Count() > 0) {
-    if (m_view->context) graphics::SetGlyphUnit(*m_view->context);
     const PointL p = Tracking().trackPoint.document;
     const PointL u = graphics::GlyphUnit();
     const geometry::BoundsL near{p.x - u.x / 2, p.y - u.y / 2, p.x + u.x / 2, p.y + u.y / 2};

@@ -244,6 +244,8 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     const geometry::PointL p = framework::Tracking().trackPoint.document;
     const bool handles =
         marks.ListKind() == HANDLES_ROTATE_SKEW && document::CountSelected(*selection) > 0;
+    // The handles catch the press at the size this view shows them.
+    if (view->context) graphics::SetGlyphUnit(*view->context);
     const int32_t hit = handles ? marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1) : -1;
     if (hit < 0) {
       BeginPlainDrag(p);

@@ -423,6 +423,8 @@ void CSelectTool::BeginSelectDrag() {
   m_firstHandleGrabbed = false;
   m_dragKind = SELECTDRAG_RUBBER_BAND;
   graphics::CMarkList& marks = framework::GlobalMarkList();
+  // The handles catch the press at the size this view shows them.
+  if (View() && View()->context) graphics::SetGlyphUnit(*View()->context);
   const int32_t hit = (marks.Flags() & framework::MARKLIST_TOOL_SHOWN) && marks.Count() > 0
                           ? marks.HitTest(-1, {p.x, p.y, p.x, p.y}, -1)
                           : -1;
