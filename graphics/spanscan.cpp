@@ -1425,39 +1425,56 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   const uint16_t count = b.count;
   if (kind == SPANOUT_POLYLINE) {
     // Pieces are chained into polylines while the next one starts (or, taken backwards,
-    // ends) within one pixel of where the last one ended.
-    bool used[kSpanRecordBufferSize] = {};
+    // ends) within one pixel of where the last one ended: the first such piece after the
+    // last one taken, in record order round the buffer. The pieces not yet taken are kept
+    // in record order, so a search passes over the taken ones no more.
+    PointL starts[kSpanRecordBufferSize], ends[kSpanRecordBufferSize];
+    uint16_t open[kSpanRecordBufferSize];
+    for (uint16_t i = 0; i < count; ++i) {
+      starts[i] = device(b.records[i].startMinor, b.records[i].startMajor);
+      ends[i] = device(b.records[i].endMinor, b.records[i].endMajor);
+      open[i] = i;
+    }
+    uint16_t openCount = count;
     PointL points[2 * kSpanRecordBufferSize + 2];
     auto near = [](PointL a, PointL c) {
       return std::abs(int64_t(a.x) - c.x) <= 1 && std::abs(int64_t(a.y) - c.y) <= 1;
     };
-    for (uint16_t i = 0; i < count; ++i) {
-      if (used[i]) continue;
-      used[i] = true;
+    while (openCount > 0) {
+      // Every piece before the first open one is taken already.
+      const uint16_t i = open[0];
+      std::copy(open + 1, open + openCount, open);
+      --openCount;
       uint16_t n = 0;
-      points[n++] = device(b.records[i].startMinor, b.records[i].startMajor);
-      points[n++] = device(b.records[i].endMinor, b.records[i].endMajor);
+      points[n++] = starts[i];
+      points[n++] = ends[i];
       uint16_t at = i;
       for (;;) {
         const PointL tail = points[n - 1];
-        int32_t found = -1;
+        const uint16_t after =
+            static_cast<uint16_t>(std::upper_bound(open, open + openCount, at) - open);
+        int32_t slot = -1;
         bool backwards = false;
-        for (uint16_t k = 1; k < count && found < 0; ++k) {
-          const uint16_t j = static_cast<uint16_t>((at + k) % count);
-          if (used[j]) continue;
-          const SpanRecord& r = b.records[j];
-          if (near(device(r.startMinor, r.startMajor), tail)) {
-            found = j;
-          } else if (near(device(r.endMinor, r.endMajor), tail)) {
-            found = j;
+        for (uint16_t k = 0; k < openCount; ++k) {
+          const uint16_t o =
+              static_cast<uint16_t>(k + after < openCount ? k + after : k + after - openCount);
+          const uint16_t j = open[o];
+          if (near(starts[j], tail)) {
+            slot = o;
+            break;
+          }
+          if (near(ends[j], tail)) {
+            slot = o;
             backwards = true;
+            break;
           }
         }
-        if (found < 0) break;
-        used[found] = true;
-        at = static_cast<uint16_t>(found);
-        const SpanRecord& r = b.records[found];
-        const PointL a = device(r.startMinor, r.startMajor), e = device(r.endMinor, r.endMajor);
+        if (slot < 0) break;
+        const uint16_t found = open[slot];
+        std::copy(open + slot + 1, open + openCount, open + slot);
+        --openCount;
+        at = found;
+        const PointL a = starts[found], e = ends[found];
         const PointL from = backwards ? e : a, to = backwards ? a : e;
         if (!(from == tail)) points[n++] = from;
         if (!(to == from)) points[n++] = to;
