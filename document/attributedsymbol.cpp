@@ -36,14 +36,9 @@ void CAttributedSymbol::AdoptSlotObjects(AttributeObjects& objects, uint32_t fla
     TakeOverrides(ATTRMASK_LINEFILL, flags);
     if (keep) MarkModified();
   }
-  if (objects.lineEnds) {
-    // Line ends are still copied: a copy holds its own copies of the end symbols, as the
-    // setter's does.
-    const bool keep = KeepsAttribute(2);
-    if (keep) m_slots.SetLineEnds(objects.lineEnds.get());
-    TakeOverrides(ATTRMASK_LINEENDS, flags);
-    if (keep) MarkModified();
-  }
+  // Line ends are still copied, as the setter copies them: a copy holds its own copies of
+  // the end symbols.
+  if (objects.lineEnds) CAttributedSymbol::SetAttr2(objects.lineEnds.get(), flags);
   if (objects.interiorFill) {
     if (KeepsAttribute(3)) m_slots.TakeInteriorFill(std::move(objects.interiorFill));
     TakeOverrides(ATTRMASK_INTERIORFILL, flags);

@@ -573,14 +573,12 @@ class CEllipticalBands : public CBandPainter {
     const bool batched = m_ctx.SoftwareClipper() != nullptr;
     std::vector<BoundsL> pieces;
     // Where several rings cross the rectangle, what the clip shows of it is found once.
+    const int64_t first = FirstRing(rect);
     VisibleRows visible;
-    int64_t rings = 0;
-    for (int64_t ring = FirstRing(rect);
-         batched && rings < 2 && ring < m_sliced && RingMeets(rect, ring); ++ring) {
-      ++rings;
-    }
-    const bool direct = rings >= 2 && GatherVisibleRows(Widened(rect), visible);
-    for (int64_t ring = FirstRing(rect); ring < m_sliced && RingMeets(rect, ring); ++ring) {
+    const bool severalRings =
+        first + 1 < m_sliced && RingMeets(rect, first) && RingMeets(rect, first + 1);
+    const bool direct = batched && severalRings && GatherVisibleRows(Widened(rect), visible);
+    for (int64_t ring = first; ring < m_sliced && RingMeets(rect, ring); ++ring) {
       const ColorSpec& color = m_table[static_cast<size_t>(m_n - 1 - ring)];
       if (!batched) {
         if (!EachRingRow(rect, ring, [&](int64_t l, int64_t r, int64_t y) {

@@ -151,7 +151,6 @@ bool C3DRasterPolygonList::HoldSurface(C3DNamedObject* surface) {
   if (!surface || (!m_surfaces.empty() && m_surfaces.back().Get() == surface)) return true;
   if (m_heldSurfaces.count(surface)) return true;
   const bool held = foundation::TryAllocate([&] {
-    m_surfaces.reserve(m_surfaces.size() + 1);
     m_heldSurfaces.insert(surface);
     m_surfaces.emplace_back(surface);
   });
