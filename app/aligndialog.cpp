@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "app/editcommands.h"
+#include "dialoglib/spinner.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
-#include "dialoglib/spinner.h"
 #include "document/align.h"
 #include "document/groupsymbol.h"
 #include "document/selection.h"
@@ -79,17 +79,30 @@ uint16_t SelectInitialAlignMode(uint16_t command, uint16_t last) {
     case 357:
       return ALIGNDLG_TO_PATH;
     default:
-      return last >= ALIGNDLG_TO_SYMBOL && last <= ALIGNDLG_TO_PATH ? last : uint16_t(ALIGNDLG_TO_SYMBOL);
+      return last >= ALIGNDLG_TO_SYMBOL && last <= ALIGNDLG_TO_PATH ? last
+                                                                    : uint16_t(ALIGNDLG_TO_SYMBOL);
   }
 }
 
 int AlignChoiceGroup(uint16_t id) {
   switch (id) {
-    case 540: case 541: case 539: case 543:
-    case 548: case 549: case 547: case 551:
+    case 540:
+    case 541:
+    case 539:
+    case 543:
+    case 548:
+    case 549:
+    case 547:
+    case 551:
       return 1;
-    case 537: case 542: case 538: case 544:
-    case 545: case 550: case 546: case 552:
+    case 537:
+    case 542:
+    case 538:
+    case 544:
+    case 545:
+    case 550:
+    case 546:
+    case 552:
       return 0;
     default:
       return -1;
@@ -98,11 +111,28 @@ int AlignChoiceGroup(uint16_t id) {
 
 int16_t AlignPreviewCode(uint16_t id) {
   switch (id) {
-    case 537: case 545: case 540: case 548: return graphics::ALIGNCHOICE_FIRST;
-    case 542: case 550: case 541: case 549: return graphics::ALIGNCHOICE_CENTER;
-    case 538: case 546: case 539: case 547: return graphics::ALIGNCHOICE_LAST;
-    case 544: case 552: case 543: case 551: return graphics::ALIGNCHOICE_JUSTIFY;
-    default: return graphics::ALIGNCHOICE_NONE;
+    case 537:
+    case 545:
+    case 540:
+    case 548:
+      return graphics::ALIGNCHOICE_FIRST;
+    case 542:
+    case 550:
+    case 541:
+    case 549:
+      return graphics::ALIGNCHOICE_CENTER;
+    case 538:
+    case 546:
+    case 539:
+    case 547:
+      return graphics::ALIGNCHOICE_LAST;
+    case 544:
+    case 552:
+    case 543:
+    case 551:
+      return graphics::ALIGNCHOICE_JUSTIFY;
+    default:
+      return graphics::ALIGNCHOICE_NONE;
   }
 }
 
@@ -114,7 +144,8 @@ void DrawAlignPreviewItem(const DRAWITEMSTRUCT& item, int16_t layoutKind,
   const RECT& r = item.rcItem;
   const geometry::BoundsL frame{r.left, r.top, r.right - 1, r.bottom - 1};
   // The white area with its black edge behind the samples.
-  const graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255), graphics::FILLRULE_ALTERNATE);
+  const graphics::CSolidFill white(graphics::MakeRgbColor(255, 255, 255),
+                                   graphics::FILLRULE_ALTERNATE);
   const graphics::CSolidLineFill black(graphics::MakeRgbColor(0, 0, 0), 0);
   ctx.SetInteriorFill(&white, true);
   ctx.SetLineFill(&black, true);
@@ -149,8 +180,8 @@ std::vector<uint16_t> AlignmentCommands(uint16_t mode, uint16_t h, uint16_t v, b
   return out;
 }
 
-void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t direction,
-                        uint16_t& flags, int16_t& backward) {
+void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t direction, uint16_t& flags,
+                        int16_t& backward) {
   flags = (pitch == 0 || pitch == 1) ? document::ALIGNMODE_SPACING : 0;
   backward = direction == ALIGNDLG_BACKWARD ? 1 : 0;
   switch (justification) {
@@ -238,7 +269,8 @@ void CAlignSymbolsDialog::EndChoosing() {
   if (!m_choosing) return;
   m_choosing = false;
   geometry::PointL point;
-  if (g_chooser.point && g_chooser.point(point)) (void)document::SetAlignmentPointNear(m_record, point);
+  if (g_chooser.point && g_chooser.point(point))
+    (void)document::SetAlignmentPointNear(m_record, point);
   if (g_chooser.end) g_chooser.end();
   Pressed(160, false);
 }
@@ -370,8 +402,7 @@ void CAlignSymbolsDialog::UpdatePathPanel() {
   if (view && count > 0) {
     const std::vector<const document::CSymbol*> selected = SelectedSymbols();
     const bool current =
-        PathSymbol() &&
-        std::find(selected.begin(), selected.end(), PathSymbol()) != selected.end();
+        PathSymbol() && std::find(selected.begin(), selected.end(), PathSymbol()) != selected.end();
     if (current) {
       candidate = PathSymbol();
     } else {
@@ -391,8 +422,8 @@ void CAlignSymbolsDialog::UpdatePathPanel() {
   EnableWindow(FindAlignItem(m_hWnd, ALIGNDLG_NEXT), path && count > 1);
   EnableWindow(FindAlignItem(m_hWnd, ALIGNDLG_PATH_JUSTIFY), path && count > 2);
   // The alignment points of an open or of a closed path.
-  for (uint16_t id : {ALIGNDLG_OPEN_POINTS, ALIGNDLG_POINT_START, ALIGNDLG_POINT_MIDDLE,
-                      ALIGNDLG_POINT_END})
+  for (uint16_t id :
+       {ALIGNDLG_OPEN_POINTS, ALIGNDLG_POINT_START, ALIGNDLG_POINT_MIDDLE, ALIGNDLG_POINT_END})
     ShowWindow(FindAlignItem(m_hWnd, id), m_pathKind != 2 ? SW_SHOW : SW_HIDE);
   for (uint16_t id : {ALIGNDLG_CLOSED_POINTS, ALIGNDLG_POINT_TOP, ALIGNDLG_POINT_LEFT,
                       ALIGNDLG_POINT_RIGHT, ALIGNDLG_POINT_BOTTOM})

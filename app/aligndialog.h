@@ -82,8 +82,8 @@ std::vector<uint16_t> AlignmentCommands(uint16_t mode, uint16_t horizontal, uint
                                         bool asGroup);
 // The path alignment's flag word and backward flag for the pitch, justification (29 to 32) and
 // direction (120, 121).
-void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t direction,
-                        uint16_t& flags, int16_t& backward);
+void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t direction, uint16_t& flags,
+                        int16_t& backward);
 // The group a button of panel 13 or 14 belongs to: 0 horizontal, 1 vertical, -1 none.
 int AlignChoiceGroup(uint16_t id);
 // The preview's code of a button of panel 13 or 14: 1 left or top, 2 centre or middle, 3 right

@@ -1,23 +1,23 @@
 #include "app/application.h"
 
-#include "app/attributemenus.h"
-
 #include <cstring>
 #include <vector>
 
 #include "app/applicationhandlers.h"
+#include "app/attributemenus.h"
 #include "app/busycursor.h"
-#include "app/cursortable.h"
 #include "app/commandmaps.h"
+#include "app/cursortable.h"
 #include "app/displaymenu.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
+#include "app/importexportdialogs.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
 #include "app/panebuttons.h"
 #include "app/rightclick.h"
 #include "app/viewrulers.h"
-#include "app/messagedialog.h"
 #include "chrome/fontlistrebuild.h"
 #include "chrome/framecontrol.h"
 #include "chrome/onxbutton.h"
@@ -25,7 +25,9 @@
 #include "chrome/palswatch.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/windowbinding.h"
+#include "document/upcalls.h"
 #include "document/viewrecord.h"
+#include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/locale.h"
 #include "foundation/settings.h"
@@ -39,8 +41,10 @@
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/scenelibrary.h"
+#include "ole/clientdoc.h"
+#include "ole/clipboard.h"
+#include "ole/drawoleitem.h"
 #include "platform/module.h"
-#include "foundation/alloc.h"
 #include "printing/backgroundtask.h"
 #include "printing/printjob.h"
 #include "printing/printqueue.h"
@@ -49,15 +53,10 @@
 #include "printing/upcalls.h"
 #include "spelling/textwords.h"
 #include "spelling/wordlistsession.h"
-#include "ole/clipboard.h"
-#include "ole/clientdoc.h"
-#include "ole/drawoleitem.h"
-#include "document/upcalls.h"
 #include "text/chainundo.h"
 #include "text/fontlist.h"
 #include "text/textattrs.h"
 #include "text/typingqueue.h"
-#include "app/importexportdialogs.h"
 #include "translate/helperdll.h"
 
 namespace app {
@@ -116,7 +115,8 @@ std::string LoadNoticeText(uint16_t id) {
 // at start-up and whenever the output device changes.
 void RebuildProgramFontList(printing::CTargetPrinter& target) {
   chrome::FontListOwner owner;
-  owner.context = target.InformationContext() ? target.InformationContext() : target.TargetContext();
+  owner.context =
+      target.InformationContext() ? target.InformationContext() : target.TargetContext();
   if (document::CViewRecord* view = document::GetActiveView())
     owner.activeViewContext = view->context;
   // The herald's "Enumerating Fonts..." is shown once, by the text attributes' part of the
@@ -436,8 +436,8 @@ int16_t CHeraldDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 CWnd* CHeraldDialog::GetOwnerAndRect(uint16_t, uint16_t, CWnd*, framework::CEventRouter*,
                                      RECT* rect) {
   if (rect)
-    *rect = RECT{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)),
-                 int16_t(GetSystemMetrics(SM_CYSCREEN))};
+    *rect =
+        RECT{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
   return nullptr;
 }
 

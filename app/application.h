@@ -16,9 +16,8 @@
 namespace app {
 
 // The status strings of the start-up steps, in the order they are shown.
-inline constexpr uint16_t kStartupStepStrings[] = {32768, 32769, 32770, 32771, 32772, 32773,
-                                                   32774, 32775, 32779, 32776, 32777, 32778,
-                                                   32818};
+inline constexpr uint16_t kStartupStepStrings[] = {32768, 32769, 32770, 32771, 32772, 32773, 32774,
+                                                   32775, 32779, 32776, 32777, 32778, 32818};
 inline constexpr uint16_t kFrameTemplate = 1;
 inline constexpr uint16_t kHeraldTemplate = 16;
 inline constexpr uint16_t kNoticeTemplate = 17;
@@ -58,8 +57,7 @@ class CStartupSteps : public framework::CEventTarget {
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 };
-int16_t RunStartupSteps(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender);
+int16_t RunStartupSteps(uint16_t id, uint16_t code, CWnd* control, framework::CEventRouter* sender);
 
 // The herald: template 16 on the desktop, the status in item 118 and the
 // notices 8200 and 8201 in item 119, each shown at least two seconds.

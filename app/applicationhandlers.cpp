@@ -9,9 +9,9 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/dialogplacement.h"
 #include "dialogs/upcalls.h"
-#include "framework/mainwindow.h"
 #include "foundation/unitformat.h"
 #include "foundation/units.h"
+#include "framework/mainwindow.h"
 #include "nativefile/itemlistpart.h"
 #include "nativefile/multimediapart.h"
 #include "nativefile/scenelibrary.h"
@@ -71,7 +71,8 @@ CMultiPageDialog* GetMultiPageDialog() {
   return g_multiPageDialog;
 }
 
-CMultiPageDialog::CMultiPageDialog() : dialogs::CQmModalDialog(kMultiPageTemplate, &m_map[1], 0, 0) {
+CMultiPageDialog::CMultiPageDialog()
+    : dialogs::CQmModalDialog(kMultiPageTemplate, &m_map[1], 0, 0) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(MULTIPAGE_SPLIT, &m_choices, 0, &m_map[1]);
   framework::InitEventMapEntry(MULTIPAGE_ENLARGE, &m_choices, 0, &m_map[2]);
@@ -130,8 +131,8 @@ int16_t AskMultiPageQuestion() {
 
 // --- Factories and texts ----------------------------------------------------------------
 
-std::unique_ptr<document::CDocumentPart> MakeApplicationThumbnailPart(stream::CDrawingStream& stream,
-                                                                      uint32_t listType) {
+std::unique_ptr<document::CDocumentPart> MakeApplicationThumbnailPart(
+    stream::CDrawingStream& stream, uint32_t listType) {
   std::unique_ptr<document::CDocumentPart> part = nativefile::MakeThumbnailPart(stream, listType);
   if (auto* thumbnails = dynamic_cast<nativefile::CThumbnailPart*>(part.get()))
     thumbnails->SetSize(nativefile::kThumbnailWidth * GetSystemMetrics(SM_CXBORDER),
@@ -151,9 +152,11 @@ int16_t FormatMeasuredValue(BOOL metric, double divisor, void*, int16_t type, in
     return out->empty() ? 0 : 1;
   }
   foundation::UnitDef unit;
-  if (!foundation::LoadUnitDef(metric ? foundation::UNIT_CENTIMETERS : foundation::UNIT_INCHES, unit))
+  if (!foundation::LoadUnitDef(metric ? foundation::UNIT_CENTIMETERS : foundation::UNIT_INCHES,
+                               unit))
     return 0;
-  foundation::FormatMeasurement(*out, foundation::SaturateToLong(double(value) * factor), false, unit);
+  foundation::FormatMeasurement(*out, foundation::SaturateToLong(double(value) * factor), false,
+                                unit);
   return out->empty() ? 0 : 1;
 }
 

@@ -81,8 +81,8 @@ CMultiPageDialog* GetMultiPageDialog();
 
 // The part factory of kind 20: the thumbnails, 100 by 75 borders large; null when out of
 // memory, so that the reader takes the part as unreadable.
-std::unique_ptr<document::CDocumentPart> MakeApplicationThumbnailPart(stream::CDrawingStream& stream,
-                                                                      uint32_t listType);
+std::unique_ptr<document::CDocumentPart> MakeApplicationThumbnailPart(
+    stream::CDrawingStream& stream, uint32_t listType);
 
 // The text of a measured value of a measurement label (type 1 to 27 a length, times factor,
 // in centimetres when metric, else inches; type 28 a count, value times factor over divisor);

@@ -19,8 +19,8 @@
 #include "document/metafilesymbol.h"
 #include "document/olesymbol.h"
 #include "document/reshapelist.h"
-#include "document/shape.h"
 #include "document/selection.h"
+#include "document/shape.h"
 #include "document/symbol.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
@@ -114,10 +114,11 @@ void DistributeSelection(CViewRecord& view, int16_t code) {
     const int32_t a1 = horizontal ? a.bounds.left : a.bounds.top;
     const int32_t b1 = horizontal ? b.bounds.left : b.bounds.top;
     if (a1 != b1) return a1 < b1;
-    return (horizontal ? a.bounds.top : a.bounds.left) < (horizontal ? b.bounds.top : b.bounds.left);
+    return (horizontal ? a.bounds.top : a.bounds.left) <
+           (horizontal ? b.bounds.top : b.bounds.left);
   });
-  const bool page = code == document::ALIGN_PAGE_DISTRIBUTE_V ||
-                    code == document::ALIGN_PAGE_DISTRIBUTE_H;
+  const bool page =
+      code == document::ALIGN_PAGE_DISTRIBUTE_V || code == document::ALIGN_PAGE_DISTRIBUTE_H;
   const BoundsL ref = page ? document::AlignPageRect() : selection.selBounds;
   document::AlignSettings settings;
   settings.mode = code;
@@ -388,8 +389,7 @@ bool CanConvertSelectionToCurves(CSelection& selection) {
       return item && item->ConvertsToCurves();
     }
     case document::SYMTYPE_TEXT:
-      return dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol)) !=
-             nullptr;
+      return dynamic_cast<const text::CTextBlock*>(document::GetSymbolTextBlock(symbol)) != nullptr;
     default:
       return false;
   }
@@ -446,7 +446,9 @@ int16_t DuplicateSelection(CViewRecord& view, int32_t dx, int32_t dy) {
   if (document::CountSelected(selection) == 0) return 0;
   document::SymbolList originals;
   document::ForEachSelected(
-      [&](CSelection& s, const CSymbol* y) { return document::CollectSelectedAtTail(s, y, originals); },
+      [&](CSelection& s, const CSymbol* y) {
+        return document::CollectSelectedAtTail(s, y, originals);
+      },
       selection);
   const int16_t pasted = PasteSymbols(view, originals);
   if (document::CountSelected(selection) == 0) return 0;
@@ -528,7 +530,8 @@ int16_t FixedColumn(double scale, double d, int32_t low, int32_t high) {
   if (std::fabs(1 - scale) < 1e-9) return 1;
   const double fixed = d / (1 - scale);
   const double mid = (double(low) + high) / 2;
-  const double dl = std::fabs(fixed - low), dm = std::fabs(fixed - mid), dh = std::fabs(fixed - high);
+  const double dl = std::fabs(fixed - low), dm = std::fabs(fixed - mid),
+               dh = std::fabs(fixed - high);
   if (dl <= dm && dl <= dh) return 0;
   return dh < dm ? 2 : 1;
 }

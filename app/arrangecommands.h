@@ -122,8 +122,7 @@ bool RefusesQuickTransforms(const framework::CToolBase* tool);
 
 // F8 and Shift+F8 with the rotate tool current: a rotation by the step about the tool's
 // pivot. 1.
-int16_t RotateSelectionByStep(document::CViewRecord& view, bool reverse,
-                              geometry::PointL pivot);
+int16_t RotateSelectionByStep(document::CViewRecord& view, bool reverse, geometry::PointL pivot);
 
 // The tool (the Rotate/Skew tool) while whose turn F8 and Shift+F8 rotate about the pivot by
 // RotateSelectionByStep; the program's tools set it, null for none.

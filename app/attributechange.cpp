@@ -46,11 +46,9 @@ int16_t ApplyAttributeChangeToSelection(foundation::CStateContext* changed) {
   framework::CToolBase* tool = framework::GetCurrentTool();
   if (tool) tool->SuspendFeedback(0);
   RecordUndoBySymbolState(selection, document::UNDO_STYLE_CHANGE);
-  document::EnumSelection(
-      [&](document::CSelection& walk, const document::CSymbol* symbol) {
-        return step(walk, symbol, view);
-      },
-      selection);
+  document::EnumSelection([&](document::CSelection& walk,
+                              const document::CSymbol* symbol) { return step(walk, symbol, view); },
+                          selection);
   selection.Commit();
   if (tool) tool->ResumeFeedback(0);
   view->ResumeSelectionMarks(marks);

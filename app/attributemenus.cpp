@@ -6,9 +6,9 @@
 
 #include "app/attributechange.h"
 #include "app/filldialogs.h"
+#include "app/globalobjects.h"
 #include "app/linedialogs.h"
 #include "attrdialogs/linedialog.h"
-#include "app/globalobjects.h"
 #include "chrome/linepickers.h"
 #include "document/groupsymbol.h"
 #include "document/presetfills.h"
@@ -35,10 +35,9 @@ constexpr uint16_t kLineEndsCount = 9;
 constexpr uint16_t kLineStyleCount = 7;
 constexpr uint16_t kLineWeightCount = 9;
 // The fill kinds of the five lists and the first sample id of each.
-constexpr uint16_t kListKinds[FILLLIST_COUNT] = {graphics::FILLKIND_SOLID,
-                                                 graphics::FILLKIND_GRADIENT,
-                                                 graphics::FILLKIND_PATTERN,
-                                                 graphics::FILLKIND_IMAGE, 0};
+constexpr uint16_t kListKinds[FILLLIST_COUNT] = {
+    graphics::FILLKIND_SOLID, graphics::FILLKIND_GRADIENT, graphics::FILLKIND_PATTERN,
+    graphics::FILLKIND_IMAGE, 0};
 constexpr uint16_t kListFirstSample[FILLLIST_COUNT] = {1, 6, 11, 16, 21};
 
 // A sample symbol of the profile: a small box carrying the value in its attributes.
@@ -54,8 +53,8 @@ foundation::SharedRef<document::CSymbol> NewSampleSymbol() {
 
 void StoreSample(nativefile::CProfileDocument& profile, uint16_t entry, uint16_t sampleId,
                  const foundation::SharedRef<document::CSymbol>& symbol) {
-  if (symbol) (void)nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, entry, sampleId, symbol,
-                                                  profile);
+  if (symbol)
+    (void)nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, entry, sampleId, symbol, profile);
 }
 
 const document::CSymbol* Sample(nativefile::CProfileDocument& profile, uint16_t entry,
@@ -68,7 +67,8 @@ const graphics::CLineFill* CurrentLine() {
 }
 
 uint8_t StyleByte(int16_t codeA, int16_t codeB, int16_t flag) {
-  return uint8_t(((codeA & 7) << 3) | (codeB & 7) | (flag ? graphics::WIDEFLAG_SCALE_WITH_OBJECT : 0));
+  return uint8_t(((codeA & 7) << 3) | (codeB & 7) |
+                 (flag ? graphics::WIDEFLAG_SCALE_WITH_OBJECT : 0));
 }
 
 // The pen fields of a pen preview: the picker keeps the cap (code B) as its styleA and the
@@ -283,7 +283,8 @@ int16_t CLineStyleMenu::Execute(uint16_t n) {
   }
   if (n >= ATTRITEM_FIRST && n < ATTRITEM_FIRST + m_list.Count()) {
     graphics::SetCurrentLineStyle(
-        static_cast<const chrome::LineStylePreview&>(m_list.Entry(uint16_t(n - ATTRITEM_FIRST))).style,
+        static_cast<const chrome::LineStylePreview&>(m_list.Entry(uint16_t(n - ATTRITEM_FIRST)))
+            .style,
         context);
     (void)context.FlushHints(nullptr);
     return 1;
@@ -530,8 +531,8 @@ void CFillMenu::MeasureItem(LPMEASUREITEMSTRUCT item) {
 void CFillMenu::DrawItem(LPDRAWITEMSTRUCT item) {
   if (!item || !item->hDC) return;
   const RECT r = item->rcItem;
-  HBRUSH brush = CreateSolidBrush(GetSysColor((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
-                                                                               : COLOR_MENU));
+  HBRUSH brush = CreateSolidBrush(
+      GetSysColor((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
   FillRect(item->hDC, &r, brush);
   DeleteObject(brush);
   const auto* fillItem = reinterpret_cast<const FillMenuItem*>(item->itemData);

@@ -53,8 +53,14 @@ enum : uint16_t {
   SAMPLES_INTERIOR_FILLS = 5,
 };
 // The fill lists and their fill kinds (solid 2, gradient 5, hatch 3, image 4, symbol 0).
-enum : uint16_t { FILLLIST_SOLID, FILLLIST_GRADIENT, FILLLIST_HATCH, FILLLIST_IMAGE,
-                  FILLLIST_SYMBOL, FILLLIST_COUNT };
+enum : uint16_t {
+  FILLLIST_SOLID,
+  FILLLIST_GRADIENT,
+  FILLLIST_HATCH,
+  FILLLIST_IMAGE,
+  FILLLIST_SYMBOL,
+  FILLLIST_COUNT
+};
 inline constexpr uint16_t kFillListCapacity = 5;
 // The list of a fill kind; -1 for a kind no list takes (invisible among them).
 int16_t FillListOfKind(uint16_t kind);

@@ -39,7 +39,8 @@ CBitmapRibbonControls::~CBitmapRibbonControls() {
 
 void CBitmapRibbonControls::Start(HWND ribbon) {
   m_window = ribbon;
-  for (dialogs::CPopupMenuButton* menu : {&m_transparencyMenu, &m_qualityMenu, &m_linesMenu, &m_showMenu})
+  for (dialogs::CPopupMenuButton* menu :
+       {&m_transparencyMenu, &m_qualityMenu, &m_linesMenu, &m_showMenu})
     if (!menu->GetSafeHmenu()) (void)menu->LoadMenu(menu->MenuId());
   m_quality = m_lineType = m_shown = -1;
   SetTraceQuality(document::TRACEQUALITY_AVERAGE, false);
@@ -66,7 +67,8 @@ void CBitmapRibbonControls::Stop() {
 }
 
 void CBitmapRibbonControls::CheckItem(uint16_t menuId, uint16_t item, uint16_t before) {
-  dialogs::CPopupMenuButton* menus[] = {&m_transparencyMenu, &m_qualityMenu, &m_linesMenu, &m_showMenu};
+  dialogs::CPopupMenuButton* menus[] = {&m_transparencyMenu, &m_qualityMenu, &m_linesMenu,
+                                        &m_showMenu};
   for (dialogs::CPopupMenuButton* menu : menus) {
     if (menu->MenuId() != menuId) continue;
     HMENU popup = menu->GetSafeHmenu() ? menu->GetSubMenu(0) : 0;
@@ -115,7 +117,8 @@ void CBitmapRibbonControls::ShowBackgroundMode(bool transparent, bool publish) {
   CheckItem(kTransparencyMenu, transparent ? BMPITEM_TRANSPARENT : BMPITEM_OPAQUE,
             m_transparent ? BMPITEM_TRANSPARENT : BMPITEM_OPAQUE);
   m_transparent = transparent;
-  SendMessage(Item(BMPRIBBON_TRANSPARENCY), kSetButtonPicture, 1, kBackgroundPictures[transparent ? 1 : 0]);
+  SendMessage(Item(BMPRIBBON_TRANSPARENCY), kSetButtonPicture, 1,
+              kBackgroundPictures[transparent ? 1 : 0]);
   if (publish) (void)document::StoreBitmapStateFlag(document::BITMAPSTATE_TRANSPARENT, transparent);
 }
 
@@ -142,10 +145,14 @@ void CBitmapRibbonControls::EnableColourSwatches(bool enable) {
     EnableWindow(Item(id), enable);
   EnableWindow(Item(BMPRIBBON_BACKGROUND), backgroundOn);
   const graphics::CSolidFill fore(state.foreground), back(state.background);
-  SetPreviewObject(BMPRIBBON_FOREGROUND, enable ? static_cast<const graphics::CAttribute*>(&fore)
-                                                : graphics::StockInvisibleFill(), true);
-  SetPreviewObject(BMPRIBBON_BACKGROUND, backgroundOn ? static_cast<const graphics::CAttribute*>(&back)
-                                                      : graphics::StockInvisibleFill(), true);
+  SetPreviewObject(
+      BMPRIBBON_FOREGROUND,
+      enable ? static_cast<const graphics::CAttribute*>(&fore) : graphics::StockInvisibleFill(),
+      true);
+  SetPreviewObject(BMPRIBBON_BACKGROUND,
+                   backgroundOn ? static_cast<const graphics::CAttribute*>(&back)
+                                : graphics::StockInvisibleFill(),
+                   true);
 }
 
 void CBitmapRibbonControls::OnChange(foundation::CStateContext* context) {
@@ -154,7 +161,8 @@ void CBitmapRibbonControls::OnChange(foundation::CStateContext* context) {
   const uint16_t changed = uint16_t(state.flags ^ m_lastFlags);
   m_lastFlags = state.flags;
   if (changed & document::BITMAPSTATE_SINGLE)
-    EnableWindow(Item(CBitmapRibbon::kImageInfoButton), (state.flags & document::BITMAPSTATE_SINGLE) != 0);
+    EnableWindow(Item(CBitmapRibbon::kImageInfoButton),
+                 (state.flags & document::BITMAPSTATE_SINGLE) != 0);
   if (changed & document::BITMAPSTATE_TRACE_HIDDEN)
     EnableWindow(Item(BMPRIBBON_SHOW), (state.flags & document::BITMAPSTATE_TRACE_HIDDEN) != 0);
   if (state.traceQuality != m_quality) SetTraceQuality(state.traceQuality, false);
@@ -205,13 +213,15 @@ bool CBitmapRibbonControls::Enabled(uint16_t id) const {
     case BMPRIBBON_BACKGROUND_LABEL:
       return (flags & document::BITMAPSTATE_ONE_BIT) != 0;
     case BMPRIBBON_BACKGROUND:
-      return (flags & document::BITMAPSTATE_ONE_BIT) && !(flags & document::BITMAPSTATE_TRANSPARENT);
+      return (flags & document::BITMAPSTATE_ONE_BIT) &&
+             !(flags & document::BITMAPSTATE_TRANSPARENT);
     default:
       return true;
   }
 }
 
-bool CBitmapRibbonControls::ChangeSelectedBitmap(uint16_t change, const graphics::ColorSpec& color) {
+bool CBitmapRibbonControls::ChangeSelectedBitmap(uint16_t change,
+                                                 const graphics::ColorSpec& color) {
   document::CViewRecord* view = document::GetActiveView();
   if (!view) return false;
   document::CSelection* marks = view->SuspendSelectionMarks();
@@ -227,7 +237,8 @@ bool CBitmapRibbonControls::ChangeSelectedBitmap(uint16_t change, const graphics
 void CBitmapRibbonControls::ChooseSwatchColor(uint16_t control) {
   if (!(GetBitmapToolState().flags & document::BITMAPSTATE_ONE_BIT) || !Enabled(control)) return;
   const BitmapToolState& state = GetBitmapToolState();
-  const graphics::ColorSpec start = control == BMPRIBBON_FOREGROUND ? state.foreground : state.background;
+  const graphics::ColorSpec start =
+      control == BMPRIBBON_FOREGROUND ? state.foreground : state.background;
   std::unique_ptr<graphics::CInteriorFill> chosen;
   dialogs::CPaletteBar popup(&chosen, 0, false, start);
   RECT at{0, 0, 0, 0};
@@ -283,8 +294,9 @@ int16_t CBitmapRibbonControls::HandleEvent(uint16_t id, uint16_t code, CWnd* con
     case BMPGROUP_TRANSPARENCY:
       if (item > 1 || !(GetBitmapToolState().flags & document::BITMAPSTATE_ONE_BIT)) return 1;
       // The mode is published only when the image took it; else the menu shows the image's.
-      if (ChangeSelectedBitmap(item ? document::BITMAPCHANGE_TRANSPARENT : document::BITMAPCHANGE_OPAQUE,
-                               graphics::ColorSpec{}))
+      if (ChangeSelectedBitmap(
+              item ? document::BITMAPCHANGE_TRANSPARENT : document::BITMAPCHANGE_OPAQUE,
+              graphics::ColorSpec{}))
         ShowBackgroundMode(item != 0, true);
       else
         OnChange(nullptr);

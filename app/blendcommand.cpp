@@ -12,8 +12,8 @@
 #include "document/pathshape.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
-#include "foundation/waitcursor.h"
 #include "foundation/statecontext.h"
+#include "foundation/waitcursor.h"
 #include "framework/tool.h"
 #include "geometry/matrix.h"
 #include "geometry/pathruns.h"
@@ -152,7 +152,8 @@ bool BothTransformsPlain(const CSymbol& a, const CSymbol& b) {
          !geometry::TransformHasExtras(b.GetTransform());
 }
 
-int16_t BlendSelection(document::CViewRecord& view, int16_t steps, int16_t option, BlendPair& pair) {
+int16_t BlendSelection(document::CViewRecord& view, int16_t steps, int16_t option,
+                       BlendPair& pair) {
   foundation::CWaitCursorScope wait;
   if (steps < 1 || !pair.first.present || !pair.second.present || !pair.first.symbol ||
       !pair.second.symbol)

@@ -54,7 +54,8 @@ CBlendDialog::~CBlendDialog() {
   // A dialog still open at the program's end leaves no listener behind.
   document::ActiveViewContext().RemoveListener(this);
   if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
-  if (GetBlendSettings().dialogValues && g_dialog == this) GetBlendSettings().dialogValues = nullptr;
+  if (GetBlendSettings().dialogValues && g_dialog == this)
+    GetBlendSettings().dialogValues = nullptr;
   if (g_dialog == this) g_dialog = nullptr;
 }
 
@@ -76,7 +77,8 @@ int16_t CBlendDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
   m_choosing = false;
   const BlendSettings& kept = GetBlendSettings();
-  SetDlgItemInt(m_hWnd, BLENDDLG_STEPS, UINT(std::clamp<int16_t>(kept.lastSteps, 1, kMostBlendSteps)), FALSE);
+  SetDlgItemInt(m_hWnd, BLENDDLG_STEPS,
+                UINT(std::clamp<int16_t>(kept.lastSteps, 1, kMostBlendSteps)), FALSE);
   SendDlgItemMessage(m_hWnd, BLENDDLG_REVERSE, BM_SETCHECK, kept.lastOption ? 1 : 0, 0);
   // Blend Now takes the values shown while the dialog is open.
   GetBlendSettings().dialogValues = [](int16_t& steps, int16_t& option) {

@@ -1,9 +1,9 @@
 #include "app/busycursor.h"
 
 #include "foundation/taskregistry.h"
-#include "platform/classlib/wnd.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
+#include "platform/classlib/wnd.h"
 #include "stream/drawingstream.h"
 
 namespace app {
@@ -23,7 +23,8 @@ void StepBusyCursor() {
   if (g_count < 0) {
     g_count = 0;
     while (g_count < int16_t(kBusyCursorFrames)) {
-      HCURSOR frame = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kFirstBusyCursor + g_count));
+      HCURSOR frame =
+          LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kFirstBusyCursor + g_count));
       if (!frame) break;
       g_frames[g_count++] = frame;
     }

@@ -207,8 +207,8 @@ constexpr Row kDocumentRows[] = {
     Exact(367, T::kAddToPaletteCommand),
     Exact(368, T::kAddToPaletteCommand),
     Exact(308, T::kPasteInsideCommand),
-    Exact(378, T::kSlideShowCommand),  // "Create Stan&dalone..."
-    Exact(379, T::kSlideShowCommand),  // "Copy to Dis&kette..."
+    Exact(378, T::kSlideShowCommand),          // "Create Stan&dalone..."
+    Exact(379, T::kSlideShowCommand),          // "Copy to Dis&kette..."
     Group(8, T::kHelpCommand),                 // the Help menu
     Group(11, T::kTextAttributeGroupCommand),  // the text ribbon's style buttons
     Group(13, T::kTextAttributeGroupCommand),  // the font recall menu

@@ -71,13 +71,15 @@ void CCoordinatesDialog::StopListeningOnDestroy() {
 void CCoordinatesDialog::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  ListenToContexts(*this, {&foundation::SelectionStateContext(), &framework::PositionContext()}, on);
+  ListenToContexts(*this, {&foundation::SelectionStateContext(), &framework::PositionContext()},
+                   on);
 }
 
 int16_t CCoordinatesDialog::System() const {
   if (!m_menu) return 0;
   for (uint16_t item = COORDDLG_CARTESIAN; item <= COORDDLG_POLAR_DEGREES; ++item)
-    if (GetMenuState(m_menu, item, MF_BYCOMMAND) & MF_CHECKED) return int16_t(item - COORDDLG_CARTESIAN);
+    if (GetMenuState(m_menu, item, MF_BYCOMMAND) & MF_CHECKED)
+      return int16_t(item - COORDDLG_CARTESIAN);
   return 0;
 }
 

@@ -10,12 +10,12 @@ namespace app {
 namespace {
 
 // The resource of each entry; 0 takes the system cursor below.
-constexpr uint16_t kResources[kCursorTableSize] = {0, 1, 2,  3, 4, 11, 12, 13, 5, 6,
+constexpr uint16_t kResources[kCursorTableSize] = {0, 1, 2, 3,  4, 11, 12, 13, 5, 6,
                                                    7, 8, 9, 10, 0, 0,  0,  0,  0};
 const char* const kSystemCursors[kCursorTableSize] = {
-    IDC_ARROW, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,   nullptr,    nullptr,
-    nullptr,   nullptr, nullptr, nullptr, nullptr, IDC_WAIT, IDC_SIZENESW, IDC_SIZENS,
-    IDC_SIZENWSE, IDC_SIZEWE};
+    IDC_ARROW, nullptr,      nullptr,    nullptr,      nullptr,   nullptr, nullptr,
+    nullptr,   nullptr,      nullptr,    nullptr,      nullptr,   nullptr, nullptr,
+    IDC_WAIT,  IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE};
 
 HCURSOR g_cursors[kCursorTableSize] = {};
 bool g_owned[kCursorTableSize] = {};

@@ -1,6 +1,5 @@
 #include "app/dimensionsdialog.h"
 
-
 #include "app/editcommands.h"
 #include "chrome/help.h"
 #include "dialogs/controltext.h"
@@ -71,7 +70,8 @@ CDimensionsDialog::CDimensionsDialog()
     : CQmModelessDialog(kDimensionsTemplate, &m_map[1]),
       m_unitDisplay(&m_unitTarget, &m_units.notifier, 1, chrome::UNITOPT_ALL_SCOPES) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
-  for (size_t i = 0; i < 3; ++i) framework::InitEventMapEntry(kPanelButtons[i], &m_member, 0, &m_map[1 + i]);
+  for (size_t i = 0; i < 3; ++i)
+    framework::InitEventMapEntry(kPanelButtons[i], &m_member, 0, &m_map[1 + i]);
   framework::InitEventMapEntry(dialogs::DIMGROUP_GAP, &m_gap, 1, &m_map[4]);
   framework::InitEventMapEntry(dialogs::DIMGROUP_EXTENSION, &m_extension, 1, &m_map[5]);
   framework::InitEventMapEntry(dialogs::DIMGROUP_ANGLE, &m_angle, 1, &m_map[6]);
@@ -118,7 +118,8 @@ dialogs::DimensionPages CDimensionsDialog::Pages() {
 void CDimensionsDialog::ShowPanel(int16_t index) {
   if (!m_hWnd || index < 0 || index > 2) return;
   for (int16_t i = 0; i < 3; ++i) {
-    if (HWND panel = GetDlgItem(m_hWnd, kPanels[i])) ShowWindow(panel, i == index ? SW_SHOW : SW_HIDE);
+    if (HWND panel = GetDlgItem(m_hWnd, kPanels[i]))
+      ShowWindow(panel, i == index ? SW_SHOW : SW_HIDE);
     SendDlgItemMessage(m_hWnd, kPanelButtons[i], WM_USER + 1, i == index ? 1 : 0, 0);
   }
 }
@@ -214,7 +215,8 @@ Settings CDimensionsDialog::ReadPanels() {
   uint8_t& b = m_summary.mixedB;
   // The unit with the chosen precision (none chosen: the unit's own).
   foundation::UnitDef unit = m_units.primaryUnit;
-  const auto precision = int16_t(SendDlgItemMessage(pages.general, dialogs::DIMCTL_PRECISION, CB_GETCURSEL, 0, 0));
+  const auto precision =
+      int16_t(SendDlgItemMessage(pages.general, dialogs::DIMCTL_PRECISION, CB_GETCURSEL, 0, 0));
   if (precision >= 0 && precision <= 4) unit.decimals = uint8_t(precision);
   document::SetDimensionUnit(s.format, unit);
   s.format.prefix = dialogs::GetControlText(pages.general, dialogs::DIMCTL_PREFIX);
@@ -229,7 +231,8 @@ Settings CDimensionsDialog::ReadPanels() {
   s.outsideArrowLength = m_arrowLength.GetValue();
   s.angle = int16_t(m_angle.GetValue());
   // The check boxes: the third state is mixed.
-  const uint16_t extensions = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_SHOW_EXTENSIONS);
+  const uint16_t extensions =
+      dialogs::GetControlValue(pages.general, dialogs::DIMCTL_SHOW_EXTENSIONS);
   const uint16_t text = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_SHOW_TEXT);
   const uint16_t arrows = dialogs::GetControlValue(pages.general, dialogs::DIMCTL_OUTSIDE_ARROWS);
   Mark(a, Attributes::A_SHOW_EXTENSIONS, extensions == 2);
@@ -241,8 +244,10 @@ Settings CDimensionsDialog::ReadPanels() {
   // The radio groups: none pressed is mixed.
   const int16_t orientation = CheckedIndex(pages.orientation, dialogs::DIMCTL_ORIENTATION_FIRST,
                                            dialogs::DIMCTL_ORIENTATION_LAST);
-  const int16_t hpos = CheckedIndex(pages.position, dialogs::DIMCTL_HPOS_FIRST, dialogs::DIMCTL_HPOS_LAST);
-  const int16_t vpos = CheckedIndex(pages.position, dialogs::DIMCTL_VPOS_FIRST, dialogs::DIMCTL_VPOS_LAST);
+  const int16_t hpos =
+      CheckedIndex(pages.position, dialogs::DIMCTL_HPOS_FIRST, dialogs::DIMCTL_HPOS_LAST);
+  const int16_t vpos =
+      CheckedIndex(pages.position, dialogs::DIMCTL_VPOS_FIRST, dialogs::DIMCTL_VPOS_LAST);
   if (orientation < 0) b |= Attributes::B_ORIENTATION;
   if (hpos < 0) b |= Attributes::B_HPOS;
   if (vpos < 0) b |= Attributes::B_VPOS;
@@ -286,7 +291,8 @@ void CDimensionsDialog::ApplyDimensionStyle() {
                          old.showText != s.showText || old.showExtensions != s.showExtensions ||
                          old.outsideArrows != s.outsideArrows || old.orientation != s.orientation ||
                          old.angle != s.angle || old.hpos != s.hpos || old.vpos != s.vpos ||
-                         old.format.prefix != s.format.prefix || old.format.suffix != s.format.suffix;
+                         old.format.prefix != s.format.prefix ||
+                         old.format.suffix != s.format.suffix;
     stored.format.unit = old.format.unit;
     stored.format.precision = old.format.precision;
     // One batch: the listeners hear of the unit and the values as one change, and of
@@ -305,16 +311,17 @@ void CDimensionsDialog::ApplyDimensionStyle() {
   document::EnumSelection(
       [&](document::CSelection& walk, const document::CSymbol* symbol) -> int16_t {
         if (!AsDimension(symbol)) return 1;
-        auto* dimension = dynamic_cast<document::CDimensionWithText*>(document::ReplaceCurrentSymbol(walk));
+        auto* dimension =
+            dynamic_cast<document::CDimensionWithText*>(document::ReplaceCurrentSymbol(walk));
         // A dimension that cannot be made private is left as it is.
         if (!dimension) return 1;
         Settings own = s;
         // Each mixed part of the value text stays as the dimension has it.
         const document::DimensionTextFormat& format = dimension->TextFormat();
         foundation::UnitDef unit = (a & Attributes::A_UNIT) ? document::DimensionUnit(format)
-                                                             : document::DimensionUnit(s.format);
-        unit.decimals = (a & Attributes::A_DECIMALS) ? uint8_t(format.precision)
-                                                      : uint8_t(s.format.precision);
+                                                            : document::DimensionUnit(s.format);
+        unit.decimals =
+            (a & Attributes::A_DECIMALS) ? uint8_t(format.precision) : uint8_t(s.format.precision);
         own.format = format;
         document::SetDimensionUnit(own.format, unit);
         if (!(b & Attributes::B_PREFIX)) own.format.prefix = s.format.prefix;

@@ -188,14 +188,15 @@ int16_t CStatusBar::ApplyStatusBarLayout() {
   m_window = 0;
   SetMenuCheck(uint16_t(CMD_STATUS_SINGLE + current), false);
   if (wanted != 2 && main) {
-    LPCSTR layout = MAKEINTRESOURCE(wanted == 0 ? kSingleStatusBarTemplate : kDoubleStatusBarTemplate);
+    LPCSTR layout =
+        MAKEINTRESOURCE(wanted == 0 ? kSingleStatusBarTemplate : kDoubleStatusBarTemplate);
     if (m_panel) {
       if (dialogs::QmCreateSubDialogForWnd(CWnd::FromHandle(main), kStatusBarContainer, layout,
                                            nullptr, 0, m_panel))
         m_window = m_panel->m_hWnd;
     } else {
-      m_window = QMCREATESUBDIALOG(AfxGetInstanceHandle(), main, kStatusBarContainer, layout,
-                                   nullptr, 0);
+      m_window =
+          QMCREATESUBDIALOG(AfxGetInstanceHandle(), main, kStatusBarContainer, layout, nullptr, 0);
     }
     if (m_window) ShowWindow(m_window, SW_SHOW);
     // The bar's zoom text shows the active view's zoom.
@@ -482,7 +483,8 @@ int16_t UndoLevelsFromProfile(int16_t stored) {
 
 void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   ApplicationSettings& settings = GetApplicationSettings();
-  // Handle size: only the handles change on the screen: the area they cover at the new size is repainted.
+  // Handle size: only the handles change on the screen: the area they cover at the new size is
+  // repainted.
   bool repaint = false;
   geometry::BoundsL area = geometry::kEmptyBounds;
   const int16_t size = HandleSizeFromProfile(Read(profile, 1010, 1));

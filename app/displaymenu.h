@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/statecontext.h"
 #include "dialogs/qmdialog.h"
+#include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"

@@ -1,14 +1,18 @@
 #include "app/documentwindow.h"
-#include "app/mainframe.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "app/application.h"
 #include "app/displaymenu.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/floatingpalette.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/messagedialog.h"
+#include "app/openfiledialog.h"
 #include "app/pagenavigation.h"
 #include "app/viewtransform.h"
 #include "attrdialogs/statusbar.h"
@@ -20,14 +24,10 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/waitcursor.h"
-#include "framework/toolstate.h"
 #include "framework/mainwindow.h"
 #include "framework/rulergrid.h"
 #include "framework/toolcontexts.h"
-#include "app/application.h"
-#include "app/messagedialog.h"
-#include "app/openfiledialog.h"
-#include "app/globalobjects.h"
+#include "framework/toolstate.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/marklistitem.h"
 #include "nativefile/profiledocument.h"
@@ -163,7 +163,8 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   UpdateScrollState(window.View(), 1);
   (void)SyncViewRulers(window, 1);
   UpdatePanelsForDocument(window);
-  if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
+  if (CMainFrame* frame = GetMainFrame();
+      frame && frame->m_hWnd && IsWindowVisible(frame->m_hWnd)) {
     SelectRibbonForNewDocument(fromFile);
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
   }
@@ -440,8 +441,8 @@ BOOL CMDIChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
                                         *this))
     return TRUE;
   // What the map leaves: the keys that move between pages and layers.
-  const uint16_t code = (HIWORD(lParam) == 1 && !LOWORD(lParam)) ? uint16_t(EVT_EXECUTE)
-                                                                  : uint16_t(HIWORD(lParam));
+  const uint16_t code =
+      (HIWORD(lParam) == 1 && !LOWORD(lParam)) ? uint16_t(EVT_EXECUTE) : uint16_t(HIWORD(lParam));
   return HandleNavigationCommand(*this, uint16_t(wParam), code) != 0;
 }
 
@@ -511,8 +512,8 @@ LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE:
       // The rulers of the drawing's windows follow the ruler settings while it is active.
       if (m_document && m_view.position.drawing)
-        ForEachView(*m_document, &SyncRulersOf,
-                    (HWND(LOWORD(lParam)) == m_hWnd && wParam) ? 1 : 0, 0);
+        ForEachView(*m_document, &SyncRulersOf, (HWND(LOWORD(lParam)) == m_hWnd && wParam) ? 1 : 0,
+                    0);
       // The window that becomes active is in the low word of lParam.
       if (HWND(LOWORD(lParam)) == m_hWnd && wParam) {
         ActivateView(m_view, 1);
@@ -777,8 +778,9 @@ bool FindDrawingParts(document::CDrawing& drawing, DrawingParts& parts) {
 
 document::CPageListPart* CreateMasterPageList(document::CDrawing& drawing) {
   document::CPageListPart* list = printing::CreateNewDrawingPageList(drawing, 1);
-  if (list) (void)list->Props().StorePropertyNumber(document::PROP_PAGELIST_ROLE,
-                                                    document::PAGELIST_MASTER);
+  if (list)
+    (void)list->Props().StorePropertyNumber(document::PROP_PAGELIST_ROLE,
+                                            document::PAGELIST_MASTER);
   return list;
 }
 
@@ -842,9 +844,8 @@ int16_t QueryCloseDocumentWindow(CMDIChildFrame& window) {
     CInkstraApp* application = GetInkstraApp();
     const bool embedded = application && IsEmbeddedStart(application->m_lpCmdLine);
     if ((main && IsWindowVisible(main)) || !embedded) {
-      const int16_t button =
-          Tell(MSG_SAVE_CHANGES, GetWindowTextString(window.m_hWnd), HELP_SAVE_CHANGES,
-               MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+      const int16_t button = Tell(MSG_SAVE_CHANGES, GetWindowTextString(window.m_hWnd),
+                                  HELP_SAVE_CHANGES, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
       if (button == IDYES) {
         answer = nativefile::SaveDocument(*doc) ? 1 : 0;
       } else if (button == IDNO) {
@@ -935,7 +936,8 @@ void CheckSystemResources(const ResourceSnapshot& snapshot) {
   const ResourceSnapshot now{int16_t(GetFreeSystemResources(2)),
                              int16_t(GetFreeSystemResources(1))};
   if (!ResourcesTooLow(snapshot, now)) return;
-  const std::string text = LoadText(MSG_LOW_RESOURCES, "Windows system resources are getting too low.");
+  const std::string text =
+      LoadText(MSG_LOW_RESOURCES, "Windows system resources are getting too low.");
   const std::string caption = LoadText(MSG_LOW_RESOURCES_CAPTION, "Warning");
   if (now.user && now.gdi) {
     ShowQmMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION, kMessageTemplate);
@@ -970,7 +972,8 @@ document::CDrawDocument* CAppDocumentHost::OpenDocumentWindow(
 }
 
 void CAppDocumentHost::DocumentNamed(document::CDrawDocument& doc, const std::string& name) {
-  if (auto* window = dynamic_cast<CWindowDocument*>(&doc)) window->ClientDoc().NotifySavedAs(name.c_str());
+  if (auto* window = dynamic_cast<CWindowDocument*>(&doc))
+    window->ClientDoc().NotifySavedAs(name.c_str());
   ServerDocumentNamed(doc, name);
 }
 
@@ -1037,7 +1040,8 @@ int16_t CAppDocumentHost::RunSaveAsDialog(document::CDrawDocument& doc) {
   CSaveAsFileDialog* dialog = GetSaveAsFileDialog();
   if (!dialog) return 0;
   dialog->SetNamedSaveDocument(&doc);
-  const int16_t saved = dialog->HandleEvent(kSaveAsCommandId, framework::EVT_EXECUTE, nullptr, nullptr);
+  const int16_t saved =
+      dialog->HandleEvent(kSaveAsCommandId, framework::EVT_EXECUTE, nullptr, nullptr);
   dialog->SetNamedSaveDocument(nullptr);
   return saved;
 }

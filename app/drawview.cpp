@@ -1,13 +1,12 @@
 #include "app/drawview.h"
 
-#include "app/olesite.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "app/documentwindow.h"
 #include "app/editoperations.h"
+#include "app/olesite.h"
 #include "app/viewtransform.h"
 #include "document/drawwalk.h"
 #include "document/page.h"
@@ -18,8 +17,8 @@
 #include "graphics/paintcontext.h"
 #include "graphics/stockattributes.h"
 #include "printing/targetprinter.h"
-#include "text/repeltext.h"
 #include "quilmar.h"
+#include "text/repeltext.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -248,8 +247,7 @@ int16_t CDrawView::RestoreTool(int16_t remember) {
   return SetTool(DefaultTool(), remember);
 }
 
-document::CSelection* CDrawView::SuspendMarks(document::CSelection* selection,
-                                              int16_t onlyNested) {
+document::CSelection* CDrawView::SuspendMarks(document::CSelection* selection, int16_t onlyNested) {
   if (!selection) return nullptr;
   int16_t& count = m_markSuspension[selection];
   if (count > 0) {
@@ -705,10 +703,10 @@ void CDrawView::DrawPageBackground(graphics::CRenderContext& ctx) {
                  {int16_t(pageRect.left + sx), pageRect.bottom, int16_t(pageRect.right + sx),
                   int16_t(pageRect.bottom + sy)},
                  graphics::StockDarkGreyFill());
-  FillDeviceRect(ctx, *this,
-                 {pageRect.right, int16_t(pageRect.top + sy), int16_t(pageRect.right + sx),
-                  pageRect.bottom},
-                 graphics::StockDarkGreyFill());
+  FillDeviceRect(
+      ctx, *this,
+      {pageRect.right, int16_t(pageRect.top + sy), int16_t(pageRect.right + sx), pageRect.bottom},
+      graphics::StockDarkGreyFill());
   // The page with its fill (the master page's, or white) inside a one-pixel frame.
   const graphics::CInteriorFill* fill = page->GetAttr3();
   auto visible = [](const graphics::CInteriorFill* f) {
@@ -749,8 +747,7 @@ void CDrawView::DrawPageBackground(graphics::CRenderContext& ctx) {
 
 // --- Grid, tiles, highlight -------------------------------------------------------------
 
-bool ComputeGridSpacing(double step, int32_t subdivisions, double pixelsPerUnit,
-                        GridSpacing& out) {
+bool ComputeGridSpacing(double step, int32_t subdivisions, double pixelsPerUnit, GridSpacing& out) {
   step = std::floor(step + 0.5);
   // A step that rounds to nothing would be multiplied for ever.
   if (!(step >= 1) || !(pixelsPerUnit > 0) || !std::isfinite(step)) return false;
@@ -785,7 +782,8 @@ void DrawGrid(graphics::CRenderContext& ctx, CDrawView& view) {
     double step = 25400;
     int32_t subdivisions = 1;
     if (rulers[axis]) {
-      if (auto* p = reinterpret_cast<const double*>(SendMessage(rulers[axis], WM_USER + 1115, 0, 0)))
+      if (auto* p =
+              reinterpret_cast<const double*>(SendMessage(rulers[axis], WM_USER + 1115, 0, 0)))
         step = *p;
       subdivisions = int32_t(SendMessage(rulers[axis], WM_USER + 1114, 0, 0));
     }
@@ -907,9 +905,9 @@ void InvalidateViewArea(CDrawView& view, uint16_t count, const RECT* rect) {
   if (complete) flags |= VIEWFLAG_REDRAW_ALL;
   view.SetDisplayFlags(flags);
   if (!complete) view.AddPendingSymbols(count);
-  const RECT wide{int16_t(std::max(rect->left - 1, -32767)), int16_t(std::max(rect->top - 1, -32767)),
-                  int16_t(std::min(rect->right + 2, 32767)),
-                  int16_t(std::min(rect->bottom + 2, 32767))};
+  const RECT wide{
+      int16_t(std::max(rect->left - 1, -32767)), int16_t(std::max(rect->top - 1, -32767)),
+      int16_t(std::min(rect->right + 2, 32767)), int16_t(std::min(rect->bottom + 2, 32767))};
   if (view.m_hWnd) InvalidateRect(view.m_hWnd, &wide, complete ? TRUE : FALSE);
 }
 

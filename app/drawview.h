@@ -342,8 +342,7 @@ struct GridSpacing {
   double step = 0;
   int32_t subdivisions = 1;
 };
-bool ComputeGridSpacing(double step, int32_t subdivisions, double pixelsPerUnit,
-                        GridSpacing& out);
+bool ComputeGridSpacing(double step, int32_t subdivisions, double pixelsPerUnit, GridSpacing& out);
 // The positions of tile lines within [start, end]: every tile boundary i * tile + offset
 // (i from 0) that lies inside. None for a tile size of 0 or less.
 std::vector<int32_t> TileLinePositions(int32_t tile, int32_t offset, int32_t start, int32_t end);

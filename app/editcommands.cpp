@@ -12,11 +12,11 @@
 #include "app/pointercommands.h"
 #include "attrdialogs/undosteps.h"
 #include "dialogs/upcalls.h"
-#include "document/page.h"
-#include "document/pagelayers.h"
 #include "document/connect.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
+#include "document/page.h"
+#include "document/pagelayers.h"
 #include "document/snappoints.h"
 #include "document/symbollinks.h"
 #include "document/textchains.h"
@@ -810,8 +810,8 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   if (id == EDIT_REVERSE && g_groupEditMode && document::GetActiveView() &&
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
     return 0;
-  if (id == EDIT_ALIGN_GRID && tool && document::GetActiveView() && framework::IsCurrentTool(tool) &&
-      !tool->HasInputFlag(framework::INPUT_DRAGGING) &&
+  if (id == EDIT_ALIGN_GRID && tool && document::GetActiveView() &&
+      framework::IsCurrentTool(tool) && !tool->HasInputFlag(framework::INPUT_DRAGGING) &&
       (code == EVT_EXECUTE || code == EVT_QUERY)) {
     CViewRecord* view = tool->View();
     if (!view) view = document::GetActiveView();
@@ -882,7 +882,8 @@ int16_t ImportKeepingLayers(framework::CToolBase* tool, CViewRecord& view,
         document::LayerNameMap old = document::CollectLayerNames({0});
         document::SetElementName(*page->LayerAt(0), &name);
         if (history)
-          (void)history->AddRecord(document::CUndoLayerName(std::move(old), name, document::UNDO_IMPORT));
+          (void)history->AddRecord(
+              document::CUndoLayerName(std::move(old), name, document::UNDO_IMPORT));
         result = 1;
       }
       document::SymbolList symbols;

@@ -67,8 +67,8 @@ enum : uint16_t {
 
 // The selection facts that enable commands, program-wide.
 enum : uint16_t {
-  SELSTATE_HIDDEN = 0x0001,  // a hidden symbol exists on the selection's layers
-  SELSTATE_LOCKED = 0x0002,  // a locked symbol exists on the selection's layers
+  SELSTATE_HIDDEN = 0x0001,         // a hidden symbol exists on the selection's layers
+  SELSTATE_LOCKED = 0x0002,         // a locked symbol exists on the selection's layers
   SELSTATE_UNTRANSFORMED = 0x0100,  // the selected symbol carries no transform
 };
 uint16_t& SelectionStateFlags();

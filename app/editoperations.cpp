@@ -779,16 +779,16 @@ int16_t EnterGroupEdit(CViewRecord& view) {
   BoundsL area = geometry::kEmptyBounds;
   document::ForEachSelectedSymbol(
       [&](CSelection& s, const CSymbol* symbol) -> int16_t {
-        if (!RecordOrMark(document::CUndoGroupEdit(document::GetSelectionLayer(s), s.curIndex,
-                                                   symbol)))
+        if (!RecordOrMark(
+                document::CUndoGroupEdit(document::GetSelectionLayer(s), s.curIndex, symbol)))
           return 0;
         AddArea(area, symbol);
         picture = dynamic_cast<document::CMetafileSymbol*>(document::ReplaceCurrentSymbol(s));
         return 0;
       },
       1, view.selection);
-  const bool ok = picture && PushPictureStateDown(*picture) &&
-                  view.NewViewSelection(picture->EditChildren());
+  const bool ok =
+      picture && PushPictureStateDown(*picture) && view.NewViewSelection(picture->EditChildren());
   if (ok) {
     // The level's own edits lie deeper in the history than its entering.
     if (history) {

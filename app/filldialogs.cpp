@@ -100,9 +100,9 @@ class CNamedGradientGallery : public dialogs::CGradientGallery {
   bool m_appended = false;
 };
 
-int16_t RunColorPicker(graphics::ColorSpec& color, std::string& name, int16_t mode,
-                       HWND owner) {
-  if (mode == dialogs::PICKER_EDIT) return dialogs::RunColorPickerDialog(owner, color, name) ? 1 : 0;
+int16_t RunColorPicker(graphics::ColorSpec& color, std::string& name, int16_t mode, HWND owner) {
+  if (mode == dialogs::PICKER_EDIT)
+    return dialogs::RunColorPickerDialog(owner, color, name) ? 1 : 0;
   // Adding a colour puts it on the palette itself; the caller has nothing to take.
   dialogs::RunAddColorDialog(owner, color);
   return 0;
@@ -115,7 +115,9 @@ int16_t RunGradientEdit(uint16_t entry, int16_t& added, HWND owner) {
   return 1;
 }
 
-void RunPaletteManager(HWND owner) { dialogs::RunPaletteManager(owner); }
+void RunPaletteManager(HWND owner) {
+  dialogs::RunPaletteManager(owner);
+}
 
 std::string AskPaletteName() {
   return dialogs::RunPaletteNameDialog(framework::GetMainWindow(), std::string());

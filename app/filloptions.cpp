@@ -5,10 +5,10 @@
 #include "document/fillstatus.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
+#include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
-#include "foundation/statecontext.h"
 
 namespace app {
 

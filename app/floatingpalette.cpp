@@ -14,7 +14,6 @@
 #include "dialogs/palettecommands.h"
 #include "dialogs/palettemanager.h"
 #include "dialogs/palettename.h"
-#include "quilmar.h"
 #include "document/attributesteps.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
@@ -26,6 +25,7 @@
 #include "imaging/colorpalette.h"
 #include "imaging/colortext.h"
 #include "nativefile/profiledocument.h"
+#include "quilmar.h"
 
 namespace app {
 
@@ -38,8 +38,7 @@ namespace {
 constexpr uint16_t kSettingsSection = 104;
 int16_t ReadSetting(uint16_t key, int16_t fallback) {
   int16_t value = fallback;
-  nativefile::GetProfileEntryValue(kSettingsSection, key, &value,
-                                   nativefile::GetProfileDocument());
+  nativefile::GetProfileEntryValue(kSettingsSection, key, &value, nativefile::GetProfileDocument());
   return value;
 }
 
@@ -306,7 +305,8 @@ void CFloatingPalette::DeleteCurrentColor() {
   const imaging::PaletteRecord* shown = CurrentPalette();
   if (!shown || cell >= shown->Count()) return;
   if (imaging::IsMasterPalette(-1, set) &&
-      !imaging::CopyMasterPalette(set.CurrentPalette(), set, m_hWnd, dialogs::PaletteNameAsker(framework::GetMainWindow())))
+      !imaging::CopyMasterPalette(set.CurrentPalette(), set, m_hWnd,
+                                  dialogs::PaletteNameAsker(framework::GetMainWindow())))
     return;
   imaging::PaletteRecord* palette = set.PaletteAt(set.CurrentPalette());
   if (!palette || !palette->RemoveEntry(cell)) return;
@@ -351,17 +351,29 @@ void CheckPaletteMenu(HMENU popup, const CFloatingPalette& palette) {
   if (!popup) return;
   const int16_t size = ReadSetting(FLOATPAL_KEY_CELL_SIZE, FLOATPAL_SMALL);
   for (uint16_t id : {FLOATPAL_SMALL, FLOATPAL_MEDIUM, FLOATPAL_LARGE})
-    CheckMenuItem(popup, id, MF_BYCOMMAND | (PaletteCellSize(size) == PaletteCellSize(int16_t(id)) ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, FLOATPAL_BY_ROWS, MF_BYCOMMAND | (palette.m_byRows ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, FLOATPAL_BY_COLUMNS, MF_BYCOMMAND | (palette.m_byRows ? MF_UNCHECKED : MF_CHECKED));
-  CheckMenuItem(popup, FLOATPAL_SHOW_NAMES, MF_BYCOMMAND | (palette.m_showNames ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(
+        popup, id,
+        MF_BYCOMMAND |
+            (PaletteCellSize(size) == PaletteCellSize(int16_t(id)) ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, FLOATPAL_BY_ROWS,
+                MF_BYCOMMAND | (palette.m_byRows ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, FLOATPAL_BY_COLUMNS,
+                MF_BYCOMMAND | (palette.m_byRows ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, FLOATPAL_SHOW_NAMES,
+                MF_BYCOMMAND | (palette.m_showNames ? MF_CHECKED : MF_UNCHECKED));
   for (uint16_t id = FLOATPAL_NO_SORTING; id <= FLOATPAL_NO_SORTING + 11; ++id)
-    CheckMenuItem(popup, id, MF_BYCOMMAND | (dialogs::FloatingSortKey(id) == palette.m_sortKey ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, FLOATPAL_ASCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_UNCHECKED : MF_CHECKED));
-  CheckMenuItem(popup, FLOATPAL_DESCENDING, MF_BYCOMMAND | (palette.m_descending ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(
+        popup, id,
+        MF_BYCOMMAND |
+            (dialogs::FloatingSortKey(id) == palette.m_sortKey ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, FLOATPAL_ASCENDING,
+                MF_BYCOMMAND | (palette.m_descending ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, FLOATPAL_DESCENDING,
+                MF_BYCOMMAND | (palette.m_descending ? MF_CHECKED : MF_UNCHECKED));
   // The palettes of an earlier showing go, and More palettes stands again before the
   // Palette Manager; then the palettes around the current one are listed before it.
-  for (uint16_t id = FLOATPAL_FIRST_PALETTE; id <= FLOATPAL_FIRST_PALETTE + attrdialogs::kLastListedPalette; ++id)
+  for (uint16_t id = FLOATPAL_FIRST_PALETTE;
+       id <= FLOATPAL_FIRST_PALETTE + attrdialogs::kLastListedPalette; ++id)
     DeleteMenu(popup, id, MF_BYCOMMAND);
   if (GetMenuState(popup, FLOATPAL_MORE_PALETTES, MF_BYCOMMAND) == UINT(-1)) {
     InsertMenu(popup, FLOATPAL_PALETTE_MANAGER, MF_BYCOMMAND | MF_STRING, FLOATPAL_MORE_PALETTES,
@@ -379,7 +391,8 @@ SIZE CFloatingPalette::NaturalSize() const {
   const int cells = int(palette ? palette->Count() : 0) + 1;
   const int border = GetSystemMetrics(SM_CXBORDER) * 2 + 8;
   const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-  if (m_showNames) return SIZE{int16_t(220 + border + scroll), int16_t(6 * m_cellSize + border + 60)};
+  if (m_showNames)
+    return SIZE{int16_t(220 + border + scroll), int16_t(6 * m_cellSize + border + 60)};
   const int columns = std::min(cells, 12);
   const int rows = std::min((cells + columns - 1) / columns, 6);
   return SIZE{int16_t(columns * m_cellSize + border + scroll),

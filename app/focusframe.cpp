@@ -1,13 +1,12 @@
 // The focus frame of a drawing view.
-#include "app/drawview.h"
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/drawview.h"
 #include "document/symbol.h"
+#include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
-#include "graphics/colorrecord.h"
 #include "win/gdi.h"
 
 namespace app {
@@ -79,16 +78,14 @@ void CDrawView::DrawFocusFrame() {
   const geometry::BoundsL pixel = DeviceToWorld({0, 0, 1, 1});
   const int64_t gx = std::max<int64_t>(1, std::llabs(int64_t{pixel.right} - pixel.left));
   const int64_t gy = std::max<int64_t>(1, std::llabs(int64_t{pixel.bottom} - pixel.top));
-  const geometry::BoundsL grown = {geometry::ClampToLong(r.left - gx),
-                                   geometry::ClampToLong(r.top - gy),
-                                   geometry::ClampToLong(r.right + gx),
-                                   geometry::ClampToLong(r.bottom + gy)};
+  const geometry::BoundsL grown = {
+      geometry::ClampToLong(r.left - gx), geometry::ClampToLong(r.top - gy),
+      geometry::ClampToLong(r.right + gx), geometry::ClampToLong(r.bottom + gy)};
   const int16_t mode = ctx.RasterOp();
   ctx.SetRasterOp(R2_NOTXORPEN);
   graphics::CRenderContext::AttributeSaver saved(ctx);
   FramePens& pens = Pens();
-  (void)ctx.SetLineFill((m_frameFlags & FRAMEFLAG_FIRST_STYLE) ? &pens.first : &pens.second,
-                        false);
+  (void)ctx.SetLineFill((m_frameFlags & FRAMEFLAG_FIRST_STYLE) ? &pens.first : &pens.second, false);
   (void)ctx.SetInteriorFill(&pens.inside, false);
   ctx.DrawRectangle(grown);
   ctx.SetRasterOp(mode);

@@ -63,10 +63,10 @@ BoundsL ComputeHandleTransform(const HandleDragState& drag, uint16_t handleCode,
   BoundsL rect = drag.anchor;
   int16_t rotation = 0;
   if (!skewX && !skewY) {
-    const int32_t to = geometry::VectorAngle(drag.current.x - drag.pivot.x,
-                                             drag.current.y - drag.pivot.y, 1, 1);
-    const int32_t from = geometry::VectorAngle(drag.origin.x - drag.pivot.x,
-                                               drag.origin.y - drag.pivot.y, 1, 1);
+    const int32_t to =
+        geometry::VectorAngle(drag.current.x - drag.pivot.x, drag.current.y - drag.pivot.y, 1, 1);
+    const int32_t from =
+        geometry::VectorAngle(drag.origin.x - drag.pivot.x, drag.origin.y - drag.pivot.y, 1, 1);
     rotation = ConstrainHandleAngle(int16_t(to - from), drag.control, drag.constraint);
     geometry::AffineMatrix turn = geometry::kIdentityMatrix;
     geometry::RotateMatrixTenths(turn, rotation, Point(drag.pivot));

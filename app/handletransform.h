@@ -1,6 +1,7 @@
 // The transformations of a handle drag in the rotate-and-skew mode: the corner handles turn
 // the selection about the pivot from the drag origin (the pressed handle), the side handles
-// skew it (with a scale along the other axis) about the drag origin (the opposite side). The drag state is the mouse tracking's, program-wide.
+// skew it (with a scale along the other axis) about the drag origin (the opposite side). The drag
+// state is the mouse tracking's, program-wide.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "app/hintwindows.h"
 
 #include <algorithm>
-
 #include <string>
 
 #include "app/mainframe.h"
@@ -33,7 +32,6 @@ void ReleaseHintLine() {
   if (chrome::CHintManager* m = chrome::GetHintManager())
     m->AttachHintLine(0, 0, chrome::HINTLINE_OFF);
 }
-
 
 // The main window's menu item of a command checked or not.
 void CheckMainMenuItem(uint16_t id, bool checked) {

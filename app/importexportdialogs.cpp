@@ -18,8 +18,8 @@
 #include "ole/textimport.h"
 #include "translate/translatecommands.h"
 #include "translate/translationlog.h"
-#include "translate/translatorlibrary.h"
 #include "translate/translationstatus.h"
+#include "translate/translatorlibrary.h"
 #include "translate/translatorlist.h"
 #include "translate/upcalls.h"
 
@@ -229,9 +229,8 @@ int16_t CTranslatorFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
 std::string CTranslatorFileDialog::SelectedTypeEntry() const {
   const LRESULT index = SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETCURSEL, 0, 0);
   char text[128] = {};
-  if (index >= 0 &&
-      SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN, WPARAM(index), 0) <
-          LRESULT(sizeof text))
+  if (index >= 0 && SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXTLEN,
+                                       WPARAM(index), 0) < LRESULT(sizeof text))
     SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
   return text;
 }

@@ -1,14 +1,12 @@
 #include "app/linelengthoptions.h"
 
 #include "app/mainframe.h"
-
-
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/dimensionpages.h"
+#include "document/groupsymbol.h"
 #include "document/selection.h"
 #include "document/shape.h"
-#include "document/groupsymbol.h"
 #include "document/viewrecord.h"
 
 namespace app {
@@ -60,7 +58,8 @@ CLineLengthOptionsDialog::CLineLengthOptionsDialog()
 bool ReadLineLabelSettings(const document::CSymbol& line, text::LineLengthSettings& settings) {
   const document::CSymbol::LinkList* links = line.Links();
   if (!links) return false;
-  for (auto* node = links->GetHeadPosition(); node; node = document::CSymbol::LinkList::Next(node)) {
+  for (auto* node = links->GetHeadPosition(); node;
+       node = document::CSymbol::LinkList::Next(node)) {
     const document::CSymbol* label = node->data.Get();
     if (!label || !label->Props().HasKey(text::PROP_LENGTH_PREFIX)) continue;
     label->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, settings.prefix);
@@ -94,10 +93,10 @@ void CLineLengthOptionsDialog::FillLineLengthOptions() {
   SetDlgItemText(m_hWnd, LLO_SUFFIX, settings.suffix.c_str());
   const uint16_t horizontal = settings.placement == LINELABEL_LEFT     ? LLO_LEFT
                               : settings.placement == LINELABEL_CENTRE ? LLO_CENTER
-                                                                        : LLO_RIGHT;
+                                                                       : LLO_RIGHT;
   const uint16_t vertical = settings.alignment == LINELABEL_TOP      ? LLO_TOP
                             : settings.alignment == LINELABEL_MIDDLE ? LLO_MIDDLE
-                                                                      : LLO_BOTTOM;
+                                                                     : LLO_BOTTOM;
   CheckRadioButton(m_hWnd, LLO_LEFT, LLO_RIGHT, horizontal);
   CheckRadioButton(m_hWnd, LLO_TOP, LLO_BOTTOM, vertical);
   const HWND list = GetDlgItem(m_hWnd, LLO_PRECISION);

@@ -80,5 +80,4 @@ class CLineLengthOptionsDialog : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[6];
 };
 
-
 }  // namespace app

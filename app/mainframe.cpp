@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "app/attributemenus.h"
-
 #include "app/application.h"
+#include "app/attributemenus.h"
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
 #include "chrome/hintmanager.h"
 #include "chrome/panelbutton.h"
 #include "dialogs/eventdispatch.h"
 #include "dialogs/windowbinding.h"
-#include "framework/eventmap.h"
 #include "foundation/settings.h"
+#include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
@@ -202,7 +201,8 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return CWnd::WindowProc(message, wParam, lParam);
     }
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) QMONSIZEDIALOG(m_hWnd, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      if (wParam != SIZE_MINIMIZED)
+        QMONSIZEDIALOG(m_hWnd, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
       return 0;
     case WM_MOVE:
       if (!IsIconic(m_hWnd) && !IsZoomed(m_hWnd))
@@ -418,8 +418,8 @@ void ShowMainWindowByPlacement(HWND frame, int showCommand) {
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
   int16_t state = 0;
   int16_t r[4] = {};
-  bool kept = nativefile::GetProfileEntryValue(kPlacementSection, 1001, &state, profile) &&
-              state == 1;
+  bool kept =
+      nativefile::GetProfileEntryValue(kPlacementSection, 1001, &state, profile) && state == 1;
   for (uint16_t i = 0; kept && i < 4; ++i)
     kept = nativefile::GetProfileEntryValue(kPlacementSection, uint16_t(1002 + i), &r[i], profile);
   if (!kept || r[2] <= 0 || r[3] <= 0) {

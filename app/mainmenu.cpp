@@ -34,14 +34,13 @@ CMainMenu* g_mainMenu = nullptr;
 bool g_controlRefreshPending = false;
 printing::BackgroundTaskHandle g_refreshTask;
 
-constexpr uint16_t kMapItemsOfSelection[] = {289,  288,  326,  290,  287,  297,  300,  299,
-                                             302,  4352, 4353, 4355, 4356, 4354, 4357, 4358,
-                                             327,  308,  313,  314,  364,  365,  366,  367,
-                                             368,  362};
+constexpr uint16_t kMapItemsOfSelection[] = {289,  288,  326,  290,  287,  297,  300,  299, 302,
+                                             4352, 4353, 4355, 4356, 4354, 4357, 4358, 327, 308,
+                                             313,  314,  364,  365,  366,  367,  368,  362};
 constexpr uint16_t kToolItemsOfSelection[] = {516, 521, 573, 515, 514, 522, 531, 567, 533,
                                               517, 572, 568, 535, 528, 532, 536, 520, 534};
-constexpr uint16_t kMapItemsOfChange[] = {355, 356, 357, 307, 309, 310, 311, 312, 342,
-                                          343, 344, 345, 346, 315, 339, 337, 338, 336, 363};
+constexpr uint16_t kMapItemsOfChange[] = {355, 356, 357, 307, 309, 310, 311, 312, 342, 343,
+                                          344, 345, 346, 315, 339, 337, 338, 336, 363};
 constexpr uint16_t kToolItemsOfChange[] = {519, 526, 524, 525, 523, 527};
 
 // The items that show a check mark as well.
@@ -195,7 +194,8 @@ foundation::CStateContext& DocumentPresenceContext() {
 void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
   if (context == &ole::ClipboardStateContext()) {
     // The paste items follow the clipboard once it has been seen.
-    if (const ole::CClipboard* clipboard = ole::GetClipboard(); clipboard && clipboard->ClipboardSeen())
+    if (const ole::CClipboard* clipboard = ole::GetClipboard();
+        clipboard && clipboard->ClipboardSeen())
       for (uint16_t id : {uint16_t(517), uint16_t(572)}) Enable(menu, id, AskTool(id));
   } else if (context == &foundation::EditStateContext()) {
     UpdateUndoRedoMenuItems(menu);
@@ -225,10 +225,10 @@ void UpdateMenuItemStates(CMainMenu& menu) {
   // Repel Text shows whether the selection repels; Text To Path whether its tool is current.
   if (menu.m_hMenu) {
     framework::CToolBase* tool = framework::GetCurrentTool();
-    const bool repels =
-        tool && tool->EventPart().HandleEvent(kRepelTextItem, framework::EVT_QUERY_CHECKED,
-                                              nullptr, nullptr);
-    CheckMenuItem(menu.m_hMenu, kRepelTextItem, MF_BYCOMMAND | (repels ? MF_CHECKED : MF_UNCHECKED));
+    const bool repels = tool && tool->EventPart().HandleEvent(
+                                    kRepelTextItem, framework::EVT_QUERY_CHECKED, nullptr, nullptr);
+    CheckMenuItem(menu.m_hMenu, kRepelTextItem,
+                  MF_BYCOMMAND | (repels ? MF_CHECKED : MF_UNCHECKED));
     const bool onPath = AskMap(kTextToPathItem, framework::EVT_QUERY_CHECKED) != 0;
     CheckMenuItem(menu.m_hMenu, kTextToPathItem,
                   MF_BYCOMMAND | (onPath ? MF_CHECKED : MF_UNCHECKED));

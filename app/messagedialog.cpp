@@ -113,8 +113,8 @@ int16_t MessageWrapWidth() {
 
 // --- The message dialog -----------------------------------------------------------------
 
-CMessageDialog::CMessageDialog(const std::string& text, const std::string& caption,
-                               uint16_t style, uint16_t templateId)
+CMessageDialog::CMessageDialog(const std::string& text, const std::string& caption, uint16_t style,
+                               uint16_t templateId)
     : dialogs::CQmModalDialog(templateId, m_map, 0, 0),
       m_text(text),
       m_caption(caption),
@@ -144,7 +144,8 @@ int16_t CMessageDialog::OnInitDialog(HWND) {
     ShowWindow(button, shows[size_t(id - 1)]);
     if (shows[size_t(id - 1)] == SW_SHOW) focus = button;
   }
-  if (HWND help = GetDlgItem(m_hWnd, MSGITEM_HELP)) ShowWindow(help, ShowsHelp() ? SW_SHOWNA : SW_HIDE);
+  if (HWND help = GetDlgItem(m_hWnd, MSGITEM_HELP))
+    ShowWindow(help, ShowsHelp() ? SW_SHOWNA : SW_HIDE);
   if (HWND icon = GetDlgItem(m_hWnd, MSGITEM_ICON)) {
     if (const uint16_t id = MessageIconId(m_style)) {
       const uint16_t data[3] = {id, 1, 1};
@@ -317,7 +318,8 @@ int16_t CAboutDialog::OnInitDialog(HWND focus) {
   HINSTANCE module = AfxGetInstanceHandle();
   if (HRSRC found = FindResource(module, MAKEINTRESOURCE(ABOUT_CREDITS_ID), "textdata")) {
     m_creditsHandle = LoadResource(module, found);
-    const char* bytes = m_creditsHandle ? static_cast<const char*>(LockResource(m_creditsHandle)) : nullptr;
+    const char* bytes =
+        m_creditsHandle ? static_cast<const char*>(LockResource(m_creditsHandle)) : nullptr;
     const DWORD size = SizeofResource(module, found);
     if (bytes) m_credits.assign(bytes, std::find(bytes, bytes + size, '\0'));
   }

@@ -90,12 +90,15 @@ void CDocumentOleSite::OnItemChanged(ole::CDrawOleItem& item) {
   CDrawView* view = GetActiveDrawView();
   if (!view || !view->Page()) return;
   bool go = true;
-  ForEachOnPage(*view->Page(), [&](const document::COleSymbol& symbol) {
-    if (!ShowsItem(symbol, item)) return true;
-    const_cast<document::COleSymbol&>(symbol).DropCachedBounds();
-    if (document::CUndoManager* history = document::GetActiveHistory()) history->SetModified(1);
-    return false;
-  }, go);
+  ForEachOnPage(
+      *view->Page(),
+      [&](const document::COleSymbol& symbol) {
+        if (!ShowsItem(symbol, item)) return true;
+        const_cast<document::COleSymbol&>(symbol).DropCachedBounds();
+        if (document::CUndoManager* history = document::GetActiveHistory()) history->SetModified(1);
+        return false;
+      },
+      go);
   InvalidateView(*view);
 }
 

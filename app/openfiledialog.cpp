@@ -33,9 +33,9 @@ constexpr uint16_t kBytesString = 76;
 constexpr uint16_t kFileFlyoutPane = 22;
 
 // The controls of each pane, the pane's frame first.
-constexpr uint16_t kOpenPreviewControls[] = {COpenFileDialog::kPreviewPane, COpenFileDialog::kPictureId,
-                                             106, COpenFileDialog::kDateId, 107,
-                                             COpenFileDialog::kSizeId};
+constexpr uint16_t kOpenPreviewControls[] = {
+    COpenFileDialog::kPreviewPane, COpenFileDialog::kPictureId, 106, COpenFileDialog::kDateId, 107,
+    COpenFileDialog::kSizeId};
 constexpr uint16_t kOpenDescriptionControls[] = {COpenFileDialog::kDescriptionPane,
                                                  COpenFileDialog::kDescriptionId};
 constexpr uint16_t kSaveAsDescriptionControls[] = {CSaveAsFileDialog::kDescriptionPane, 105,
@@ -60,7 +60,8 @@ void RelayoutAroundCentre(HWND dialog) {
   POINT at{before.left, before.top};
   if (const HWND parent = GetParent(dialog)) ScreenToClient(parent, &at);
   RECT area;
-  SetRect(&area, at.x, at.y, at.x + (before.right - before.left), at.y + (before.bottom - before.top));
+  SetRect(&area, at.x, at.y, at.x + (before.right - before.left),
+          at.y + (before.bottom - before.top));
   QMRESIZEDIALOG(dialog, &area);
   RECT after;
   GetWindowRect(dialog, &after);
@@ -96,7 +97,8 @@ FilePreview ReadFilePreview(const std::string& path) {
   auto drawing = foundation::TryNew<document::CDrawing>();
   if (!drawing) return preview;
   drawing->SetFileName(path);
-  nativefile::PartFilterEntry filter{document::PARTKIND_THUMBNAILS, nativefile::PARTFILTER_FIRST, 0};
+  nativefile::PartFilterEntry filter{document::PARTKIND_THUMBNAILS, nativefile::PARTFILTER_FIRST,
+                                     0};
   uint32_t first = 0;
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
   const int16_t read = nativefile::ReadDrawingFile(&filter, 1, &first, 1, *drawing);
@@ -135,8 +137,8 @@ int16_t CFindSaveAsDialog::ApplyChosenFiles(HWND owner) {
   if (!target || ChosenFiles().empty()) return 0;
   const std::string& file = ChosenFiles().front();
   if (foundation::FileExists(file.c_str()) == 1 &&
-      foundation::ShowMessageFmt(nativefile::MSG_FILE_EXISTS_OVERWRITE, file.c_str(), 0, MB_OKCANCEL, owner) !=
-          IDOK)
+      foundation::ShowMessageFmt(nativefile::MSG_FILE_EXISTS_OVERWRITE, file.c_str(), 0,
+                                 MB_OKCANCEL, owner) != IDOK)
     return 0;
   return nativefile::SaveDocumentAs(*target, file, nullptr, 0x0200) ? 1 : 0;
 }
@@ -170,10 +172,12 @@ int16_t COpenFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
   if (id == kPictureId && code == framework::EVT_DRAWITEM) {
     if (const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem()) {
       const nativefile::CThumbnailPart* thumbnails =
-          m_preview ? static_cast<const nativefile::CThumbnailPart*>(m_preview->Parts().front().get())
-                    : nullptr;
-      chrome::DrawFileThumbnailBox(*item, thumbnails != nullptr,
-                                   thumbnails && thumbnails->Count() ? thumbnails->Image(0) : nullptr);
+          m_preview
+              ? static_cast<const nativefile::CThumbnailPart*>(m_preview->Parts().front().get())
+              : nullptr;
+      chrome::DrawFileThumbnailBox(
+          *item, thumbnails != nullptr,
+          thumbnails && thumbnails->Count() ? thumbnails->Image(0) : nullptr);
     }
     return 1;
   }

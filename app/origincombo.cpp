@@ -63,17 +63,18 @@ int16_t COriginComboBox::MeasureItem(MEASUREITEMSTRUCT* item) {
 int16_t COriginComboBox::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || int16_t(item->itemID) < 0) return 1;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  const bool disabled = (item->itemState & ODS_DISABLED) != 0 ||
-                        (item->hwndItem && !IsWindowEnabled(item->hwndItem));
-  HBRUSH background = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+  const bool disabled =
+      (item->itemState & ODS_DISABLED) != 0 || (item->hwndItem && !IsWindowEnabled(item->hwndItem));
+  HBRUSH background =
+      CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
   FillRect(item->hDC, &item->rcItem, background);
   DeleteObject(background);
   const auto index = int16_t(item->itemID);
   const int16_t top =
       int16_t(item->rcItem.top + (item->rcItem.bottom - item->rcItem.top - kPictureHeight) / 2);
   const COLORREF ink = disabled   ? RGB(128, 128, 128)
-                      : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                 : RGB(0, 0, 0);
+                       : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                  : RGB(0, 0, 0);
   DrawOriginPicture(item->hDC, int16_t(item->rcItem.left + 4), top, index, ink);
   // The item's text is its number and the name: the name is drawn beside the picture.
   char text[96] = "";

@@ -18,8 +18,8 @@
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
-#include "graphics/interiorfill.h"
 #include "framework/eventtarget.h"
+#include "graphics/interiorfill.h"
 #include "showmedia/showupkeep.h"
 
 namespace app {
@@ -40,7 +40,7 @@ struct NamedColor {
   uint8_t r, g, b;
 };
 constexpr NamedColor kLayerColors[] = {
-    {"Red", 255, 0, 0},       {"Green", 0, 160, 0}, {"Blue", 0, 0, 255},
+    {"Red", 255, 0, 0},       {"Green", 0, 160, 0},  {"Blue", 0, 0, 255},
     {"Magenta", 255, 0, 255}, {"Cyan", 0, 160, 160}, {"Black", 0, 0, 0},
 };
 
@@ -166,15 +166,15 @@ CLayersDialog::CLayersDialog() : dialogs::CQmModelessDialog(kLayersTemplate, &m_
   m_list.otherEvents = [this](uint16_t id, uint16_t code) { return OnEvent(id, code); };
   m_list.look = [](int32_t index, dialogs::LayerItemLook& look) {
     const document::CPage* page = ActivePage();
-    const document::CLayer* layer =
-        page && index >= 0 && uint32_t(index) < page->LayerCount() ? page->LayerAt(uint32_t(index))
-                                                                   : nullptr;
+    const document::CLayer* layer = page && index >= 0 && uint32_t(index) < page->LayerCount()
+                                        ? page->LayerAt(uint32_t(index))
+                                        : nullptr;
     if (!layer) return false;
     look.shown = layer->Props().IsShown();
     look.locked = layer->Props().IsLocked();
     int16_t print = 0;
-    look.notPrinted = layer->Props().GetMappedPropertyValue(document::PROP_LAYER_SKIP, print) &&
-                      print == -1;
+    look.notPrinted =
+        layer->Props().GetMappedPropertyValue(document::PROP_LAYER_SKIP, print) && print == -1;
     const graphics::CInteriorFill* fill = layer->AttrOverrides() ? layer->GetAttr3() : nullptr;
     const graphics::ColorSpec* color = fill ? fill->GetForeColor() : nullptr;
     look.hasColor = color != nullptr;
@@ -201,7 +201,8 @@ int16_t CLayersDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 
 int16_t CLayersDialog::OnInitDialog(HWND focus) {
   m_savedHelp = chrome::SwapHelpContext(HELP_LAYERS_DIALOG);
-  if (!m_list.pictures) m_list.pictures = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLayerFlagPictures));
+  if (!m_list.pictures)
+    m_list.pictures = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kLayerFlagPictures));
   SetDlgItemText(m_hWnd, LAYERDLG_COLOR, kLayerColors[m_colorIndex].name);
   return StartListening(focus);
 }
@@ -267,8 +268,7 @@ void CLayersDialog::UpdateButtons() {
   Enable(m_hWnd, LAYERDLG_UP, one && marked[0] > 0);
   Enable(m_hWnd, LAYERDLG_LOCK, !marked.empty() && !currentMarked);
   CDrawView* view = GetActiveDrawView();
-  Enable(m_hWnd, LAYERDLG_MOVE_SYMBOLS,
-         view && view->selection.count > 0 && CurrentPage() >= 0);
+  Enable(m_hWnd, LAYERDLG_MOVE_SYMBOLS, view && view->selection.count > 0 && CurrentPage() >= 0);
   std::string name;
   if (one && page && page->LayerAt(uint32_t(marked[0])))
     (void)document::GetElementName(*page->LayerAt(uint32_t(marked[0])), name);
@@ -310,7 +310,8 @@ void CLayersDialog::StartMove() {
   if (!view || view->selection.count <= 0) return;
   for (const auto& [layer, entry] : view->selection.layerMap) {
     if (!entry) continue;
-    for (auto* node = entry->symbols.GetHeadPosition(); node; node = document::SymbolList::Next(node))
+    for (auto* node = entry->symbols.GetHeadPosition(); node;
+         node = document::SymbolList::Next(node))
       (void)m_pending.InsertSharedInList(nullptr, document::SymbolList::GetAt(node));
   }
   if (m_pending.GetCount()) CheckDlgButton(m_hWnd, LAYERDLG_MOVE_SYMBOLS, 1);
@@ -318,7 +319,8 @@ void CLayersDialog::StartMove() {
 
 int16_t CLayersDialog::OnEvent(uint16_t id, uint16_t code) {
   if (code == EVT_QUERY) return 1;
-  if (id == kHelpButton) return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
+  if (id == kHelpButton)
+    return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
   if (id == IDCANCEL && code == EVT_EXECUTE) {
     Close(IDCANCEL);
     return 1;
@@ -544,7 +546,8 @@ void CPagesDialog::UpdateButtons() {
 
 int16_t CPagesDialog::OnEvent(uint16_t id, uint16_t code) {
   if (code == EVT_QUERY) return 1;
-  if (id == kHelpButton) return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
+  if (id == kHelpButton)
+    return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
   if (id == IDCANCEL && code == EVT_EXECUTE) {
     Close(IDCANCEL);
     return 1;
@@ -567,8 +570,7 @@ int16_t CPagesDialog::OnEvent(uint16_t id, uint16_t code) {
     case PAGEDLG_DELETE: {
       const int16_t marked = HighlightedPage();
       const int16_t current = CurrentPage();
-      if (marked >= 0 && marked != current &&
-          document::RecordPageDeletion(current, marked)) {
+      if (marked >= 0 && marked != current && document::RecordPageDeletion(current, marked)) {
         RefreshPageLayerControls();
         UpdatePageControls(std::min<int16_t>(marked, int16_t(CurrentPage() + 0x7FFF)));
       }
@@ -775,8 +777,8 @@ int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old) 
       (void)into.InsertSharedInList(nullptr, symbol);
       list.RemoveAt(at);
       if (history)
-        (void)history->AddRecord(document::CUndoListPos(
-            1, &into, int32_t(into.GetCount()) - 1, document::UNDO_SYMBOL_MOVE));
+        (void)history->AddRecord(document::CUndoListPos(1, &into, int32_t(into.GetCount()) - 1,
+                                                        document::UNDO_SYMBOL_MOVE));
       break;
     }
   }
@@ -788,8 +790,7 @@ int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old) 
   return 1;
 }
 
-int16_t CPageLayerButton::HandleEvent(uint16_t id, uint16_t code, CWnd*,
-                                      framework::CEventRouter*) {
+int16_t CPageLayerButton::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
   if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
   return PageLayerDialogCommand(id, code);
 }

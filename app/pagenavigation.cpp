@@ -21,8 +21,7 @@ document::CPageListPart* PageListOf(CMDIChildFrame& window, int16_t role) {
 }
 
 // The page the index names: the master page for -1, else the index of the ordinary pages.
-document::CPage* PageAt(CMDIChildFrame& window, int16_t index,
-                        document::CPageListPart** list) {
+document::CPage* PageAt(CMDIChildFrame& window, int16_t index, document::CPageListPart** list) {
   *list = PageListOf(window, index == -1 ? document::PAGELIST_MASTER : document::PAGELIST_PAGES);
   if (!*list || index < -1 || (index >= 0 && uint32_t(index) >= (*list)->PageCount()))
     return nullptr;
@@ -62,8 +61,8 @@ int16_t GoToPage(CMDIChildFrame& window, int16_t index, int16_t force) {
   // The default tool takes over while the page changes, and the selection's marks go.
   view.RestoreTool(0);
   window.SetPageIndex(index);
-  list->SetCurrentPage(int16_t(std::min<int32_t>(std::max<int16_t>(index, 0),
-                                                 int32_t(list->PageCount()) - 1)));
+  list->SetCurrentPage(
+      int16_t(std::min<int32_t>(std::max<int16_t>(index, 0), int32_t(list->PageCount()) - 1)));
   view.position.pageList = list;
   view.position.page = page;
   SetViewDocument(view, page);
@@ -83,7 +82,8 @@ int16_t FollowPageRemoval(CMDIChildFrame& window, int16_t removed) {
   if (!view.position.drawing || shown != removed) return 1;
   document::CPageListPart* list = PageListOf(window, document::PAGELIST_PAGES);
   if (!list || list->PageCount() == 0) return 1;
-  const uint32_t at = std::min<uint32_t>(uint32_t(std::max<int16_t>(removed, 0)), list->PageCount() - 1);
+  const uint32_t at =
+      std::min<uint32_t>(uint32_t(std::max<int16_t>(removed, 0)), list->PageCount() - 1);
   document::CPage* page = list->PageAt(at);
   if (!page) return 1;
   // The default tool takes over: a tool may hold symbols of the page that went.
@@ -162,8 +162,7 @@ int16_t HandleNavigationCommand(CMDIChildFrame& window, uint16_t id, uint16_t co
   if (layers) {
     document::CPage* page = view.position.page;
     const int16_t current = int16_t(std::max<int32_t>(page->IndexOfLayer(view.position.layer), 0));
-    target = NavigationTarget(id, current,
-                              int16_t(std::min<uint32_t>(page->LayerCount(), 0x7FFF)));
+    target = NavigationTarget(id, current, int16_t(std::min<uint32_t>(page->LayerCount(), 0x7FFF)));
   } else {
     const int16_t current = CurrentPageIndex(window);
     if (current == kNoPage) return 0;

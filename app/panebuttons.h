@@ -1,6 +1,6 @@
 // The main window's pane buttons: panel buttons whose looks are the rows of
-// the program's bitmap 110, the toolbox pane's nine and the tool pane's seven, then the View button and the
-// ribbon selectors.
+// the program's bitmap 110, the toolbox pane's nine and the tool pane's seven, then the View button
+// and the ribbon selectors.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,9 @@ struct PaneButton {
 };
 // In the order of the strip's rows.
 inline constexpr PaneButton kPaneButtons[] = {
-    {20, 277}, {20, 276}, {20, 279}, {20, 296}, {20, 514}, {20, 515},  {20, 517},  {20, 512},
-    {20, 513}, {19, 316}, {19, 10},  {19, 1024}, {19, 1025}, {19, 1026}, {19, 1027}, {19, 246}, {20, 4196}, {19, 254}, {19, 252}, {19, 251}, {19, 250},
-    {19, 248}, {19, 247},
+    {20, 277},  {20, 276}, {20, 279}, {20, 296},  {20, 514},  {20, 515},  {20, 517},  {20, 512},
+    {20, 513},  {19, 316}, {19, 10},  {19, 1024}, {19, 1025}, {19, 1026}, {19, 1027}, {19, 246},
+    {20, 4196}, {19, 254}, {19, 252}, {19, 251},  {19, 250},  {19, 248},  {19, 247},
 };
 
 // The panel button class for the program's instance, before the main window

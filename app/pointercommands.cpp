@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/drawview.h"
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "app/viewtransform.h"
 #include "document/snappoints.h"
 #include "framework/eventtarget.h"

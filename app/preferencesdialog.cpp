@@ -105,8 +105,7 @@ CPreferencesDialog* GetPreferencesDialog() {
   return g_dialog;
 }
 
-CPreferencesDialog::CPreferencesDialog()
-    : CQmModalDialog(kPreferencesTemplate, &m_map[1], 0, 0) {
+CPreferencesDialog::CPreferencesDialog() : CQmModalDialog(kPreferencesTemplate, &m_map[1], 0, 0) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(PREF_HELP, dialogs::GetHelpButtonCommand(), 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2]);
@@ -171,10 +170,11 @@ void CPreferencesDialog::InitGeneralPage() {
   document::CDrawDocument* doc = document::GetActiveDocument();
   const int16_t undo = doc ? doc->Undo().MaxLevels()
                            : UndoLevelsFromProfile(Key(PREFKEY_UNDO_LIMIT, kDefaultUndoLimit));
-  SendDlgItemMessage(page, PREFGEN_UNDO_LIMIT, kSpinSetValue, WPARAM(std::clamp<int16_t>(undo, 0, 100)), 0);
+  SendDlgItemMessage(page, PREFGEN_UNDO_LIMIT, kSpinSetValue,
+                     WPARAM(std::clamp<int16_t>(undo, 0, 100)), 0);
   const CDrawView* view = GetActiveDrawView();
-  const bool autoScroll = view ? (view->DisplayFlags() & VIEWFLAG_AUTOSCROLL) != 0
-                               : Key(PREFKEY_AUTOSCROLL, 1) != 0;
+  const bool autoScroll =
+      view ? (view->DisplayFlags() & VIEWFLAG_AUTOSCROLL) != 0 : Key(PREFKEY_AUTOSCROLL, 1) != 0;
   CheckDlgButton(page, PREFGEN_AUTOSCROLL, autoScroll ? 1 : 0);
   CheckDlgButton(page, PREFGEN_CONFIRM_DELETE, Key(PREFKEY_CONFIRM_DELETE, 1) != 0 ? 1 : 0);
   CheckDlgButton(page, PREFGEN_BACKUPS, Key(PREFKEY_BACKUPS, 1) != 0 ? 1 : 0);
@@ -312,8 +312,9 @@ void CPreferencesDialog::InitRulersPage() {
     int16_t snapValue = Key(snapKeys[axis], subdivisions[axis]);
     if (snapValue <= 0 && !units.empty())
       snapValue = foundation::GetUnitSubdivisions(units[size_t(chosen)]);
-    SendMessage(snaps, kSpinSetValue,
-                WPARAM(std::min<int16_t>(snapValue, int16_t(SendMessage(snaps, kSpinGetMax, 0, 0)))), 0);
+    SendMessage(
+        snaps, kSpinSetValue,
+        WPARAM(std::min<int16_t>(snapValue, int16_t(SendMessage(snaps, kSpinGetMax, 0, 0)))), 0);
     int16_t labels = Key(labelKeys[axis], 1);
     if (drawing) drawing->Props().GetMappedPropertyValue(labelProps[axis], labels);
     SendDlgItemMessage(page, uint16_t(PREFRUL_LABELS + axis), kSpinSetValue,
@@ -343,8 +344,8 @@ void CPreferencesDialog::OnRulerUnitChanged(int axis) {
   const int16_t limit = SnapLimitForLength(UnitLengthInInternalUnits(unit));
   HWND snaps = GetDlgItem(page, uint16_t(PREFRUL_SNAPS + axis));
   SendMessage(snaps, kSpinSetMax, WPARAM(limit), 0);
-  SendMessage(snaps, kSpinSetValue,
-              WPARAM(std::min(limit, foundation::GetUnitSubdivisions(unit))), 0);
+  SendMessage(snaps, kSpinSetValue, WPARAM(std::min(limit, foundation::GetUnitSubdivisions(unit))),
+              0);
 }
 
 void CPreferencesDialog::StoreRulersPage() {
@@ -362,8 +363,8 @@ void CPreferencesDialog::StoreRulersPage() {
     if (ChosenRulerUnit(axis, unit)) {
       std::string text;
       foundation::FormatUnitDefText(text, unit);
-      foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry,
-                                      uint16_t(1002 + axis), text.c_str(), Profile());
+      foundation::SetProfileEntryText(foundation::kProfileMeasureUnitsEntry, uint16_t(1002 + axis),
+                                      text.c_str(), Profile());
       if (drawing) (void)drawing->Props().SetPropertyText(text.c_str(), unitProps[axis]);
     }
     const int16_t snaps = std::max<int16_t>(

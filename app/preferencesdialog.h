@@ -81,10 +81,10 @@ enum : uint16_t {
   PREFKEY_SNAPS_Y = 1045,
   PREFKEY_LABELS_X = 1019,
   PREFKEY_LABELS_Y = 1020,
-  PREFKEY_ACCELERATORS = 1001,  // 1 the earlier version's keyboard shortcuts, 2 the program's
-  PREFKEY_LEFT_CLICK = 1011,    // 0 pick or edit, else pick among overlapping symbols
-  PREFKEY_RIGHT_CLICK = 1015,   // 0 the mouse menu, else the right-button feature
-  PREFKEY_RIGHT_FEATURE = 1016, // the feature's index
+  PREFKEY_ACCELERATORS = 1001,   // 1 the earlier version's keyboard shortcuts, 2 the program's
+  PREFKEY_LEFT_CLICK = 1011,     // 0 pick or edit, else pick among overlapping symbols
+  PREFKEY_RIGHT_CLICK = 1015,    // 0 the mouse menu, else the right-button feature
+  PREFKEY_RIGHT_FEATURE = 1016,  // the feature's index
   PREFKEY_F8_INCREMENT = 1047,
   PREFKEY_MANUAL_INCREMENT = 1048,
 };

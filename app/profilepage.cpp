@@ -10,8 +10,8 @@
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
-#include "foundation/upcalls.h"
 #include "foundation/units.h"
+#include "foundation/upcalls.h"
 #include "framework/tool.h"
 
 namespace app {
@@ -68,8 +68,8 @@ void FillInputPreferences(HWND inputPage) {
     if (feature.index == current) SendMessage(list, CB_SETCURSEL, WPARAM(at), 0);
   }
   int16_t accelerators = 0;
-  const bool stored = nativefile::GetProfileEntryValue(kInputSection, PREFKEY_ACCELERATORS, &accelerators,
-                                                       nativefile::GetProfileDocument());
+  const bool stored = nativefile::GetProfileEntryValue(
+      kInputSection, PREFKEY_ACCELERATORS, &accelerators, nativefile::GetProfileDocument());
   CheckDlgButton(inputPage, PREFIN_SHORTCUTS, stored && accelerators == 1);
 }
 
@@ -85,7 +85,8 @@ void StoreInputPageToProfile(HWND inputPage) {
   const LRESULT chosen = list ? SendMessage(list, CB_GETCURSEL, 0, 0) : CB_ERR;
   if (chosen >= 0)
     nativefile::WriteSettingValue(kInputSection, PREFKEY_RIGHT_FEATURE,
-                                  int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(chosen), 0)), profile);
+                                  int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(chosen), 0)),
+                                  profile);
 }
 
 void StoreRotationPageToProfile(HWND rotationPage) {
@@ -139,8 +140,7 @@ void CProfilePage::InitProfilePage() {
 
 void CProfilePage::FillProfileList() {
   Send(PROFPAGE_LIST, LB_RESETCONTENT);
-  const std::string pattern =
-      m_directory + "\\*" + foundation::LoadProgramString(122, ".pro");
+  const std::string pattern = m_directory + "\\*" + foundation::LoadProgramString(122, ".pro");
   foundation::FindFileInfo info{};
   HGLOBAL search = foundation::FindFirstFileInfo(pattern.c_str(), &info);
   if (search == FIND_HANDLE_NONE) return;
@@ -179,9 +179,10 @@ bool CProfilePage::OpenListedProfile(int16_t position) {
 int16_t CProfilePage::DeleteListedProfile() {
   const LRESULT at = Send(PROFPAGE_LIST, LB_GETCURSEL);
   if (at < 0) return -1;
-  const std::string path = m_directory + "\\" + nativefile::FileNamePart(ListText(int16_t(at)).c_str());
-  if (foundation::ShowMessageFmt(kDeleteProfileMessage, path.c_str(), 0,
-                                 MB_YESNO | MB_ICONQUESTION, m_page) != IDYES)
+  const std::string path =
+      m_directory + "\\" + nativefile::FileNamePart(ListText(int16_t(at)).c_str());
+  if (foundation::ShowMessageFmt(kDeleteProfileMessage, path.c_str(), 0, MB_YESNO | MB_ICONQUESTION,
+                                 m_page) != IDYES)
     return -1;
   return foundation::DeleteFileByName(path.c_str()) ? int16_t(at) : -1;
 }
@@ -319,8 +320,7 @@ void CProfilePage::ApplyProfilePage(bool confirmed) {
 
 // --- The name dialogs -------------------------------------------------------------------
 
-CProfileDirDialog::CProfileDirDialog(uint16_t templateId, int16_t helpContext,
-                                       CProfilePage& page)
+CProfileDirDialog::CProfileDirDialog(uint16_t templateId, int16_t helpContext, CProfilePage& page)
     : CQmModalDialog(templateId, &m_map[1], 0, 0), m_owner(page), m_helpContext(helpContext) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(PROFNAME_FIELD, &m_member, 0, &m_map[1]);
@@ -356,7 +356,8 @@ bool ProfileNameIsValid(HWND edit) {
 }
 
 std::string CProfileDirDialog::TargetPath(const char* typed) const {
-  const std::string first(typed ? typed : "", 0, typed ? std::min<size_t>(strlen(typed), kProfileNameLength) : 0);
+  const std::string first(typed ? typed : "", 0,
+                          typed ? std::min<size_t>(strlen(typed), kProfileNameLength) : 0);
   char name[FINDFILE_NAME_MAX] = "";
   foundation::SplitPath(first.c_str(), nullptr, nullptr, name, nullptr);
   if (!name[0]) return {};
@@ -377,7 +378,7 @@ bool CProfileDirDialog::Confirm() {
 }
 
 int16_t CProfileDirDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
-                                          framework::CEventTarget* target) {
+                                         framework::CEventTarget* target) {
   const int16_t answer = CQmModalDialog::DispatchEvent(id, code, control, target);
   if (id == PROFNAME_FIELD && code == EN_CHANGE) {
     EnableWindow(GetDlgItem(m_hWnd, IDOK),

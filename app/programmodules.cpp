@@ -3,45 +3,44 @@
 // of the program's other parts join the list at their numbers.
 #include <iterator>
 
+#include "app/aligndialog.h"
 #include "app/application.h"
-#include "app/toolbuttons.h"
 #include "app/arrangecommands.h"
 #include "app/attributemenus.h"
 #include "app/blendcommand.h"
 #include "app/blenddialog.h"
-#include "app/aligndialog.h"
-#include "app/reducepointsdialog.h"
-#include "app/replacedialog.h"
-#include "app/coordinatesdialog.h"
-#include "app/transformdialog.h"
 #include "app/commandmaps.h"
-#include "app/dimensionsdialog.h"
-#include "app/linelengthoptions.h"
 #include "app/commandobjects.h"
+#include "app/coordinatesdialog.h"
+#include "app/dimensionsdialog.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
 #include "app/filldialogs.h"
-#include "dialogs/recallmenu.h"
-#include "app/linedialogs.h"
 #include "app/floatingpalette.h"
 #include "app/flyoutdialog.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
+#include "app/importexportdialogs.h"
+#include "app/linedialogs.h"
+#include "app/linelengthoptions.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
-#include "app/importexportdialogs.h"
 #include "app/openfiledialog.h"
 #include "app/pagelayerdialogs.h"
 #include "app/preferencesdialog.h"
 #include "app/propertiesdialog.h"
+#include "app/reducepointsdialog.h"
+#include "app/replacedialog.h"
 #include "app/ribbons.h"
+#include "app/selectdialog.h"
+#include "app/stylecommand.h"
 #include "app/textattrcommand.h"
 #include "app/textattrdialog.h"
 #include "app/textribbon.h"
-#include "app/selectdialog.h"
-#include "app/stylecommand.h"
+#include "app/toolbuttons.h"
+#include "app/transformdialog.h"
 #include "app/viewmenubutton.h"
 #include "app/viewtransform.h"
 #include "attrdialogs/statusbar.h"
@@ -53,10 +52,11 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/listsymbols.h"
 #include "dialogs/newkeydialog.h"
+#include "dialogs/recallmenu.h"
 #include "dialogs/toolboxpage.h"
-#include "framework/guidesettings.h"
 #include "document/pickersamples.h"
 #include "document/presetfills.h"
+#include "framework/guidesettings.h"
 #include "graphics/engine.h"
 #include "graphics/gradientpresets.h"
 #include "graphics/marklist.h"
@@ -229,8 +229,8 @@ void DestroyListSymbols() {
 }
 
 // Module 131: the edit command objects of Blend Now (3073), the Transform dialog (315, 342 to
-// 346), the Blend dialog (307), the Reduce Points dialog (362), the Replace dialog (311) and the Coordinates
-// dialog (321).
+// 346), the Blend dialog (307), the Reduce Points dialog (362), the Replace dialog (311) and the
+// Coordinates dialog (321).
 CGlobal<CBlendNowCommand> g_blendNowCommand;
 CGlobal<CTransformDialogCommand> g_transformDialogCommand;
 // The Blend dialog (307).
@@ -315,10 +315,11 @@ void DestroyDocumentCommands() {
   graphics::ReleaseEngineUser();
   nativefile::SetDocumentHost(nullptr);
   g_documentHost.Destroy();
-  const CommandTarget targets[] = {CommandTarget::kAboutCommand, CommandTarget::kViewMenuButton,
-                                   CommandTarget::kZoomCommand, CommandTarget::kCloseAllCommand,
-                                   CommandTarget::kCloseCommand, CommandTarget::kNewCommand,
-                                   CommandTarget::kQuickTransformCommand};
+  const CommandTarget targets[] = {
+      CommandTarget::kAboutCommand,         CommandTarget::kViewMenuButton,
+      CommandTarget::kZoomCommand,          CommandTarget::kCloseAllCommand,
+      CommandTarget::kCloseCommand,         CommandTarget::kNewCommand,
+      CommandTarget::kQuickTransformCommand};
   for (CommandTarget t : targets) BindCommandTarget(t, nullptr);
   g_quickTransform.Destroy();
   g_aboutCommand.Destroy();
@@ -456,7 +457,7 @@ struct ProgramRibbons {
   CStyleRibbon style;
   CBitmapRibbon bitmap;
   CPageManagerRibbon pageManager;
-  CRibbon selectors[6] = {CRibbon(&edit), CRibbon(&draw),   CRibbon(&text),
+  CRibbon selectors[6] = {CRibbon(&edit),  CRibbon(&draw),   CRibbon(&text),
                           CRibbon(&style), CRibbon(&bitmap), CRibbon(&pageManager)};
 };
 constexpr CommandTarget kRibbonTargets[6] = {

@@ -10,8 +10,8 @@
 #include "document/symbol.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
-#include "foundation/units.h"
 #include "foundation/taskregistry.h"
+#include "foundation/units.h"
 #include "framework/toolcontexts.h"
 
 namespace app {
@@ -106,7 +106,8 @@ int16_t CNewPropertyDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
 
 // --- Properties -------------------------------------------------------------------------
 
-CPropertiesDialog::CPropertiesDialog() : dialogs::CQmModelessDialog(kPropertiesTemplate, &m_map[1]) {
+CPropertiesDialog::CPropertiesDialog()
+    : dialogs::CQmModelessDialog(kPropertiesTemplate, &m_map[1]) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2])->target = &m_events;

@@ -20,7 +20,8 @@ constexpr uint16_t kHelpButton = 8;
 constexpr uint16_t kSliderEndChange = 2;
 
 const document::CSymbol* OnlySelected(document::CViewRecord& view) {
-  return document::CountSelected(view.selection) == 1 ? document::GetFirst(view.selection) : nullptr;
+  return document::CountSelected(view.selection) == 1 ? document::GetFirst(view.selection)
+                                                      : nullptr;
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ int16_t CReducePointsDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* contr
 
 int32_t CReducePointsDialog::SliderPosition() const {
   if (!m_hWnd) return kReducePointsStart;
-  return int32_t(SendDlgItemMessage(m_hWnd, dialogs::REDUCE_SLIDER, dialogs::kSliderGetValue, 0, 0));
+  return int32_t(
+      SendDlgItemMessage(m_hWnd, dialogs::REDUCE_SLIDER, dialogs::kSliderGetValue, 0, 0));
 }
 
 void CReducePointsDialog::Refit(int32_t slider) {

@@ -59,7 +59,8 @@ CReplaceDialog::~CReplaceDialog() {
 void CReplaceDialog::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  ListenToContexts(*this, {&foundation::SelectionStateContext(), &ole::ClipboardStateContext()}, on);
+  ListenToContexts(*this, {&foundation::SelectionStateContext(), &ole::ClipboardStateContext()},
+                   on);
 }
 
 int16_t CReplaceDialog::OnInitDialog(HWND focus) {

@@ -112,8 +112,8 @@ void CSelectDialog::SelectMatchingSymbols(int16_t append) {
   if (m_hWnd) {
     const LRESULT chosen = SendDlgItemMessage(m_hWnd, SELECTDLG_PROPERTY, CB_GETCURSEL, 0, 0);
     if (chosen >= 0)
-      m_search.propertyKey =
-          uint32_t(SendDlgItemMessage(m_hWnd, SELECTDLG_PROPERTY, CB_GETITEMDATA, WPARAM(chosen), 0));
+      m_search.propertyKey = uint32_t(
+          SendDlgItemMessage(m_hWnd, SELECTDLG_PROPERTY, CB_GETITEMDATA, WPARAM(chosen), 0));
     char text[256] = {};
     GetDlgItemText(m_hWnd, SELECTDLG_VALUE, text, sizeof text);
     m_search.value = text;

@@ -1,13 +1,12 @@
 #include "app/settingsbrowser.h"
 
-#include "nativefile/savedocument.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "dialogs/newkeydialog.h"
 #include "foundation/format.h"
 #include "graphics/fontlist.h"
+#include "nativefile/savedocument.h"
 
 namespace app {
 
@@ -15,14 +14,13 @@ namespace {
 
 const std::vector<std::string> kProductSections = {"Inkstra", "Preferences", "Recall"};
 const std::vector<std::string> kSharedSections = {
-    "ACAD_DXF", "AI",     "CGM",     "Controls", "Inkstra 4.1", "Onx Font Adjust",
-    "Onx Font Aliases", "GEM", "HPGL", "Import", "Onxgre", "Ornivex", "Sorlane", "PICT",
-    "Spelling", "Translation", "WPG"};
+    "ACAD_DXF",         "AI",   "CGM",      "Controls",    "Inkstra 4.1", "Onx Font Adjust",
+    "Onx Font Aliases", "GEM",  "HPGL",     "Import",      "Onxgre",      "Ornivex",
+    "Sorlane",          "PICT", "Spelling", "Translation", "WPG"};
 const std::vector<std::string> kCatalogSections = {"Subjects"};
 const std::vector<std::string> kNoSections;
 
-std::string ReadValue(const foundation::SettingsFile& file, const char* section,
-                      const char* key) {
+std::string ReadValue(const foundation::SettingsFile& file, const char* section, const char* key) {
   char value[kSettingValueLength + 1] = "";
   foundation::ReadSettingsString(file, section, key, "", value, sizeof value);
   return value;
@@ -67,8 +65,7 @@ CSettingsBrowserPage::CSettingsBrowserPage() {
     m_files.emplace_back(file->Name(), file);
 }
 
-LRESULT CSettingsBrowserPage::Send(uint16_t id, UINT message, WPARAM wParam,
-                                   LPARAM lParam) const {
+LRESULT CSettingsBrowserPage::Send(uint16_t id, UINT message, WPARAM wParam, LPARAM lParam) const {
   HWND control = m_page ? GetDlgItem(m_page, id) : 0;
   return control ? SendMessage(control, message, wParam, lParam) : LB_ERR;
 }
@@ -88,7 +85,8 @@ void CSettingsBrowserPage::FlushCurrentFile() const {
 
 void CSettingsBrowserPage::InitPage() {
   Send(INIPAGE_FILE, CB_RESETCONTENT);
-  for (const auto& [name, file] : m_files) Send(INIPAGE_FILE, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+  for (const auto& [name, file] : m_files)
+    Send(INIPAGE_FILE, CB_ADDSTRING, 0, LPARAM(name.c_str()));
   Send(INIPAGE_FILE, CB_SETCURSEL, 0);
   m_file = m_files.empty() ? nullptr : m_files.front().second;
   FillSections();
@@ -99,7 +97,8 @@ void CSettingsBrowserPage::InitPage() {
 void CSettingsBrowserPage::ClosePage() {
   if (m_page && SelectedEntry() >= 0) WriteValue();
   char face[32] = "";
-  foundation::ReadSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont", "", face, sizeof face);
+  foundation::ReadSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont", "", face,
+                                 sizeof face);
   if (face[0]) graphics::SetDefaultFontFace(face);
   for (uint16_t id : {INIPAGE_SECTION, INIPAGE_FILE}) Send(id, CB_RESETCONTENT);
   Send(INIPAGE_SETTINGS, LB_RESETCONTENT);
@@ -168,7 +167,8 @@ void CSettingsBrowserPage::NewKey() {
   foundation::ReadSettingsString(*m_file, section.c_str(), name.c_str(), "", value, sizeof value);
   // A write that fails says so and leaves the list as it was.
   if (!foundation::WriteSettingsString(*m_file, section.c_str(), name.c_str(), value)) {
-    const std::string file = m_file->IsSystem() ? std::string("WIN.INI") : std::string(m_file->Name());
+    const std::string file =
+        m_file->IsSystem() ? std::string("WIN.INI") : std::string(m_file->Name());
     foundation::ShowMessageFmt(kWriteFailedMessage, file.c_str(), 0, MB_ICONEXCLAMATION, m_page);
     return;
   }
@@ -182,8 +182,8 @@ void CSettingsBrowserPage::DeleteEntry() {
   if (at < 0 || !m_file) return;
   const std::string key = m_keys[size_t(at)];
   const std::string section = CurrentSection();
-  if (foundation::ShowMessageFmt(kDeleteEntryMessage, key.c_str(), 0,
-                                 MB_YESNO | MB_ICONEXCLAMATION, m_page) != IDYES)
+  if (foundation::ShowMessageFmt(kDeleteEntryMessage, key.c_str(), 0, MB_YESNO | MB_ICONEXCLAMATION,
+                                 m_page) != IDYES)
     return;
   if (lstrcmpi(section.c_str(), "Recall") == 0) {
     std::string file = ReadValue(*m_file, section.c_str(), key.c_str());

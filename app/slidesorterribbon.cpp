@@ -29,8 +29,7 @@ CSlideSorterRibbon* GetSlideSorterRibbon() {
   return g_ribbon;
 }
 
-int16_t CSlideSorterRibbon::HandlerForwarder::HandleEvent(uint16_t id, uint16_t code,
-                                                          CWnd* control,
+int16_t CSlideSorterRibbon::HandlerForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                                           framework::CEventRouter* sender) {
   return g_handler ? g_handler->HandleEvent(id, code, control, sender) : 0;
 }
@@ -47,7 +46,8 @@ CSlideSorterRibbon::CSlideSorterRibbon(uint16_t mode)
       m_words{0, mode, 0} {
   framework::InitEventMapEnd(&m_map[0]);
   size_t at = 1;
-  for (uint16_t id : kSorterRibbonControls) framework::InitEventMapEntry(id, &m_handler, 0, &m_map[at++]);
+  for (uint16_t id : kSorterRibbonControls)
+    framework::InitEventMapEntry(id, &m_handler, 0, &m_map[at++]);
   // Enter and Escape in the ribbon's fields.
   framework::InitEventMapEntry(IDOK, &m_handler, 0, &m_map[at++]);
   framework::InitEventMapEntry(IDCANCEL, &m_handler, 0, &m_map[at++]);
@@ -60,8 +60,8 @@ CSlideSorterRibbon::~CSlideSorterRibbon() {
 }
 
 int16_t CSlideSorterRibbon::OpenRibbon() {
-  if (!m_hWnd && !dialogs::CQmPaneDialog::HandleEvent(kSorterRibbonPane,
-                                                      framework::EVT_EXECUTE, nullptr, nullptr))
+  if (!m_hWnd && !dialogs::CQmPaneDialog::HandleEvent(kSorterRibbonPane, framework::EVT_EXECUTE,
+                                                      nullptr, nullptr))
     return 0;
   if (!m_hWnd) return 0;
   ShowWindow(m_hWnd, SW_SHOW);

@@ -133,8 +133,10 @@ int16_t CStyleCommand::Copy(uint16_t id, uint16_t code) {
     return 1;
   }
   // The parts new symbols take; a part the symbol lacks leaves the current one.
-  if (const auto* fill = symbol->GetAttr3()) foundation::CurrentFillContext().SetObjectClone(fill, nullptr);
-  if (const auto* line = symbol->GetAttr1()) foundation::CurrentLineContext().SetObjectClone(line, nullptr);
+  if (const auto* fill = symbol->GetAttr3())
+    foundation::CurrentFillContext().SetObjectClone(fill, nullptr);
+  if (const auto* line = symbol->GetAttr1())
+    foundation::CurrentLineContext().SetObjectClone(line, nullptr);
   if (const auto* ends = symbol->GetAttr2())
     foundation::CurrentLineEndsHolder().SetObjectClone(ends, nullptr);
   return 1;

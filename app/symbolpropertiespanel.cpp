@@ -163,7 +163,8 @@ int16_t CSymbolPropertiesPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* co
   if (id == SYMPROPS_BUTTON) {
     if (code != EVT_EXECUTE || !button) return 0;
     BuildNameList();
-    HMENU popup = BuildPopup(HasSelection(), MainFrameEvent(kSymbolPropertiesCommand, EVT_QUERY) != 0);
+    HMENU popup =
+        BuildPopup(HasSelection(), MainFrameEvent(kSymbolPropertiesCommand, EVT_QUERY) != 0);
     if (!popup) return 0;
     RECT r;
     GetWindowRect(button, &r);

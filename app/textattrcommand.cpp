@@ -36,7 +36,8 @@ void ApplyToSelectedText(const SelectedTextChange& change) {
         int16_t changed = 1;
         if (change.fontMask)
           (void)text::ApplyFontToSymbol(symbol, {1, change.fontMask, &change.font});
-        if (change.styleMask) (void)text::ApplyTextStyleToSymbol({change.styleMask, &change.style}, symbol);
+        if (change.styleMask)
+          (void)text::ApplyTextStyleToSymbol({change.styleMask, &change.style}, symbol);
         if (change.paragraphMask)
           (void)text::ApplyParagraphToSymbol(changed, symbol,
                                              {change.paragraphMask, &change.paragraph});
@@ -109,16 +110,24 @@ int16_t& TextAttrDialogPage() {
 int16_t CTextAttrCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
   using namespace text;
   switch (code) {
-    case framework::EVT_QUERY: return 1;
+    case framework::EVT_QUERY:
+      return 1;
     case framework::EVT_QUERY_CHECKED:
       switch (id) {
-        case TEXTCMD_BOLD: return CharAttrContext().bold;
-        case TEXTCMD_ITALIC: return CharAttrContext().italic;
-        case TEXTCMD_UNDERLINE: return CharAttrContext().underline;
-        case TEXTCMD_SMALL_CAPS: return TextFlagsContext().smallCaps;
-        case TEXTCMD_SUPERSCRIPT: return TextFlagsContext().superscript;
-        case TEXTCMD_SUBSCRIPT: return TextFlagsContext().subscript;
-        default: return 0;
+        case TEXTCMD_BOLD:
+          return CharAttrContext().bold;
+        case TEXTCMD_ITALIC:
+          return CharAttrContext().italic;
+        case TEXTCMD_UNDERLINE:
+          return CharAttrContext().underline;
+        case TEXTCMD_SMALL_CAPS:
+          return TextFlagsContext().smallCaps;
+        case TEXTCMD_SUPERSCRIPT:
+          return TextFlagsContext().superscript;
+        case TEXTCMD_SUBSCRIPT:
+          return TextFlagsContext().subscript;
+        default:
+          return 0;
       }
     case framework::EVT_EXECUTE:
     case 1:
@@ -130,7 +139,8 @@ int16_t CTextAttrCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framewo
       }
       return Run(id, value);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -165,8 +175,9 @@ int16_t CTextAttrCommand::Run(uint16_t id, int32_t value) {
   if (id >= TEXTCMD_FONTS_PAGE && id <= TEXTCMD_TABS_PAGE) {
     TextAttrDialogPage() = int16_t(id - TEXTCMD_FONTS_PAGE);
     framework::CEventTarget* dialog = BoundCommandTarget(CommandTarget::kTextAttributesCommand);
-    return dialog ? dialog->HandleEvent(TEXTCMD_ATTRIBUTES, framework::EVT_EXECUTE, nullptr, nullptr)
-                  : 0;
+    return dialog
+               ? dialog->HandleEvent(TEXTCMD_ATTRIBUTES, framework::EVT_EXECUTE, nullptr, nullptr)
+               : 0;
   }
   if (id >= TEXTCMD_RECALL_FIRST && id < TEXTCMD_RECALL_FIRST + kFontRecallCount) {
     const size_t n = id - TEXTCMD_RECALL_FIRST;
@@ -251,11 +262,15 @@ int16_t CTextAttrCommand::Run(uint16_t id, int32_t value) {
           SetSubscript(flags.subscript ? 0 : 1);
         change.styleMask = textengine::STYLEMASK_FLAGS;
         break;
-      case TEXTCMD_ENLARGE: setSize(int64_t{chars.size} + kTextSizeStep > kMaxTextSize
-                                        ? kMaxTextSize
-                                        : chars.size + kTextSizeStep); break;
-      case TEXTCMD_REDUCE: setSize(chars.size - kTextSizeStep); break;
-      default: return 0;
+      case TEXTCMD_ENLARGE:
+        setSize(int64_t{chars.size} + kTextSizeStep > kMaxTextSize ? kMaxTextSize
+                                                                   : chars.size + kTextSizeStep);
+        break;
+      case TEXTCMD_REDUCE:
+        setSize(chars.size - kTextSizeStep);
+        break;
+      default:
+        return 0;
     }
   }
 

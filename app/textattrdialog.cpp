@@ -144,13 +144,14 @@ CTextAttrDialog::CTextAttrDialog()
     : CQmModelessDialog(kTextAttrTemplate, &m_map[1]), m_pane(TEXTCMD_ATTRIBUTES) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   const std::pair<uint16_t, framework::CEventTarget*> groups[] = {
-      {TEXTDLG_SIZE_GROUP, &m_size},     {TEXTDLG_INDENT_GROUP, &m_indent},
-      {TEXTDLG_LEFT_GROUP, &m_left},     {TEXTDLG_RIGHT_GROUP, &m_right},
+      {TEXTDLG_SIZE_GROUP, &m_size},       {TEXTDLG_INDENT_GROUP, &m_indent},
+      {TEXTDLG_LEFT_GROUP, &m_left},       {TEXTDLG_RIGHT_GROUP, &m_right},
       {TEXTDLG_LEADING_GROUP, &m_leading}, {TEXTDLG_BEFORE_GROUP, &m_before},
-      {TEXTDLG_AFTER_GROUP, &m_after},   {TEXTDLG_TAB_GROUP, &m_tabPosition},
+      {TEXTDLG_AFTER_GROUP, &m_after},     {TEXTDLG_TAB_GROUP, &m_tabPosition},
   };
   size_t at = 1;
-  for (const auto& [group, target] : groups) framework::InitEventMapEntry(group, target, 1, &m_map[at++]);
+  for (const auto& [group, target] : groups)
+    framework::InitEventMapEntry(group, target, 1, &m_map[at++]);
   framework::InitEventMapEntry(TEXTDLG_TYPEFACE, &m_typeface, 0, &m_map[at++]);
   const std::pair<uint16_t, framework::CEventTarget*> members[] = {
       {TEXTDLG_FONT_UNITS, &m_fontUnits},
@@ -181,10 +182,10 @@ HWND CTextAttrDialog::Item(uint16_t id) const {
 void CTextAttrDialog::Follow(bool on) {
   if (m_following == on) return;
   m_following = on;
-  foundation::CStateContext* contexts[] = {&text::CharAttrContext(), &text::FontListState(),
-                                           &text::TextFlagsContext(), &text::ParagraphAttrContext(),
-                                           &text::TextBackgroundContext(),
-                                           &foundation::SelectionStateContext()};
+  foundation::CStateContext* contexts[] = {
+      &text::CharAttrContext(),       &text::FontListState(),
+      &text::TextFlagsContext(),      &text::ParagraphAttrContext(),
+      &text::TextBackgroundContext(), &foundation::SelectionStateContext()};
   for (foundation::CStateContext* c : contexts) {
     if (on)
       c->AddListener(this);
@@ -228,7 +229,8 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
   if (HWND position = Item(TEXTDLG_POSITION)) {
     SendMessage(position, CB_RESETCONTENT, 0, 0);
     for (uint16_t i = 0; i < 3; ++i)
-      SendMessage(position, CB_ADDSTRING, 0, LPARAM(LoadText(uint16_t(IDS_TEXT_POSITION_FIRST + i)).c_str()));
+      SendMessage(position, CB_ADDSTRING, 0,
+                  LPARAM(LoadText(uint16_t(IDS_TEXT_POSITION_FIRST + i)).c_str()));
   }
   // Margins.
   m_indent.SetMeasureRange(0, -2147483647, 2147483647);
@@ -245,7 +247,8 @@ int16_t CTextAttrDialog::OnInitDialog(HWND focus) {
   if (HWND leader = Item(TEXTDLG_LEADER)) {
     SendMessage(leader, CB_RESETCONTENT, 0, 0);
     for (uint16_t i = 0; i < 4; ++i)
-      SendMessage(leader, CB_ADDSTRING, 0, LPARAM(LoadText(uint16_t(IDS_TAB_LEADER_FIRST + i)).c_str()));
+      SendMessage(leader, CB_ADDSTRING, 0,
+                  LPARAM(LoadText(uint16_t(IDS_TAB_LEADER_FIRST + i)).c_str()));
     SendMessage(leader, CB_SETCURSEL, 0, 0);
   }
   m_showing = false;
@@ -287,7 +290,8 @@ int32_t CTextAttrDialog::ReferenceWidth() const {
   if (!document::GetActiveView()) return kNoDocumentBlankWidth;
   graphics::FontRecord font = text::CharAttrContext().stored;
   text::ApplyCharAttrsToFont(&font);
-  const int32_t width = textengine::GetCharAdvance(nullptr, textengine::RunMeasure{&font, nullptr}, uint16_t(' '));
+  const int32_t width =
+      textengine::GetCharAdvance(nullptr, textengine::RunMeasure{&font, nullptr}, uint16_t(' '));
   return width > 0 ? width : kNoDocumentBlankWidth;
 }
 
@@ -298,7 +302,8 @@ void CTextAttrDialog::ShowChars() {
   m_showing = true;
   const text::CCharAttrContext& c = text::CharAttrContext();
   if (m_typeface.m_hWnd)
-    SendMessage(m_typeface.m_hWnd, CB_SETCURSEL, (c.mixed & text::CHARMIXED_FACE) ? WPARAM(-1) : WPARAM(c.face), 0);
+    SendMessage(m_typeface.m_hWnd, CB_SETCURSEL,
+                (c.mixed & text::CHARMIXED_FACE) ? WPARAM(-1) : WPARAM(c.face), 0);
   if (c.mixed & text::CHARMIXED_SIZE)
     m_size.Edit().SetFieldBlankState(1);
   else
@@ -323,7 +328,8 @@ void CTextAttrDialog::ShowFlags() {
   SetDlgItemInt(GetParent(Item(TEXTDLG_TRACKING)), TEXTDLG_TRACKING,
                 UINT(TrackingPercent(f.tracking, reference)), TRUE);
   ShowCheck(Item(TEXTDLG_DROP_CAPS), f.dropCap, f.mixed & text::FLAGSMIXED_DROP_CAP_HEIGHT);
-  SetDlgItemInt(GetParent(Item(TEXTDLG_DROP_CAP_HEIGHT)), TEXTDLG_DROP_CAP_HEIGHT, UINT(f.dropCapHeight), TRUE);
+  SetDlgItemInt(GetParent(Item(TEXTDLG_DROP_CAP_HEIGHT)), TEXTDLG_DROP_CAP_HEIGHT,
+                UINT(f.dropCapHeight), TRUE);
   EnableWindow(Item(TEXTDLG_DROP_CAP_HEIGHT), CheckOf(Item(TEXTDLG_DROP_CAPS)) == 1);
   m_showing = false;
 }
@@ -368,9 +374,12 @@ void CTextAttrDialog::FillTabList() {
   if (!list) return;
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   for (const textengine::TabStop& tab : text::ParagraphAttrContext().tabs) {
-    const char* at = tab.leader > 0 && tab.leader < 256 ? static_cast<const char*>(std::memchr(kLeaderChars, int(tab.leader), 4)) : nullptr;
+    const char* at = tab.leader > 0 && tab.leader < 256
+                         ? static_cast<const char*>(std::memchr(kLeaderChars, int(tab.leader), 4))
+                         : nullptr;
     const int16_t leader = at ? int16_t(at - kLeaderChars) : 0;
-    SendMessage(list, LB_ADDSTRING, 0, LPARAM(TabItemText(tab.position, int16_t(tab.kind), leader).c_str()));
+    SendMessage(list, LB_ADDSTRING, 0,
+                LPARAM(TabItemText(tab.position, int16_t(tab.kind), leader).c_str()));
   }
   UpdateTabButtons();
 }
@@ -462,7 +471,8 @@ void CTextAttrDialog::EnableForSelection() {
     document::EnumSelection(
         [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
           any = true;
-          const auto* block = symbol ? text::AsTextBlock(document::GetSymbolTextBlock(symbol)) : nullptr;
+          const auto* block =
+              symbol ? text::AsTextBlock(document::GetSymbolTextBlock(symbol)) : nullptr;
           if (!symbol || symbol->Type() != document::SYMTYPE_TEXT || !block) {
             allText = false;
           } else {
@@ -518,8 +528,8 @@ void CTextAttrDialog::AddTab(bool repeat) {
       char text[40] = "";
       int32_t p = 0;
       int16_t k = 0, l = 0;
-      if (SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text)) > 0 && ParseTabItem(text, p, k, l) &&
-          p == position)
+      if (SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text)) > 0 &&
+          ParseTabItem(text, p, k, l) && p == position)
         same = i;
     }
     if (same >= 0) {
@@ -530,7 +540,8 @@ void CTextAttrDialog::AddTab(bool repeat) {
         break;
       SendMessage(list, LB_DELETESTRING, WPARAM(same), 0);
     }
-    const LRESULT added = SendMessage(list, LB_ADDSTRING, 0, LPARAM(TabItemText(position, kind, leader).c_str()));
+    const LRESULT added =
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(TabItemText(position, kind, leader).c_str()));
     if (added >= 0) SendMessage(list, LB_SETCURSEL, WPARAM(added), 0);
     if (interval <= 0) break;
   }
@@ -591,12 +602,15 @@ void CTextAttrDialog::ReadSpacing() {
   text::CTextFlagsContext& f = text::TextFlagsContext();
   const int32_t reference = ReferenceWidth();
   BOOL ok = FALSE;
-  const int32_t word = int32_t(GetDlgItemInt(GetParent(Item(TEXTDLG_WORD_SPACING)), TEXTDLG_WORD_SPACING, &ok, TRUE));
-  if (ok && (word != WordSpacingPercent(f.wordSpacing, reference) || (word == 100 && f.wordSpacing == 0))) {
+  const int32_t word = int32_t(
+      GetDlgItemInt(GetParent(Item(TEXTDLG_WORD_SPACING)), TEXTDLG_WORD_SPACING, &ok, TRUE));
+  if (ok && (word != WordSpacingPercent(f.wordSpacing, reference) ||
+             (word == 100 && f.wordSpacing == 0))) {
     text::SetWordSpacing(word == 100 ? 0 : int32_t(int64_t{reference} * word / 100), this);
     f.mixed = uint8_t(f.mixed & ~text::FLAGSMIXED_WORD_SPACING);
   }
-  const int32_t tracking = int32_t(GetDlgItemInt(GetParent(Item(TEXTDLG_TRACKING)), TEXTDLG_TRACKING, &ok, TRUE));
+  const int32_t tracking =
+      int32_t(GetDlgItemInt(GetParent(Item(TEXTDLG_TRACKING)), TEXTDLG_TRACKING, &ok, TRUE));
   if (ok && tracking != TrackingPercent(f.tracking, reference)) {
     text::SetTracking(int32_t(int64_t{reference} * (tracking - 100) / 100), this);
     f.mixed = uint8_t(f.mixed & ~text::FLAGSMIXED_TRACKING);
@@ -604,7 +618,8 @@ void CTextAttrDialog::ReadSpacing() {
   const int16_t dropCaps = CheckOf(Item(TEXTDLG_DROP_CAPS));
   if (dropCaps == 0 || dropCaps == 1) {
     text::SetDropCapFlag(dropCaps, this);
-    const int32_t height = int32_t(GetDlgItemInt(GetParent(Item(TEXTDLG_DROP_CAP_HEIGHT)), TEXTDLG_DROP_CAP_HEIGHT, &ok, TRUE));
+    const int32_t height = int32_t(GetDlgItemInt(GetParent(Item(TEXTDLG_DROP_CAP_HEIGHT)),
+                                                 TEXTDLG_DROP_CAP_HEIGHT, &ok, TRUE));
     if (ok) text::SetDropCapHeight(int16_t(std::clamp(height, 1, 1000)), this);
   }
 }
@@ -642,10 +657,18 @@ void CTextAttrDialog::Apply() {
   flags.changeMask = 0;
   paragraph.changeMask = 0;
   switch (TextAttrDialogPage()) {
-    case TEXTPAGE_FONTS: ReadFonts(); break;
-    case TEXTPAGE_MARGINS: ReadMargins(); break;
-    case TEXTPAGE_SPACING: ReadSpacing(); break;
-    default: ReadTabs(); break;
+    case TEXTPAGE_FONTS:
+      ReadFonts();
+      break;
+    case TEXTPAGE_MARGINS:
+      ReadMargins();
+      break;
+    case TEXTPAGE_SPACING:
+      ReadSpacing();
+      break;
+    default:
+      ReadTabs();
+      break;
   }
   const bool editing = text::CurrentTextEditor() != nullptr;
   if (TextDefaultCase() && !editing) {
@@ -746,7 +769,8 @@ int16_t CTextAttrDialog::DrawItem(const DRAWITEMSTRUCT& item) {
     SetTextColor(item.hDC, RGB(0, 0, 0));
     const std::string sample = LoadText(IDS_TEXT_SAMPLE);
     RECT r = item.rcItem;
-    DrawText(item.hDC, sample.c_str(), int(sample.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    DrawText(item.hDC, sample.c_str(), int(sample.size()), &r,
+             DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     if (old) SelectObject(item.hDC, old);
     if (font) DeleteObject(font);
     return 1;
@@ -778,20 +802,29 @@ int16_t CTextAttrDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
     }
   }
   switch (id) {
-    case TEXTDLG_APPLY: Apply(); return 1;
-    case TEXTDLG_CLOSE: Close(IDCANCEL); return 1;
+    case TEXTDLG_APPLY:
+      Apply();
+      return 1;
+    case TEXTDLG_CLOSE:
+      Close(IDCANCEL);
+      return 1;
     case TEXTDLG_BACKGROUND:
       if (code == EVT_EXECUTE) PickBackground();
       return 1;
-    case TEXTDLG_ADD_TAB: AddTab(false); return 1;
-    case TEXTDLG_REPEAT_TAB: AddTab(true); return 1;
+    case TEXTDLG_ADD_TAB:
+      AddTab(false);
+      return 1;
+    case TEXTDLG_REPEAT_TAB:
+      AddTab(true);
+      return 1;
     case TEXTDLG_DELETE_TAB: {
       HWND list = Item(TEXTDLG_TAB_LIST);
       const LRESULT selected = SendMessage(list, LB_GETCURSEL, 0, 0);
       if (selected < 0) return 1;
       SendMessage(list, LB_DELETESTRING, WPARAM(selected), 0);
       const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-      if (count > 0) SendMessage(list, LB_SETCURSEL, WPARAM(std::min<LRESULT>(selected, count - 1)), 0);
+      if (count > 0)
+        SendMessage(list, LB_SETCURSEL, WPARAM(std::min<LRESULT>(selected, count - 1)), 0);
       UpdateTabButtons();
       return 1;
     }

@@ -80,7 +80,12 @@ enum : uint16_t {
   IDS_TAB_LEADER_FIRST = 3072,
   IDS_TAB_OVERWRITE = 28717,
 };
-enum : int16_t { TEXTPAGE_FONTS = 0, TEXTPAGE_MARGINS = 1, TEXTPAGE_SPACING = 2, TEXTPAGE_TABS = 3 };
+enum : int16_t {
+  TEXTPAGE_FONTS = 0,
+  TEXTPAGE_MARGINS = 1,
+  TEXTPAGE_SPACING = 2,
+  TEXTPAGE_TABS = 3
+};
 // The reference width of percentages when no document is open: a blank of 8 points.
 inline constexpr int32_t kNoDocumentBlankWidth = 2778;
 

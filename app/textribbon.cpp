@@ -40,7 +40,8 @@ void SetTextRibbon(CTextRibbon* ribbon) {
 void ShowTextRibbon() {
   if (!framework::GetMainWindow()) return;
   if (CRibbon* selector = ProgramRibbon(RIBBON_TEXT))
-    if (!selector->Body()->IsShown()) (void)selector->HandleEvent(RIBBON_TEXT, EVT_EXECUTE, nullptr, nullptr);
+    if (!selector->Body()->IsShown())
+      (void)selector->HandleEvent(RIBBON_TEXT, EVT_EXECUTE, nullptr, nullptr);
 }
 
 void FocusActiveView() {
@@ -171,8 +172,8 @@ int16_t CTextRibbon::OnInitDialog(HWND focus) {
     m_recall.SetMenu(CreatePopupMenu());
     text::FontRecallList().SetMenu(m_recall.Menu());
   }
-  text::FontRecallList().SetButton(GetDlgItem(m_hWnd, TEXTRIBBON_RECALL) ? GetDlgItem(m_hWnd, TEXTRIBBON_RECALL)
-                                                                          : 0);
+  text::FontRecallList().SetButton(
+      GetDlgItem(m_hWnd, TEXTRIBBON_RECALL) ? GetDlgItem(m_hWnd, TEXTRIBBON_RECALL) : 0);
   // The recall menu follows the units its sizes are shown in and the faces there are.
   text::FontRecallList().Listen(true);
   Follow(true);
@@ -192,18 +193,23 @@ void CTextRibbon::LeaveRibbonArea() {
 void CTextRibbon::ShowPathPanel(bool show) {
   m_pathPanelShown = show;
   if (!m_hWnd) return;
-  if (HWND path = GetDlgItem(m_hWnd, TEXTRIBBON_PATH_PANEL)) ShowWindow(path, show ? SW_SHOW : SW_HIDE);
-  if (HWND font = GetDlgItem(m_hWnd, TEXTRIBBON_FONT_PANEL)) ShowWindow(font, show ? SW_HIDE : SW_SHOW);
+  if (HWND path = GetDlgItem(m_hWnd, TEXTRIBBON_PATH_PANEL))
+    ShowWindow(path, show ? SW_SHOW : SW_HIDE);
+  if (HWND font = GetDlgItem(m_hWnd, TEXTRIBBON_FONT_PANEL))
+    ShowWindow(font, show ? SW_HIDE : SW_SHOW);
 }
 
 void CTextRibbon::UpdateButtons(HWND panel) {
   if (!panel) return;
   for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     const uint16_t id = uint16_t(GetWindowWord(child, GWW_ID));
-    if (!id || id == 0xFFFF || id >> 8 == TEXTCMD_SIZE_GROUP || id == TEXTRIBBON_FONT_LIST) continue;
+    if (!id || id == 0xFFFF || id >> 8 == TEXTCMD_SIZE_GROUP || id == TEXTRIBBON_FONT_LIST)
+      continue;
     const bool enabled = DispatchControlEvent(id, EVT_QUERY, m_hWnd) != 0;
     EnableWindow(child, enabled);
-    if (enabled) SendMessage(child, WM_USER + 1, WPARAM(DispatchControlEvent(id, EVT_QUERY_CHECKED, m_hWnd)), 0);
+    if (enabled)
+      SendMessage(child, WM_USER + 1, WPARAM(DispatchControlEvent(id, EVT_QUERY_CHECKED, m_hWnd)),
+                  0);
   }
 }
 

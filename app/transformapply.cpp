@@ -102,17 +102,23 @@ int16_t GetTransformToolMode(const document::CSelection& selection, bool rotateM
   if (document::CountSelected(selection) != 1) return 1;
   const document::CSymbol* symbol = document::GetFirst(selection);
   const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
-  if (!shape || (shape->ShapeType() != document::SHAPE_LINE &&
-                 shape->ShapeType() != document::SHAPE_POLYGON))
+  if (!shape ||
+      (shape->ShapeType() != document::SHAPE_LINE && shape->ShapeType() != document::SHAPE_POLYGON))
     return 1;
   return symbol->GetTransform().warps.entries.empty() ? 2 : 1;
 }
 
 HandleFrame HandleFrameOfBounds(const BoundsL& b, PointL pivot) {
   const int32_t cx = Mid(b.left, b.right), cy = Mid(b.top, b.bottom);
-  return HandleFrame{PointL{cx, cy},         PointL{b.left, b.top},    PointL{cx, b.top},
-                     PointL{b.right, b.top}, PointL{b.left, cy},       PointL{b.right, cy},
-                     PointL{b.left, b.bottom}, PointL{cx, b.bottom}, PointL{b.right, b.bottom},
+  return HandleFrame{PointL{cx, cy},
+                     PointL{b.left, b.top},
+                     PointL{cx, b.top},
+                     PointL{b.right, b.top},
+                     PointL{b.left, cy},
+                     PointL{b.right, cy},
+                     PointL{b.left, b.bottom},
+                     PointL{cx, b.bottom},
+                     PointL{b.right, b.bottom},
                      pivot};
 }
 
@@ -138,7 +144,8 @@ bool ComputeCopyTransforms(dialogs::CTransformChain& chain, const HandleFrame& s
     geometry::ComposeTransforms(total, chain.Combined(), total);
     transforms.emplace_back();
     geometry::CopyTransform(total, transforms.back());
-    ok = geometry::TransformExtrasEmpty(total.warps) || !geometry::TransformExtrasEmpty(transforms.back().warps);
+    ok = geometry::TransformExtrasEmpty(total.warps) ||
+         !geometry::TransformExtrasEmpty(transforms.back().warps);
     frame = chain.LastPoints();
     frames.push_back(frame);
   }
@@ -212,7 +219,9 @@ int16_t ApplyTransformWithCopies(document::CViewRecord& view, dialogs::CTransfor
     } else {
       document::SymbolList originals;
       document::ForEachSelected(
-          [&](CSelection& s, const CSymbol* y) { return document::CollectSelectedAtTail(s, y, originals); },
+          [&](CSelection& s, const CSymbol* y) {
+            return document::CollectSelectedAtTail(s, y, originals);
+          },
           selection);
       document::SymbolList made;
       for (int32_t k = 0; k < copies; ++k) {

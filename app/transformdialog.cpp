@@ -1,9 +1,9 @@
 #include "app/transformdialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 
 #include "app/arrangecommands.h"
@@ -119,7 +119,6 @@ dialogs::CTransformChain& TransformChain() {
   return chain;
 }
 
-
 CTransformDialog* GetTransformDialog() {
   return g_dialog;
 }
@@ -210,7 +209,8 @@ HWND CTransformDialog::Page(int16_t kind) const {
 void CTransformDialog::ShowPage(int16_t kind) {
   for (int16_t k = 0; k < dialogs::kTransformKinds; ++k) {
     if (HWND page = Page(k)) ShowWindow(page, k == kind ? SW_SHOW : SW_HIDE);
-    SendDlgItemMessage(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + k), WM_USER + 1, k == kind ? 1 : 0, 0);
+    SendDlgItemMessage(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + k), WM_USER + 1,
+                       k == kind ? 1 : 0, 0);
   }
 }
 
@@ -245,7 +245,8 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   }
   (void)StartListening(focus);
   // The focus on the button of the page shown, so that it stands out.
-  if (HWND button = GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
+  if (HWND button =
+          GetDlgItem(m_hWnd, uint16_t(XFDLG_FIRST_PAGE_BUTTON + m_editor.CurrentPage()))) {
     SetFocus(button);
     return 0;
   }
@@ -336,7 +337,9 @@ void CTransformDialog::ShowStep(int16_t kind, const TransformStep* given) {
   ShowPage(kind);
   const TransformStep step = given ? *given : DefaultStep(kind);
   const HWND origin = GetDlgItem(m_hWnd, XFDLG_ORIGIN);
-  SendMessage(origin, CB_SETCURSEL, WPARAM(step.origin >= 0 && step.origin < dialogs::kOriginCount ? step.origin : kPivot), 0);
+  SendMessage(
+      origin, CB_SETCURSEL,
+      WPARAM(step.origin >= 0 && step.origin < dialogs::kOriginCount ? step.origin : kPivot), 0);
   EnableWindow(origin, TRUE);
   switch (kind) {
     case dialogs::TRANSFORM_MOVE:
@@ -393,7 +396,8 @@ void CTransformDialog::RefreshList() {
   if (!m_hWnd) return;
   const HWND list = GetDlgItem(m_hWnd, XFDLG_LIST);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& line : m_editor.Lines()) SendMessage(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+  for (const std::string& line : m_editor.Lines())
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
   SendMessage(list, LB_SETCURSEL, WPARAM(m_editor.SelectedLine()), 0);
   SetDlgItemText(m_hWnd, XFDLG_ADD, m_editor.AddButtonText().c_str());
   EnableWindow(GetDlgItem(m_hWnd, XFDLG_DELETE), m_editor.CanDelete());
@@ -438,7 +442,8 @@ void CTransformDialog::ShowMoveMode() {
                                             121, XFDLG_MOVE_V, XFDLG_MOVE_V + 1};
   static constexpr uint16_t kPolar[] = {136, XFDLG_MOVE_DISTANCE, XFDLG_MOVE_DISTANCE + 1,
                                         137, XFDLG_MOVE_ANGLE,    138};
-  for (uint16_t id : kCartesian) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_SHOW : SW_HIDE);
+  for (uint16_t id : kCartesian)
+    ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_SHOW : SW_HIDE);
   for (uint16_t id : kPolar) ShowWindow(GetDlgItem(page, id), m_moveCartesian ? SW_HIDE : SW_SHOW);
   const char* other = m_moveCartesian ? "Pola&r" : "Cartesia&n";
   SetDlgItemText(page, XFDLG_MOVE_SWITCH, other);
@@ -487,9 +492,9 @@ void CTransformDialog::UpdateGroupCopies() {
   Check(m_hWnd, XFDLG_GROUP, state.checked);
 }
 
-
 void CTransformDialog::DrawPreview(graphics::CRenderContext& ctx) const {
-  for (const auto& [frame, emphasised] : m_preview.frames) DrawHandleFrameOutline(ctx, frame, emphasised);
+  for (const auto& [frame, emphasised] : m_preview.frames)
+    DrawHandleFrameOutline(ctx, frame, emphasised);
 }
 
 void CTransformDialog::TogglePreview() {
@@ -569,7 +574,8 @@ void CTransformDialog::Apply() {
   dialogs::CTransformChain& chain = TransformChain();
   ErasePreview();
   chain.SetBase(start, geometry::IdentityTransformRecord());
-  const bool group = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) && Checked(m_hWnd, XFDLG_GROUP);
+  const bool group =
+      IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) && Checked(m_hWnd, XFDLG_GROUP);
   (void)ApplyTransformWithCopies(*view, chain, start, Copies(), group);
 }
 
@@ -690,7 +696,8 @@ int16_t CTransformDialog::DispatchControl(uint16_t id, uint16_t code, CWnd* cont
         int32_t degrees = int32_t(int16_t(SendDlgItemMessage(page, id, kDialGetValue, 0, 0)));
         degrees = ((degrees % 360) + 360) % 360;
         if (f.kind == dialogs::TRANSFORM_FLIP) degrees %= 180;
-        if (f.kind == dialogs::TRANSFORM_SKEW) degrees = std::clamp(degrees > 180 ? degrees - 360 : degrees, -89, 89);
+        if (f.kind == dialogs::TRANSFORM_SKEW)
+          degrees = std::clamp(degrees > 180 ? degrees - 360 : degrees, -89, 89);
         m_turningDial = true;
         ShowTenths(page, f.field, degrees * 10);
         m_turningDial = false;

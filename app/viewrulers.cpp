@@ -81,7 +81,8 @@ foundation::UnitDef RulerUnitOf(const document::PropertyList& props, int axis) {
   foundation::UnitDef unit;
   unit.decimals = 2;
   std::string text;
-  if (props.GetPropertyText(unitProps[axis], text) && foundation::ParseUnitDefText(text.c_str(), unit))
+  if (props.GetPropertyText(unitProps[axis], text) &&
+      foundation::ParseUnitDefText(text.c_str(), unit))
     return unit;
   if (foundation::GetProfileEntryString(foundation::kProfileMeasureUnitsEntry,
                                         uint16_t(framework::kRulerUnitProfileKey + axis), text) &&
@@ -161,7 +162,8 @@ int16_t ApplyProfileSettingsToWindow(CWindowDocument* doc, int16_t& changed,
   (void)rulers.EndBatch(batch, nullptr);
   root.notifier.NotifyChange(nullptr);
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
-  RulerMessages messages{{RulerValueOf(props, 0, profile), RulerValueOf(props, 1, profile)}, {0, 0}};
+  RulerMessages messages{{RulerValueOf(props, 0, profile), RulerValueOf(props, 1, profile)},
+                         {0, 0}};
   if (UpdateSnapsPerUnit(*doc)) rect = geometry::kEmptyBounds;
   const framework::RulerGridSettings& grid = framework::GetRulerGridSettings();
   messages.subdivisions[0] = grid.horizontalSubdivisions;

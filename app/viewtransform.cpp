@@ -12,9 +12,9 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/windowbinding.h"
-#include "framework/eventmap.h"
 #include "document/page.h"
 #include "document/symbol.h"
+#include "framework/eventmap.h"
 #include "framework/toolcontexts.h"
 #include "printing/backgroundtask.h"
 #include "quilmar.h"
@@ -132,10 +132,8 @@ void ZoomFullPage(CDrawView& view, int16_t replace) {
 void FitPageInView(CDrawView& view) {
   document::CPage* page = PageOf(view);
   if (!page) return;
-  const int32_t mx =
-      WorldLength(view, GetSystemMetrics(SM_CXVSCROLL), false);
-  const int32_t my =
-      WorldLength(view, GetSystemMetrics(SM_CYHSCROLL), true);
+  const int32_t mx = WorldLength(view, GetSystemMetrics(SM_CXVSCROLL), false);
+  const int32_t my = WorldLength(view, GetSystemMetrics(SM_CYHSCROLL), true);
   view.SetScrollMargins(mx, my);
   const geometry::BoundsL rect{Clamp32(-int64_t(mx)), Clamp32(-int64_t(my)),
                                Clamp32(int64_t(PageWidth(*page)) + mx),
@@ -234,7 +232,8 @@ geometry::BoundsL ComputeUsedArea(CDrawView& view, int16_t execute) {
   for (const auto& layer : page->Layers()) {
     if (!layer || !layer->Props().IsShown()) continue;
     const auto& symbols = layer->Symbols();
-    for (auto pos = symbols.GetHeadPosition(); pos; pos = document::SharedList<document::CSymbol>::Next(pos)) {
+    for (auto pos = symbols.GetHeadPosition(); pos;
+         pos = document::SharedList<document::CSymbol>::Next(pos)) {
       const document::CSymbol* symbol = document::SharedList<document::CSymbol>::GetAt(pos);
       if (!symbol) continue;
       if (!execute) return {0, 0, 1, 1};
@@ -325,7 +324,8 @@ void UpdateRulers(CDrawView& view, int16_t withScale) {
   HWND rulers[2] = {view.HorizontalRuler(), view.VerticalRuler()};
   const geometry::AffineMatrix& m = view.DisplayContext().Transform().WorldToDevice();
   const geometry::PointL origin = view.PageOrigin();
-  const double scale[2] = {(m.m11 * kRulerProbe) / kRulerProbe, (m.m22 * kRulerProbe) / kRulerProbe};
+  const double scale[2] = {(m.m11 * kRulerProbe) / kRulerProbe,
+                           (m.m22 * kRulerProbe) / kRulerProbe};
   const double pixel[2] = {origin.x * m.m11 + m.dx - 1, origin.y * m.m22 + m.dy - 1};
   for (int axis = 0; axis < 2; ++axis) {
     if (!rulers[axis] || scale[axis] == 0 || !std::isfinite(scale[axis])) continue;
@@ -488,8 +488,7 @@ int16_t CZoomCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::
       break;
     case VIEWCMD_USED_AREA: {
       const geometry::BoundsL area = ComputeUsedArea(*view, 1);
-      if (!geometry::IsRectEmptyL(area) &&
-          (area.right > area.left || area.bottom > area.top)) {
+      if (!geometry::IsRectEmptyL(area) && (area.right > area.left || area.bottom > area.top)) {
         geometry::AffineMatrix t;
         (void)FitRectInView(area, t, *view);
         SetViewTransform(*view, VIEWKIND_FITTED, t);

@@ -21,7 +21,7 @@ CEditSymbolFillDialog* g_dialog = nullptr;
 
 constexpr uint16_t kSpinners[] = {ESF_ANGLE,     ESF_WIDTH,   ESF_HEIGHT,  ESF_X_SPACING,
                                   ESF_Y_SPACING, ESF_X_SHIFT, ESF_Y_SHIFT, ESF_STAGGER};
-constexpr int16_t kRanges[][2] = {{0, 360}, {1, 999},     {1, 999},     {-99, 999},
+constexpr int16_t kRanges[][2] = {{0, 360},   {1, 999},    {1, 999},    {-99, 999},
                                   {-99, 999}, {-100, 100}, {-100, 100}, {0, 100}};
 
 }  // namespace
@@ -80,7 +80,8 @@ int16_t CEditSymbolFillDialog::OnInitDialog(HWND focus) {
   if (galleryIndex >= 1 && galleryIndex <= m_gallery->Count()) {
     const graphics::CInteriorFill* fill = m_gallery->Fill(uint16_t(galleryIndex - 1));
     if (fill && fill->Kind() == graphics::FILLKIND_SYMBOL)
-      m_fill = std::make_unique<document::CSymbolFill>(static_cast<const document::CSymbolFill&>(*fill));
+      m_fill =
+          std::make_unique<document::CSymbolFill>(static_cast<const document::CSymbolFill&>(*fill));
   }
   EnableWindow(Item(ESF_REPLACE), galleryIndex > GetLastBuiltinIndex(*m_gallery) + 1 &&
                                       galleryIndex <= m_gallery->Count());
@@ -102,11 +103,11 @@ int16_t CEditSymbolFillDialog::OnInitDialog(HWND focus) {
 void CEditSymbolFillDialog::FillControls() {
   const document::SymbolTileParams& t = m_fill->tile;
   m_filling = true;
-  const uint16_t arrangement = t.arrangement == document::SYMFILL_SINGLE  ? ESF_CENTER
+  const uint16_t arrangement = t.arrangement == document::SYMFILL_SINGLE ? ESF_CENTER
                                : t.arrangement == document::SYMFILL_ROWS ? ESF_TILE_ROWS
                                                                          : ESF_TILE_COLUMNS;
   for (uint16_t id = ESF_CENTER; id <= ESF_TILE_COLUMNS; ++id) SetChecked(id, id == arrangement);
-  const uint16_t flip = t.flipMode == 0 ? ESF_FLIP_NONE
+  const uint16_t flip = t.flipMode == 0   ? ESF_FLIP_NONE
                         : t.flipMode == 1 ? ESF_FLIP_ALL
                         : t.flipMode == 2 ? ESF_FLIP_EVERY_OTHER
                                           : ESF_FLIP_ROWS;
@@ -120,7 +121,7 @@ void CEditSymbolFillDialog::FillControls() {
   const auto degrees = int16_t(t.rotation / 10);
   SendMessage(Item(ESF_DIAL), quilmar::DLM_SETVALUE, WPARAM(degrees), 0);
   SendMessage(Item(ESF_ANGLE), quilmar::SPM_SETVALUE, WPARAM(degrees), 0);
-  const int16_t values[] = {t.scaleX, t.scaleY, t.columnSpacing, t.rowSpacing,
+  const int16_t values[] = {t.scaleX,  t.scaleY,  t.columnSpacing, t.rowSpacing,
                             t.offsetX, t.offsetY, t.stagger};
   for (size_t i = 0; i < std::size(values); ++i)
     SendMessage(Item(kSpinners[i + 1]), quilmar::SPM_SETVALUE, WPARAM(values[i]), 0);
@@ -148,10 +149,10 @@ void CEditSymbolFillDialog::EnableByArrangement() {
     SetChecked(ESF_ROTATE_PATTERN, m_fill->tile.rotationMode == 0);
     SetChecked(ESF_ROTATE_SYMBOL, m_fill->tile.rotationMode != 0);
   }
-  for (uint16_t id : {uint16_t(ESF_FLIP_EVERY_OTHER), uint16_t(ESF_FLIP_ROWS),
-                      uint16_t(ESF_ROTATE_PATTERN), uint16_t(ESF_X_SPACING), uint16_t(ESF_Y_SPACING),
-                      uint16_t(ESF_STAGGER), uint16_t(ESF_STAGGER_LABEL),
-                      uint16_t(ESF_X_SPACING_LABEL), uint16_t(ESF_Y_SPACING_LABEL)})
+  for (uint16_t id :
+       {uint16_t(ESF_FLIP_EVERY_OTHER), uint16_t(ESF_FLIP_ROWS), uint16_t(ESF_ROTATE_PATTERN),
+        uint16_t(ESF_X_SPACING), uint16_t(ESF_Y_SPACING), uint16_t(ESF_STAGGER),
+        uint16_t(ESF_STAGGER_LABEL), uint16_t(ESF_X_SPACING_LABEL), uint16_t(ESF_Y_SPACING_LABEL)})
     EnableWindow(Item(id), !centre);
   m_filling = filling;
 }

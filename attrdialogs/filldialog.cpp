@@ -32,10 +32,10 @@ CFillPickerDialog* g_fillPicker = nullptr;
 constexpr uint16_t kPageKinds[5] = {graphics::FILLKIND_SOLID, graphics::FILLKIND_GRADIENT,
                                     graphics::FILLKIND_PATTERN, graphics::FILLKIND_IMAGE,
                                     graphics::FILLKIND_SYMBOL};
-constexpr uint16_t kPageButtons[5] = {FILLDLG_SOLID, FILLDLG_GRADIENT, FILLDLG_HATCH,
-                                      FILLDLG_IMAGE, FILLDLG_SYMBOL};
+constexpr uint16_t kPageButtons[5] = {FILLDLG_SOLID, FILLDLG_GRADIENT, FILLDLG_HATCH, FILLDLG_IMAGE,
+                                      FILLDLG_SYMBOL};
 constexpr uint16_t kPanes[6] = {FILLPANE_SOLID, FILLPANE_GRADIENT, FILLPANE_HATCH,
-                                FILLPANE_IMAGE, FILLPANE_SYMBOL, FILLPANE_INVISIBLE};
+                                FILLPANE_IMAGE, FILLPANE_SYMBOL,   FILLPANE_INVISIBLE};
 // The hint of the dialog itself.
 constexpr uint16_t kFillDialogHint = 31380;
 constexpr uint16_t kFirstPaletteCommand = kPaletteCommandGroup * 256;
@@ -136,9 +136,8 @@ void CFillEditor::SetUp(HWND window) {
     SetWindowPos(window, 0, 0, 0, m_fullSize.cx, m_fullSize.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
-    SetWindowPos(window, 0, m_placement.left, m_placement.top,
-                 m_placement.right - m_placement.left, m_placement.bottom - m_placement.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, 0, m_placement.left, m_placement.top, m_placement.right - m_placement.left,
+                 m_placement.bottom - m_placement.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (HWND palette = Item(FILLDLG_PALETTE)) {
     SendMessage(palette, WM_USER + 103, chrome::PALCOLOR_BACKGROUND, LPARAM(RGB(192, 192, 192)));
@@ -149,7 +148,8 @@ void CFillEditor::SetUp(HWND window) {
     m_paletteCommands.SetPaletteControl(palette);
   }
   if (m_picker) {
-    for (uint16_t id : {uint16_t(FILLDLG_APPLY), uint16_t(FILLDLG_CLOSE), uint16_t(FILLDLG_TOOLBOX)})
+    for (uint16_t id :
+         {uint16_t(FILLDLG_APPLY), uint16_t(FILLDLG_CLOSE), uint16_t(FILLDLG_TOOLBOX)})
       ShowItem(Item(id), false);
     for (uint16_t id : {uint16_t(IDOK), uint16_t(IDCANCEL)}) ShowItem(Item(id), true);
     EnableWindow(Item(FILLDLG_LINE_MODE), FALSE);
@@ -331,9 +331,9 @@ void CFillEditor::OnPaletteNotification(uint16_t code) {
   if (CFillPage* page = CurrentPage()) page->SetPaletteColor(entry->color, flags, code);
 }
 
-std::unique_ptr<CInteriorFill> CFillEditor::ReportedPaint(foundation::CStateContext& context) const {
-  if (&context == &foundation::CurrentFillContext())
-    return CloneFill(graphics::HeldFill(context));
+std::unique_ptr<CInteriorFill> CFillEditor::ReportedPaint(
+    foundation::CStateContext& context) const {
+  if (&context == &foundation::CurrentFillContext()) return CloneFill(graphics::HeldFill(context));
   const graphics::CLineFill* line = graphics::HeldLine(context);
   if (!line) return nullptr;
   if (line->Kind() == graphics::LINEFILL_WIDE) {
@@ -365,7 +365,8 @@ void CFillEditor::OnChange(foundation::CStateContext* context) {
     return;
   }
   if (m_picker) return;
-  if (context == &foundation::CurrentFillContext() || context == &foundation::CurrentLineContext()) {
+  if (context == &foundation::CurrentFillContext() ||
+      context == &foundation::CurrentLineContext()) {
     const bool line = context == &foundation::CurrentLineContext();
     std::unique_ptr<CInteriorFill> paint = ReportedPaint(*context);
     if (!paint || !m_window) return;

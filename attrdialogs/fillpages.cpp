@@ -112,8 +112,8 @@ void CFillPage::AppendListItems() const {
   HWND control = Item(m_listControl);
   CNamedFillList* list = List();
   if (!control || !list) return;
-  for (auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0)); items < list->Count();
-       ++items)
+  for (auto items = int32_t(SendMessage(control, quilmar::PLM_GETCOUNT, 0, 0));
+       items < list->Count(); ++items)
     SendMessage(control, quilmar::PLM_INSERTITEM, WPARAM(-1), 0);
 }
 
@@ -161,10 +161,9 @@ int16_t CFillPage::ShowPage(CFillEditor& dialog, bool reload) {
       if (result && result->Kind() == m_kind) UpdateFromContext(*result, false);
     } else {
       const graphics::CLineFill* line = graphics::HeldLine(foundation::CurrentLineContext());
-      const CInteriorFill* paint =
-          line && line->Kind() == graphics::LINEFILL_WIDE
-              ? static_cast<const graphics::CWideLineFill*>(line)->Paint()
-              : nullptr;
+      const CInteriorFill* paint = line && line->Kind() == graphics::LINEFILL_WIDE
+                                       ? static_cast<const graphics::CWideLineFill*>(line)->Paint()
+                                       : nullptr;
       if (paint && paint->Kind() == m_kind) {
         UpdateFromContext(*paint, true);
       } else if (!paint && m_kind == graphics::FILLKIND_SOLID && line &&
@@ -350,8 +349,10 @@ void CSolidPage::BuildGrid() {
       imaging::PaletteEntry entry;
       entry.color = graphics::MakeRgbColor(0, 0, 0);
       for (int c = 0; c < 3; ++c) {
-        const uint8_t top = mix(m_corners[0].value[c], m_corners[1].value[c], column, kBlendColumns - 1);
-        const uint8_t bottom = mix(m_corners[2].value[c], m_corners[3].value[c], column, kBlendColumns - 1);
+        const uint8_t top =
+            mix(m_corners[0].value[c], m_corners[1].value[c], column, kBlendColumns - 1);
+        const uint8_t bottom =
+            mix(m_corners[2].value[c], m_corners[3].value[c], column, kBlendColumns - 1);
         entry.color.value[c] = mix(top, bottom, row, kBlendRows - 1);
       }
       entries.push_back(entry);
@@ -432,8 +433,10 @@ int16_t CSolidPage::Dispatch(uint16_t id, uint16_t code) {
   if (!grid) return 1;
   if (code == 2) {
     const auto index = int16_t(LOWORD(SendMessage(grid, WM_USER + 0, 0, 0)));
-    const auto* shown = reinterpret_cast<const imaging::PaletteRecord*>(SendMessage(grid, WM_USER + 1, 0, 0));
-    const imaging::PaletteEntry* entry = shown && index >= 0 ? shown->Entry(uint32_t(index)) : nullptr;
+    const auto* shown =
+        reinterpret_cast<const imaging::PaletteRecord*>(SendMessage(grid, WM_USER + 1, 0, 0));
+    const imaging::PaletteEntry* entry =
+        shown && index >= 0 ? shown->Entry(uint32_t(index)) : nullptr;
     if (entry) SetPaletteColor(entry->color, 0, code);
   } else if (code == 1) {
     ApplyPage();

@@ -78,7 +78,7 @@ std::unique_ptr<graphics::CInteriorFill> CloneFill(const graphics::CInteriorFill
 // Paints the fill into the item's rectangle inset by 2 pixels, without an outline, on a
 // render context of 25400 units per inch whose drawing stops after the limit.
 void DrawFillListItem(const DRAWITEMSTRUCT& item, const graphics::CInteriorFill* fill,
-                  uint32_t limitMs = kFillItemDrawLimit);
+                      uint32_t limitMs = kFillItemDrawLimit);
 
 class CFillPage {
  public:

@@ -20,14 +20,21 @@ int16_t CAttrValueControl::HandleEvent(uint16_t id, uint16_t code, CWnd* control
       m_selectionAtFocus = m_hWnd ? int16_t(SendMessage(m_hWnd, CB_GETCURSEL, 0, 0)) : -1;
       m_hasFocus = 1;
       break;
-    case CBN_KILLFOCUS: m_hasFocus = 0; break;
+    case CBN_KILLFOCUS:
+      m_hasFocus = 0;
+      break;
     case CBN_CLOSEUP:
       if (m_notifyOnCloseUp && m_linked && m_closeUpId)
         (void)m_linked->HandleEvent(m_closeUpId, 0, nullptr, nullptr);
       break;
-    case CBN_SELENDOK: m_confirmed = 1; break;
-    case CBN_SELENDCANCEL: m_confirmed = 0; break;
-    default: break;
+    case CBN_SELENDOK:
+      m_confirmed = 1;
+      break;
+    case CBN_SELENDCANCEL:
+      m_confirmed = 0;
+      break;
+    default:
+      break;
   }
   return result;
 }
@@ -40,7 +47,8 @@ int16_t CAttrValueControl::MeasureItem(MEASUREITEMSTRUCT* item) {
 int16_t CAttrValueControl::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || int16_t(item->itemID) < 0) return 1;
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  HBRUSH background = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+  HBRUSH background =
+      CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
   FillRect(item->hDC, &item->rcItem, background);
   DeleteObject(background);
   SetBkMode(item->hDC, TRANSPARENT);

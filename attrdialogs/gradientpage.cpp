@@ -39,7 +39,8 @@ void PutStops(GradientSpec& spec, const std::vector<GradientStop>& stops) {
 }  // namespace
 
 CGradientPage::CGradientPage()
-    : CFillPage(graphics::FILLKIND_GRADIENT, FILLPANE_GRADIENT, NAMEDLIST_GRADIENTS, GRADIENT_LIST) {}
+    : CFillPage(graphics::FILLKIND_GRADIENT, FILLPANE_GRADIENT, NAMEDLIST_GRADIENTS,
+                GRADIENT_LIST) {}
 
 std::unique_ptr<CInteriorFill> CGradientPage::DefaultFill() const {
   std::unique_ptr<CInteriorFill> fill = document::NewPresetFill(0, document::PRESETFAMILY_GRADIENT);
@@ -100,8 +101,8 @@ void CGradientPage::TakeListEntry(const CInteriorFill& entry) {
 void CGradientPage::UpdateButtons() {
   CNamedFillList* list = List();
   const int32_t index = ListSelection();
-  EnableWindow(Item(GRADIENT_REMOVE), list && index > GetLastBuiltinIndex(*list) &&
-                                          index < list->Count());
+  EnableWindow(Item(GRADIENT_REMOVE),
+               list && index > GetLastBuiltinIndex(*list) && index < list->Count());
 }
 
 void CGradientPage::InvalidatePreview() const {
@@ -232,7 +233,8 @@ void CGradientPage::Edit() {
       GradientSpec& spec = static_cast<CGradientFill&>(*named).EditSpec();
       spec.start = DefaultForeColor();
       PutStops(spec, {});
-      if (AddNamedFill(NewNamedFillSymbol(*named), *list)) EnableWindow(Item(GRADIENT_REMOVE), TRUE);
+      if (AddNamedFill(NewNamedFillSymbol(*named), *list))
+        EnableWindow(Item(GRADIENT_REMOVE), TRUE);
     }
   }
   const uint16_t entry = index >= 0 && index < list->Count() ? uint16_t(index + 1) : 0;

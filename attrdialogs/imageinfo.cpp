@@ -32,7 +32,8 @@ std::string Sized(int32_t pixels, const std::string& unitText, int32_t value,
 int32_t TotalSize(int32_t imagePixels, int64_t croppedPixels, int64_t shown) {
   if (croppedPixels == 0) return 0;
   const double total = double(imagePixels) / double(croppedPixels) * double(shown);
-  if (!(total > -2147483647.0 && total < 2147483647.0)) return total > 0 ? INT32_MAX : INT32_MIN + 1;
+  if (!(total > -2147483647.0 && total < 2147483647.0))
+    return total > 0 ? INT32_MAX : INT32_MIN + 1;
   return int32_t(total);
 }
 
@@ -76,7 +77,8 @@ uint16_t PixelFormatString(const ImageFacts& facts) {
   }
 }
 
-std::array<std::string, 6> ImageInfoTexts(const ImageFacts& facts, const foundation::UnitDef& unit) {
+std::array<std::string, 6> ImageInfoTexts(const ImageFacts& facts,
+                                          const foundation::UnitDef& unit) {
   const std::string pixels = ole::LoadProgramString(kPixelsString);
   // The sizes in 64 bits: a rectangle from outside may span more than 32 bits.
   const int64_t cw = int64_t(facts.crop.right) - facts.crop.left + 1;

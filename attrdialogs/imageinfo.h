@@ -9,8 +9,8 @@
 
 #include "dialogs/qmdialog.h"
 #include "document/bitmapsymbol.h"
-#include "framework/eventmap.h"
 #include "foundation/units.h"
+#include "framework/eventmap.h"
 #include "geometry/bounds.h"
 
 namespace attrdialogs {
@@ -28,7 +28,7 @@ inline constexpr uint16_t kImageInfoTemplate = 178;
 // What the dialog shows of a bitmap symbol.
 struct ImageFacts {
   uint16_t kind = 0;
-  int32_t width = 0;   // pixels
+  int32_t width = 0;  // pixels
   int32_t height = 0;
   uint32_t depth = 0;  // colour planes x bits per pixel
   bool greyscale = false;

@@ -110,7 +110,7 @@ void CLineStylePage::ShowCurrentStyle() {
     return;
   }
   const int16_t style = kind == graphics::LINEFILL_WIDE ? m_dialog.WeightedLine().dashStyle
-                                                       : m_dialog.PlainLine().DashStyle();
+                                                        : m_dialog.PlainLine().DashStyle();
   SendMessage(list, LB_SETCURSEL, WPARAM(m_gallery.Find(style)), 0);
 }
 
@@ -306,8 +306,8 @@ int16_t CLineWeightPage::Dispatch(uint16_t id, uint16_t code) {
     wide.flags = StyleByte(wide.flags & 7, JoinCodeOfState(State(Item(LINEDLG_JOIN))),
                            wide.flags & graphics::WIDEFLAG_SCALE_WITH_OBJECT, wide.flags);
   } else if (id == LINEDLG_SCALE && code == 0) {
-    wide.flags = StyleByte(wide.flags & 7, (wide.flags >> 3) & 7,
-                           State(Item(LINEDLG_SCALE)) != 0, wide.flags);
+    wide.flags = StyleByte(wide.flags & 7, (wide.flags >> 3) & 7, State(Item(LINEDLG_SCALE)) != 0,
+                           wide.flags);
   } else if (code == dialogs::kMeasureCommitCode && group == LINEDLG_WIDTH_GROUP) {
     WidthChanged();
   } else if (code == dialogs::kMeasureCommitCode && group == LINEDLG_HEIGHT_GROUP) {
@@ -321,9 +321,8 @@ int16_t CLineWeightPage::Dispatch(uint16_t id, uint16_t code) {
     m_angle.ShowValue(degrees * 10);
     wide.nibAngle = int16_t(degrees * 10);
   } else if (id == LINEDLG_HAIRLINE || id == LINEDLG_WEIGHTED || id == LINEDLG_CALLIGRAPHIC ||
-             id == LINEDLG_SCALE || id == LINEDLG_DIAL ||
-             group == LINEDLG_WIDTH_GROUP || group == LINEDLG_HEIGHT_GROUP ||
-             group == LINEDLG_ANGLE_GROUP) {
+             id == LINEDLG_SCALE || id == LINEDLG_DIAL || group == LINEDLG_WIDTH_GROUP ||
+             group == LINEDLG_HEIGHT_GROUP || group == LINEDLG_ANGLE_GROUP) {
   } else {
     taken = false;
   }
@@ -501,8 +500,9 @@ void CLineDialog::Apply() {
 
 void CLineDialog::ShowLineFromState() {
   const graphics::CLineFill* line = graphics::HeldLine(foundation::CurrentLineContext());
-  if (line && (line->Kind() == graphics::LINEFILL_SOLID || line->Kind() == graphics::LINEFILL_WIDE ||
-               line->Kind() == graphics::LINEFILL_NONE)) {
+  if (line &&
+      (line->Kind() == graphics::LINEFILL_SOLID || line->Kind() == graphics::LINEFILL_WIDE ||
+       line->Kind() == graphics::LINEFILL_NONE)) {
     if (line->Kind() == graphics::LINEFILL_SOLID) {
       const auto& plain = static_cast<const graphics::CSolidLineFill&>(*line);
       m_plain = plain;

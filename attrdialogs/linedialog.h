@@ -255,8 +255,8 @@ class CLineDialog : public dialogs::CQmModelessDialog, public foundation::CState
   CLineWeightPage m_weight{*this};
   CLineEndsPage m_endsPage{*this};
   dialogs::CPaneButtonHandler m_panes[3] = {dialogs::CPaneButtonHandler(kLineToolboxPanes[0]),
-                                             dialogs::CPaneButtonHandler(kLineToolboxPanes[1]),
-                                             dialogs::CPaneButtonHandler(kLineToolboxPanes[2])};
+                                            dialogs::CPaneButtonHandler(kLineToolboxPanes[1]),
+                                            dialogs::CPaneButtonHandler(kLineToolboxPanes[2])};
   framework::CEventTarget m_member;
   framework::EventMapEntry m_map[7];
   bool m_followingLine = false;

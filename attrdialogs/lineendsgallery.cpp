@@ -15,7 +15,7 @@ using document::CSymbol;
 using document::CSymbolLineEnds;
 using nativefile::PROFILE_SECTION_SAMPLES;
 
-constexpr int16_t kDefaultStyles[20] = {0, 2, 5, 1, 7, 8, 9, 10, 11, 12,
+constexpr int16_t kDefaultStyles[20] = {0,  2, 5, 1,  7,  8,  9,  10, 11, 12,
                                         13, 6, 3, 14, 15, 16, 17, 18, 19, 4};
 
 foundation::SharedRef<CSymbol> Own(CSymbol* symbol) {
@@ -41,7 +41,8 @@ bool IsDrawnKind(const CSymbol& symbol) {
 bool StoredCount(uint16_t entry, uint16_t key, nativefile::CProfileDocument& profile,
                  int16_t& count) {
   int16_t stored = 0;
-  if (!nativefile::GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, entry, key, &stored, profile) ||
+  if (!nativefile::GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, entry, key, &stored,
+                                            profile) ||
       stored < 0)
     return false;
   count = stored > kMaxGalleryItems ? kMaxGalleryItems : stored;
@@ -67,7 +68,8 @@ void CopyLineEndsRecord(const CSymbolLineEnds& source, CSymbolLineEnds& target) 
   target.EndOfLine().record = source.EndOfLine().record;
   target.SetSizes(source.BaseSize(), source.SizeFactor());
   if (const CSymbol* s = source.Start().symbol.Get()) target.Start().symbol = Own(s->Copy());
-  if (const CSymbol* s = source.EndOfLine().symbol.Get()) target.EndOfLine().symbol = Own(s->Copy());
+  if (const CSymbol* s = source.EndOfLine().symbol.Get())
+    target.EndOfLine().symbol = Own(s->Copy());
 }
 
 bool IsUsableEndShape(const CSymbol& symbol) {
@@ -164,15 +166,16 @@ int16_t CLineEndsGallery::Load() {
 
 const CSymbolLineEnds* CLineEndsGallery::Record(int16_t index) const {
   if (index < 0 || index >= m_count) return nullptr;
-  const CSymbol* sample = nativefile::GetProfileSample(PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry,
-                                                       uint16_t(index + 1), m_profile);
+  const CSymbol* sample = nativefile::GetProfileSample(
+      PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry, uint16_t(index + 1), m_profile);
   const graphics::CLineEnds* ends = sample ? sample->GetAttr2() : nullptr;
   if (!ends || ends->Kind() != graphics::LINEENDS_SYMBOL) return nullptr;
   const auto* record = static_cast<const CSymbolLineEnds*>(ends);
   // Ends the engine does not draw are no item: a style past the built-ins, or a shape of a
   // kind the program cannot draw.
   const CSymbolLineEnds::End& start = record->Start();
-  if (start.symbol ? !IsUsableEndShape(*start.symbol) : start.record.shape > graphics::kLineEndShapeCount)
+  if (start.symbol ? !IsUsableEndShape(*start.symbol)
+                   : start.record.shape > graphics::kLineEndShapeCount)
     return nullptr;
   return record;
 }
@@ -202,8 +205,8 @@ int16_t CLineEndsGallery::AddShape(const CSymbol& shape) {
 
 bool CLineEndsGallery::Remove(int16_t index) {
   if (index < kBuiltinLineEnds || index >= m_count) return false;
-  nativefile::RemoveProfileSample(PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry, uint16_t(index + 1),
-                                  m_profile);
+  nativefile::RemoveProfileSample(PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry,
+                                  uint16_t(index + 1), m_profile);
   for (int32_t k = index + 2; k <= m_count; ++k)
     nativefile::RenumberProfileSample(PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry, uint16_t(k),
                                       uint16_t(k - 1), m_profile);
@@ -243,8 +246,8 @@ int16_t CLineStyleGallery::Load() {
 
 int16_t CLineStyleGallery::StyleAt(int16_t index) const {
   if (index < 0 || index >= m_count) return -1;
-  const CSymbol* sample = nativefile::GetProfileSample(PROFILE_SECTION_SAMPLES, kLineStyleGalleryEntry,
-                                                       uint16_t(index + 1), m_profile);
+  const CSymbol* sample = nativefile::GetProfileSample(
+      PROFILE_SECTION_SAMPLES, kLineStyleGalleryEntry, uint16_t(index + 1), m_profile);
   const graphics::CLineFill* line = sample ? sample->GetAttr1() : nullptr;
   if (!line || line->Kind() != graphics::LINEFILL_SOLID) return -1;
   return static_cast<const graphics::CSolidLineFill*>(line)->DashStyle();

@@ -54,12 +54,14 @@ bool SameEnds(const document::CSymbolLineEnds::End& a, const document::CSymbolLi
 foundation::SharedRef<document::CSymbol> NewLineEndsSample(const document::CSymbolLineEnds& ends);
 // A record whose start is the end (its shape, else its style id) with no end, and use line 0
 // on both sides.
-std::unique_ptr<document::CSymbolLineEnds> GalleryRecordOf(const document::CSymbolLineEnds::End& end);
+std::unique_ptr<document::CSymbolLineEnds> GalleryRecordOf(
+    const document::CSymbolLineEnds::End& end);
 
 // The line-end gallery of a profile.
 class CLineEndsGallery {
  public:
-  explicit CLineEndsGallery(nativefile::CProfileDocument& profile = nativefile::GetProfileDocument())
+  explicit CLineEndsGallery(
+      nativefile::CProfileDocument& profile = nativefile::GetProfileDocument())
       : m_profile(profile) {}
 
   // Reads the count; a profile without the entry (or with a count below 0) gets the fifteen
@@ -88,7 +90,8 @@ class CLineEndsGallery {
 // and the dash style of each item (-1 for an item without a usable sample).
 class CLineStyleGallery {
  public:
-  explicit CLineStyleGallery(nativefile::CProfileDocument& profile = nativefile::GetProfileDocument())
+  explicit CLineStyleGallery(
+      nativefile::CProfileDocument& profile = nativefile::GetProfileDocument())
       : m_profile(profile) {}
   int16_t Load();
   int16_t Count() const { return m_count; }

@@ -74,7 +74,8 @@ void CLineEndsPage::Initialise() {
   const int16_t count = m_gallery.Load();
   if (HWND gallery = Item(LINEDLG_GALLERY)) {
     SendMessage(gallery, quilmar::PLM_RESETCONTENT, 0, 0);
-    for (int16_t i = 0; i < count; ++i) SendMessage(gallery, quilmar::PLM_INSERTITEM, WPARAM(-1), 0);
+    for (int16_t i = 0; i < count; ++i)
+      SendMessage(gallery, quilmar::PLM_INSERTITEM, WPARAM(-1), 0);
     SendMessage(gallery, quilmar::PLM_REFRESH, 0, 0);
     SendMessage(gallery, quilmar::PLM_SETCURSEL, 0, 0);
   }
@@ -332,7 +333,8 @@ int16_t CLineEndsPage::DrawItem(const DRAWITEMSTRUCT& item) {
   }
   if (item.CtlID != LINEDLG_GALLERY) return 0;
   const auto index = int16_t(item.itemID);
-  DrawLineEndsListItem(item, index == m_gallery.Count() ? &m_dialog.ExtraRecord() : m_gallery.Record(index));
+  DrawLineEndsListItem(
+      item, index == m_gallery.Count() ? &m_dialog.ExtraRecord() : m_gallery.Record(index));
   return 1;
 }
 

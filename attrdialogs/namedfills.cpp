@@ -12,10 +12,9 @@ namespace {
 using nativefile::PROFILE_SECTION_SAMPLES;
 
 // The interior fill kind of each list type.
-constexpr uint16_t kListKinds[NAMEDLIST_COUNT] = {graphics::FILLKIND_GRADIENT,
-                                                  graphics::FILLKIND_SYMBOL,
-                                                  graphics::FILLKIND_PATTERN,
-                                                  graphics::FILLKIND_IMAGE};
+constexpr uint16_t kListKinds[NAMEDLIST_COUNT] = {
+    graphics::FILLKIND_GRADIENT, graphics::FILLKIND_SYMBOL, graphics::FILLKIND_PATTERN,
+    graphics::FILLKIND_IMAGE};
 constexpr int16_t kLastBuiltin[NAMEDLIST_COUNT] = {17, 7, 40, 36};
 
 const nativefile::NamedFillStore& Store(const CNamedFillList& list) {
@@ -25,8 +24,8 @@ const nativefile::NamedFillStore& Store(const CNamedFillList& list) {
 int16_t StoredCount(const CNamedFillList& list, nativefile::CProfileDocument& profile) {
   int16_t count = 0;
   const nativefile::NamedFillStore& store = Store(list);
-  if (!nativefile::GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, store.entryId,
-                                            store.countKey, &count, profile))
+  if (!nativefile::GetProfileListEntryValue(PROFILE_SECTION_SAMPLES, store.entryId, store.countKey,
+                                            &count, profile))
     return 0;
   return count < 0 ? 0 : count;
 }
@@ -124,8 +123,8 @@ bool AddNamedFill(const foundation::SharedRef<document::CSymbol>& symbol, CNamed
   const uint16_t number = uint16_t(count + 1);
   list.m_entries.push_back({symbol, number});
   WriteStoredCount(list, int16_t(number), profile);
-  (void)nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, Store(list).entryId, number,
-                                       symbol, profile);
+  (void)nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, Store(list).entryId, number, symbol,
+                                       profile);
   return true;
 }
 

@@ -11,8 +11,8 @@
 #include "document/viewrecord.h"
 #include "foundation/units.h"
 #include "foundation/waitcursor.h"
-#include "graphics/interiorfill.h"
 #include "framework/mainwindow.h"
+#include "graphics/interiorfill.h"
 
 namespace attrdialogs {
 
@@ -26,12 +26,10 @@ uint16_t CommandId(uint16_t group, uint32_t low) {
 }
 
 // The sort items by key, in key order 0 to 11.
-constexpr uint8_t kSortCommandOfKey[12] = {PALCMD_SORT_NONE,    PALCMD_SORT_NAMES,
-                                           PALCMD_SORT_RED,     PALCMD_SORT_GREEN,
-                                           PALCMD_SORT_BLUE,    PALCMD_SORT_CYAN,
-                                           PALCMD_SORT_MAGENTA, PALCMD_SORT_YELLOW,
-                                           PALCMD_SORT_BLACK,   PALCMD_SORT_HUE,
-                                           PALCMD_SORT_LIGHTNESS, PALCMD_SORT_SATURATION};
+constexpr uint8_t kSortCommandOfKey[12] = {
+    PALCMD_SORT_NONE,  PALCMD_SORT_NAMES, PALCMD_SORT_RED,       PALCMD_SORT_GREEN,
+    PALCMD_SORT_BLUE,  PALCMD_SORT_CYAN,  PALCMD_SORT_MAGENTA,   PALCMD_SORT_YELLOW,
+    PALCMD_SORT_BLACK, PALCMD_SORT_HUE,   PALCMD_SORT_LIGHTNESS, PALCMD_SORT_SATURATION};
 
 void PublishChange(imaging::CColorPalette& set) {
   if (auto* global = dynamic_cast<imaging::CGlobalPalette*>(&set)) global->NotifyPaletteChange();
@@ -175,8 +173,8 @@ int16_t CPaletteCommands::Run(uint8_t command, imaging::CColorPalette& set) {
       showNames = showNames ? 0 : 1;
       if (m_control) {
         const auto style = uint16_t(GetWindowLong(m_control, GWL_STYLE));
-        const uint16_t shown = showNames ? uint16_t(style | chrome::PALS_LIST)
-                                         : uint16_t(style & ~chrome::PALS_LIST);
+        const uint16_t shown =
+            showNames ? uint16_t(style | chrome::PALS_LIST) : uint16_t(style & ~chrome::PALS_LIST);
         SendMessage(m_control, WM_USER + 106, shown, 1);
       }
       return 1;

@@ -32,22 +32,38 @@ constexpr size_t kSecondLineRoom = 100;
 // The plural string of each kind (the singular follows it).
 uint16_t PluralString(int16_t kind) {
   switch (kind) {
-    case SELKIND_GROUP: return 4099;
-    case SELKIND_TEXT: return 4101;
-    case SELKIND_BITMAP: return 4103;
-    case SELKIND_3D: return 4105;
-    case SELKIND_METAFILE: return 4143;
-    case SELKIND_OLE: return 4107;
-    case SELKIND_ELLIPSE: return 4109;
-    case SELKIND_ARC: return 4111;
-    case SELKIND_ARC_REVERSED: return 4113;
-    case SELKIND_CHORD: return 4115;
-    case SELKIND_PIE: return 4117;
-    case SELKIND_POLY: return 4119;
-    case SELKIND_LINE: return 4121;
-    case SELKIND_POLYGON: return 4123;
-    case SELKIND_PATH: return 4125;
-    case SELKIND_RECT: return 4127;
+    case SELKIND_GROUP:
+      return 4099;
+    case SELKIND_TEXT:
+      return 4101;
+    case SELKIND_BITMAP:
+      return 4103;
+    case SELKIND_3D:
+      return 4105;
+    case SELKIND_METAFILE:
+      return 4143;
+    case SELKIND_OLE:
+      return 4107;
+    case SELKIND_ELLIPSE:
+      return 4109;
+    case SELKIND_ARC:
+      return 4111;
+    case SELKIND_ARC_REVERSED:
+      return 4113;
+    case SELKIND_CHORD:
+      return 4115;
+    case SELKIND_PIE:
+      return 4117;
+    case SELKIND_POLY:
+      return 4119;
+    case SELKIND_LINE:
+      return 4121;
+    case SELKIND_POLYGON:
+      return 4123;
+    case SELKIND_PATH:
+      return 4125;
+    case SELKIND_RECT:
+      return 4127;
     default:
       return kind >= SELKIND_DIMENSION && kind <= SELKIND_DIMENSION + 3 ? 4145 : 4097;
   }
@@ -90,7 +106,8 @@ std::string Centre(const geometry::BoundsL& r, const geometry::AffineMatrix& m,
 uint16_t PathNodes(const document::CPathShape& path) {
   uint16_t nodes = 0;
   for (int32_t i = 0; i < path.GetPointCount(); ++i)
-    if (!(path.GetNodeKind(i) & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE)) && nodes < 0xFFFF)
+    if (!(path.GetNodeKind(i) & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE)) &&
+        nodes < 0xFFFF)
       ++nodes;
   return nodes;
 }
@@ -184,7 +201,8 @@ std::string SecondLine(const document::CSymbol& symbol, int16_t kind, const Info
         subpaths = 1;
         nodes = PathNodes(*path);
       } else if (const auto* compound = dynamic_cast<const document::CCompoundShape*>(shape)) {
-        for (auto* n = compound->Members().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+        for (auto* n = compound->Members().GetHeadPosition(); n;
+             n = document::SymbolList::Next(n)) {
           const document::CShape* member = document::GetShapeOfShapeSymbol(n->data.Get());
           if (!member) continue;
           ++subpaths;
@@ -200,7 +218,8 @@ std::string SecondLine(const document::CSymbol& symbol, int16_t kind, const Info
     case SELKIND_OLE: {
       // The readable name of the object's class, or the class name itself.
       const auto* object = dynamic_cast<const document::COleSymbol*>(&symbol);
-      const auto* item = object ? dynamic_cast<const ole::CDrawOleItem*>(object->GetItem()) : nullptr;
+      const auto* item =
+          object ? dynamic_cast<const ole::CDrawOleItem*>(object->GetItem()) : nullptr;
       std::string type;
       if (!item || !ole::GetOleClassDisplayName(*const_cast<ole::CDrawOleItem*>(item), type))
         return " ";
@@ -213,7 +232,8 @@ std::string SecondLine(const document::CSymbol& symbol, int16_t kind, const Info
       // Half the stored rounding, scaled as the smaller axis of the transform.
       const double sx = std::hypot(m.m11, m.m12);
       const double sy = std::hypot(m.m21, m.m22);
-      return Formatted(5899, Measure(rect->Rounding() / 2.0 * std::min(sx, sy), c.horizontal).c_str());
+      return Formatted(5899,
+                       Measure(rect->Rounding() / 2.0 * std::min(sx, sy), c.horizontal).c_str());
     }
     default:
       return " ";
@@ -375,7 +395,8 @@ void CInfoLineListener::Refresh() {
   if (context) UpdateContext(*context);
   const InfoContext& measure = context ? *context : builtin;
   document::CViewRecord* view = document::GetActiveView();
-  const InfoTexts texts = BuildInformationTexts(view ? &view->selection : nullptr, m_windows[1] != 0, measure);
+  const InfoTexts texts =
+      BuildInformationTexts(view ? &view->selection : nullptr, m_windows[1] != 0, measure);
   if (m_windows[0]) SetWindowText(m_windows[0], texts.first.c_str());
   if (m_windows[1]) SetWindowText(m_windows[1], texts.second.c_str());
   if (m_windows[2]) ShowWindow(m_windows[2], texts.transformed ? SW_SHOW : SW_HIDE);

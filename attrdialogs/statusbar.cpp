@@ -1,12 +1,10 @@
 #include "attrdialogs/statusbar.h"
 
-#include "attrdialogs/filldialog.h"
-#include "attrdialogs/linedialog.h"
-#include "graphics/currentattributes.h"
-
 #include <iterator>
 #include <string>
 
+#include "attrdialogs/filldialog.h"
+#include "attrdialogs/linedialog.h"
 #include "chrome/attrdisplay.h"
 #include "chrome/bevelstyle.h"
 #include "chrome/readoutoptions.h"
@@ -21,6 +19,7 @@
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "geometry/toolgeometry.h"
+#include "graphics/currentattributes.h"
 #include "text/textattrs.h"
 
 namespace attrdialogs {
@@ -33,7 +32,8 @@ using framework::EVT_QUERY_CHECKED;
 
 int16_t DispatchToMainWindow(uint16_t id, uint16_t code) {
   const HWND main = framework::GetMainWindow();
-  auto* router = main ? dynamic_cast<framework::CEventRouter*>(CWnd::FromHandlePermanent(main)) : nullptr;
+  auto* router =
+      main ? dynamic_cast<framework::CEventRouter*>(CWnd::FromHandlePermanent(main)) : nullptr;
   return router ? router->DispatchControlEvent(id, code, main) : 0;
 }
 
@@ -78,13 +78,15 @@ int16_t CAttributeButton::OpenDialog() {
   // On the page of the current fill's kind; Solid for a fill no page shows.
   const graphics::CInteriorFill* fill = graphics::HeldFill(m_attribute);
   uint16_t kind = fill ? fill->Kind() : uint16_t(graphics::FILLKIND_SOLID);
-  if (kind != graphics::FILLKIND_NONE && PageButtonOfKind(kind) == 0) kind = graphics::FILLKIND_SOLID;
+  if (kind != graphics::FILLKIND_NONE && PageButtonOfKind(kind) == 0)
+    kind = graphics::FILLKIND_SOLID;
   return dialog->OpenOn(FILLMODE_FILL, kind);
 }
 
 int16_t CAttributeButton::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item || !item->hDC) return 0;
-  const uint16_t state = (item->itemState & ODS_SELECTED) ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED;
+  const uint16_t state =
+      (item->itemState & ODS_SELECTED) ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED;
   // Thin edges without an outer frame, as the main window's bitmap buttons: the face is most
   // of the small button.
   const chrome::BevelStyle style =
@@ -119,14 +121,18 @@ int16_t CCoordinateMenuButton::HandleEvent(uint16_t id, uint16_t code, CWnd* con
     return 1;
   }
   if (id == chrome::READOUT_COORDINATES)
-    return code == EVT_EXECUTE || code == EVT_QUERY ? DispatchToMainWindow(SBFRAME_COORDINATES, code) : 0;
+    return code == EVT_EXECUTE || code == EVT_QUERY
+               ? DispatchToMainWindow(SBFRAME_COORDINATES, code)
+               : 0;
   const bool system = id >= chrome::READOUT_CARTESIAN && id <= chrome::READOUT_POLAR_DEGREES;
   const bool mode = id >= chrome::READOUT_RANGE && id <= chrome::READOUT_LENGTH_ANGLE;
   if (!system && !mode) return 0;
   if (code == EVT_QUERY) return 1;
   if (code != EVT_EXECUTE) return 0;
-  if (system) chrome::SetCoordinateSystem(id);
-  else chrome::SetReadoutMode(id);
+  if (system)
+    chrome::SetCoordinateSystem(id);
+  else
+    chrome::SetReadoutMode(id);
   return 1;
 }
 
@@ -201,9 +207,11 @@ void BuildStatusBarEventMap(CStatusBarPanel& panel) {
       {SB_COORDINATES, &panel.m_coordinateMenu, 0},
       {kCoordinateCommandGroup, &panel.m_coordinateMenu, 1},
   };
-  static_assert(std::size(rows) + 2 <= sizeof(CStatusBarPanel::m_map) / sizeof(framework::EventMapEntry));
+  static_assert(std::size(rows) + 2 <=
+                sizeof(CStatusBarPanel::m_map) / sizeof(framework::EventMapEntry));
   size_t i = 1;
-  for (const Row& row : rows) framework::InitEventMapEntry(row.id, row.target, row.group, &map[i++]);
+  for (const Row& row : rows)
+    framework::InitEventMapEntry(row.id, row.target, row.group, &map[i++]);
   framework::InitEventMapEnd(&map[i]);
 }
 
@@ -241,7 +249,8 @@ void CStatusBarPanel::ShowCoordinateValues() {
   const geometry::PointL p = position.point;
   const geometry::BoundsL& r = position.rect;
   // The drag runs from the corner of its bounds across from the pointer.
-  const geometry::PointL start = {p.x == r.left ? r.right : r.left, p.y == r.top ? r.bottom : r.top};
+  const geometry::PointL start = {p.x == r.left ? r.right : r.left,
+                                  p.y == r.top ? r.bottom : r.top};
   const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
   const int16_t mode = chrome::ReadoutOptions().ReadoutMode();
   const bool polar = system != 0;
@@ -259,7 +268,8 @@ void CStatusBarPanel::ShowCoordinateValues() {
   foundation::UnitDef angle;
   if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, angle)) angle = {};
   if (system == 1)
-    if (const foundation::UnitDef* radians = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
+    if (const foundation::UnitDef* radians =
+            foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
       angle = *radians;
   const geometry::PointL a = geometry::ConvertCoordinates(false, polar, first);
   const geometry::PointL b = geometry::ConvertCoordinates(false, secondPolar, second);
@@ -319,7 +329,8 @@ void CoordinatesFromFields(const int32_t values[4], int16_t readoutMode, bool po
   if (readoutMode == (chrome::READOUT_WIDTH_HEIGHT & 0xFF)) {
     second = {first.x + values[2], first.y + values[3]};
   } else if (readoutMode == (chrome::READOUT_LENGTH_ANGLE & 0xFF)) {
-    const geometry::PointL offset = geometry::ConvertCoordinates(true, false, {values[2], values[3]});
+    const geometry::PointL offset =
+        geometry::ConvertCoordinates(true, false, {values[2], values[3]});
     second = {first.x + offset.x, first.y + offset.y};
   } else {
     second = geometry::ConvertCoordinates(polar, false, {values[2], values[3]});
@@ -346,7 +357,8 @@ LRESULT CALLBACK CoordinateEntryProc(HWND hwnd, UINT message, WPARAM wParam, LPA
   CStatusBarPanel* panel = g_entryPanel;
   const WNDPROC edit = g_entryEditProc;
   if (panel && panel->CoordinateEntry() == hwnd) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CallWindowProc(edit, hwnd, message, wParam, lParam);
+    if (message == WM_GETDLGCODE)
+      return DLGC_WANTALLKEYS | CallWindowProc(edit, hwnd, message, wParam, lParam);
     // The panel takes or drops the edit once the edit's own message is done.
     if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
       PostMessage(GetParent(hwnd), kCoordinateEntryMessage,
@@ -379,9 +391,9 @@ bool CStatusBarPanel::BeginCoordinateEntry(int field) {
   char shown[64] = "";
   GetWindowText(value, shown, sizeof shown);
   const HINSTANCE instance = HINSTANCE(GetWindowWord(m_hWnd, GWW_HINSTANCE));
-  const HWND entry = CreateWindow("edit", shown, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                  a.x, a.y, b.x - a.x, b.y - a.y, m_hWnd, HMENU(kCoordinateEntryId),
-                                  instance, nullptr);
+  const HWND entry =
+      CreateWindow("edit", shown, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, a.x, a.y,
+                   b.x - a.x, b.y - a.y, m_hWnd, HMENU(kCoordinateEntryId), instance, nullptr);
   if (!entry) return false;
   SendMessage(entry, WM_SETFONT, WPARAM(SendMessage(value, WM_GETFONT, 0, 0)), 0);
   g_entryEditProc = WNDPROC(GetWindowPtr(entry, GWL_WNDPROC));
@@ -396,7 +408,8 @@ bool CStatusBarPanel::BeginCoordinateEntry(int field) {
 }
 
 BOOL CStatusBarPanel::PreTranslateMessage(MSG* msg) {
-  if (!msg || !m_entry || msg->hwnd != m_entry || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+  if (!msg || !m_entry || msg->hwnd != m_entry || msg->message < WM_KEYFIRST ||
+      msg->message > WM_KEYLAST)
     return CQmDialog::PreTranslateMessage(msg);
   TranslateMessage(msg);
   DispatchMessage(msg);
@@ -434,7 +447,8 @@ bool CStatusBarPanel::CommitCoordinateEntry() {
   EndCoordinateEntry();
   const int16_t mode = chrome::ReadoutOptions().ReadoutMode();
   geometry::PointL first, second;
-  CoordinatesFromFields(values, mode, chrome::ReadoutOptions().CoordinateSystem() != 0, first, second);
+  CoordinatesFromFields(values, mode, chrome::ReadoutOptions().CoordinateSystem() != 0, first,
+                        second);
   // Published as typed, from the page origin; the tool takes them onto the page.
   framework::CPositionContext& published = framework::PositionContext();
   published.point = first;
@@ -480,8 +494,10 @@ LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     // From the edit still open: Enter takes it, Escape drops it, and so does the focus
     // moving elsewhere.
     if (!m_entry || HWND(lParam) != m_entry) return 0;
-    if (wParam == kEntryTake) CommitCoordinateEntry();
-    else if (wParam == kEntryDrop || GetFocus() != m_entry) EndCoordinateEntry();
+    if (wParam == kEntryTake)
+      CommitCoordinateEntry();
+    else if (wParam == kEntryDrop || GetFocus() != m_entry)
+      EndCoordinateEntry();
     return 0;
   } else if (message == WM_DESTROY) {
     EndCoordinateEntry();

@@ -79,7 +79,9 @@ class CAttributeButton : public dialogs::CQmOwnerDrawControl, public foundation:
   ~CAttributeButton() override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  void OnChange(foundation::CStateContext* context) override { InvalidateOnLineAttributes(context); }
+  void OnChange(foundation::CStateContext* context) override {
+    InvalidateOnLineAttributes(context);
+  }
   void InvalidateOnLineAttributes(foundation::CStateContext* context);
   int16_t DrawItem(DRAWITEMSTRUCT* item) override;
   bool Following() const { return m_following; }
@@ -126,9 +128,10 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // Labels the coordinate fields with the units of the form and pairs chosen.
   void ShowCoordinateLabels();
   // The coordinate fields show the position published in the active drawing window (blank
-  // without one and until the pointer moves in it), by the readout mode: Range the drag's start and the pointer, Width/Height
-  // the drag's top left corner and its size, Length/Angle the start and the length and angle
-  // to the pointer; the first pair is polar in a polar system. Lengths from the page origin.
+  // without one and until the pointer moves in it), by the readout mode: Range the drag's start and
+  // the pointer, Width/Height the drag's top left corner and its size, Length/Angle the start and
+  // the length and angle to the pointer; the first pair is polar in a polar system. Lengths from
+  // the page origin.
   void ShowCoordinateValues();
   // A double click on a coordinate value opens an edit over it, holding the value shown;
   // Enter takes the typed value with the other three as they are shown, publishes them (as

@@ -84,8 +84,8 @@ const std::string& GetValueColumnTitle(ListTitles& titles) {
 void WidenSymbolList(SymbolList& list, int32_t w) {
   if (w == -1) {
     const int32_t main = Length(GetSymbolListTitle(list.titles));
-    const int32_t columns = Length(GetValueColumnTitle(list.titles)) +
-                            Length(GetQuantityColumnTitle(list.titles)) + 8;
+    const int32_t columns =
+        Length(GetValueColumnTitle(list.titles)) + Length(GetQuantityColumnTitle(list.titles)) + 8;
     list.width = std::max(main, columns);
   } else if (w > list.width) {
     list.width = w;

@@ -28,10 +28,10 @@ struct ListTitles {
 };
 
 // Each getter first fills an empty title from the string table.
-const std::string& GetSymbolListTitle(ListTitles& titles);     // 115 "Symbol List"
-const std::string& GetQuantityColumnTitle(ListTitles& titles); // 116 "Quantity"
-const std::string& GetColumnSeparator(ListTitles& titles);     // 117 " "
-const std::string& GetValueColumnTitle(ListTitles& titles);    // 118 "Value"
+const std::string& GetSymbolListTitle(ListTitles& titles);      // 115 "Symbol List"
+const std::string& GetQuantityColumnTitle(ListTitles& titles);  // 116 "Quantity"
+const std::string& GetColumnSeparator(ListTitles& titles);      // 117 " "
+const std::string& GetValueColumnTitle(ListTitles& titles);     // 118 "Value"
 
 struct SymbolList {
   ListTitles titles;

@@ -26,7 +26,8 @@ void CSymbolListRenderer::FreeData(HANDLE data) {
 
 int16_t CopySymbolList(ole::CClipboardViewer& clipboard, const SymbolList& list) {
   auto copy = std::make_shared<SymbolList>(list);
-  int16_t placed = clipboard.PutRenderer(std::make_unique<CSymbolListDifRenderer>(copy), true, true);
+  int16_t placed =
+      clipboard.PutRenderer(std::make_unique<CSymbolListDifRenderer>(copy), true, true);
   placed += clipboard.PutRenderer(std::make_unique<CSymbolListSylkRenderer>(copy), true, false);
   placed += clipboard.PutRenderer(std::make_unique<CSymbolListTextRenderer>(copy), true, false);
   return placed;

@@ -23,7 +23,7 @@ namespace attrdialogs {
 namespace {
 
 constexpr uint16_t kNameString = 44;
-constexpr uint16_t kUnableToWrite = 28696;  // "Unable to write to file %s."
+constexpr uint16_t kUnableToWrite = 28696;   // "Unable to write to file %s."
 constexpr uint16_t kListFooterString = 121;  // "Page %[0]i of %[1]i"
 
 // The titles the Titles dialog holds.
@@ -78,7 +78,8 @@ int PrintedPageCount(size_t rows, int rowsPerPage) {
 
 std::string ListFooterText(int16_t page, int16_t pages) {
   char format[64] = "";
-  if (LoadString(foundation::GetMessageModule(), kListFooterString, format, sizeof format) <= 0) return {};
+  if (LoadString(foundation::GetMessageModule(), kListFooterString, format, sizeof format) <= 0)
+    return {};
   char text[96] = "";
   foundation::FormatText(text, int16_t(sizeof text), format, &page, &pages);
   return text;
@@ -89,22 +90,26 @@ void PrintListFooter(HDC dc, int16_t lineHeight, const RECT& area, int16_t page,
   if (text.empty()) return;
   const int count = int(text.size());
   const int width = LOWORD(GetTextExtent(dc, text.c_str(), count));
-  TextOut(dc, area.left + (area.right - area.left - width) / 2, area.bottom - lineHeight, text.c_str(), count);
+  TextOut(dc, area.left + (area.right - area.left - width) / 2, area.bottom - lineHeight,
+          text.c_str(), count);
 }
 
 int16_t PrintSymbolList(SymbolList& list) {
   const printing::PrintSelection& target = printing::GetTargetPrinter().selection;
   if (target.device.empty() || target.driver.empty()) return 0;
-  const HDC dc = CreateDC(target.driver.c_str(), target.device.c_str(), target.port.c_str(), nullptr);
+  const HDC dc =
+      CreateDC(target.driver.c_str(), target.device.c_str(), target.port.c_str(), nullptr);
   if (!dc) return 0;
   // A fixed pitch of 10 points, so that the columns line up as in the text form.
   const int height = -(10 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
-  const HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+  const HFONT font =
+      CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
   const HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
-  const int16_t lineHeight = int16_t(std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading));
+  const int16_t lineHeight =
+      int16_t(std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading));
   const RECT page{0, 0, int16_t(GetDeviceCaps(dc, HORZRES)), int16_t(GetDeviceCaps(dc, VERTRES))};
   const int lines = PrintedRowsPerPage(page.bottom - page.top, lineHeight);
   const int16_t pages = int16_t(std::min(PrintedPageCount(list.rows.size(), lines), 0x7FFF));
@@ -285,8 +290,9 @@ void CSymbolListDialogHost::FillValues(HWND dialog) {
       }
     }
   }
-  std::sort(m_list.rows.begin(), m_list.rows.end(),
-            [](const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) < 0; });
+  std::sort(m_list.rows.begin(), m_list.rows.end(), [](const std::string& a, const std::string& b) {
+    return lstrcmpi(a.c_str(), b.c_str()) < 0;
+  });
   const HWND values = GetDlgItem(dialog, dialogs::LISTSYM_VALUES);
   SendMessage(values, WM_SETREDRAW, 0, 0);
   SendMessage(values, LB_RESETCONTENT, 0, 0);
@@ -294,7 +300,8 @@ void CSymbolListDialogHost::FillValues(HWND dialog) {
     // The count is the item's data; the list draws it at the right.
     const std::string row = SymbolListValueText(value);
     const LRESULT item = SendMessage(values, LB_ADDSTRING, 0, LPARAM(row.c_str()));
-    if (item >= 0) SendMessage(values, LB_SETITEMDATA, WPARAM(item), LPARAM(GetValueQuantity(m_list, value)));
+    if (item >= 0)
+      SendMessage(values, LB_SETITEMDATA, WPARAM(item), LPARAM(GetValueQuantity(m_list, value)));
   }
   SendMessage(values, WM_SETREDRAW, 1, 0);
   InvalidateRect(values, nullptr, TRUE);

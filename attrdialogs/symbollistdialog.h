@@ -23,7 +23,11 @@ class CViewRecord;
 namespace attrdialogs {
 
 // The file types of the list's Save As dialog: text, DIF and SYLK.
-enum : uint16_t { STR_SYMBOLLIST_TEXT_TYPE = 1792, STR_SYMBOLLIST_DIF_TYPE, STR_SYMBOLLIST_SYLK_TYPE };
+enum : uint16_t {
+  STR_SYMBOLLIST_TEXT_TYPE = 1792,
+  STR_SYMBOLLIST_DIF_TYPE,
+  STR_SYMBOLLIST_SYLK_TYPE
+};
 
 // The Save As dialog of the symbol list (the Save As template): its three types, its own
 // section of the settings; its end saves the list that it was given.

@@ -39,7 +39,8 @@ bool IsOneBit(const CInteriorFill* fill) {
 
 // The two colours of an image fill (the defaults for images without a colour table).
 ColorSpec ImageColor(const CImageFill& fill, bool foreground) {
-  if (const imaging::DibImage* dib = OneBitDib(fill.Image())) return dib->colors[foreground ? 0 : 1];
+  if (const imaging::DibImage* dib = OneBitDib(fill.Image()))
+    return dib->colors[foreground ? 0 : 1];
   return foreground ? DefaultForeColor() : DefaultBackColor();
 }
 
@@ -59,7 +60,9 @@ bool SetImageColor(CImageFill& fill, bool foreground, const ColorSpec& color) {
 
 CTwoColorPage::CTwoColorPage(uint16_t kind, uint16_t pane, int16_t listType, uint16_t listControl,
                              uint16_t foreSwatch, uint16_t backSwatch)
-    : CFillPage(kind, pane, listType, listControl), m_foreSwatch(foreSwatch), m_backSwatch(backSwatch) {}
+    : CFillPage(kind, pane, listType, listControl),
+      m_foreSwatch(foreSwatch),
+      m_backSwatch(backSwatch) {}
 
 void CTwoColorPage::OnFirstShow() {
   if (HWND fore = Item(m_foreSwatch)) SendMessage(fore, WM_USER + 1, 1, 0);
@@ -94,7 +97,8 @@ void CTwoColorPage::SetPaletteColor(const ColorSpec& color, uint16_t flags, uint
 ColorSpec CTwoColorPage::GetEditedColor() const {
   const CInteriorFill* slot = m_shown ? CurrentSlot() : nullptr;
   if (!slot) return DefaultForeColor();
-  const ColorSpec* color = ForegroundActive(m_foreSwatch) ? slot->GetForeColor() : slot->GetBackColor();
+  const ColorSpec* color =
+      ForegroundActive(m_foreSwatch) ? slot->GetForeColor() : slot->GetBackColor();
   return color ? *color : DefaultForeColor();
 }
 
@@ -157,7 +161,8 @@ void CHatchPage::TakeListEntry(const CInteriorFill& entry) {
 void CHatchPage::EnableSpinners() const {
   const auto* slot = static_cast<const CPatternFill*>(CurrentSlot());
   const bool lines = slot && slot->GetDeviceHatch() == graphics::kHatchLineFamily;
-  for (uint16_t id : {uint16_t(HATCH_WEIGHT), uint16_t(HATCH_SPACING), uint16_t(1120), uint16_t(1121)})
+  for (uint16_t id :
+       {uint16_t(HATCH_WEIGHT), uint16_t(HATCH_SPACING), uint16_t(1120), uint16_t(1121)})
     EnableWindow(Item(id), lines);
 }
 
@@ -180,7 +185,8 @@ int16_t CHatchPage::Dispatch(uint16_t id, uint16_t code) {
     case HATCH_WEIGHT:
     case HATCH_SPACING: {
       if (!slot || code != SPINNER_CHANGED) return 1;
-      const auto value = uint16_t(std::max<int32_t>(1, int16_t(SendMessage(Item(id), WM_USER + 709, 0, 0))));
+      const auto value =
+          uint16_t(std::max<int32_t>(1, int16_t(SendMessage(Item(id), WM_USER + 709, 0, 0))));
       if (id == HATCH_WEIGHT) {
         slot->SetWidthScale(value);
       } else {
@@ -241,9 +247,11 @@ void CImagePage::TakeListEntry(const CInteriorFill& entry) {
     ColorSpec back = ImageColor(*own, false);
     if (!IsOneBit(own)) {
       if (HWND swatch = Item(IMAGE_FORE))
-        graphics::SetColorFromCOLORREF(COLORREF(SendMessage(swatch, chrome::PSM_GETCOLOR, 0, 0)), fore);
+        graphics::SetColorFromCOLORREF(COLORREF(SendMessage(swatch, chrome::PSM_GETCOLOR, 0, 0)),
+                                       fore);
       if (HWND swatch = Item(IMAGE_BACK))
-        graphics::SetColorFromCOLORREF(COLORREF(SendMessage(swatch, chrome::PSM_GETCOLOR, 0, 0)), back);
+        graphics::SetColorFromCOLORREF(COLORREF(SendMessage(swatch, chrome::PSM_GETCOLOR, 0, 0)),
+                                       back);
     }
     SetImageColor(*taken, true, fore);
     SetImageColor(*taken, false, back);
@@ -321,7 +329,8 @@ int16_t CImagePage::Dispatch(uint16_t id, uint16_t code) {
     case IMAGE_SCALE: {
       auto* slot = static_cast<CImageFill*>(MutableCurrentSlot());
       if (slot && code == SPINNER_CHANGED)
-        slot->SetScale(uint16_t(std::max<int32_t>(1, int16_t(SendMessage(Item(id), WM_USER + 709, 0, 0)))));
+        slot->SetScale(
+            uint16_t(std::max<int32_t>(1, int16_t(SendMessage(Item(id), WM_USER + 709, 0, 0)))));
       return 1;
     }
     case IMAGE_REMOVE:
@@ -365,7 +374,8 @@ bool CSymbolPage::Matches(const CInteriorFill& entry, const CInteriorFill& slot)
 void CSymbolPage::TakeListEntry(const CInteriorFill& entry) {
   const auto* own = static_cast<const document::CSymbolFill*>(CurrentSlot());
   if (!own) return;
-  auto taken = std::make_unique<document::CSymbolFill>(static_cast<const document::CSymbolFill&>(entry));
+  auto taken =
+      std::make_unique<document::CSymbolFill>(static_cast<const document::CSymbolFill&>(entry));
   taken->SetForeColor(*own->GetForeColor());
   taken->SetBackColor(*own->GetBackColor());
   taken->opaque = own->opaque;

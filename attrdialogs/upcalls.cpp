@@ -21,10 +21,9 @@ int16_t DefaultApplyChange(foundation::CStateContext*) {
   return 0;
 }
 
-constexpr AttrDialogUpcalls kDefaults = {DefaultColorPicker, DefaultGradientEdit,
-                                         DefaultPaletteManager, DefaultNone,
-                                         DefaultNone,        DefaultApply,
-                                         DefaultPaletteName, DefaultApplyChange};
+constexpr AttrDialogUpcalls kDefaults = {
+    DefaultColorPicker, DefaultGradientEdit, DefaultPaletteManager, DefaultNone,
+    DefaultNone,        DefaultApply,        DefaultPaletteName,    DefaultApplyChange};
 
 AttrDialogUpcalls& Table() {
   static AttrDialogUpcalls table = kDefaults;

@@ -41,7 +41,6 @@ struct AttrDialogUpcalls {
 const AttrDialogUpcalls& GetAttrDialogUpcalls();
 // Installs calls; a null member takes its default. Gives the table before.
 AttrDialogUpcalls SetAttrDialogUpcalls(const AttrDialogUpcalls& calls);
-using CScopedAttrDialogUpcalls =
-    foundation::CScopedCalls<AttrDialogUpcalls, SetAttrDialogUpcalls>;
+using CScopedAttrDialogUpcalls = foundation::CScopedCalls<AttrDialogUpcalls, SetAttrDialogUpcalls>;
 
 }  // namespace attrdialogs

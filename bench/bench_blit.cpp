@@ -99,8 +99,8 @@ class CBlitSides {
     benchmark::DoNotOptimize(ok);
   }
   void Stretch() {
-    benchmark::DoNotOptimize(StretchBlt(m_destDc, 0, 0, kDest, kDest, m_sourceDc, 0, 0, kSource,
-                                        kSource, SRCCOPY));
+    benchmark::DoNotOptimize(
+        StretchBlt(m_destDc, 0, 0, kDest, kDest, m_sourceDc, 0, 0, kSource, kSource, SRCCOPY));
   }
 
  private:

@@ -9,10 +9,10 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <cstdint>
 #include <vector>
 
 #include "bench_shapes.h"
@@ -86,7 +86,8 @@ class COursSide {
   bool Clipped() const { return m_clipped; }
   void Draw(const std::vector<Shape>& shapes) {
     for (const Shape& s : shapes) {
-      graphics::CSolidFill fill(graphics::MakeRgbColor(s.r, s.g, s.b), graphics::FILLRULE_ALTERNATE);
+      graphics::CSolidFill fill(graphics::MakeRgbColor(s.r, s.g, s.b),
+                                graphics::FILLRULE_ALTERNATE);
       m_ctx->SetInteriorFill(&fill, false);
       m_ctx->DrawPolyline(s.points.data(), static_cast<uint16_t>(s.points.size()), true);
     }

@@ -347,8 +347,8 @@ void BM_ArcToBeziersAgainstCairo(benchmark::State& state) {
   auto our = [&] {
     for (int i = 0; i < kCurves; ++i) {
       list.count = 0;
-      if (EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i], ends[2 * i + 1], 0,
-                               0, 0))
+      if (EllipticArcToBeziers(list, {-1000, -1000, 1000, 1000}, ends[2 * i], ends[2 * i + 1], 0, 0,
+                               0))
         ours += list.count;
     }
     benchmark::DoNotOptimize(ours);

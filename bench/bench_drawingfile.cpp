@@ -244,8 +244,7 @@ void BM_RsvgConvertLoad(benchmark::State& state) {
   const std::string& path = TheContent().svgPath;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const auto bytes = static_cast<int64_t>(in.tellg());
-  const std::string command =
-      "rsvg-convert -w 1 -h 1 -f png '" + path + "' > /dev/null 2>&1";
+  const std::string command = "rsvg-convert -w 1 -h 1 -f png '" + path + "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("rsvg-convert failed (Debian package librsvg2-bin)");

@@ -14,9 +14,9 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "bench_polyline.h"

@@ -170,8 +170,9 @@ void BM_DrawPathAgainstCairo(benchmark::State& state) {
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
   state.counters["pixels_differing"] = static_cast<double>(differing);
-  std::printf("fill + stroke %d paths: %.2fx cairo's time (cpu %.2fx; aim 0.30x); %lld pixels differ\n",
-              kPaths, rounds.WallRatio(), rounds.CpuRatio(), static_cast<long long>(differing));
+  std::printf(
+      "fill + stroke %d paths: %.2fx cairo's time (cpu %.2fx; aim 0.30x); %lld pixels differ\n",
+      kPaths, rounds.WallRatio(), rounds.CpuRatio(), static_cast<long long>(differing));
 }
 BENCHMARK(BM_DrawPathAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(9);
 

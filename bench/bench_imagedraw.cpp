@@ -11,8 +11,8 @@
 #include "bench_timing.h"
 #include "graphics/imageref.h"
 #include "imaging/dibimage.h"
-#include "imaging/frameimage.h"
 #include "imaging/framedib.h"
+#include "imaging/frameimage.h"
 #include "platform/platform.h"
 #include "win/windows.h"
 
@@ -78,8 +78,9 @@ void Against(benchmark::State& state) {
   const geometry::BoundsL dest = {0, 0, w, h}, source = {0, 0, kW, kH};
   bench::CAlternation rounds;
   for (auto _ : state) {
-    rounds.Round([&] { benchmark::DoNotOptimize(DrawFrameScaled(picture, dest, source, out)); },
-                 [&] { benchmark::DoNotOptimize(StretchDibImage(out, dest, source, SRCCOPY, dib)); });
+    rounds.Round(
+        [&] { benchmark::DoNotOptimize(DrawFrameScaled(picture, dest, source, out)); },
+        [&] { benchmark::DoNotOptimize(StretchDibImage(out, dest, source, SRCCOPY, dib)); });
   }
   graphics::FreeFrameOutputBuffers(buffers);
   state.counters["ours_ms"] = rounds.MedianA() * 1e3;

@@ -306,8 +306,9 @@ void BM_LzwDecodeAgainstZlib(benchmark::State& state) {
   state.counters["zlib_ms"] = rounds.MedianB() * 1e3;
   state.counters["speed"] = speed;
   state.counters["cpu_speed"] = cpu > 0 ? 1.0 / cpu : 0;
-  std::printf("LZW blocks decode: %.2fx zlib -6 inflate (cpu %.2fx; aim 2.0x); %zu bytes compared\n",
-              speed, cpu > 0 ? 1.0 / cpu : 0, data.size());
+  std::printf(
+      "LZW blocks decode: %.2fx zlib -6 inflate (cpu %.2fx; aim 2.0x); %zu bytes compared\n", speed,
+      cpu > 0 ? 1.0 / cpu : 0, data.size());
 }
 BENCHMARK(BM_LzwDecodeAgainstZlib)->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,6 @@
 #include <cairo.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +52,7 @@ std::string HostOf(const char* dos) {
   platform::HomeDir();
   std::string host;
   return platform::DosToHostPath(dos, platform::NameCodePage::Ansi, host, nullptr) ? host
-                                                                                  : std::string();
+                                                                                   : std::string();
 }
 
 class COursSide {
@@ -107,7 +106,8 @@ class CCairoSide {
       for (const bench::RandomPolygon& s : shapes) {
         cairo_new_path(cr);
         cairo_move_to(cr, s.points[0].x, s.points[0].y);
-        for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr, s.points[i].x, s.points[i].y);
+        for (size_t i = 1; i < s.points.size(); ++i)
+          cairo_line_to(cr, s.points[i].x, s.points[i].y);
         cairo_close_path(cr);
         cairo_set_source_rgb(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
         cairo_fill_preserve(cr);
@@ -128,17 +128,19 @@ class CCairoSide {
 // Ghostscript's wall time on a file, in seconds (-1 when it fails).
 double TimeGhostscript(const std::string& file, const std::string& extra) {
   const auto start = std::chrono::steady_clock::now();
-  const std::string command =
-      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + extra + " '" + file + "' >/dev/null 2>&1";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + extra + " '" +
+                              file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The first page at 72 dots per inch as raw RGB bytes.
 std::vector<uint8_t> FirstPage(const std::string& file, const std::string& out) {
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dLastPage=1 "
-                              "-sPAPERSIZE=letter -dFIXEDMEDIA "
-                              "-sOutputFile='" + out + "' '" + file + "' >/dev/null 2>&1";
+  const std::string command =
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dLastPage=1 "
+      "-sPAPERSIZE=letter -dFIXEDMEDIA "
+      "-sOutputFile='" +
+      out + "' '" + file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return {};
   std::ifstream in(out, std::ios::binary);
   std::string magic;

@@ -22,8 +22,8 @@
 #include "scene3d/node.h"
 #include "scene3d/polygonmesh.h"
 #include "scene3d/renderstate.h"
-#include "scene3d/surface.h"
 #include "scene3d/scene.h"
+#include "scene3d/surface.h"
 #include "scene3d/vectorarray.h"
 #include "win/windows.h"
 
@@ -52,7 +52,8 @@ class CBenchScene {
       const double t = 2 * 3.141592653589793 * i / kSides;
       // A wavy outline, so that the faces differ in shade and depth.
       const double r = 300 + 40 * std::sin(7 * t);
-      (void)ring.Append({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t)), 0});
+      (void)ring.Append(
+          {static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t)), 0});
     }
     m_mesh = Make<scene3d::C3DPolygonMesh>();
     (void)scene3d::BuildExtrusionMesh(ring, {0, 0, 400}, 1, true, true, true, 1.0, 1.0, false,
@@ -117,9 +118,9 @@ CBenchScene& BenchScene() {
 // Each polygon of the painter's order drawn at once as a filled symbol in its colour.
 bool DrawPolygon(const geometry::Path& path, const scene3d::SceneColour& colour, void* data) {
   auto& context = *static_cast<graphics::CRenderContext*>(data);
-  const graphics::CSolidFill fill(graphics::MakeRgbColor(scene3d::ColourComponentToByte(colour.red),
-                                                         scene3d::ColourComponentToByte(colour.green),
-                                                         scene3d::ColourComponentToByte(colour.blue)));
+  const graphics::CSolidFill fill(graphics::MakeRgbColor(
+      scene3d::ColourComponentToByte(colour.red), scene3d::ColourComponentToByte(colour.green),
+      scene3d::ColourComponentToByte(colour.blue)));
   context.SetInteriorFill(&fill, false);
   geometry::Path copy;
   geometry::CopyPath(path, copy);
@@ -134,7 +135,8 @@ void BM_SceneAsPixels(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.Scene().Render(&context, 0, scene3d::RENDERMODE_RASTER_VERTICES));
+    benchmark::DoNotOptimize(
+        bench.Scene().Render(&context, 0, scene3d::RENDERMODE_RASTER_VERTICES));
   }
   state.counters["faces"] = bench.Faces();
 }

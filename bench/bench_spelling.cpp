@@ -102,8 +102,8 @@ bool InstallDictionary(const char* dosPath) {
 }
 
 // The engine over the installed dictionary; null (the state told why) when it does not open.
-auto OpenEngine(benchmark::State& state) -> decltype(spelling::CreateSpeller(
-                                             std::declval<spelling::SpellerConfig&>(), 0)) {
+auto OpenEngine(benchmark::State& state)
+    -> decltype(spelling::CreateSpeller(std::declval<spelling::SpellerConfig&>(), 0)) {
   const char* path = "C:\\TEMP\\QLAM9150.DCT";
   if (!InstallDictionary(path)) {
     state.SkipWithError("no QLAM9150.DCT");

@@ -22,7 +22,8 @@ constexpr int kPaths = 10000;
 struct Stroke {
   std::vector<geometry::PointL> points;
   int32_t width;
-  uint8_t cap, join, dash;  // engine codes: cap 0 round 1 butt 2 square, join 0 round 1 bevel 2 miter
+  uint8_t cap, join,
+      dash;  // engine codes: cap 0 round 1 butt 2 square, join 0 round 1 bevel 2 miter
   uint8_t r, g, b;
 };
 
@@ -70,7 +71,8 @@ void BM_EngineWideLines(benchmark::State& state) {
       lines[i].widthX = lines[i].widthY = s.width;
       lines[i].flags = static_cast<uint8_t>(s.cap | (s.join << 3));
       lines[i].dashStyle = s.dash;
-      lines[i].SetPaint(std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(s.r, s.g, s.b)));
+      lines[i].SetPaint(
+          std::make_unique<graphics::CSolidFill>(graphics::MakeRgbColor(s.r, s.g, s.b)));
     }
     for (auto _ : state) {
       for (size_t i = 0; i < strokes.size(); ++i) {

@@ -102,8 +102,7 @@ std::vector<std::string> DrawingSymbolNames(const document::CDrawing& drawing) {
   }
   return names;
 }
-void SetUpSettingsFile(foundation::CatalogSettingsFile& file
-, const char* name, int16_t flush) {
+void SetUpSettingsFile(foundation::CatalogSettingsFile& file, const char* name, int16_t flush) {
   std::string text = name ? name : "";
   if (!text.empty()) {
     if (text.find('.') == std::string::npos) text += LoadCatalogText(IDS_INI_EXTENSION);
@@ -187,7 +186,8 @@ int16_t LookupFileType(std::string_view extension) {
   return -1;
 }
 
-void FillCatalogSubjectList(const std::string& catalogName, int16_t value, std::vector<CatalogListItem>& items) {
+void FillCatalogSubjectList(const std::string& catalogName, int16_t value,
+                            std::vector<CatalogListItem>& items) {
   try {
     items.push_back({catalogName, value, -1});
   } catch (const std::bad_alloc&) {
@@ -215,7 +215,9 @@ CatalogData::CatalogData() {
   ResetSubject(view.subject, "");
 }
 
-CatalogData::~CatalogData() { ClearCatalog(); }
+CatalogData::~CatalogData() {
+  ClearCatalog();
+}
 
 void CatalogData::OpenCatalogFile(int16_t atLocation, const char* iniPath) {
   location = atLocation;
@@ -225,7 +227,8 @@ void CatalogData::OpenCatalogFile(int16_t atLocation, const char* iniPath) {
   std::vector<char> keys(32768, '\0');
   const std::string& file = settings.FileName();
   const int n = file.empty()
-                    ? GetProfileString(subjectsSection.c_str(), nullptr, "", keys.data(), UINT(keys.size() - 1))
+                    ? GetProfileString(subjectsSection.c_str(), nullptr, "", keys.data(),
+                                       UINT(keys.size() - 1))
                     : GetPrivateProfileString(subjectsSection.c_str(), nullptr, "", keys.data(),
                                               UINT(keys.size() - 1), file.c_str());
   for (size_t at = 0; at < size_t(std::max(n, 0)) && keys[at];) {
@@ -233,7 +236,8 @@ void CatalogData::OpenCatalogFile(int16_t atLocation, const char* iniPath) {
     at += key.size() + 1;
     std::string value;
     settings.ReadString(subjectsSection.c_str(), key.c_str(), "", value);
-    if (!value.empty() && FindSubject(key) < 0) InsertSubject(key, Joined(CurrentCatalogDirectory(), value));
+    if (!value.empty() && FindSubject(key) < 0)
+      InsertSubject(key, Joined(CurrentCatalogDirectory(), value));
   }
 }
 
@@ -247,9 +251,9 @@ void CatalogData::ClearCatalog() {
 
 int16_t CatalogData::FindSubjectPosition(std::string_view name) const {
   const std::string own(name);
-  const auto at = std::partition_point(subjects.begin(), subjects.end(), [&](const SubjectListEntry& e) {
-    return lstrcmpi(e.name.c_str(), own.c_str()) < 0;
-  });
+  const auto at = std::partition_point(
+      subjects.begin(), subjects.end(),
+      [&](const SubjectListEntry& e) { return lstrcmpi(e.name.c_str(), own.c_str()) < 0; });
   return static_cast<int16_t>(at - subjects.begin());
 }
 
@@ -262,11 +266,13 @@ int16_t CatalogData::InsertSubject(std::string_view name, std::string_view path)
 int16_t CatalogData::FindSubject(std::string_view name) const {
   const int16_t at = FindSubjectPosition(name);
   const std::string own(name);
-  return at < SubjectCount() && lstrcmpi(subjects[size_t(at)].name.c_str(), own.c_str()) == 0 ? at : -1;
+  return at < SubjectCount() && lstrcmpi(subjects[size_t(at)].name.c_str(), own.c_str()) == 0 ? at
+                                                                                              : -1;
 }
 
 EntrySettings CatalogData::Entries() const {
-  return {foundation::ReadSettingsInt(foundation::SharedSettings(), kManagerSection, kAddFilePaths, 0) != 0,
+  return {foundation::ReadSettingsInt(foundation::SharedSettings(), kManagerSection, kAddFilePaths,
+                                      0) != 0,
           perSubjectThumbnails};
 }
 
@@ -326,7 +332,8 @@ bool CatalogData::AddSubject(std::string_view name) {
   const std::string subjectName(name.substr(0, kSubjectNameSize - 1));
   const std::string base = BaseName(subjectName);
   const std::string path =
-      base.empty() ? std::string() : MakeUniqueSubjectName(directory, base, LoadCatalogText(IDS_SUBJECT_EXTENSION));
+      base.empty() ? std::string()
+                   : MakeUniqueSubjectName(directory, base, LoadCatalogText(IDS_SUBJECT_EXTENSION));
   if (path.empty() || FindSubject(subjectName) >= 0) {
     SelectSubject(previous);
     return false;
@@ -387,7 +394,8 @@ bool CatalogData::RenameSubject(std::string_view newName) {
 int16_t CatalogData::RemoveFileWithQuestion(int16_t fileIndex) {
   if (fileIndex < 0 || size_t(fileIndex) >= view.subject.files.size()) return 0;
   const std::string name = TextOf(view.subject, view.subject.files[size_t(fileIndex)].nameId);
-  if (ShowCatalogMessage(0, IDS_REMOVE_FILE, name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return IDNO;
+  if (ShowCatalogMessage(0, IDS_REMOVE_FILE, name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return IDNO;
   if (!IsSubjectWritable(view.index) && foundation::FileExists(view.subject.Path().c_str()) != 0)
     return 0;
   RemoveFileEntry(view.subject, fileIndex, perSubjectThumbnails);
@@ -437,7 +445,8 @@ void CatalogData::CatalogFiles(bool adding, const std::vector<std::string>& file
     const std::string path = UpperCased(files[i]);
     const size_t dot = path.rfind('.');
     const std::string extension =
-        dot != std::string::npos && path.find('\\', dot) == std::string::npos ? path.substr(dot + 1) : "";
+        dot != std::string::npos && path.find('\\', dot) == std::string::npos ? path.substr(dot + 1)
+                                                                              : "";
     const int16_t type = extension.empty() ? -1 : LookupFileType(extension);
     if (type <= 0) continue;
     if (!adding) {
@@ -448,14 +457,16 @@ void CatalogData::CatalogFiles(bool adding, const std::vector<std::string>& file
     std::string directory, fileName;
     SplitAtLastBackslash(path, directory, fileName);
     if (progress.status) progress.status(progress.context, fileName.c_str());
-    const int16_t fileIndex = AddFileToSubject(path, "", uint16_t(type), targetSubject, fileName, "");
+    const int16_t fileIndex =
+        AddFileToSubject(path, "", uint16_t(type), targetSubject, fileName, "");
     if (fileIndex >= 0 && type >= 1 && type <= 4) {
       auto drawing = std::make_unique<document::CLoadedDrawing>();
       drawing->SetFileName(path);
       if (nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *drawing)) {
         const std::vector<std::string> names = DrawingSymbolNames(*drawing);
         for (size_t n = 0; n < names.size(); ++n) {
-          if (progress.percent) progress.percent(progress.context, int16_t((n + 1) * 100 / names.size()));
+          if (progress.percent)
+            progress.percent(progress.context, int16_t((n + 1) * 100 / names.size()));
           AddSymbolToFile(names[n], targetSubject, fileIndex, fileName + ", " + names[n], "");
         }
       }
@@ -481,7 +492,8 @@ bool CatalogData::CreateSearchResultsSubject(CatalogView& results) {
 }
 
 bool CatalogData::SearchSubject(CatalogView& results, const CatalogSubject& searched, int16_t index,
-                                std::string_view keyword, bool complete, uint8_t kinds, bool& found) {
+                                std::string_view keyword, bool complete, uint8_t kinds,
+                                bool& found) {
   foundation::CWaitCursorScope wait;
   std::vector<uint16_t> ids;
   if (complete) {
@@ -499,11 +511,12 @@ bool CatalogData::SearchSubject(CatalogView& results, const CatalogSubject& sear
   const EntrySettings entrySettings = Entries();
   for (const CatalogFileEntry& file : searched.files) {
     const bool fileTakesPart = !isResults || file.match;
-    const bool fileMatches = fileTakesPart && (((kinds & KIND_FILE_NAME) && Contains(ids, file.nameId)) ||
-                                               ((kinds & KIND_KEYWORDS) && Contains(ids, file.keywordsId)));
+    const bool fileMatches =
+        fileTakesPart && (((kinds & KIND_FILE_NAME) && Contains(ids, file.nameId)) ||
+                          ((kinds & KIND_KEYWORDS) && Contains(ids, file.keywordsId)));
     const std::string directory = TextOf(searched, file.directoryId);
-    const std::string path =
-        directory.empty() ? TextOf(searched, file.nameId) : Joined(directory, TextOf(searched, file.nameId));
+    const std::string path = directory.empty() ? TextOf(searched, file.nameId)
+                                               : Joined(directory, TextOf(searched, file.nameId));
     auto copyFile = [&](uint8_t match) {
       return AddFileEntry(results.subject, path, file.fileType, TextOf(searched, file.thumbnailId),
                           TextOf(searched, file.keywordsId), TextOf(searched, file.descriptionId),

@@ -60,7 +60,7 @@ struct CatalogFilesProgress {
   void (*status)(void* context, const char* fileName) = nullptr;
   void (*percent)(void* context, int16_t percent) = nullptr;
   void (*done)(void* context, size_t fileIndex) = nullptr;  // its entry is deselected
-  bool (*cancelled)(void* context) = nullptr;                // Escape or Cancel
+  bool (*cancelled)(void* context) = nullptr;               // Escape or Cancel
 };
 
 struct SubjectListEntry {
@@ -78,7 +78,8 @@ struct CatalogListItem {
 // Appends the catalog of the location named (its name, the value, index -1) and then each of
 // its subjects in list order (value 0, index 0, 1, ...); a catalog whose catalog file cannot be
 // read gives its own item only.
-void FillCatalogSubjectList(const std::string& catalogName, int16_t value, std::vector<CatalogListItem>& items);
+void FillCatalogSubjectList(const std::string& catalogName, int16_t value,
+                            std::vector<CatalogListItem>& items);
 
 class CatalogData {
  public:

@@ -68,14 +68,16 @@ int16_t SymbolTag(const document::CDocumentPart& part) {
   return tag;
 }
 
-int16_t AnswerOne() { return 1; }
+int16_t AnswerOne() {
+  return 1;
+}
 
 // Reads a thumbnail file, with the question of drawings over several pages answered.
 std::unique_ptr<document::CDrawing> ReadThumbnailDrawing(const std::string& path) {
   auto drawing = std::make_unique<document::CDrawing>();
   drawing->SetFileName(path);
-  const auto previous = foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
-      nativefile::kTilingModeKey);
+  const auto previous =
+      foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey);
   foundation::RegisterHandlerAs(nativefile::kTilingModeKey, &AnswerOne);
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
   const int16_t read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *drawing);
@@ -107,7 +109,9 @@ CatalogItem::CatalogItem(CatalogData& c, int16_t file, int16_t symbol, std::stri
   g_quiet = quiet;
 }
 
-CatalogItem::~CatalogItem() { --g_liveItems; }
+CatalogItem::~CatalogItem() {
+  --g_liveItems;
+}
 
 const CatalogFileEntry* CatalogItem::FileEntry() const {
   if (!catalog || fileIndex < 0) return nullptr;
@@ -121,10 +125,18 @@ const CatalogSymbolEntry* CatalogItem::SymbolEntry() const {
   return &file->symbols[size_t(symbolIndex)];
 }
 
-int32_t LiveCatalogItems() { return g_liveItems; }
-bool QuietPreviews() { return g_quiet; }
-void SetSymbolThumbnails(bool on) { g_symbolThumbnails = on; }
-bool SymbolThumbnails() { return g_symbolThumbnails; }
+int32_t LiveCatalogItems() {
+  return g_liveItems;
+}
+bool QuietPreviews() {
+  return g_quiet;
+}
+void SetSymbolThumbnails(bool on) {
+  g_symbolThumbnails = on;
+}
+bool SymbolThumbnails() {
+  return g_symbolThumbnails;
+}
 
 std::string ItemPath(CatalogItem& item) {
   const bool cd = item.catalog && item.catalog->location == LOCATION_CD_ROM;
@@ -169,8 +181,12 @@ std::string EntryText(const CatalogItem& item, bool keywords) {
 }
 }  // namespace
 
-std::string ItemKeywords(const CatalogItem& item) { return EntryText(item, true); }
-std::string ItemDescription(const CatalogItem& item) { return EntryText(item, false); }
+std::string ItemKeywords(const CatalogItem& item) {
+  return EntryText(item, true);
+}
+std::string ItemDescription(const CatalogItem& item) {
+  return EntryText(item, false);
+}
 
 bool ItemMatched(const CatalogItem& item) {
   if (item.IsSymbolItem()) {
@@ -187,8 +203,8 @@ bool CompareItems(CatalogItem& a, CatalogItem& b) {
 
 std::string ItemThumbnailDirectory(const CatalogItem& item) {
   if (!item.catalog) return {};
-  std::string directory = WithBackslash(item.catalog->CurrentCatalogDirectory()) +
-                          LoadCatalogText(IDS_THUMBS);
+  std::string directory =
+      WithBackslash(item.catalog->CurrentCatalogDirectory()) + LoadCatalogText(IDS_THUMBS);
   if (item.catalog->perSubjectThumbnails && !InSearchResults(*item.catalog)) {
     std::string base = item.catalog->view.subject.fileName;
     base = base.substr(0, base.find('.'));
@@ -201,7 +217,8 @@ std::string ItemThumbnailPath(const CatalogItem& item) {
   if (item.catalog) {
     const CatalogSubject& subject = item.catalog->view.subject;
     std::string text;
-    if (const CatalogSymbolEntry* symbol = item.SymbolEntry()) text = Text(subject, symbol->thumbnailId);
+    if (const CatalogSymbolEntry* symbol = item.SymbolEntry())
+      text = Text(subject, symbol->thumbnailId);
     if (text.empty() && !(SymbolThumbnails() && item.IsSymbolItem())) {
       if (const CatalogFileEntry* file = item.FileEntry()) text = Text(subject, file->thumbnailId);
     }
@@ -218,8 +235,10 @@ bool MakeThumbnailDirectory(const std::string& directory) {
   if (foundation::DirectoryExists(directory.c_str())) return true;
   // The parent first: THUMBS itself may be missing too.
   const size_t slash = directory.find_last_of('\\');
-  if (slash != std::string::npos && slash > 2) (void)MakeThumbnailDirectory(directory.substr(0, slash));
-  return foundation::MakeDirectory(directory.c_str()) && foundation::DirectoryExists(directory.c_str());
+  if (slash != std::string::npos && slash > 2)
+    (void)MakeThumbnailDirectory(directory.substr(0, slash));
+  return foundation::MakeDirectory(directory.c_str()) &&
+         foundation::DirectoryExists(directory.c_str());
 }
 
 std::string NewThumbnailPath(CatalogItem& item) {
@@ -272,7 +291,8 @@ int16_t DrawThumbnailImage(graphics::CRenderContext& ctx, const geometry::Bounds
                            const graphics::ImageRef& picture) {
   if (!picture.image) return 0;
   const int32_t w = graphics::GetImageRefWidth(picture), h = graphics::GetImageRefHeight(picture);
-  if (picture.kind == graphics::IMAGEKIND_GDIBITMAP && w == rect.right - rect.left && h == rect.bottom - rect.top)
+  if (picture.kind == graphics::IMAGEKIND_GDIBITMAP && w == rect.right - rect.left &&
+      h == rect.bottom - rect.top)
     return ctx.DrawImage(rect, picture, nullptr, SRCCOPY);
   const bool frame = picture.kind == graphics::IMAGEKIND_FRAME;
   const geometry::BoundsL source{0, 0, frame ? w - 1 : w, frame ? h - 1 : h};
@@ -332,7 +352,9 @@ bool WriteThumbnailFile(const std::string& path, int16_t symbolIndex,
   return nativefile::WriteDrawingFile(drawing, 0, nullptr, 0) != 0;
 }
 
-void ClearThumbnailCache() { ThumbnailCache().clear(); }
+void ClearThumbnailCache() {
+  ThumbnailCache().clear();
+}
 
 bool BuildItemPreview(CatalogItem& item) {
   if (item.preview.image) return true;
@@ -342,7 +364,8 @@ bool BuildItemPreview(CatalogItem& item) {
   const int16_t symbol = item.IsSymbolItem() ? item.symbolIndex : -1;
   const std::string thumbnail = ItemThumbnailPath(item);
   const bool cd = item.catalog->location == LOCATION_CD_ROM;
-  if (!thumbnail.empty() && (cd || Exists(thumbnail)) && ReadThumbnail(thumbnail, symbol, item.preview))
+  if (!thumbnail.empty() && (cd || Exists(thumbnail)) &&
+      ReadThumbnail(thumbnail, symbol, item.preview))
     return true;
   if (item.catalog->thumbnailLock || InSearchResults(*item.catalog)) return false;
   graphics::ImageRef picture;
@@ -389,9 +412,8 @@ void AddFileEntryItems(CatalogData& catalog, int16_t fileIndex,
 
 void SortItems(std::vector<std::unique_ptr<CatalogItem>>& items) {
   std::stable_sort(items.begin(), items.end(),
-                   [](const std::unique_ptr<CatalogItem>& a, const std::unique_ptr<CatalogItem>& b) {
-                     return CompareItems(*a, *b);
-                   });
+                   [](const std::unique_ptr<CatalogItem>& a,
+                      const std::unique_ptr<CatalogItem>& b) { return CompareItems(*a, *b); });
 }
 
 }  // namespace catalog

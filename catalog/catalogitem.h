@@ -109,7 +109,8 @@ bool BuildItemPreview(CatalogItem& item);
 // picture handed out once). False when there is none.
 bool ReadThumbnail(const std::string& path, int16_t symbolIndex, graphics::ImageRef& picture);
 // Adds or replaces the picture tagged with the symbol index; whether the file was written.
-bool WriteThumbnailFile(const std::string& path, int16_t symbolIndex, const graphics::ImageRef& picture);
+bool WriteThumbnailFile(const std::string& path, int16_t symbolIndex,
+                        const graphics::ImageRef& picture);
 // Forgets every thumbnail file read.
 void ClearThumbnailCache();
 

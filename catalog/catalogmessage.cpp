@@ -12,7 +12,9 @@ int16_t DefaultMessageBox(const char* text, const char*, uint16_t style, HWND ow
   return up.messageBox ? up.messageBox(text, 0, style, owner) : 0;
 }
 
-void DefaultBeep() { MessageBeep(0); }
+void DefaultBeep() {
+  MessageBeep(0);
+}
 
 CatalogCalls Filled(const CatalogCalls& given) {
   CatalogCalls calls;
@@ -33,7 +35,9 @@ std::string& Caption() {
 
 }  // namespace
 
-const CatalogCalls& GetCatalogCalls() { return Calls(); }
+const CatalogCalls& GetCatalogCalls() {
+  return Calls();
+}
 
 CatalogCalls SetCatalogCalls(const CatalogCalls& calls) {
   CatalogCalls before = Calls();
@@ -66,6 +70,8 @@ int16_t ShowCatalogMessage(HWND owner, uint16_t id, const char* argument, uint16
                             style ? style : uint16_t(MB_ICONEXCLAMATION), owner);
 }
 
-void CatalogBeep() { Calls().beep(); }
+void CatalogBeep() {
+  Calls().beep();
+}
 
 }  // namespace catalog

@@ -54,8 +54,8 @@ enum : uint16_t {
 // the program's message box (foundation's calls up, without the caption), the beep to
 // MessageBeep.
 struct CatalogCalls {
-  int16_t (*messageBox)(const char* text, const char* caption, uint16_t style, HWND owner) =
-      nullptr;
+  int16_t (*messageBox)(const char* text, const char* caption, uint16_t style,
+                        HWND owner) = nullptr;
   void (*beep)() = nullptr;
 };
 const CatalogCalls& GetCatalogCalls();

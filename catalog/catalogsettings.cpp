@@ -14,7 +14,9 @@ namespace {
 constexpr uint16_t kLocationNameFirst = 20301;
 constexpr uint16_t kMediaNameFirst = 20150;
 
-std::string RecentKey(int16_t i) { return "Current" + std::to_string(i); }
+std::string RecentKey(int16_t i) {
+  return "Current" + std::to_string(i);
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   return lstrcmpi(std::string(a).c_str(), std::string(b).c_str()) == 0;
@@ -96,15 +98,23 @@ int16_t MediaIconOfFileType(int16_t n) {
   if (n >= 1 && n <= 4) return 0;
   if (n >= 7 && n <= 12) return 1;
   switch (n) {
-    case 13: return 2;
-    case 14: return 3;
-    case 6: return 4;
-    case 15: return 5;
-    case 19: return 6;
-    case 16: return 7;
+    case 13:
+      return 2;
+    case 14:
+      return 3;
+    case 6:
+      return 4;
+    case 15:
+      return 5;
+    case 19:
+      return 6;
+    case 16:
+      return 7;
     case 17:
-    case 18: return 8;
-    default: return -1;
+    case 18:
+      return 8;
+    default:
+      return -1;
   }
 }
 
@@ -118,7 +128,8 @@ void SetRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i, std:
   settings.WriteString(kManagerSection, RecentKey(i).c_str(), std::string(name).c_str());
 }
 
-int16_t FindSubjectInRecent(const foundation::CatalogSettingsFile& settings, std::string_view name) {
+int16_t FindSubjectInRecent(const foundation::CatalogSettingsFile& settings,
+                            std::string_view name) {
   for (int16_t i = 1; i <= kRecentSubjectCount; ++i) {
     const std::string text = RecentSubject(settings, i);
     if (!text.empty() && SameText(text, name)) return int16_t(i + 1);

@@ -50,14 +50,18 @@ bool CatalogIniPath(int16_t location, std::string& path);
 // The catalog file is named and there: on a CD-ROM drive for location 1, as a file otherwise.
 bool IsLocationAvailable(int16_t location);
 // Locations 1 and 3 are read-only.
-inline bool IsReadOnlyLocation(int16_t location) { return location == 1 || location == 3; }
+inline bool IsReadOnlyLocation(int16_t location) {
+  return location == 1 || location == 3;
+}
 
 // The file-type table: type n is the catalog text 20200 + n, "EXT|Description".
 std::string FileTypeText(int16_t fileType);
 std::string FileTypeExtension(int16_t fileType);
 int16_t MediaTypeOfFileType(int16_t fileType);
 // Sounds, movies and devices (13 to 19).
-inline bool IsMediaFileType(int16_t fileType) { return fileType >= 13 && fileType <= 19; }
+inline bool IsMediaFileType(int16_t fileType) {
+  return fileType >= 13 && fileType <= 19;
+}
 // The name of a media type ("All Media", "Picture", "Sound", "Movie"); empty for another.
 std::string MediaTypeName(int16_t mediaType);
 // The icon a file type is shown with: 0 drawings, 1 bitmaps, 2 sound, 3 MIDI, 4 metafile,

@@ -185,12 +185,11 @@ int16_t AddSymbolEntry(CatalogSubject& subject, int16_t fileIndex, std::string_v
   if (fileIndex < 0 || size_t(fileIndex) >= subject.files.size() || symbolName.empty()) return -1;
   std::vector<uint16_t> added;
   uint16_t nameId, thumbnailId, keywordsId, descriptionId;
-  const bool stored =
-      AddText(subject.strings, symbolName, KIND_SYMBOL_NAME, nameId, added) &&
-      AddText(subject.strings, Prefixed(thumbnail, thumbnailDirectory, settings), KIND_THUMBNAIL,
-              thumbnailId, added) &&
-      AddText(subject.strings, keywords, KIND_KEYWORDS, keywordsId, added) &&
-      AddText(subject.strings, description, KIND_DESCRIPTION, descriptionId, added);
+  const bool stored = AddText(subject.strings, symbolName, KIND_SYMBOL_NAME, nameId, added) &&
+                      AddText(subject.strings, Prefixed(thumbnail, thumbnailDirectory, settings),
+                              KIND_THUMBNAIL, thumbnailId, added) &&
+                      AddText(subject.strings, keywords, KIND_KEYWORDS, keywordsId, added) &&
+                      AddText(subject.strings, description, KIND_DESCRIPTION, descriptionId, added);
   const int16_t index = stored ? AppendSymbolEntry(subject, fileIndex, nameId, thumbnailId,
                                                    keywordsId, descriptionId, state, match)
                                : -1;
@@ -274,9 +273,9 @@ bool ReplaceText(CatalogSubject& subject, std::string_view text, uint8_t kind, u
 }  // namespace
 
 bool SetEntryKeywords(CatalogSubject& subject, std::string_view text, EntryRef item) {
-  return ReplaceText(subject, text, KIND_KEYWORDS,
-                     EntryField(subject, item, &CatalogFileEntry::keywordsId,
-                                &CatalogSymbolEntry::keywordsId));
+  return ReplaceText(
+      subject, text, KIND_KEYWORDS,
+      EntryField(subject, item, &CatalogFileEntry::keywordsId, &CatalogSymbolEntry::keywordsId));
 }
 
 bool SetEntryDescription(CatalogSubject& subject, std::string_view text, EntryRef item) {
@@ -289,9 +288,9 @@ bool SetEntryThumbnail(CatalogSubject& subject, std::string_view fileName, Entry
                        bool symbolThumbnails) {
   fileName = fileName.substr(0, fileName.find('.'));
   if (!symbolThumbnails) item.symbol = -1;
-  return ReplaceText(subject, fileName, KIND_THUMBNAIL,
-                     EntryField(subject, item, &CatalogFileEntry::thumbnailId,
-                                &CatalogSymbolEntry::thumbnailId));
+  return ReplaceText(
+      subject, fileName, KIND_THUMBNAIL,
+      EntryField(subject, item, &CatalogFileEntry::thumbnailId, &CatalogSymbolEntry::thumbnailId));
 }
 
 std::string ThumbnailPath(const CatalogSubject& subject, uint16_t thumbnailId,
@@ -302,7 +301,8 @@ std::string ThumbnailPath(const CatalogSubject& subject, uint16_t thumbnailId,
     return {};
   // A text from a shared catalog never leads out of the thumbnail directory.
   const std::string_view name(text);
-  if (name.find_first_of("\\/:") != std::string_view::npos || name.find("..") != std::string_view::npos)
+  if (name.find_first_of("\\/:") != std::string_view::npos ||
+      name.find("..") != std::string_view::npos)
     return {};
   std::string path = subject.directory;
   if (!path.empty() && path.back() != '\\') path += '\\';

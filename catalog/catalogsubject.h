@@ -16,7 +16,7 @@ namespace catalog {
 
 inline constexpr uint16_t kSubjectVersion = 0x0200;
 inline constexpr uint16_t kDrawingFileType = 2;
-inline constexpr size_t kSubjectNameSize = 80;      // with its NUL
+inline constexpr size_t kSubjectNameSize = 80;  // with its NUL
 inline constexpr size_t kSubjectDirectorySize = 110;
 inline constexpr size_t kSubjectFileNameSize = 14;
 

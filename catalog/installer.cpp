@@ -39,7 +39,8 @@ bool PoolText(const InstallManifest& m, uint32_t pool, uint32_t offset, std::str
   const uint8_t* start = b.data() + pool + offset;
   const void* nul = std::memchr(start, 0, b.size() - pool - offset);
   if (!nul) return false;
-  text.assign(reinterpret_cast<const char*>(start), size_t(static_cast<const uint8_t*>(nul) - start));
+  text.assign(reinterpret_cast<const char*>(start),
+              size_t(static_cast<const uint8_t*>(nul) - start));
   return true;
 }
 
@@ -50,7 +51,9 @@ bool Field16(const InstallManifest& m, uint64_t offset, uint16_t& value) {
   return true;
 }
 
-uint32_t TableOffset(const InstallManifest& m, int field) { return Le32(m.bytes.data() + 6 + 4 * field); }
+uint32_t TableOffset(const InstallManifest& m, int field) {
+  return Le32(m.bytes.data() + 6 + 4 * field);
+}
 
 bool KeyValue(const std::string& text, const char* key, std::string& value) {
   const size_t eq = text.find('=');
@@ -83,8 +86,8 @@ struct OldPackage {
   const char* product;
 };
 constexpr OldPackage kOldPackages[] = {
-    {"ONXCLIP1", "Ornivex ClipArt"},  {"ONXCLIP2", "Ornivex ClipArt Plus"},
-    {"ONXDRAW4", "Ornivex Inkstra"},  {"ONXPRES1", "Ornivex Presentations"},
+    {"ONXCLIP1", "Ornivex ClipArt"},      {"ONXCLIP2", "Ornivex ClipArt Plus"},
+    {"ONXDRAW4", "Ornivex Inkstra"},      {"ONXPRES1", "Ornivex Presentations"},
     {"ONXFONT1", "Ornivex Type Library"},
 };
 
@@ -110,7 +113,8 @@ bool ReadExactly(HFILE file, void* out, uint32_t count) {
 // The member record at offset: its header and name.
 bool ReadMemberRecord(HFILE file, uint32_t offset, MemberHeader& header) {
   uint8_t h[kMemberHeaderSize];
-  if (_llseek(file, LONG(offset), 0) != LONG(offset) || !ReadExactly(file, h, sizeof h)) return false;
+  if (_llseek(file, LONG(offset), 0) != LONG(offset) || !ReadExactly(file, h, sizeof h))
+    return false;
   if (Le16(h) != 0x5352 || Le16(h + 2) != 0x2157) return false;
   header.packedSize = Le32(h + 4);
   header.crc = Le32(h + 10);
@@ -255,7 +259,9 @@ bool IsPlainFileName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
-int16_t LastInstallerError() { return g_lastError; }
+int16_t LastInstallerError() {
+  return g_lastError;
+}
 
 std::unique_ptr<InstallManifest> ReadInstallManifest(const char* path) {
   const std::string given = path ? path : "";
@@ -329,7 +335,8 @@ bool FindManifestMember(const InstallManifest& m, const char* group, const char*
     Fail(INSTALL_NO_MEMBER);
     return false;
   }
-  const uint32_t groups = TableOffset(m, 0), sections = TableOffset(m, 1), lists = TableOffset(m, 2);
+  const uint32_t groups = TableOffset(m, 0), sections = TableOffset(m, 1),
+                 lists = TableOffset(m, 2);
   for (uint64_t g = groups; g + 4 <= size; g += 4) {
     uint16_t groupName = 0, run = 0;
     if (!Field16(m, g, groupName) || groupName == kEnd) break;
@@ -457,7 +464,8 @@ bool ExtractArchiveMember(int16_t disk, const char* targetDirectory, const char*
         return false;
       }
     } else {
-      const int16_t drive = target.size() > 1 && target[1] == ':' ? int16_t(toupper(target[0]) - 'A') : -1;
+      const int16_t drive =
+          target.size() > 1 && target[1] == ':' ? int16_t(toupper(target[0]) - 'A') : -1;
       const int16_t kind = drive >= 0 ? foundation::GetDriveKind(drive) : DRIVE_FIXED;
       if (kind != DRIVE_REMOVABLE && kind != DRIVE_FIXED && kind != DRIVE_REMOTE &&
           kind != foundation::DRIVEKIND_CD_ROM && kind != foundation::DRIVEKIND_RAM_DISK) {
@@ -466,7 +474,8 @@ bool ExtractArchiveMember(int16_t disk, const char* targetDirectory, const char*
         return false;
       }
       // Every missing directory of the target path, level by level.
-      for (size_t cut = target.find('\\', 3); cut != std::string::npos; cut = target.find('\\', cut + 1)) {
+      for (size_t cut = target.find('\\', 3); cut != std::string::npos;
+           cut = target.find('\\', cut + 1)) {
         const std::string level = target.substr(0, cut);
         if (!foundation::DirectoryExists(level.c_str())) foundation::MakeDirectory(level.c_str());
       }
@@ -481,8 +490,9 @@ bool ExtractArchiveMember(int16_t disk, const char* targetDirectory, const char*
   std::string output = target;
   if (exists && !s.testing) {
     const size_t dot = target.rfind('.');
-    const std::string stem =
-        dot != std::string::npos && target.find('\\', dot) == std::string::npos ? target.substr(0, dot) : target;
+    const std::string stem = dot != std::string::npos && target.find('\\', dot) == std::string::npos
+                                 ? target.substr(0, dot)
+                                 : target;
     output.clear();
     for (int n = 0; n < 0xFFF && output.empty(); ++n) {
       char extension[16];
@@ -533,7 +543,8 @@ bool ProgressOf(void* data, uint32_t bytes) {
   if (bytes == 0) return false;
   m.done += bytes;
   if (!m.callback) return false;
-  const uint64_t percent = m.expandedSize ? std::min<uint64_t>(uint64_t(m.done) * 100 / m.expandedSize, 100) : 0;
+  const uint64_t percent =
+      m.expandedSize ? std::min<uint64_t>(uint64_t(m.done) * 100 / m.expandedSize, 100) : 0;
   std::string none;
   return m.callback(m.callbackData, INSTALLCALL_PROGRESS, none, int32_t(percent)) != 0;
 }
@@ -614,7 +625,8 @@ bool AskForDisk(const CatalogInstall& run, int16_t disk, std::string& directory)
   directory = *setting ? setting : "A:\\";
   const std::string product = LoadCatalogText(120);
   char text[256];
-  foundation::FormatText(text, sizeof text, LoadCatalogText(IDS_INSERT_DISK).c_str(), product.c_str(), &disk);
+  foundation::FormatText(text, sizeof text, LoadCatalogText(IDS_INSERT_DISK).c_str(),
+                         product.c_str(), &disk);
   if (!run.prompt || !run.prompt(run.data, text, directory)) return false;
   foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, "Install",
                                   directory.c_str());
@@ -629,7 +641,8 @@ int16_t CatalogCallback(void* data, int16_t code, std::string& text, int32_t val
     case INSTALLCALL_MEMBER:
       return 1;
     case INSTALLCALL_REPLACE:
-      return ShowCatalogMessage(0, IDS_REPLACE_INSTALLED, text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+      return ShowCatalogMessage(0, IDS_REPLACE_INSTALLED, text.c_str(),
+                                MB_YESNO | MB_ICONQUESTION) == IDYES;
     default:
       return 0;
   }
@@ -656,7 +669,8 @@ bool InstallCatalogFile(const char* path, DiskPrompt prompt, void* promptData) {
   const char* slash = foundation::FindLastCharDBCS(whole.c_str(), '\\');
   std::string directory = slash ? whole.substr(0, size_t(slash - whole.c_str())) : std::string();
   const std::string name = slash ? std::string(slash + 1) : whole;
-  if (directory.empty()) directory = Joined(LocationDirectory(LOCATION_LOCAL), LoadCatalogText(IDS_MEDIA_PICTURES));
+  if (directory.empty())
+    directory = Joined(LocationDirectory(LOCATION_LOCAL), LoadCatalogText(IDS_MEDIA_PICTURES));
   if (!IsPlainFileName(name) || !InsideMediaDirectories(directory)) {
     Fail(INSTALL_BAD_TARGET);
     ShowCatalogMessage(0, IDS_INSTALL_FAILED);
@@ -681,7 +695,8 @@ bool InstallCatalogFile(const char* path, DiskPrompt prompt, void* promptData) {
     ShowCatalogMessage(0, IDS_NO_MANIFEST);
     return false;
   }
-  if (InstallMember(*manifest, nullptr, name.c_str(), directory.c_str(), nullptr, &CatalogCallback, &run))
+  if (InstallMember(*manifest, nullptr, name.c_str(), directory.c_str(), nullptr, &CatalogCallback,
+                    &run))
     return true;
   switch (LastInstallerError()) {
     case INSTALL_CANCELLED:

@@ -4,7 +4,9 @@
 
 namespace catalog {
 
-const document::CSymbol* CItemLoader::MakeSymbol(const char*, int16_t) { return nullptr; }
+const document::CSymbol* CItemLoader::MakeSymbol(const char*, int16_t) {
+  return nullptr;
+}
 
 int16_t LoadItem(CItemLoader* loader) {
   if (!loader) return 0;

@@ -24,14 +24,18 @@ using document::CPage;
 using document::CPageListPart;
 using document::CSymbol;
 
-int16_t KeepReading() { return 0; }
+int16_t KeepReading() {
+  return 0;
+}
 
 // One scheduler step when the caller lets background tasks run.
 void StepWhen(bool runTasks) {
   if (runTasks) (void)printing::RunBackgroundTasks();
 }
 
-int16_t Clamp16(uint32_t n) { return int16_t(std::min<uint32_t>(n, 0x7FFF)); }
+int16_t Clamp16(uint32_t n) {
+  return int16_t(std::min<uint32_t>(n, 0x7FFF));
+}
 
 // Whether the symbol takes part in an item, and whether its copy loses property 116.
 bool TakesPart(const CSymbol& symbol, bool& dropRole) {
@@ -74,8 +78,8 @@ geometry::AffineMatrix FitBoundsMatrix(const geometry::BoundsL& bounds,
                                        const geometry::BoundsL& rect) {
   const double bw = std::max<double>(1.0, double(int64_t{bounds.right} - bounds.left));
   const double bh = std::max<double>(1.0, double(int64_t{bounds.bottom} - bounds.top));
-  const geometry::BoundsL fit = translate::FitImageRect(rect, int32_t(std::min(bw, 2.0e9)),
-                                                        int32_t(std::min(bh, 2.0e9)));
+  const geometry::BoundsL fit =
+      translate::FitImageRect(rect, int32_t(std::min(bw, 2.0e9)), int32_t(std::min(bh, 2.0e9)));
   const double s = double(int64_t{fit.right} - fit.left) / bw;
   return {s, 0, 0, s, fit.left - bounds.left * s, fit.top - bounds.top * s};
 }
@@ -236,7 +240,9 @@ int16_t CNamedMediaFile::IsOpen() {
 
 // --- Holder and factory ----------------------------------------------------------------------
 
-void CMediaFileHolder::Step() const { StepWhen(runTasks != 0); }
+void CMediaFileHolder::Step() const {
+  StepWhen(runTasks != 0);
+}
 
 int16_t CMediaFileHolder::GetItemCount() {
   Step();

@@ -21,7 +21,7 @@
 namespace graphics {
 class CRenderContext;
 struct ImageRef;
-}
+}  // namespace graphics
 namespace translate {
 class CBitmapFileView;
 }

@@ -42,8 +42,7 @@ int16_t LoadMediaItems(const char* fileName, int16_t kind, const char* secondNam
   dialog.cachedItem = value != -1;
   if (dialog.preview) {
     const int16_t count = value == -1 ? dialog.holder->GetItemCount() : 1;
-    for (int16_t i = 0; i < count; ++i)
-      SendMessage(dialog.preview, LB_ADDSTRING, 0, LPARAM(i));
+    for (int16_t i = 0; i < count; ++i) SendMessage(dialog.preview, LB_ADDSTRING, 0, LPARAM(i));
     if (value == -1) SendMessage(dialog.preview, LB_SETCURSEL, 0, 0);
   }
   return 1;
@@ -78,7 +77,8 @@ void DrawMediaItem(MediaPreview& dialog, DRAWITEMSTRUCT& item) {
       const int dpiY = std::max(1, GetDeviceCaps(item.hDC, LOGPIXELSY));
       const auto x = [&](int32_t px) { return int32_t(int64_t(px) * kPreviewUnitsPerInch / dpiX); };
       const auto y = [&](int32_t px) { return int32_t(int64_t(px) * kPreviewUnitsPerInch / dpiY); };
-      const geometry::BoundsL rect{x(item.rcItem.left + kPreviewInset), y(item.rcItem.top + kPreviewInset),
+      const geometry::BoundsL rect{x(item.rcItem.left + kPreviewInset),
+                                   y(item.rcItem.top + kPreviewInset),
                                    x(item.rcItem.left + dialog.width - kPreviewInset),
                                    y(item.rcItem.top + dialog.height - kPreviewInset)};
       if (dialog.cachedItem) {

@@ -83,7 +83,8 @@ const document::CSymbol* CMetafileLoader::MakeSymbol(const char*, int16_t) {
   return ole::MakeSourceSymbol(m_source);
 }
 
-int16_t CMetafileLoader::DrawFitted(graphics::CRenderContext& ctx, const geometry::BoundsL& target) {
+int16_t CMetafileLoader::DrawFitted(graphics::CRenderContext& ctx,
+                                    const geometry::BoundsL& target) {
   return ole::DrawSourceFitted(m_source, ctx, target);
 }
 

@@ -37,7 +37,9 @@ class SubjectReader {
     record = {Le16(bytes), bytes[2], offset + 3};
     return true;
   }
-  bool Data(const Record& record, uint8_t* out) { return Bytes(record.dataOffset, out, record.length); }
+  bool Data(const Record& record, uint8_t* out) {
+    return Bytes(record.dataOffset, out, record.length);
+  }
 
  private:
   bool Bytes(uint32_t offset, uint8_t* out, uint32_t count) {
@@ -142,12 +144,12 @@ std::vector<OutRecord> SubjectRecords(CatalogSubject& subject) {
       StringRemap remap;
       if (CompactStringTable(strings, remap)) {
         for (CatalogFileEntry& file : subject.files) {
-          for (uint16_t* id : {&file.directoryId, &file.nameId, &file.thumbnailId,
-                               &file.keywordsId, &file.descriptionId})
+          for (uint16_t* id : {&file.directoryId, &file.nameId, &file.thumbnailId, &file.keywordsId,
+                               &file.descriptionId})
             RemapStringId(remap, *id);
           for (CatalogSymbolEntry& symbol : file.symbols)
-            for (uint16_t* id : {&symbol.nameId, &symbol.thumbnailId, &symbol.keywordsId,
-                                 &symbol.descriptionId})
+            for (uint16_t* id :
+                 {&symbol.nameId, &symbol.thumbnailId, &symbol.keywordsId, &symbol.descriptionId})
               RemapStringId(remap, *id);
         }
       }
@@ -203,11 +205,12 @@ void RecountReferences(CatalogSubject& subject) {
     if (IsLiveString(strings, id)) ++counts[id - 1];
   };
   for (const CatalogFileEntry& file : subject.files) {
-    for (uint16_t id : {file.directoryId, file.nameId, file.thumbnailId, file.keywordsId,
-                        file.descriptionId})
+    for (uint16_t id :
+         {file.directoryId, file.nameId, file.thumbnailId, file.keywordsId, file.descriptionId})
       count(id);
     for (const CatalogSymbolEntry& symbol : file.symbols)
-      for (uint16_t id : {symbol.nameId, symbol.thumbnailId, symbol.keywordsId, symbol.descriptionId})
+      for (uint16_t id :
+           {symbol.nameId, symbol.thumbnailId, symbol.keywordsId, symbol.descriptionId})
         count(id);
   }
   for (size_t i = 0; i < counts.size(); ++i)
@@ -344,7 +347,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
           break;
         }
         case TAG_STRING_POOL:
-          if (stringsChecked || record.length > kStringPoolLimit || !reader.Data(record, data.data())) {
+          if (stringsChecked || record.length > kStringPoolLimit ||
+              !reader.Data(record, data.data())) {
             valid = false;
             break;
           }
@@ -360,7 +364,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
             subject.strings.index.push_back({Le16(&data[at]), Le32(&data[at + 2])});
           break;
         case TAG_STRING_HASH: {
-          if (stringsChecked || (record.length != kStringHashSize && record.length != kStringHashSize - 2) ||
+          if (stringsChecked ||
+              (record.length != kStringHashSize && record.length != kStringHashSize - 2) ||
               !reader.Data(record, data.data())) {
             valid = false;
             break;
@@ -370,12 +375,14 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
           t.freeHead = Le16(&data[2]);
           if (Le16(&data[4]) != t.index.size()) valid = false;
           t.slots.fill(0);
-          for (size_t k = 0; k * 2 + 6 < data.size() && k < 256; ++k) t.slots[k] = Le16(&data[6 + k * 2]);
+          for (size_t k = 0; k * 2 + 6 < data.size() && k < 256; ++k)
+            t.slots[k] = Le16(&data[6 + k * 2]);
           hashRead = true;
           break;
         }
         case TAG_FILE_ENTRY: {
-          if (record.length > kFileEntrySize || !reader.Data(record, data.data()) || !checkStrings()) {
+          if (record.length > kFileEntrySize || !reader.Data(record, data.data()) ||
+              !checkStrings()) {
             valid = false;
             break;
           }
@@ -392,7 +399,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
             if (record.length >= kFileEntrySize) entry.fileType = Le16(f + 11);
           }
           if (!idOk(entry.directoryId) || !idOk(entry.nameId) || !idOk(entry.thumbnailId) ||
-              !idOk(entry.keywordsId) || !idOk(entry.descriptionId) || subject.files.size() >= 0x7FFF) {
+              !idOk(entry.keywordsId) || !idOk(entry.descriptionId) ||
+              subject.files.size() >= 0x7FFF) {
             valid = false;
             break;
           }
@@ -408,7 +416,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
           break;
         }
         case TAG_SYMBOL_ENTRY: {
-          if (current < 0 || record.length > kSymbolEntrySize || !reader.Data(record, data.data())) {
+          if (current < 0 || record.length > kSymbolEntrySize ||
+              !reader.Data(record, data.data())) {
             valid = false;
             break;
           }
@@ -494,7 +503,8 @@ bool WriteSubjectFile(CatalogSubject& subject) {
   // file is complete.
   const std::string scratch = foundation::CreateFileBeside(path.c_str(), "ONX");
   OFSTRUCT of{};
-  HFILE out = scratch.empty() ? HFILE_ERROR : OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+  HFILE out = scratch.empty() ? HFILE_ERROR
+                              : OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
   if (out == HFILE_ERROR) {
     if (!scratch.empty()) foundation::DeleteFileByName(scratch.c_str());
     ShowCatalogMessage(0, IDS_SUBJECT_NOT_SAVED, subject.name.c_str());
@@ -509,8 +519,9 @@ bool WriteSubjectFile(CatalogSubject& subject) {
     try {
       for (const OutRecord& record : SubjectRecords(subject)) {
         if (!written) break;
-        written = record.data.size() <= 0xFFFF &&
-                  WriteSubjectRecord(out, record.tag, record.data.data(), uint16_t(record.data.size()));
+        written =
+            record.data.size() <= 0xFFFF &&
+            WriteSubjectRecord(out, record.tag, record.data.data(), uint16_t(record.data.size()));
       }
     } catch (const std::bad_alloc&) {
       written = false;
@@ -532,10 +543,11 @@ bool RewriteSubjectHeader(CatalogSubject& subject) {
     const std::vector<uint8_t> data = HeaderRecordData(subject);
     // Only over a subject header where this program writes it.
     uint8_t at4[3] = {};
-    written = _llseek(subject.file, 4, 0) == 4 && _lread(subject.file, at4, 3) == 3 &&
-              Le16(at4) == kSubjectHeaderSize && at4[2] == TAG_SUBJECT_HEADER &&
-              _llseek(subject.file, 4, 0) == 4 &&
-              WriteSubjectRecord(subject.file, TAG_SUBJECT_HEADER, data.data(), uint16_t(data.size()));
+    written =
+        _llseek(subject.file, 4, 0) == 4 && _lread(subject.file, at4, 3) == 3 &&
+        Le16(at4) == kSubjectHeaderSize && at4[2] == TAG_SUBJECT_HEADER &&
+        _llseek(subject.file, 4, 0) == 4 &&
+        WriteSubjectRecord(subject.file, TAG_SUBJECT_HEADER, data.data(), uint16_t(data.size()));
   }
   CloseSubjectFile(subject);
   Reopen(subject);

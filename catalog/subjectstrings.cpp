@@ -22,7 +22,8 @@ bool LiveEntry(const SubjectStringTable& t, uint16_t id) {
 }
 
 const char* TextAt(const SubjectStringTable& t, uint16_t id) {
-  return reinterpret_cast<const char*>(t.pool.data() + t.index[id - 1].offset + kStringRecordHeader);
+  return reinterpret_cast<const char*>(t.pool.data() + t.index[id - 1].offset +
+                                       kStringRecordHeader);
 }
 
 uint8_t KindAt(const SubjectStringTable& t, uint16_t id) {
@@ -40,7 +41,8 @@ int CompareText(const char* pooled, std::string_view text) {
 }
 
 uint8_t UpperByte(uint8_t c) {
-  return static_cast<uint8_t>(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t(c)))));
+  return static_cast<uint8_t>(
+      reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t(c)))));
 }
 
 }  // namespace
@@ -62,7 +64,9 @@ std::string_view CutStringText(std::string_view text) {
   return text.substr(0, end);
 }
 
-bool IsLiveString(const SubjectStringTable& table, uint16_t id) { return LiveEntry(table, id); }
+bool IsLiveString(const SubjectStringTable& table, uint16_t id) {
+  return LiveEntry(table, id);
+}
 
 const char* StringText(const SubjectStringTable& table, uint16_t id) {
   return LiveEntry(table, id) ? TextAt(table, id) : nullptr;
@@ -153,8 +157,7 @@ uint16_t AddString(SubjectStringTable& table, std::string_view text, uint8_t kin
     table.head = id;
   const uint8_t bucket = StringBucket(text);
   uint16_t& slot = table.slots[bucket];
-  if (slot == 0 || !LiveEntry(table, slot) || CompareText(TextAt(table, slot), text) > 0)
-    slot = id;
+  if (slot == 0 || !LiveEntry(table, slot) || CompareText(TextAt(table, slot), text) > 0) slot = id;
   return id;
 }
 
@@ -167,7 +170,8 @@ void ReleaseString(SubjectStringTable& table, uint16_t id) {
     return;
   }
   const uint8_t bucket = StringBucket(TextAt(table, id));
-  const uint32_t size = std::min<uint32_t>(uint32_t(table.pool.size()) - offset, LengthAt(table, id) + 5u);
+  const uint32_t size =
+      std::min<uint32_t>(uint32_t(table.pool.size()) - offset, LengthAt(table, id) + 5u);
   table.pool.erase(table.pool.begin() + offset, table.pool.begin() + offset + size);
   const uint16_t oldNext = table.index[id - 1].next;
   table.index[id - 1] = {table.freeHead, kFreeStringOffset};
@@ -180,7 +184,8 @@ void ReleaseString(SubjectStringTable& table, uint16_t id) {
   }
   for (uint16_t& slot : table.slots) {
     if (slot != id) continue;
-    slot = LiveEntry(table, oldNext) && StringBucket(TextAt(table, oldNext)) == bucket ? oldNext : 0;
+    slot =
+        LiveEntry(table, oldNext) && StringBucket(TextAt(table, oldNext)) == bucket ? oldNext : 0;
   }
   if (table.pool.empty()) table = SubjectStringTable{};
 }
@@ -270,7 +275,8 @@ bool CheckStringTable(const SubjectStringTable& t) {
     const uint8_t length = t.pool[at + 3];
     if (t.pool.size() - at < size_t(length) + 5) return false;
     if (Le16(t.pool.data() + at) == 0 || t.pool[at + 2] == 0) return false;
-    if (std::memchr(t.pool.data() + at + 4, 0, length) || t.pool[at + 4 + length] != 0) return false;
+    if (std::memchr(t.pool.data() + at + 4, 0, length) || t.pool[at + 4 + length] != 0)
+      return false;
     starts.push_back(static_cast<uint32_t>(at));
     at += size_t(length) + 5;
   }
@@ -292,7 +298,8 @@ bool CheckStringTable(const SubjectStringTable& t) {
   size_t visited = 0;
   const char* previous = nullptr;
   for (uint16_t id = t.head; id != 0; id = t.index[id - 1].next) {
-    if (id > t.index.size() || seen[id - 1] || t.index[id - 1].offset == kFreeStringOffset) return false;
+    if (id > t.index.size() || seen[id - 1] || t.index[id - 1].offset == kFreeStringOffset)
+      return false;
     seen[id - 1] = 1;
     ++visited;
     const char* text = TextAt(t, id);
@@ -305,7 +312,8 @@ bool CheckStringTable(const SubjectStringTable& t) {
   // The free chain: each free entry once.
   size_t freeCount = 0;
   for (uint16_t id = t.freeHead; id != 0; id = t.index[id - 1].next) {
-    if (id > t.index.size() || seen[id - 1] || t.index[id - 1].offset != kFreeStringOffset) return false;
+    if (id > t.index.size() || seen[id - 1] || t.index[id - 1].offset != kFreeStringOffset)
+      return false;
     seen[id - 1] = 1;
     ++freeCount;
   }

@@ -10,10 +10,10 @@
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
 #include "graphics/linefill.h"
-#include "printing/backgroundtask.h"
 #include "graphics/linestyle.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "printing/backgroundtask.h"
 
 namespace chrome {
 

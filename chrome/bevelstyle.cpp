@@ -50,8 +50,8 @@ BevelStyle InitBevelStyle(const RECT& rect, uint16_t flags, uint16_t state) {
 }
 
 RECT GetBevelInnerRect(const BevelStyle& style) {
-  const int k = 2 + ((style.flags & BEVEL_NO_FRAME) ? 0 : 1) + ((style.flags & BEVEL_THIN) ? 0 : 1) +
-                ((style.flags & BEVEL_DOUBLE_FRAME) ? 1 : 0);
+  const int k = 2 + ((style.flags & BEVEL_NO_FRAME) ? 0 : 1) +
+                ((style.flags & BEVEL_THIN) ? 0 : 1) + ((style.flags & BEVEL_DOUBLE_FRAME) ? 1 : 0);
   const int w = BorderX(), h = BorderY();
   RECT r;
   SetRect(&r, style.left + k * w, style.top + k * h, style.right - k * w, style.bottom - k * h);
@@ -122,8 +122,9 @@ void DrawBevelFrame(HDC dc, uint16_t state, const BevelStyle& style) {
 void DrawBitmapButtonItem(const DRAWITEMSTRUCT& item, const CButtonImageList& pictures) {
   if (!item.hDC) return;
   const bool greyed = (item.itemState & ODS_GRAYED) != 0;
-  const uint16_t state =
-      greyed ? BEVEL_RAISED : (item.itemState & ODS_SELECTED) ? BEVEL_DOWN_DARK : BEVEL_RAISED;
+  const uint16_t state = greyed                            ? BEVEL_RAISED
+                         : (item.itemState & ODS_SELECTED) ? BEVEL_DOWN_DARK
+                                                           : BEVEL_RAISED;
   const BevelStyle style = InitBevelStyle(item.rcItem, BEVEL_NO_FRAME | BEVEL_THIN, state);
   DrawBevelFrame(item.hDC, 0, style);
   const int count = pictures.Count();

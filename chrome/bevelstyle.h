@@ -10,10 +10,10 @@
 namespace chrome {
 
 enum : uint16_t {
-  BEVEL_DOUBLE_FRAME = 0x01,  // a second outer frame
-  BEVEL_EXTEND_FACE = 0x02,   // the raised face one pixel further left and up
-  BEVEL_THIN = 0x04,          // one-line edges
-  BEVEL_ROUND_CORNERS = 0x08, // the outer corner cells in the corner colour
+  BEVEL_DOUBLE_FRAME = 0x01,   // a second outer frame
+  BEVEL_EXTEND_FACE = 0x02,    // the raised face one pixel further left and up
+  BEVEL_THIN = 0x04,           // one-line edges
+  BEVEL_ROUND_CORNERS = 0x08,  // the outer corner cells in the corner colour
   BEVEL_NO_FRAME = 0x10,
 };
 enum : uint16_t { BEVEL_RAISED = 1, BEVEL_DOWN = 2, BEVEL_DOWN_DARK = 3 };

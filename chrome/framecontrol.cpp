@@ -40,8 +40,7 @@ void WrapPrevious(HWND hwnd) {
     ScreenToClient(parent, &br);
   }
   const int c = WrapMargin(hwnd);
-  SetWindowPos(hwnd, 0, tl.x - c, tl.y - c, br.x - tl.x + 2 * c, br.y - tl.y + 2 * c,
-               SWP_NOZORDER);
+  SetWindowPos(hwnd, 0, tl.x - c, tl.y - c, br.x - tl.x + 2 * c, br.y - tl.y + 2 * c, SWP_NOZORDER);
 }
 
 void TakeStyle(HWND hwnd) {

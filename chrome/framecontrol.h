@@ -15,12 +15,12 @@ inline constexpr const char* kFrameClass = "FrameClass";
 // Style bits (the low word).
 enum : uint16_t {
   FRS_THIN = 0x0002,
-  FRS_THICK = 0x0004,    // when FRS_THIN is clear
-  FRS_WRAP = 0x0008,     // around the previous sibling
-  FRS_SHADOW = 0x0010,   // kind 1
-  FRS_SUNKEN = 0x0020,   // kind 2, when FRS_SHADOW is clear
-  FRS_RAISED = 0x0040,   // kind 2, when FRS_SHADOW is clear
-  FRS_RIDGE = 0x0100,    // kind 3 as a ridge instead of a groove
+  FRS_THICK = 0x0004,   // when FRS_THIN is clear
+  FRS_WRAP = 0x0008,    // around the previous sibling
+  FRS_SHADOW = 0x0010,  // kind 1
+  FRS_SUNKEN = 0x0020,  // kind 2, when FRS_SHADOW is clear
+  FRS_RAISED = 0x0040,  // kind 2, when FRS_SHADOW is clear
+  FRS_RIDGE = 0x0100,   // kind 3 as a ridge instead of a groove
 };
 // Kinds (window word 0); the line width in pixels is window word 2.
 enum : uint16_t { FRAME_SHADOW = 1, FRAME_BEVEL = 2, FRAME_ETCHED = 3 };

@@ -74,9 +74,8 @@ bool StyleColor(HWND hwnd, COLORREF& color) {
   static constexpr struct {
     DWORD bit;
     COLORREF color;
-  } kColors[] = {{0x0400, RGB(0, 255, 0)},   {0x1000, RGB(0, 0, 255)},
-                 {0x0200, RGB(255, 255, 0)}, {0x0800, RGB(0, 255, 255)},
-                 {0x2000, RGB(255, 0, 255)}, {0x0100, RGB(255, 0, 0)}};
+  } kColors[] = {{0x0400, RGB(0, 255, 0)},   {0x1000, RGB(0, 0, 255)},   {0x0200, RGB(255, 255, 0)},
+                 {0x0800, RGB(0, 255, 255)}, {0x2000, RGB(255, 0, 255)}, {0x0100, RGB(255, 0, 0)}};
   for (const auto& c : kColors) {
     if (style & c.bit) {
       color = c.color;
@@ -118,8 +117,7 @@ void Frame(HDC dc, const RECT& r, COLORREF color) {
 }
 
 // A check box glyph in the square.
-void DrawCheckGlyph(HDC dc, const RECT& box, const COLORREF* colors, uint16_t check,
-                    bool pressed) {
+void DrawCheckGlyph(HDC dc, const RECT& box, const COLORREF* colors, uint16_t check, bool pressed) {
   if (pressed) {
     Frame(dc, box, RGB(0, 0, 0));
   } else {
@@ -145,8 +143,8 @@ void HalfCircle(HDC dc, const RECT& r, COLORREF color, bool upperLeft) {
 }
 
 // A radio button glyph in the square.
-void DrawRadioGlyph(HDC dc, const RECT& box, const COLORREF* colors, COLORREF dot,
-                    uint16_t check, bool pressed, bool disabled) {
+void DrawRadioGlyph(HDC dc, const RECT& box, const COLORREF* colors, COLORREF dot, uint16_t check,
+                    bool pressed, bool disabled) {
   const bool raised = check == 0 && !pressed;
   HalfCircle(dc, box, raised ? colors[ONXC_HIGHLIGHT] : colors[ONXC_SHADOW], true);
   HalfCircle(dc, box, raised ? colors[ONXC_SHADOW] : colors[ONXC_HIGHLIGHT], false);
@@ -188,8 +186,8 @@ void RenderGlyphs(ButtonColorBlock& block) {
       if (set == 0) {
         DrawCheckGlyph(block.memory, box, block.colors, check, pressed);
       } else {
-        DrawRadioGlyph(block.memory, box, block.colors, block.colors[ONXC_RADIODOT], check,
-                       pressed, disabled);
+        DrawRadioGlyph(block.memory, box, block.colors, block.colors[ONXC_RADIODOT], check, pressed,
+                       disabled);
       }
       SelectObject(block.memory, old);
       (set == 0 ? block.checkGlyphs : block.radioGlyphs)[i] = bitmap;
@@ -297,8 +295,8 @@ void PaintCheckOrRadio(HWND hwnd, HDC dc, const ButtonColorBlock& block, uint16_
   const int glyph = OnxGlyphIndex(state, disabled);
   COLORREF dot = block.colors[ONXC_RADIODOT];
   const bool ownDot = radio && StyleColor(hwnd, dot);
-  HBITMAP bitmap = ownDot && check ? HBITMAP(0)
-                                   : (radio ? block.radioGlyphs : block.checkGlyphs)[glyph];
+  HBITMAP bitmap =
+      ownDot && check ? HBITMAP(0) : (radio ? block.radioGlyphs : block.checkGlyphs)[glyph];
   const int gx = (square.left + square.right - kGlyphSize) / 2;
   const int gy = (square.top + square.bottom - kGlyphSize) / 2;
   if (bitmap) {
@@ -421,8 +419,8 @@ void MakeOffscreen(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
   HDC screen = GetDC(0);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<int>(r.right, 1),
-                                          std::max<int>(r.bottom, 1));
+  HBITMAP bitmap =
+      CreateCompatibleBitmap(screen, std::max<int>(r.right, 1), std::max<int>(r.bottom, 1));
   ReleaseDC(0, screen);
   SetWindowWord(hwnd, ONXW_BITMAP, WORD(bitmap));
 }
@@ -509,12 +507,17 @@ void ButtonDown(HWND hwnd, LPARAM point) {
 
 LRESULT DialogCode(HWND hwnd) {
   switch (TypeOf(hwnd)) {
-    case kPush: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case kDefPush: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case kPush:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case kDefPush:
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case kRadio:
-    case kAutoRadio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case kGroup: return DLGC_STATIC;
-    default: return DLGC_BUTTON;
+    case kAutoRadio:
+      return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case kGroup:
+      return DLGC_STATIC;
+    default:
+      return DLGC_BUTTON;
   }
 }
 
@@ -534,8 +537,8 @@ int RegisterOnxBtn(HINSTANCE instance, bool global) {
     }
     return 1;
   }
-  const HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE,
-                                     sizeof(ButtonColorBlock));
+  const HGLOBAL handle =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, sizeof(ButtonColorBlock));
   if (!handle) return 0;
   bool distinct = false;
   {

@@ -20,7 +20,7 @@ enum : uint16_t {
   ONX_CHECKMASK = 0x03,  // 0 unchecked, 1 checked, 2 indeterminate
   ONX_PRESSED = 0x04,
   ONX_FOCUS = 0x08,
-  ONX_INCLICK = 0x10,    // the Space key, or a click in progress
+  ONX_INCLICK = 0x10,  // the Space key, or a click in progress
   ONX_CAPTURED = 0x20,
   ONX_MOUSE = 0x40,
 };

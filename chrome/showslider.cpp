@@ -12,8 +12,12 @@ namespace {
 
 constexpr int kThumbWidth = 10;
 
-int16_t Word(HWND h, int offset) { return int16_t(GetWindowWord(h, offset)); }
-void SetWord(HWND h, int offset, int value) { SetWindowWord(h, offset, WORD(int16_t(value))); }
+int16_t Word(HWND h, int offset) {
+  return int16_t(GetWindowWord(h, offset));
+}
+void SetWord(HWND h, int offset, int value) {
+  SetWindowWord(h, offset, WORD(int16_t(value)));
+}
 
 int Clamp(HWND h, int pos) {
   int lo = Word(h, SLW_MIN), hi = Word(h, SLW_MAX);
@@ -38,7 +42,8 @@ int PositionAt(HWND h, int x) {
 
 void Notify(HWND h, uint16_t code) {
   HWND parent = GetParent(h);
-  if (parent) SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(h)), MAKELPARAM(UINT(uintptr_t(h)), code));
+  if (parent)
+    SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(h)), MAKELPARAM(UINT(uintptr_t(h)), code));
 }
 
 void MoveThumb(HWND h, int pos, uint16_t code) {
@@ -75,7 +80,7 @@ void Paint(HWND h) {
     for (int v = lo; v <= hi; v += ticks) {
       int x = track.left + (v - lo) * (track.right - track.left - 1) / (hi - lo);
       RECT tick;
-  SetRect(&tick, x, r.bottom - 4, x + 1, r.bottom - 1);
+      SetRect(&tick, x, r.bottom - 4, x + 1, r.bottom - 1);
       FillRect(dc, &tick, shadow);
     }
   }

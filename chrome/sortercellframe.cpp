@@ -23,11 +23,10 @@ void Outlines(graphics::CRenderContext& ctx, geometry::BoundsL r, int32_t b,
 
 }  // namespace
 
-void DrawSorterCellFrame(graphics::CRenderContext& ctx, const geometry::BoundsL& cell,
-                         bool pressed, bool framed) {
+void DrawSorterCellFrame(graphics::CRenderContext& ctx, const geometry::BoundsL& cell, bool pressed,
+                         bool framed) {
   const int32_t b = GetSystemMetrics(SM_CXBORDER);
-  geometry::BoundsL r{cell.left + 5 * b, cell.top + 2 * b, cell.right - 5 * b,
-                      cell.bottom - 2 * b};
+  geometry::BoundsL r{cell.left + 5 * b, cell.top + 2 * b, cell.right - 5 * b, cell.bottom - 2 * b};
   const std::unique_ptr<graphics::CSolidLineFill> lightGrey =
       graphics::NewSolidLineFill(RGB(192, 192, 192));
   const std::unique_ptr<graphics::CSolidLineFill> grey =

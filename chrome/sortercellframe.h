@@ -15,7 +15,7 @@ namespace chrome {
 // borders wide (white on the top and left for its outer half, grey for its inner half);
 // framed and not pressed a groove of light grey, grey, grey and light grey outlines. The
 // context's attributes are put back.
-void DrawSorterCellFrame(graphics::CRenderContext& ctx, const geometry::BoundsL& cell,
-                         bool pressed, bool framed);
+void DrawSorterCellFrame(graphics::CRenderContext& ctx, const geometry::BoundsL& cell, bool pressed,
+                         bool framed);
 
 }  // namespace chrome

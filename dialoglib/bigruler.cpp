@@ -75,7 +75,8 @@ RulerPlan PlanRuler(const BigRulerMapping& m, double labelStep, int32_t labelMul
   RulerPlan plan;
   if (!Usable(m.scale) || !Usable(labelStep)) return plan;
   int32_t multiplier = 1;
-  while (m.LengthOf(multiplier * labelStep) < kMinimumLabelSpacing && multiplier <= kMultiplierLimit)
+  while (m.LengthOf(multiplier * labelStep) < kMinimumLabelSpacing &&
+         multiplier <= kMultiplierLimit)
     multiplier *= 10;
   if (labelMultiple > 0 && labelMultiple < multiplier &&
       m.LengthOf(labelMultiple * labelStep) >= kMinimumLabelSpacing)
@@ -88,7 +89,8 @@ RulerPlan PlanRuler(const BigRulerMapping& m, double labelStep, int32_t labelMul
   const int64_t o = std::max<int64_t>(labelMultiple, multiplier);
   int64_t multiple = o;
   int tries = 0;
-  while (double(m.LengthOf(double(multiple) * labelStep)) < 1.5 * widest && ++tries < kMultipleTries)
+  while (double(m.LengthOf(double(multiple) * labelStep)) < 1.5 * widest &&
+         ++tries < kMultipleTries)
     multiple += o;
   const double interval = double(multiple) * labelStep;
   if (tries >= kMultipleTries || interval * m.scale < 1) return plan;
@@ -173,8 +175,10 @@ LRESULT CBigRulerClass::GetColor(WPARAM code) {
 LRESULT CBigRulerClass::SetColor(WPARAM code, LPARAM color) {
   BigRulerData* d = Data();
   if (!d) return 0;
-  if (code == 24) d->cursorColor = COLORREF(color);
-  else if (code == 25) d->selColor = COLORREF(color);
+  if (code == 24)
+    d->cursorColor = COLORREF(color);
+  else if (code == 25)
+    d->selColor = COLORREF(color);
   return 0;
 }
 
@@ -253,7 +257,9 @@ void CBigRulerClass::Changed(BigRulerData& d, bool mapping, WPARAM redraw) {
 LRESULT CBigRulerClass::OnUserMessage() {
   BigRulerData* d = Data();
   const UINT message = Message();
-  if (!d) return message >= BRM_SETORIGIN && message <= BRM_GETEXTENT ? 0 : CControlClass::OnUserMessage();
+  if (!d)
+    return message >= BRM_SETORIGIN && message <= BRM_GETEXTENT ? 0
+                                                                : CControlClass::OnUserMessage();
   const WPARAM redraw = WParam();
   const LPARAM l = LParam();
   const auto n = int32_t(l);

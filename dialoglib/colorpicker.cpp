@@ -193,7 +193,8 @@ ModelColor ConvertColor(const ModelColor& color, int16_t model, int32_t blackGen
         cmy = RgbToCmy(rgb);
       }
       if (model == CPMODEL_CMY) return cmy;
-      const int32_t k = std::min({cmy.c[0], cmy.c[1], cmy.c[2]}) * Clamp(blackGeneration, 100) / 100;
+      const int32_t k =
+          std::min({cmy.c[0], cmy.c[1], cmy.c[2]}) * Clamp(blackGeneration, 100) / 100;
       ModelColor cmyk = cmy;
       cmyk.model = CPMODEL_CMYK;
       for (int i = 0; i < 3; ++i) cmyk.c[i] -= k;
@@ -298,7 +299,8 @@ void CColorPickerClass::MoveToColor(PickerData& d, const ModelColor& color) {
   d.barValue = int16_t(c.c[d.component[2] - 1]);
   if (d.model == CPMODEL_CMYK) d.black = int16_t(c.black);
   DropBitmaps(d, true, true, true);
-  if (d.windows[FIELD]) SendMessage(d.windows[FIELD], SLM_SETPOS, 0, MAKELPARAM(d.valueX, d.valueY));
+  if (d.windows[FIELD])
+    SendMessage(d.windows[FIELD], SLM_SETPOS, 0, MAKELPARAM(d.valueX, d.valueY));
   if (d.windows[BAR]) SendMessage(d.windows[BAR], SLM_SETPOS, WPARAM(d.barValue), 0);
   if (d.windows[BLACK]) SendMessage(d.windows[BLACK], SLM_SETPOS, WPARAM(d.black), 0);
 }
@@ -360,15 +362,15 @@ LRESULT CColorPickerClass::OnCreate(LPARAM create) {
   const int16_t bar[6] = {0, 0, 100, d.step, 0, 0};
   if (style & CPS_BAR) {
     const bool upright = (style & (CPS_BARLEFT | CPS_BARRIGHT)) != 0;
-    d.windows[BAR] = CreateWindow("QUILMAR:SLIDER", "", childStyle | (upright ? 0 : SLS_HORZ), 0, 0,
-                                  0, 0, hwnd, HMENU(kChildIds[BAR]), instance,
-                                  const_cast<int16_t*>(bar));
+    d.windows[BAR] =
+        CreateWindow("QUILMAR:SLIDER", "", childStyle | (upright ? 0 : SLS_HORZ), 0, 0, 0, 0, hwnd,
+                     HMENU(kChildIds[BAR]), instance, const_cast<int16_t*>(bar));
   }
   if (style & CPS_BLACKBAR) {
     const bool upright = (style & (CPS_BLACKLEFT | CPS_BLACKRIGHT)) != 0;
-    d.windows[BLACK] = CreateWindow(
-        "QUILMAR:SLIDER", "", childStyle | SLS_REVERSED | (upright ? 0 : SLS_HORZ), 0, 0, 0, 0,
-        hwnd, HMENU(kChildIds[BLACK]), instance, const_cast<int16_t*>(bar));
+    d.windows[BLACK] =
+        CreateWindow("QUILMAR:SLIDER", "", childStyle | SLS_REVERSED | (upright ? 0 : SLS_HORZ), 0,
+                     0, 0, 0, hwnd, HMENU(kChildIds[BLACK]), instance, const_cast<int16_t*>(bar));
   }
   ApplyRanges(d);
   return result;
@@ -391,7 +393,10 @@ LRESULT CColorPickerClass::OnDestroy() {
 
 LRESULT CColorPickerClass::OnUserMessage() {
   PickerData* d = Data();
-  if (!d) return Message() >= CPM_GETCOLOR && Message() <= CPM_SETBLACKGEN ? 0 : CControlClass::OnUserMessage();
+  if (!d)
+    return Message() >= CPM_GETCOLOR && Message() <= CPM_SETBLACKGEN
+               ? 0
+               : CControlClass::OnUserMessage();
   const WPARAM w = WParam();
   const LPARAM l = LParam();
   switch (Message()) {
@@ -428,8 +433,7 @@ LRESULT CColorPickerClass::OnUserMessage() {
       d->step = int16_t(step);
       auto round = [step](int16_t& v) { v = int16_t(step * ((v + step / 2) / step)); };
       round(d->valueX), round(d->valueY), round(d->barValue), round(d->black);
-      if (d->windows[FIELD])
-        SendMessage(d->windows[FIELD], SLM_SETSTEP, 0, MAKELPARAM(step, step));
+      if (d->windows[FIELD]) SendMessage(d->windows[FIELD], SLM_SETSTEP, 0, MAKELPARAM(step, step));
       for (int i : {BAR, BLACK})
         if (d->windows[i]) SendMessage(d->windows[i], SLM_SETSTEP, WPARAM(step), 0);
       return 0;
@@ -575,8 +579,8 @@ LRESULT CColorPickerClass::OnDrawItem(LPARAM item) {
   const int x = int16_t(LOWORD(dis->itemData)), y = int16_t(HIWORD(dis->itemData));
   RECT thumb{int16_t(x - line / 2), int16_t(y - line / 2), int16_t(x - line / 2 + line),
              int16_t(y - line / 2 + line)};
-  const uint16_t flags = (dis->itemState & ODS_FOCUS) ? uint16_t(CELL_THIN | CELL_DOUBLEFRAME)
-                                                      : uint16_t(CELL_THIN);
+  const uint16_t flags =
+      (dis->itemState & ODS_FOCUS) ? uint16_t(CELL_THIN | CELL_DOUBLEFRAME) : uint16_t(CELL_THIN);
   SorterCell cell = InitSorterCellColors(thumb, flags, CELL_RAISED);
   if (which == BLACK) {
     const int grey = 255 - d->black * 255 / 100;
@@ -645,20 +649,28 @@ void CColorPickerClass::Layout(PickerData& d) {
     if (field) {
       if (style & CPS_BLACKTOP) {
         f.top += gt, k.bottom = k.top + t;
-        if (barTop) OffsetRect(&b, 0, gt);
-        else if (barLeft || barRight) b.top += gt;
+        if (barTop)
+          OffsetRect(&b, 0, gt);
+        else if (barLeft || barRight)
+          b.top += gt;
       } else if (style & CPS_BLACKLEFT) {
         f.left += gt, k.right = k.left + t;
-        if (barLeft) OffsetRect(&b, gt, 0);
-        else b.left += gt;
+        if (barLeft)
+          OffsetRect(&b, gt, 0);
+        else
+          b.left += gt;
       } else if (style & CPS_BLACKRIGHT) {
         f.right -= gt, k.left = k.right - t;
-        if (barRight) OffsetRect(&b, -gt, 0);
-        else b.right -= gt;
+        if (barRight)
+          OffsetRect(&b, -gt, 0);
+        else
+          b.right -= gt;
       } else {
         f.bottom -= gt, k.top = k.bottom - t;
-        if (barBelow) OffsetRect(&b, 0, -gt);
-        else b.bottom -= gt;
+        if (barBelow)
+          OffsetRect(&b, 0, -gt);
+        else
+          b.bottom -= gt;
       }
     }
   }
@@ -696,11 +708,14 @@ LRESULT CColorPickerClass::GetMinSize() {
     cx = cy = 4 * t;
     auto beside = [&](HWND w, bool side) {
       if (!w) return;
-      if (side) cx += t + gap;
-      else cy += t + gap;
+      if (side)
+        cx += t + gap;
+      else
+        cy += t + gap;
     };
     beside(d->windows[BAR], style & (CPS_BARLEFT | CPS_BARRIGHT));
-    if (d->model == CPMODEL_CMYK) beside(d->windows[BLACK], style & (CPS_BLACKLEFT | CPS_BLACKRIGHT));
+    if (d->model == CPMODEL_CMYK)
+      beside(d->windows[BLACK], style & (CPS_BLACKLEFT | CPS_BLACKRIGHT));
   } else if (d->windows[BAR]) {
     const bool upright = style & (CPS_BARLEFT | CPS_BARRIGHT);
     cx = upright ? t : 4 * t;

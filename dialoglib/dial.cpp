@@ -42,8 +42,8 @@ const std::array<int64_t, 13>& ArcTangents() {
   static const std::array<int64_t, 13> s_table = [] {
     std::array<int64_t, 13> t{};
     for (int i = 0; i < 13; ++i)
-      t[size_t(i)] = std::llround(std::atan(std::ldexp(1.0, -i)) * 1800.0 / 3.14159265358979323846 *
-                                  65536.0);
+      t[size_t(i)] =
+          std::llround(std::atan(std::ldexp(1.0, -i)) * 1800.0 / 3.14159265358979323846 * 65536.0);
     return t;
   }();
   return s_table;
@@ -174,8 +174,10 @@ LRESULT CDialClass::OnCreate(LPARAM create) {
     std::memcpy(v, cs->lpCreateParams, sizeof v);
     // An empty or reversed range keeps the whole turn rather than dividing
     // by nothing.
-    if (v[0] > v[1]) d->maximum = v[0], d->minimum = v[1];
-    else d->maximum = int16_t(Turn());
+    if (v[0] > v[1])
+      d->maximum = v[0], d->minimum = v[1];
+    else
+      d->maximum = int16_t(Turn());
     d->majorTick = v[3];
     d->minorTick = v[4];
     SetValue(*d, v[2]);
@@ -270,10 +272,14 @@ LRESULT CDialClass::GetColor(WPARAM code) {
 LRESULT CDialClass::SetColor(WPARAM code, LPARAM color) {
   DialData* d = Data();
   if (!d) return 0;
-  if (code == 7) d->faceColor = COLORREF(color);
-  else if (code == 18) d->needleColor = COLORREF(color);
-  else if (code == 19) d->tickColor = COLORREF(color);
-  else return 0;
+  if (code == 7)
+    d->faceColor = COLORREF(color);
+  else if (code == 18)
+    d->needleColor = COLORREF(color);
+  else if (code == 19)
+    d->tickColor = COLORREF(color);
+  else
+    return 0;
   Repaint();
   return 0;
 }
@@ -327,8 +333,10 @@ void CDialClass::Track(DialData& d, POINT p, bool stickToEnds) {
   const DialGeometry g = GeometryOf(Window(), IsHalf());
   int32_t angle = (DialAngleOf(p.x - g.centre.x, p.y - g.centre.y) + 5) / 10;
   if (IsHalf() && (angle < 0 || angle > 180)) {
-    if (!stickToEnds && angle == 360) angle = 0;
-    else angle = d.angle < 90 ? 0 : 180;
+    if (!stickToEnds && angle == 360)
+      angle = 0;
+    else
+      angle = d.angle < 90 ? 0 : 180;
   }
   const int32_t range = int32_t(d.maximum) - d.minimum, turn = Turn();
   if (range > 0) angle = (range * angle + turn / 2) / turn * turn / range;

@@ -82,10 +82,11 @@ const ClassRegistration kClasses[kRegisteredClassCount] = {
 // The framework classes that are built register from their class objects,
 // which take everything the row says from their operations.
 CWindowClass* ClassObject(const char* name) {
-  CWindowClass* const objects[] = {&SpinnerClass(),      &SuperPushButtonClass(), &ColorSwatchClass(),
-                                   &SliderClass(),       &Slider2DClass(),        &DialClass(),
-                                   &BigRulerClass(),     &BigRulerVClass(),       &ColorPickerClass(),
-                                   &PictureListClass(),     &TabListClass()};
+  CWindowClass* const objects[] = {
+      &SpinnerClass(),     &SuperPushButtonClass(), &ColorSwatchClass(),
+      &SliderClass(),      &Slider2DClass(),        &DialClass(),
+      &BigRulerClass(),    &BigRulerVClass(),       &ColorPickerClass(),
+      &PictureListClass(), &TabListClass()};
   for (CWindowClass* o : objects)
     if (lstrcmpi(o->GetClassName(), name) == 0) return o;
   return nullptr;

@@ -21,8 +21,8 @@ struct PictListItem {
   int16_t textHeight = 0, textWidth = 0;
   int16_t ownerDrawn = 0;
   uint32_t itemData = 0;
-  std::unique_ptr<CPicture> picture;      // kinds 1 to 4
-  std::unique_ptr<CCachedBitmap> strip;   // kinds 5 and 6
+  std::unique_ptr<CPicture> picture;     // kinds 1 to 4
+  std::unique_ptr<CCachedBitmap> strip;  // kinds 5 and 6
   int stripCell = 0;
   bool hasText = false;
   std::string text;
@@ -60,7 +60,8 @@ CPictureListClass& PictureListClass() {
   return s_class;
 }
 
-CPictureListClass::CPictureListClass() : m_pictWords(int16_t(CListControlClass::GetWindowExtra())) {}
+CPictureListClass::CPictureListClass()
+    : m_pictWords(int16_t(CListControlClass::GetWindowExtra())) {}
 
 int CPictureListClass::GetWindowExtra() {
   return m_pictWords + kPointerBytes;
@@ -101,7 +102,8 @@ int16_t CPictureListClass::GetCellSpacing() {
 // The cell frame on each side.
 SIZE CPictureListClass::CellFrame() {
   if (Style() & PLS_FLAT)
-    return SIZE{int16_t(2 * GetSystemMetrics(SM_CXBORDER)), int16_t(2 * GetSystemMetrics(SM_CYBORDER))};
+    return SIZE{int16_t(2 * GetSystemMetrics(SM_CXBORDER)),
+                int16_t(2 * GetSystemMetrics(SM_CYBORDER))};
   RECT client;
   GetClientRect(Window(), &client);
   const SorterCell cell =
@@ -408,7 +410,8 @@ LRESULT CPictureListClass::OnUserMessage() {
       if (d->items[size_t(i)]->ownerDrawn) {
         DELETEITEMSTRUCT del{0, UINT(GetDlgCtrlID(hwnd)), UINT(i), hwnd,
                              d->items[size_t(i)]->itemData};
-        if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DELETEITEM, del.CtlID, LPARAM(&del));
+        if (HWND parent = GetParent(hwnd))
+          SendMessage(parent, WM_DELETEITEM, del.CtlID, LPARAM(&del));
         if (!IsWindow(hwnd) || (d = Data()) == nullptr || i >= int(d->items.size())) return 0;
       }
       d->items.erase(d->items.begin() + i);
@@ -515,7 +518,8 @@ void CPictureListClass::DrawItem(HDC target, int16_t index, const RECT& cellRect
     FillRect(dc, &cell, HBRUSH(GetStockObject(WHITE_BRUSH)));
     const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
     HPEN pen = CreatePen(PS_SOLID, 1, selected ? COLORREF(GetColor(6)) : RGB(255, 255, 255));
-    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, pen),
+            oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
     Rectangle(dc, bx, by, w - bx, h - by);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);

@@ -225,7 +225,8 @@ SIZE CPicture::PlacedSize(HDC dc, const RECT& rect, uint16_t flags, int16_t zoom
     LPtoDP(dc, size, 2);
     cx = std::abs(size[1].x - size[0].x), cy = std::abs(size[1].y - size[0].y);
   }
-  return SIZE{int16_t(std::clamp<int64_t>(cx, 0, 32767)), int16_t(std::clamp<int64_t>(cy, 0, 32767))};
+  return SIZE{int16_t(std::clamp<int64_t>(cx, 0, 32767)),
+              int16_t(std::clamp<int64_t>(cy, 0, 32767))};
 }
 
 void CPicture::Draw(HDC dc, const RECT& rect, uint16_t flags, int16_t zoomX, int16_t zoomY) {

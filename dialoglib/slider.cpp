@@ -457,9 +457,12 @@ LRESULT CSliderBase::SetColor(WPARAM code, LPARAM color) {
   SliderData* d = Data();
   if (!d) return 0;
   const WPARAM first = d->twoD ? 7 : 21, second = d->twoD ? 22 : 20;
-  if (code == first) d->color[0] = COLORREF(color);
-  else if (code == second) d->color[1] = COLORREF(color);
-  else return 0;
+  if (code == first)
+    d->color[0] = COLORREF(color);
+  else if (code == second)
+    d->color[1] = COLORREF(color);
+  else
+    return 0;
   InvalidateRect(Window(), nullptr, FALSE);
   return 0;
 }
@@ -590,7 +593,8 @@ void CSliderBase::Draw(HDC dc, const RECT& client) {
         dis.rcItem.left = client.left, dis.rcItem.right = client.right;
     }
     dis.itemData = DWORD(MAKELONG(d->thumbX, d->thumbY));
-    if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), LPARAM(&dis));
+    if (HWND parent = GetParent(hwnd))
+      SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), LPARAM(&dis));
     return;
   }
   if (d->twoD)

@@ -283,9 +283,9 @@ LRESULT CSpinnerClass::OnCreate(LPARAM create) {
     HINSTANCE instance = cs ? cs->hInstance : data->instance;
     data->settingText = true;
     // A disabled spinner takes no typing either.
-    data->editWindow =
-        CreateWindow("EDIT", text ? text.get() : "", WS_CHILD | WS_VISIBLE | (Style() & WS_DISABLED),
-                     0, 0, 0, 0, hwnd, HMENU(kSpinnerEditId), instance, nullptr);
+    data->editWindow = CreateWindow("EDIT", text ? text.get() : "",
+                                    WS_CHILD | WS_VISIBLE | (Style() & WS_DISABLED), 0, 0, 0, 0,
+                                    hwnd, HMENU(kSpinnerEditId), instance, nullptr);
     data->settingText = false;
     if (data->editWindow) {
       SendMessage(data->editWindow, EM_SETSEL, 0, MAKELPARAM(0, -1));

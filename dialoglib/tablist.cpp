@@ -162,16 +162,20 @@ void CTabListClass::Layout(TabListData& d) {
   GetClientRect(hwnd, &r);
   if (vertical) {
     const int a = HasLabels() ? std::max(d.markerHeight, d.digitHeight) : d.markerHeight;
-    if (IsFlipped()) r.left = int16_t(r.right - d.markerWidth);
-    else r.right = int16_t(r.left + d.markerWidth);
+    if (IsFlipped())
+      r.left = int16_t(r.right - d.markerWidth);
+    else
+      r.right = int16_t(r.left + d.markerWidth);
     r.top = int16_t(r.top + a / 2);
     r.bottom = int16_t(r.bottom - (a / 2 + 1));
   } else {
     const int a = HasLabels() ? std::max(d.markerWidth, d.digitWidth) : d.markerWidth;
     r.left = int16_t(r.left + a / 2);
     r.right = int16_t(r.right - (a / 2 + 1));
-    if (IsFlipped()) r.top = int16_t(r.bottom - d.markerHeight);
-    else r.bottom = int16_t(r.top + d.markerHeight);
+    if (IsFlipped())
+      r.top = int16_t(r.bottom - d.markerHeight);
+    else
+      r.bottom = int16_t(r.top + d.markerHeight);
   }
   d.scaleRect = r;
   for (TabMarker& m : d.markers) {
@@ -257,8 +261,7 @@ LRESULT CTabListClass::SetColor(WPARAM code, LPARAM color) {
 LRESULT CTabListClass::GetMinSize() {
   const TabListData* d = Data();
   if (!d) return 0;
-  if (IsVertical())
-    return LRESULT(MAKELONG(d->markerWidth + (HasLabels() ? d->digitWidth : 0), 0));
+  if (IsVertical()) return LRESULT(MAKELONG(d->markerWidth + (HasLabels() ? d->digitWidth : 0), 0));
   return LRESULT(MAKELONG(0, d->markerHeight + (HasLabels() ? d->digitHeight : 0)));
 }
 
@@ -352,8 +355,10 @@ void CTabListClass::Draw(HDC dc, const RECT& client) {
     GetTextExtentPoint(dc, text, n, &size);
     RECT label = LabelRectOf(*d, r, vertical, flipped, size);
     UINT format = DT_SINGLELINE;
-    if (vertical) format |= DT_VCENTER | (flipped ? DT_RIGHT : DT_LEFT);
-    else format |= DT_CENTER | (flipped ? DT_BOTTOM : 0);
+    if (vertical)
+      format |= DT_VCENTER | (flipped ? DT_RIGHT : DT_LEFT);
+    else
+      format |= DT_CENTER | (flipped ? DT_BOTTOM : 0);
     if (m.selected) {
       const COLORREF text0 = GetTextColor(dc), back0 = GetBkColor(dc);
       SetTextColor(dc, back0 ^ 0xFFFFFF);
@@ -382,7 +387,9 @@ void CTabListClass::Draw(HDC dc, const RECT& client) {
 LRESULT CTabListClass::OnUserMessage() {
   TabListData* d = Data();
   const UINT message = Message();
-  if (!d) return message >= TLM_GETSEL && message <= TLM_ADDMARKER ? 0 : CCachedControlClass::OnUserMessage();
+  if (!d)
+    return message >= TLM_GETSEL && message <= TLM_ADDMARKER ? 0
+                                                             : CCachedControlClass::OnUserMessage();
   const WPARAM w = WParam();
   const LPARAM l = LParam();
   const bool vertical = IsVertical(), reversed = IsReversed();
@@ -409,7 +416,8 @@ LRESULT CTabListClass::OnUserMessage() {
         }
       if (!m) return 1;
       const int16_t value = m->value;
-      std::erase_if(d->markers, [value](const TabMarker& k) { return !k.fixed && k.value == value; });
+      std::erase_if(d->markers,
+                    [value](const TabMarker& k) { return !k.fixed && k.value == value; });
       Notify(TLN_REMOVED);
       if (Data()) Redraw();
       return 0;
@@ -475,8 +483,10 @@ LRESULT CTabListClass::OnUserMessage() {
       if (selected) Deselect(*d);
       TabMarker m{0, int16_t(selected), 0, 0, 1, value};
       const int32_t along = AnchorOf(*d, vertical, reversed, value);
-      if (vertical) m.y = int16_t(along), m.x = IsFlipped() ? d->scaleRect.right : d->scaleRect.left;
-      else m.x = int16_t(along), m.y = IsFlipped() ? d->scaleRect.bottom : d->scaleRect.top;
+      if (vertical)
+        m.y = int16_t(along), m.x = IsFlipped() ? d->scaleRect.right : d->scaleRect.left;
+      else
+        m.x = int16_t(along), m.y = IsFlipped() ? d->scaleRect.bottom : d->scaleRect.top;
       d->markers.push_back(m);
       Notify(TLN_ADDED);
       if (Data()) Redraw();
@@ -497,18 +507,24 @@ LRESULT CTabListClass::OnLButtonDown(WPARAM, LPARAM point) {
   const int alongExtent = vertical ? std::max(d->markerHeight, d->digitHeight)
                                    : std::max(d->markerWidth, d->digitWidth);
   if (vertical) {
-    area.top = int16_t(area.top - alongExtent / 2), area.bottom = int16_t(area.bottom + alongExtent / 2);
+    area.top = int16_t(area.top - alongExtent / 2),
+    area.bottom = int16_t(area.bottom + alongExtent / 2);
     if (HasLabels()) {
       const int far = d->markerWidth / 2 + d->digitWidth;
-      if (flipped) area.left = int16_t(area.right - far - d->markerWidth / 2);
-      else area.right = int16_t(area.left + d->markerWidth / 2 + far);
+      if (flipped)
+        area.left = int16_t(area.right - far - d->markerWidth / 2);
+      else
+        area.right = int16_t(area.left + d->markerWidth / 2 + far);
     }
   } else {
-    area.left = int16_t(area.left - alongExtent / 2), area.right = int16_t(area.right + alongExtent / 2);
+    area.left = int16_t(area.left - alongExtent / 2),
+    area.right = int16_t(area.right + alongExtent / 2);
     if (HasLabels()) {
       const int far = d->markerHeight / 2 + d->digitHeight;
-      if (flipped) area.top = int16_t(area.bottom - far - d->markerHeight / 2);
-      else area.bottom = int16_t(area.top + d->markerHeight / 2 + far);
+      if (flipped)
+        area.top = int16_t(area.bottom - far - d->markerHeight / 2);
+      else
+        area.bottom = int16_t(area.top + d->markerHeight / 2 + far);
     }
   }
   if (!PtInRect(&area, p)) return 0;
@@ -555,8 +571,10 @@ LRESULT CTabListClass::OnMouseMove(WPARAM, LPARAM point) {
   const POINT p = PointOf(point);
   d->moved = 1;
   RECT near = d->scaleRect;
-  if (vertical) InflateRect(&near, d->markerWidth, 0);
-  else InflateRect(&near, 0, d->markerHeight);
+  if (vertical)
+    InflateRect(&near, d->markerWidth, 0);
+  else
+    InflateRect(&near, 0, d->markerHeight);
   if (PtInRect(&near, p)) {
     m->visible = 1;
     const auto value = int16_t(ValueAt(*d, vertical, reversed, vertical ? p.y : p.x));
@@ -589,8 +607,10 @@ LRESULT CTabListClass::OnLButtonUp(WPARAM, LPARAM point) {
   if (!IsWindow(hwnd) || !(d = Data())) return 0;
   if (m && !m->fixed) {
     RECT near = d->scaleRect;
-    if (vertical) InflateRect(&near, d->markerWidth, d->markerHeight / 2);
-    else InflateRect(&near, d->markerWidth / 2, d->markerHeight);
+    if (vertical)
+      InflateRect(&near, d->markerWidth, d->markerHeight / 2);
+    else
+      InflateRect(&near, d->markerWidth / 2, d->markerHeight);
     const POINT p = PointOf(point);
     if (!PtInRect(&near, p)) {
       const int16_t value = m->value;
@@ -653,8 +673,8 @@ LRESULT CTabListClass::OnKeyDown(WPARAM key, WORD, WORD) {
       // Toward the arrow on screen: up the values unless reversed.
       const bool up = (key == higher) != reversed;
       const int32_t old = m->value;
-      const int32_t next = std::clamp<int32_t>(old + (up ? d->Step() : -d->Step()), d->minimum,
-                                               d->maximum);
+      const int32_t next =
+          std::clamp<int32_t>(old + (up ? d->Step() : -d->Step()), d->minimum, d->maximum);
       m->value = int16_t(next);
       d->lastSelected = int16_t(old);
       d->lastMoved = int16_t(next);

@@ -85,8 +85,7 @@ CustomUnitsRunner CCustomUnitsCommand::Runner() {
   return g_runner;
 }
 
-int16_t CCustomUnitsCommand::HandleEvent(uint16_t, uint16_t code, CWnd*,
-                                         framework::CEventRouter*) {
+int16_t CCustomUnitsCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
   switch (code) {
     case framework::EVT_QUERY:
       return document::GetActiveDocument() ? 1 : 0;

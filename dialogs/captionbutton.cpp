@@ -81,8 +81,8 @@ void DrawCaptionButton(HDC dc, int16_t pressed, CCaptionButton& b) {
   if (!dc) return;
   // A bevelled button (the face one pixel further out, pressed or raised) with the picture of
   // its state over the face: the row of the state, the column 1 while pressed.
-  const chrome::BevelStyle style =
-      chrome::InitBevelStyle(b.rect, chrome::BEVEL_EXTEND_FACE, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
+  const chrome::BevelStyle style = chrome::InitBevelStyle(
+      b.rect, chrome::BEVEL_EXTEND_FACE, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
   chrome::DrawBevelFrame(dc, 0, style);
   b.SetFrame(int16_t(b.state), int16_t(pressed ? 1 : 0));
   if (b.LoadFromResource(foundation::GetMessageModule(), MAKEINTRESOURCE(b.resourceId))) {

@@ -46,7 +46,8 @@ int16_t TrimBlanks(char* text, uint16_t flags) {
 }
 
 std::string GetDriveLabelText(int16_t drive, int16_t kind) {
-  if (drive < 0 || drive > 25 || kind == DRIVE_REMOVABLE || kind == foundation::DRIVEKIND_CD_ROM) return {};
+  if (drive < 0 || drive > 25 || kind == DRIVE_REMOVABLE || kind == foundation::DRIVEKIND_CD_ROM)
+    return {};
   const std::string pattern = std::string(1, char('A' + drive)) + ":\\*.*";
   DOSFINDDATA found{};
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);

@@ -50,7 +50,8 @@ std::string CCatalogFileDialog::SelectedTypePattern() const {
   const LRESULT index = SendMessage(types, CB_GETCURSEL, 0, 0);
   if (index < 0) return std::string();
   char text[160] = {};
-  if (SendMessage(types, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text)) return std::string();
+  if (SendMessage(types, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
+    return std::string();
   SendMessage(types, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
   return TypeEntryPattern(text);
 }

@@ -5,10 +5,10 @@
 
 #include "chrome/palettecontrol.h"
 #include "dialoglib/colorpicker.h"
-#include "quilmar.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
+#include "quilmar.h"
 
 namespace dialogs {
 
@@ -179,8 +179,8 @@ void CColorPickerDialog::ShowColor() {
     SwitchPage(PICKER_PAGE_RGB);
   } else if (model == graphics::COLORMODEL_HLS) {
     const uint32_t hls = graphics::ColorToHls(m_color);
-    record = RecordOf(
-        {quilmar::CPMODEL_HSL, int32_t(hls & 0xFFFF), int32_t((hls >> 16) & 0xFF), int32_t(hls >> 24), 0});
+    record = RecordOf({quilmar::CPMODEL_HSL, int32_t(hls & 0xFFFF), int32_t((hls >> 16) & 0xFF),
+                       int32_t(hls >> 24), 0});
     SendMessage(picker, quilmar::CPM_SETCOLOR, 0, LPARAM(&record));
     SwitchPage(PICKER_PAGE_HLS);
   } else if (IsSpot(m_color) && imaging::SpotPaletteHasColors()) {
@@ -230,7 +230,8 @@ void CColorPickerDialog::SendModel() {
   if (m_page == PICKER_PAGE_SPOT) return;
   const int index = PageIndex(m_page);
   const int16_t entry = m_axes[index];
-  SendMessage(Item(PICKER_CONTROL), quilmar::CPM_SETMODEL, WPARAM(PickerModelOfPage(m_page, m_black)),
+  SendMessage(Item(PICKER_CONTROL), quilmar::CPM_SETMODEL,
+              WPARAM(PickerModelOfPage(m_page, m_black)),
               LPARAM(kAxes[index][entry < 0 || entry > 2 ? 0 : entry]));
 }
 
@@ -239,13 +240,14 @@ void CColorPickerDialog::SwitchPage(uint16_t page) {
   m_page = page;
   for (uint16_t p : {PICKER_PAGE_RGB, PICKER_PAGE_HLS, PICKER_PAGE_CMYK, PICKER_PAGE_SPOT})
     SendMessage(Item(p), BM_SETCHECK, p == page ? 1 : 0, 0);
-  const uint16_t spotItems[] = {PICKER_SPOT_PANEL, PICKER_SPOT_COLORS, PICKER_TINT_TEXT, PICKER_TINT,
-                                PICKER_TINT_LABEL};
+  const uint16_t spotItems[] = {PICKER_SPOT_PANEL, PICKER_SPOT_COLORS, PICKER_TINT_TEXT,
+                                PICKER_TINT, PICKER_TINT_LABEL};
   if (page == PICKER_PAGE_SPOT) {
     if (m_spotPalettes.PaletteCount() == 0) {
       for (int which = 0; which < 2; ++which) {
         const imaging::PaletteRecord* spot = imaging::GetSpotPalette(which);
-        (void)m_spotPalettes.AppendPalette(spot ? imaging::CopyPalette(*spot) : imaging::NewPalette());
+        (void)m_spotPalettes.AppendPalette(spot ? imaging::CopyPalette(*spot)
+                                                : imaging::NewPalette());
       }
       m_spotPalettes.SetCurrentPalette(0);
     }
@@ -255,7 +257,8 @@ void CColorPickerDialog::SwitchPage(uint16_t page) {
     for (uint16_t id : spotItems) ShowWindow(Item(id), SW_SHOW);
     // The colours are laid out when they are first painted; selecting needs the layout.
     UpdateWindow(Item(PICKER_SPOT_COLORS));
-    for (uint16_t i = 0; i < kSpinnerCount; ++i) EnableWindow(Item(uint16_t(PICKER_SPIN_C + i)), FALSE);
+    for (uint16_t i = 0; i < kSpinnerCount; ++i)
+      EnableWindow(Item(uint16_t(PICKER_SPIN_C + i)), FALSE);
     for (uint16_t id : {PICKER_AXES_RGB, PICKER_AXES_CMYK, PICKER_AXES_HLS})
       ShowWindow(Item(id), SW_HIDE);
     SendMessage(Item(PICKER_SPOT_LIST), CB_SETCURSEL, WPARAM(m_spotShown), 0);
@@ -263,7 +266,9 @@ void CColorPickerDialog::SwitchPage(uint16_t page) {
     if (!m_filling) Relayout();
     return;
   }
-  const uint16_t title = page == PICKER_PAGE_RGB ? kTitleRgb : page == PICKER_PAGE_HLS ? kTitleHls : kTitleCmyk;
+  const uint16_t title = page == PICKER_PAGE_RGB   ? kTitleRgb
+                         : page == PICKER_PAGE_HLS ? kTitleHls
+                                                   : kTitleCmyk;
   SetWindowText(m_hWnd, LoadText(title, page == PICKER_PAGE_RGB   ? "Color Picker - RGB"
                                         : page == PICKER_PAGE_HLS ? "Color Picker - HLS"
                                                                   : "Color Picker - CMYK")
@@ -281,7 +286,9 @@ void CColorPickerDialog::SwitchPage(uint16_t page) {
     const uint16_t id = uint16_t(PICKER_SPIN_C + i);
     EnableWindow(Item(id), id >= first && id < first + count);
   }
-  const uint16_t combo = page == PICKER_PAGE_RGB ? PICKER_AXES_RGB : page == PICKER_PAGE_HLS ? PICKER_AXES_HLS : PICKER_AXES_CMYK;
+  const uint16_t combo = page == PICKER_PAGE_RGB   ? PICKER_AXES_RGB
+                         : page == PICKER_PAGE_HLS ? PICKER_AXES_HLS
+                                                   : PICKER_AXES_CMYK;
   for (uint16_t id : {PICKER_AXES_RGB, PICKER_AXES_CMYK, PICKER_AXES_HLS, PICKER_SPOT_LIST})
     ShowWindow(Item(id), id == combo ? SW_SHOW : SW_HIDE);
   if (!m_filling) {
@@ -336,7 +343,8 @@ bool CColorPickerDialog::ReadPickerColor(ColorSpec& color, std::string& name) co
       return true;
     }
     default: {
-      const DWORD current = DWORD(SendMessage(Item(PICKER_SPOT_COLORS), chrome::PALM_GETCURRENT, 0, 0));
+      const DWORD current =
+          DWORD(SendMessage(Item(PICKER_SPOT_COLORS), chrome::PALM_GETCURRENT, 0, 0));
       const imaging::PaletteRecord* palette = ShownSpotPalette();
       const imaging::PaletteEntry* entry = palette ? palette->Entry(LOWORD(current)) : nullptr;
       if (!entry || LOWORD(current) >= 0xFFFE) return false;
@@ -357,17 +365,22 @@ void CColorPickerDialog::UpdateFromPicker(bool sendCmyk) {
   const uint32_t hls = graphics::ColorToHls(m_color);
   const uint32_t cmyk = graphics::ColorToCMYK(m_color);
   const graphics::RgbColor rgb = graphics::ColorToRGB(m_color);
-  const int32_t values[kSpinnerCount] = {int32_t(cmyk & 0xFF), int32_t((cmyk >> 8) & 0xFF),
-                                         int32_t((cmyk >> 16) & 0xFF), int32_t(cmyk >> 24),
-                                         rgb.red, rgb.green, rgb.blue,
-                                         int32_t(hls & 0xFFFF), int32_t((hls >> 16) & 0xFF),
+  const int32_t values[kSpinnerCount] = {int32_t(cmyk & 0xFF),
+                                         int32_t((cmyk >> 8) & 0xFF),
+                                         int32_t((cmyk >> 16) & 0xFF),
+                                         int32_t(cmyk >> 24),
+                                         rgb.red,
+                                         rgb.green,
+                                         rgb.blue,
+                                         int32_t(hls & 0xFFFF),
+                                         int32_t((hls >> 16) & 0xFF),
                                          int32_t(hls >> 24)};
   for (uint16_t i = 0; i < kSpinnerCount; ++i)
     SendMessage(Item(uint16_t(PICKER_SPIN_C + i)), kSpinSetValue, WPARAM(values[i]), 0);
   SendMessage(Item(PICKER_SWATCH), kSwatchSetColor, 0, LPARAM(graphics::ColorToCOLORREF(m_color)));
   if (sendCmyk && m_page != PICKER_PAGE_SPOT) {
-    const quilmar::PickerColor record = RecordOf(
-        {quilmar::CPMODEL_CMYK, values[0], values[2], values[1], values[3]});
+    const quilmar::PickerColor record =
+        RecordOf({quilmar::CPMODEL_CMYK, values[0], values[2], values[1], values[3]});
     SendMessage(Item(PICKER_CONTROL), quilmar::CPM_SETCOLOR, 0, LPARAM(&record));
   }
   if (m_firstUpdate) {
@@ -378,7 +391,9 @@ void CColorPickerDialog::UpdateFromPicker(bool sendCmyk) {
 }
 
 void CColorPickerDialog::SpinnersToPicker(uint16_t first) {
-  auto value = [&](uint16_t id) { return int32_t(int16_t(SendMessage(Item(id), kSpinGetValue, 0, 0))); };
+  auto value = [&](uint16_t id) {
+    return int32_t(int16_t(SendMessage(Item(id), kSpinGetValue, 0, 0)));
+  };
   Components c{};
   if (first == PICKER_SPIN_C) {
     c = {quilmar::CPMODEL_CMYK, value(120), value(122), value(121), value(123)};
@@ -472,7 +487,8 @@ bool CColorPickerDialog::HandlePickerOptions(uint16_t id) {
     return true;
   }
   if (id >= PICKOPT_BLACK_MANUAL && id <= PICKOPT_BLACK_100 + 10) {
-    m_black = id == PICKOPT_BLACK_MANUAL ? int16_t(-1) : int16_t(100 - 10 * (id - PICKOPT_BLACK_100));
+    m_black =
+        id == PICKOPT_BLACK_MANUAL ? int16_t(-1) : int16_t(100 - 10 * (id - PICKOPT_BLACK_100));
     SendMessage(picker, quilmar::CPM_SETBLACKGEN, WPARAM(m_black < 0 ? 0 : m_black), 0);
     if (m_page == PICKER_PAGE_CMYK) SendModel();
     return true;
@@ -486,7 +502,9 @@ bool CColorPickerDialog::HandlePickerOptions(uint16_t id) {
 }
 
 void CColorPickerDialog::UpdatePickerOptionsMenu(HMENU menu) const {
-  auto check = [&](UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  auto check = [&](UINT id, bool on) {
+    CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  };
   for (uint16_t i = 0; i < 3; ++i) check(PICKOPT_FINE + i, m_resolution == 2 - i);
   for (uint16_t i = 0; i < 6; ++i) check(PICKOPT_GRID_1 + i, m_grid == kGrids[i]);
   check(PICKOPT_BLACK_MANUAL, m_black < 0);
@@ -540,8 +558,10 @@ int16_t CColorPickerDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
       if (code == QCN_DBLCLK) AddColor();
       return 1;
     case PICKER_SPOT_COLORS:
-      if (code == chrome::PALN_DBLCLK) AddColor();
-      else if (code == chrome::PALN_SELECTED) UpdateFromPicker(false);
+      if (code == chrome::PALN_DBLCLK)
+        AddColor();
+      else if (code == chrome::PALN_SELECTED)
+        UpdateFromPicker(false);
       return 1;
     case PICKER_TINT:
       OnTint();
@@ -564,7 +584,9 @@ int16_t CColorPickerDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
     default:
       if (id >= PICKER_SPIN_C && id < PICKER_SPIN_C + kSpinnerCount) {
         if (code == 0x300 || code == 0x301)
-          SpinnersToPicker(id >= PICKER_SPIN_H ? PICKER_SPIN_H : id >= PICKER_SPIN_R ? PICKER_SPIN_R : PICKER_SPIN_C);
+          SpinnersToPicker(id >= PICKER_SPIN_H   ? PICKER_SPIN_H
+                           : id >= PICKER_SPIN_R ? PICKER_SPIN_R
+                                                 : PICKER_SPIN_C);
         return 1;
       }
       return answer;
@@ -594,7 +616,8 @@ void RunAddColorDialog(HWND owner, const ColorSpec& start) {
   (void)RunPicker(dialog, owner);
 }
 
-void RunAddToPaletteDialog(HWND owner, imaging::PaletteRecord& palette, std::function<void()> added) {
+void RunAddToPaletteDialog(HWND owner, imaging::PaletteRecord& palette,
+                           std::function<void()> added) {
   CColorPickerDialog dialog;
   dialog.Prepare(PICKER_ADD_TO_PALETTE, ColorSpec{}, std::string());
   dialog.SetTargetPalette(&palette, std::move(added));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "dialogs/eventdispatch.h"
 #include "dialogs/qmdialog.h"
@@ -268,19 +268,22 @@ void COwnerDrawListMember::MeasureItem(MEASUREITEMSTRUCT* item) {
     ReleaseDC(m_hWnd, dc);
     height = int16_t(metrics.tmHeight);
   }
-  if (m_rule == ODLIST_FIXED) height = m_height;
-  else if (height < m_height) height = m_height;
+  if (m_rule == ODLIST_FIXED)
+    height = m_height;
+  else if (height < m_height)
+    height = m_height;
   if (height > 0) item->itemHeight = UINT(height);
 }
 
 std::string COwnerDrawListMember::ItemText(const DRAWITEMSTRUCT& item) {
   if (!item.hwndItem || item.itemID == UINT(-1)) return {};
   const bool combo = item.CtlType == ODT_COMBOBOX;
-  const LRESULT length = SendMessage(item.hwndItem, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN,
-                                     WPARAM(item.itemID), 0);
+  const LRESULT length =
+      SendMessage(item.hwndItem, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, WPARAM(item.itemID), 0);
   if (length <= 0 || length > 0x7FFF) return {};
   std::string text(size_t(length) + 1, '\0');
-  SendMessage(item.hwndItem, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(item.itemID), LPARAM(text.data()));
+  SendMessage(item.hwndItem, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(item.itemID),
+              LPARAM(text.data()));
   text.resize(strnlen(text.c_str(), text.size()));
   return text;
 }

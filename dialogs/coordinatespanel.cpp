@@ -98,7 +98,8 @@ void ShowCoordinates(CCoordinatesPanel& panel, bool force, int16_t form, int16_t
   if (IsPolar(form)) {
     const foundation::UnitDef* radians = foundation::GetBuiltinUnit(kRadiansSlot);
     const foundation::UnitDef* degrees = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES);
-    const foundation::UnitDef* angle = form == COORDFORM_POLAR_RADIANS && radians ? radians : degrees;
+    const foundation::UnitDef* angle =
+        form == COORDFORM_POLAR_RADIANS && radians ? radians : degrees;
     if (angle) foundation::SetAngleUnit(panel.m_units, nullptr, *angle);
     for (int i = 0; i < 4; ++i) (void)NextStringField(text, start, end);
     for (int i = 0; i < 4; ++i) panel.OnFieldUnitChanged(i);
@@ -142,10 +143,12 @@ void ShowCoordinateValues(geometry::PointL first, geometry::PointL second,
       const geometry::PointL converted = geometry::ConvertCoordinates(false, false, a);
       SetCoordinateField(panel, 0, converted.x, true);
       SetCoordinateField(panel, 1, converted.y, true);
-      RefreshCoordinateField(panel, 2, int32_t(std::clamp<int64_t>(int64_t(a.x) * 1000 / width,
-                                                                    INT32_MIN, INT32_MAX)));
-      RefreshCoordinateField(panel, 3, int32_t(std::clamp<int64_t>(int64_t(a.y) * 1000 / height,
-                                                                    INT32_MIN, INT32_MAX)));
+      RefreshCoordinateField(
+          panel, 2,
+          int32_t(std::clamp<int64_t>(int64_t(a.x) * 1000 / width, INT32_MIN, INT32_MAX)));
+      RefreshCoordinateField(
+          panel, 3,
+          int32_t(std::clamp<int64_t>(int64_t(a.y) * 1000 / height, INT32_MIN, INT32_MAX)));
       return;
     }
     case COORDMODE_POSITION:
@@ -198,7 +201,8 @@ void ReadCoordinates(geometry::PointL& first, geometry::PointL& second, geometry
   int32_t v[4];
   for (int i = 0; i < 4; ++i) {
     CCoordinateField& field = panel.Field(i);
-    v[i] = field.edit ? foundation::GetMeasurementFieldValue(field.unit, field.record) : field.value;
+    v[i] =
+        field.edit ? foundation::GetMeasurementFieldValue(field.unit, field.record) : field.value;
   }
   const bool polar = IsPolar(panel.Form());
   first = geometry::ConvertCoordinates(polar, false, {v[0], v[1]});

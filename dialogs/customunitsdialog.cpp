@@ -127,7 +127,8 @@ void CCustomUnitsDialog::InitCustomUnitsDialog() {
   }
   FillPrecisionCombo(GetDlgItem(m_hWnd, CUSTUNITS_DECIMALS));
   SendDlgItemMessage(m_hWnd, CUSTUNITS_NAME, EM_LIMITTEXT, kCustomUnitNameLength, 0);
-  SendDlgItemMessage(m_hWnd, CUSTUNITS_ABBREVIATION, EM_LIMITTEXT, kCustomUnitAbbreviationLength, 0);
+  SendDlgItemMessage(m_hWnd, CUSTUNITS_ABBREVIATION, EM_LIMITTEXT, kCustomUnitAbbreviationLength,
+                     0);
   SendDlgItemMessage(m_hWnd, CUSTUNITS_SECOND_ABBREVIATION, EM_LIMITTEXT,
                      kCustomUnitAbbreviationLength, 0);
   for (uint16_t field : {CUSTUNITS_SCALE, CUSTUNITS_PER, CUSTUNITS_MINOR})
@@ -197,13 +198,13 @@ bool CCustomUnitsDialog::CommitPendingEdits() {
   const std::string typed = FieldText(CUSTUNITS_NAME);
   const bool known = m_profile.Contains(typed.c_str()) || m_drawing.Contains(typed.c_str());
   const int16_t answer =
-      foundation::ShowMessageFmt(known ? kSaveUnitChangesMessage : kAddUnitMessage,
-                                 typed.c_str(), 0, MB_YESNOCANCEL | MB_ICONQUESTION, m_hWnd);
+      foundation::ShowMessageFmt(known ? kSaveUnitChangesMessage : kAddUnitMessage, typed.c_str(),
+                                 0, MB_YESNOCANCEL | MB_ICONQUESTION, m_hWnd);
   if (answer == IDYES) {
     // The unit goes where it belongs: a drawing unit to the drawing, any other (and every
     // unit while no drawing is open) to the profile. A failed save keeps the dialog open.
-    const bool toDrawing = (m_unit.flags & foundation::UNITF_DRAWING) &&
-                           document::GetActiveDocument() != nullptr;
+    const bool toDrawing =
+        (m_unit.flags & foundation::UNITF_DRAWING) && document::GetActiveDocument() != nullptr;
     if (!SaveEditedUnit(toDrawing)) return false;
     m_state = 0;
     return true;

@@ -82,9 +82,7 @@ class CCustomUnitsDialog : public CQmModalDialog {
   // The spin buttons of a number field stepped: the field shows their value.
   void TakeSpinValue(uint16_t spinId);
   void Refuse(uint16_t id);
-  foundation::CNamedUnitMap& CopyOfScope(bool drawing) {
-    return drawing ? m_drawing : m_profile;
-  }
+  foundation::CNamedUnitMap& CopyOfScope(bool drawing) { return drawing ? m_drawing : m_profile; }
 
   foundation::CNamedUnitMap m_drawing;
   foundation::CNamedUnitMap m_profile;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "quilmar.h"
 #include "foundation/locale.h"
+#include "quilmar.h"
 
 namespace dialogs {
 
@@ -43,7 +43,8 @@ void CheckRadio(HWND page, uint16_t first, uint16_t last, bool none, int16_t ind
 void ToggleControlStyleFlag(bool on, HWND checkBox) {
   if (!checkBox) return;
   const uint16_t style = LOWORD(DWORD(GetWindowLong(checkBox, GWL_STYLE)));
-  const uint16_t changed = on ? uint16_t(style | kThreeStateStyle) : uint16_t(style & ~kThreeStateStyle);
+  const uint16_t changed =
+      on ? uint16_t(style | kThreeStateStyle) : uint16_t(style & ~kThreeStateStyle);
   SendMessage(checkBox, QCM_SETSTYLE, changed, 1);
   if (on) {
     SendMessage(checkBox, BM_SETCHECK, 2, 0);
@@ -59,8 +60,10 @@ void FillGeneralPageFromSummary(const DimensionPages& pages, const Summary& s) {
             s.options & Summary::SHOW_EXTENSIONS);
   FillCheck(pages.general, DIMCTL_SHOW_TEXT, s.mixedA & Summary::A_SHOW_TEXT,
             s.options & Summary::SHOW_TEXT);
-  SetDlgItemText(pages.general, DIMCTL_PREFIX, (s.mixedB & Summary::B_PREFIX) ? "" : s.prefix.c_str());
-  SetDlgItemText(pages.general, DIMCTL_SUFFIX, (s.mixedB & Summary::B_SUFFIX) ? "" : s.suffix.c_str());
+  SetDlgItemText(pages.general, DIMCTL_PREFIX,
+                 (s.mixedB & Summary::B_PREFIX) ? "" : s.prefix.c_str());
+  SetDlgItemText(pages.general, DIMCTL_SUFFIX,
+                 (s.mixedB & Summary::B_SUFFIX) ? "" : s.suffix.c_str());
   FillField(pages.arrowLength, s.outsideArrowLength, s.mixedB & Summary::B_ARROW_LENGTH);
   FillCheck(pages.general, DIMCTL_OUTSIDE_ARROWS, s.mixedB & Summary::B_OUTSIDE_ARROWS,
             s.options & Summary::OUTSIDE_ARROWS);
@@ -92,8 +95,10 @@ void FillOrientationFromSettings(const DimensionPages& pages,
 }
 
 void FillPositionFromSummary(const DimensionPages& pages, const Summary& s) {
-  CheckRadio(pages.position, DIMCTL_HPOS_FIRST, DIMCTL_HPOS_LAST, s.mixedB & Summary::B_HPOS, s.hpos);
-  CheckRadio(pages.position, DIMCTL_VPOS_FIRST, DIMCTL_VPOS_LAST, s.mixedB & Summary::B_VPOS, s.vpos);
+  CheckRadio(pages.position, DIMCTL_HPOS_FIRST, DIMCTL_HPOS_LAST, s.mixedB & Summary::B_HPOS,
+             s.hpos);
+  CheckRadio(pages.position, DIMCTL_VPOS_FIRST, DIMCTL_VPOS_LAST, s.mixedB & Summary::B_VPOS,
+             s.vpos);
 }
 
 void FillPositionFromSettings(const DimensionPages& pages,

@@ -33,7 +33,12 @@ enum : uint16_t {
   DIMCTL_ANGLE_DIAL = 3075,  // the custom angle's dial, in whole degrees
 };
 // The measurement fields' groups: Gap, Extension, the custom angle, Outside Arrow Length.
-enum : uint8_t { DIMGROUP_GAP = 10, DIMGROUP_EXTENSION = 11, DIMGROUP_ANGLE = 12, DIMGROUP_ARROW = 13 };
+enum : uint8_t {
+  DIMGROUP_GAP = 10,
+  DIMGROUP_EXTENSION = 11,
+  DIMGROUP_ANGLE = 12,
+  DIMGROUP_ARROW = 13
+};
 
 // The summary of the selected dimensions (gathered by document::GatherDimensionAttributes).
 using DimensionSummary = document::DimensionAttributes;
@@ -66,8 +71,8 @@ void FillPositionFromSettings(const DimensionPages& pages,
 
 // The precision entry of the decimals; none while the pages are filled from a summary whose
 // decimals differ.
-void SelectPrecisionEntry(const DimensionPages& pages, bool filling, const DimensionSummary& summary,
-                          uint8_t decimals);
+void SelectPrecisionEntry(const DimensionPages& pages, bool filling,
+                          const DimensionSummary& summary, uint8_t decimals);
 // The five entries "x" to "x.xxxx" (strings 5376 to 5380) with the locale's decimal separator.
 void FillPrecisionList(const DimensionPages& pages);
 // The same five entries in any drop-down list (the position is the number of decimals).

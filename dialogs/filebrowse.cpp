@@ -50,7 +50,8 @@ std::string CurrentDirectoryText() {
 // The current drive and directory of the scope are made current again at its end.
 class CKeepCurrentDirectory {
  public:
-  CKeepCurrentDirectory() : m_drive(foundation::GetCurrentDrive()), m_directory(CurrentDirectoryText()) {}
+  CKeepCurrentDirectory()
+      : m_drive(foundation::GetCurrentDrive()), m_directory(CurrentDirectoryText()) {}
   ~CKeepCurrentDirectory() {
     foundation::SelectDrive(m_drive);
     if (!m_directory.empty()) foundation::SetCurrentDirectoryPath(m_directory.c_str());
@@ -117,8 +118,8 @@ int16_t ForEachMatchingFile(const std::string& source, const FileOperation& oper
   const std::string directory = GetPathDirectory(pattern);
   std::vector<std::string> matches;
   foundation::FindFileInfo info{};
-  HGLOBAL found = pattern.empty() ? FIND_HANDLE_NONE
-                                  : foundation::FindFirstFileInfo(pattern.c_str(), &info);
+  HGLOBAL found =
+      pattern.empty() ? FIND_HANDLE_NONE : foundation::FindFirstFileInfo(pattern.c_str(), &info);
   if (found != FIND_HANDLE_NONE) {
     do {
       if (info.attributes & (kDirectoryAttribute | kSkippedAttribute)) continue;
@@ -155,8 +156,8 @@ int16_t CopyMatchingFile(const std::string& source, const std::string& target, H
   bool copied = false;
   if (Lower(source) != Lower(built)) {
     if (foundation::FileExists(built.c_str()) == 1) {
-      const int16_t answer = foundation::ShowFormattedMessage(MSG_FILE_EXISTS, MB_YESNOCANCEL, owner,
-                                                              built.c_str());
+      const int16_t answer =
+          foundation::ShowFormattedMessage(MSG_FILE_EXISTS, MB_YESNOCANCEL, owner, built.c_str());
       if (answer == IDCANCEL) return 0;
       // No keeps the file the user chose to keep: nothing to report.
       if (answer != IDYES) return 1;
@@ -251,7 +252,8 @@ int16_t CFileBrowseDialog::OnDialogEnded(int16_t result) {
       m_target, m_owner);
 }
 
-int16_t CFileBrowseDialog::Run(HWND owner, const std::string& directory, const std::string& source) {
+int16_t CFileBrowseDialog::Run(HWND owner, const std::string& directory,
+                               const std::string& source) {
   m_directory = directory;
   m_source = source;
   m_target.clear();

@@ -51,8 +51,7 @@ std::string FillWildcardPart(const std::string& source, const std::string& patte
 // "*.*" in it; a pattern takes name and extension from the source's, each on its own. Empty
 // when no single file name comes out (no name part, or a name that would leave the target's
 // directory). The current drive and directory are as before afterwards.
-std::string BuildTargetName(const std::string& source, const std::string& target,
-                            HWND owner = 0);
+std::string BuildTargetName(const std::string& source, const std::string& target, HWND owner = 0);
 
 // One file each; the answers tell whether to go on. Copy never replaces a file without the
 // user's Yes to 28694; Rename never replaces one at all.

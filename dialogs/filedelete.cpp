@@ -11,8 +11,7 @@ namespace dialogs {
 
 namespace {
 
-int16_t Tell(uint16_t message, const std::string& name, int16_t help, uint16_t style,
-             HWND owner) {
+int16_t Tell(uint16_t message, const std::string& name, int16_t help, uint16_t style, HWND owner) {
   return foundation::ShowMessageFmt(message, name.c_str(), help, style, owner);
 }
 
@@ -39,10 +38,9 @@ int16_t DeleteFileConfirmed(const std::string& name, HWND owner,
   } else {
     int16_t confirm = 1;
     nativefile::GetProfileEntryValue(kConfirmDeleteSection, kConfirmDeleteKey, &confirm, profile);
-    const int16_t answer =
-        confirm == 0 ? IDYES
-                     : Tell(MSG_DELETE_CONFIRM, name, HELP_DELETE_CONFIRM,
-                            MB_YESNOCANCEL | MB_ICONEXCLAMATION, owner);
+    const int16_t answer = confirm == 0 ? IDYES
+                                        : Tell(MSG_DELETE_CONFIRM, name, HELP_DELETE_CONFIRM,
+                                               MB_YESNOCANCEL | MB_ICONEXCLAMATION, owner);
     if (answer == IDYES) {
       dealtWith = foundation::DeleteFileByName(name.c_str()) != 0;
     } else {

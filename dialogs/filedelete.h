@@ -35,7 +35,8 @@ bool IsValidDeleteName(const std::string& name);
 // question on, Yes deletes, No keeps the file, Cancel keeps it and answers 0 so that the
 // caller deletes no further files. A file that was not deleted or kept is told as "Could not
 // delete". 1 unless cancelled.
-int16_t DeleteFileConfirmed(const std::string& name, HWND owner,
-                            nativefile::CProfileDocument& profile = nativefile::GetProfileDocument());
+int16_t DeleteFileConfirmed(
+    const std::string& name, HWND owner,
+    nativefile::CProfileDocument& profile = nativefile::GetProfileDocument());
 
 }  // namespace dialogs

@@ -61,10 +61,10 @@ CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t m
       m_options(menuId, *this),
       m_pane(paneCommand) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
-  const uint16_t ids[] = {IDOK,          IDCANCEL,       FILEDLG_PATH,  FILEDLG_DIRECTORIES,
-                          FILEDLG_DRIVES, FILEDLG_NAME,  FILEDLG_FILES, FILEDLG_TYPES,
-                          FILEDLG_OPTIONS, FILEDLG_COPY,  FILEDLG_DELETE, FILEDLG_RENAME,
-                          FILEDLG_FIND};
+  const uint16_t ids[] = {
+      IDOK,           IDCANCEL,       FILEDLG_PATH,  FILEDLG_DIRECTORIES, FILEDLG_DRIVES,
+      FILEDLG_NAME,   FILEDLG_FILES,  FILEDLG_TYPES, FILEDLG_OPTIONS,     FILEDLG_COPY,
+      FILEDLG_DELETE, FILEDLG_RENAME, FILEDLG_FIND};
   for (size_t i = 0; i < std::size(ids); ++i) {
     framework::CEventTarget* target = &m_member;
     if (ids[i] == FILEDLG_OPTIONS && menuId) target = &m_options;
@@ -148,11 +148,10 @@ int16_t CFileDialogBase::OnInitDialog(HWND focus) {
       SendDlgItemMessage(m_hWnd, FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
   }
   m_filter = SelectedTypePattern();
-  const bool locked =
-      foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences", "LockFileDialogs",
-                                  0) != 0;
+  const bool locked = foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
+                                                  "LockFileDialogs", 0) != 0;
   std::string start = locked && !SharedLastDirectory().empty() ? SharedLastDirectory()
-                                                              : ReadProfile(m_section, "LastDir");
+                                                               : ReadProfile(m_section, "LastDir");
   FillDriveList(m_hWnd, FILEDLG_DRIVES);
   m_path = AppendPathName(start, m_filter);
   if (NormalizePath(m_path, m_hWnd) != PATH_OK) {
@@ -294,10 +293,9 @@ void CFileDialogBase::RunFind() {
 int16_t CFileDialogBase::CheckBeforeOk() {
   HWND focus = GetFocus();
   HWND directories = GetDlgItem(m_hWnd, FILEDLG_DIRECTORIES);
-  if (focus && (focus == directories ||
-                (focus == GetDlgItem(m_hWnd, IDOK) &&
-                 !IsCurrentDirectorySelected(m_hWnd, FILEDLG_DIRECTORIES) &&
-                 SendMessage(directories, LB_GETCURSEL, 0, 0) >= 0))) {
+  if (focus && (focus == directories || (focus == GetDlgItem(m_hWnd, IDOK) &&
+                                         !IsCurrentDirectorySelected(m_hWnd, FILEDLG_DIRECTORIES) &&
+                                         SendMessage(directories, LB_GETCURSEL, 0, 0) >= 0))) {
     EnterPath(SelectedDirectoryPath(m_hWnd, FILEDLG_DIRECTORIES));
     return 0;
   }
@@ -425,8 +423,8 @@ void CFileDialogBase::EndFileDialog(int16_t ok) {
                                     type);
     foundation::WriteSettingsString(foundation::ProductSettings(), m_section.c_str(), "LastDir",
                                     directory.c_str());
-    if (foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences",
-                                    "LockFileDialogs", 0))
+    if (foundation::ReadSettingsInt(foundation::ProductSettings(), "Preferences", "LockFileDialogs",
+                                    0))
       SharedLastDirectory() = directory;
   }
   BeforeEnd();

@@ -81,9 +81,12 @@ DriveLetterLists ListDrivesByKind() {
   for (int16_t drive = 0; drive < 26; ++drive) {
     const int16_t kind = foundation::GetDriveKind(drive);
     const char letter = char('a' + drive);
-    if (IsRemovableKind(kind)) AppendLetter(lists.removable, letter);
-    else if (IsFixedKind(kind)) AppendLetter(lists.fixed, letter);
-    else if (kind == DRIVE_REMOTE) AppendLetter(lists.remote, letter);
+    if (IsRemovableKind(kind))
+      AppendLetter(lists.removable, letter);
+    else if (IsFixedKind(kind))
+      AppendLetter(lists.fixed, letter);
+    else if (kind == DRIVE_REMOTE)
+      AppendLetter(lists.remote, letter);
   }
   return lists;
 }
@@ -91,9 +94,9 @@ DriveLetterLists ListDrivesByKind() {
 CFileListDialog::CFileListDialog(uint16_t templateId, bool multipleSelection)
     : CQmModalDialog(templateId, &m_map[1], 0, 0), m_multiple(multipleSelection) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
-  const uint16_t ids[] = {IDOK,         IDCANCEL,      FIND_PATTERN,    FIND_PATH,
+  const uint16_t ids[] = {IDOK,          IDCANCEL,        FIND_PATTERN,   FIND_PATH,
                           FIND_USE_PATH, FIND_USE_DRIVES, FIND_REMOVABLE, FIND_FIXED,
-                          FIND_REMOTE,  FIND_SEARCH,   FIND_FOUND,      FIND_STEP};
+                          FIND_REMOTE,   FIND_SEARCH,     FIND_FOUND,     FIND_STEP};
   size_t i = 0;
   for (; i < std::size(ids); ++i) framework::InitEventMapEntry(ids[i], &m_member, 0, &m_map[i + 1]);
   framework::InitEventMapEntry(FIND_HELP, GetHelpButtonCommand(), 0, &m_map[i + 1]);
@@ -117,8 +120,9 @@ int16_t CFileListDialog::OnInitDialog(HWND focus) {
   SendDlgItemMessage(dialog, FIND_PATH, EM_LIMITTEXT, kFieldMax, 0);
   SetDlgItemText(dialog, FIND_PATH, m_directory.substr(0, kFieldMax).c_str());
   const DriveLetterLists drives = ListDrivesByKind();
-  const std::pair<uint16_t, const std::string*> boxes[] = {
-      {FIND_REMOVABLE, &drives.removable}, {FIND_FIXED, &drives.fixed}, {FIND_REMOTE, &drives.remote}};
+  const std::pair<uint16_t, const std::string*> boxes[] = {{FIND_REMOVABLE, &drives.removable},
+                                                           {FIND_FIXED, &drives.fixed},
+                                                           {FIND_REMOTE, &drives.remote}};
   for (const auto& [id, letters] : boxes) {
     char text[kCheckBoxTextMax + 1] = {};
     GetDlgItemText(dialog, id, text, sizeof text);
@@ -231,7 +235,8 @@ void CFileListDialog::StartSearch() {
   EnableCriteria(false);
   m_startDirectory = CurrentDirectoryText();
   CSearchPanel& panel = SearchPanel();
-  if (!panel.m_hWnd) (void)panel.HandleEvent(kSearchPanelTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
+  if (!panel.m_hWnd)
+    (void)panel.HandleEvent(kSearchPanelTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
   m_searching = true;
   PostMessage(dialog, WM_COMMAND, FIND_STEP, 0);
 }
@@ -285,7 +290,8 @@ bool CFileListDialog::SearchStep() {
     } while (foundation::FindNextFileInfo(found, &info));
     foundation::FreeFindHandle(found);
   }
-  for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) m_queue.push_front(*it);
+  for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it)
+    m_queue.push_front(*it);
   return true;
 }
 

@@ -17,16 +17,16 @@
 namespace dialogs {
 
 enum : uint16_t {
-  FIND_PATTERN = 10,    // "S&earch for"
-  FIND_PATH = 12,       // the path field
-  FIND_USE_PATH = 13,   // "&Path"
-  FIND_USE_DRIVES = 14, // "Selected &Drives"
-  FIND_REMOVABLE = 15,  // "&Removable: " a,b
-  FIND_FIXED = 16,      // "Fi&xed: "
-  FIND_REMOTE = 17,     // "Re&mote: "
-  FIND_SEARCH = 18,     // "&Search"
-  FIND_COUNT = 19,      // the count after "&Files Found"
-  FIND_FOUND = 20,      // the files found, sorted
+  FIND_PATTERN = 10,     // "S&earch for"
+  FIND_PATH = 12,        // the path field
+  FIND_USE_PATH = 13,    // "&Path"
+  FIND_USE_DRIVES = 14,  // "Selected &Drives"
+  FIND_REMOVABLE = 15,   // "&Removable: " a,b
+  FIND_FIXED = 16,       // "Fi&xed: "
+  FIND_REMOTE = 17,      // "Re&mote: "
+  FIND_SEARCH = 18,      // "&Search"
+  FIND_COUNT = 19,       // the count after "&Files Found"
+  FIND_FOUND = 20,       // the files found, sorted
   FIND_HELP = 8,
   // The private command of one search step.
   FIND_STEP = 567,

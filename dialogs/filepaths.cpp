@@ -27,7 +27,9 @@ std::string CurrentDirectory() {
 }
 
 // The drive as a number (0 = A:) from its letter.
-int16_t DriveNumber(char letter) { return int16_t(std::tolower(uint8_t(letter)) - 'a'); }
+int16_t DriveNumber(char letter) {
+  return int16_t(std::tolower(uint8_t(letter)) - 'a');
+}
 
 // Asks the drive for its free space until it answers; false when the user gave up or the
 // drive cannot be reached (the user has been told).
@@ -92,7 +94,8 @@ int16_t NormalizePath(std::string& path, HWND owner) {
           foundation::FreeFindHandle(found);
           driveEntered = true;
         } else if (foundation::GetLastFileError() == 18 || foundation::GetLastFileError() == 2 ||
-                   (foundation::GetLastFileError() == 3 && !directory.empty() && directory[0] == '\\')) {
+                   (foundation::GetLastFileError() == 3 && !directory.empty() &&
+                    directory[0] == '\\')) {
           // A drive whose current directory went away still takes a path from its root.
           driveEntered = true;
         } else {
@@ -121,8 +124,8 @@ int16_t NormalizePath(std::string& path, HWND owner) {
 
   std::string rebuilt;
   if (!driveEntered) rebuilt += drive;
-  if (result != PATH_OK) rebuilt += directory.size() > 1 && !name.empty() ? directory + "\\"
-                                                                            : directory;
+  if (result != PATH_OK)
+    rebuilt += directory.size() > 1 && !name.empty() ? directory + "\\" : directory;
   if (!nameEntered) rebuilt += name;
   if (rebuilt.size() > kNormalizedPathMax) rebuilt.resize(kNormalizedPathMax);
   path = rebuilt;
@@ -188,8 +191,8 @@ std::string MakeAbsolutePath(const std::string& path) {
   }
   if (text.empty() || text[0] != '\\') {
     char buffer[kDirectoryTextMax + 1] = {};
-    const uint32_t length = foundation::GetDriveDirectoryPath(DriveNumber(drive[0]), buffer,
-                                                              sizeof buffer);
+    const uint32_t length =
+        foundation::GetDriveDirectoryPath(DriveNumber(drive[0]), buffer, sizeof buffer);
     std::string current = length && length < sizeof buffer ? Lower(buffer) : drive + "\\";
     if (current.size() >= 2 && current[1] == ':') current.erase(0, 2);
     text = AppendPathName(current.empty() ? "\\" : current, text);
@@ -317,7 +320,8 @@ DriveEntry ParseDriveEntry(const std::string& entry) {
   if (comma != std::string::npos) {
     size_t at = comma + 1;
     int16_t glyph = 0;
-    if (ReadEntryNumber(entry, at, glyph, true) && glyph <= 4) return {entry.substr(0, comma), glyph};
+    if (ReadEntryNumber(entry, at, glyph, true) && glyph <= 4)
+      return {entry.substr(0, comma), glyph};
   }
   return {entry, 0};
 }
@@ -328,7 +332,8 @@ std::string FormatDirectoryEntry(const DirectoryEntry& entry) {
 }
 
 bool ParseDirectoryEntry(const std::string& text, DirectoryEntry& entry) {
-  for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma + 1)) {
+  for (size_t comma = text.find(','); comma != std::string::npos;
+       comma = text.find(',', comma + 1)) {
     size_t at = comma + 1;
     int16_t level = 0, kind = 0;
     if (!ReadEntryNumber(text, at, level, false) || !ReadEntryNumber(text, at, kind, false) ||
@@ -379,14 +384,16 @@ void FillDirectoryList(HWND dialog, int listId, int pathId) {
     do {
       const std::string name = Lower(info.name);
       if ((info.attributes & 0x10) && name != "." && name != "..")
-        children.push_back(FormatDirectoryEntry(
-            {name, int16_t(chain.size()), 2, AppendPathName(current, name)}));
+        children.push_back(
+            FormatDirectoryEntry({name, int16_t(chain.size()), 2, AppendPathName(current, name)}));
     } while (foundation::FindNextFileInfo(found, &info));
     foundation::FreeFindHandle(found);
   }
-  std::sort(children.begin(), children.end(),
-            [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
-  for (const std::string& child : children) SendMessage(list, LB_ADDSTRING, 0, LPARAM(child.c_str()));
+  std::sort(children.begin(), children.end(), [](const std::string& a, const std::string& b) {
+    return lstrcmp(a.c_str(), b.c_str()) < 0;
+  });
+  for (const std::string& child : children)
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(child.c_str()));
   SendMessage(list, LB_SETCURSEL, selected, 0);
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
@@ -397,11 +404,16 @@ namespace {
 // The glyph of a drive kind: 0 removable, 1 fixed, 2 network, 3 CD-ROM, 4 RAM drive.
 int DriveGlyph(int16_t kind) {
   switch (kind) {
-    case DRIVE_REMOVABLE: return 0;
-    case DRIVE_FIXED: return 1;
-    case DRIVE_REMOTE: return 2;
-    case foundation::DRIVEKIND_CD_ROM: return 3;
-    default: return 4;
+    case DRIVE_REMOVABLE:
+      return 0;
+    case DRIVE_FIXED:
+      return 1;
+    case DRIVE_REMOTE:
+      return 2;
+    case foundation::DRIVEKIND_CD_ROM:
+      return 3;
+    default:
+      return 4;
   }
 }
 
@@ -458,8 +470,8 @@ std::string SelectedDriveName(HWND dialog, int comboId) {
   // Room for the longest entry: "a: ", an eleven-letter label in brackets and the glyph.
   char text[64] = {};
   const LRESULT index = SendDlgItemMessage(dialog, comboId, CB_GETCURSEL, 0, 0);
-  if (index < 0 ||
-      SendDlgItemMessage(dialog, comboId, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
+  if (index < 0 || SendDlgItemMessage(dialog, comboId, CB_GETLBTEXTLEN, WPARAM(index), 0) >=
+                       LRESULT(sizeof text))
     return std::string();
   SendDlgItemMessage(dialog, comboId, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
   const std::string drive = ParseDriveEntry(text).text;

@@ -12,7 +12,9 @@ constexpr UINT kDialSetValue = WM_USER + 601;
 }  // namespace
 
 CGradientEditDialog::CGradientEditDialog(CGradientGallery& gallery, int32_t selected)
-    : CQmModalDialog(kGradientEditTemplate, &m_map[1], 0, 0), m_gallery(gallery), m_selected(selected) {
+    : CQmModalDialog(kGradientEditTemplate, &m_map[1], 0, 0),
+      m_gallery(gallery),
+      m_selected(selected) {
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEntry(GRADEDIT_PREVIEW, &m_preview, 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2])->target = &m_member;
@@ -42,8 +44,7 @@ int16_t CGradientEditDialog::OnInitDialog(HWND focus) {
 
 void CGradientEditDialog::SelectKind(uint16_t kind) {
   m_gradient.EditSpec().kind = kind;
-  for (uint16_t i = 0; i < 3; ++i)
-    CheckDlgButton(m_hWnd, GRADEDIT_LINEAR + i, i == kind ? 1 : 0);
+  for (uint16_t i = 0; i < 3; ++i) CheckDlgButton(m_hWnd, GRADEDIT_LINEAR + i, i == kind ? 1 : 0);
   const bool x = kind != 0, angle = kind != 1;
   EnableWindow(GetDlgItem(m_hWnd, GRADEDIT_X), x);
   EnableWindow(GetDlgItem(m_hWnd, GRADEDIT_Y), TRUE);

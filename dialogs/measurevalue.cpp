@@ -208,8 +208,8 @@ void CAngleMeasureValue::StepValue(bool up) {
 }
 
 int32_t CAngleMeasureValue::CommittedAngle() {
-  int32_t angle = int32_t(std::clamp<int64_t>(int64_t(GetValue()) + m_offset, INT32_MIN + 1,
-                                              INT32_MAX));
+  int32_t angle =
+      int32_t(std::clamp<int64_t>(int64_t(GetValue()) + m_offset, INT32_MIN + 1, INT32_MAX));
   return NormalizeAngleValue(angle, m_shownUnit);
 }
 

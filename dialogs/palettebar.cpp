@@ -79,7 +79,8 @@ bool CPaletteBar::ChooseColorFromBar() {
   const imaging::PaletteRecord* palette = CurrentPalette();
   if (cell == chrome::kNoColorIndex) {
     m_noColor = true;
-  } else if (const imaging::PaletteEntry* entry = palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr) {
+  } else if (const imaging::PaletteEntry* entry =
+                 palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr) {
     m_color = entry->color;
     m_noColor = false;
   } else {

@@ -31,7 +31,8 @@ void FillSecondColor(const document::CDrawElement& element, std::vector<ColorSpe
       return;
     case graphics::FILLKIND_PATTERN:
       // A pattern shows its second colour only when it is opaque.
-      if (!(static_cast<const graphics::CPatternFill*>(fill)->Flags() & graphics::PATTERNFLAG_OPAQUE))
+      if (!(static_cast<const graphics::CPatternFill*>(fill)->Flags() &
+            graphics::PATTERNFLAG_OPAQUE))
         return;
       break;
     default:
@@ -74,7 +75,8 @@ int16_t AddColorToCurrentPalette(const ColorSpec& color, imaging::CColorPalette&
 
 std::vector<ColorSpec> ColorsForCommand(uint16_t command, const document::CDrawElement& element) {
   std::vector<ColorSpec> colors;
-  if (command == CMD_ADD_FILL_COLOR || command == CMD_ADD_ALL_COLORS) FillFirstColor(element, colors);
+  if (command == CMD_ADD_FILL_COLOR || command == CMD_ADD_ALL_COLORS)
+    FillFirstColor(element, colors);
   if (command == CMD_ADD_FILL_SECOND_COLOR || command == CMD_ADD_ALL_COLORS)
     FillSecondColor(element, colors);
   if (command == CMD_ADD_LINE_COLOR || command == CMD_ADD_ALL_COLORS) LineColor(element, colors);
@@ -109,12 +111,11 @@ bool SortCurrentPalette(bool descending, int16_t key) {
 int16_t FloatingSortKey(uint16_t id) {
   // No sorting, red, blue, green, hue, lightness, saturation, cyan, magenta, yellow, black,
   // names.
-  static const int16_t kKeys[12] = {imaging::SORTKEY_NONE,      imaging::SORTKEY_RED,
-                                    imaging::SORTKEY_BLUE,      imaging::SORTKEY_GREEN,
-                                    imaging::SORTKEY_HUE,       imaging::SORTKEY_LIGHTNESS,
-                                    imaging::SORTKEY_SATURATION, imaging::SORTKEY_CYAN,
-                                    imaging::SORTKEY_MAGENTA,   imaging::SORTKEY_YELLOW,
-                                    imaging::SORTKEY_BLACK,     imaging::SORTKEY_NAME};
+  static const int16_t kKeys[12] = {
+      imaging::SORTKEY_NONE,       imaging::SORTKEY_RED,   imaging::SORTKEY_BLUE,
+      imaging::SORTKEY_GREEN,      imaging::SORTKEY_HUE,   imaging::SORTKEY_LIGHTNESS,
+      imaging::SORTKEY_SATURATION, imaging::SORTKEY_CYAN,  imaging::SORTKEY_MAGENTA,
+      imaging::SORTKEY_YELLOW,     imaging::SORTKEY_BLACK, imaging::SORTKEY_NAME};
   return id >= 2562 && id <= 2573 ? kKeys[id - 2562] : int16_t(-1);
 }
 
@@ -122,8 +123,8 @@ void ApplySpotTint(ColorSpec& color, HWND tintControl) {
   const uint8_t model = color.Model();
   if (model != graphics::COLORMODEL_SPOT && model != graphics::COLORMODEL_SPOT2) return;
   const uint8_t tint = uint8_t(SendMessage(tintControl, kTintGetValue, 0, 0));
-  const uint32_t spot =
-      model == graphics::COLORMODEL_SPOT ? graphics::ColorToSpot(color) : graphics::ColorToSpot2(color);
+  const uint32_t spot = model == graphics::COLORMODEL_SPOT ? graphics::ColorToSpot(color)
+                                                           : graphics::ColorToSpot2(color);
   color.value[0] = uint8_t(spot);
   color.value[1] = uint8_t(spot >> 8);
   color.value[2] = tint;

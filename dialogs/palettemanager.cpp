@@ -25,12 +25,11 @@ constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
 constexpr UINT kSwatchSetColor = WM_USER + 801;
 // The sort keys of the menu's positions.
-constexpr int16_t kMenuKeys[12] = {imaging::SORTKEY_RED,        imaging::SORTKEY_GREEN,
-                                   imaging::SORTKEY_BLUE,       imaging::SORTKEY_HUE,
-                                   imaging::SORTKEY_LIGHTNESS,  imaging::SORTKEY_SATURATION,
-                                   imaging::SORTKEY_CYAN,       imaging::SORTKEY_MAGENTA,
-                                   imaging::SORTKEY_YELLOW,     imaging::SORTKEY_BLACK,
-                                   imaging::SORTKEY_NAME,       imaging::SORTKEY_NONE};
+constexpr int16_t kMenuKeys[12] = {
+    imaging::SORTKEY_RED,   imaging::SORTKEY_GREEN,     imaging::SORTKEY_BLUE,
+    imaging::SORTKEY_HUE,   imaging::SORTKEY_LIGHTNESS, imaging::SORTKEY_SATURATION,
+    imaging::SORTKEY_CYAN,  imaging::SORTKEY_MAGENTA,   imaging::SORTKEY_YELLOW,
+    imaging::SORTKEY_BLACK, imaging::SORTKEY_NAME,      imaging::SORTKEY_NONE};
 
 CPaletteManagerDialog* g_manager = nullptr;
 
@@ -78,7 +77,8 @@ uint32_t MixerCornerIndex(const PaletteMixer& mixer, int corner) {
 
 void FillMixerGrid(PaletteMixer& mixer) {
   if (!mixer.grid) return;
-  const int16_t rows = std::max<int16_t>(mixer.rows, 1), columns = std::max<int16_t>(mixer.columns, 1);
+  const int16_t rows = std::max<int16_t>(mixer.rows, 1),
+                columns = std::max<int16_t>(mixer.columns, 1);
   if (mixer.grid->Count() < uint32_t(rows) * uint32_t(columns)) return;
   Channels corner[4];
   for (int i = 0; i < 4; ++i)
@@ -87,7 +87,8 @@ void FillMixerGrid(PaletteMixer& mixer) {
     const Channels left = Between(corner[0], corner[2], i, rows);
     const Channels right = Between(corner[1], corner[3], i, rows);
     for (int16_t j = 0; j < columns; ++j) {
-      const imaging::PaletteEntry cell{ColorOf(Between(left, right, j, columns), mixer.mixMode), {}};
+      const imaging::PaletteEntry cell{ColorOf(Between(left, right, j, columns), mixer.mixMode),
+                                       {}};
       (void)mixer.grid->SetEntry(uint32_t(i) * uint32_t(columns) + uint32_t(j), cell);
     }
   }
@@ -101,7 +102,8 @@ bool SetMixerSize(PaletteMixer& mixer, int16_t rows, int16_t columns) {
                           graphics::MakeRgbColor(0, 0, 255), graphics::MakeRgbColor(255, 0, 255)};
   if (mixer.grid)
     for (int i = 0; i < 4; ++i)
-      if (const imaging::PaletteEntry* e = mixer.grid->Entry(MixerCornerIndex(mixer, i))) corners[i] = e->color;
+      if (const imaging::PaletteEntry* e = mixer.grid->Entry(MixerCornerIndex(mixer, i)))
+        corners[i] = e->color;
   auto grid = imaging::NewPalette();
   if (!grid || !grid->Reserve(size_t(rows) * size_t(columns))) return false;
   for (int32_t i = 0; i < int32_t(rows) * columns; ++i)
@@ -110,7 +112,8 @@ bool SetMixerSize(PaletteMixer& mixer, int16_t rows, int16_t columns) {
   mixer.rows = rows;
   mixer.columns = columns;
   // Bottom corners first: in a grid of one row they are the top ones, which win.
-  for (int i = 3; i >= 0; --i) (void)mixer.grid->SetEntry(MixerCornerIndex(mixer, i), {corners[i], {}});
+  for (int i = 3; i >= 0; --i)
+    (void)mixer.grid->SetEntry(MixerCornerIndex(mixer, i), {corners[i], {}});
   FillMixerGrid(mixer);
   return true;
 }
@@ -124,7 +127,8 @@ void DeletePalettes(imaging::CColorPalette& set, std::vector<uint16_t> indices) 
     set.RemovePalette(*it);
     if (*it < current) --current;
   }
-  set.SetCurrentPalette(set.PaletteCount() == 0 ? 0 : std::min<uint16_t>(current, uint16_t(set.PaletteCount() - 1)));
+  set.SetCurrentPalette(
+      set.PaletteCount() == 0 ? 0 : std::min<uint16_t>(current, uint16_t(set.PaletteCount() - 1)));
 }
 
 bool WritesVersion4(const std::string& fileName) {
@@ -179,7 +183,8 @@ void CPaletteFileDialog::BeforeEnd() {
     const LRESULT got = SendMessage(list, LB_GETSELITEMS, WPARAM(count), LPARAM(items.data()));
     for (LRESULT i = 0; i < got; ++i) {
       char name[260] = "";
-      if (SendMessage(list, LB_GETTEXTLEN, WPARAM(items[size_t(i)]), 0) >= LRESULT(sizeof name)) continue;
+      if (SendMessage(list, LB_GETTEXTLEN, WPARAM(items[size_t(i)]), 0) >= LRESULT(sizeof name))
+        continue;
       SendMessage(list, LB_GETTEXT, WPARAM(items[size_t(i)]), LPARAM(name));
       // In capitals, as the name field's file is once checked.
       AnsiUpper(name);
@@ -195,7 +200,8 @@ CPaletteManagerDialog* GetPaletteManagerDialog() {
   return g_manager;
 }
 
-CPaletteManagerDialog::CPaletteManagerDialog() : CQmModalDialog(kPaletteManagerTemplate, &m_map[1], 0, 0) {
+CPaletteManagerDialog::CPaletteManagerDialog()
+    : CQmModalDialog(kPaletteManagerTemplate, &m_map[1], 0, 0) {
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[1]);
   framework::InitEventMapEntry(PALMGR_SORT, &m_sort, 0, &m_map[2]);
@@ -220,7 +226,8 @@ imaging::PaletteRecord* CPaletteManagerDialog::Current() {
 bool CPaletteManagerDialog::UnlockCurrent() {
   if (!m_working || !Current()) return false;
   if (!imaging::IsMasterPalette(-1, *m_working)) return true;
-  if (!imaging::CopyMasterPalette(m_working->CurrentPalette(), *m_working, m_hWnd, PaletteNameAsker(m_hWnd)))
+  if (!imaging::CopyMasterPalette(m_working->CurrentPalette(), *m_working, m_hWnd,
+                                  PaletteNameAsker(m_hWnd)))
     return false;
   FillLists();
   return true;
@@ -261,7 +268,8 @@ void CPaletteManagerDialog::FillLists() {
       SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
       SendMessage(list, LB_ADDSTRING, 0, LPARAM(name.c_str()));
     }
-    if (m_working->PaletteCount() > 0) SendMessage(combo, CB_SETCURSEL, m_working->CurrentPalette(), 0);
+    if (m_working->PaletteCount() > 0)
+      SendMessage(combo, CB_SETCURSEL, m_working->CurrentPalette(), 0);
   }
   FillColors();
 }
@@ -304,22 +312,30 @@ void CPaletteManagerDialog::RefreshButtons() {
   const std::vector<uint16_t> selected = SelectedPalettes();
   bool deletable = !selected.empty() && m_working;
   for (uint16_t i : selected)
-    if (i == m_working->CurrentPalette() || imaging::IsMasterPalette(i, *m_working)) deletable = false;
+    if (i == m_working->CurrentPalette() || imaging::IsMasterPalette(i, *m_working))
+      deletable = false;
   EnableWindow(Item(PALMGR_DELETE), deletable);
-  EnableWindow(Item(PALMGR_MERGE), !(selected.size() == 1 && m_working && selected[0] == m_working->CurrentPalette()));
+  EnableWindow(Item(PALMGR_MERGE),
+               !(selected.size() == 1 && m_working && selected[0] == m_working->CurrentPalette()));
 }
 
 void CPaletteManagerDialog::ShowCurrentColor() {
   const imaging::PaletteRecord* palette = Current();
-  const int16_t cell = int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
-  const imaging::PaletteEntry* entry = palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr;
-  SetWindowText(Item(PALMGR_NAME), entry ? (entry->name.empty() ? UnnamedPaletteText().c_str() : entry->name.c_str()) : "");
-  SetWindowText(Item(PALMGR_DESCRIPTION), entry ? imaging::FormatColorValues(entry->color).c_str() : "");
+  const int16_t cell =
+      int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
+  const imaging::PaletteEntry* entry =
+      palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr;
+  SetWindowText(
+      Item(PALMGR_NAME),
+      entry ? (entry->name.empty() ? UnnamedPaletteText().c_str() : entry->name.c_str()) : "");
+  SetWindowText(Item(PALMGR_DESCRIPTION),
+                entry ? imaging::FormatColorValues(entry->color).c_str() : "");
 }
 
 void CPaletteManagerDialog::ApplyName() {
   imaging::PaletteRecord* palette = Current();
-  const int16_t cell = int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
+  const int16_t cell =
+      int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
   if (!palette || cell < 0 || !palette->Entry(uint16_t(cell))) return;
   char text[128] = "";
   GetWindowText(Item(PALMGR_NAME), text, sizeof text);
@@ -328,7 +344,8 @@ void CPaletteManagerDialog::ApplyName() {
   if (name != palette->Entry(uint16_t(cell))->name) {
     if (!UnlockCurrent()) return;
     palette = Current();
-    if (imaging::PaletteEntry* entry = palette ? palette->MutableEntry(uint16_t(cell)) : nullptr) entry->name = name;
+    if (imaging::PaletteEntry* entry = palette ? palette->MutableEntry(uint16_t(cell)) : nullptr)
+      entry->name = name;
     FillColors();
     SendMessage(Item(PALMGR_COLORS), chrome::PALM_SELECT, WPARAM(cell), 0);
   }
@@ -337,19 +354,28 @@ void CPaletteManagerDialog::ApplyName() {
 
 void CPaletteManagerDialog::ResortCurrentPalette() {
   imaging::PaletteRecord* palette = Current();
-  if (m_sortOn && palette) (void)imaging::SortPalette(m_descending, m_keys[0], m_keys[1], m_keys[2], 0, *palette);
+  if (m_sortOn && palette)
+    (void)imaging::SortPalette(m_descending, m_keys[0], m_keys[1], m_keys[2], 0, *palette);
 }
 
 void CPaletteManagerDialog::HandleSortCommand(uint16_t command) {
   const uint16_t item = command & 0xFF;
-  if (item == 1) m_sortOn = true;
-  else if (item == 2) m_sortOn = false;
-  else if (item == 3) m_descending = true;
-  else if (item == 4) m_descending = false;
-  else if (item >= 10 && item <= 20) m_keys[0] = kMenuKeys[item - 10];
-  else if (item >= 30 && item <= 41) m_keys[1] = kMenuKeys[item - 30];
-  else if (item >= 50 && item <= 61) m_keys[2] = kMenuKeys[item - 50];
-  else return;
+  if (item == 1)
+    m_sortOn = true;
+  else if (item == 2)
+    m_sortOn = false;
+  else if (item == 3)
+    m_descending = true;
+  else if (item == 4)
+    m_descending = false;
+  else if (item >= 10 && item <= 20)
+    m_keys[0] = kMenuKeys[item - 10];
+  else if (item >= 30 && item <= 41)
+    m_keys[1] = kMenuKeys[item - 30];
+  else if (item >= 50 && item <= 61)
+    m_keys[2] = kMenuKeys[item - 50];
+  else
+    return;
   if (m_sortOn && Current()) {
     ResortCurrentPalette();
     FillColors();
@@ -359,17 +385,21 @@ void CPaletteManagerDialog::HandleSortCommand(uint16_t command) {
 void CPaletteManagerDialog::UpdateSortMenu(HMENU popup) const {
   CheckMenuItem(popup, PALSORT_ON, MF_BYCOMMAND | (m_sortOn ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(popup, PALSORT_OFF, MF_BYCOMMAND | (m_sortOn ? MF_UNCHECKED : MF_CHECKED));
-  CheckMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | (m_descending ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | (m_descending ? MF_UNCHECKED : MF_CHECKED));
+  CheckMenuItem(popup, PALSORT_DESCENDING,
+                MF_BYCOMMAND | (m_descending ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, PALSORT_ASCENDING,
+                MF_BYCOMMAND | (m_descending ? MF_UNCHECKED : MF_CHECKED));
   const uint16_t firsts[3] = {PALSORT_PRIMARY, PALSORT_SECONDARY, PALSORT_TERTIARY};
   for (int k = 0; k < 3; ++k)
     for (uint16_t i = 0; i < 12; ++i)
-      CheckMenuItem(popup, uint16_t(firsts[k] + i), MF_BYCOMMAND | (kMenuKeys[i] == m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
+      CheckMenuItem(popup, uint16_t(firsts[k] + i),
+                    MF_BYCOMMAND | (kMenuKeys[i] == m_keys[k] ? MF_CHECKED : MF_UNCHECKED));
   const UINT grey = m_sortOn ? MF_ENABLED : MF_GRAYED;
   EnableMenuItem(popup, PALSORT_DESCENDING, MF_BYCOMMAND | grey);
   EnableMenuItem(popup, PALSORT_ASCENDING, MF_BYCOMMAND | grey);
   // The three key submenus follow the sorting items.
-  for (int position = 2; position < 5; ++position) EnableMenuItem(popup, UINT(position), MF_BYPOSITION | grey);
+  for (int position = 2; position < 5; ++position)
+    EnableMenuItem(popup, UINT(position), MF_BYPOSITION | grey);
   GraySortKeyItems(GetSubMenu(popup, 3), m_keys[0], m_keys[0]);
   GraySortKeyItems(GetSubMenu(popup, 4), m_keys[0], m_keys[1]);
 }
@@ -381,19 +411,22 @@ void CPaletteManagerDialog::CModelButton::PreparePopup(HMENU popup) {
     if (const imaging::PaletteEntry* e = palette ? palette->Entry(i) : nullptr)
       if (e->color.Model() <= graphics::COLORMODEL_HLS) models[e->color.Model()] = true;
   const uint16_t items[3] = {PALMODEL_RGB, PALMODEL_CMYK, PALMODEL_HLS};
-  for (int m = 0; m < 3; ++m) CheckMenuItem(popup, items[m], MF_BYCOMMAND | (models[m] ? MF_CHECKED : MF_UNCHECKED));
+  for (int m = 0; m < 3; ++m)
+    CheckMenuItem(popup, items[m], MF_BYCOMMAND | (models[m] ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CPaletteManagerDialog::HandleModelCommand(uint16_t command) {
   const uint16_t item = command & 0xFF;
-  static const uint8_t kModels[3] = {graphics::COLORMODEL_RGB, graphics::COLORMODEL_CMYK, graphics::COLORMODEL_HLS};
+  static const uint8_t kModels[3] = {graphics::COLORMODEL_RGB, graphics::COLORMODEL_CMYK,
+                                     graphics::COLORMODEL_HLS};
   if (item > 2) return;  // the spot models: the engine's change makes none of them
   const std::vector<uint16_t> selected = SelectedColors();
   if (selected.empty() || !UnlockCurrent()) return;
   imaging::PaletteRecord* palette = Current();
   for (uint16_t i : selected)
     if (imaging::PaletteEntry* e = palette ? palette->MutableEntry(i) : nullptr)
-      if (e->color.Model() != kModels[item]) (void)graphics::ConvertColorModel(kModels[item], e->color);
+      if (e->color.Model() != kModels[item])
+        (void)graphics::ConvertColorModel(kModels[item], e->color);
   FillColors();
 }
 
@@ -405,7 +438,8 @@ bool CPaletteManagerDialog::SavePaletteCommand(const std::string& fileName) {
 
 void CPaletteManagerDialog::Import() {
   CPaletteFileDialog dialog(true);
-  const std::vector<std::string> files = dialog.FilesToImport(dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr));
+  const std::vector<std::string> files =
+      dialog.FilesToImport(dialog.DoModal(0, CWnd::FromHandle(m_hWnd), nullptr));
   if (files.empty() || !m_working) return;
   {
     foundation::CWaitCursorScope wait;
@@ -429,16 +463,21 @@ void CPaletteManagerDialog::ShowMixers() {
   SendMessage(Item(PALMGR_TWO_GRID), chrome::PALM_SETPALETTE, 0, LPARAM(m_two.grid.get()));
   SendMessage(Item(PALMGR_FOUR_GRID), chrome::PALM_SETPALETTE, 0, LPARAM(m_four.grid.get()));
   for (int i = 0; i < 2; ++i)
-    if (const imaging::PaletteEntry* e = m_two.grid ? m_two.grid->Entry(MixerCornerIndex(m_two, i)) : nullptr)
-      SendMessage(Item(uint16_t(PALMGR_TWO_ENDS + i)), kSwatchSetColor, 0, LPARAM(graphics::ColorToCOLORREF(e->color)));
+    if (const imaging::PaletteEntry* e =
+            m_two.grid ? m_two.grid->Entry(MixerCornerIndex(m_two, i)) : nullptr)
+      SendMessage(Item(uint16_t(PALMGR_TWO_ENDS + i)), kSwatchSetColor, 0,
+                  LPARAM(graphics::ColorToCOLORREF(e->color)));
   for (int i = 0; i < 4; ++i)
-    if (const imaging::PaletteEntry* e = m_four.grid ? m_four.grid->Entry(MixerCornerIndex(m_four, i)) : nullptr)
-      SendMessage(Item(uint16_t(PALMGR_FOUR_CORNERS + i)), kSwatchSetColor, 0, LPARAM(graphics::ColorToCOLORREF(e->color)));
+    if (const imaging::PaletteEntry* e =
+            m_four.grid ? m_four.grid->Entry(MixerCornerIndex(m_four, i)) : nullptr)
+      SendMessage(Item(uint16_t(PALMGR_FOUR_CORNERS + i)), kSwatchSetColor, 0,
+                  LPARAM(graphics::ColorToCOLORREF(e->color)));
   const int two = m_panelShown && !m_showFour ? SW_SHOW : SW_HIDE;
   const int four = m_panelShown && m_showFour ? SW_SHOW : SW_HIDE;
-  const uint16_t twoItems[] = {PALMGR_TWO_ENDS, PALMGR_TWO_ENDS + 1, PALMGR_TWO_GRID, PALMGR_MIX_COUNT};
-  const uint16_t fourItems[] = {PALMGR_FOUR_CORNERS, PALMGR_FOUR_CORNERS + 1, PALMGR_FOUR_CORNERS + 2,
-                                PALMGR_FOUR_CORNERS + 3, PALMGR_FOUR_GRID};
+  const uint16_t twoItems[] = {PALMGR_TWO_ENDS, PALMGR_TWO_ENDS + 1, PALMGR_TWO_GRID,
+                               PALMGR_MIX_COUNT};
+  const uint16_t fourItems[] = {PALMGR_FOUR_CORNERS, PALMGR_FOUR_CORNERS + 1,
+                                PALMGR_FOUR_CORNERS + 2, PALMGR_FOUR_CORNERS + 3, PALMGR_FOUR_GRID};
   for (uint16_t id : twoItems) ShowWindow(Item(id), two);
   for (uint16_t id : fourItems) ShowWindow(Item(id), four);
   for (uint16_t id : {PALMGR_FOUR_COLOR, PALMGR_MIX_MODE, PALMGR_ADD_MIXED, PALMGR_ADD_ALL_MIXED})
@@ -463,8 +502,10 @@ void CPaletteManagerDialog::SetMixerCorner(bool four, int corner) {
   PaletteMixer& mixer = four ? m_four : m_two;
   if (!mixer.grid) return;
   const imaging::PaletteRecord* palette = Current();
-  const int16_t cell = int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
-  const imaging::PaletteEntry* entry = palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr;
+  const int16_t cell =
+      int16_t(LOWORD(SendMessage(Item(PALMGR_COLORS), chrome::PALM_GETCURRENT, 0, 0)));
+  const imaging::PaletteEntry* entry =
+      palette && cell >= 0 ? palette->Entry(uint16_t(cell)) : nullptr;
   const imaging::PaletteEntry chosen{entry ? entry->color : graphics::MakeRgbColor(0, 0, 0), {}};
   (void)mixer.grid->SetEntry(MixerCornerIndex(mixer, corner), chosen);
   FillMixerGrid(mixer);
@@ -518,7 +559,8 @@ int16_t CPaletteManagerDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
     case PALMGR_CURRENT:
       if (code == CBN_SELCHANGE && m_working) {
         const LRESULT index = SendMessage(Item(id), CB_GETCURSEL, 0, 0);
-        if (index >= 0 && index < m_working->PaletteCount()) m_working->SetCurrentPalette(uint16_t(index));
+        if (index >= 0 && index < m_working->PaletteCount())
+          m_working->SetCurrentPalette(uint16_t(index));
         FillColors();
       }
       return 1;
@@ -596,7 +638,8 @@ int16_t CPaletteManagerDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
       }
       return 1;
     case PALMGR_COLORS:
-      if (code == chrome::PALN_SELECTED || code == chrome::PALN_DBLCLK || code == chrome::PALN_RELEASED) {
+      if (code == chrome::PALN_SELECTED || code == chrome::PALN_DBLCLK ||
+          code == chrome::PALN_RELEASED) {
         ShowCurrentColor();
         RefreshButtons();
       }
@@ -626,7 +669,8 @@ int16_t CPaletteManagerDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
       return 1;
     case PALMGR_MIX_COUNT:
       if (code == 0x300 || code == 0x301) {
-        const int16_t n = std::clamp<int16_t>(int16_t(SendMessage(Item(id), kSpinGetValue, 0, 0)), 2, 64);
+        const int16_t n =
+            std::clamp<int16_t>(int16_t(SendMessage(Item(id), kSpinGetValue, 0, 0)), 2, 64);
         if (SetMixerSize(m_two, 1, n)) ShowMixers();
       }
       return 1;

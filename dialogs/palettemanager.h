@@ -165,7 +165,8 @@ class CPaletteManagerDialog : public CQmModalDialog {
  private:
   class CSortButton : public CPopupMenuButton {
    public:
-    explicit CSortButton(CPaletteManagerDialog& owner) : CPopupMenuButton(33, POPUP_BELOW), m_owner(owner) {}
+    explicit CSortButton(CPaletteManagerDialog& owner)
+        : CPopupMenuButton(33, POPUP_BELOW), m_owner(owner) {}
     void PreparePopup(HMENU popup) override { m_owner.UpdateSortMenu(popup); }
 
    private:
@@ -173,7 +174,8 @@ class CPaletteManagerDialog : public CQmModalDialog {
   };
   class CModelButton : public CPopupMenuButton {
    public:
-    explicit CModelButton(CPaletteManagerDialog& owner) : CPopupMenuButton(41, POPUP_BELOW), m_owner(owner) {}
+    explicit CModelButton(CPaletteManagerDialog& owner)
+        : CPopupMenuButton(41, POPUP_BELOW), m_owner(owner) {}
     void PreparePopup(HMENU popup) override;
 
    private:

@@ -22,7 +22,10 @@ class CPaletteNameDialog : public CQmModalDialog {
  public:
   CPaletteNameDialog();
   // The name the next run starts with (empty: none, OK disabled).
-  void SetStartName(const std::string& name) { m_name = name; m_hasStart = !name.empty(); }
+  void SetStartName(const std::string& name) {
+    m_name = name;
+    m_hasStart = !name.empty();
+  }
   // The result of the last run: empty for none.
   const std::string& Name() const { return m_name; }
 

@@ -10,7 +10,8 @@ namespace {
 
 bool LoadGlyphs(chrome::CMaskBitmap& glyphs) {
   if (glyphs.Loaded()) return true;
-  return glyphs.LoadFromResource(foundation::GetMessageModule(), MAKEINTRESOURCE(kPathGlyphsBitmap)) != 0;
+  return glyphs.LoadFromResource(foundation::GetMessageModule(),
+                                 MAKEINTRESOURCE(kPathGlyphsBitmap)) != 0;
 }
 
 // Draws cell (row, column) of the strip with its left edge at x, centred in the item's height.
@@ -33,12 +34,21 @@ void DrawLineText(HDC dc, const RECT& item, int16_t x, const std::string& text) 
 
 }  // namespace
 
-int16_t DriveGlyphLeft() { return 4; }
-int16_t DriveTextLeft() { return 24; }
-int16_t DirectoryGlyphLeft(int16_t level) { return int16_t(4 + 8 * level); }
-int16_t DirectoryTextLeft(int16_t level) { return int16_t(DirectoryGlyphLeft(level) + 20); }
+int16_t DriveGlyphLeft() {
+  return 4;
+}
+int16_t DriveTextLeft() {
+  return 24;
+}
+int16_t DirectoryGlyphLeft(int16_t level) {
+  return int16_t(4 + 8 * level);
+}
+int16_t DirectoryTextLeft(int16_t level) {
+  return int16_t(DirectoryGlyphLeft(level) + 20);
+}
 
-void DrawDriveEntry(HDC dc, const RECT& item, const std::string& entry, chrome::CMaskBitmap& glyphs) {
+void DrawDriveEntry(HDC dc, const RECT& item, const std::string& entry,
+                    chrome::CMaskBitmap& glyphs) {
   if (!dc) return;
   const DriveEntry drive = ParseDriveEntry(entry);
   DrawGlyph(dc, item, int16_t(item.left + DriveGlyphLeft()), 1, drive.glyph, glyphs);
@@ -55,7 +65,8 @@ void DrawDirectoryEntry(HDC dc, const RECT& item, const std::string& entry,
     DrawGlyph(dc, item, int16_t(item.left + DirectoryGlyphLeft(directory.level)), 0, directory.kind,
               glyphs);
   }
-  DrawLineText(dc, item, directory.kind < 0 ? DirectoryGlyphLeft(0) : DirectoryTextLeft(directory.level),
+  DrawLineText(dc, item,
+               directory.kind < 0 ? DirectoryGlyphLeft(0) : DirectoryTextLeft(directory.level),
                directory.name);
 }
 

@@ -29,7 +29,8 @@ int16_t DirectoryTextLeft(int16_t level);
 
 // The content of one line (glyph and text) in the item's rectangle, in the text and ground
 // colours the DC holds. An entry that does not parse shows its whole text with no glyph.
-void DrawDriveEntry(HDC dc, const RECT& item, const std::string& entry, chrome::CMaskBitmap& glyphs);
+void DrawDriveEntry(HDC dc, const RECT& item, const std::string& entry,
+                    chrome::CMaskBitmap& glyphs);
 void DrawDirectoryEntry(HDC dc, const RECT& item, const std::string& entry,
                         chrome::CMaskBitmap& glyphs);
 

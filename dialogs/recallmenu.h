@@ -10,8 +10,8 @@
 namespace dialogs {
 
 inline constexpr uint16_t kRecallFirstCommand = 2560;
-inline constexpr uint16_t kRecallMenuText = 135;   // "&Recall"
-inline constexpr uint16_t kRecallEntryText = 77;   // "&%[0]i. %[1]s"
+inline constexpr uint16_t kRecallMenuText = 135;  // "&Recall"
+inline constexpr uint16_t kRecallEntryText = 77;  // "&%[0]i. %[1]s"
 inline constexpr int kRecallMenuPosition = 4;
 
 // Rewrites the popup from the recent-file list, making it (at position 4 of the File menu)

@@ -4,7 +4,8 @@
 
 namespace dialogs {
 
-bool MatchAttributeKind(uint16_t kind, const document::CSymbol& symbol, const SelectSearch& search) {
+bool MatchAttributeKind(uint16_t kind, const document::CSymbol& symbol,
+                        const SelectSearch& search) {
   if (kind >= kSelectAttributeCount || !search.kindTest) return false;
   return search.kindTest(kind, symbol);
 }

@@ -55,8 +55,8 @@ void CSmallCaptionDialog::DrawSmallCaption(bool active, bool boxPressed) {
   Fill(dc, r.box, RGB(192, 192, 192));
   const int width = r.box.right - r.box.left;
   const int middle = (r.box.top + r.box.bottom) / 2;
-  RECT bar{int16_t(r.box.left + width / 5), int16_t(middle - 1), int16_t(r.box.left + 4 * width / 5),
-           int16_t(middle + 2)};
+  RECT bar{int16_t(r.box.left + width / 5), int16_t(middle - 1),
+           int16_t(r.box.left + 4 * width / 5), int16_t(middle + 2)};
   RECT shadow = bar;
   OffsetRect(&shadow, 1, 1);
   Fill(dc, shadow, RGB(128, 128, 128));

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/classlib/wnd.h"
 #include "foundation/filelib.h"
+#include "platform/classlib/wnd.h"
 
 namespace dialogs {
 
@@ -32,8 +32,8 @@ int16_t NextStringField(const char* text, int16_t& start, int16_t& end) {
 bool LoadFirstStringField(uint16_t id, std::string& out) {
   out.clear();
   char text[256] = "";
-  const int n = LoadString(AfxGetInstanceHandle(), uint16_t(id % 256 + kFieldStringBase), text,
-                           sizeof text);
+  const int n =
+      LoadString(AfxGetInstanceHandle(), uint16_t(id % 256 + kFieldStringBase), text, sizeof text);
   if (n <= 0) return false;
   int16_t start = 0, end = 0;
   NextStringField(text, start, end);

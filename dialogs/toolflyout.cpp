@@ -18,8 +18,8 @@ constexpr FlyoutTileCell kTileCells[2 * kToolFlyoutMaxItems] = {
     {2, 2}, {3, 0}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}};
 
 // Placement of an icon in its cell: one picture pixel per device pixel, centred both ways.
-constexpr uint16_t kIconPlacement = chrome::BMP_ONE_TO_ONE | chrome::BMP_HCENTER |
-                                    chrome::BMP_VCENTER;
+constexpr uint16_t kIconPlacement =
+    chrome::BMP_ONE_TO_ONE | chrome::BMP_HCENTER | chrome::BMP_VCENTER;
 static_assert(kIconPlacement == 0x4804);
 
 }  // namespace

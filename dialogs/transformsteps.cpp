@@ -317,7 +317,8 @@ void CTransformStepEditor::AddOrModify() {
   if (m_edited >= 0) {
     // Modify: the step keeps the changes it took.
     TransformStep changed;
-    if (m_chain.GetTransformStep(m_edited, changed)) m_lines[size_t(m_edited)] = m_pages.StepText(changed);
+    if (m_chain.GetTransformStep(m_edited, changed))
+      m_lines[size_t(m_edited)] = m_pages.StepText(changed);
     m_edited = -1;
     ShowInProgress();
     return;

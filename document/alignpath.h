@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "geometry/path.h"
 #include "geometry/pointlist.h"
-#include "foundation/sharedobject.h"
 
 namespace document {
 

@@ -100,8 +100,8 @@ void ApplyInteriorFillToSymbol(CSymbol& symbol, const CSymbol* inPicture) {
     return;
   }
   // Inside a picture with a fill of its own, that fill is the base, not the child's.
-  const CInteriorFill* own = inPicture && inPicture->GetAttr3() ? inPicture->GetAttr3()
-                                                                 : symbol.GetAttr3();
+  const CInteriorFill* own =
+      inPicture && inPicture->GetAttr3() ? inPicture->GetAttr3() : symbol.GetAttr3();
   const int16_t mode = state.ChangeMode();
   std::unique_ptr<CInteriorFill> made;
   if (own && (mode == 0 || mode == 1)) {

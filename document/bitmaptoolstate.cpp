@@ -33,7 +33,8 @@ class CSelectionFollower : public foundation::CStateListener {
 }  // namespace
 
 BitmapToolState::BitmapToolState()
-    : foreground(graphics::MakeRgbColor(0, 0, 0)), background(graphics::MakeRgbColor(255, 255, 255)) {}
+    : foreground(graphics::MakeRgbColor(0, 0, 0)),
+      background(graphics::MakeRgbColor(255, 255, 255)) {}
 
 BitmapToolState& GetBitmapToolState() {
   static BitmapToolState s_state;
@@ -41,11 +42,13 @@ BitmapToolState& GetBitmapToolState() {
 }
 
 bool UpdateBitmapToolState(BitmapToolState& state, const CSelection* selection) {
-  constexpr uint16_t kSelectionBits = BITMAPSTATE_SINGLE | BITMAPSTATE_ONE_BIT | BITMAPSTATE_TRANSPARENT;
+  constexpr uint16_t kSelectionBits =
+      BITMAPSTATE_SINGLE | BITMAPSTATE_ONE_BIT | BITMAPSTATE_TRANSPARENT;
   const uint16_t before = state.flags & kSelectionBits;
   uint16_t now = 0;
   bool colorChanged = false;
-  const CSymbol* symbol = selection && CountSelected(*selection) == 1 ? GetFirst(*selection) : nullptr;
+  const CSymbol* symbol =
+      selection && CountSelected(*selection) == 1 ? GetFirst(*selection) : nullptr;
   if (symbol && GetSymbolType(symbol) == SYMTYPE_BITMAP) {
     now |= BITMAPSTATE_SINGLE;
     const imaging::CImageData* data = GetBitmapImage(symbol);

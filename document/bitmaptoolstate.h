@@ -15,11 +15,11 @@ namespace document {
 class CSelection;
 
 enum : uint16_t {
-  BITMAPSTATE_SINGLE = 0x01,       // exactly one symbol is selected and it is a bitmap
-  BITMAPSTATE_ONE_BIT = 0x02,      // its image is one-bit
-  BITMAPSTATE_TRACE_HIDDEN = 0x04, // the trace tool holds a hidden bitmap
-  BITMAPSTATE_TRANSPARENT = 0x08,  // the selected bitmap's background is transparent
-  BITMAPSTATE_SHOWN = 0x10,        // the traced bitmap is shown
+  BITMAPSTATE_SINGLE = 0x01,        // exactly one symbol is selected and it is a bitmap
+  BITMAPSTATE_ONE_BIT = 0x02,       // its image is one-bit
+  BITMAPSTATE_TRACE_HIDDEN = 0x04,  // the trace tool holds a hidden bitmap
+  BITMAPSTATE_TRANSPARENT = 0x08,   // the selected bitmap's background is transparent
+  BITMAPSTATE_SHOWN = 0x10,         // the traced bitmap is shown
 };
 enum : int16_t { TRACEQUALITY_FINE = 0, TRACEQUALITY_AVERAGE = 1, TRACEQUALITY_COARSE = 2 };
 enum : int16_t { TRACELINES_LINES = 0, TRACELINES_CURVES = 1 };

@@ -27,7 +27,8 @@ using MetafileToSymbols = CMetafileSymbol* (*)(HMETAFILE metafile, int16_t xExte
                                                int16_t yExtent);
 inline constexpr uint32_t kMetafileConverterKey = foundation::MakeHandlerKey(5, 165);
 // The item key of metafile pictures in drawings (kind 1, an item that reads itself).
-inline constexpr uint32_t kMetafileItemKey = foundation::MakeHandlerKey(kItemReadsItselfCategory, 1);
+inline constexpr uint32_t kMetafileItemKey =
+    foundation::MakeHandlerKey(kItemReadsItselfCategory, 1);
 
 enum : uint32_t {
   TOKEN_METAFILE_DATA = 0x800000A0,

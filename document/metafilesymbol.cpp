@@ -1,6 +1,5 @@
 #include "document/metafilesymbol.h"
 
-
 #include "document/clipping.h"
 #include "document/drawwalk.h"
 #include "document/groupsymbol.h"

@@ -45,7 +45,6 @@ class CMetafileSymbol : public CAttributedSymbol {
     AdoptSlotObjects(objects, flags);
   }
 
-
   const SharedList<CSymbol>& Children() const { return m_children; }
   // Appends a child (the node takes a reference) and marks the picture modified. False, and
   // nothing changed, for null, for the picture itself or a child that contains it (a

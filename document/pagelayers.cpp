@@ -57,8 +57,7 @@ std::string FormatItem(uint16_t itemId, const char* itemBuiltin, uint16_t nameId
 // A layer back into the page at its index, appended when the index lies beyond the array.
 bool PutLayerBack(CPage& page, int16_t index, std::unique_ptr<CLayer>& layer) {
   if (!layer) return true;
-  if (index < 0 || uint32_t(index) >= page.LayerCount())
-    return page.AppendLayer(std::move(layer));
+  if (index < 0 || uint32_t(index) >= page.LayerCount()) return page.AppendLayer(std::move(layer));
   return page.InsertLayer(uint32_t(index), std::move(layer));
 }
 
@@ -175,8 +174,7 @@ std::string FormatPageItem(const CDrawing& drawing, int32_t index) {
   const CPageListPart* list = FindPageList(drawing, PAGELIST_PAGES);
   const CPage* page =
       list && uint32_t(index) < list->PageCount() ? list->PageAt(uint32_t(index)) : nullptr;
-  return FormatItem(STR_PAGE_ITEM, "%u - %s", STR_PAGE_NAME, "Page %u", uint32_t(index + 1),
-                    page);
+  return FormatItem(STR_PAGE_ITEM, "%u - %s", STR_PAGE_NAME, "Page %u", uint32_t(index + 1), page);
 }
 
 // --- Layer operations --------------------------------------------------------------------
@@ -194,8 +192,7 @@ int16_t AppendLayerToActivePage() {
 int16_t RemoveLayerAt(CPage& page, int16_t index, std::unique_ptr<CLayer>* out) {
   if (page.LayerCount() <= 1 || index < 0 || uint32_t(index) >= page.LayerCount()) return -1;
   std::unique_ptr<CLayer> layer = page.RemoveLayer(uint32_t(index));
-  if (page.CurrentLayer() >= LayerCount(page))
-    page.SetCurrentLayer(int16_t(LayerCount(page) - 1));
+  if (page.CurrentLayer() >= LayerCount(page)) page.SetCurrentLayer(int16_t(LayerCount(page) - 1));
   if (out) *out = std::move(layer);
   return index;
 }
@@ -218,8 +215,8 @@ int16_t DeleteLayers(std::map<int16_t, std::unique_ptr<CLayer>>& layers) {
   current = std::clamp<int16_t>(current, 0, int16_t(LayerCount(*page) - 1));
   (void)GetPageLayerHost().SelectLayer(current, 1);
   // The item after the removed ones is highlighted, the last when they were at the end.
-  const int16_t next = int16_t(std::min<int32_t>(highest - int32_t(layers.size()) + 1,
-                                                 LayerCount(*page) - 1));
+  const int16_t next =
+      int16_t(std::min<int32_t>(highest - int32_t(layers.size()) + 1, LayerCount(*page) - 1));
   GetPageLayerHost().RefreshPageLayerControls({std::max<int16_t>(next, 0)});
   GetPageLayerHost().InvalidateActiveView();
   return highest;
@@ -313,9 +310,8 @@ int16_t AddPage() {
   (void)page->Props().SetProperty(2, 1);
   (void)layer->Props().SetProperty(2, 1);
   const CPageListPart* master = FindPageList(*view->position.drawing, PAGELIST_MASTER);
-  page->Setup() = master && master->PageCount() && master->PageAt(0)
-                      ? master->PageAt(0)->Setup()
-                      : DefaultPageSetup();
+  page->Setup() = master && master->PageCount() && master->PageAt(0) ? master->PageAt(0)->Setup()
+                                                                     : DefaultPageSetup();
   if (!page->AppendLayer(std::move(layer))) return -1;
   page->SetCurrentLayer(0);
   if (!list->AppendPage(std::move(page))) return -1;
@@ -554,8 +550,7 @@ int16_t CUndoPageRecord::TakePage() {
   if (!page) return 0;
   *m_held = std::move(page);
   // The page shown stays the same page, one index lower when the deleted one lay before it.
-  (void)GetPageLayerHost().GoToPage(
-      int16_t(m_deleted < m_return ? m_return - 1 : m_return), 1);
+  (void)GetPageLayerHost().GoToPage(int16_t(m_deleted < m_return ? m_return - 1 : m_return), 1);
   return 1;
 }
 
@@ -700,9 +695,8 @@ int16_t RecordPageName(int16_t index, const std::string& newName) {
   const CPage* page = list && index >= 0 ? list->PageAt(uint32_t(index)) : nullptr;
   if (!page) return 0;
   std::string old;
-  return Record(CUndoPageName(index, newName,
-                              GetElementName(*page, old) ? std::make_unique<std::string>(old)
-                                                         : nullptr));
+  return Record(CUndoPageName(
+      index, newName, GetElementName(*page, old) ? std::make_unique<std::string>(old) : nullptr));
 }
 
 }  // namespace document

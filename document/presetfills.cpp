@@ -50,7 +50,7 @@ struct SymbolPreset {
   int16_t spacing;
 };
 constexpr SymbolPreset kSymbolPresets[kSymbolFillPresetCount] = {
-    {TILESYMBOL_PENTAGON, 50, 25}, {TILESYMBOL_CIRCLE, 50, 25}, {TILESYMBOL_SQUARE, 50, 25},
+    {TILESYMBOL_PENTAGON, 50, 25}, {TILESYMBOL_CIRCLE, 50, 25},   {TILESYMBOL_SQUARE, 50, 25},
     {TILESYMBOL_TRIANGLE, 50, 25}, {TILESYMBOL_PENTAGON, 25, 50}, {TILESYMBOL_CIRCLE, 25, 50},
     {TILESYMBOL_SQUARE, 25, 50},   {TILESYMBOL_TRIANGLE, 25, 50},
 };
@@ -63,11 +63,11 @@ DefaultTileSymbolTable& DefaultTileSymbols() {
 
 void BuildDefaultTileSymbols(DefaultTileSymbolTable& table) {
   const geometry::PointL corner = {0, -kCornerRadius};
-  CShape* pentagon = foundation::TryNew<CPolygonShape>(geometry::PointL{0, 0}, corner,
-                                                       uint16_t{50}, uint16_t{5}, int16_t{0})
+  CShape* pentagon = foundation::TryNew<CPolygonShape>(geometry::PointL{0, 0}, corner, uint16_t{50},
+                                                       uint16_t{5}, int16_t{0})
                          .release();
-  CShape* triangle = foundation::TryNew<CPolygonShape>(geometry::PointL{0, 0}, corner,
-                                                       uint16_t{50}, uint16_t{3}, int16_t{0})
+  CShape* triangle = foundation::TryNew<CPolygonShape>(geometry::PointL{0, 0}, corner, uint16_t{50},
+                                                       uint16_t{3}, int16_t{0})
                          .release();
   CShape* square = foundation::TryNew<CRectShape>(kTileSquare, 0).release();
   CShape* circle = foundation::TryNew<CEllipseShape>(kTileSquare).release();

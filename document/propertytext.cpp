@@ -22,8 +22,8 @@ const CSymbol* SingleSymbol(const CSelection& selection) {
 
 }  // namespace
 
-bool ReadChosenProperty(const CSymbol& symbol, const std::vector<std::string>& names,
-                        int16_t index, std::string& text) {
+bool ReadChosenProperty(const CSymbol& symbol, const std::vector<std::string>& names, int16_t index,
+                        std::string& text) {
   if (index == 0) return symbol.Props().GetPropertyText(kNameProperty, text) != 0;
   if (index < 0 || size_t(index) >= names.size()) return false;
   return GetPropertyTextByName(names[size_t(index)], text, symbol.Props()) != 0;
@@ -33,8 +33,8 @@ void ShowSelectedPropertyText(const PropertyPanel& panel, const CSelection* sele
   std::string text;
   const CSymbol* symbol = selection ? SingleSymbol(*selection) : nullptr;
   static const std::vector<std::string> kNoNames;
-  if (!symbol || !ReadChosenProperty(*symbol, panel.names ? *panel.names : kNoNames, panel.chosen,
-                                     text))
+  if (!symbol ||
+      !ReadChosenProperty(*symbol, panel.names ? *panel.names : kNoNames, panel.chosen, text))
     text.clear();
   if (panel.field) SetWindowText(panel.field, text.c_str());
 }

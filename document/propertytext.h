@@ -16,8 +16,8 @@ namespace document {
 
 // The chosen property of the symbol as text: index 0 property 5, index n the named property
 // names[n]. False when the symbol has no such property (or the index names none).
-bool ReadChosenProperty(const CSymbol& symbol, const std::vector<std::string>& names,
-                        int16_t index, std::string& text);
+bool ReadChosenProperty(const CSymbol& symbol, const std::vector<std::string>& names, int16_t index,
+                        std::string& text);
 
 // The panel: its name list, the chosen index and the field that shows the text.
 struct PropertyPanel {

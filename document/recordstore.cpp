@@ -46,7 +46,8 @@ class LockedStore {
 
 class LockedBlock {
  public:
-  explicit LockedBlock(HGLOBAL h) : m_h(h), m_p(h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr) {
+  explicit LockedBlock(HGLOBAL h)
+      : m_h(h), m_p(h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr) {
     m_size = m_p ? GlobalSize(h) : 0;
   }
   ~LockedBlock() {
@@ -66,9 +67,15 @@ class LockedBlock {
   DWORD m_size;
 };
 
-HGLOBAL BlockOf(RecordAddress r) { return HGLOBAL(r >> 16); }
-uint16_t OffsetOf(RecordAddress r) { return uint16_t(r & 0xFFFF); }
-RecordAddress MakeAddress(HGLOBAL block, uint16_t offset) { return (uint32_t(block) << 16) | offset; }
+HGLOBAL BlockOf(RecordAddress r) {
+  return HGLOBAL(r >> 16);
+}
+uint16_t OffsetOf(RecordAddress r) {
+  return uint16_t(r & 0xFFFF);
+}
+RecordAddress MakeAddress(HGLOBAL block, uint16_t offset) {
+  return (uint32_t(block) << 16) | offset;
+}
 
 int16_t g_penWidths[32];
 
@@ -404,10 +411,16 @@ void SetRecordChain(RecordAddress r, uint16_t offset, const RecordChain& chain) 
   SetRecordWord(r, uint16_t(offset + 4), int16_t(chain.count));
 }
 
-uint8_t GetRecordKind(RecordAddress record) { return GetRecordByte(record, REC_KIND); }
+uint8_t GetRecordKind(RecordAddress record) {
+  return GetRecordByte(record, REC_KIND);
+}
 
-RecordAddress NextRecord(RecordAddress record) { return GetRecordLong(record, REC_NEXT); }
-RecordAddress PrevRecord(RecordAddress record) { return GetRecordLong(record, REC_PREV); }
+RecordAddress NextRecord(RecordAddress record) {
+  return GetRecordLong(record, REC_NEXT);
+}
+RecordAddress PrevRecord(RecordAddress record) {
+  return GetRecordLong(record, REC_PREV);
+}
 
 void LinkStoreRecord(RecordChain& chain, RecordAddress record) {
   if (!record) return;
@@ -463,8 +476,18 @@ BOOL FreeChain(HLOCAL store, RecordChain& chain) {
 
 bool IsMetaRecordKindDrawing(uint8_t kind) {
   switch (kind) {
-    case 1: case 3: case 9: case 10: case 11: case 13: case 15: case 16: case 17: case 24:
-    case 27: case 28:
+    case 1:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 24:
+    case 27:
+    case 28:
       return true;
     default:
       return false;
@@ -473,7 +496,13 @@ bool IsMetaRecordKindDrawing(uint8_t kind) {
 
 bool RecordKindHasPenMargins(uint8_t kind) {
   switch (kind) {
-    case 2: case 5: case 22: case 25: case 26: case 29: case 30:
+    case 2:
+    case 5:
+    case 22:
+    case 25:
+    case 26:
+    case 29:
+    case 30:
       return false;
     default:
       return true;
@@ -553,7 +582,8 @@ RecordAddress AddRectRecord(HLOCAL store, uint8_t kind, const Rect16& rect, int1
   return r;
 }
 
-RecordAddress AddArcRecord(HLOCAL store, uint8_t kind, const Rect16& rect, const int16_t values[4]) {
+RecordAddress AddArcRecord(HLOCAL store, uint8_t kind, const Rect16& rect,
+                           const int16_t values[4]) {
   RecordAddress r = NewRecordOfKind(store, kind);
   if (!r) return 0;
   for (int i = 0; i < 4; ++i) SetRecordWord(r, uint16_t(39 + 2 * i), values[i]);
@@ -566,8 +596,8 @@ RecordAddress AddArcRecord(HLOCAL store, uint8_t kind, const Rect16& rect, const
 }
 
 RecordAddress AddTextRecord(HLOCAL store, uint8_t kind, Point16 position, const char* text,
-                            int16_t length, uint8_t flagsNibble, uint8_t byte36,
-                            int16_t value39, int16_t value43, uint8_t byte51) {
+                            int16_t length, uint8_t flagsNibble, uint8_t byte36, int16_t value39,
+                            int16_t value43, uint8_t byte51) {
   if (!text || length < 0) return 0;
   std::vector<char> copy(text, text + length);
   copy.push_back(0);
@@ -699,7 +729,9 @@ void ShrinkByMargins(RecordAddress record) {
   SetRecordBounds(record, b);
 }
 
-void SetPenWidthTable(const int16_t widths[32]) { std::memcpy(g_penWidths, widths, sizeof g_penWidths); }
+void SetPenWidthTable(const int16_t widths[32]) {
+  std::memcpy(g_penWidths, widths, sizeof g_penWidths);
+}
 
 void PrepareRecord(RecordAddress record, int16_t stage) {
   uint8_t kind = GetRecordKind(record);

@@ -35,7 +35,7 @@ enum : uint16_t {
   REC_PREV = 30,
   REC_SPECIFIC = 34,
   REC_PEN_WIDTH = 60,
-  REC_NAME = 70,  // the handle of the record's own name block, or 0
+  REC_NAME = 70,     // the handle of the record's own name block, or 0
   REC_MARGINS = 73,  // left, top, right, bottom
 };
 

@@ -28,7 +28,8 @@ uint32_t BoundsSum(const geometry::BoundsL& b) {
 // The transform as stored: the six matrix values, the warp count and the rest of its 54 bytes.
 uint32_t TransformSum(const geometry::TransformRecord& t) {
   std::vector<uint8_t> bytes;
-  for (double v : {t.matrix.m11, t.matrix.m12, t.matrix.m21, t.matrix.m22, t.matrix.dx, t.matrix.dy}) {
+  for (double v :
+       {t.matrix.m11, t.matrix.m12, t.matrix.m21, t.matrix.m22, t.matrix.dx, t.matrix.dy}) {
     uint64_t raw = 0;
     std::memcpy(&raw, &v, sizeof raw);
     for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(raw >> (8 * i)));
@@ -112,11 +113,13 @@ int16_t FillRepelRecord(const CPage& page, RepelRecord& record) {
 
 bool PruneRepelRecord(const CPage& page, RepelRecord& record) {
   bool pruned = false;
-  auto prune = [&](std::vector<foundation::SharedRef<CSymbol>>& list, bool (*keep)(const CSymbol*)) {
+  auto prune = [&](std::vector<foundation::SharedRef<CSymbol>>& list,
+                   bool (*keep)(const CSymbol*)) {
     const size_t before = list.size();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& s) { return !keep(s.Get()) || !OnPage(page, s.Get()); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [&](const auto& s) { return !keep(s.Get()) || !OnPage(page, s.Get()); }),
+        list.end());
     if (list.size() != before) pruned = true;
   };
   prune(record.repelling, &RepelsText);

@@ -73,7 +73,9 @@ AffineMatrix RotationAbout(PointD centre, int16_t tenths) {
 
 // The remainder of (v - 100) / 100 with truncating division: the shift of the grid in
 // percent, in -99..0.
-int32_t GridShiftPercent(int32_t v) { return (v - 100) % 100; }
+int32_t GridShiftPercent(int32_t v) {
+  return (v - 100) % 100;
+}
 
 }  // namespace
 
@@ -82,13 +84,16 @@ CSymbolFill::CSymbolFill()
       m_fore(graphics::MakeRgbColor(0, 0, 0)),
       m_back(graphics::MakeRgbColor(255, 255, 255)) {}
 
-std::unique_ptr<graphics::CAttribute> CSymbolFill::Clone() const { return graphics::CloneAs(*this); }
+std::unique_ptr<graphics::CAttribute> CSymbolFill::Clone() const {
+  return graphics::CloneAs(*this);
+}
 
 bool CSymbolFill::Equals(const graphics::CAttribute& other) const {
   if (!CInteriorFill::Equals(other)) return false;
   const auto& o = static_cast<const CSymbolFill&>(other);
   if (recolorFlags != o.recolorFlags || !(tile == o.tile)) return false;
-  if (!graphics::EqualColorSpecs(m_fore, o.m_fore) || !graphics::EqualColorSpecs(m_back, o.m_back)) {
+  if (!graphics::EqualColorSpecs(m_fore, o.m_fore) ||
+      !graphics::EqualColorSpecs(m_back, o.m_back)) {
     return false;
   }
   if (!m_symbol || !o.m_symbol) return m_symbol.Get() == o.m_symbol.Get();
@@ -245,7 +250,8 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
                                  (tile.flipAxes & SYMFILL_FLIP_Y) ? -1 : 1, m);
     }
     if (rotation != 0) {
-      geometry::RotateMatrixAbout(aboutCopy ? centre : areaCentre, rotation * geometry::kRadiansPerTenth, m);
+      geometry::RotateMatrixAbout(aboutCopy ? centre : areaCentre,
+                                  rotation * geometry::kRadiansPerTenth, m);
     }
     if (!geometry::IsFiniteMatrix(m) || !ctx.PushTransform(m)) return true;
     result = m_symbol->Enumerate(ctx, 0);
@@ -269,8 +275,9 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
       std::max(unit, sizeAcross * (100 + (rows ? tile.columnSpacing : tile.rowSpacing)) / 100);
   const double stepDown =
       std::max(unit, sizeDown * (100 + (rows ? tile.rowSpacing : tile.columnSpacing)) / 100);
-  const double startAcross = (rows ? area.left : area.top) +
-                             sizeAcross * GridShiftPercent(rows ? tile.offsetX : tile.offsetY) / 100;
+  const double startAcross =
+      (rows ? area.left : area.top) +
+      sizeAcross * GridShiftPercent(rows ? tile.offsetX : tile.offsetY) / 100;
   double down = (rows ? area.top : area.left) +
                 sizeDown * GridShiftPercent(rows ? tile.offsetY : tile.offsetX) / 100;
   double limitAcross = rows ? area.right : area.bottom;
@@ -302,10 +309,17 @@ int16_t CSymbolFill::DrawCopies(CRenderContext& ctx, const BoundsL& areaL,
     for (; across <= limitAcross; across += stepAcross) {
       bool flipped = false;
       switch (tile.flipMode) {
-        case SYMFILL_FLIP_ALL: flipped = true; break;
-        case SYMFILL_FLIP_CHECKERBOARD: flipped = cellParity; break;
-        case SYMFILL_FLIP_ROWS: flipped = lineParity; break;
-        default: break;
+        case SYMFILL_FLIP_ALL:
+          flipped = true;
+          break;
+        case SYMFILL_FLIP_CHECKERBOARD:
+          flipped = cellParity;
+          break;
+        case SYMFILL_FLIP_ROWS:
+          flipped = lineParity;
+          break;
+        default:
+          break;
       }
       const PointD centre = rows ? PointD{across + tileW / 2, down + tileH / 2}
                                  : PointD{down + tileW / 2, across + tileH / 2};
@@ -322,8 +336,10 @@ int16_t CSymbolFill::DrawSample(CRenderContext& ctx, const BoundsL& rect,
                                 const graphics::CLineFill* line) const {
   if (!m_symbol) return CInteriorFill::DrawSample(ctx, rect, line);
   const BoundsL b = m_symbol->GetBounds();
-  double w = geometry::IsRectEmptyL(b) || b.right <= b.left ? kZeroExtent : double(b.right) - b.left;
-  double h = geometry::IsRectEmptyL(b) || b.bottom <= b.top ? kZeroExtent : double(b.bottom) - b.top;
+  double w =
+      geometry::IsRectEmptyL(b) || b.right <= b.left ? kZeroExtent : double(b.right) - b.left;
+  double h =
+      geometry::IsRectEmptyL(b) || b.bottom <= b.top ? kZeroExtent : double(b.bottom) - b.top;
   geometry::PointD size{w * tile.scaleX / 100, h * tile.scaleY / 100};
   geometry::TransformDoubleVectors(&size, 1, ctx.Transform().ObjectToDevice());
   w = std::max(1.0, std::fabs(size.x));

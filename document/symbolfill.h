@@ -46,8 +46,8 @@ struct SymbolTileParams {
   int16_t stagger = 0;
   int16_t offsetX = 0;
   int16_t offsetY = 0;
-  int16_t rotation = 0;           // tenths of a degree
-  uint16_t rotationMode = 1;      // 1 each copy about its centre, 0 the pattern about the area's
+  int16_t rotation = 0;       // tenths of a degree
+  uint16_t rotationMode = 1;  // 1 each copy about its centre, 0 the pattern about the area's
   uint16_t flipMode = SYMFILL_FLIP_NONE;
   uint16_t flipAxes = 0;
   friend bool operator==(const SymbolTileParams&, const SymbolTileParams&) = default;

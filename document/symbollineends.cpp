@@ -41,7 +41,6 @@ bool CloneEndSymbol(CSymbolLineEnds::End& end) {
   return true;
 }
 
-
 }  // namespace
 
 CSymbolLineEnds::CSymbolLineEnds(uint16_t startShape, uint16_t endShape) : CSymbolLineEnds() {

@@ -1,12 +1,11 @@
 #include "document/symbollinks.h"
 
-#include "foundation/alloc.h"
-
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/undohistory.h"
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
+#include "foundation/alloc.h"
 
 namespace document {
 

@@ -23,7 +23,6 @@ using geometry::PointL;
 
 namespace {
 
-
 // Bytes of free memory a contour needs per point, as lines and as curves.
 constexpr uint32_t kBytesPerPoint = 8;
 constexpr uint32_t kBytesPerCurvePoint = 24;

@@ -192,7 +192,8 @@ uint32_t GetDriveFreeBytes(const char* path) {
   const bool named = path && path[0] && path[1] == ':';
   if (named) drive[0] = path[0];
   uint32_t sectors = 0, bytes = 0, clusters = 0;
-  if (!GetDiskFreeSpaceInfo(named ? drive : nullptr, &sectors, &bytes, &clusters, nullptr)) return 0;
+  if (!GetDiskFreeSpaceInfo(named ? drive : nullptr, &sectors, &bytes, &clusters, nullptr))
+    return 0;
   // Drives of several gigabytes pass 32 bits: the product is taken in 64 and saturated.
   const uint64_t free = uint64_t(sectors) * uint64_t(bytes) * uint64_t(clusters);
   return free > 0x7FFFFFFFu ? 0x7FFFFFFFu : uint32_t(free);
@@ -604,8 +605,8 @@ std::string CreateFileBeside(const char* name, const char* prefix) {
   }
   std::string scratch;
   HFILE file = HFILE_ERROR;
-  if (WORD e = CreateScratchFile(FolderOf(parsed.szPathName), prefix ? prefix : "~IK", scratch,
-                                 &file)) {
+  if (WORD e =
+          CreateScratchFile(FolderOf(parsed.szPathName), prefix ? prefix : "~IK", scratch, &file)) {
     Fail(e);
     return std::string();
   }

@@ -122,8 +122,8 @@ int16_t ShowMessageFmt(uint16_t messageId, FormatArg argument, int16_t helpConte
                        HWND owner);
 
 // The same with any number of positional arguments ("%[0]s to %[1]s"), given as a record
-// of count references (ShowFormattedMessageV): the text formatted into 256 bytes and shown with the style bits and
-// the owner, without a help context. Returns the button as ShowMessageFmt does.
+// of count references (ShowFormattedMessageV): the text formatted into 256 bytes and shown with the
+// style bits and the owner, without a help context. Returns the button as ShowMessageFmt does.
 int16_t ShowFormattedMessageV(uint16_t messageId, uint16_t style, HWND owner,
                               const FormatArg* arguments, int16_t count);
 template <class... Args>

@@ -9,9 +9,9 @@
 namespace foundation {
 
 struct GlobalBlockTarget {
-  HGLOBAL block = 0;        // 0 before the first append
+  HGLOBAL block = 0;  // 0 before the first append
   uint8_t* locked = nullptr;
-  uint32_t position = 0;    // the bytes collected
+  uint32_t position = 0;  // the bytes collected
 };
 
 // Appends count bytes of source to the block (allocated at the first append, grown after),

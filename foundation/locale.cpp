@@ -1,13 +1,12 @@
 #include "foundation/locale.h"
 
-#include "win/windows.h"
-
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "win/kernel.h"
+#include "win/windows.h"
 
 namespace foundation {
 

@@ -113,8 +113,7 @@ std::vector<std::string> ReadSectionKeys(const foundation::SettingsFile& file,
   int16_t length = 0;
   for (;;) {
     std::fill(buffer.begin(), buffer.end(), '\0');
-    length = ReadSettingsString(file, section, nullptr, "", buffer.data(),
-                                            int16_t(buffer.size()));
+    length = ReadSettingsString(file, section, nullptr, "", buffer.data(), int16_t(buffer.size()));
     if (length < int16_t(buffer.size()) - 10 ||
         buffer.size() + kKeyNamesGrowth > size_t(kKeyNamesLimit))
       break;

@@ -38,8 +38,7 @@ void ClearSharedSlot(SharedRef<T>& slot) {
 // A new counted slot: one more holder of the kind, the slot cleared, then holding the object
 // (null allowed). Gives the slot.
 template <class T>
-SharedRef<T>& InitSharedSlotCounted(const T* object, SharedRef<T>& slot,
-                                    SlotHolderCount& holders) {
+SharedRef<T>& InitSharedSlotCounted(const T* object, SharedRef<T>& slot, SlotHolderCount& holders) {
   CountSlotHolder(holders);
   ClearSharedSlot(slot);
   return AssignSharedRef(object, slot);

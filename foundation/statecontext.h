@@ -153,7 +153,9 @@ CStateContext& CommandStateContext();
 CStateContext& ActiveViewContext();
 // The same context under the name the application frame gives it: its current value is the
 // active view and its own field holds the current selection.
-inline CStateContext& SelectionStateContext() { return ActiveViewContext(); }
+inline CStateContext& SelectionStateContext() {
+  return ActiveViewContext();
+}
 // The current attribute contexts: each holds the attribute the user chose last and that new
 // symbols receive (the current line, the current line ends, the current interior fill); the
 // fill context also keeps its change mode, the line context its change hints.

@@ -204,9 +204,9 @@ int16_t GetUnitScope(const UnitDef& unit) {
 }
 
 void MakeCustomUnitDef(UnitDef& out, const char* name, double firstFactor, double secondFactor,
-                       const char* abbreviation, int16_t minorCount,
-                       const char* secondAbbreviation, uint8_t decimals, int16_t baseIndex,
-                       bool compound, bool linear, bool drawing) {
+                       const char* abbreviation, int16_t minorCount, const char* secondAbbreviation,
+                       uint8_t decimals, int16_t baseIndex, bool compound, bool linear,
+                       bool drawing) {
   out.name = name ? name : "";
   out.firstFactor = firstFactor;
   out.secondFactor = secondFactor;
@@ -214,9 +214,9 @@ void MakeCustomUnitDef(UnitDef& out, const char* name, double firstFactor, doubl
   out.minorCount = minorCount;
   out.secondAbbreviation = secondAbbreviation ? secondAbbreviation : "";
   out.decimals = decimals;
-  out.flags = uint8_t(UNITF_DERIVED | (baseIndex & UNITF_BASE_MASK) |
-                      (compound ? UNITF_COMPOUND : 0) | (linear ? UNITF_LINEAR : 0) |
-                      (drawing ? UNITF_DRAWING : 0));
+  out.flags =
+      uint8_t(UNITF_DERIVED | (baseIndex & UNITF_BASE_MASK) | (compound ? UNITF_COMPOUND : 0) |
+              (linear ? UNITF_LINEAR : 0) | (drawing ? UNITF_DRAWING : 0));
 }
 
 int16_t GetUnitSubdivisions(const UnitDef& unit) {

@@ -83,9 +83,9 @@ inline int16_t UnitBaseIndex(const UnitDef& unit) {
 // A derived unit from its parts: UNITF_DERIVED always, the base index in the low four bits and
 // UNITF_COMPOUND, UNITF_LINEAR and UNITF_DRAWING from their arguments.
 void MakeCustomUnitDef(UnitDef& out, const char* name, double firstFactor, double secondFactor,
-                       const char* abbreviation, int16_t minorCount,
-                       const char* secondAbbreviation, uint8_t decimals, int16_t baseIndex,
-                       bool compound, bool linear, bool drawing);
+                       const char* abbreviation, int16_t minorCount, const char* secondAbbreviation,
+                       uint8_t decimals, int16_t baseIndex, bool compound, bool linear,
+                       bool drawing);
 
 // Row index of the table with its three texts. Indices outside 0-34 give false and
 // leave out alone.

@@ -12,8 +12,8 @@ namespace framework {
 
 enum : uint16_t {
   GUIDEFLAG_SELECTION = 0x0001,  // something is selected
-  GUIDEFLAG_SNAP = 0x0002,  // snap to guides
-  GUIDEFLAG_SHOW = 0x0004,  // show guides
+  GUIDEFLAG_SNAP = 0x0002,       // snap to guides
+  GUIDEFLAG_SHOW = 0x0004,       // show guides
   GUIDEFLAG_KEY_1052 = 0x0008,
 };
 

@@ -55,11 +55,20 @@ int16_t NudgeTrackedPoint(CToolView* view, uint16_t message, uint16_t virtualKey
     return 0;
   int64_t dx = 0, dy = 0;
   switch (virtualKey) {
-    case VK_LEFT: dx = -RulerNudgeStep(0); break;
-    case VK_RIGHT: dx = RulerNudgeStep(0); break;
-    case VK_UP: dy = -RulerNudgeStep(1); break;
-    case VK_DOWN: dy = RulerNudgeStep(1); break;
-    default: return 0;
+    case VK_LEFT:
+      dx = -RulerNudgeStep(0);
+      break;
+    case VK_RIGHT:
+      dx = RulerNudgeStep(0);
+      break;
+    case VK_UP:
+      dy = -RulerNudgeStep(1);
+      break;
+    case VK_DOWN:
+      dy = RulerNudgeStep(1);
+      break;
+    default:
+      return 0;
   }
   DragState& drag = GetDragState();
   const geometry::PointL moved = {geometry::ClampToLong(drag.tracked.x + dx),

@@ -47,7 +47,8 @@ bool IsPolyline(const document::CShape* shape) {
   const document::CPathShape* path = shape ? shape->AsPath() : nullptr;
   if (!path) return false;
   for (int32_t i = 0; i < path->GetPointCount(); ++i) {
-    if (path->GetNodeKind(i) & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE)) return false;
+    if (path->GetNodeKind(i) & (geometry::NODE_BEZIER_CONTROL | geometry::NODE_SPLINE))
+      return false;
   }
   return true;
 }
@@ -188,7 +189,8 @@ void PublishSelectionSummary(CSelectionContext& context, const SelectionSummary&
   CGuideSettings& guides = GuideSettings();
   const bool any = summary.count > 0;
   const bool was = (guides.flags & GUIDEFLAG_SELECTION) != 0;
-  guides.flags = uint16_t(any ? guides.flags | GUIDEFLAG_SELECTION : guides.flags & ~GUIDEFLAG_SELECTION);
+  guides.flags =
+      uint16_t(any ? guides.flags | GUIDEFLAG_SELECTION : guides.flags & ~GUIDEFLAG_SELECTION);
   if (any || was) guides.NotifyChange(nullptr);
 }
 

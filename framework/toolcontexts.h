@@ -1,6 +1,7 @@
 // The state contexts the tools publish: the selection of the current tool (SelectionContext),
 // the tracked position (PositionContext), the kind of position readout (ReadoutContext and
-// the second readout context) and the creation tools' options (ShapeOptionsContext). The status line, the rulers, the menus and the ribbons listen.
+// the second readout context) and the creation tools' options (ShapeOptionsContext). The status
+// line, the rulers, the menus and the ribbons listen.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,10 @@ CReadoutContext& SecondReadoutContext();
 // The creation options word holds four options of two bits each: the angle held to steps of
 // 15 degrees (bits 0-1), the square or circle (2-3), the tool's side or direction (4-5) and
 // drawing from the centre (6-7). The low bit of each is the option's state, the high bit is
-// set while the option does not apply to the current tool. The corner options' two low bits equal 1 while corners
-// are rounded (bit 1 alone: rounding does not apply to what the tool draws now); rectangles
-// are rounded by twice the corner radius. Bit 0 of the star options makes polygons stars.
+// set while the option does not apply to the current tool. The corner options' two low bits equal 1
+// while corners are rounded (bit 1 alone: rounding does not apply to what the tool draws now);
+// rectangles are rounded by twice the corner radius. Bit 0 of the star options makes polygons
+// stars.
 class CShapeOptionsContext : public foundation::CStateContext {
  public:
   uint16_t creationOptions = 0;

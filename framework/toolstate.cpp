@@ -41,8 +41,7 @@ void CheckToolOptionItems(HMENU menu, uint16_t group, int16_t mode, int16_t subM
   for (int16_t m = 0; m <= 2; ++m)
     CheckMenuItem(menu, base + UINT(m), MF_BYCOMMAND | (m == mode ? MF_CHECKED : MF_UNCHECKED));
   for (int16_t s = 10; s <= 12; ++s)
-    CheckMenuItem(menu, base + UINT(s),
-                  MF_BYCOMMAND | (s == subMode ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, base + UINT(s), MF_BYCOMMAND | (s == subMode ? MF_CHECKED : MF_UNCHECKED));
   EnableMenuItem(menu, base + 40, MF_BYCOMMAND | (hasSelection ? MF_ENABLED : MF_GRAYED));
 }
 

@@ -256,7 +256,7 @@ void GenerateFitBezier(const PointL* p, int32_t m, VectorD t0, VectorD t1, const
 }
 
 double ComputeFitError(int32_t& worstIndex, const PointL* p, int32_t m, const double* legs,
-                     const PointL* cubic) {
+                       const PointL* cubic) {
   if (m <= 4) return -1;
   double total = 0;
   for (int32_t i = 0; i + 1 < m; ++i) total += legs[i];

@@ -45,7 +45,7 @@ void GenerateFitBezier(const PointL* points, int32_t m, VectorD startTangent, Ve
 // The largest distance between points 2 .. m - 3 of a run and the cubic at their
 // chord-length parameters; -1 (index untouched) for runs of 2 to 4 points.
 double ComputeFitError(int32_t& worstIndex, const PointL* points, int32_t m, const double* legs,
-                     const PointL* cubic);
+                       const PointL* cubic);
 // One cubic from the first to the last of n points (n >= 2) whose end directions are the
 // start tangent and the end tangent (pointing along the curve at its end), with the two arm
 // lengths chosen by least squares at the points' chord-length parameters; chords holds the

@@ -162,8 +162,10 @@ bool FlatEnough(const PointD* w) {
   double above = 0, below = 0;
   for (int i = 1; i < kRootDegree; ++i) {
     const double value = a * w[i].x + b * w[i].y + c;
-    if (value > above) above = value;
-    else if (value < below) below = value;
+    if (value > above)
+      above = value;
+    else if (value < below)
+      below = value;
   }
   const double first = (c - above) / a, second = (c - below) / a;
   return 0.5 * std::fabs(first - second) < kFlatEnough;

@@ -21,8 +21,13 @@ enum : int16_t {
 };
 // The choices: horizontal 1 left, 2 centre, 3 right, 4 justify; vertical 1 top, 2 middle,
 // 3 bottom, 4 justify; 0 none.
-enum : int16_t { ALIGNCHOICE_NONE = 0, ALIGNCHOICE_FIRST = 1, ALIGNCHOICE_CENTER = 2,
-                 ALIGNCHOICE_LAST = 3, ALIGNCHOICE_JUSTIFY = 4 };
+enum : int16_t {
+  ALIGNCHOICE_NONE = 0,
+  ALIGNCHOICE_FIRST = 1,
+  ALIGNCHOICE_CENTER = 2,
+  ALIGNCHOICE_LAST = 3,
+  ALIGNCHOICE_JUSTIFY = 4
+};
 
 struct AlignPreviewLayout {
   int16_t kind = ALIGNLAYOUT_SYMBOLS;

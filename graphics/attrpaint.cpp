@@ -152,7 +152,9 @@ CContextFlagsScope::CContextFlagsScope(CRenderContext& ctx, uint16_t set, uint16
   Set(set, clear);
 }
 
-CContextFlagsScope::~CContextFlagsScope() { m_ctx.SetFlags(m_flags); }
+CContextFlagsScope::~CContextFlagsScope() {
+  m_ctx.SetFlags(m_flags);
+}
 
 void CContextFlagsScope::Set(uint16_t set, uint16_t clear) {
   m_ctx.SetFlags(static_cast<uint16_t>((m_ctx.GetFlags() | set) & ~clear));

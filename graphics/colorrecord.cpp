@@ -41,7 +41,7 @@ SpotState& Spot() {
 // The entry of the name: the test's, else the one kept, else looked up now (and kept when
 // there is one).
 template <class Proc>
-Proc Entry(Proc SpotColorLibrary::* member, const char* name) {
+Proc Entry(Proc SpotColorLibrary::*member, const char* name) {
   if (Spot().override) return Spot().override->*member;
   Proc& kept = Spot().found.*member;
   if (!kept) kept = reinterpret_cast<Proc>(GetSpotLibProc(name));
@@ -493,8 +493,8 @@ void SetSpotColorLibrary(const SpotColorLibrary* entries) {
 }
 
 uint8_t MakeGreyRgb(RgbColor& rgb) {
-  const uint8_t grey = uint8_t((30 * rgb.red + 50) / 100 + (59 * rgb.green + 50) / 100 +
-                               (11 * rgb.blue + 50) / 100);
+  const uint8_t grey =
+      uint8_t((30 * rgb.red + 50) / 100 + (59 * rgb.green + 50) / 100 + (11 * rgb.blue + 50) / 100);
   rgb = RgbColor{grey, grey, grey};
   return grey;
 }

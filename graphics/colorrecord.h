@@ -155,8 +155,7 @@ using SpotNumPalsProc = int16_t (*)();
 using SpotPalNameProc = const char* (*)(int16_t palette);
 using SpotPalIdProc = int16_t (*)(int16_t palette);
 using SpotNumColorsProc = int16_t (*)(int16_t palette);
-using SpotPalColorProc = int16_t (*)(int16_t palette, int16_t kind, int32_t index,
-                                     uint8_t* result);
+using SpotPalColorProc = int16_t (*)(int16_t palette, int16_t kind, int32_t index, uint8_t* result);
 using SpotColorNameProc = const char* (*)(int16_t palette, int16_t kind, int32_t index);
 
 // The wrappers. Each keeps the entry it found; one that was missing is looked for again on

@@ -100,7 +100,8 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
       line[0] = {geometry::RoundToLong(area.left), a};
       line[1] = {geometry::RoundToLong(area.right), a};
     }
-    PointD ends[2] = {{double(line[0].x), double(line[0].y)}, {double(line[1].x), double(line[1].y)}};
+    PointD ends[2] = {{double(line[0].x), double(line[0].y)},
+                      {double(line[1].x), double(line[1].y)}};
     geometry::TransformDoublePoints(ends, 2, toDevice);
     if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
     if (!ctx.DrawPolyline(line, 2, false)) return false;
@@ -112,7 +113,8 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
 }  // namespace
 
 int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path) const {
-  const FillLayout layout = ComputeFillLayout(ctx, path, (m_flags & PATTERNFLAG_FOLLOWS_OBJECT) != 0);
+  const FillLayout layout =
+      ComputeFillLayout(ctx, path, (m_flags & PATTERNFLAG_FOLLOWS_OBJECT) != 0);
   const CSolidFill back(m_back, FILLRULE_ALTERNATE);
   CRenderContext::AttributeSaver saver(ctx);
   ctx.SetLineFill(StockInvisibleLine(), false);
@@ -142,7 +144,9 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
   // the layout frame.
   const geometry::AffineMatrix& m = layout.toDevice;
   const double stretch = std::sqrt(m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22);
-  const auto reachOf = [&](int64_t width) { return std::min(double(width) / 2 * stretch + 1, 1e9); };
+  const auto reachOf = [&](int64_t width) {
+    return std::min(double(width) / 2 * stretch + 1, 1e9);
+  };
   const auto visibleFor = [&](int64_t width) {
     const double reach = reachOf(width);
     BoundsD grown = geometry::BoundsDFromBoundsL(covered);
@@ -181,10 +185,9 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       geometry::AffineMatrix turn = geometry::kIdentityMatrix;
       if (!straight) geometry::RotateMatrixTenths(turn, static_cast<int16_t>(angle), c);
       // Lines closer than a device pixel would paint the same pixels again and again.
-      const double spacing =
-          std::max({1.0, unit, double(int64_t{e.spacing}) * m_spacingScale / 100,
-                    DeviceSpacingFloor(layout.toDevice, turn,
-                                       angle == 900 ? PointD{0, 1} : PointD{1, 0})});
+      const double spacing = std::max(
+          {1.0, unit, double(int64_t{e.spacing}) * m_spacingScale / 100,
+           DeviceSpacingFloor(layout.toDevice, turn, angle == 900 ? PointD{0, 1} : PointD{1, 0})});
       const double offset = double(e.offset) * m_spacingScale / 100;
       std::unique_ptr<CLineFill> line;
       if (width > 0) {
@@ -207,8 +210,8 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
       if (straight) {
-        stopped =
-            !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset, angle == 900);
+        stopped = !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset,
+                                  angle == 900);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
         geometry::AffineMatrix back;
@@ -237,8 +240,10 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
     // At least a pixel apart: a device of a few dots an inch would draw each pixel a dozen
     // times.
     constexpr int64_t kPixel = int64_t{1} << 16;
-    const int64_t sx = std::max<int64_t>(kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsX, 1)} << 16) / 12);
-    const int64_t sy = std::max<int64_t>(kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsY, 1)} << 16) / 12);
+    const int64_t sx = std::max<int64_t>(
+        kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsX, 1)} << 16) / 12);
+    const int64_t sy = std::max<int64_t>(
+        kPixel, (int64_t{std::max<int16_t>(dev->m_caps.logPixelsY, 1)} << 16) / 12);
     auto firstBeyond = [](int64_t edge, int64_t spacing) {
       // The first k * spacing + spacing / 2 beyond the edge (16.16 positions).
       const int64_t e16 = edge * 65536;
@@ -254,13 +259,15 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
     const uint16_t s = e.style;
     if (s == 0 || s == 4) {
       int64_t n = 0;
-      for (int64_t y = firstBeyond(shown.top, sy); y >> 16 <= shown.bottom && !stopped && n++ < kMaxHatchLines; y += sy) {
+      for (int64_t y = firstBeyond(shown.top, sy);
+           y >> 16 <= shown.bottom && !stopped && n++ < kMaxHatchLines; y += sy) {
         stopped = !draw({device.left, int32_t(y >> 16)}, {device.right, int32_t(y >> 16)});
       }
     }
     if (s == 1 || s == 4) {
       int64_t n = 0;
-      for (int64_t x = firstBeyond(shown.left, sx); x >> 16 <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
+      for (int64_t x = firstBeyond(shown.left, sx);
+           x >> 16 <= shown.right && !stopped && n++ < kMaxHatchLines; x += sx) {
         stopped = !draw({int32_t(x >> 16), device.top}, {int32_t(x >> 16), device.bottom});
       }
     }
@@ -273,18 +280,22 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       int64_t n = 0;
       const int64_t from = std::max<int64_t>(int64_t{shown.left} - height, shown.left - farDrop);
       const int64_t to = std::min<int64_t>(shown.right, shown.right - nearDrop);
-      for (int64_t x = firstBeyond(from, sx); x >> 16 <= to && !stopped && n++ < kMaxHatchLines; x += sx) {
+      for (int64_t x = firstBeyond(from, sx); x >> 16 <= to && !stopped && n++ < kMaxHatchLines;
+           x += sx) {
         const int32_t xi = geometry::ClampToLong(x >> 16);
-        stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} + height), device.bottom});
+        stopped =
+            !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} + height), device.bottom});
       }
     }
     if (s == 3 || s == 5) {
       int64_t n = 0;
       const int64_t from = std::max<int64_t>(shown.left, shown.left + nearDrop);
       const int64_t to = std::min<int64_t>(int64_t{shown.right} + height, shown.right + farDrop);
-      for (int64_t x = firstBeyond(from, sx); (x >> 16) <= to && !stopped && n++ < kMaxHatchLines; x += sx) {
+      for (int64_t x = firstBeyond(from, sx); (x >> 16) <= to && !stopped && n++ < kMaxHatchLines;
+           x += sx) {
         const int32_t xi = geometry::ClampToLong(x >> 16);
-        stopped = !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} - height), device.bottom});
+        stopped =
+            !draw({xi, device.top}, {geometry::ClampToLong(int64_t{xi} - height), device.bottom});
       }
     }
     ctx.SetLineFill(StockInvisibleLine(), false);

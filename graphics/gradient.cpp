@@ -37,12 +37,15 @@ constexpr int64_t kMaxExclusiveOrPixels = int64_t{1} << 26;
 
 enum : int16_t { PASS_CLIPPED = 0, PASS_XOR_FIRST = 1, PASS_XOR_SECOND = 2, PASS_SLICED = 3 };
 
-bool FlagsCBit7(const DeviceCapsBlock& caps) { return (caps.flags[2] & 0x80) != 0; }
+bool FlagsCBit7(const DeviceCapsBlock& caps) {
+  return (caps.flags[2] & 0x80) != 0;
+}
 
 BoundsL BoundsOf(const Polygons& polygons) {
   BoundsL b = geometry::kEmptyBounds;
   for (const auto& p : polygons) {
-    geometry::ExtendBoundsByPoints(b, p.data(), static_cast<uint16_t>(std::min<size_t>(p.size(), 0xFFFF)));
+    geometry::ExtendBoundsByPoints(b, p.data(),
+                                   static_cast<uint16_t>(std::min<size_t>(p.size(), 0xFFFF)));
   }
   return b;
 }
@@ -67,7 +70,9 @@ int64_t ISqrt(uint64_t v) {
   return static_cast<int64_t>(r);
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return b > 0 ? (a + b - 1) / b : a; }
+int64_t CeilDiv(int64_t a, int64_t b) {
+  return b > 0 ? (a + b - 1) / b : a;
+}
 
 void RotateAbout(std::vector<PointL>& points, PointL c, int32_t angle, int32_t ax, int32_t ay) {
   if (points.empty() || angle % 3600 == 0) return;
@@ -76,7 +81,8 @@ void RotateAbout(std::vector<PointL>& points, PointL c, int32_t angle, int32_t a
 }
 
 BoundsL RotatedBounds(const BoundsL& b, PointL c, int32_t angle, int32_t ax, int32_t ay) {
-  std::vector<PointL> corners = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+  std::vector<PointL> corners = {
+      {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
   RotateAbout(corners, c, angle, ax, ay);
   BoundsL r = geometry::kEmptyBounds;
   geometry::ExtendBoundsByPoints(r, corners.data(), 4);
@@ -105,7 +111,9 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
   CBandPainter(const CBandPainter&) = delete;
   CBandPainter& operator=(const CBandPainter&) = delete;
 
-  int16_t EmitRun(int32_t left, int32_t right, int32_t row) override { return AddRun(left, right, row); }
+  int16_t EmitRun(int32_t left, int32_t right, int32_t row) override {
+    return AddRun(left, right, row);
+  }
   int16_t PaintRect(const BoundsL& rect) override {
     BoundsL r;
     if (!geometry::RectsOverlap(rect, m_clip, r)) return 1;
@@ -149,10 +157,11 @@ class CBandPainter : public geometry::CGradientBands, public geometry::CRunCoale
         geometry::PathPiece* piece = geometry::AddPathPiece(shape);
         if (!piece) return 0;
         const BoundsL& rect = rects[at];
-        geometry::InitPathPieceFromRect(geometry::PIECE_RECT,
-                                        {rect.left, rect.top, geometry::ClampToLong(int64_t{rect.right} + 1),
-                                         geometry::ClampToLong(int64_t{rect.bottom} + 1)},
-                                        *piece);
+        geometry::InitPathPieceFromRect(
+            geometry::PIECE_RECT,
+            {rect.left, rect.top, geometry::ClampToLong(int64_t{rect.right} + 1),
+             geometry::ClampToLong(int64_t{rect.bottom} + 1)},
+            *piece);
         piece->closed = 1;
       }
       m_ctx.DrawPath(shape);
@@ -352,7 +361,8 @@ class CLinearBands : public CBandPainter {
       rb = geometry::kEmptyBounds;
       for (auto poly : full) {
         RotateAbout(poly, c, 3600 - angle, m_ax, m_ay);
-        geometry::ExtendBoundsByPoints(rb, poly.data(), static_cast<uint16_t>(std::min<size_t>(poly.size(), 0xFFFF)));
+        geometry::ExtendBoundsByPoints(
+            rb, poly.data(), static_cast<uint16_t>(std::min<size_t>(poly.size(), 0xFFFF)));
       }
     }
     const int64_t d = int64_t{rb.bottom} - rb.top + 1;
@@ -399,8 +409,10 @@ class CLinearBands : public CBandPainter {
       int64_t band = r < big ? r / (m_height + 1) : m_extra + (r - big) / m_height;
       band = std::min<int64_t>(band, m_count - 1);
       const int64_t end = band < m_count - 1
-                              ? m_top + (band < m_extra ? (band + 1) * (m_height + 1)
-                                                        : big + (band - m_extra + 1) * m_height) - 1
+                              ? m_top +
+                                    (band < m_extra ? (band + 1) * (m_height + 1)
+                                                    : big + (band - m_extra + 1) * m_height) -
+                                    1
                               : rect.bottom;
       const int32_t last = geometry::ClampToLong(std::min<int64_t>(std::max(end, y), rect.bottom));
       BoundsL piece{rect.left, geometry::ClampToLong(y), rect.right, last};
@@ -449,8 +461,12 @@ class CEllipticalBands : public CBandPainter {
     const PointL bc = Middle(b);
     const BoundsL rb = RotatedBounds(b, bc, rotation, m_ax, m_ay);
     std::vector<PointL> centre = {
-        {geometry::ClampToLong(rb.left + ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
-         geometry::ClampToLong(rb.top + ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
+        {geometry::ClampToLong(
+             rb.left +
+             ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
+         geometry::ClampToLong(
+             rb.top +
+             ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
     RotateAbout(centre, bc, 3600 - rotation, m_ax, m_ay);
     m_c = centre[0];
     uint64_t far = 0;
@@ -458,7 +474,8 @@ class CEllipticalBands : public CBandPainter {
       for (const PointL& pt : poly) {
         const int64_t dx = int64_t{pt.x} - m_c.x;
         const int64_t dy = ScaleBy(int64_t{pt.y} - m_c.y, m_ay, m_ax);
-        far = std::max<uint64_t>(far, static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+        far = std::max<uint64_t>(far,
+                                 static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
       }
     }
     m_r = ISqrt(far);
@@ -484,11 +501,13 @@ class CEllipticalBands : public CBandPainter {
         const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
         const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
                         geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
-        const BoundsL reach{geometry::ClampToLong(m_c.x - rx - 2), geometry::ClampToLong(m_c.y - ry - 2),
-                            geometry::ClampToLong(m_c.x + rx + 2), geometry::ClampToLong(m_c.y + ry + 2)};
+        const BoundsL reach{
+            geometry::ClampToLong(m_c.x - rx - 2), geometry::ClampToLong(m_c.y - ry - 2),
+            geometry::ClampToLong(m_c.x + rx + 2), geometry::ClampToLong(m_c.y + ry + 2)};
         BoundsL meet;
         if (limits && !geometry::RectsOverlap(reach, *limits, meet)) continue;
-        if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
+        if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring)))
+          return 0;
       }
       return 1;
     }
@@ -510,7 +529,8 @@ class CEllipticalBands : public CBandPainter {
       const int64_t rx = Radius(ring), ry = ScaleBy(rx, m_ax, m_ay);
       const BoundsL r{geometry::ClampToLong(m_c.x - rx), geometry::ClampToLong(m_c.y - ry),
                       geometry::ClampToLong(m_c.x + rx), geometry::ClampToLong(m_c.y + ry)};
-      if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring))) return 0;
+      if (!DrawRing(r, m_table[static_cast<size_t>(m_n - 1 - ring)], static_cast<int32_t>(ring)))
+        return 0;
     }
     return 1;
   }
@@ -521,7 +541,8 @@ class CEllipticalBands : public CBandPainter {
   // miss, holds the whole rectangle.
   bool RingHolds(int64_t ring, const BoundsL& rect) const {
     constexpr double kSlack = 3;
-    const double rx = double(Radius(ring)) - kSlack, ry = double(ScaleBy(Radius(ring), m_ax, m_ay)) - kSlack;
+    const double rx = double(Radius(ring)) - kSlack,
+                 ry = double(ScaleBy(Radius(ring), m_ax, m_ay)) - kSlack;
     if (rx <= 0 || ry <= 0) return false;
     for (const double x : {double(rect.left) - 1, double(rect.right) + 1}) {
       for (const double y : {double(rect.top) - 1, double(rect.bottom) + 1}) {
@@ -667,7 +688,8 @@ class CEllipticalBands : public CBandPainter {
     for (int64_t x : {int64_t{rect.left}, int64_t{rect.right}}) {
       for (int64_t y : {int64_t{rect.top}, int64_t{rect.bottom}}) {
         const int64_t dx = x - m_c.x, dy = ScaleBy(y - m_c.y, m_ay, m_ax);
-        far = std::max<uint64_t>(far, static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+        far = std::max<uint64_t>(far,
+                                 static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
       }
     }
     const int64_t dist = ISqrt(far);
@@ -724,8 +746,8 @@ class CEllipticalBands : public CBandPainter {
   bool RingPieces(const BoundsL& rect, int64_t ring, std::vector<BoundsL>& pieces) const {
     const bool inner = ring + 1 < m_sliced;
     auto add = [&](int64_t l, int64_t r, int64_t y) {
-      pieces.push_back({geometry::ClampToLong(l), geometry::ClampToLong(y), geometry::ClampToLong(r),
-                        geometry::ClampToLong(y)});
+      pieces.push_back({geometry::ClampToLong(l), geometry::ClampToLong(y),
+                        geometry::ClampToLong(r), geometry::ClampToLong(y)});
     };
     return EachRingRow(rect, ring, [&](int64_t l, int64_t r, int64_t y) {
       int64_t il, ir;
@@ -741,7 +763,6 @@ class CEllipticalBands : public CBandPainter {
   }
 
  public:
-
  private:
   PointL m_c{};
   int64_t m_r = 0;
@@ -764,8 +785,12 @@ class CSquareBands : public CBandPainter {
     const PointL bc = Middle(b);
     const BoundsL rb = RotatedBounds(b, bc, 3600 - rotation, m_ax, m_ay);
     std::vector<PointL> centre = {
-        {geometry::ClampToLong(rb.left + ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
-         geometry::ClampToLong(rb.top + ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
+        {geometry::ClampToLong(
+             rb.left +
+             ((int64_t{rb.right} - rb.left) * std::min<int>(spec.centreX, 100) + 50) / 100),
+         geometry::ClampToLong(
+             rb.top +
+             ((int64_t{rb.bottom} - rb.top) * std::min<int>(spec.centreY, 100) + 50) / 100)}};
     RotateAbout(centre, bc, rotation, m_ax, m_ay);
     m_c = centre[0];
     m_angle = ((rotation + spec.angle) % 900 + 900) % 900;
@@ -805,8 +830,8 @@ class CSquareBands : public CBandPainter {
       const int64_t outer = m_n - 1 - k;
       rectPoints(outer, pts);
       if (!fullRects && outer > 0) rectPoints(outer - 1, pts);
-      if (!DrawBand(pts.data(), static_cast<uint16_t>(pts.size()), m_table[static_cast<size_t>(outer)],
-                    static_cast<int32_t>(k))) {
+      if (!DrawBand(pts.data(), static_cast<uint16_t>(pts.size()),
+                    m_table[static_cast<size_t>(outer)], static_cast<int32_t>(k))) {
         return 0;
       }
     }
@@ -833,8 +858,8 @@ class CSquareBands : public CBandPainter {
       for (int64_t x = rect.left + 1; x <= int64_t{rect.right} + 1; ++x) {
         const int64_t next = x <= rect.right ? BandAt(x, y) : -1;
         if (next == band) continue;
-        if (!PaintPiece({geometry::ClampToLong(start), geometry::ClampToLong(y), geometry::ClampToLong(x - 1),
-                         geometry::ClampToLong(y)},
+        if (!PaintPiece({geometry::ClampToLong(start), geometry::ClampToLong(y),
+                         geometry::ClampToLong(x - 1), geometry::ClampToLong(y)},
                         m_table[static_cast<size_t>(band)])) {
           return 0;
         }
@@ -883,7 +908,8 @@ void MovePolygons(Polygons& polygons, const PointL& by) {
     }
 }
 
-bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& full, Polygons& sliced) {
+bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& full,
+                     Polygons& sliced) {
   FlatPath flat;
   if (!flat.Build(path)) return false;
   const BoundsL limits = ctx.Device() ? PaintLimits(ctx, *ctx.Device()) : geometry::kEmptyBounds;
@@ -900,8 +926,8 @@ bool FlattenForBands(CRenderContext& ctx, const geometry::Path& path, Polygons& 
 }  // namespace
 
 GradientSpec& InitGradientSpec(const ColorSpec& start, const ColorSpec& end, uint16_t kind,
-                               uint16_t reserved, uint8_t centreX, uint8_t centreY,
-                               uint16_t angle, uint8_t step, GradientSpec& spec) {
+                               uint16_t reserved, uint8_t centreX, uint8_t centreY, uint16_t angle,
+                               uint8_t step, GradientSpec& spec) {
   spec.start = start;
   spec.end = end;
   spec.kind = kind;
@@ -915,7 +941,8 @@ GradientSpec& InitGradientSpec(const ColorSpec& start, const ColorSpec& end, uin
   return spec;
 }
 
-int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path, CRenderContext& ctx) {
+int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
+                           CRenderContext& ctx) {
   COutputDevice* device = ctx.Device();
   if (!device) return 1;
   geometry::Path outline;
@@ -946,7 +973,8 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
   const int32_t total = (rotation + spec.angle) % 3600;
   const uint16_t kind = spec.kind <= 2 ? spec.kind : 0;
 
-  bool sliced = kind == 0 && total % 900 == 0 && !HasDevCap(caps, DEVCAPS_CLIP_TO_PATH) && !FlagsCBit7(caps);
+  bool sliced =
+      kind == 0 && total % 900 == 0 && !HasDevCap(caps, DEVCAPS_CLIP_TO_PATH) && !FlagsCBit7(caps);
   bool clipInForce = false;
   bool xorMethod = false;
   if (!sliced) {
@@ -963,7 +991,8 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
     }
     if (!clipInForce) {
       const geometry::TransformList& list = t.Transforms();
-      const geometry::AffineMatrix& last = list.count() ? list.records.back()->matrix : geometry::kIdentityMatrix;
+      const geometry::AffineMatrix& last =
+          list.count() ? list.records.back()->matrix : geometry::kIdentityMatrix;
       if (t.HasNonlinear() || last.m11 < 0 || last.m22 < 0) {
         sliced = true;
       } else if (kind != 1) {
@@ -986,8 +1015,9 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
     switch (kind) {
       case 1: {
         CEllipticalBands g(target, winding, ax, ay, clip, 51);
-        return g.Pass(spec, full, slicedPolygons, rotation, band, HasDevCap(caps, DEVCAPS_WIDE_LINES),
-                      clipInForce, caps.technology == DT_RASDISPLAY);
+        return g.Pass(spec, full, slicedPolygons, rotation, band,
+                      HasDevCap(caps, DEVCAPS_WIDE_LINES), clipInForce,
+                      caps.technology == DT_RASDISPLAY);
       }
       case 2: {
         CSquareBands g(target, winding, ax, ay, clip, 21);
@@ -1027,7 +1057,8 @@ int16_t RenderGradientFill(const GradientSpec& spec, const geometry::Path& path,
       geometry::OffsetRectL(back, clip);
       const geometry::AffineMatrix move{1, 0, 0, 1, double(back.x), double(back.y)};
       for (uint16_t i = 0; i < shape.count(); ++i)
-        if (shape.piece(i) && !geometry::TransformPathPieceByMatrix(move, *shape.piece(i))) result = 0;
+        if (shape.piece(i) && !geometry::TransformPathPieceByMatrix(move, *shape.piece(i)))
+          result = 0;
     }
     if (result) {
       target.SetRasterOp(R2_XORPEN);

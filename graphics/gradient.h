@@ -14,8 +14,8 @@ class CRenderContext;
 
 // Fills a description: the colours copied, no stops.
 GradientSpec& InitGradientSpec(const ColorSpec& start, const ColorSpec& end, uint16_t kind,
-                               uint16_t reserved, uint8_t centreX, uint8_t centreY,
-                               uint16_t angle, uint8_t step, GradientSpec& spec);
+                               uint16_t reserved, uint8_t centreX, uint8_t centreY, uint16_t angle,
+                               uint8_t step, GradientSpec& spec);
 
 // Paints the gradient inside a device-space path through the context; 0 when the abort
 // callback stopped it or memory ran out, else 1.

@@ -67,7 +67,8 @@ HBITMAP COffscreenContext::ResizeOffscreen(bool recreate) {
   return held;
 }
 
-bool PaintFillSwatch(HDC dc, int16_t x, int16_t y, int16_t w, int16_t h, const CInteriorFill& fill) {
+bool PaintFillSwatch(HDC dc, int16_t x, int16_t y, int16_t w, int16_t h,
+                     const CInteriorFill& fill) {
   CRenderContext reference;
   COffscreenContext offscreen;
   bool painted = false;

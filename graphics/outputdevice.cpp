@@ -1,7 +1,6 @@
 #include "graphics/outputdevice.h"
 
 #include <cstring>
-
 #include <new>
 #include <vector>
 

@@ -77,7 +77,8 @@ void Flush(PSWriter& writer) {
     writer.block[0] = uint8_t(writer.count & 0xFF);
     writer.block[1] = uint8_t(writer.count >> 8);
     const HDC dc = writer.target->DC();
-    if (!dc || Escape(dc, kEscPostScriptData, 0, reinterpret_cast<LPCSTR>(writer.block), nullptr) <= 0)
+    if (!dc ||
+        Escape(dc, kEscPostScriptData, 0, reinterpret_cast<LPCSTR>(writer.block), nullptr) <= 0)
       writer.failed = true;
   } else if (writer.file != HFILE_ERROR) {
     if (_lwrite(writer.file, writer.Buffer(), writer.count) != writer.count) writer.failed = true;

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "foundation/alloc.h"
-#include "graphics/imagedevice.h"
 #include "geometry/fixedtrig.h"
 #include "geometry/flatten.h"
 #include "geometry/matrix.h"
@@ -35,6 +34,7 @@
 #include "graphics/fontlist.h"
 #include "graphics/gdidevice.h"
 #include "graphics/glyphcache.h"
+#include "graphics/imagedevice.h"
 #include "graphics/outlinefonts.h"
 #include "graphics/outputdevice.h"
 #include "graphics/pathcollection.h"

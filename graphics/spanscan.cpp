@@ -539,8 +539,10 @@ int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32
     int32_t& lo = v ? rect.left : rect.top;
     int32_t& hi = v ? rect.right : rect.bottom;
     constexpr double kFar = 4e9;
-    if (std::floor(a) - 1 > lo) lo = geometry::ClampToLong(int64_t(std::clamp(std::floor(a) - 1, -kFar, kFar)));
-    if (std::ceil(b) + 1 < hi) hi = geometry::ClampToLong(int64_t(std::clamp(std::ceil(b) + 1, -kFar, kFar)));
+    if (std::floor(a) - 1 > lo)
+      lo = geometry::ClampToLong(int64_t(std::clamp(std::floor(a) - 1, -kFar, kFar)));
+    if (std::ceil(b) + 1 < hi)
+      hi = geometry::ClampToLong(int64_t(std::clamp(std::ceil(b) + 1, -kFar, kFar)));
   }
   return ScanRange(rect, params);
 }

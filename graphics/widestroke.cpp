@@ -34,20 +34,38 @@ constexpr uint32_t kMaxMeasuredDashes = 1u << 10;
 // Half widths beyond this add nothing a device can show and keep every sum finite.
 constexpr double kMaxHalfWidth = 1 << 30;
 
-PointD Sub(PointD a, PointD b) { return {a.x - b.x, a.y - b.y}; }
-PointD Add(PointD a, PointD b) { return {a.x + b.x, a.y + b.y}; }
-PointD Scale(PointD a, double f) { return {a.x * f, a.y * f}; }
-PointD Neg(PointD a) { return {-a.x, -a.y}; }
-double Dot(PointD a, PointD b) { return a.x * b.x + a.y * b.y; }
-double Cross(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
-double Length(PointD a) { return std::hypot(a.x, a.y); }
+PointD Sub(PointD a, PointD b) {
+  return {a.x - b.x, a.y - b.y};
+}
+PointD Add(PointD a, PointD b) {
+  return {a.x + b.x, a.y + b.y};
+}
+PointD Scale(PointD a, double f) {
+  return {a.x * f, a.y * f};
+}
+PointD Neg(PointD a) {
+  return {-a.x, -a.y};
+}
+double Dot(PointD a, PointD b) {
+  return a.x * b.x + a.y * b.y;
+}
+double Cross(PointD a, PointD b) {
+  return a.x * b.y - a.y * b.x;
+}
+double Length(PointD a) {
+  return std::hypot(a.x, a.y);
+}
 PointD Unit(PointD a) {
   const double l = Length(a);
   return l > 0 ? PointD{a.x / l, a.y / l} : PointD{0, -1};
 }
 // The normal on the front (left in the engine's angle convention) of a direction.
-PointD FrontNormal(PointD d) { return {d.y, -d.x}; }
-bool SamePoint(PointD a, PointD b) { return a.x == b.x && a.y == b.y; }
+PointD FrontNormal(PointD d) {
+  return {d.y, -d.x};
+}
+bool SamePoint(PointD a, PointD b) {
+  return a.x == b.x && a.y == b.y;
+}
 
 // The bits of a dash style as runs (dash, gap, ...): four pixels per bit.
 std::vector<uint32_t> DashRuns(int16_t style) {
@@ -124,7 +142,9 @@ CWideStroker::CWideStroker(const CWideLineFill& line, bool output) : m_output(ou
   m_cap = cap <= CAP_SQUARE ? cap : uint16_t{CAP_ROUND};
   m_join = join <= JOIN_MITER ? join : uint16_t{JOIN_ROUND};
   m_a = std::clamp(std::floor((double(line.widthX) + 1) / 2), 1.0, kMaxHalfWidth);
-  m_b = line.widthY <= 0 ? m_a : std::clamp(std::floor((double(line.widthY) + 1) / 2), 1.0, kMaxHalfWidth);
+  m_b = line.widthY <= 0
+            ? m_a
+            : std::clamp(std::floor((double(line.widthY) + 1) / 2), 1.0, kMaxHalfWidth);
   m_circular = m_a == m_b;
   m_unit = std::max(m_a, m_b);
   const int32_t angle = m_circular ? 0 : ((line.nibAngle % 3600) + 3600) % 3600;
@@ -295,7 +315,8 @@ int16_t CWideStroker::StrokeVertices(const Vertex* v, size_t count, bool closed)
   }
   if (!Cap(p[0].p, Unit(Sub(p[1].p, p[0].p)), true)) return 0;
   for (size_t i = 1; i + 1 < n; ++i) {
-    if (!JoinAt(p[i].p, Unit(Sub(p[i].p, p[i - 1].p)), Unit(Sub(p[i + 1].p, p[i].p)), p[i].smooth)) {
+    if (!JoinAt(p[i].p, Unit(Sub(p[i].p, p[i - 1].p)), Unit(Sub(p[i + 1].p, p[i].p)),
+                p[i].smooth)) {
       return 0;
     }
   }
@@ -319,7 +340,7 @@ bool CWideStroker::DashVisible(const std::vector<Vertex>& dash) const {
 }
 
 bool CWideStroker::VisibleStretch(PointD a, PointD d, double length, double& enter,
-                                   double& leave) const {
+                                  double& leave) const {
   // The segment a + s * d, 0 <= s <= length, cut to the visible area grown by what a dash's
   // caps and joins reach (as in DashVisible), one more unit for rounding.
   const double reach = 12 * std::max(m_a, m_b) + 3;

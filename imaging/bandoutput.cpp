@@ -142,7 +142,9 @@ FrameBandState* RenderFrameBands(FrameBandState* state, HDC hdc, DeviceColorMap*
   s->usage = map->header.biBitCount == 24 ? DIB_RGB_COLORS : DIB_PAL_COLORS;
   s->method = g_bandMethod;
   if (s->method == BANDOUTPUT_BITMAP) s->memoryDc = CreateCompatibleDC(hdc);
-  s->mapper = bytesPerPixel == 1 ? map->greyRows : bytesPerPixel == 4 ? map->cmykRows : map->rgbRows;
+  s->mapper = bytesPerPixel == 1   ? map->greyRows
+              : bytesPerPixel == 4 ? map->cmykRows
+                                   : map->rgbRows;
   if (map->palette && map->selectPalette) {
     s->oldPalette = SelectPalette(hdc, map->palette, FALSE);
     s->paletteSelected = true;

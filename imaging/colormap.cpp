@@ -26,15 +26,15 @@ constexpr uint8_t kBayer8[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
 
 constexpr uint8_t kHalftone8[8][8] = {
-    {112, 96, 104, 120, 143, 159, 151, 135}, {72, 0, 8, 32, 183, 254, 247, 223},
-    {80, 16, 24, 40, 175, 239, 231, 215},    {88, 48, 56, 64, 167, 207, 199, 191},
+    {112, 96, 104, 120, 143, 159, 151, 135},  {72, 0, 8, 32, 183, 254, 247, 223},
+    {80, 16, 24, 40, 175, 239, 231, 215},     {88, 48, 56, 64, 167, 207, 199, 191},
     {139, 155, 147, 131, 116, 100, 108, 124}, {179, 254, 243, 219, 76, 0, 12, 36},
-    {171, 235, 227, 211, 84, 20, 28, 44},    {163, 203, 195, 187, 92, 52, 60, 68}};
+    {171, 235, 227, 211, 84, 20, 28, 44},     {163, 203, 195, 187, 92, 52, 60, 68}};
 
 constexpr uint8_t kStandard16[16][3] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 // The 16 x 16 thresholds: the first two rows are fixed; the other values (1 to 254 once, 255
 // twice, all told) fill the rows below in the order of a dispersed-dot matrix, so that
@@ -229,8 +229,7 @@ void GreyMono(const uint8_t* s, int32_t n, uint8_t* d, int32_t x, int32_t y,
   NibbleWriter w{d};
   for (int32_t i = 0; i < n; ++i) w.Put(Halftone(s[i], x + i, y));
 }
-void RgbMono(const uint8_t* s, int32_t n, uint8_t* d, int32_t x, int32_t y,
-             const DeviceColorMap&) {
+void RgbMono(const uint8_t* s, int32_t n, uint8_t* d, int32_t x, int32_t y, const DeviceColorMap&) {
   NibbleWriter w{d};
   for (int32_t i = 0; i < n; ++i) w.Put(Halftone(GetRgbLightness(s + 3 * i), x + i, y));
 }
@@ -337,7 +336,9 @@ bool ColorMapSelectsPalette(HDC hdc, bool enginePalette) {
          GetDeviceCaps(hdc, TECHNOLOGY) != DT_RASDISPLAY;
 }
 
-void SetColorMapDevice(HDC hdc) { g_mapDevice = hdc; }
+void SetColorMapDevice(HDC hdc) {
+  g_mapDevice = hdc;
+}
 
 int16_t CubeGreyIndex(uint8_t level) {
   for (int i = 0; i < 26; ++i)
@@ -345,6 +346,8 @@ int16_t CubeGreyIndex(uint8_t level) {
   return -1;
 }
 
-uint8_t ColorMapThreshold16(int32_t x, int32_t y) { return Thresholds().t[y & 15][x & 15]; }
+uint8_t ColorMapThreshold16(int32_t x, int32_t y) {
+  return Thresholds().t[y & 15][x & 15];
+}
 
 }  // namespace imaging

@@ -123,9 +123,8 @@ bool PaletteRecord::Reserve(size_t count) {
 }
 
 bool AppendRgbEntry(uint32_t value, PaletteRecord& palette) {
-  return palette.AppendEntry(
-      PaletteEntry{graphics::MakeRgbColor(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)),
-                   {}});
+  return palette.AppendEntry(PaletteEntry{
+      graphics::MakeRgbColor(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)), {}});
 }
 
 bool MergePaletteIntoList(std::unique_ptr<PaletteRecord> palette, CColorPalette& set) {

@@ -88,7 +88,9 @@ void Set32(const DevicePixelAccess&, uint8_t* row, int32_t x, uint32_t value) {
 }
 
 // The one-bit device: white and black only.
-uint32_t MonoToColor(const DevicePixelAccess&, uint32_t v) { return v & 1 ? kRgbMask : 0; }
+uint32_t MonoToColor(const DevicePixelAccess&, uint32_t v) {
+  return v & 1 ? kRgbMask : 0;
+}
 uint32_t MonoToValue(const DevicePixelAccess&, uint32_t c) {
   return (c & kRgbMask) == kRgbMask ? 1 : 0;
 }
@@ -110,7 +112,9 @@ uint32_t TableNearest(const DevicePixelAccess& a, uint32_t c) {
 }
 
 // Component layouts: the order places red, green and blue into the value's bytes.
-uint32_t Unchanged(const DevicePixelAccess&, uint32_t c) { return c & kRgbMask; }
+uint32_t Unchanged(const DevicePixelAccess&, uint32_t c) {
+  return c & kRgbMask;
+}
 uint32_t ComponentsToColor(const DevicePixelAccess& a, uint32_t v) {
   return a.order.unpack(v & kRgbMask);
 }
@@ -165,22 +169,42 @@ constexpr LayoutRoutines kLayouts[] = {
     {LAYOUT_3PLANES8, GetPlanar8, SetPlanar8, ComponentsToColor, ColorToComponents, Unchanged},
 };
 
-uint32_t Byte(uint32_t c, int k) { return (c >> (8 * k)) & 0xFF; }
-uint32_t Place(uint32_t b0, uint32_t b1, uint32_t b2) { return b0 | b1 << 8 | b2 << 16; }
+uint32_t Byte(uint32_t c, int k) {
+  return (c >> (8 * k)) & 0xFF;
+}
+uint32_t Place(uint32_t b0, uint32_t b1, uint32_t b2) {
+  return b0 | b1 << 8 | b2 << 16;
+}
 
-uint32_t Identity(uint32_t c) { return c & kRgbMask; }
+uint32_t Identity(uint32_t c) {
+  return c & kRgbMask;
+}
 // 0x124: blue, green, red.
-uint32_t Swap02(uint32_t c) { return Place(Byte(c, 2), Byte(c, 1), Byte(c, 0)); }
+uint32_t Swap02(uint32_t c) {
+  return Place(Byte(c, 2), Byte(c, 1), Byte(c, 0));
+}
 // 0x241: red, blue, green.
-uint32_t Swap12(uint32_t c) { return Place(Byte(c, 0), Byte(c, 2), Byte(c, 1)); }
+uint32_t Swap12(uint32_t c) {
+  return Place(Byte(c, 0), Byte(c, 2), Byte(c, 1));
+}
 // 0x412: green, red, blue.
-uint32_t Swap01(uint32_t c) { return Place(Byte(c, 1), Byte(c, 0), Byte(c, 2)); }
+uint32_t Swap01(uint32_t c) {
+  return Place(Byte(c, 1), Byte(c, 0), Byte(c, 2));
+}
 // 0x142: green, blue, red; read back by moving each byte the other way.
-uint32_t Rotate142(uint32_t c) { return Place(Byte(c, 1), Byte(c, 2), Byte(c, 0)); }
-uint32_t Unrotate142(uint32_t v) { return Place(Byte(v, 2), Byte(v, 0), Byte(v, 1)); }
+uint32_t Rotate142(uint32_t c) {
+  return Place(Byte(c, 1), Byte(c, 2), Byte(c, 0));
+}
+uint32_t Unrotate142(uint32_t v) {
+  return Place(Byte(v, 2), Byte(v, 0), Byte(v, 1));
+}
 // 0x214: blue, red, green.
-uint32_t Rotate214(uint32_t c) { return Place(Byte(c, 2), Byte(c, 0), Byte(c, 1)); }
-uint32_t Unrotate214(uint32_t v) { return Place(Byte(v, 1), Byte(v, 2), Byte(v, 0)); }
+uint32_t Rotate214(uint32_t c) {
+  return Place(Byte(c, 2), Byte(c, 0), Byte(c, 1));
+}
+uint32_t Unrotate214(uint32_t v) {
+  return Place(Byte(v, 1), Byte(v, 2), Byte(v, 0));
+}
 
 }  // namespace
 
@@ -202,12 +226,23 @@ void SetDeviceColorOrder(DevicePixelAccess& access, uint16_t orderCode) {
   DeviceComponentOrder order{Identity, Identity};
   if (access.colorKind & COLORKIND_COMPONENTS) {
     switch (orderCode) {
-      case 0x124: order = {Swap02, Swap02}; break;
-      case 0x142: order = {Rotate142, Unrotate142}; break;
-      case 0x214: order = {Rotate214, Unrotate214}; break;
-      case 0x241: order = {Swap12, Swap12}; break;
-      case 0x412: order = {Swap01, Swap01}; break;
-      default: break;
+      case 0x124:
+        order = {Swap02, Swap02};
+        break;
+      case 0x142:
+        order = {Rotate142, Unrotate142};
+        break;
+      case 0x214:
+        order = {Rotate214, Unrotate214};
+        break;
+      case 0x241:
+        order = {Swap12, Swap12};
+        break;
+      case 0x412:
+        order = {Swap01, Swap01};
+        break;
+      default:
+        break;
     }
   }
   access.order = order;

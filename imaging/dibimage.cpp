@@ -407,10 +407,11 @@ int16_t StretchDibImage(const graphics::ImageOutput& out, const BoundsL& dest,
     const BoundsL cut = {std::max(src.left, 0), std::max(src.top, 0), std::min(src.right, width),
                          std::min(src.bottom, height)};
     if (cut.right <= cut.left || cut.bottom <= cut.top) return 1;
-    dst = {geometry::ClampToLong(std::lround(dest.left + (cut.left - double(src.left)) * sx)),
-           geometry::ClampToLong(std::lround(dest.top + (cut.top - double(src.top)) * sy)),
-           geometry::ClampToLong(std::lround(dest.right - (double(src.right) - cut.right) * sx)),
-           geometry::ClampToLong(std::lround(dest.bottom - (double(src.bottom) - cut.bottom) * sy))};
+    dst = {
+        geometry::ClampToLong(std::lround(dest.left + (cut.left - double(src.left)) * sx)),
+        geometry::ClampToLong(std::lround(dest.top + (cut.top - double(src.top)) * sy)),
+        geometry::ClampToLong(std::lround(dest.right - (double(src.right) - cut.right) * sx)),
+        geometry::ClampToLong(std::lround(dest.bottom - (double(src.bottom) - cut.bottom) * sy))};
     src = cut;
   }
   const std::vector<uint8_t> info = MakeDibInfo(dib, height);
@@ -419,8 +420,8 @@ int16_t StretchDibImage(const graphics::ImageOutput& out, const BoundsL& dest,
   return StretchDIBits(out.hdc, dst.left, dst.top, int(int64_t(dst.right) - dst.left),
                        int(int64_t(dst.bottom) - dst.top), src.left, ys,
                        int(int64_t(src.right) - src.left), int(int64_t(src.bottom) - src.top),
-                       bits.data(),
-                       reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, rop)
+                       bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
+                       DIB_RGB_COLORS, rop)
              ? 1
              : 0;
 }

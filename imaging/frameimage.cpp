@@ -7,8 +7,8 @@
 
 #include "foundation/alloc.h"
 #include "foundation/fixedpoint.h"
-#include "graphics/rendercontext.h"
 #include "graphics/engine.h"
+#include "graphics/rendercontext.h"
 #include "imaging/bandoutput.h"
 #include "imaging/colormap.h"
 #include "imaging/dibimage.h"
@@ -234,8 +234,7 @@ int16_t StretchFrameImage(const graphics::ImageOutput& out, const BoundsL& dest,
     if (!made || !out.hdc) return 0;
     const std::vector<uint8_t> info = MakeDibInfo(dib);
     if (info.empty()) return 0;
-    return StretchDIBits(out.hdc, dest.left, dest.top,
-                         int(int64_t(dest.right) - dest.left + 1),
+    return StretchDIBits(out.hdc, dest.left, dest.top, int(int64_t(dest.right) - dest.left + 1),
                          int(int64_t(dest.bottom) - dest.top + 1), 0, 0, dib.width, dib.height,
                          dib.bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
                          DIB_RGB_COLORS, rop)
@@ -329,16 +328,17 @@ int16_t DrawFrameScaled(const FrameImage& image, const BoundsL& dest, const Boun
   // The 16.16 steps rounded up, so that a destination pixel whose centre maps exactly onto a
   // source pixel's edge takes the pixel after the edge, as exact arithmetic would.
   auto stepOf = [](int32_t source, int32_t dest) {
-    return uint32_t(std::min<uint64_t>(((uint64_t(source) << 16) + uint64_t(dest) - 1) / uint64_t(dest),
-                                       UINT32_MAX));
+    return uint32_t(std::min<uint64_t>(
+        ((uint64_t(source) << 16) + uint64_t(dest) - 1) / uint64_t(dest), UINT32_MAX));
   };
   const uint32_t xStep = stepOf(srcRight - srcLeft, width);
   const uint32_t yStep = stepOf(srcBottom - srcTop, height);
   // A memory DC on a display, or another device with UseAlternateBlt, sends bitmaps.
   const bool display = GetDeviceCaps(out.hdc, TECHNOLOGY) == DT_RASDISPLAY;
-  const bool bitmaps = display ? TakesBitmaps(out.hdc)
-                               : graphics::Engine().settings.useAlternateBlt != 0;
-  const int16_t oldMethod = bitmaps ? SetBandOutputMethod(BANDOUTPUT_BITMAP) : GetBandOutputMethod();
+  const bool bitmaps =
+      display ? TakesBitmaps(out.hdc) : graphics::Engine().settings.useAlternateBlt != 0;
+  const int16_t oldMethod =
+      bitmaps ? SetBandOutputMethod(BANDOUTPUT_BITMAP) : GetBandOutputMethod();
   graphics::CRenderContext* ctx = out.context;
   int16_t result = 1;
   for (int32_t first = 0; first < width && result; first += piece) {

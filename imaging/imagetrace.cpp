@@ -546,7 +546,8 @@ int16_t TraceImageRegionAt(TraceCallback callback, void* user, PointL point, COL
   if (!FindBoundary(ctx, point, 1, boundary, towards)) {
     // A region ringed all round by the background has no edge pixel that the ring walk meets
     // from a region pixel: its edge lies straight across from the point.
-    if (ctx.error || ctx.regionColour == ctx.background || !StraightBoundary(ctx, point, boundary, towards))
+    if (ctx.error || ctx.regionColour == ctx.background ||
+        !StraightBoundary(ctx, point, boundary, towards))
       return ResultOf(ctx);
   }
   if (ctx.regionColour == ctx.background) {

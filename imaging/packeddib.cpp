@@ -163,11 +163,11 @@ HGLOBAL ConvertBitmapToDib(HBITMAP bitmap, DWORD compression, uint16_t bits, HPA
     h = foundation::ReadBitmapInfoHeader(p);
     GlobalUnlock(block);
   }
-  if (ok && h.biSizeImage == 0) h.biSizeImage = DibImageBytes(h.biWidth, h.biHeight, bits, compression);
+  if (ok && h.biSizeImage == 0)
+    h.biSizeImage = DibImageBytes(h.biWidth, h.biHeight, bits, compression);
   ok = ok && h.biSizeImage > 0 && uint64_t(head) + h.biSizeImage <= 0x7FFFFFFF;
   if (ok) {
-    const HGLOBAL grown =
-        GlobalReAlloc(block, head + h.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    const HGLOBAL grown = GlobalReAlloc(block, head + h.biSizeImage, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (grown) block = grown;
     ok = grown != 0;
   }
@@ -225,8 +225,7 @@ HGLOBAL ImageToPackedDib(const graphics::ImageRef& ref, bool asFile, UINT flags)
   const auto& dib = static_cast<const DibImage&>(*ref.image);
   const uint16_t colors = GetColorTableSize(dib);
   const int64_t rowBytes = dib.imageSize ? int64_t(dib.imageSize) : dib.RowBytes();
-  if (rowBytes <= 0 || uint64_t(rowBytes) > dib.bits.size() || dib.colors.size() < colors)
-    return 0;
+  if (rowBytes <= 0 || uint64_t(rowBytes) > dib.bits.size() || dib.colors.size() < colors) return 0;
   constexpr uint32_t kHeader = foundation::kBitmapInfoHeaderSize;
   const uint32_t lead = asFile ? kFileHeaderSize : 0;
   const uint64_t total = uint64_t(lead) + kHeader + 4ull * colors + uint64_t(rowBytes);

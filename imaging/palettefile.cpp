@@ -134,9 +134,8 @@ class CRecordReader {
         // Exactly its count's colours.
         return m_palette && length >= 3 && length <= kMaxColorRefRecord &&
                size_t{length} == 2 + 4 * size_t{Le16(d)} &&
-               Colors(d, length, 4, [](const uint8_t* e) {
-                 return graphics::MakeRgbColor(e[0], e[1], e[2]);
-               });
+               Colors(d, length, 4,
+                      [](const uint8_t* e) { return graphics::MakeRgbColor(e[0], e[1], e[2]); });
       case PALREC_SHORT_COLORS:
       case PALREC_COLORS: {
         const bool wide = type == PALREC_COLORS;
@@ -282,8 +281,8 @@ int32_t ImportPaletteFiles(const char* const* fileNames, int32_t count, CColorPa
     if (ReadPaletteFile(fileNames[i], set)) {
       ++read;
     } else {
-      foundation::ShowMessageFmt(kPaletteImportFailedMessage, nullptr, 0, MB_OK | MB_ICONEXCLAMATION,
-                                 owner);
+      foundation::ShowMessageFmt(kPaletteImportFailedMessage, nullptr, 0,
+                                 MB_OK | MB_ICONEXCLAMATION, owner);
     }
   }
   return read;
@@ -403,8 +402,13 @@ int16_t WriteExtendedMarkerRecord(foundation::ByteWriter& out, const CColorPalet
 int16_t WriteColorIdentityRecord(foundation::ByteWriter& out, const PaletteRecord& palette,
                                  const CColorPalette&) {
   const uint16_t first = palette.AttributeWord(0), second = palette.AttributeWord(1);
-  const uint8_t record[7] = {4,           0, PALREC_WORDS, uint8_t(first), uint8_t(first >> 8),
-                             uint8_t(second), uint8_t(second >> 8)};
+  const uint8_t record[7] = {4,
+                             0,
+                             PALREC_WORDS,
+                             uint8_t(first),
+                             uint8_t(first >> 8),
+                             uint8_t(second),
+                             uint8_t(second >> 8)};
   out.WriteBytes(record, sizeof record);
   return 1;
 }

@@ -2,8 +2,8 @@
 
 #include "foundation/alloc.h"
 #include "foundation/format.h"
-#include "imaging/framedib.h"
 #include "imaging/dibimage.h"
+#include "imaging/framedib.h"
 #include "imaging/imagerefs.h"
 
 namespace imaging {

@@ -235,9 +235,9 @@ bool RasterRecordFromFrameImage(const FrameImage& image, RasterRecord& raster) {
   FrameHeader* f = image.frame.get();
   if (!f) return false;
   const int16_t type = GetFrameType(f);
-  const uint8_t bpp = type == FRAMETYPE_MONO                                   ? 1
+  const uint8_t bpp = type == FRAMETYPE_MONO                                ? 1
                       : type == FRAMETYPE_GREY || type == FRAMETYPE_INDEXED ? 8
-                                                                               : 24;
+                                                                            : 24;
   const int32_t width = GetFrameWidth(f), height = GetFrameHeight(f);
   if (!InitRasterRecord(width, height, 1, bpp, raster)) return false;
   RasterBitmap& b = *raster.bitmap;
@@ -358,8 +358,7 @@ std::unique_ptr<graphics::CImageObject> RasterRecord::Clone() const {
 
 bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b) {
   return a.planes == b.planes && a.bitsPerPixel == b.bitsPerPixel &&
-         a.bytesPerRow == b.bytesPerRow && a.totalBytes == b.totalBytes &&
-         !(a.bitmap && b.bitmap);
+         a.bytesPerRow == b.bytesPerRow && a.totalBytes == b.totalBytes && !(a.bitmap && b.bitmap);
 }
 
 bool RasterRecord::Equals(const graphics::CImageObject& other) const {
@@ -527,8 +526,8 @@ int16_t BlitRaster(const graphics::ImageOutput& out, const BoundsL& dest, const 
     SetVbmColors(vbm, 0, 1, &black);
     SetVbmColors(vbm, 1, 1, &white);
     DeviceBitmap copy = CreateVbmSized(uint16_t(w), uint16_t(h), 1, 4, GMEM_MOVEABLE);
-    if (copy && BlitImage(vbm, copy, 0, 0, s2, s1, POINT{Coord(w), Coord(h)}, POINT{0, 0},
-                          SRCCOPY, 0, nullptr) == 1) {
+    if (copy && BlitImage(vbm, copy, 0, 0, s2, s1, POINT{Coord(w), Coord(h)}, POINT{0, 0}, SRCCOPY,
+                          0, nullptr) == 1) {
       uint32_t table[16];
       const int16_t n = GetVbmColors(copy, 0, 16, table);
       for (int16_t i = 0; i < n; ++i) table[i] = (table[i] & 0xFFFFFF) == 0 ? text : back;

@@ -85,8 +85,7 @@ bool RasterRecordsEqual(const RasterRecord& a, const RasterRecord& b);
 graphics::ColorSpec GetRasterPixel(geometry::PointL point, const RasterRecord& raster);
 // The colour of a pixel of the bitmap, (x, y) within it (not checked).
 COLORREF RasterBitmapPixel(const RasterBitmap& bitmap, int32_t x, int32_t y);
-void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color,
-                    RasterRecord& raster);
+void SetRasterPixel(geometry::PointL point, const graphics::ColorSpec& color, RasterRecord& raster);
 void FillRasterRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color,
                     RasterRecord& raster);
 void InvertRasterRect(const geometry::BoundsL& rect, RasterRecord& raster);

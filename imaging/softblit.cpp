@@ -13,10 +13,10 @@ namespace {
 
 // The halftone thresholds of two-level output, row by row.
 constexpr uint8_t kHalftone[8][8] = {
-    {112, 96, 104, 120, 143, 159, 151, 135}, {72, 0, 8, 32, 183, 254, 247, 223},
-    {80, 16, 24, 40, 175, 239, 231, 215},    {88, 48, 56, 64, 167, 207, 199, 191},
+    {112, 96, 104, 120, 143, 159, 151, 135},  {72, 0, 8, 32, 183, 254, 247, 223},
+    {80, 16, 24, 40, 175, 239, 231, 215},     {88, 48, 56, 64, 167, 207, 199, 191},
     {139, 155, 147, 131, 116, 100, 108, 124}, {179, 254, 243, 219, 76, 0, 12, 36},
-    {171, 235, 227, 211, 84, 20, 28, 44},    {163, 203, 195, 187, 92, 52, 60, 68}};
+    {171, 235, 227, 211, 84, 20, 28, 44},     {163, 203, 195, 187, 92, 52, 60, 68}};
 
 struct BayerMatrix {
   uint8_t m[16][16];
@@ -40,16 +40,26 @@ enum Conversion : uint8_t { CONV_COPY, CONV_COLOR, CONV_HALFTONE, CONV_DITHER, C
 // The column of a destination kind, the row of a source kind.
 int KindIndex(uint16_t kind) {
   switch (kind) {
-    case COLORKIND_MONO: return 0;
-    case COLORKIND_TAKEN4: return 1;
-    case COLORKIND_TAKEN16: return 2;
-    case COLORKIND_TAKEN256: return 3;
-    case COLORKIND_GREY4: return 4;
-    case COLORKIND_GREY16: return 5;
-    case COLORKIND_GREY256: return 6;
-    case COLORKIND_PLANES8: return 7;
-    case COLORKIND_RGB16: return 8;
-    default: return 9;
+    case COLORKIND_MONO:
+      return 0;
+    case COLORKIND_TAKEN4:
+      return 1;
+    case COLORKIND_TAKEN16:
+      return 2;
+    case COLORKIND_TAKEN256:
+      return 3;
+    case COLORKIND_GREY4:
+      return 4;
+    case COLORKIND_GREY16:
+      return 5;
+    case COLORKIND_GREY256:
+      return 6;
+    case COLORKIND_PLANES8:
+      return 7;
+    case COLORKIND_RGB16:
+      return 8;
+    default:
+      return 9;
   }
 }
 
@@ -64,7 +74,9 @@ Conversion ChooseConversion(uint16_t sourceKind, uint16_t destKind) {
   return CONV_DITHER;
 }
 
-bool ClipBox(HDC dc, RECT& out) { return dc && GetClipBox(dc, &out) > NULLREGION; }
+bool ClipBox(HDC dc, RECT& out) {
+  return dc && GetClipBox(dc, &out) > NULLREGION;
+}
 
 // The destination row, the one-row VBM and GDI bitmap through which a device side passes.
 class CRowBuffer {
@@ -89,7 +101,8 @@ class CRowBuffer {
     m_header = GetVbmHeader(m_vbm, nullptr);
     m_row = LockVbmRow(m_vbm, 0);
     if (!m_header || !m_row) return false;
-    SetDeviceColorOrder(m_header->access, GetDevicePColor(info.technology == DT_RASDISPLAY ? 1 : 2));
+    SetDeviceColorOrder(m_header->access,
+                        GetDevicePColor(info.technology == DT_RASDISPLAY ? 1 : 2));
     m_mem = CreateCompatibleDC(dc);
     if (!m_mem) return false;
     BITMAP bm{};
@@ -227,8 +240,8 @@ int16_t BlitImage(DeviceBitmap sourceVbm, DeviceBitmap destVbm, HDC sourceDc, HD
   // 4. Device pixels for the destination context, and its clip box.
   CMappingScope mapping(destDc);
   RECT clip{int16_t(dx), int16_t(dy), int16_t(dx + wd), int16_t(dy + hd)};
-  if (destDc && !ClipBox(destDc, clip)) clip = {int16_t(dx), int16_t(dy), int16_t(dx + wd),
-                                                 int16_t(dy + hd)};
+  if (destDc && !ClipBox(destDc, clip))
+    clip = {int16_t(dx), int16_t(dy), int16_t(dx + wd), int16_t(dy + hd)};
   if (destVbm) {
     const VbmHeader& h = *destHeader.Get();
     clip.left = int16_t(std::max<int32_t>(clip.left, 0));
@@ -290,8 +303,8 @@ int16_t BlitImage(DeviceBitmap sourceVbm, DeviceBitmap destVbm, HDC sourceDc, HD
   const int32_t sourceWidth = sourceVbm ? src.width : std::abs(ws);
   const int32_t sourceLeft = std::min<int32_t>(sx, sx + ws + (ws < 0 ? 1 : 0));
   const int32_t grey = dst.colorCount == 256 || dst.bitsPerPixel == 8 ? 0
-                       : dst.colorCount == 4                         ? 6
-                                                                     : 4;
+                       : dst.colorCount == 4                          ? 6
+                                                                      : 4;
   int32_t lastProgress = -1, lastSource = -1;
   bool haveRow = false;
   for (int32_t i = 0; i < ny; ++i) {
@@ -356,17 +369,17 @@ int16_t BlitImage(DeviceBitmap sourceVbm, DeviceBitmap destVbm, HDC sourceDc, HD
             result = ColorToDeviceValue(dst, DeviceValueToColor(src, value));
             break;
           case CONV_HALFTONE:
-            result = GreyOfColor(DeviceValueToColor(src, value)) >=
-                             kHalftone[yPhase & 7][c.dest & 7]
-                         ? 1
-                         : 0;
+            result =
+                GreyOfColor(DeviceValueToColor(src, value)) >= kHalftone[yPhase & 7][c.dest & 7]
+                    ? 1
+                    : 0;
             break;
           case CONV_DITHER: {
             const uint32_t color = DeviceValueToColor(src, value);
             const uint8_t t = kBayer.m[(e.dest + dy) & 15][(c.dest + dx) & 15];
-            result = primaries[((color & 0xFF) >= t ? 1 : 0) |
-                               (((color >> 8) & 0xFF) >= t ? 2 : 0) |
-                               (((color >> 16) & 0xFF) >= t ? 4 : 0)];
+            result =
+                primaries[((color & 0xFF) >= t ? 1 : 0) | (((color >> 8) & 0xFF) >= t ? 2 : 0) |
+                          (((color >> 16) & 0xFF) >= t ? 4 : 0)];
             break;
           }
           default:

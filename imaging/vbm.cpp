@@ -78,10 +78,14 @@ void WriteDefaultColors(DevicePixelAccess& a) {
 // A table taken from elsewhere makes the default kinds of grey tables into their taken forms.
 uint16_t TakenKind(uint16_t kind) {
   switch (kind) {
-    case COLORKIND_GREY4: return COLORKIND_TAKEN4;
-    case COLORKIND_GREY16: return COLORKIND_TAKEN16;
-    case COLORKIND_GREY256: return COLORKIND_TAKEN256;
-    default: return kind;
+    case COLORKIND_GREY4:
+      return COLORKIND_TAKEN4;
+    case COLORKIND_GREY16:
+      return COLORKIND_TAKEN16;
+    case COLORKIND_GREY256:
+      return COLORKIND_TAKEN256;
+    default:
+      return kind;
   }
 }
 
@@ -89,7 +93,9 @@ HGLOBAL* Strips(VbmHeader* h) {
   return reinterpret_cast<HGLOBAL*>(reinterpret_cast<uint8_t*>(h) + sizeof(VbmHeader));
 }
 
-uint32_t StripBytes(const VbmHeader& h) { return h.stripBytes ? h.stripBytes : 65536; }
+uint32_t StripBytes(const VbmHeader& h) {
+  return h.stripBytes ? h.stripBytes : 65536;
+}
 
 // The header for a scope; null when the handle cannot be locked.
 class CVbmLock {
@@ -230,21 +236,36 @@ int32_t GetVbmInfo(DeviceBitmap vbm, int16_t item) {
   if (!h) return 0;
   const DevicePixelAccess& a = h->access;
   switch (item) {
-    case VBMINFO_FLAGS: return a.allocFlags;
-    case VBMINFO_WIDTH: return a.width;
-    case VBMINFO_HEIGHT: return a.height;
-    case VBMINFO_PLANES: return a.planes;
-    case VBMINFO_BITS: return a.bitsPerPixel;
-    case VBMINFO_TOTAL_BYTES: return int32_t(a.totalBytes);
-    case VBMINFO_COLOR_KIND: return a.colorKind;
-    case VBMINFO_FORMAT: return a.formatCode;
-    case VBMINFO_COLOR_COUNT: return a.colorCount;
-    case VBMINFO_STRIP_COUNT: return h->stripCount;
-    case VBMINFO_STRIP_BYTES: return int32_t(StripBytes(*h.Get()));
-    case VBMINFO_ROWS_PER_STRIP: return h->rowsPerStrip;
-    case VBMINFO_PLANE_STRIDE: return a.planeStride;
-    case VBMINFO_ROW_BYTES: return h->rowBytes;
-    default: return 0;
+    case VBMINFO_FLAGS:
+      return a.allocFlags;
+    case VBMINFO_WIDTH:
+      return a.width;
+    case VBMINFO_HEIGHT:
+      return a.height;
+    case VBMINFO_PLANES:
+      return a.planes;
+    case VBMINFO_BITS:
+      return a.bitsPerPixel;
+    case VBMINFO_TOTAL_BYTES:
+      return int32_t(a.totalBytes);
+    case VBMINFO_COLOR_KIND:
+      return a.colorKind;
+    case VBMINFO_FORMAT:
+      return a.formatCode;
+    case VBMINFO_COLOR_COUNT:
+      return a.colorCount;
+    case VBMINFO_STRIP_COUNT:
+      return h->stripCount;
+    case VBMINFO_STRIP_BYTES:
+      return int32_t(StripBytes(*h.Get()));
+    case VBMINFO_ROWS_PER_STRIP:
+      return h->rowsPerStrip;
+    case VBMINFO_PLANE_STRIDE:
+      return a.planeStride;
+    case VBMINFO_ROW_BYTES:
+      return h->rowBytes;
+    default:
+      return 0;
   }
 }
 
@@ -554,8 +575,8 @@ DeviceBitmap CreateBitmapFromDib(int32_t width, int32_t height, const uint8_t* p
   const BITMAPINFOHEADER& hd = layout.header;
   if (width != hd.biWidth || height != hd.biHeight || width > 0xFFFF || height > 0xFFFF) return 0;
   const uint16_t bits = hd.biBitCount;
-  DeviceBitmap vbm = CreateVbmSized(uint16_t(width), uint16_t(height), 1, uint8_t(bits),
-                                    GMEM_MOVEABLE);
+  DeviceBitmap vbm =
+      CreateVbmSized(uint16_t(width), uint16_t(height), 1, uint8_t(bits), GMEM_MOVEABLE);
   if (!vbm) return 0;
   const uint32_t stride = uint32_t((int64_t(bits) * width + 31) / 32 * 4);
   const uint8_t* rows = packed + layout.bitsOffset;
@@ -758,7 +779,9 @@ bool Is15BitDisplay() {
   return g_probe.is15Bit == 1;
 }
 
-void ResetDisplayColorProbe() { g_probe = DisplayProbe{}; }
+void ResetDisplayColorProbe() {
+  g_probe = DisplayProbe{};
+}
 
 void ProbeDisplayColorLayout() {
   // Marked first: the layout's own probe makes a VBM.

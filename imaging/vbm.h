@@ -136,8 +136,7 @@ DeviceBitmap VbmFromBitmap(HBITMAP bitmap, UINT flags, VbmBitmapHeader* headerOu
 // bounded by the bitmap, so that lines that end early keep index 0. 16-, 24- and 32-bit
 // pixels become the VBM's device values of their colours. 0 when the DIB does not check
 // against its bytes, its size is not width by height, or memory runs out.
-DeviceBitmap CreateBitmapFromDib(int32_t width, int32_t height, const uint8_t* packed,
-                                 size_t size);
+DeviceBitmap CreateBitmapFromDib(int32_t width, int32_t height, const uint8_t* packed, size_t size);
 // A packed DIB of the VBM, allocated with the flags: one plane of 1, 4 or 8 bits keeps its
 // values and its colour table, any other layout becomes 24 bits per pixel of its pixels'
 // colours; 0 without a VBM or when memory runs out.

@@ -112,8 +112,7 @@ HGLOBAL WriteClipboardDrawing(const SymbolList& list, uint16_t blockMethod) {
   const std::unique_ptr<stream::CDrawingStream> stream = stream::WriteNumberedByUse(
       [blockMethod]() -> std::unique_ptr<stream::CDrawingStream> {
         auto made = foundation::TryNew<stream::CDrawingStream>(
-            blockMethod, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0,
-            stream::FORMAT_VERSION_41);
+            blockMethod, stream::STREAMFLAG_MEMORY_ARG, nullptr, 0, stream::FORMAT_VERSION_41);
         if (!made || !made->AllocBuffers() || !made->OpenForWrite(nullptr)) return nullptr;
         return made;
       },

@@ -306,7 +306,8 @@ void RegisterDefaultFileHandlers() {
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PAGELIST), &MakePageListPart);
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_PALETTE), &MakePalettePart);
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_THUMBNAILS), &MakeThumbnailPart);
-  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_MULTIMEDIA), &NewNamedChunkObject);
+  foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_MULTIMEDIA),
+                                &NewNamedChunkObject);
   foundation::RegisterHandlerAs(PartFactoryKey(document::PARTKIND_ITEMLIST), &NewSettingsListPart);
   RegisterOldFormatReader();
   RegisterSceneHandlers();

@@ -19,24 +19,24 @@
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
+#include "foundation/settings.h"
 #include "foundation/sharedobject.h"
+#include "foundation/taskregistry.h"
+#include "geometry/fixedtrig.h"
+#include "geometry/matrix.h"
+#include "graphics/attrmakers.h"
 #include "graphics/colorrecord.h"
 #include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
-#include "foundation/settings.h"
-#include "foundation/taskregistry.h"
-#include "geometry/fixedtrig.h"
-#include "geometry/matrix.h"
-#include "graphics/attrmakers.h"
 #include "imaging/dibimage.h"
+#include "imaging/imagedata.h"
 #include "imaging/imagerefs.h"
 #include "imaging/rasterrecord.h"
-#include "nativefile/itemsymbols.h"
-#include "imaging/imagedata.h"
 #include "nativefile/importedtext.h"
+#include "nativefile/itemsymbols.h"
 
 namespace nativefile {
 namespace {
@@ -220,8 +220,8 @@ CImportedText* BuildItemText(const Item& item) {
       break;
     }
   }
-  const int32_t spacing =
-      ScaleItemValue(double(item.Word(EREC_TEXT_SPACING)), item.state.scale) + item.state.textSpacing;
+  const int32_t spacing = ScaleItemValue(double(item.Word(EREC_TEXT_SPACING)), item.state.scale) +
+                          item.state.textSpacing;
   std::vector<ImportedRun> runs;
   if (!lines || text.size() == 1) {
     first.text = std::move(text);
@@ -458,7 +458,7 @@ bool ReadRunBox(const Item& item, RunBox& out) {
 // the runs' box at the element's position, placed in it by the box's alignment. The elements
 // the runs show as pictures go to pictures.
 SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
-                                          std::vector<RecordAddress>& pictures) {
+                                                std::vector<RecordAddress>& pictures) {
   SharedRef<document::CSymbol> result;
   CRunTableReader reader(item);
   std::vector<ImportedRun> runs = reader.Read();
@@ -581,7 +581,8 @@ std::unique_ptr<document::CSymbolFill> MakeTileFill(const Item& item, uint8_t ki
     BoundsL shape = measured.GetShapeBounds();
     const int16_t growX = item.Word(EREC_GROW_X), growY = item.Word(EREC_GROW_Y);
     if (growX != 0 || growY != 0) {
-      shape.right = int32_t(std::clamp<int64_t>(int64_t(shape.right) + growX, INT32_MIN, INT32_MAX));
+      shape.right =
+          int32_t(std::clamp<int64_t>(int64_t(shape.right) + growX, INT32_MIN, INT32_MAX));
       shape.bottom =
           int32_t(std::clamp<int64_t>(int64_t(shape.bottom) + growY, INT32_MIN, INT32_MAX));
     }
@@ -655,10 +656,9 @@ geometry::TransformRecord ItemTransform(const Item& item, uint8_t kind, int16_t 
       w = int32_t(item.Word(EREC_GROUP_BOX + 4)) - item.Word(EREC_GROUP_BOX);
       h = int32_t(item.Word(EREC_GROUP_BOX + 6)) - item.Word(EREC_GROUP_BOX + 2);
     } else {
-      const document::Rect16 margins = {item.Word(document::REC_MARGINS),
-                                        item.Word(document::REC_MARGINS + 2),
-                                        item.Word(document::REC_MARGINS + 4),
-                                        item.Word(document::REC_MARGINS + 6)};
+      const document::Rect16 margins = {
+          item.Word(document::REC_MARGINS), item.Word(document::REC_MARGINS + 2),
+          item.Word(document::REC_MARGINS + 4), item.Word(document::REC_MARGINS + 6)};
       w = int32_t(b.right) - b.left - margins.left - margins.right;
       h = int32_t(b.bottom) - b.top - margins.top - margins.bottom;
     }
@@ -698,10 +698,9 @@ int16_t PlaceImportedSymbol(document::SharedList<document::CSymbol>* members, co
   }
   if (members) return members->InsertRefBefore(nullptr, symbol) ? 1 : 0;
   const document::Rect16 b = document::GetRecordBounds(item.at);
-  const BoundsL box = {int32_t(b.left) + item.state.pageOffset[0],
-                       int32_t(b.top) + item.state.pageOffset[1],
-                       int32_t(b.right) + item.state.pageOffset[0],
-                       int32_t(b.bottom) + item.state.pageOffset[1]};
+  const BoundsL box = {
+      int32_t(b.left) + item.state.pageOffset[0], int32_t(b.top) + item.state.pageOffset[1],
+      int32_t(b.right) + item.state.pageOffset[0], int32_t(b.bottom) + item.state.pageOffset[1]};
   return document::TileImportedSymbol(std::move(symbol), box,
                                       const_cast<COldFormatImport&>(item.state).tiling);
 }
@@ -720,9 +719,11 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   if (!format || !shape) return result;
   PointL ends[2] = {shape->Start(), shape->End()};
   geometry::TransformPoints(ends, 2, transform.matrix);
-  const uint32_t value = std::min<uint32_t>(geometry::PointDistance(ends[0], ends[1]), INT32_MAX - 1) + 1;
-  int16_t angle = geometry::VectorAngle(int32_t(std::clamp<int64_t>(int64_t(ends[0].x) - ends[1].x, -INT32_MAX, INT32_MAX)),
-                                        int32_t(std::clamp<int64_t>(int64_t(ends[0].y) - ends[1].y, -INT32_MAX, INT32_MAX)), 1, 1);
+  const uint32_t value =
+      std::min<uint32_t>(geometry::PointDistance(ends[0], ends[1]), INT32_MAX - 1) + 1;
+  int16_t angle = geometry::VectorAngle(
+      int32_t(std::clamp<int64_t>(int64_t(ends[0].x) - ends[1].x, -INT32_MAX, INT32_MAX)),
+      int32_t(std::clamp<int64_t>(int64_t(ends[0].y) - ends[1].y, -INT32_MAX, INT32_MAX)), 1, 1);
   angle = UprightLabelAngle(angle);
   std::string text;
   if (!format(item.state.metric != 0, item.state.scale, nullptr, item.Byte(EREC_DIMENSION_STYLE),
@@ -780,8 +781,8 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   place.matrix.dx = -((double(b.left) + b.right) / 2);
   place.matrix.dy = -((double(b.top) + b.bottom) / 2);
   if (angle != 0) {
-    geometry::RotateMatrixAbout({0, 0}, (angle > 1800 ? angle - 3600 : angle) * geometry::kRadiansPerTenth,
-                                place.matrix);
+    geometry::RotateMatrixAbout(
+        {0, 0}, (angle > 1800 ? angle - 3600 : angle) * geometry::kRadiansPerTenth, place.matrix);
   }
   place.matrix.dx += (double(ends[0].x) + ends[1].x) / 2;
   place.matrix.dy += (double(ends[0].y) + ends[1].y) / 2;
@@ -804,7 +805,8 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
 class CLinkedPair {
  public:
   CLinkedPair(const document::CSymbol* line, const document::CSymbol* label)
-      : m_line(const_cast<document::CSymbol*>(line)), m_label(const_cast<document::CSymbol*>(label)) {}
+      : m_line(const_cast<document::CSymbol*>(line)),
+        m_label(const_cast<document::CSymbol*>(label)) {}
   ~CLinkedPair() {
     if (!m_line || !m_label || (m_line->RefCount() > 1 && m_label->RefCount() > 1)) return;
     SharedRef<document::CSymbol> keepLine, keepLabel;
@@ -836,9 +838,10 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
     }
     return 1;
   };
-  const SharedRef<document::CShape> shape = (kind == 17 || kind == 20 || kind == 27 || kind == 28)
-                                               ? BuildCompoundShape(it, kind, state, depth)
-                                               : SharedRef<document::CShape>(BuildItemShape(it, kind));
+  const SharedRef<document::CShape> shape =
+      (kind == 17 || kind == 20 || kind == 27 || kind == 28)
+          ? BuildCompoundShape(it, kind, state, depth)
+          : SharedRef<document::CShape>(BuildItemShape(it, kind));
   if (shape) {
     BuildItemSymbol(item, symbol, state, IsClosedKind(kind), shape, {}, {}, second);
   } else if (kind == 2) {
@@ -865,7 +868,8 @@ int16_t ConvertElement(document::SharedList<document::CSymbol>* members, RecordA
   const geometry::TransformRecord transform = ItemTransform(it, kind);
   SharedRef<document::CSymbol> label;
   if (!members && kind == 6 && it.Byte(EREC_DIMENSION_STYLE) != 0) {
-    if (document::CSymbol* own = symbol.Mutable()) label = ImportDimensionLabel(it, *own, transform);
+    if (document::CSymbol* own = symbol.Mutable())
+      label = ImportDimensionLabel(it, *own, transform);
   }
   const CLinkedPair pair(label.Get() ? symbol.Get() : nullptr, label.Get());
   if (!PlaceImportedSymbol(members, it, std::move(symbol), transform)) return 0;

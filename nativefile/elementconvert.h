@@ -120,9 +120,8 @@ enum : uint8_t {
 // (4, 29): the text of a dimension's value (the length of a dimension line plus 1) in the
 // drawing's unit (centimetres when metric, else inches) by the dimension style (type) and
 // word (factor), with the scale of drawing units; nonzero when out holds text.
-using DimensionValueFormatter = int16_t (*)(BOOL metric, double scale, void* reserved,
-                                            int16_t type, int16_t factor, int32_t value,
-                                            std::string* out);
+using DimensionValueFormatter = int16_t (*)(BOOL metric, double scale, void* reserved, int16_t type,
+                                            int16_t factor, int32_t value, std::string* out);
 inline constexpr uint32_t kDimensionValueKey = foundation::MakeHandlerKey(4, 29);
 // The height of a dimension line's label, in drawing units.
 inline constexpr int32_t kDimensionLabelHeight = 4000;

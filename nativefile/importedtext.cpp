@@ -210,7 +210,9 @@ int16_t CImportedText::DrawLines(graphics::CRenderContext& ctx) const {
   for (const Line& line : lines) height += int64_t(line.ascent) + line.descent;
   if (!lines.empty()) height += int64_t(m_lineSpacing) * int64_t(lines.size() - 1);
   const uint8_t vertical = VerticalOf(m_align);
-  int64_t top = vertical == TEXTALIGN_BOTTOM ? -height : vertical == TEXTALIGN_MIDDLE ? -height / 2 : 0;
+  int64_t top = vertical == TEXTALIGN_BOTTOM   ? -height
+                : vertical == TEXTALIGN_MIDDLE ? -height / 2
+                                               : 0;
   CBoundsCollector out(ctx);
   int16_t result = 1;
   for (const Line& line : lines) {

@@ -48,7 +48,8 @@ std::unique_ptr<graphics::CInteriorFill> PatternImageFill(std::unique_ptr<imagin
   return image;
 }
 
-std::unique_ptr<graphics::CInteriorFill> BuiltInPatternFill(int32_t n, const graphics::ColorSpec& c0,
+std::unique_ptr<graphics::CInteriorFill> BuiltInPatternFill(int32_t n,
+                                                            const graphics::ColorSpec& c0,
                                                             const graphics::ColorSpec& c1,
                                                             uint16_t subKind) {
   auto dib = foundation::TryNew<imaging::DibImage>();
@@ -96,7 +97,8 @@ std::unique_ptr<graphics::CShapeLineEnds> MakeItemLineEnds(uint8_t lineEnds) {
   return ends;
 }
 
-std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item, const COldFormatImport& state) {
+std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item,
+                                                  const COldFormatImport& state) {
   const uint8_t code = Byte(item, document::REC_FLAGS) & 7;
   if (code == PS_NULL) return graphics::NewNoLine();
   const int16_t style = code <= 3 ? int16_t(code) : int16_t(4);
@@ -112,7 +114,8 @@ std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item, const COld
   graphics::SetPenJoin(*pen, uint8_t(joinCap & 15));
   graphics::SetPenCap(*pen, uint8_t(joinCap >> 4));
   graphics::SetPenValue(*pen, Word(item, EREC_PEN_VALUE));
-  graphics::SetPenSize(*pen, ScaleItemValue(width, state.scale), ScaleItemValue(height, state.scale));
+  graphics::SetPenSize(*pen, ScaleItemValue(width, state.scale),
+                       ScaleItemValue(height, state.scale));
   auto paint = graphics::NewSolidFill(color);
   if (!paint) return nullptr;
   paint->SetFillRule(SubKindOf(item));
@@ -184,7 +187,8 @@ void SetItemFill(RecordAddress item, document::CSymbol& symbol, const COldFormat
 SharedRef<document::CSymbol> ImportedTextSymbol(const SharedRef<CImportedText>& text) {
   SharedRef<document::CSymbol> imported;
   if (!text) return imported;
-  imported.Set(foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
+  imported.Set(
+      foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
   if (!imported) return imported;
   SharedRef<document::CSymbol> layered(GetImportTextCalls().textSymbolOf(*text));
   if (!layered) return imported;
@@ -212,7 +216,8 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
                         COldFormatImport& state, bool closed,
                         const SharedRef<document::CShape>& shape,
                         const SharedRef<imaging::CImageData>& image,
-                        const SharedRef<CImportedText>& text, SharedRef<document::CSymbol>& second) {
+                        const SharedRef<CImportedText>& text,
+                        SharedRef<document::CSymbol>& second) {
   symbol = SharedRef<document::CSymbol>();
   second = SharedRef<document::CSymbol>();
   std::unique_ptr<document::CSymbolFill> tiles = std::move(state.symbolFill);
@@ -255,11 +260,12 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
                       int32_t(Word(item, EREC_SOURCE_RECT + 4)) + 1,
                       int32_t(Word(item, EREC_SOURCE_RECT + 6)) + 1};
     // None given (all four 0), or one that shows nothing, shows the whole raster.
-    const bool none = source.left == 0 && source.top == 0 && source.right == 1 && source.bottom == 1;
+    const bool none =
+        source.left == 0 && source.top == 0 && source.right == 1 && source.bottom == 1;
     if (none || source.right <= source.left || source.bottom <= source.top)
       source = geometry::kEmptyBounds;
-    auto* bitmap =
-        foundation::TryNewShared<document::CBitmapSymbol>(const_cast<imaging::CImageData*>(image.Get()));
+    auto* bitmap = foundation::TryNewShared<document::CBitmapSymbol>(
+        const_cast<imaging::CImageData*>(image.Get()));
     if (!bitmap) return 1;
     document::SetSymbolDestRect(dest, *bitmap);
     document::SetSymbolSourceRect(source, *bitmap);
@@ -425,9 +431,9 @@ void SetCgmLineAttributes(const CgmAttributes& cgm, document::CSymbol& symbol) {
 
 void SetCgmFillAttributes(const CgmAttributes& cgm, document::CSymbol& symbol) {
   if (!TakesCgmAttributes(symbol)) return;
-  const auto line = cgm.edgeVisibility
-                        ? CgmPen(cgm, cgm.edgeType, cgm.edgeWidth, cgm.edgeColor, cgm.edgeCap, nullptr)
-                        : graphics::NewNoLine();
+  const auto line = cgm.edgeVisibility ? CgmPen(cgm, cgm.edgeType, cgm.edgeWidth, cgm.edgeColor,
+                                                cgm.edgeCap, nullptr)
+                                       : graphics::NewNoLine();
   GiveLine(symbol, line.get());
   std::unique_ptr<graphics::CInteriorFill> fill;
   switch (cgm.interiorStyle) {

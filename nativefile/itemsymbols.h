@@ -82,9 +82,9 @@ void SetFillOption(uint16_t option, bool on, document::CSymbolFill& fill);
 // fill style below 128, else on a copy made as the second symbol, over the first one's own
 // pattern or hatch; the state's symbol fill is consumed either way. 1; symbol null when
 // memory runs out or nothing was given.
-int16_t BuildItemSymbol(document::RecordAddress item, foundation::SharedRef<document::CSymbol>& symbol,
-                        COldFormatImport& state, bool closed,
-                        const foundation::SharedRef<document::CShape>& shape,
+int16_t BuildItemSymbol(document::RecordAddress item,
+                        foundation::SharedRef<document::CSymbol>& symbol, COldFormatImport& state,
+                        bool closed, const foundation::SharedRef<document::CShape>& shape,
                         const foundation::SharedRef<imaging::CImageData>& image,
                         const foundation::SharedRef<CImportedText>& text,
                         foundation::SharedRef<document::CSymbol>& second);

@@ -369,8 +369,8 @@ std::vector<uint8_t> WithPaletteColors(const MetaPlayState& s, const uint8_t* pa
   std::vector<PALETTEENTRY> entries = s.palette;
   if (entries.empty()) {
     entries.resize(256);
-    entries.resize(GetPaletteEntries(HPALETTE(GetStockObject(DEFAULT_PALETTE)), 0, 256,
-                                     entries.data()));
+    entries.resize(
+        GetPaletteEntries(HPALETTE(GetStockObject(DEFAULT_PALETTE)), 0, 256, entries.data()));
   }
   out.assign(packed, packed + header.biSize);
   for (uint32_t i = 0; i < colors; ++i) {

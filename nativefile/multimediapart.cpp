@@ -42,8 +42,9 @@ int16_t CNamedChunkObject::Read(stream::CDrawingStream& stream) {
           if (!stream::ReadTypedValue(stream, token, image)) return 0;
           if (!image.image) return 1;
           // Palette screens show frames; an image the screen cannot take is kept as read.
-          const bool converted = ScreenBitsPerPixel() == 8 ? imaging::StoreFrameImageRef(image, m_image)
-                                                           : MakeScreenBitmapImage(*this, image) != 0;
+          const bool converted = ScreenBitsPerPixel() == 8
+                                     ? imaging::StoreFrameImageRef(image, m_image)
+                                     : MakeScreenBitmapImage(*this, image) != 0;
           if (!converted) m_image = std::move(image);
           return 1;
         }

@@ -408,7 +408,8 @@ int16_t ReadOldObjectRecord(COldObject& object, uint8_t type, UINT flags,
       if (body.empty()) return OLDOBJ_TAKEN;
       if (!IsTextKind(kind) || document::GetRecordWord(element, 34) != 0) {
         if (document::GetRecordWord(element, EREC_NAME) != 0) return OLDOBJ_TAKEN;
-        std::vector<uint8_t> name(body.begin(), body.begin() + long(std::min<size_t>(body.size(), 255)));
+        std::vector<uint8_t> name(body.begin(),
+                                  body.begin() + long(std::min<size_t>(body.size(), 255)));
         name.push_back(0);
         HGLOBAL h = BlockOf(name.data(), name.size(), flags);
         if (!h) return OLDOBJ_BAD;

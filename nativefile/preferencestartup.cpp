@@ -23,8 +23,7 @@ int32_t s_cropMarkOffset = kBuiltinCropMarkOffset;
 // The embedded-item factory the application gave; none until then.
 document::PictureItemFactory s_oleItemFactory = nullptr;
 
-std::unique_ptr<document::CPictureData> MakeOleItem(stream::CDrawingStream& stream,
-                                                    uint32_t key) {
+std::unique_ptr<document::CPictureData> MakeOleItem(stream::CDrawingStream& stream, uint32_t key) {
   return s_oleItemFactory ? s_oleItemFactory(stream, key) : nullptr;
 }
 

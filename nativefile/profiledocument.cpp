@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <cstring>
 #include <string>
 #include <utility>
@@ -45,8 +44,8 @@ bool HasId(const PropertyList& props, uint16_t id) {
 
 // The block method of profile writes: stored blocks unless [Preferences] CompressProfile.
 uint32_t ProfileWriteMethod() {
-  const int16_t compress =
-      foundation::ReadSettingsInt(foundation::ProductSettings(), kPreferences, "CompressProfile", 0);
+  const int16_t compress = foundation::ReadSettingsInt(foundation::ProductSettings(), kPreferences,
+                                                       "CompressProfile", 0);
   return uint32_t{compress ? stream::BLOCKMETHOD_LZW11 : stream::BLOCKMETHOD_STORED} << 16;
 }
 
@@ -658,8 +657,7 @@ bool LoadProfileDocument(CProfileDocument& profile) {
     aside += ".bak";
     keptAside = foundation::FileExists(aside.c_str()) == 0 &&
                 foundation::RenameFile(path.c_str(), aside.c_str());
-    foundation::ShowMessageFmt(kMessageCannotRead, path.c_str(), 0,
-                               MB_OK | MB_ICONEXCLAMATION, 0);
+    foundation::ShowMessageFmt(kMessageCannotRead, path.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
     if (!keptAside) {
       // Run on a new profile in memory; the unreadable file stays as it is.
       CreateDefaultProfileDocument(path.c_str(), profile);
@@ -669,8 +667,7 @@ bool LoadProfileDocument(CProfileDocument& profile) {
     }
   }
 
-  const std::string delivered =
-      directory + foundation::LoadProgramString(16, "default.pro");
+  const std::string delivered = directory + foundation::LoadProgramString(16, "default.pro");
   if (foundation::FileExists(delivered.c_str()) == 1) {
     name = foundation::LoadProgramString(15, "ik41.pro");
     path = directory + name;

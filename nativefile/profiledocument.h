@@ -173,8 +173,8 @@ struct NamedFillStore {
   uint16_t countKey;
   int16_t olderBuiltins;
 };
-inline constexpr NamedFillStore kNamedFillStores[4] = {{6, 10, 17}, {7, 20, 7}, {8, 30, 40},
-                                                       {9, 40, 35}};
+inline constexpr NamedFillStore kNamedFillStores[4] = {
+    {6, 10, 17}, {7, 20, 7}, {8, 30, 40}, {9, 40, 35}};
 // An older profile stored T + 1 built-in entries before the user's: they go and the user's
 // are renumbered from 1. A store holding no more than T entries is left alone.
 void CompactNamedFillStore(const NamedFillStore& store, CProfileDocument& profile);
@@ -187,7 +187,8 @@ inline constexpr int16_t kToolboxMigrationCount = 117;
 int16_t MigrateToolboxPosition(int32_t oldPosition);
 void ConvertToolboxList(CProfileDocument& profile);
 // Brings a profile of version 0 up to date: the named fill stores compacted, key 1005 of
-// section 104 lowered by one when it is not 0, the toolbox list converted, the older custom units carried over.
+// section 104 lowered by one when it is not 0, the toolbox list converted, the older custom units
+// carried over.
 void UpgradeProfileDocument(CProfileDocument& profile);
 
 // --- Files -----------------------------------------------------------------------------

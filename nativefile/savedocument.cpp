@@ -135,7 +135,6 @@ struct SaveProgress {
 };
 SaveProgress g_saveProgress;
 
-
 // Open progress: the bytes read against the file's size.
 struct OpenProgress {
   std::string name;
@@ -146,7 +145,6 @@ struct OpenProgress {
   bool active = false;
 };
 OpenProgress g_openProgress;
-
 
 // Steps 8 to 11 of a save under the drawing's name: progress, compression, the parts brought
 // up to date, the safe write, and what success or failure does.
@@ -274,8 +272,7 @@ int16_t WriteFileSafely(const std::string& target,
   const std::string scratch = foundation::CreateFileBeside(target.c_str(), "~IKS");
   if (scratch.empty()) return 0;
   auto fail = [&scratch] {
-    if (foundation::FileExists(scratch.c_str()) != 0)
-      foundation::DeleteFileByName(scratch.c_str());
+    if (foundation::FileExists(scratch.c_str()) != 0) foundation::DeleteFileByName(scratch.c_str());
     return int16_t{0};
   };
   if (!write(scratch)) return fail();
@@ -381,9 +378,9 @@ void ReadProgress(uint32_t bytes) {
   if (p.bytes - p.shownAt < 10240) return;
   p.shownAt = p.bytes;
   const int16_t percent =
-      p.fileSize ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.bytes} * 100 / p.fileSize,
-                                                           100))
-                 : static_cast<int16_t>(p.bytes % 100);
+      p.fileSize
+          ? static_cast<int16_t>(std::min<uint64_t>(uint64_t{p.bytes} * 100 / p.fileSize, 100))
+          : static_cast<int16_t>(p.bytes % 100);
   GetDocumentHost().ShowProgress(p.name, percent);
 }
 
@@ -563,8 +560,7 @@ int16_t OpenDocumentFile(const std::string& fileName, int16_t reopen) {
   int16_t result = 0;
   CDrawDocument* open = reopen ? nullptr : FindOpenDocument(fileName);
   if (open) {
-    const int16_t answer =
-        Ask(MSG_ALREADY_OPEN, fileName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int16_t answer = Ask(MSG_ALREADY_OPEN, fileName, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
       if (CDrawDocument* copy = OpenWindowOnFile(fileName)) {
         MakeUntitled(*copy);

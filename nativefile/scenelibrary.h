@@ -7,9 +7,9 @@
 // The library is loaded only from the directory the program is installed in: "DA5Filter" of
 // section "Inkstra 4.1" of onx.ini may name that directory, and a value naming any other is
 // refused; never from the current directory or along a search path, since a file dropped
-// beside a drawing must not be run. Its version is checked before any other entry is called. It is loaded by the first
-// scene of a drawing and freed when the drawing has been read, so each drawing that holds
-// scenes shows the conversion warning once.
+// beside a drawing must not be run. Its version is checked before any other entry is called. It is
+// loaded by the first scene of a drawing and freed when the drawing has been read, so each drawing
+// that holds scenes shows the conversion warning once.
 #pragma once
 
 #include <cstdint>

@@ -31,7 +31,8 @@ enum : uint16_t {
 inline constexpr uint16_t kMaxUnitTextLength = 120;
 
 // Writes the collection's count and each unit's stored text; 0 at the first failed write.
-int16_t WriteCustomUnitList(stream::CDrawingStream& stream, const foundation::CUnitCollection& units);
+int16_t WriteCustomUnitList(stream::CDrawingStream& stream,
+                            const foundation::CUnitCollection& units);
 // Reads the count and the units after the opening token. Every entry is checked before any
 // unit is added: a length beyond the bytes left or above 120, a text without its closing
 // zero byte, a text that names no usable unit (an index outside the table, decimals above

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/format.h"
 #include "document/olesymbol.h"
+#include "foundation/format.h"
 #include "ole/drawoleitem.h"
 #include "ole/paste.h"
 #include "win/dos.h"

@@ -12,8 +12,8 @@
 #include "graphics/rendercontext.h"
 #include "ole/picturedata.h"
 #include "platform/classlib/archive.h"
-#include "platform/classlib/wnd.h"
 #include "platform/classlib/winapp.h"
+#include "platform/classlib/wnd.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
 #include "win/gdi.h"
@@ -190,8 +190,7 @@ void CDrawOleItem::DoVerb(HWND window, graphics::CRenderContext* ctx, int16_t ve
   ShowWaitCursor(true);
   geometry::BoundsL box = m_extent;
   if (ctx) CalcBounds(*ctx, box, 0, 0);
-  const RECT rect = {int16_t(box.left), int16_t(box.top), int16_t(box.right),
-                     int16_t(box.bottom)};
+  const RECT rect = {int16_t(box.left), int16_t(box.top), int16_t(box.right), int16_t(box.bottom)};
   try {
     Activate(UINT(verb), TRUE, TRUE, window, &rect);
   } catch (const COleException& e) {
@@ -274,8 +273,7 @@ void CDrawOleItem::OnRelease() {
 void CDrawOleItem::WaitForServer() {
   ShowWaitCursor(true);
   MSG msg;
-  while (m_lpObject && OleQueryReleaseStatus(m_lpObject) == OLE_BUSY &&
-         GetMessage(&msg, 0, 0, 0)) {
+  while (m_lpObject && OleQueryReleaseStatus(m_lpObject) == OLE_BUSY && GetMessage(&msg, 0, 0, 0)) {
     CWinApp* app = AfxGetApp();
     if (app && app->PreTranslateMessage(&msg)) continue;
     const UINT m = msg.message;

@@ -85,8 +85,7 @@ int16_t PageOfItemName(const std::string& name) {
   std::string format = Text(STR_PAGE_ITEM);
   if (format.empty()) format = "Page %u";
   unsigned page = 0;
-  if (std::sscanf(name.c_str(), format.c_str(), &page) == 1 && page <= 0x7FFF)
-    return int16_t(page);
+  if (std::sscanf(name.c_str(), format.c_str(), &page) == 1 && page <= 0x7FFF) return int16_t(page);
   return 0;
 }
 
@@ -359,10 +358,10 @@ CDrawServerDoc* CDrawServer::OpenServerDocument(const std::string& name, const s
     for (HWND window : m_host->DocumentWindows()) {
       // The window whose title names the file, or whose drawing was read from it.
       document::CDrawDocument* shown = m_host->DocumentOf(window);
-      const bool drawn = shown && shown->Drawing() && SameFileName(shown->Drawing()->FileName(), file);
+      const bool drawn =
+          shown && shown->Drawing() && SameFileName(shown->Drawing()->FileName(), file);
       if (!drawn && !SameFileName(TitleFileName(window), file)) continue;
-      if (HWND client = GetParent(window))
-        SendMessage(client, WM_MDIACTIVATE, WPARAM(window), 0);
+      if (HWND client = GetParent(window)) SendMessage(client, WM_MDIACTIVATE, WPARAM(window), 0);
       document::CDrawDocument* document = m_host->DocumentOf(window);
       if (!document) continue;
       if (CDrawServerDoc* doc = ServerDocOf(*document)) return doc;

@@ -22,16 +22,16 @@ class CDrawServerDoc;
 
 // The strings of the server.
 enum : uint16_t {
-  STR_PAGE_ITEM = 30,           // "Page %u"
-  STR_MASTER_PAGE_ITEM = 119,   // "Master Page"
-  STR_UPDATE = 53,              // "Up&date"
-  STR_SAVE_COPY_AS = 54,        // "Save Cop&y As..."
-  STR_SAVE = 56,                // "&Save"
-  STR_SAVE_AS = 57,             // "Save &As..."
-  STR_EXIT_RETURN = 59,         // "E&xit and return to %s"
-  STR_EXIT = 60,                // "E&xit"
-  STR_SERVER_TITLE = 61,        // "%s in %s"
-  MSG_NO_LINK_FILE = 28753,     // "File %s does not exist.  Cannot create link."
+  STR_PAGE_ITEM = 30,          // "Page %u"
+  STR_MASTER_PAGE_ITEM = 119,  // "Master Page"
+  STR_UPDATE = 53,             // "Up&date"
+  STR_SAVE_COPY_AS = 54,       // "Save Cop&y As..."
+  STR_SAVE = 56,               // "&Save"
+  STR_SAVE_AS = 57,            // "Save &As..."
+  STR_EXIT_RETURN = 59,        // "E&xit and return to %s"
+  STR_EXIT = 60,               // "E&xit"
+  STR_SERVER_TITLE = 61,       // "%s in %s"
+  MSG_NO_LINK_FILE = 28753,    // "File %s does not exist.  Cannot create link."
 };
 // The File menu's commands that server mode renames.
 enum : uint16_t { CMD_FILE_SAVE = 279, CMD_FILE_SAVE_AS = 280, CMD_FILE_EXIT = 317 };

@@ -67,8 +67,8 @@ int16_t RegisterImageEditorClass() {
   foundation::ReadSettingsString(foundation::SharedSettings(), "Ornivex", row.key, "", directory,
                                  sizeof directory);
   if (!directory[0])
-    foundation::ReadSettingsString(foundation::SystemSettings(), "Ornivex", row.key, "",
-                                   directory, sizeof directory);
+    foundation::ReadSettingsString(foundation::SystemSettings(), "Ornivex", row.key, "", directory,
+                                   sizeof directory);
   if (!directory[0]) return choice;
   std::string path = std::string(directory) + "\\" + row.program;
   AnsiLower(path.data());
@@ -233,7 +233,8 @@ bool HoldsImage(const document::CSymbol* symbol, const imaging::CImageData* imag
     return bitmap->ImageData() == image;
   if (auto* picture = dynamic_cast<const document::CMetafileSymbol*>(symbol)) {
     const auto& children = picture->Children();
-    for (auto* n = children.GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+    for (auto* n = children.GetHeadPosition(); n;
+         n = document::SharedList<document::CSymbol>::Next(n))
       if (HoldsImage(document::SharedList<document::CSymbol>::GetAt(n), image, depth + 1))
         return true;
   }
@@ -267,7 +268,8 @@ void ReplaceImage(document::CSymbol* symbol, const imaging::CImageData* old, con
   }
   if (auto* picture = dynamic_cast<document::CMetafileSymbol*>(symbol)) {
     auto& children = picture->EditChildren();
-    for (auto* n = children.GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+    for (auto* n = children.GetHeadPosition(); n;
+         n = document::SharedList<document::CSymbol>::Next(n))
       if (HoldsImage(document::SharedList<document::CSymbol>::GetAt(n), old, depth + 1))
         ReplaceImage(document::SharedList<document::CSymbol>::RefAt(n).Mutable(), old, made,
                      depth + 1);
@@ -314,8 +316,8 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
   BITMAPINFOHEADER header{};
   std::memcpy(&header, p, std::min(size, sizeof header));
   geometry::PointL physical{};
-  const bool sized = header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0 &&
-                     header.biSize >= 32;
+  const bool sized =
+      header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0 && header.biSize >= 32;
   if (sized) {
     physical = {int32_t(int64_t(header.biWidth) * 1000000 / header.biXPelsPerMeter),
                 int32_t(int64_t(std::abs(header.biHeight)) * 1000000 / header.biYPelsPerMeter)};
@@ -346,7 +348,8 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
       if (!layer) continue;
       auto& symbols = layer->Symbols();
       int32_t index = 0;
-      for (auto* n = symbols.GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n), ++index) {
+      for (auto* n = symbols.GetHeadPosition(); n;
+           n = document::SharedList<document::CSymbol>::Next(n), ++index) {
         const document::CSymbol* symbol = document::SharedList<document::CSymbol>::GetAt(n);
         if (!HoldsImage(symbol, old, 0)) continue;
         if (!grouped) {
@@ -357,8 +360,8 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
         // The symbol as it stands goes to the history; the one in the list becomes a
         // private copy that takes the new image.
         if (history.MaxLevels() > 0)
-          history.AddRecord(document::CUndoSymbolSwap(&symbols, index, symbol,
-                                                      document::UNDO_OLE_CHANGE));
+          history.AddRecord(
+              document::CUndoSymbolSwap(&symbols, index, symbol, document::UNDO_OLE_CHANGE));
         ReplaceImage(document::SharedList<document::CSymbol>::RefAt(n).Mutable(), old, image, 0);
         updated = 1;
       }
@@ -439,9 +442,9 @@ int16_t EditSelectedImage() {
   foundation::CWaitCursorScope wait;
   int16_t result = 0;
   document::SymbolList* layer = nullptr;
-  const document::CSymbol* selected =
-      document::CountSelected(view->selection) == 1 ? document::GetFirst(view->selection, &layer)
-                                                     : nullptr;
+  const document::CSymbol* selected = document::CountSelected(view->selection) == 1
+                                          ? document::GetFirst(view->selection, &layer)
+                                          : nullptr;
   auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(selected);
   bool done = false;
   if (bitmap) {

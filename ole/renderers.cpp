@@ -204,9 +204,9 @@ double ActiveViewScale() {
   return t.WorldToView().m11 * t.ViewToDevice().m11;
 }
 
-CBitmapRenderer::CBitmapRenderer(const SymbolList& symbols, const TargetSize& target,
-                                 double scale)
-    : CSelectionRenderer(symbols, true), m_target(target),
+CBitmapRenderer::CBitmapRenderer(const SymbolList& symbols, const TargetSize& target, double scale)
+    : CSelectionRenderer(symbols, true),
+      m_target(target),
       m_scale(scale > 0 ? scale : ActiveViewScale()) {}
 
 HANDLE CBitmapRenderer::Render() {
@@ -251,8 +251,8 @@ HANDLE CRtfRenderer::Render() {
   for (auto* n = m_symbols.GetHeadPosition(); n; n = SymbolList::Next(n)) {
     const document::CSymbol* symbol = SymbolList::GetAt(n);
     if (!symbol || symbol->Type() != document::SYMTYPE_TEXT) continue;
-    auto* block = const_cast<text::CTextBlock*>(
-        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+    auto* block =
+        const_cast<text::CTextBlock*>(text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
     textengine::CStyledString styled;
     if (!block || !text::GetBlockStyledText(*block, styled)) continue;
     texts.push_back(std::move(styled));

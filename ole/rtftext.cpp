@@ -16,9 +16,9 @@ namespace {
 // Groups whose text is no part of the document's.
 bool IsDestination(std::string_view word) {
   static constexpr std::string_view kSkipped[] = {
-      "fonttbl", "colortbl", "stylesheet", "info",     "pict",    "object",  "header",
-      "footer",  "headerl",  "headerr",    "footerl",  "footerr", "footnote", "field",
-      "fldinst", "listtable", "listoverridetable", "revtbl", "themedata", "datastore"};
+      "fonttbl", "colortbl",  "stylesheet",        "info",    "pict",      "object",   "header",
+      "footer",  "headerl",   "headerr",           "footerl", "footerr",   "footnote", "field",
+      "fldinst", "listtable", "listoverridetable", "revtbl",  "themedata", "datastore"};
   for (std::string_view s : kSkipped)
     if (word == s) return true;
   return false;
@@ -36,9 +36,9 @@ int HexDigit(char c) {
 std::string RtfPlainText(std::string_view rtf) {
   std::string out;
   int depth = 0;
-  int skipFrom = 0;       // the depth of a group being left out (0: none)
-  int fallback = 0;       // characters still to drop after a \u
-  int fallbackSize = 1;   // \ucN
+  int skipFrom = 0;      // the depth of a group being left out (0: none)
+  int fallback = 0;      // characters still to drop after a \u
+  int fallbackSize = 1;  // \ucN
   bool groupStart = false;
   size_t i = 0;
   const auto emit = [&](char c) {
@@ -111,9 +111,11 @@ std::string RtfPlainText(std::string_view rtf) {
     const size_t numberStart = i;
     if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
       ++i;
-      while (i < rtf.size() && i - numberStart < 10 && std::isdigit(static_cast<unsigned char>(rtf[i])))
+      while (i < rtf.size() && i - numberStart < 10 &&
+             std::isdigit(static_cast<unsigned char>(rtf[i])))
         ++i;
-      number = std::strtol(std::string(rtf.substr(numberStart, i - numberStart)).c_str(), nullptr, 10);
+      number =
+          std::strtol(std::string(rtf.substr(numberStart, i - numberStart)).c_str(), nullptr, 10);
       hasNumber = i - numberStart > (rtf[numberStart] == '-' ? 1u : 0u);
     }
     if (i < rtf.size() && rtf[i] == ' ') ++i;

@@ -51,7 +51,9 @@ POINT ShowOrigin(uint16_t showWidth, uint16_t showHeight, int screenWidth, int s
   return POINT{int16_t((w - showWidth) >> 1), int16_t((h - showHeight) >> 1)};
 }
 
-int ShowFileOpens() { return g_opens; }
+int ShowFileOpens() {
+  return g_opens;
+}
 
 std::unique_ptr<showmedia::CScriptInfo> OpenPlayerShow(const std::string& path, HDC dc) {
   ClosePlayerShow();
@@ -136,8 +138,7 @@ int16_t VelaroPlayerInitInstance(const std::string& executablePath,
         const std::string format =
             Text(MSG_TOO_LARGE, "Presentation resolution is %dX%d, running %dX%d");
         char text[256];
-        std::snprintf(text, sizeof text, format.c_str(), int(show->width), int(show->height), w,
-                      h);
+        std::snprintf(text, sizeof text, format.c_str(), int(show->width), int(show->height), w, h);
         MessageBox(0, text, Text(MSG_WARNING, "Warning").c_str(), MB_ICONINFORMATION);
       }
       view.SetSlideOrigin(origin);

@@ -27,8 +27,7 @@ POINT ShowOrigin(uint16_t showWidth, uint16_t showHeight, int screenWidth, int s
 
 // Reads the show appended to the executable at the path and runs it to its end; 1 when the
 // show was loaded (a quit is then queued), 0 when it could not be (the reason was shown).
-int16_t VelaroPlayerInitInstance(const std::string& executablePath,
-                                 const std::string& commandLine);
+int16_t VelaroPlayerInitInstance(const std::string& executablePath, const std::string& commandLine);
 
 // The running show's slide loader: the records of the slide (the index clamped to the show's
 // slides) read from the show file, each read on its own from the file's start; null when the

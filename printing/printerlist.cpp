@@ -35,7 +35,8 @@ std::vector<PrinterEntry> ReadInstalledPrinters() {
   for (const std::string& device : foundation::ReadSectionKeys(winIni, "devices")) {
     char value[kMaxValue] = "";
     foundation::ReadSettingsString(winIni, "devices", device.c_str(), "", value, kMaxValue);
-    for (PrinterEntry& entry : ReadDeviceEntries(device, value)) printers.push_back(std::move(entry));
+    for (PrinterEntry& entry : ReadDeviceEntries(device, value))
+      printers.push_back(std::move(entry));
   }
   return printers;
 }

@@ -60,7 +60,8 @@ const CPage* FirstBackgroundPage(const CDrawing& drawing) {
 // The symbols a page prints: its own and its background page's.
 uint32_t PrintedSymbols(const CPage& page, CPrintJob& job) {
   uint32_t n = document::CountPageSymbols(page);
-  if (const CPage* background = GetBackgroundPage(page, job)) n += document::CountPageSymbols(*background);
+  if (const CPage* background = GetBackgroundPage(page, job))
+    n += document::CountPageSymbols(*background);
   return n;
 }
 
@@ -146,7 +147,8 @@ std::string BuildPageLabel(const CDrawing& drawing, const CPage& page, int32_t p
 
 CPage* GetBackgroundPage(const CPage& page, CPrintJob& job) {
   if (page.MasterIndex() != 0 || !job.drawing) return nullptr;
-  if (!job.backgroundPage) job.backgroundPage = const_cast<CPage*>(FirstBackgroundPage(*job.drawing));
+  if (!job.backgroundPage)
+    job.backgroundPage = const_cast<CPage*>(FirstBackgroundPage(*job.drawing));
   return job.backgroundPage == &page ? nullptr : job.backgroundPage;
 }
 
@@ -155,8 +157,10 @@ int16_t StartPrintDocument(CTargetPrinter& target, const std::string& title, CPr
   graphics::COutputDevice* device = ctx ? ctx->Device() : nullptr;
   if (!device || !device->StartDoc(title.c_str())) {
     // The driver says nothing of its own: the user is told.
-    const std::string text = LoadText(kStartDocFailedString, "The document could not be started on the printer.");
-    if (auto box = foundation::GetUpcalls().messageBox) box(text.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
+    const std::string text =
+        LoadText(kStartDocFailedString, "The document could not be started on the printer.");
+    if (auto box = foundation::GetUpcalls().messageBox)
+      box(text.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
     return 0;
   }
   job.savedProgressHandler = foundation::LookupTaskHandler(kPrintProgressKey);
@@ -317,7 +321,8 @@ void PrintPage(CTargetPrinter& target, CPage& page, const std::string* label, in
         const int64_t x = col * pw, y = row * ph;
         ctx->SetWorldToView({1, 0, 0, 1, double(-x), double(-y)});
         ctx->SetClipRectWorld({geometry::ClampToLong(x), geometry::ClampToLong(y),
-                               geometry::ClampToLong(x + pw + ox), geometry::ClampToLong(y + ph + oy)});
+                               geometry::ClampToLong(x + pw + ox),
+                               geometry::ClampToLong(y + ph + oy)});
         PrintSheet(job, copies, label, page, target);
       }
     ctx->SetWorldToView(geometry::kIdentityMatrix);
@@ -348,7 +353,8 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
   const auto& pages = setup.pages->Pages();
   if (job.kind == PRINTJOB_PAGE || job.selection.pageMask.empty()) {
     if (!job.page) return 1;
-    const std::string label = job.pageLabel ? BuildPageLabel(*job.drawing, *job.page, -1, nullptr) : "";
+    const std::string label =
+        job.pageLabel ? BuildPageLabel(*job.drawing, *job.page, -1, nullptr) : "";
     ResetPrintProgress(PrintedSymbols(*job.page, job));
     CJobOrientation orientation(target);
     const int16_t copies = orientation.TakeCopies(job.copies, job.collate);
@@ -403,7 +409,8 @@ int16_t PrintPageList(CTargetPrinter& target, CPrintJob& job) {
         job.pageLabel ? BuildPageLabel(*job.drawing, *pages[i], int32_t(i + 1), nullptr) : "";
     const std::string* tiles =
         i < job.selection.tileMasks.size() ? &job.selection.tileMasks[i] : nullptr;
-    const char* tileMask = tiles && !tiles->empty() && (*tiles)[0] != 'A' ? tiles->c_str() : nullptr;
+    const char* tileMask =
+        tiles && !tiles->empty() && (*tiles)[0] != 'A' ? tiles->c_str() : nullptr;
     PrintPage(target, *pages[i], job.pageLabel ? &label : nullptr, 1, tileMask, job);
     return !job.cancelled;
   });
@@ -471,7 +478,8 @@ int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job) {
   auto& selection = const_cast<document::CSelection&>(*job.selected);
   const uint32_t count = document::CountSelected(selection);
   if (count == 0) return 0;
-  const document::CPageListPart* list = document::FindPageList(*job.drawing, document::PAGELIST_PAGES);
+  const document::CPageListPart* list =
+      document::FindPageList(*job.drawing, document::PAGELIST_PAGES);
   if (!list) return 0;
   const int64_t pw = target.printableSize.x, ph = target.printableSize.y;
   const geometry::BoundsL b = selection.selBounds;
@@ -489,7 +497,8 @@ int16_t PrintSelectedSymbols(CTargetPrinter& target, CPrintSelectionJob& job) {
     const CPage* current = list->Pages().empty() ? nullptr : list->Pages().front().get();
     if (list->CurrentPage() >= 0 && size_t(list->CurrentPage()) < list->Pages().size())
       current = list->Pages()[size_t(list->CurrentPage())].get();
-    const int64_t W = current ? current->Setup().width : 0, H = current ? current->Setup().height : 0;
+    const int64_t W = current ? current->Setup().width : 0,
+                  H = current ? current->Setup().height : 0;
     if (W > 0 && H > 0 && pw > 0 && ph > 0) {
       const double s = std::min(double(pw) / double(W), double(ph) / double(H));
       scaled = ctx->PushTransform({s, 0, 0, s, 0, 0}) != 0;
@@ -542,7 +551,8 @@ int16_t PrintArea(CTargetPrinter& target, const geometry::BoundsL& area, CPrintJ
   const double s = std::min(double(pw) / double(aw), double(ph) / double(ah));
   // Centred on the paper, then scaled about the paper's centre.
   const double cx = double(paperW / 2), cy = double(paperH / 2);
-  const double tx = double((paperW - aw) / 2 - area.left), ty = double((paperH - ah) / 2 - area.top);
+  const double tx = double((paperW - aw) / 2 - area.left),
+               ty = double((paperH - ah) / 2 - area.top);
   const geometry::AffineMatrix placement = {s, 0, 0, s, (tx - cx) * s + cx, (ty - cy) * s + cy};
   const geometry::BoundsL savedClip = ctx->GetClipRectWorld();
   ctx->SetWorldToView(placement);

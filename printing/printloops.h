@@ -22,12 +22,12 @@ namespace printing {
 
 // The texts of the loops.
 enum : uint16_t {
-  kJobTitleString = 148,     // "Inkstra 4.1 - %s"
-  kPageLabelString = 153,    // "%[0]s - %[1]s"
-  kNoFileNameString = 154,   // "Drawing"
-  kMasterPageString = 155,   // "Master Page"
-  kNamedPageString = 156,    // "Page Name: %[0]s Page: %[1]s"
-  kPageNumberString = 157,   // "Page: %[0]s"
+  kJobTitleString = 148,    // "Inkstra 4.1 - %s"
+  kPageLabelString = 153,   // "%[0]s - %[1]s"
+  kNoFileNameString = 154,  // "Drawing"
+  kMasterPageString = 155,  // "Master Page"
+  kNamedPageString = 156,   // "Page Name: %[0]s Page: %[1]s"
+  kPageNumberString = 157,  // "Page: %[0]s"
   kStartDocFailedString = 158,
 };
 // Labels and names are cut to this many bytes.
@@ -59,8 +59,8 @@ void PrintPage(CTargetPrinter& target, document::CPage& page, const std::string*
                int16_t copies, const char* tileMask, CPrintJob& job);
 // The sheets of one placement: nothing when neither the page nor its background page holds a
 // symbol; the number of sheets printed.
-int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label,
-                   document::CPage& page, CTargetPrinter& target);
+int16_t PrintSheet(CPrintJob& job, int16_t copies, const std::string* label, document::CPage& page,
+                   CTargetPrinter& target);
 // The eight crop marks around the printed page's printable rectangle, of its own length and
 // offset or the [Preferences] defaults.
 void DrawCropMarks(graphics::CRenderContext& ctx, const document::CPage& page);

@@ -90,8 +90,8 @@ void SetPSColor(CPostScriptDevice& device, const ColorSpec& given) {
   switch (color.Model()) {
     case graphics::COLORMODEL_CMYK: {
       const uint32_t c = graphics::ColorToCMYK(color);
-      EmitFormat(*w, true, "%.3f %.3f %.3f %.3f k ", Fraction(uint8_t(c)), Fraction(uint8_t(c >> 8)),
-                 Fraction(uint8_t(c >> 16)), Fraction(uint8_t(c >> 24)));
+      EmitFormat(*w, true, "%.3f %.3f %.3f %.3f k ", Fraction(uint8_t(c)),
+                 Fraction(uint8_t(c >> 8)), Fraction(uint8_t(c >> 16)), Fraction(uint8_t(c >> 24)));
       break;
     }
     case graphics::COLORMODEL_SPOT:
@@ -107,7 +107,8 @@ void SetPSColor(CPostScriptDevice& device, const ColorSpec& given) {
       if (!name[0]) std::strcpy(literal, "() ");
       const double tint = spot.tint > 100 ? 1.0 : spot.tint * 0.01;
       EmitFormat(*w, true, "%.3f %.3f %.3f %.3f %s%.3f x ", Fraction(cmyk.cyan),
-                 Fraction(cmyk.magenta), Fraction(cmyk.yellow), Fraction(cmyk.black), literal, tint);
+                 Fraction(cmyk.magenta), Fraction(cmyk.yellow), Fraction(cmyk.black), literal,
+                 tint);
       AddPSCustomColor(device.CustomColors(), name, cmyk.cyan, cmyk.magenta, cmyk.yellow,
                        cmyk.black);
       break;

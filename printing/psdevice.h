@@ -107,7 +107,8 @@ class CPostScriptDevice : public graphics::COutputDevice {
                   const graphics::DrawState& state) override;
   int16_t PushClip(graphics::PathCollection& clip, const graphics::DrawState& state) override;
   int16_t PopClip() override;
-  int16_t PatBlt(const geometry::BoundsL& rect, DWORD rop, const graphics::DrawState& state) override;
+  int16_t PatBlt(const geometry::BoundsL& rect, DWORD rop,
+                 const graphics::DrawState& state) override;
   // One device pixel in the colour (FillRectColor).
   void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
   int16_t DrawImage(const geometry::BoundsL& dest, const graphics::ImageRef& image,

@@ -75,8 +75,8 @@ graphics::RgbColor DibPixelRgb(const imaging::DibImage& dib, const uint8_t* row,
 int16_t CPostScriptDevice::ImageShortcut(const geometry::BoundsL& dest, int32_t width,
                                          int32_t height, DWORD rop) {
   if (rop != kBlackness && rop != kWhiteness) return 0;
-  EmitFormat(*Writer(), true, "%ld %ld %ld %ld %d rt ", long(height), long(width),
-             long(dest.left), long(dest.top), 1);
+  EmitFormat(*Writer(), true, "%ld %ld %ld %ld %d rt ", long(height), long(width), long(dest.left),
+             long(dest.top), 1);
   EmitString(*Writer(), "p ", true, false);
   SetPSColor(*this, rop == kBlackness ? graphics::MakeRgbColor(0, 0, 0)
                                       : graphics::MakeRgbColor(255, 255, 255));

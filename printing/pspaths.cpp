@@ -63,8 +63,8 @@ void EmitPolylinePoints(PSWriter& w, const PointL* points, uint16_t count, int16
 void EmitQuadratic(PSWriter& w, PointL p0, PointL p1, PointL p2) {
   PointL c1, c2;
   SplineSegmentToBezier(p0, p1, p2, c1, c2);
-  EmitFormat(w, true, "%ld %ld %ld %ld %ld %ld v ", long(c1.x), long(c1.y), long(c2.x),
-             long(c2.y), long(p2.x), long(p2.y));
+  EmitFormat(w, true, "%ld %ld %ld %ld %ld %ld v ", long(c1.x), long(c1.y), long(c2.x), long(c2.y),
+             long(p2.x), long(p2.y));
 }
 
 void EmitBezierPoints(PSWriter& w, const PathPiece& piece, int16_t position) {
@@ -138,8 +138,7 @@ void CPostScriptDevice::EmitPathPiece(const PathPiece& piece, int16_t position) 
   const geometry::BoundsL& r = piece.rect;
   switch (piece.kind) {
     case geometry::PIECE_POLYLINE:
-      EmitPolylinePoints(*w, piece.points.points, piece.points.count, position,
-                         piece.closed != 0);
+      EmitPolylinePoints(*w, piece.points.points, piece.points.count, position, piece.closed != 0);
       break;
     case geometry::PIECE_BEZIER:
     case geometry::PIECE_SPLINE:
@@ -172,8 +171,8 @@ void CPostScriptDevice::EmitPathPiece(const PathPiece& piece, int16_t position) 
                    long(std::min(std::abs(cw), width)), long(std::min(std::abs(ch), height)),
                    long(Clamp32(width)), long(Clamp32(height)), long(r.left), long(r.top));
       } else {
-        EmitFormat(*w, true, "%ld %ld %ld %ld %d rt ", long(Clamp32(height)),
-                   long(Clamp32(width)), long(r.left), long(r.top), flag);
+        EmitFormat(*w, true, "%ld %ld %ld %ld %d rt ", long(Clamp32(height)), long(Clamp32(width)),
+                   long(r.left), long(r.top), flag);
       }
       if (position == 0) EmitString(*w, "p ", true, false);
       break;
@@ -185,8 +184,7 @@ void CPostScriptDevice::EmitPathPiece(const PathPiece& piece, int16_t position) 
       PathPiece copy;
       geometry::CopyPathPiece(piece, copy);
       if (geometry::FlattenPathPiece(copy))
-        EmitPolylinePoints(*w, copy.points.points, copy.points.count, position,
-                           piece.closed != 0);
+        EmitPolylinePoints(*w, copy.points.points, copy.points.count, position, piece.closed != 0);
       break;
     }
   }
@@ -195,7 +193,8 @@ void CPostScriptDevice::EmitPathPiece(const PathPiece& piece, int16_t position) 
 bool CPostScriptDevice::WantsStroke(const graphics::CLineFill* line) const {
   if (!line || line->Kind() == graphics::LINEFILL_NONE) return false;
   if (line->Kind() == graphics::LINEFILL_WIDE) {
-    const graphics::CInteriorFill* paint = static_cast<const graphics::CWideLineFill*>(line)->Paint();
+    const graphics::CInteriorFill* paint =
+        static_cast<const graphics::CWideLineFill*>(line)->Paint();
     if (paint && paint->Kind() == graphics::FILLKIND_NONE) return false;
   }
   return true;
@@ -221,9 +220,9 @@ void CPostScriptDevice::PaintCurrentPath(bool fill, bool stroke, const graphics:
   };
   stroke = stroke && line;
   fill = fill && state.fill;
-  const bool strokeFirst = stroke && line->Kind() == graphics::LINEFILL_WIDE &&
-                           (static_cast<const graphics::CWideLineFill&>(*line).flags &
-                            graphics::WIDEFLAG_STROKE_FIRST);
+  const bool strokeFirst =
+      stroke && line->Kind() == graphics::LINEFILL_WIDE &&
+      (static_cast<const graphics::CWideLineFill&>(*line).flags & graphics::WIDEFLAG_STROKE_FIRST);
   if (strokeFirst) {
     strokeIt(fill);
     if (fill) FillCurrentPath(*state.fill, state.fillRule, false);
@@ -477,12 +476,13 @@ int16_t CPostScriptDevice::DrawPieces(graphics::PathCollection& pieces,
 
 void CPostScriptDevice::EmitRectangle(const geometry::BoundsL& rect, int32_t width,
                                       int32_t height) {
-  EmitFormat(*Writer(), true, "%ld %ld %ld %ld %d rt ", long(height), long(width),
-             long(rect.left), long(rect.top), 1);
+  EmitFormat(*Writer(), true, "%ld %ld %ld %ld %d rt ", long(height), long(width), long(rect.left),
+             long(rect.top), 1);
   EmitString(*Writer(), "p ", true, false);
 }
 
-int16_t CPostScriptDevice::FillRect(const geometry::BoundsL& rect, const graphics::DrawState& state) {
+int16_t CPostScriptDevice::FillRect(const geometry::BoundsL& rect,
+                                    const graphics::DrawState& state) {
   PSWriter* w = Writer();
   if (!w) return 0;
   if (!WantsFill(state.fill)) return 1;
@@ -524,7 +524,8 @@ void CPostScriptDevice::SetPixel(PointL point, const graphics::ColorSpec& color)
   StrokeWithSimpleLine(line, false);
 }
 
-int16_t CPostScriptDevice::PushClip(graphics::PathCollection& clip, const graphics::DrawState& state) {
+int16_t CPostScriptDevice::PushClip(graphics::PathCollection& clip,
+                                    const graphics::DrawState& state) {
   PSWriter* w = Writer();
   if (!w || !ClipsToPaths()) return 0;
   SetPSMatrix(*this, nullptr);

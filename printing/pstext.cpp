@@ -60,9 +60,10 @@ uint16_t CharBytes(const char* text, uint16_t length, uint16_t i, bool doubleByt
 }  // namespace
 
 void CPostScriptDevice::RealizeFont(const FontRecord* record) {
-  const FontRecord font = record ? *record : (graphics::Engine().defaultFontRecord
-                                                  ? *graphics::Engine().defaultFontRecord
-                                                  : FontRecord{});
+  const FontRecord font =
+      record ? *record
+             : (graphics::Engine().defaultFontRecord ? *graphics::Engine().defaultFontRecord
+                                                     : FontRecord{});
   if (m_haveRealized && std::memcmp(&font, &m_realized, sizeof font) == 0) return;
   m_realized = font;
   m_haveRealized = true;
@@ -99,9 +100,11 @@ void CPostScriptDevice::SelectTextFont() {
   bool convertedTrueType = false;
   int16_t italic = 0;
   if (m_downloaded) {
-    const int16_t kind = graphics::DownloadPostScriptFont(m_realized, m_channel, name, *m_downloaded);
+    const int16_t kind =
+        graphics::DownloadPostScriptFont(m_realized, m_channel, name, *m_downloaded);
     convertedTrueType = kind == graphics::PSFONTTYPE_TRUETYPE;
-    if ((m_realized.style & graphics::FONTSTYLE_ITALIC) && !(m_downloaded->flags & graphics::PSFONT_ITALIC))
+    if ((m_realized.style & graphics::FONTSTYLE_ITALIC) &&
+        !(m_downloaded->flags & graphics::PSFONT_ITALIC))
       italic = 120;
   } else {
     name = m_channel.m_selectedName;
@@ -200,7 +203,8 @@ int16_t CPostScriptDevice::TextOut(const char* text, uint16_t length, geometry::
     } else if (solid) {
       // Without advances the run goes out whole, cut at character boundaries.
       uint16_t end = i;
-      while (end < length && end - i < kRunChars) end = uint16_t(end + CharBytes(text, length, end, doubleByte));
+      while (end < length && end - i < kRunChars)
+        end = uint16_t(end + CharBytes(text, length, end, doubleByte));
       if (end - i > kRunChars) end = uint16_t(end - 2);  // a pair would pass the limit
       n = uint16_t(end - i);
       step = RunWidth(text + i, n);

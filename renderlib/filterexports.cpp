@@ -109,8 +109,8 @@ int16_t OUTPUTGR(HDC hdc, WORD, const FilterFileSpec* spec, LPCSTR metafileName,
       const std::string path = PathOf(spec);
       const HDRAWING drawing = path.empty() ? 0 : LOADDRAWING(path.c_str());
       if (drawing) {
-        const bool drawn =
-            hdc ? DrawIntoHostContext(drawing, hdc) : RecordMetafile(drawing, metafileName, picture);
+        const bool drawn = hdc ? DrawIntoHostContext(drawing, hdc)
+                               : RecordMetafile(drawing, metafileName, picture);
         if (drawn) result = 0;
         FREEDRAWING(drawing);
       }

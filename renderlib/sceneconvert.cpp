@@ -7,10 +7,10 @@
 #include "foundation/alloc.h"
 #include "geometry/bounds.h"
 #include "graphics/rendercontext.h"
-#include "renderlib/scenestream.h"
 #include "graphics/taskcontext.h"
 #include "graphics/windowcontext.h"
 #include "nativefile/clipboarddrawing.h"
+#include "renderlib/scenestream.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/symbolnodes.h"
 #include "scene3d/node.h"
@@ -87,8 +87,7 @@ std::unique_ptr<SymbolList> ConvertSceneSymbol(C3DSceneSymbol& symbol,
   // never an invisible one.
   const graphics::CInteriorFill* paint = nullptr;
   if (symbol.RenderMode() == SCENEMODE_FLAT) paint = symbol.GetAttr3();
-  if (symbol.GetAttr3() && symbol.GetAttr3()->Kind() == graphics::FILLKIND_NONE)
-    paint = NoFill();
+  if (symbol.GetAttr3() && symbol.GetAttr3()->Kind() == graphics::FILLKIND_NONE) paint = NoFill();
   const uint16_t flags = ctx.GetFlags();
   ctx.SetFlags(static_cast<uint16_t>(flags & ~graphics::RCFLAG_OUTPUT));
   if (!paint) {
@@ -125,7 +124,8 @@ bool ConvertInto(C3DSceneSymbol& scene, SymbolList& output) {
         rendered->RenderMode() == SCENEMODE_FINEST ? 0 : rendered->DetailLevel(), true);
     if (rendered->SceneData()) {
       const int32_t tolerance = ComputeSceneTolerance(*rendered, *ctx);
-      if (IsSceneCacheStale(static_cast<const C3DSceneDataEx&>(*rendered->SceneData()), tolerance)) {
+      if (IsSceneCacheStale(static_cast<const C3DSceneDataEx&>(*rendered->SceneData()),
+                            tolerance)) {
         if (C3DSceneDataEx* data = rendered->MutableSceneDataEx())
           SetSceneTolerance(*data, tolerance);
       }

@@ -43,8 +43,7 @@ std::unique_ptr<document::CGroupSymbol> ContourSymbol(const geometry::PathPiece&
 
 }  // namespace
 
-bool EmitScenePolygon(const geometry::Path& path, const scene3d::SceneColour& colour,
-                      void* data) {
+bool EmitScenePolygon(const geometry::Path& path, const scene3d::SceneColour& colour, void* data) {
   auto& output = *static_cast<ScenePolygonOutput*>(data);
   std::unique_ptr<document::CGroupSymbol> symbol;
   if (path.count() == 1 && path.piece(0)) {
@@ -69,9 +68,9 @@ bool EmitScenePolygon(const geometry::Path& path, const scene3d::SceneColour& co
   if (output.paint) {
     symbol->SetAttr3(output.paint, 0);
   } else {
-    const graphics::CSolidFill own(graphics::MakeRgbColor(scene3d::ColourComponentToByte(colour.red),
-                                                          scene3d::ColourComponentToByte(colour.green),
-                                                          scene3d::ColourComponentToByte(colour.blue)));
+    const graphics::CSolidFill own(graphics::MakeRgbColor(
+        scene3d::ColourComponentToByte(colour.red), scene3d::ColourComponentToByte(colour.green),
+        scene3d::ColourComponentToByte(colour.blue)));
     symbol->SetAttr3(&own, 0);
   }
   if (output.outline) symbol->SetAttr1(output.outline, 0);
@@ -162,7 +161,8 @@ int16_t C3DSceneData::WriteShared(stream::CDrawingStream& stream) const {
 
 int16_t C3DSceneData::ReadPlainBody(stream::CDrawingStream& stream) {
   const uint8_t* next = stream.PeekBlock(4);
-  if (next && foundation::Le32(next) == (scene3d::C3DScene::kSceneTypeId | scene3d::kObjectTagBits)) {
+  if (next &&
+      foundation::Le32(next) == (scene3d::C3DScene::kSceneTypeId | scene3d::kObjectTagBits)) {
     CDrawingSceneStream port(stream);
     scene3d::C3DChunkStream chunks(port);
     if (!m_scene.Read(chunks)) return 0;
@@ -213,7 +213,8 @@ C3DSceneDataEx::C3DSceneDataEx(const C3DSceneDataEx& other)
     if (m_surface) SetSurfaceColour(BlackFill(), *this);
     MarkSceneChanged();
   }
-  if (m_useRootMaterial && Scene().GetRootNode()) Scene().GetRootNode()->SetMaterial(m_surface.Get());
+  if (m_useRootMaterial && Scene().GetRootNode())
+    Scene().GetRootNode()->SetMaterial(m_surface.Get());
 }
 
 C3DSceneDataEx::~C3DSceneDataEx() = default;
@@ -244,7 +245,8 @@ int16_t C3DSceneDataEx::DrawScene(graphics::CRenderContext& ctx, uint32_t drawFl
     const graphics::CInteriorFill* fill = ctx.InteriorFill();
     if (!fill) fill = NoFill();
     const graphics::ColorSpec* colour = fill ? fill->GetForeColor() : nullptr;
-    if (colour && PackColorEntry(*colour) != foundation::Le32(&material->GetReflectanceBytes().red)) {
+    if (colour &&
+        PackColorEntry(*colour) != foundation::Le32(&material->GetReflectanceBytes().red)) {
       SetSurfaceColour(fill, *this);
       MarkSceneChanged();
     }
@@ -276,9 +278,10 @@ void C3DSceneDataEx::UpdateSceneExtent(scene3d::C3DBounds* out) {
   scene3d::C3DBounds bounds{};
   if (!Scene().GetBounds(scene3d::SCENELEVEL_WORLD, bounds)) return;
   if (out) *out = bounds;
-  const int32_t extent = std::max({geometry::TruncToLong(double{bounds.maximum.x} - bounds.minimum.x),
-                                   geometry::TruncToLong(double{bounds.maximum.y} - bounds.minimum.y),
-                                   geometry::TruncToLong(double{bounds.maximum.z} - bounds.minimum.z)});
+  const int32_t extent =
+      std::max({geometry::TruncToLong(double{bounds.maximum.x} - bounds.minimum.x),
+                geometry::TruncToLong(double{bounds.maximum.y} - bounds.minimum.y),
+                geometry::TruncToLong(double{bounds.maximum.z} - bounds.minimum.z)});
   if (extent != m_extent) {
     m_extent = extent;
     PlaceSceneLights(true);
@@ -320,40 +323,41 @@ bool C3DSceneDataEx::UseRootMaterial(bool on, const graphics::CInteriorFill* col
 }
 
 int16_t C3DSceneDataEx::ReadBody(stream::CDrawingStream& stream) {
-  const int16_t read = stream::ReadGroup(stream, TOKEN_SCENE_DATA_EX_END, [&](uint32_t token) -> int16_t {
-    if (token == TOKEN_SCENE_DATA) return ReadPlainBody(stream);
-    if (token == RECORD_SCENE_EXTENT) {
-      // A shorter record leaves the fields as they are.
-      uint8_t record[kSceneExtentRecordBytes];
-      foundation::PutLeDouble(record, m_ambientFactor);
-      foundation::PutLe32(record + 8, static_cast<uint32_t>(m_extent));
-      foundation::PutLe16(record + 12, static_cast<uint16_t>(m_reserved));
-      foundation::PutLe16(record + 14, static_cast<uint16_t>(m_useRootMaterial));
-      if (!ReadSizedBlock(record, kSceneExtentRecordBytes, true, stream)) return 0;
-      m_ambientFactor = foundation::LeDouble(record);
-      m_extent = static_cast<int32_t>(foundation::Le32(record + 8));
-      m_reserved = static_cast<int16_t>(foundation::Le16(record + 12));
-      m_useRootMaterial = static_cast<int16_t>(foundation::Le16(record + 14));
-      m_extentValid = 1;
-      return 1;
-    }
-    if (token == TOKEN_SCENE_SURFACE) {
-      CDrawingSceneStream port(stream);
-      scene3d::C3DChunkStream chunks(port);
-      foundation::CountedRef<scene3d::C3DNamedObject> surface;
-      if (!scene3d::ReadSceneObject(chunks, surface, scene3d::SCENEKIND_SURFACE)) return 0;
-      uint32_t end = 0;
-      if (!stream::ReadToken(stream, end)) return 0;
-      if (end == TOKEN_SCENE_SURFACE_END) {
-        m_surface = surface;
-        return 1;
-      }
-      // Not the surface's end: whatever follows is skipped as the token it is.
-      stream::SkipToEndToken(stream, end);
-      return 1;
-    }
-    return -1;
-  });
+  const int16_t read =
+      stream::ReadGroup(stream, TOKEN_SCENE_DATA_EX_END, [&](uint32_t token) -> int16_t {
+        if (token == TOKEN_SCENE_DATA) return ReadPlainBody(stream);
+        if (token == RECORD_SCENE_EXTENT) {
+          // A shorter record leaves the fields as they are.
+          uint8_t record[kSceneExtentRecordBytes];
+          foundation::PutLeDouble(record, m_ambientFactor);
+          foundation::PutLe32(record + 8, static_cast<uint32_t>(m_extent));
+          foundation::PutLe16(record + 12, static_cast<uint16_t>(m_reserved));
+          foundation::PutLe16(record + 14, static_cast<uint16_t>(m_useRootMaterial));
+          if (!ReadSizedBlock(record, kSceneExtentRecordBytes, true, stream)) return 0;
+          m_ambientFactor = foundation::LeDouble(record);
+          m_extent = static_cast<int32_t>(foundation::Le32(record + 8));
+          m_reserved = static_cast<int16_t>(foundation::Le16(record + 12));
+          m_useRootMaterial = static_cast<int16_t>(foundation::Le16(record + 14));
+          m_extentValid = 1;
+          return 1;
+        }
+        if (token == TOKEN_SCENE_SURFACE) {
+          CDrawingSceneStream port(stream);
+          scene3d::C3DChunkStream chunks(port);
+          foundation::CountedRef<scene3d::C3DNamedObject> surface;
+          if (!scene3d::ReadSceneObject(chunks, surface, scene3d::SCENEKIND_SURFACE)) return 0;
+          uint32_t end = 0;
+          if (!stream::ReadToken(stream, end)) return 0;
+          if (end == TOKEN_SCENE_SURFACE_END) {
+            m_surface = surface;
+            return 1;
+          }
+          // Not the surface's end: whatever follows is skipped as the token it is.
+          stream::SkipToEndToken(stream, end);
+          return 1;
+        }
+        return -1;
+      });
   if (!read) return 0;
   PlaceSceneLights(false);
   if (m_useRootMaterial && Scene().GetRootNode() && m_surface)

@@ -130,10 +130,10 @@ class C3DSceneDataEx final : public C3DSceneData {
 
   C3DSceneDataEx* Clone() const override;
   // Without a paint the material takes the colour of the context's current fill first.
-  [[nodiscard]] std::unique_ptr<document::SharedList<document::CSymbol>>
-  RenderSceneToSymbols(graphics::CRenderContext& ctx, const graphics::CLineFill* outline,
-                       const graphics::CInteriorFill* paint,
-                       const geometry::TransformRecord* transform, bool* failed = nullptr) override;
+  [[nodiscard]] std::unique_ptr<document::SharedList<document::CSymbol>> RenderSceneToSymbols(
+      graphics::CRenderContext& ctx, const graphics::CLineFill* outline,
+      const graphics::CInteriorFill* paint, const geometry::TransformRecord* transform,
+      bool* failed = nullptr) override;
   // Recolours the material from the context's fill first (levels above 1).
   [[nodiscard]] int16_t DrawScene(graphics::CRenderContext& ctx, uint32_t drawFlags,
                                   int16_t level) override;

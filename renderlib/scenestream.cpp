@@ -39,9 +39,9 @@ uint32_t PackColorEntry(const graphics::ColorSpec& colour) {
 
 void StoreMaterialColour(uint32_t colourBytes, scene3d::C3DSpecularMaterial& material) {
   // SetReflectanceBytes recomputes the derived colours.
-  material.SetReflectanceBytes({static_cast<uint8_t>(colourBytes), static_cast<uint8_t>(colourBytes >> 8),
-                                static_cast<uint8_t>(colourBytes >> 16),
-                                static_cast<uint8_t>(colourBytes >> 24)});
+  material.SetReflectanceBytes(
+      {static_cast<uint8_t>(colourBytes), static_cast<uint8_t>(colourBytes >> 8),
+       static_cast<uint8_t>(colourBytes >> 16), static_cast<uint8_t>(colourBytes >> 24)});
 }
 
 bool WriteSceneColorSpec(scene3d::C3DChunkStream& stream, const graphics::ColorSpec& colour) {

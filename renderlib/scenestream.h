@@ -40,8 +40,7 @@ uint32_t PackColorEntry(const graphics::ColorSpec& colour);
 // A colour record in a scene chunk: 4 bytes, then the value bytes its model has.
 [[nodiscard]] bool WriteSceneColorSpec(scene3d::C3DChunkStream& stream,
                                        const graphics::ColorSpec& colour);
-[[nodiscard]] bool ReadSceneColorSpec(scene3d::C3DChunkStream& stream,
-                                      graphics::ColorSpec& colour);
+[[nodiscard]] bool ReadSceneColorSpec(scene3d::C3DChunkStream& stream, graphics::ColorSpec& colour);
 
 // The scene chunks' view of a drawing stream: its decoded bytes and its reference table,
 // whose entries keep the tag they were stored with. Scene objects that carry drawing objects

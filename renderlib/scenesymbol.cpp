@@ -183,13 +183,25 @@ void C3DSceneSymbol::CalcContentBounds(graphics::CRenderContext& ctx, BoundsL& o
 int16_t C3DSceneSymbol::DrawLevel(const graphics::CRenderContext& ctx, uint32_t flags) const {
   int16_t level;
   switch (m_renderMode) {
-    case 1: level = 0; break;
-    case 2: level = 1; break;
-    case 16: level = 4; break;
+    case 1:
+      level = 0;
+      break;
+    case 2:
+      level = 1;
+      break;
+    case 16:
+      level = 4;
+      break;
     case 32:
-    case 256: level = 5; break;
-    case SCENEMODE_FINEST: level = 4; break;
-    default: level = 3; break;
+    case 256:
+      level = 5;
+      break;
+    case SCENEMODE_FINEST:
+      level = 4;
+      break;
+    default:
+      level = 3;
+      break;
   }
   const graphics::CInteriorFill* fill = ctx.InteriorFill();
   if (level > 1 && (!fill || fill->Kind() == graphics::FILLKIND_NONE)) level = 1;
@@ -316,8 +328,8 @@ int16_t C3DSceneSymbol::ReadSceneSymbolToken(stream::CDrawingStream& stream, uin
     stream::AttributeSlotRefs slots{};
     slots.lineFill = &outline;
     slots.interiorFill = &paint;
-    if (!stream::ReadTypedRecordList(stream, stream::ATTRSLOT_LINEFILL | stream::ATTRSLOT_INTERIORFILL,
-                                     slots))
+    if (!stream::ReadTypedRecordList(
+            stream, stream::ATTRSLOT_LINEFILL | stream::ATTRSLOT_INTERIORFILL, slots))
       return 0;
     if (outline) m_outline = std::move(outline);
     if (paint) m_paint = std::move(paint);
@@ -361,16 +373,16 @@ int16_t C3DSceneSymbol::ReadSceneSymbolRecords(stream::CDrawingStream& stream) {
   if (!stream::ReadU32(stream, key)) return 0;
   bool hasCache = false;
   document::SymbolStreamAccess::Cache cache{};
-  const int16_t read = stream::ReadGroup(stream, stream::EndTokenOf(CLASSCODE_SCENE_SYMBOL),
-                                         [&](uint32_t token) -> int16_t {
-    if (token == document::TOKEN_SYMBOL_BODY) {
-      const int16_t body = document::ReadObjectAttributes(stream, *this);
-      cache = document::SymbolStreamAccess::Take(*this);
-      hasCache = true;
-      return body;
-    }
-    return ReadSceneSymbolToken(stream, token);
-  });
+  const int16_t read = stream::ReadGroup(
+      stream, stream::EndTokenOf(CLASSCODE_SCENE_SYMBOL), [&](uint32_t token) -> int16_t {
+        if (token == document::TOKEN_SYMBOL_BODY) {
+          const int16_t body = document::ReadObjectAttributes(stream, *this);
+          cache = document::SymbolStreamAccess::Take(*this);
+          hasCache = true;
+          return body;
+        }
+        return ReadSceneSymbolToken(stream, token);
+      });
   if (hasCache) document::SymbolStreamAccess::Put(*this, cache);
   return read;
 }
@@ -383,9 +395,8 @@ int16_t C3DSceneSymbol::WriteSceneSymbolRecords(stream::CDrawingStream& stream) 
   if ((m_renderMode != SCENEMODE_DEFAULT || m_rendered) &&
       !WriteRecord16(stream, RECORD_SCENE_RENDER_MODE, {m_renderMode}))
     return 0;
-  if ((m_outline || m_paint) &&
-      !stream::WriteAttributeRecords(stream, m_outline.get(), nullptr, m_paint.get(), nullptr,
-                                     nullptr))
+  if ((m_outline || m_paint) && !stream::WriteAttributeRecords(stream, m_outline.get(), nullptr,
+                                                               m_paint.get(), nullptr, nullptr))
     return 0;
   if (m_data && !m_data->WriteShared(stream)) return 0;
   return stream::WriteToken(stream, stream::EndTokenOf(CLASSCODE_SCENE_SYMBOL));
@@ -396,9 +407,10 @@ int16_t C3DSceneSymbol::Read(stream::CDrawingStream& stream) {
   if (!stream::ReadU32(stream, raw)) return 0;
   const auto number = static_cast<int32_t>(raw);
   if (number > 0 && !stream.StoreReference(number, this)) return 0;
-  const int16_t read = stream::ReadGroup(stream, stream::TOKEN_OBJECT_END, [&](uint32_t token) -> int16_t {
-    return token == CLASSCODE_SCENE_SYMBOL ? ReadSceneSymbolRecords(stream) : -1;
-  });
+  const int16_t read =
+      stream::ReadGroup(stream, stream::TOKEN_OBJECT_END, [&](uint32_t token) -> int16_t {
+        return token == CLASSCODE_SCENE_SYMBOL ? ReadSceneSymbolRecords(stream) : -1;
+      });
   if (!read && number > 0) stream.DropReference(number, this);
   return read;
 }
@@ -578,26 +590,29 @@ int16_t C3DRenderedSceneSymbol::Read(stream::CDrawingStream& stream) {
     if (!stream::ReadU32(stream, key)) return 0;
     return stream::ReadGroup(stream, stream::EndTokenOf(CLASSCODE_RENDERED_SCENE_SYMBOL),
                              [&](uint32_t token) -> int16_t {
-      if (token == CLASSCODE_SCENE_SYMBOL) return ReadSceneSymbolRecords(stream);
-      if (token == RECORD_SCENE_VIEW_SETTINGS) {
-        uint8_t fields[6];
-        foundation::PutLe16(fields, static_cast<uint16_t>(m_reserved));
-        foundation::PutLe16(fields + 2, static_cast<uint16_t>(m_perspective));
-        foundation::PutLe16(fields + 4, static_cast<uint16_t>(m_detail));
-        if (!ReadSizedBlock(fields, 6, true, stream)) return 0;
-        m_reserved = static_cast<int16_t>(foundation::Le16(fields));
-        m_perspective = static_cast<int16_t>(foundation::Le16(fields + 2));
-        // Kept as read: drawing and conversion clamp it.
-        m_detail = static_cast<int16_t>(foundation::Le16(fields + 4));
-        return 1;
-      }
-      if (token == TOKEN_SCENE_VIEW) return ReadViewRecord(stream);
-      return -1;
-    });
+                               if (token == CLASSCODE_SCENE_SYMBOL)
+                                 return ReadSceneSymbolRecords(stream);
+                               if (token == RECORD_SCENE_VIEW_SETTINGS) {
+                                 uint8_t fields[6];
+                                 foundation::PutLe16(fields, static_cast<uint16_t>(m_reserved));
+                                 foundation::PutLe16(fields + 2,
+                                                     static_cast<uint16_t>(m_perspective));
+                                 foundation::PutLe16(fields + 4, static_cast<uint16_t>(m_detail));
+                                 if (!ReadSizedBlock(fields, 6, true, stream)) return 0;
+                                 m_reserved = static_cast<int16_t>(foundation::Le16(fields));
+                                 m_perspective = static_cast<int16_t>(foundation::Le16(fields + 2));
+                                 // Kept as read: drawing and conversion clamp it.
+                                 m_detail = static_cast<int16_t>(foundation::Le16(fields + 4));
+                                 return 1;
+                               }
+                               if (token == TOKEN_SCENE_VIEW) return ReadViewRecord(stream);
+                               return -1;
+                             });
   };
-  const int16_t read = stream::ReadGroup(stream, stream::TOKEN_OBJECT_END, [&](uint32_t token) -> int16_t {
-    return token == CLASSCODE_RENDERED_SCENE_SYMBOL ? records() : -1;
-  });
+  const int16_t read =
+      stream::ReadGroup(stream, stream::TOKEN_OBJECT_END, [&](uint32_t token) -> int16_t {
+        return token == CLASSCODE_RENDERED_SCENE_SYMBOL ? records() : -1;
+      });
   if (!read && number > 0) stream.DropReference(number, this);
   return read;
 }
@@ -622,7 +637,8 @@ int16_t C3DRenderedSceneSymbol::Write(stream::CDrawingStream& stream) const {
         return 0;
       if (id >= 0) {
         uint8_t body[96 + 8];
-        for (int i = 0; i < 12; ++i) foundation::PutLeDouble(body + 8 * i, view->matrix.m[i / 3][i % 3]);
+        for (int i = 0; i < 12; ++i)
+          foundation::PutLeDouble(body + 8 * i, view->matrix.m[i / 3][i % 3]);
         foundation::PutLe32(body + 96, static_cast<uint32_t>(view->x));
         foundation::PutLe32(body + 100, static_cast<uint32_t>(view->y));
         if (!stream.Write(body, sizeof body)) return 0;

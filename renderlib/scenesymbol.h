@@ -147,9 +147,7 @@ class C3DRenderedSceneSymbol final : public C3DSceneSymbol {
   int16_t ReservedWord() const { return m_reserved; }
   const C3DSceneViewRecord* ViewRecord() const { return m_view.Get(); }
   void SetViewRecord(C3DSceneViewRecord* view) { m_view.Set(view); }
-  C3DSceneDataEx* MutableSceneDataEx() {
-    return static_cast<C3DSceneDataEx*>(MutableSceneData());
-  }
+  C3DSceneDataEx* MutableSceneDataEx() { return static_cast<C3DSceneDataEx*>(MutableSceneData()); }
 
  private:
   int16_t ReadViewRecord(stream::CDrawingStream& stream);

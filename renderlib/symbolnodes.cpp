@@ -8,15 +8,15 @@
 #include "document/objectstream.h"
 #include "document/shape.h"
 #include "document/textsymbol.h"
-#include "graphics/outlinefonts.h"
-#include "graphics/rendercontext.h"
-#include "graphics/taskcontext.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "geometry/matrix.h"
 #include "geometry/pathops.h"
 #include "geometry/pathpiece.h"
 #include "geometry/transform.h"
+#include "graphics/outlinefonts.h"
+#include "graphics/rendercontext.h"
+#include "graphics/taskcontext.h"
 #include "renderlib/scenestream.h"
 #include "scene3d/chunkstream.h"
 #include "scene3d/extrudegeometry.h"
@@ -41,7 +41,8 @@ stream::CDrawingStream* DrawingStreamOf(scene3d::C3DChunkStream& chunks) {
 }
 
 // The drawing symbol behind a node's record, when one follows.
-bool ReadNodeSymbol(scene3d::C3DChunkStream& chunks, foundation::SharedRef<document::CSymbol>& out) {
+bool ReadNodeSymbol(scene3d::C3DChunkStream& chunks,
+                    foundation::SharedRef<document::CSymbol>& out) {
   const uint8_t* next = chunks.Port().ReadBlock(4);
   if (!next || foundation::Le32(next) != stream::TOKEN_OBJECT) return true;
   stream::CDrawingStream* drawing = DrawingStreamOf(chunks);
@@ -117,7 +118,6 @@ std::unique_ptr<Path> TransformedOutline(const document::CSymbol& symbol) {
   return path;
 }
 
-
 }  // namespace
 
 // ---- C3DSymbolLight
@@ -135,8 +135,8 @@ uint32_t C3DSymbolLight::GetPayloadSize() const {
 bool C3DSymbolLight::Write(scene3d::C3DChunkStream& stream) const {
   return C3DPointLight::Write(stream) &&
          stream.WriteChunkHeader(SCENETYPE_SYMBOLLIGHT, GetPayloadSize()) &&
-         stream.WriteShort(static_cast<uint16_t>(m_storedValue)) && stream.WriteShort(m_intensity) &&
-         stream.WriteShort(static_cast<uint16_t>(m_x)) &&
+         stream.WriteShort(static_cast<uint16_t>(m_storedValue)) &&
+         stream.WriteShort(m_intensity) && stream.WriteShort(static_cast<uint16_t>(m_x)) &&
          stream.WriteShort(static_cast<uint16_t>(m_y)) &&
          stream.WriteShort(static_cast<uint16_t>(m_z)) && WriteSceneColorSpec(stream, m_colour) &&
          stream.EndWriteChunk(SCENETYPE_SYMBOLLIGHT);
@@ -202,8 +202,7 @@ std::unique_ptr<Path> RevolutionProfileOf(const document::CSymbol& symbol, int16
   BoundsL b = BoundsOf(*path);
   const bool flat = ((m == 0 || m == 3) && Span(b.left, b.right) <= 2) ||
                     ((m == 1 || m == 2) && Span(b.top, b.bottom) <= 2);
-  if (flat && !ReplaceFlatOutline(*path, b, Span(b.left, b.right) <= 2,
-                                  Span(b.top, b.bottom) <= 2))
+  if (flat && !ReplaceFlatOutline(*path, b, Span(b.left, b.right) <= 2, Span(b.top, b.bottom) <= 2))
     return nullptr;
   if (m == 0 || m == 3) {
     geometry::AffineMatrix turn = geometry::kIdentityMatrix;
@@ -223,8 +222,8 @@ std::unique_ptr<Path> RevolutionProfileOf(const document::CSymbol& symbol, int16
 bool BuildExtrudedShapeGeometry(C3DExtrudedSymbolNode& node, const document::CSymbol& symbol) {
   std::unique_ptr<Path> profile = ExtrusionProfileOf(symbol);
   if (!profile) return false;
-  auto geometry = foundation::TryNew<scene3d::C3DExtrudeGeometry>(kSymbolGeometryTolerance,
-                                                                  std::move(profile));
+  auto geometry =
+      foundation::TryNew<scene3d::C3DExtrudeGeometry>(kSymbolGeometryTolerance, std::move(profile));
   if (!geometry) return false;
   geometry->SetDepth({static_cast<float>(node.m_xOffset), static_cast<float>(node.m_yOffset),
                       static_cast<float>(-double(node.m_depth))});
@@ -244,7 +243,8 @@ bool BuildExtrudedTextGeometry(C3DExtrudedSymbolNode& node, const document::CSym
   // transforms while they are collected.
   geometry::TransformList aside;
   ctx->SwapObjectTransforms(aside);
-  const bool collected = text::AppendTextOutlineToPath(symbol, graphics::OUTLINE_BEZIERS, *ctx, *path);
+  const bool collected =
+      text::AppendTextOutlineToPath(symbol, graphics::OUTLINE_BEZIERS, *ctx, *path);
   ctx->SwapObjectTransforms(aside);
   if (!collected || path->count() == 0) return false;
   // Text flowed in a shape is laid out in place already.
@@ -256,10 +256,11 @@ bool BuildExtrudedTextGeometry(C3DExtrudedSymbolNode& node, const document::CSym
   }
   // Centred on the origin with y up; a flat outline is extruded as it is.
   const BoundsL b = BoundsOf(*path);
-  if (!TransformPath(*path, {1, 0, 0, -1, -double(Mid(b.left, b.right)), double(Mid(b.top, b.bottom))}))
+  if (!TransformPath(*path,
+                     {1, 0, 0, -1, -double(Mid(b.left, b.right)), double(Mid(b.top, b.bottom))}))
     return false;
-  auto geometry = foundation::TryNew<scene3d::C3DExtrudeGeometry>(kSymbolGeometryTolerance,
-                                                                  std::move(path));
+  auto geometry =
+      foundation::TryNew<scene3d::C3DExtrudeGeometry>(kSymbolGeometryTolerance, std::move(path));
   if (!geometry) return false;
   geometry->SetDepth({static_cast<float>(node.m_xOffset), static_cast<float>(node.m_yOffset),
                       static_cast<float>(-double(node.m_depth))});
@@ -300,7 +301,8 @@ bool C3DExtrudedSymbolNode::Write(scene3d::C3DChunkStream& stream) const {
          stream.WriteLong(static_cast<uint32_t>(m_depth)) && stream.WriteDouble(m_xFactor) &&
          stream.WriteDouble(m_yFactor) && stream.WriteDouble(m_xOffset) &&
          stream.WriteDouble(m_yOffset) && stream.WriteShort(0) &&
-         stream.EndWriteChunk(SCENETYPE_EXTRUDEDSYMBOLNODE) && WriteNodeSymbol(stream, m_symbol.Get());
+         stream.EndWriteChunk(SCENETYPE_EXTRUDEDSYMBOLNODE) &&
+         WriteNodeSymbol(stream, m_symbol.Get());
 }
 
 bool C3DExtrudedSymbolNode::Read(scene3d::C3DChunkStream& stream) {
@@ -338,8 +340,8 @@ bool C3DRevolvedSymbolNode::BuildRevolvedShapeGeometry() {
   if (!symbol) return false;
   std::unique_ptr<Path> profile = RevolutionProfileOf(*symbol, m_axisSide);
   if (!profile) return false;
-  auto geometry = foundation::TryNew<scene3d::C3DRevolveGeometry>(kSymbolGeometryTolerance,
-                                                                  std::move(profile));
+  auto geometry =
+      foundation::TryNew<scene3d::C3DRevolveGeometry>(kSymbolGeometryTolerance, std::move(profile));
   if (!geometry) return false;
   geometry->SetSweepAngle(2 * std::numbers::pi);
   geometry->SetRadiusOffset(double(m_radiusOffset));
@@ -366,7 +368,8 @@ bool C3DRevolvedSymbolNode::Write(scene3d::C3DChunkStream& stream) const {
          stream.WriteShort(static_cast<uint16_t>(m_storedValue)) &&
          stream.WriteLong(static_cast<uint32_t>(m_radiusOffset)) &&
          stream.WriteShort(static_cast<uint16_t>(m_angle)) &&
-         stream.EndWriteChunk(SCENETYPE_REVOLVEDSYMBOLNODE) && WriteNodeSymbol(stream, m_symbol.Get());
+         stream.EndWriteChunk(SCENETYPE_REVOLVEDSYMBOLNODE) &&
+         WriteNodeSymbol(stream, m_symbol.Get());
 }
 
 bool C3DRevolvedSymbolNode::Read(scene3d::C3DChunkStream& stream) {

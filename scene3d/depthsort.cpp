@@ -60,8 +60,8 @@ bool EdgesCross(const C3DOutlineArray& a, const C3DOutlineArray& b, CSortBudget*
 
 // Whether the point lies inside the outline, through the scratch arrays; false once the
 // budget stops.
-bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, double* xs,
-                    double* ys, CSortBudget* budget) {
+bool PointInOutline(const ScenePoint& point, const C3DOutlineArray& outline, double* xs, double* ys,
+                    CSortBudget* budget) {
   const uint16_t n = outline.GetCount();
   if (!Spend(budget, n)) return false;
   for (uint16_t k = 0; k < n; ++k) {
@@ -509,8 +509,8 @@ class CDepthOrdering {
       ScenePoint lo;
       ScenePoint hi;
       BoxOf(*m_polygons[next], lo, hi);
-      if (!m_min.InsertAt(next, lo) || !m_max.InsertAt(next, hi) ||
-          !m_moved.InsertAt(next, 0) || !m_nearest.InsertAt(next, 0)) {
+      if (!m_min.InsertAt(next, lo) || !m_max.InsertAt(next, hi) || !m_moved.InsertAt(next, 0) ||
+          !m_nearest.InsertAt(next, 0)) {
         return Resolution::kOutOfMemory;
       }
       BoxOf(*m_polygons[at], m_min[at], m_max[at]);

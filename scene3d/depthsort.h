@@ -31,8 +31,7 @@ class CSortBudget {
   static constexpr uint64_t kMaxWorkPerPass = uint64_t{1} << 23;
 
   // Without a pass nothing is polled, but the budget still counts.
-  explicit CSortBudget(C3DRenderState* pass = nullptr,
-                       uint64_t limit = kMaxWorkPerPass)
+  explicit CSortBudget(C3DRenderState* pass = nullptr, uint64_t limit = kMaxWorkPerPass)
       : m_pass(pass), m_limit(limit) {}
 
   // Counts the units; false once the pass is cancelled or the budget spent.

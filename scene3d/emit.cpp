@@ -155,8 +155,8 @@ bool EmitRasterEdges(C3DVector* vertices, C3DVector* normals, C3DVector* scratch
       for (uint16_t i = 0; i < normalCount; ++i) {
         SceneColour colour = {0, 0, 0};
         SceneColour diffuse = kBlackSceneColour;
-        (void)surface->Shade(vertices[i], normals[i], scratch ? &scratch[i] : nullptr, camera->Eye(),
-                             state.GetLights(), colour, diffuse);
+        (void)surface->Shade(vertices[i], normals[i], scratch ? &scratch[i] : nullptr,
+                             camera->Eye(), state.GetLights(), colour, diffuse);
         normals[i] = {colour.red, colour.green, colour.blue};
       }
     }

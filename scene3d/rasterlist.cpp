@@ -189,8 +189,8 @@ bool C3DRasterPolygonList::RegisterEdge(RasterEdge& edge, const C3DRenderState& 
   }
   const int64_t depthDifference = edge.depthChange;
   edge.depthChange = static_cast<int32_t>(depthDifference / rows);
-  edge.depthStep = static_cast<int32_t>(depthDifference /
-                                        (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
+  edge.depthStep =
+      static_cast<int32_t>(depthDifference / (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
   edge.currentDepth = edge.topDepth;
 
   // Rows above the clip are walked past; an edge that starts far above it is set up afresh
@@ -269,7 +269,8 @@ bool C3DRasterPolygonList::ActivateSpans(std::vector<RasterEdge*>& starting) {
   // one would, in time linear in the active spans; ties keep the older edge first.
   std::stable_sort(starting.begin(), starting.end(), SpanBefore);
   const size_t middle = m_spans.size();
-  if (!foundation::TryAllocate([&] { m_spans.insert(m_spans.end(), starting.begin(), starting.end()); })) {
+  if (!foundation::TryAllocate(
+          [&] { m_spans.insert(m_spans.end(), starting.begin(), starting.end()); })) {
     return false;
   }
   std::inplace_merge(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(middle),
@@ -288,7 +289,8 @@ void C3DRasterPolygonList::Plot(int32_t column, int64_t depth, const int32_t col
   if (stored != kEmptyDepth && !(m_lineRule ? stored >= z : stored > z)) return;
   uint8_t* pixel = m_rowColours + 3 * index;
   if (edge.mode == RENDERMODE_RASTER_VERTICES) {
-    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(std::clamp(colour[c] >> 16, 0, 255));
+    for (int c = 0; c < 3; ++c)
+      pixel[c] = static_cast<uint8_t>(std::clamp(colour[c] >> 16, 0, 255));
   } else {
     SceneColour shade = {0, 0, 0};
     SceneColour diffuse = {0, 0, 0};
@@ -310,8 +312,8 @@ void C3DRasterPolygonList::FillSpan(const RasterEdge& left, const RasterEdge& ri
   const int64_t to = right.span[1];
   const int64_t n = (to > from ? to - from : from - to) + 1;
   const int64_t leftDepth = left.currentDepth;
-  const int64_t rightDepth =
-      int64_t{right.currentDepth} + int64_t{right.depthStep} * (int64_t{right.span[1]} - right.span[0]);
+  const int64_t rightDepth = int64_t{right.currentDepth} +
+                             int64_t{right.depthStep} * (int64_t{right.span[1]} - right.span[0]);
   // Only the visible columns are walked; the values start where the first one lies.
   const int64_t first = std::max<int64_t>(from, m_firstColumn);
   const int64_t last = std::min<int64_t>(to, int64_t{m_firstColumn} + m_columns - 1);
@@ -366,8 +368,7 @@ void C3DRasterPolygonList::DrawLineEdge(const RasterEdge& edge, const C3DRenderS
   const int64_t first = std::max<int64_t>(edge.span[0], m_firstColumn);
   const int64_t last = std::min<int64_t>(edge.span[1], int64_t{m_firstColumn} + m_columns - 1);
   for (int64_t x = first; x <= last; ++x) {
-    const int64_t depth =
-        int64_t{edge.currentDepth} + int64_t{edge.depthStep} * (x - edge.span[0]);
+    const int64_t depth = int64_t{edge.currentDepth} + int64_t{edge.depthStep} * (x - edge.span[0]);
     Plot(static_cast<int32_t>(x), depth, edge.colour, edge.position, edge.normal, edge, state);
   }
 }
@@ -517,7 +518,8 @@ bool StepRasterEdge(RasterEdge& edge) {
   // Mode 4 shades nothing per pixel: only its colours move; mode 5 needs the position and
   // normal.
   if (edge.mode == RENDERMODE_RASTER_VERTICES) {
-    for (int c = 0; c < 3; ++c) edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + edge.colourStep[c]);
+    for (int c = 0; c < 3; ++c)
+      edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + edge.colourStep[c]);
   } else {
     edge.position = {edge.position.x + edge.positionStep.x, edge.position.y + edge.positionStep.y,
                      edge.position.z + edge.positionStep.z};
@@ -537,10 +539,10 @@ bool RegisterRasterEdge(RasterEdge& edge, C3DRenderState& state) {
   return list->RegisterEdge(edge, state);
 }
 
-bool AddRasterEdge(C3DRenderState& state, const C3DVector& firstWorld,
-                   const C3DVector& secondWorld, const C3DVector& firstShade,
-                   const C3DVector& secondShade, const int32_t firstDevice[3],
-                   const int32_t secondDevice[3], uint32_t polygon, bool line) {
+bool AddRasterEdge(C3DRenderState& state, const C3DVector& firstWorld, const C3DVector& secondWorld,
+                   const C3DVector& firstShade, const C3DVector& secondShade,
+                   const int32_t firstDevice[3], const int32_t secondDevice[3], uint32_t polygon,
+                   bool line) {
   C3DRasterPolygonList* list = RasterListOf(state);
   if (!list) return false;
   RasterEdge* edge = list->NewEdge();

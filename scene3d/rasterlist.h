@@ -175,10 +175,10 @@ class C3DRasterPolygonList final : public C3DPolygonListBase {
 // One side of a face made and registered with the pass's raster list: a record from the
 // list's pool, built by MakeRasterEdge, registered when it was accepted and released when
 // not. False only when the pass has no raster list.
-bool AddRasterEdge(C3DRenderState& state, const C3DVector& firstWorld,
-                   const C3DVector& secondWorld, const C3DVector& firstShade,
-                   const C3DVector& secondShade, const int32_t firstDevice[3],
-                   const int32_t secondDevice[3], uint32_t polygon, bool line);
+bool AddRasterEdge(C3DRenderState& state, const C3DVector& firstWorld, const C3DVector& secondWorld,
+                   const C3DVector& firstShade, const C3DVector& secondShade,
+                   const int32_t firstDevice[3], const int32_t secondDevice[3], uint32_t polygon,
+                   bool line);
 // Registers the edge with the pass's raster list (true), or answers false when the pass's
 // list is none.
 bool RegisterRasterEdge(RasterEdge& edge, C3DRenderState& state);

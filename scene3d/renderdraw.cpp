@@ -11,9 +11,9 @@
 #include "graphics/pathcollection.h"
 #include "graphics/rendercontext.h"
 #include "imaging/frameimage.h"
-#include "scene3d/sceneimage.h"
 #include "scene3d/emit.h"
 #include "scene3d/renderstate.h"
+#include "scene3d/sceneimage.h"
 
 namespace scene3d {
 

@@ -48,9 +48,9 @@ int32_t C3DRevolveGeometry::SegmentCount(const C3DMatrix& matrix, double toleran
   const geometry::BoundsL& b = GetProfileBounds();
   const double hw = 0.5 * (static_cast<double>(b.right) - b.left) + m_radiusOffset;
   const double hh = 0.5 * (static_cast<double>(b.bottom) - b.top);
-  const double r =
-      4.0 * std::fmax(std::fmax(MappedVectorLength(matrix, hw, 0, 0), MappedVectorLength(matrix, 0, hh, 0)),
-                      MappedVectorLength(matrix, 0, 0, hw));
+  const double r = 4.0 * std::fmax(std::fmax(MappedVectorLength(matrix, hw, 0, 0),
+                                             MappedVectorLength(matrix, 0, hh, 0)),
+                                   MappedVectorLength(matrix, 0, 0, hw));
   if (r <= tolerance) return kMinSegments;
   const double count = kTwoPi / (2.0 * std::acos(1.0 - tolerance / r));
   // A tolerance of 0 gives no finite count, one below 0 or a matrix of NaN none at all.

@@ -18,7 +18,8 @@ template <size_t N>
 constexpr RibbonDashPattern Bits(const char (&text)[N]) {
   RibbonDashPattern pattern{static_cast<uint16_t>(N - 1), {0, 0, 0, 0, 0}};
   for (size_t i = 0; i + 1 < N; ++i) {
-    if (text[i] == '1') pattern.bits[i / 8] = static_cast<uint8_t>(pattern.bits[i / 8] | (0x80 >> (i % 8)));
+    if (text[i] == '1')
+      pattern.bits[i / 8] = static_cast<uint8_t>(pattern.bits[i / 8] | (0x80 >> (i % 8)));
   }
   return pattern;
 }
@@ -241,7 +242,8 @@ bool C3DRibbonGeometry::Render(C3DRenderState& state) {
   const float minimumWidth = std::fmax(std::fabs(v.x), std::fabs(v.y));
   m_lineFlag = m_width < minimumWidth ? 1 : 0;
   const uint16_t n = m_points.GetCount();
-  for (uint16_t i = 1; i < n && result; ++i) result = EmitSegment(state, m_points[i - 1], m_points[i]);
+  for (uint16_t i = 1; i < n && result; ++i)
+    result = EmitSegment(state, m_points[i - 1], m_points[i]);
   // A closed band of one point has no segment to close.
   if (result && m_closed && n > 1) result = EmitSegment(state, m_points[n - 1], m_points[0]);
   return result;
@@ -263,8 +265,7 @@ bool C3DRibbonGeometry::EmitRun(C3DRenderState& state, const C3DVector& s, const
   return EmitQuad(state, quad, 4);
 }
 
-bool C3DRibbonGeometry::EmitSegment(C3DRenderState& state, const C3DVector& p,
-                                    const C3DVector& q) {
+bool C3DRibbonGeometry::EmitSegment(C3DRenderState& state, const C3DVector& p, const C3DVector& q) {
   if (m_pattern == 0 || !m_patternBits) return EmitRun(state, p, q);
   const double dx = double{q.x} - p.x;
   const double dy = double{q.y} - p.y;

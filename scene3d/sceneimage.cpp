@@ -64,7 +64,8 @@ bool C3DImage::Read(C3DChunkStream& stream) {
     return false;
   }
   const int32_t rowBytes = imaging::FrameBytesPerRowFor(frameType, width);
-  if (rowBytes <= 0 || value != 14u + static_cast<uint64_t>(rowBytes) * static_cast<uint32_t>(height)) {
+  if (rowBytes <= 0 ||
+      value != 14u + static_cast<uint64_t>(rowBytes) * static_cast<uint32_t>(height)) {
     return false;
   }
   // The rows are taken from the stream before a frame is made for them, in pieces, so that

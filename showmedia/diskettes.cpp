@@ -170,7 +170,8 @@ bool StoreMemberData(HFILE input, HFILE output, uint16_t* error, DisketteJob& jo
         }
         j.bytesRead += n;
         j.crc = foundation::UpdateCrc32(j.crc, buffer, n);
-        if (j.totalSize) SetProgress(uint32_t(uint64_t(j.bytesRead) * 100 / j.totalSize), j.progressDialog);
+        if (j.totalSize)
+          SetProgress(uint32_t(uint64_t(j.bytesRead) * 100 / j.totalSize), j.progressDialog);
         PumpDialogMessages(j.progressDialog);
         if (ShowCancelFlag()) {
           j.errorCode = DISKERR_CANCELLED;
@@ -245,8 +246,9 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
   Put32(&mh[16], uint32_t(size));
 
   ArchiveHeader header;
-  HFILE archive = foundation::FileExists(archivePath) == 1 ? OpenFlags(archivePath, OF_READWRITE)
-                                                            : CreateMasterArchive(archivePath, nullptr);
+  HFILE archive = foundation::FileExists(archivePath) == 1
+                      ? OpenFlags(archivePath, OF_READWRITE)
+                      : CreateMasterArchive(archivePath, nullptr);
   uint32_t offset = 0;
   if (archive != HFILE_ERROR) {
     const LONG archiveSize = _llseek(archive, 0, 2);
@@ -264,7 +266,8 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
       ok = ok && _llseek(archive, LONG(offset), 0) == LONG(offset) &&
            WriteAll(archive, mh.data(), kMemberHeaderSize);
       if (ok) {
-        Put32(&header[14], offset + kMemberHeaderSize + uint32_t(memberName.size()) + Get32(&mh[4]));
+        Put32(&header[14],
+              offset + kMemberHeaderSize + uint32_t(memberName.size()) + Get32(&mh[4]));
         Put16(&header[12], uint16_t(Get16(&header[12]) + 1));
         Put32(&header[31], Get32(&header[31]) + uint32_t(size));
         ok = _llseek(archive, 0, 0) == 0 && WriteAll(archive, header.data(), kArchiveHeaderSize);
@@ -353,7 +356,8 @@ struct Splitter {
         std::snprintf(text, sizeof text,
                       Message(STR_SHOW_OVERWRITE, "File %s already exists.  Overwrite?").c_str(),
                       path.c_str());
-        if (MessageBox(job.owner, text, Message(STR_SHOW_CAPTION, "Velaro").c_str(), 0x34) != IDYES) {
+        if (MessageBox(job.owner, text, Message(STR_SHOW_CAPTION, "Velaro").c_str(), 0x34) !=
+            IDYES) {
           // Another disk can be put in a removable drive; a fixed one stays as it is.
           if (removable) continue;
           return false;
@@ -371,7 +375,8 @@ struct Splitter {
         ClosePiece(false);
         return false;
       }
-      const uint64_t freeBytes = std::min<uint64_t>(uint64_t(freeClusters) * sectors * bytes, 0x7FFFFFFF);
+      const uint64_t freeBytes =
+          std::min<uint64_t>(uint64_t(freeClusters) * sectors * bytes, 0x7FFFFFFF);
       const uint32_t cluster = sectors * bytes;
       uint32_t reserve = 0;
       std::string loader;
@@ -409,7 +414,8 @@ struct Splitter {
         char fileName[260] = {};
         foundation::SplitPath(loader.c_str(), nullptr, nullptr, fileName, nullptr);
         char target[300] = {};
-        foundation::AppendBackslash(target, directory.c_str(), (std::string(fileName) + ".exe").c_str());
+        foundation::AppendBackslash(target, directory.c_str(),
+                                    (std::string(fileName) + ".exe").c_str());
         if (!foundation::CopyFileByName(loader.c_str(), target, FALSE)) {
           Report(STR_SHOW_COPY_TEMPLATE, 1616, job, loader.c_str());
           ClosePiece(false);
@@ -455,7 +461,8 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
   uint32_t copied = 0;
   for (;;) {
     MemberHeader mh;
-    if (!ReadAll(master, mh.data(), kMemberHeaderSize) || std::memcmp(mh.data(), kMemberMagic, 4) != 0)
+    if (!ReadAll(master, mh.data(), kMemberHeaderSize) ||
+        std::memcmp(mh.data(), kMemberMagic, 4) != 0)
       break;
     const uint8_t nameLength = mh[26];
     if (nameLength == 0 || nameLength > 12) break;
@@ -492,10 +499,12 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
                      WriteAll(split.piece, name, nameLength);
       for (uint32_t left = partSize; written && left;) {
         const uint32_t n = std::min<uint32_t>(left, kCopyBufferSize);
-        written = ReadAll(master, split.buffer.data(), n) && WriteAll(split.piece, split.buffer.data(), n);
+        written = ReadAll(master, split.buffer.data(), n) &&
+                  WriteAll(split.piece, split.buffer.data(), n);
         left -= n;
         copied += n;
-        if (job.progressDone) SetProgress(uint32_t(uint64_t(copied) * 100 / job.progressDone), job.progressDialog);
+        if (job.progressDone)
+          SetProgress(uint32_t(uint64_t(copied) * 100 / job.progressDone), job.progressDialog);
         PumpDialogMessages(job.progressDialog);
         if (ShowCancelFlag()) break;
       }
@@ -508,7 +517,8 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
       remaining -= partSize;
       partInPiece = true;
       Put16(&split.header[12], uint16_t(Get16(&split.header[12]) + 1));
-      Put32(&split.header[14], Get32(&split.header[14]) + kMemberHeaderSize + nameLength + partSize);
+      Put32(&split.header[14],
+            Get32(&split.header[14]) + kMemberHeaderSize + nameLength + partSize);
       if (ShowCancelFlag()) {
         ok = false;
         break;

@@ -101,8 +101,8 @@ int32_t FieldNumber(const std::string& field) {
 }
 
 std::string MakeCatalogDescription() {
-  static const char* const kDefaults[kCatalogDescriptionFields] = {"0",      " ", "<none>", "<none>",
-                                                                   " ",      " ", "(null)"};
+  static const char* const kDefaults[kCatalogDescriptionFields] = {"0", " ", "<none>", "<none>",
+                                                                   " ", " ", "(null)"};
   std::string list = MakeInvalidFieldList(kCatalogDescriptionFields);
   for (int n = 0; n < kCatalogDescriptionFields; ++n) list = SetListField(list, kDefaults[n], n);
   return list;
@@ -112,7 +112,8 @@ int16_t DescriptionMediaType(const std::string& description) {
   static const char* const kNames[kMediaTypeCount] = {"All Media", "Picture", "Sound", "Movie"};
   const std::string field = GetListField(description, kDescriptionMediaType);
   for (int i = 0; i < kMediaTypeCount; ++i) {
-    const std::string name = foundation::LoadProgramString(uint16_t(kMediaTypeNameFirst + i), kNames[i]);
+    const std::string name =
+        foundation::LoadProgramString(uint16_t(kMediaTypeNameFirst + i), kNames[i]);
     if (!name.empty() && SameText(field, name)) return int16_t(i);
   }
   return 0;

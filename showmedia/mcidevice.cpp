@@ -108,8 +108,7 @@ void CMCIDevice::ReportError(DWORD value, LPCSTR operation) {
 // ---------------------------------------------------------------------------
 // Queries.
 
-bool CMCIDevice::StatusItem(DWORD flags, DWORD item, DWORD track, DWORD* value,
-                            LPCSTR operation) {
+bool CMCIDevice::StatusItem(DWORD flags, DWORD item, DWORD track, DWORD* value, LPCSTR operation) {
   MCI_STATUS_PARMS p{};
   p.dwItem = item;
   p.dwTrack = track;
@@ -129,9 +128,13 @@ UINT CMCIDevice::GetMode() {
   return UINT(mode);
 }
 
-BOOL CMCIDevice::IsPlaying() { return GetMode() == MCI_MODE_PLAY; }
+BOOL CMCIDevice::IsPlaying() {
+  return GetMode() == MCI_MODE_PLAY;
+}
 
-BOOL CMCIDevice::IsPaused() { return GetMode() == MCI_MODE_PAUSE; }
+BOOL CMCIDevice::IsPaused() {
+  return GetMode() == MCI_MODE_PAUSE;
+}
 
 int32_t CMCIDevice::GetMediaPosition() {
   if (!IsPlaying()) return FromDeviceUnits(m_position);
@@ -207,11 +210,17 @@ void CMCIDevice::WriteVolume(UINT (*set)(UINT, DWORD), DWORD volume) {
   if (UINT err = set(m_deviceIndex, volume)) ReportError(err, "Set System Volume");
 }
 
-DWORD CMCIDevice::GetSystemVolume() { return ReadVolume(auxGetVolume); }
+DWORD CMCIDevice::GetSystemVolume() {
+  return ReadVolume(auxGetVolume);
+}
 
-void CMCIDevice::SetSystemVolume(DWORD volume) { WriteVolume(auxSetVolume, volume); }
+void CMCIDevice::SetSystemVolume(DWORD volume) {
+  WriteVolume(auxSetVolume, volume);
+}
 
-UINT CMCIDevice::GetFadeTimerId() { return 11; }
+UINT CMCIDevice::GetFadeTimerId() {
+  return 11;
+}
 
 // ---------------------------------------------------------------------------
 // Opening and closing.
@@ -276,8 +285,10 @@ void CMCIDevice::FinishOpen() {
   m_volumeControl = int16_t(HasVolumeControl() ? 1 : 0);
   if (m_volumeControl) {
     m_savedVolume = GetSystemVolume();
-    if (m_volume >= 0) SetVolume(m_volume);
-    else SetVolume(int16_t(LOWORD(m_savedVolume) / 655));
+    if (m_volume >= 0)
+      SetVolume(m_volume);
+    else
+      SetVolume(int16_t(LOWORD(m_savedVolume) / 655));
   }
   m_start = GetStartPosition();
   m_from = ToDeviceUnits(m_from);
@@ -327,8 +338,10 @@ DWORD CMCIDevice::Start() {
     m_fadeEnd = m_to;
     m_fadeTimer = SetTimer(m_hWnd, GetFadeTimerId(), kFadeTimerPeriod, nullptr);
   }
-  if (m_fadeIn) SetSystemVolume(0);
-  else SetVolume(m_volume);
+  if (m_fadeIn)
+    SetSystemVolume(0);
+  else
+    SetVolume(m_volume);
   return Play(m_from, FALSE);
 }
 

@@ -9,8 +9,8 @@
 
 #include "imaging/devicebitmap.h"
 #include "imaging/packeddib.h"
-#include "stream/lzhcoder.h"
 #include "showmedia/showcontainer.h"
+#include "stream/lzhcoder.h"
 
 namespace showmedia {
 
@@ -94,9 +94,9 @@ void CSlideInfo::Serialize(CArchive& archive) {
 
 std::span<const CRuntimeClass* const> CScriptRecList::ElementClasses(CArchive&) const {
   static const CRuntimeClass* const classes[] = {
-      RUNTIME_CLASS(CSlideRec),        RUNTIME_CLASS(CDimTextRec),   RUNTIME_CLASS(CTransitionProps),
-      RUNTIME_CLASS(CFGSoundProps),    RUNTIME_CLASS(CBKSoundProps), RUNTIME_CLASS(CAnimationProps),
-      RUNTIME_CLASS(CAVIProps),        RUNTIME_CLASS(CHyperlinkRec), COleRec::StaticClass(),
+      RUNTIME_CLASS(CSlideRec),     RUNTIME_CLASS(CDimTextRec),   RUNTIME_CLASS(CTransitionProps),
+      RUNTIME_CLASS(CFGSoundProps), RUNTIME_CLASS(CBKSoundProps), RUNTIME_CLASS(CAnimationProps),
+      RUNTIME_CLASS(CAVIProps),     RUNTIME_CLASS(CHyperlinkRec), COleRec::StaticClass(),
   };
   return classes;
 }
@@ -173,7 +173,8 @@ void CSlideRec::Serialize(CArchive& archive) {
     header.biClrUsed = 0;  // the full table is stored
     const uint16_t colours = StoredColourCount(header.biBitCount);
     const uint32_t imageSize = StoredImageSize(header);
-    if (layout.bitsOffset + imageSize > dib.size()) throw CArchiveException(CArchiveException::generic);
+    if (layout.bitsOffset + imageSize > dib.size())
+      throw CArchiveException(CArchiveException::generic);
     archive.WriteWord(colours);
     archive.WriteDWord(imageSize);
     uint8_t raw[40];
@@ -388,7 +389,7 @@ int32_t CScriptInfo::StoredColours(uint32_t displayColours) {
 CSlideInfo* CScriptInfo::Slide(int index) const {
   CObject* item = slides ? slides->GetAt(index) : nullptr;
   return item && item->IsKindOf(RUNTIME_CLASS(CSlideInfo)) ? static_cast<CSlideInfo*>(item)
-                                                            : nullptr;
+                                                           : nullptr;
 }
 
 void CScriptInfo::Serialize(CArchive& archive) {

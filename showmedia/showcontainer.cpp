@@ -62,8 +62,11 @@ UINT OpenFlags(uint16_t mode) {
 
 bool IsProgramSupportFile(const std::string& name) {
   const std::string base = NameAndExtension(name);
-  return lstrcmpi(base.c_str(), foundation::LoadProgramString(STR_SHOW_TEMPLATE_NAME, "velaro.300").c_str()) == 0 ||
-         lstrcmpi(base.c_str(), foundation::LoadProgramString(STR_SHOW_LOADER_NAME, "loadshow.100").c_str()) == 0;
+  return lstrcmpi(base.c_str(),
+                  foundation::LoadProgramString(STR_SHOW_TEMPLATE_NAME, "velaro.300").c_str()) ==
+             0 ||
+         lstrcmpi(base.c_str(),
+                  foundation::LoadProgramString(STR_SHOW_LOADER_NAME, "loadshow.100").c_str()) == 0;
 }
 
 }  // namespace
@@ -185,19 +188,24 @@ int16_t CopyShowMediaFiles(const char* standalonePath, const std::vector<std::st
   for (const std::string& source : files) {
     if (foundation::FileExists(source.c_str()) != 1) {
       char text[400];
-      std::snprintf(text, sizeof text,
-                    foundation::LoadProgramString(STR_SHOW_NOT_FOUND, "Unable to find file %s").c_str(),
-                    source.c_str());
-      MessageBox(owner, text, foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro").c_str(), 0x30);
+      std::snprintf(
+          text, sizeof text,
+          foundation::LoadProgramString(STR_SHOW_NOT_FOUND, "Unable to find file %s").c_str(),
+          source.c_str());
+      MessageBox(owner, text, foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro").c_str(),
+                 0x30);
       continue;
     }
     const std::string target = JoinPath(targetDir, NameAndExtension(source));
     if (foundation::FileExists(target.c_str()) == 1) {
       char text[400];
-      std::snprintf(text, sizeof text,
-                    foundation::LoadProgramString(STR_SHOW_OVERWRITE, "File %s already exists.  Overwrite?").c_str(),
-                    target.c_str());
-      if (MessageBox(owner, text, foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro").c_str(), 0x34) != IDYES)
+      std::snprintf(
+          text, sizeof text,
+          foundation::LoadProgramString(STR_SHOW_OVERWRITE, "File %s already exists.  Overwrite?")
+              .c_str(),
+          target.c_str());
+      if (MessageBox(owner, text, foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro").c_str(),
+                     0x34) != IDYES)
         continue;
     }
     if (!foundation::CopyFileByName(source.c_str(), target.c_str(), FALSE)) return 0;

@@ -44,12 +44,13 @@ CVelaroPrefs::CVelaroPrefs(int16_t media, bool read, int16_t full)
   if (!read) return;
   const auto& file = foundation::SharedSettings();
   for (const Key& key : kKeys) {
-    const int16_t value = foundation::ReadSettingsInt(file, kShowPrefsSection, key.name, key.fallback);
+    const int16_t value =
+        foundation::ReadSettingsInt(file, kShowPrefsSection, key.name, key.fallback);
     const int16_t limit = key.field == &CVelaroPrefs::runAllAutoTime ? 900 : 1;
     this->*key.field = value >= 0 && value <= limit ? value : key.fallback;
   }
-  const int16_t id = foundation::ReadSettingsInt(file, kShowPrefsSection, "PointerId",
-                                                 int16_t(kFirstPointerId));
+  const int16_t id =
+      foundation::ReadSettingsInt(file, kShowPrefsSection, "PointerId", int16_t(kFirstPointerId));
   pointerId = id >= kFirstPointerId && id <= kLastPointerId ? uint16_t(id) : kFirstPointerId;
   // As Specified wins over the other two advance choices.
   if (runAsSpecified) {
@@ -61,11 +62,11 @@ CVelaroPrefs::CVelaroPrefs(int16_t media, bool read, int16_t full)
 }
 
 void CVelaroPrefs::Serialize(CArchive& archive) {
-  int16_t* fields[] = {&fullOptions,     &alwaysPrebuild, &audibleCue,  &changeTransitions,
-                       &dimBodyText,     &disableEsc,     &runAllAuto,  &runAllAutoTime,
-                       &runAsSpecified,  &runContinuously, &runFaster,  &runManual,
-                       &runSilent,       &runViaHyperlink, &mediaAvailable, &showPointer,
-                       &visibleCue,      &percentage,     &masterVolume};
+  int16_t* fields[] = {&fullOptions,    &alwaysPrebuild,  &audibleCue,     &changeTransitions,
+                       &dimBodyText,    &disableEsc,      &runAllAuto,     &runAllAutoTime,
+                       &runAsSpecified, &runContinuously, &runFaster,      &runManual,
+                       &runSilent,      &runViaHyperlink, &mediaAvailable, &showPointer,
+                       &visibleCue,     &percentage,      &masterVolume};
   if (archive.IsStoring()) {
     for (int16_t* f : fields) archive.WriteWord(uint16_t(*f));
     archive.WriteWord(pointerId);
@@ -93,12 +94,18 @@ uint16_t AdjustTransitionSpeed(const CVelaroPrefs& prefs, uint16_t speedBits) {
   if (!prefs.changeTransitions) return speedBits;
   const bool faster = prefs.runFaster != 0;
   switch (speedBits) {
-    case 8192: return faster ? 8192 : 16384;
-    case 16384: return faster ? 8192 : 24576;
-    case 24576: return faster ? 16384 : 32768;
-    case 32768: return faster ? 24576 : 40960;
-    case 40960: return faster ? 32768 : 40960;
-    default: return speedBits;
+    case 8192:
+      return faster ? 8192 : 16384;
+    case 16384:
+      return faster ? 8192 : 24576;
+    case 24576:
+      return faster ? 16384 : 32768;
+    case 32768:
+      return faster ? 24576 : 40960;
+    case 40960:
+      return faster ? 32768 : 40960;
+    default:
+      return speedBits;
   }
 }
 

@@ -109,8 +109,8 @@ CShowPrefsDialog::CShowPrefsDialog(CVelaroPrefs& prefs, HWND owner)
 int CShowPrefsDialog::Run(HINSTANCE instance) {
   CShowPrefsDialog* outer = g_running;
   g_running = this;
-  const int result = DialogBoxParam(instance, MAKEINTRESOURCE(TemplateId()), m_owner, &DialogProc,
-                                    LPARAM(this));
+  const int result =
+      DialogBoxParam(instance, MAKEINTRESOURCE(TemplateId()), m_owner, &DialogProc, LPARAM(this));
   g_running = outer;
   return result;
 }
@@ -164,7 +164,8 @@ void CShowPrefsDialog::OnInit(HWND dialog) {
   }
   Check(PREFS_SHOW_POINTER, m_prefs.showPointer);
   Enable(PREFS_POINTER_SCROLL, m_prefs.showPointer);
-  SetScrollRange(GetDlgItem(dialog, PREFS_POINTER_SCROLL), SB_CTL, kFirstPointerId, kLastPointerId, FALSE);
+  SetScrollRange(GetDlgItem(dialog, PREFS_POINTER_SCROLL), SB_CTL, kFirstPointerId, kLastPointerId,
+                 FALSE);
   SetScrollPos(GetDlgItem(dialog, PREFS_POINTER_SCROLL), SB_CTL, m_pointerId, TRUE);
   if (HWND preview = GetDlgItem(dialog, PREFS_POINTER_PREVIEW)) {
     SetWindowPtr(preview, GWL_WNDPROC, LONG_PTR(&PreviewProc));
@@ -249,9 +250,14 @@ void CShowPrefsDialog::OnPointerScroll(uint16_t code) {
     case SB_PAGEDOWN:
       m_pointerId = m_pointerId >= kLastPointerId ? kFirstPointerId : uint16_t(m_pointerId + 1);
       break;
-    case SB_TOP: m_pointerId = kFirstPointerId; break;
-    case SB_BOTTOM: m_pointerId = kLastPointerId; break;
-    default: return;
+    case SB_TOP:
+      m_pointerId = kFirstPointerId;
+      break;
+    case SB_BOTTOM:
+      m_pointerId = kLastPointerId;
+      break;
+    default:
+      return;
   }
   SetScrollPos(GetDlgItem(m_dialog, PREFS_POINTER_SCROLL), SB_CTL, m_pointerId, TRUE);
   HWND preview = GetDlgItem(m_dialog, PREFS_POINTER_PREVIEW);
@@ -261,14 +267,18 @@ void CShowPrefsDialog::OnPointerScroll(uint16_t code) {
 
 void CShowPrefsDialog::OnCommand(uint16_t id, uint16_t code) {
   switch (id) {
-    case PREFS_SHOW_POINTER: Enable(PREFS_POINTER_SCROLL, IsChecked(PREFS_SHOW_POINTER)); return;
+    case PREFS_SHOW_POINTER:
+      Enable(PREFS_POINTER_SCROLL, IsChecked(PREFS_SHOW_POINTER));
+      return;
     case PREFS_CHANGE_TRANSITIONS: {
       const bool on = IsChecked(PREFS_CHANGE_TRANSITIONS);
       Enable(PREFS_FASTER, on);
       Enable(PREFS_SLOWER, on);
       return;
     }
-    case PREFS_VIA_HYPERLINK: EnableAdvanceControls(); return;
+    case PREFS_VIA_HYPERLINK:
+      EnableAdvanceControls();
+      return;
     case PREFS_PLUS:
       SelectAllAutomatic();
       m_seconds = m_seconds >= 900 ? 0 : int16_t(m_seconds + 1);
@@ -290,9 +300,14 @@ void CShowPrefsDialog::OnCommand(uint16_t id, uint16_t code) {
       if (code == EN_CHANGE) OnAdvanceSecondsChanged();
       return;
     }
-    case IDOK: OnOK(); return;
-    case IDCANCEL: EndDialog(m_dialog, IDCANCEL); return;
-    default: return;
+    case IDOK:
+      OnOK();
+      return;
+    case IDCANCEL:
+      EndDialog(m_dialog, IDCANCEL);
+      return;
+    default:
+      return;
   }
 }
 

@@ -61,7 +61,8 @@ void WriteRunLength(CBKSoundProps& package, int32_t length) {
 void CollectFrom(CShowSlide& slide, const document::SharedList<document::CSymbol>& symbols,
                  const geometry::AffineMatrix& transform) {
   std::span<const HyperlinkTableEntry> table = ShowLinkTable();
-  for (auto* n = symbols.GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n)) {
+  for (auto* n = symbols.GetHeadPosition(); n;
+       n = document::SharedList<document::CSymbol>::Next(n)) {
     const document::CSymbol* symbol = n->data.Get();
     if (!symbol) continue;
     if (symbol->Type() == document::SYMTYPE_METAFILE) {
@@ -124,7 +125,8 @@ const CFGSoundProps& CShowSlide::EffectiveForeground() const {
 
 // --- The list ------------------------------------------------------------------------------
 
-CShowSlide* CShowSlideList::GetShowSlide(int16_t index, int16_t expand, SlidePosition* where) const {
+CShowSlide* CShowSlideList::GetShowSlide(int16_t index, int16_t expand,
+                                         SlidePosition* where) const {
   const std::vector<Flat> flat = Flatten(*this, expand);
   if (index < 0 || size_t(index) >= flat.size()) return nullptr;
   if (where) *where = flat[size_t(index)].where;
@@ -239,7 +241,7 @@ int16_t CountSteps(const CShowSlide& slide) {
 
 CShowSlide* GetStep(const CShowSlide& slide, int16_t index) {
   return index >= 0 && size_t(index) < slide.steps.size() ? slide.steps[size_t(index)].get()
-                                                           : nullptr;
+                                                          : nullptr;
 }
 
 int16_t SetMarked(CShowSlide& slide, int16_t value, bool recursive) {
@@ -581,7 +583,8 @@ int16_t FormatSlideLabel(std::string& out, const char* separator, int16_t slide,
   }
   out += separator ? separator : "";
   std::string name;
-  if (item && item->page) (void)item->page->Props().GetPropertyText(document::kElementNameProperty, name);
+  if (item && item->page)
+    (void)item->page->Props().GetPropertyText(document::kElementNameProperty, name);
   if (name.empty()) name = foundation::LoadProgramString(STR_SLIDE_UNTITLED, "Untitled");
   out += name;
   return Clamp16(out.size());
@@ -605,7 +608,8 @@ int16_t AddSlideListEntry(int16_t slideIndex, const CShowSlide& slide, int16_t p
     cursor.pageCount = 1;
   }
   entry->slideNumber = uint16_t(std::max<int16_t>(cursor.pageStart, 0));
-  entry->recordOffset = recordOffset == -1 ? uint32_t(uint16_t(slideIndex)) : uint32_t(recordOffset);
+  entry->recordOffset =
+      recordOffset == -1 ? uint32_t(uint16_t(slideIndex)) : uint32_t(recordOffset);
   if (!cursor.media) {
     const CFGSoundProps& sound = slide.EffectiveForeground();
     if (sound.GetDeviceType() != 0 || FindRunStart(slide)) cursor.media = 1;

@@ -71,7 +71,8 @@ class CShowSlideList {
   int16_t wholePageMode = 0;
 
   // expand -1 takes the list's flag. Null past the end.
-  CShowSlide* GetShowSlide(int16_t index, int16_t expand = -1, SlidePosition* where = nullptr) const;
+  CShowSlide* GetShowSlide(int16_t index, int16_t expand = -1,
+                           SlidePosition* where = nullptr) const;
   int16_t CountShowSlides(int16_t expand = -1) const;
   int16_t PageCount() const { return int16_t(slides.size()); }
   CShowSlide* PageSlide(int16_t page) const;

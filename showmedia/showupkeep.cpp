@@ -34,7 +34,8 @@ int16_t SortSlides(const document::SlideSortRange& range, int16_t undo) {
   const int16_t first = range.words[0], last = range.words[1], target = range.words[2];
   if (!undo) return MoveShowPages(first, last, target, 0, 0, *show);
   const int16_t count = int16_t(last - first + 1);
-  if (target < first) return MoveShowPages(target, int16_t(target + count - 1), int16_t(last + 1), 0, 0, *show);
+  if (target < first)
+    return MoveShowPages(target, int16_t(target + count - 1), int16_t(last + 1), 0, 0, *show);
   return MoveShowPages(int16_t(target - count), int16_t(target - 1), first, 0, 0, *show);
 }
 

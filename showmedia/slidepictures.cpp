@@ -75,8 +75,8 @@ std::unique_ptr<graphics::COffscreenContext> CreateSlideContext(
     const graphics::CRenderContext& reference, int32_t frameWidth, int32_t frameHeight,
     int32_t slideWidth, int32_t slideHeight, const uint8_t* background) {
   if (frameWidth <= 0 || frameHeight <= 0 || slideWidth <= 0 || slideHeight <= 0) return nullptr;
-  auto context = std::unique_ptr<graphics::COffscreenContext>(new (std::nothrow)
-                                                                  graphics::COffscreenContext);
+  auto context =
+      std::unique_ptr<graphics::COffscreenContext>(new (std::nothrow) graphics::COffscreenContext);
   if (!context || !context->InitOffscreen(reference, frameWidth, frameHeight)) return nullptr;
   // The frame in its background colour, in pixels while the matrices are still the identity.
   (void)context->SetLineFill(graphics::StockInvisibleLine(), true);
@@ -188,8 +188,8 @@ int16_t RenderSlideStepImages(PackagingState& state, int16_t layoutOnly, int16_t
       objects = &slide->builds[size_t(step)];
     }
     bool first = true;
-    for (const document::CSymbol* object : objects ? *objects
-                                                   : std::vector<const document::CSymbol*>{}) {
+    for (const document::CSymbol* object :
+         objects ? *objects : std::vector<const document::CSymbol*>{}) {
       if (!object) continue;
       const geometry::BoundsL& bounds = object->GetBounds(0x30);
       if (first) {
@@ -210,7 +210,8 @@ int16_t RenderSlideStepImages(PackagingState& state, int16_t layoutOnly, int16_t
   area.bottom = std::min(area.bottom, corner.y);
   geometry::PointL device[2] = {{area.left, area.top}, {area.right, area.bottom}};
   context->Transform().ObjectToDevicePoints(device, 2);
-  const std::vector<const document::CSymbol*>* stepList = entry.mode == 2 ? &entry.objects : nullptr;
+  const std::vector<const document::CSymbol*>* stepList =
+      entry.mode == 2 ? &entry.objects : nullptr;
   if (!layoutOnly) {
     record->bitmap = CaptureSlideArea(*context, *slide, step, 1, area, step < 1 ? kBlack : nullptr,
                                       stepList, nullptr);
@@ -244,8 +245,8 @@ int16_t RenderSlideStepImages(PackagingState& state, int16_t layoutOnly, int16_t
       const graphics::CSolidFill grey(graphics::MakeRgbColor(192, 192, 192),
                                       graphics::FILLRULE_ALTERNATE);
       state.dimming.SetAttr3(&grey, uint32_t(0x3030) << 16);
-      dimmed->bitmap = CaptureSlideArea(*context, *slide, step, 1, area, nullptr, stepList,
-                                        &state.dimming);
+      dimmed->bitmap =
+          CaptureSlideArea(*context, *slide, step, 1, area, nullptr, stepList, &state.dimming);
       if (!dimmed->bitmap) return 0;
     }
   }

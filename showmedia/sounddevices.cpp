@@ -10,13 +10,21 @@ CWaveDevice::CWaveDevice() {
   m_mediaType = kMediaWave;
 }
 
-CWaveDevice::~CWaveDevice() { Close(); }
+CWaveDevice::~CWaveDevice() {
+  Close();
+}
 
-BOOL CWaveDevice::HasVolumeControl() { return WaveOutHasVolume(m_deviceIndex); }
+BOOL CWaveDevice::HasVolumeControl() {
+  return WaveOutHasVolume(m_deviceIndex);
+}
 
-DWORD CWaveDevice::GetSystemVolume() { return ReadVolume(waveOutGetVolume); }
+DWORD CWaveDevice::GetSystemVolume() {
+  return ReadVolume(waveOutGetVolume);
+}
 
-void CWaveDevice::SetSystemVolume(DWORD volume) { WriteVolume(waveOutSetVolume, volume); }
+void CWaveDevice::SetSystemVolume(DWORD volume) {
+  WriteVolume(waveOutSetVolume, volume);
+}
 
 DWORD CWaveDevice::Open(LPCSTR alias) {
   DWORD result;
@@ -45,7 +53,9 @@ CMidiDevice::CMidiDevice() {
   m_mediaType = kMediaMidi;
 }
 
-CMidiDevice::~CMidiDevice() { Close(); }
+CMidiDevice::~CMidiDevice() {
+  Close();
+}
 
 void CMidiDevice::ResetState() {
   CMCIDevice::ResetState();
@@ -58,9 +68,13 @@ BOOL CMidiDevice::HasVolumeControl() {
   return (caps.dwSupport & MIDICAPS_VOLUME) != 0;
 }
 
-DWORD CMidiDevice::GetSystemVolume() { return ReadVolume(midiOutGetVolume); }
+DWORD CMidiDevice::GetSystemVolume() {
+  return ReadVolume(midiOutGetVolume);
+}
 
-void CMidiDevice::SetSystemVolume(DWORD volume) { WriteVolume(midiOutSetVolume, volume); }
+void CMidiDevice::SetSystemVolume(DWORD volume) {
+  WriteVolume(midiOutSetVolume, volume);
+}
 
 DWORD CMidiDevice::Open(LPCSTR alias) {
   DWORD result;
@@ -89,7 +103,9 @@ DWORD CMidiDevice::Pause() {
   return CMCIDevice::Pause();
 }
 
-DWORD CMidiDevice::Resume() { return ReplayFromPosition("Resume"); }
+DWORD CMidiDevice::Resume() {
+  return ReplayFromPosition("Resume");
+}
 
 DWORD CMidiDevice::OnMciNotify(UINT flags, DWORD deviceId) {
   if (m_pauseInProgress) {
@@ -122,7 +138,9 @@ CCDAudioDevice::CCDAudioDevice() {
   m_fileName = "CD Audio";
 }
 
-CCDAudioDevice::~CCDAudioDevice() { Close(); }
+CCDAudioDevice::~CCDAudioDevice() {
+  Close();
+}
 
 BOOL CCDAudioDevice::IsPaused() {
   if (m_paused && IsPlaying()) m_paused = 0;

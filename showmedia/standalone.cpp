@@ -17,7 +17,6 @@ namespace showmedia {
 
 namespace {
 
-
 uint32_t PackageEstimate(const CObject* object) {
   auto* package = dynamic_cast<const CPropPak*>(object);
   return package ? package->EstimatedStoredSize() : 0;
@@ -48,7 +47,8 @@ std::vector<const CShowSlide*> SlideSteps(const CShowSlide& slide) {
 std::vector<const document::CSymbol*> SymbolsOf(const document::CDrawElement* element) {
   std::vector<const document::CSymbol*> out;
   if (auto* layer = dynamic_cast<const document::CLayer*>(element))
-    for (auto* n = layer->Symbols().GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+    for (auto* n = layer->Symbols().GetHeadPosition(); n;
+         n = document::SharedList<document::CSymbol>::Next(n))
       if (n->data.Get()) out.push_back(n->data.Get());
   return out;
 }
@@ -58,13 +58,15 @@ RECT DeviceRect(const document::CSymbol& symbol, graphics::CRenderContext* conte
   const geometry::BoundsL& b = symbol.GetBounds(0x30);
   geometry::PointL corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
   context->Transform().ObjectToDevicePoints(corners, 2);
-  return {int16_t(std::min(corners[0].x, corners[1].x)), int16_t(std::min(corners[0].y, corners[1].y)),
-          int16_t(std::max(corners[0].x, corners[1].x)), int16_t(std::max(corners[0].y, corners[1].y))};
+  return {
+      int16_t(std::min(corners[0].x, corners[1].x)), int16_t(std::min(corners[0].y, corners[1].y)),
+      int16_t(std::max(corners[0].x, corners[1].x)), int16_t(std::max(corners[0].y, corners[1].y))};
 }
 
 // The slide's embedded objects as records: each a clone of its object in the show's client
 // document, at the symbol's place. Without that document registered, none are made.
-void AddObjects(CScriptRecList& records, const CShowSlide& step, graphics::CRenderContext* context) {
+void AddObjects(CScriptRecList& records, const CShowSlide& step,
+                graphics::CRenderContext* context) {
   CShowClientDoc& document = ShowOleDocument();
   if (!document.IsOpen()) return;
   for (const document::CSymbol* symbol : step.oleSymbols) {
@@ -78,8 +80,8 @@ void AddObjects(CScriptRecList& records, const CShowSlide& step, graphics::CRend
   }
 }
 
-void AddHyperlinks(CScriptRecList& records, const CShowSlide& step, graphics::CRenderContext* context,
-                   const std::vector<int16_t>* renumber) {
+void AddHyperlinks(CScriptRecList& records, const CShowSlide& step,
+                   graphics::CRenderContext* context, const std::vector<int16_t>* renumber) {
   std::span<const HyperlinkTableEntry> table = ShowLinkTable();
   for (const document::CSymbol* symbol : step.hyperlinkSymbols) {
     CHyperlinkProps link;
@@ -96,7 +98,8 @@ void AddHyperlinks(CScriptRecList& records, const CShowSlide& step, graphics::CR
       record->number = (*renumber)[size_t(record->number)];
     }
     if (record->kind == CHyperlinkRec::kindMedia)
-      record->media = std::make_unique<CMCIProps>(const_cast<document::PropertyList*>(&symbol->Props()));
+      record->media =
+          std::make_unique<CMCIProps>(const_cast<document::PropertyList*>(&symbol->Props()));
     if (context) record->rect = DeviceRect(*symbol, context);
     records.Add(std::move(record));
   }
@@ -193,11 +196,16 @@ std::string FormatScreenSize(uint16_t width, uint16_t height) {
 
 std::string FormatColourCount(int32_t colours) {
   switch (colours) {
-    case 16: return foundation::LoadProgramString(STR_COLOURS_16, "16");
-    case 256: return foundation::LoadProgramString(STR_COLOURS_256, "256");
-    case 32768: return foundation::LoadProgramString(STR_COLOURS_32K, "32K");
-    case -1: return foundation::LoadProgramString(STR_COLOURS_ALL, "16.8M");
-    default: return {};
+    case 16:
+      return foundation::LoadProgramString(STR_COLOURS_16, "16");
+    case 256:
+      return foundation::LoadProgramString(STR_COLOURS_256, "256");
+    case 32768:
+      return foundation::LoadProgramString(STR_COLOURS_32K, "32K");
+    case -1:
+      return foundation::LoadProgramString(STR_COLOURS_ALL, "16.8M");
+    default:
+      return {};
   }
 }
 
@@ -266,7 +274,8 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
   const int16_t count = list.CountShowSlides();
   if (count <= 0) return 0;
   const int16_t first = std::clamp<int16_t>(build.first, 0, int16_t(count - 1));
-  const int16_t last = build.last < 0 ? int16_t(count - 1) : std::clamp(build.last, first, int16_t(count - 1));
+  const int16_t last =
+      build.last < 0 ? int16_t(count - 1) : std::clamp(build.last, first, int16_t(count - 1));
   const bool estimate = build.path == nullptr;
   const bool markedOnly = build.last < 0 && list.CountMarked() >= 2;
 
@@ -312,8 +321,8 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
       continue;
     }
     const int32_t offset = estimate ? 0 : SeekShowArchive(*container.archive, 0, 1);
-    cursor.media = AddSlideListEntry(i, *slide, where.page, where.step, -1, *header.slides, cursor,
-                                     offset);
+    cursor.media =
+        AddSlideListEntry(i, *slide, where.page, where.step, -1, *header.slides, cursor, offset);
     std::unique_ptr<CScriptRecList> records =
         BuildSlideRecords(show, *slide, build.screen, reference, markedOnly ? &renumber : nullptr);
     if (ShowCancelFlag()) {
@@ -352,7 +361,8 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
         for (int k = 0; k < kShowMediaSlots; ++k)
           if (CMCIProps* slot = header.showMedia->Slot(k))
             if (HasMediaFile(*slot) && !slot->GetFileName().empty() &&
-                std::find(mediaFiles.begin(), mediaFiles.end(), slot->GetFileName()) == mediaFiles.end())
+                std::find(mediaFiles.begin(), mediaFiles.end(), slot->GetFileName()) ==
+                    mediaFiles.end())
               mediaFiles.push_back(slot->GetFileName());
       try {
         container.dataOffset = uint32_t(SeekShowArchive(*container.archive, 0, 1));
@@ -378,7 +388,8 @@ int16_t WriteShowArchive(CShowDocument& show, const graphics::CRenderContext& re
 
 int16_t EstimateStandaloneSize(CShowDocument& show, const graphics::CRenderContext& reference,
                                const ShowScreenFormat& screen, uint32_t& total,
-                               int16_t (*progress)(int16_t percent, void* data), void* progressData) {
+                               int16_t (*progress)(int16_t percent, void* data),
+                               void* progressData) {
   total = 0;
   StandaloneBuild build;
   build.screen = screen;

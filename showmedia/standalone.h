@@ -60,7 +60,8 @@ std::string FormatColourCount(int32_t colours);
 
 // The records of one show slide (its steps through the last of a build group): pictures,
 // transition, sounds and hyperlinks. Null when nothing can be made.
-std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show, const CShowSlide& slide,
+std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show,
+                                                  const CShowSlide& slide,
                                                   const ShowScreenFormat& screen,
                                                   const graphics::CRenderContext& reference,
                                                   const std::vector<int16_t>* renumber);
@@ -69,15 +70,14 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show, con
 // when the drawing has none.
 document::PropertyList* MultimediaTable(document::CDrawing& drawing);
 
-
 struct StandaloneBuild {
-  const char* path = nullptr;               // null: estimate only
+  const char* path = nullptr;  // null: estimate only
   const CVelaroPrefs* prefs = nullptr;
-  int16_t first = 0;                        // slide range; last -1 all slides
+  int16_t first = 0;  // slide range; last -1 all slides
   int16_t last = -1;
-  int16_t media = 0;                        // copy the media files
+  int16_t media = 0;  // copy the media files
   ShowScreenFormat screen;
-  uint32_t* estimate = nullptr;             // the estimate total
+  uint32_t* estimate = nullptr;  // the estimate total
   // Between slides; 0 stops (as Cancel).
   int16_t (*progress)(int16_t percent, void* data) = nullptr;
   void* progressData = nullptr;

@@ -17,12 +17,9 @@ struct DirectionRow {
 };
 
 constexpr DirectionRow kRows[] = {
-    {{1, 7, 14}, {9, 10}, 9},
-    {{2}, {19, 20}, 20},
-    {{3, 6}, {1, 2, 3, 4}, 2},
-    {{4, 12, 15}, {1, 2, 3, 4, 5, 6, 7, 8}, 2},
-    {{9}, {15, 16, 17, 18}, 16},
-    {{10}, {11, 12, 13, 14}, 11},
+    {{1, 7, 14}, {9, 10}, 9},        {{2}, {19, 20}, 20},
+    {{3, 6}, {1, 2, 3, 4}, 2},       {{4, 12, 15}, {1, 2, 3, 4, 5, 6, 7, 8}, 2},
+    {{9}, {15, 16, 17, 18}, 16},     {{10}, {11, 12, 13, 14}, 11},
     {{11}, {1, 2, 3, 4, 12, 14}, 2},
 };
 
@@ -64,14 +61,27 @@ int16_t ValidDirection(int16_t effect, int16_t direction) {
 
 int16_t DirectionGroup(int16_t effect) {
   switch (effect) {
-    case 4: case 12: case 15: return 0;
-    case 3: case 6: return 1;
-    case 1: case 7: case 14: return 2;
-    case 2: return 3;
-    case 9: return 5;
-    case 10: return 6;
-    case 11: return 7;
-    default: return -1;
+    case 4:
+    case 12:
+    case 15:
+      return 0;
+    case 3:
+    case 6:
+      return 1;
+    case 1:
+    case 7:
+    case 14:
+      return 2;
+    case 2:
+      return 3;
+    case 9:
+      return 5;
+    case 10:
+      return 6;
+    case 11:
+      return 7;
+    default:
+      return -1;
   }
 }
 
@@ -86,11 +96,16 @@ std::pair<int16_t, int16_t> DirectionPicture(int16_t direction) {
 
 uint16_t EffectSpeedBits(int16_t choice, bool reverse) {
   switch (choice) {
-    case 1: return reverse ? 40960 : 8192;
-    case 2: return reverse ? 32768 : 16384;
-    case 4: return reverse ? 16384 : 32768;
-    case 5: return reverse ? 8192 : 40960;
-    default: return 24576;
+    case 1:
+      return reverse ? 40960 : 8192;
+    case 2:
+      return reverse ? 32768 : 16384;
+    case 4:
+      return reverse ? 16384 : 32768;
+    case 5:
+      return reverse ? 8192 : 40960;
+    default:
+      return 24576;
   }
 }
 
@@ -101,7 +116,8 @@ int16_t SpeedChoice(uint16_t bits) {
 
 void ApplyTransitionPackage(CShowSlide& slide, const CTransitionProps& package) {
   if (package.GetEffect() != kMixedValue) slide.transition.SetEffect(package.GetEffect());
-  if (int16_t(package.GetSpeedBits()) != kMixedValue) slide.transition.SetSpeedBits(package.GetSpeedBits());
+  if (int16_t(package.GetSpeedBits()) != kMixedValue)
+    slide.transition.SetSpeedBits(package.GetSpeedBits());
   if (int16_t(package.GetDirectionBits()) != kMixedValue)
     slide.transition.SetDirectionBits(package.GetDirectionBits());
   if (package.GetAdvance() != kMixedAdvance) slide.transition.SetAdvance(package.GetAdvance());
@@ -158,7 +174,8 @@ std::string FormatTransitionLine(const std::string& label, const CTransitionProp
   return line;
 }
 
-std::vector<uint8_t> EncodeTransitionRecord(int16_t page, int16_t step, const CTransitionProps& package) {
+std::vector<uint8_t> EncodeTransitionRecord(int16_t page, int16_t step,
+                                            const CTransitionProps& package) {
   std::vector<uint8_t> out;
   PutWord(out, uint16_t(page));
   PutWord(out, uint16_t(step));
@@ -206,7 +223,8 @@ int16_t RecordTransitionChange(const CShowDocument& show, const CShowSlide& slid
   return history->AddRecord(record);
 }
 
-void EditSlideTransition(CShowDocument& show, CShowSlide& slide, TransitionValue which, int32_t value) {
+void EditSlideTransition(CShowDocument& show, CShowSlide& slide, TransitionValue which,
+                         int32_t value) {
   CTransitionProps before;
   CopyPackageValues(slide.transition, before);
   switch (which) {

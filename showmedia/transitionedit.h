@@ -56,10 +56,12 @@ int16_t RecordTransitionChange(const CShowDocument& show, const CShowSlide& slid
                                const CTransitionProps& before, const CTransitionProps& after);
 // The single-value edits of one slide, recorded.
 enum class TransitionValue { kEffect, kSpeed, kDirection, kAdvance };
-void EditSlideTransition(CShowDocument& show, CShowSlide& slide, TransitionValue which, int32_t value);
+void EditSlideTransition(CShowDocument& show, CShowSlide& slide, TransitionValue which,
+                         int32_t value);
 
 // The stored form of a recorded package (its slide's page and step first), and back.
-std::vector<uint8_t> EncodeTransitionRecord(int16_t page, int16_t step, const CTransitionProps& package);
+std::vector<uint8_t> EncodeTransitionRecord(int16_t page, int16_t step,
+                                            const CTransitionProps& package);
 bool DecodeTransitionRecord(const uint8_t* data, uint32_t size, int16_t& page, int16_t& step,
                             CTransitionProps& package);
 

@@ -336,7 +336,8 @@ bool StepWipe(TransitionEntry& e) {
       const bool last = count >= points;
       const int k = std::min(count, points - 1), before = std::min(n * s, points - 1);
       const int cx = int(int64_t(k) * w / (points - 1)), cy = int(int64_t(k) * h / (points - 1));
-      const int px = int(int64_t(before) * w / (points - 1)), py = int(int64_t(before) * h / (points - 1));
+      const int px = int(int64_t(before) * w / (points - 1)),
+                py = int(int64_t(before) * h / (points - 1));
       const bool fromLeft = e.direction == DIR_RIGHT_UP || e.direction == DIR_RIGHT_DOWN;
       const bool fromTop = e.direction == DIR_LEFT_DOWN || e.direction == DIR_RIGHT_DOWN;
       if (last) {
@@ -358,14 +359,34 @@ bool StepWipe(TransitionEntry& e) {
 void Travel(uint8_t direction, int& sx, int& sy) {
   sx = sy = 0;
   switch (direction) {
-    case DIR_UP: sy = -1; break;
-    case DIR_LEFT: sx = -1; break;
-    case DIR_RIGHT: sx = 1; break;
-    case DIR_LEFT_UP: sx = -1; sy = -1; break;
-    case DIR_LEFT_DOWN: sx = -1; sy = 1; break;
-    case DIR_RIGHT_UP: sx = 1; sy = -1; break;
-    case DIR_RIGHT_DOWN: sx = 1; sy = 1; break;
-    default: sy = 1; break;
+    case DIR_UP:
+      sy = -1;
+      break;
+    case DIR_LEFT:
+      sx = -1;
+      break;
+    case DIR_RIGHT:
+      sx = 1;
+      break;
+    case DIR_LEFT_UP:
+      sx = -1;
+      sy = -1;
+      break;
+    case DIR_LEFT_DOWN:
+      sx = -1;
+      sy = 1;
+      break;
+    case DIR_RIGHT_UP:
+      sx = 1;
+      sy = -1;
+      break;
+    case DIR_RIGHT_DOWN:
+      sx = 1;
+      sy = 1;
+      break;
+    default:
+      sy = 1;
+      break;
   }
 }
 
@@ -468,11 +489,13 @@ bool SetupStretch(TransitionEntry& e) {
     case DIR_LEFT:
     case DIR_RIGHT:
     case DIR_HORIZONTAL_OUT:
-    case DIR_VERTICAL_OUT: break;
-    default: e.direction = DIR_DOWN;
+    case DIR_VERTICAL_OUT:
+      break;
+    default:
+      e.direction = DIR_DOWN;
   }
-  const bool columns = e.direction == DIR_LEFT || e.direction == DIR_RIGHT ||
-                       e.direction == DIR_VERTICAL_OUT;
+  const bool columns =
+      e.direction == DIR_LEFT || e.direction == DIR_RIGHT || e.direction == DIR_VERTICAL_OUT;
   e.state[0] = int16_t(StepOf((columns ? Width(e) : Height(e)) / 2, BySpeed(e, divisions)));
   e.state[2] = columns;
   e.period = uint16_t(BySpeed(e, periods));
@@ -492,9 +515,15 @@ bool StepStretch(TransitionEntry& e) {
   const int band = std::min((e.step + 1) * e.state[0], extent);
   const bool last = band >= extent;
   switch (e.direction) {
-    case DIR_UP: Stretch(e, 0, h - band, w, band, 0, 0, w, h); break;
-    case DIR_RIGHT: Stretch(e, 0, 0, band, h, 0, 0, w, h); break;
-    case DIR_LEFT: Stretch(e, w - band, 0, band, h, 0, 0, w, h); break;
+    case DIR_UP:
+      Stretch(e, 0, h - band, w, band, 0, 0, w, h);
+      break;
+    case DIR_RIGHT:
+      Stretch(e, 0, 0, band, h, 0, 0, w, h);
+      break;
+    case DIR_LEFT:
+      Stretch(e, w - band, 0, band, h, 0, 0, w, h);
+      break;
     case DIR_HORIZONTAL_OUT:
     case DIR_VERTICAL_OUT: {
       // Each half of the picture into its half of the band around the middle.
@@ -511,7 +540,9 @@ bool StepStretch(TransitionEntry& e) {
       if (full) Whole(e);
       return full;
     }
-    default: Stretch(e, 0, 0, w, band, 0, 0, w, h); break;
+    default:
+      Stretch(e, 0, 0, w, band, 0, 0, w, h);
+      break;
   }
   if (last) Whole(e);
   return last;
@@ -576,7 +607,8 @@ bool StepWaterfall(TransitionEntry& e) {
 
 // --- Rain: state 0 column width, 1 drop, 2 columns (travel across), 3 backwards. -----------
 
-constexpr int kRainShifts[20] = {6, -7, 7, 2, -1, 5, -6, -3, 0, -10, 1, -5, 4, -8, 3, 8, -4, -9, -2, 9};
+constexpr int kRainShifts[20] = {6, -7, 7, 2,  -1, 5, -6, -3, 0,  -10,
+                                 1, -5, 4, -8, 3,  8, -4, -9, -2, 9};
 
 bool SetupRain(TransitionEntry& e) {
   static constexpr int divisions[] = {40, 50, 60, 70, 80};
@@ -627,7 +659,8 @@ bool SetupSpiral(TransitionEntry& e) {
   const int cols = (w + bw - 1) / bw, rows = (h + bh - 1) / bh;
   // The inward path along the edges, clockwise from the top left; counterclockwise runs it
   // mirrored from the top right, and the Out variants run it backwards from the centre.
-  const bool counter = e.direction == DIR_COUNTERCLOCKWISE_IN || e.direction == DIR_COUNTERCLOCKWISE_OUT;
+  const bool counter =
+      e.direction == DIR_COUNTERCLOCKWISE_IN || e.direction == DIR_COUNTERCLOCKWISE_OUT;
   const bool out = e.direction == DIR_CLOCKWISE_OUT || e.direction == DIR_COUNTERCLOCKWISE_OUT;
   e.blocks.clear();
   int left = 0, top = 0, right = cols - 1, bottom = rows - 1;
@@ -635,7 +668,8 @@ bool SetupSpiral(TransitionEntry& e) {
     for (int c = left; c <= right; ++c) e.blocks.push_back(uint32_t(c) << 16 | uint32_t(top));
     for (int r = top + 1; r <= bottom; ++r) e.blocks.push_back(uint32_t(right) << 16 | uint32_t(r));
     if (top < bottom)
-      for (int c = right - 1; c >= left; --c) e.blocks.push_back(uint32_t(c) << 16 | uint32_t(bottom));
+      for (int c = right - 1; c >= left; --c)
+        e.blocks.push_back(uint32_t(c) << 16 | uint32_t(bottom));
     if (left < right)
       for (int r = bottom - 1; r > top; --r) e.blocks.push_back(uint32_t(left) << 16 | uint32_t(r));
     ++left;
@@ -699,22 +733,53 @@ bool SetupTransition(TransitionEntry& entry) {
   entry.blocks.clear();
   bool ready = false;
   switch (entry.effect) {
-    case EFFECT_BLINDS: ready = SetupBlinds(entry); break;
-    case EFFECT_BOX: ready = SetupBox(entry); break;
-    case EFFECT_CHECKERBOARD: ready = SetupCheckerboard(entry); break;
-    case EFFECT_COVER: ready = SetupCover(entry); break;
-    case EFFECT_RAIN: ready = SetupRain(entry); break;
-    case EFFECT_SPIRAL: ready = SetupSpiral(entry); break;
-    case EFFECT_STRETCH: ready = SetupStretch(entry); break;
-    case EFFECT_UNCOVER: ready = SetupUncover(entry); break;
-    case EFFECT_WATERFALL: ready = SetupWaterfall(entry); break;
-    case EFFECT_WEAVE: ready = SetupWeave(entry); break;
-    case EFFECT_CUT_THROUGH_BLACK: ready = SetupCutThroughBlack(entry); break;
-    case EFFECT_RANDOM_BARS: ready = SetupRandomBars(entry); break;
-    case EFFECT_SPLIT: ready = SetupSplit(entry); break;
-    case EFFECT_WIPE: ready = SetupWipe(entry); break;
-    case EFFECT_XRAY: ready = SetupXray(entry); break;
-    default: break;
+    case EFFECT_BLINDS:
+      ready = SetupBlinds(entry);
+      break;
+    case EFFECT_BOX:
+      ready = SetupBox(entry);
+      break;
+    case EFFECT_CHECKERBOARD:
+      ready = SetupCheckerboard(entry);
+      break;
+    case EFFECT_COVER:
+      ready = SetupCover(entry);
+      break;
+    case EFFECT_RAIN:
+      ready = SetupRain(entry);
+      break;
+    case EFFECT_SPIRAL:
+      ready = SetupSpiral(entry);
+      break;
+    case EFFECT_STRETCH:
+      ready = SetupStretch(entry);
+      break;
+    case EFFECT_UNCOVER:
+      ready = SetupUncover(entry);
+      break;
+    case EFFECT_WATERFALL:
+      ready = SetupWaterfall(entry);
+      break;
+    case EFFECT_WEAVE:
+      ready = SetupWeave(entry);
+      break;
+    case EFFECT_CUT_THROUGH_BLACK:
+      ready = SetupCutThroughBlack(entry);
+      break;
+    case EFFECT_RANDOM_BARS:
+      ready = SetupRandomBars(entry);
+      break;
+    case EFFECT_SPLIT:
+      ready = SetupSplit(entry);
+      break;
+    case EFFECT_WIPE:
+      ready = SetupWipe(entry);
+      break;
+    case EFFECT_XRAY:
+      ready = SetupXray(entry);
+      break;
+    default:
+      break;
   }
   if (!ready) {
     entry.effect = EFFECT_REPLACE;
@@ -726,22 +791,54 @@ bool SetupTransition(TransitionEntry& entry) {
 bool StepTransition(TransitionEntry& entry) {
   bool done = true;
   switch (entry.effect) {
-    case EFFECT_BLINDS: done = StepBlinds(entry); break;
-    case EFFECT_BOX: done = StepBox(entry); break;
-    case EFFECT_CHECKERBOARD: done = StepCheckerboard(entry); break;
-    case EFFECT_COVER: done = StepCover(entry); break;
-    case EFFECT_RAIN: done = StepRain(entry); break;
-    case EFFECT_SPIRAL: done = StepSpiral(entry); break;
-    case EFFECT_STRETCH: done = StepStretch(entry); break;
-    case EFFECT_UNCOVER: done = StepUncover(entry); break;
-    case EFFECT_WATERFALL: done = StepWaterfall(entry); break;
-    case EFFECT_WEAVE: done = StepWeave(entry); break;
-    case EFFECT_CUT_THROUGH_BLACK: done = StepCutThroughBlack(entry); break;
-    case EFFECT_RANDOM_BARS: done = StepRandomBars(entry); break;
-    case EFFECT_SPLIT: done = StepSplit(entry); break;
-    case EFFECT_WIPE: done = StepWipe(entry); break;
-    case EFFECT_XRAY: done = StepXray(entry); break;
-    default: done = StepReplace(entry); break;
+    case EFFECT_BLINDS:
+      done = StepBlinds(entry);
+      break;
+    case EFFECT_BOX:
+      done = StepBox(entry);
+      break;
+    case EFFECT_CHECKERBOARD:
+      done = StepCheckerboard(entry);
+      break;
+    case EFFECT_COVER:
+      done = StepCover(entry);
+      break;
+    case EFFECT_RAIN:
+      done = StepRain(entry);
+      break;
+    case EFFECT_SPIRAL:
+      done = StepSpiral(entry);
+      break;
+    case EFFECT_STRETCH:
+      done = StepStretch(entry);
+      break;
+    case EFFECT_UNCOVER:
+      done = StepUncover(entry);
+      break;
+    case EFFECT_WATERFALL:
+      done = StepWaterfall(entry);
+      break;
+    case EFFECT_WEAVE:
+      done = StepWeave(entry);
+      break;
+    case EFFECT_CUT_THROUGH_BLACK:
+      done = StepCutThroughBlack(entry);
+      break;
+    case EFFECT_RANDOM_BARS:
+      done = StepRandomBars(entry);
+      break;
+    case EFFECT_SPLIT:
+      done = StepSplit(entry);
+      break;
+    case EFFECT_WIPE:
+      done = StepWipe(entry);
+      break;
+    case EFFECT_XRAY:
+      done = StepXray(entry);
+      break;
+    default:
+      done = StepReplace(entry);
+      break;
   }
   if (!done) ++entry.step;
   return done;

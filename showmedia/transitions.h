@@ -59,9 +59,9 @@ inline constexpr uint16_t kDefaultEffectWord = 0x4008;  // Replace at Fast
 
 struct TransitionEntry {
   uint16_t effectWord = kDefaultEffectWord;
-  HDC window = 0;  // where the picture goes
-  HDC source = 0;  // the new picture
-  RECT dest{};     // in window coordinates
+  HDC window = 0;        // where the picture goes
+  HDC source = 0;        // the new picture
+  RECT dest{};           // in window coordinates
   POINT sourceOrigin{};  // the picture's point drawn at the destination's top left
   uint16_t step = 0;
   uint16_t period = 0;
@@ -69,8 +69,8 @@ struct TransitionEntry {
   uint8_t effect = EFFECT_REPLACE;
   uint8_t direction = 0;
   int16_t state[10]{};
-  std::vector<uint8_t> lines;  // Random Bars: one flag per line drawn
-  uint32_t random = 0;         // Random Bars: its generator, seeded with the time
+  std::vector<uint8_t> lines;    // Random Bars: one flag per line drawn
+  uint32_t random = 0;           // Random Bars: its generator, seeded with the time
   std::vector<uint32_t> blocks;  // Spiral: the blocks in the order drawn (column << 16 | row)
 };
 

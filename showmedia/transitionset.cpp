@@ -62,10 +62,13 @@ bool StartShowTimer(TransitionSet& set) {
   if (set.entries.empty()) return false;
   TIMECAPS caps{};
   bool ok = timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR;
-  const UINT period = std::min(std::max<UINT>(caps.wPeriodMin, 1), std::max<UINT>(caps.wPeriodMax, 1));
+  const UINT period =
+      std::min(std::max<UINT>(caps.wPeriodMin, 1), std::max<UINT>(caps.wPeriodMax, 1));
   ok = ok && timeBeginPeriod(period) == TIMERR_NOERROR;
   if (ok) set.periodBegun = uint16_t(period);
-  if (ok) set.timerEvent = uint16_t(timeSetEvent(1, period, &ShowTimerTick, DWORD_PTR(&set), TIME_PERIODIC));
+  if (ok)
+    set.timerEvent =
+        uint16_t(timeSetEvent(1, period, &ShowTimerTick, DWORD_PTR(&set), TIME_PERIODIC));
   if (ok && set.timerEvent) return true;
   // Without a timer the slide is shown at once.
   EndTransitions(set, true);

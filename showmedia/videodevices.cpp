@@ -5,7 +5,9 @@
 namespace showmedia {
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 void PutRect(MCI_ANIM_RECT_PARMS& p, const RECT& r) {
   p.rc = RECT{r.left, r.top, int16_t(r.right - r.left), int16_t(r.bottom - r.top)};
@@ -25,7 +27,9 @@ CAnimationDevice::CAnimationDevice() {
   m_mediaType = kMediaAnimation;
 }
 
-CAnimationDevice::~CAnimationDevice() { Close(); }
+CAnimationDevice::~CAnimationDevice() {
+  Close();
+}
 
 void CAnimationDevice::ResetState() {
   CMCIDevice::ResetState();
@@ -45,23 +49,37 @@ int32_t CAnimationDevice::FromDeviceUnits(int32_t units) {
   return int32_t(uint32_t(uint64_t(frames) * 1000u / uint32_t(m_frameRate)));
 }
 
-int32_t CAnimationDevice::GetLengthUnits() { return GetMediaNativeLength(); }
+int32_t CAnimationDevice::GetLengthUnits() {
+  return GetMediaNativeLength();
+}
 
-int32_t CAnimationDevice::GetFrameTime() { return FromDeviceUnits(2) - FromDeviceUnits(1); }
+int32_t CAnimationDevice::GetFrameTime() {
+  return FromDeviceUnits(2) - FromDeviceUnits(1);
+}
 
-void CAnimationDevice::SetFromUnits(int32_t frames) { m_from = frames < 0 ? 0 : frames; }
+void CAnimationDevice::SetFromUnits(int32_t frames) {
+  m_from = frames < 0 ? 0 : frames;
+}
 
-int32_t CAnimationDevice::GetFromUnits() { return m_from; }
+int32_t CAnimationDevice::GetFromUnits() {
+  return m_from;
+}
 
 void CAnimationDevice::SetToUnits(int32_t frames) {
   m_to = std::min(frames, GetMediaNativeLength());
 }
 
-int32_t CAnimationDevice::GetToUnits() { return m_to; }
+int32_t CAnimationDevice::GetToUnits() {
+  return m_to;
+}
 
-void CAnimationDevice::Seek(int32_t ms) { CMCIDevice::Seek(ms); }
+void CAnimationDevice::Seek(int32_t ms) {
+  CMCIDevice::Seek(ms);
+}
 
-int32_t CAnimationDevice::GetMediaPosition() { return CMCIDevice::GetMediaPosition(); }
+int32_t CAnimationDevice::GetMediaPosition() {
+  return CMCIDevice::GetMediaPosition();
+}
 
 BOOL CAnimationDevice::CanStretch() {
   return GetDevCaps(MCI_ANIM_GETDEVCAPS_CAN_STRETCH) != 0;
@@ -145,14 +163,20 @@ DWORD CAnimationDevice::Open(LPCSTR alias) {
   return 0;
 }
 
-CShowAnimationDevice::~CShowAnimationDevice() { Close(); }
+CShowAnimationDevice::~CShowAnimationDevice() {
+  Close();
+}
 
 // ---------------------------------------------------------------------------
 // Video.
 
-CVideoDevice::CVideoDevice() { m_mediaType = kMediaNone; }
+CVideoDevice::CVideoDevice() {
+  m_mediaType = kMediaNone;
+}
 
-CVideoDevice::~CVideoDevice() { CVideoDevice::Close(); }
+CVideoDevice::~CVideoDevice() {
+  CVideoDevice::Close();
+}
 
 void CVideoDevice::ResetState() {
   CMCIDevice::ResetState();
@@ -261,15 +285,25 @@ int32_t CVideoDevice::GetNominalRate() {
 // ---------------------------------------------------------------------------
 // AVI.
 
-CAVIDevice::CAVIDevice() { m_mediaType = kMediaAVI; }
+CAVIDevice::CAVIDevice() {
+  m_mediaType = kMediaAVI;
+}
 
-CAVIDevice::~CAVIDevice() { Close(); }
+CAVIDevice::~CAVIDevice() {
+  Close();
+}
 
-BOOL CAVIDevice::HasVolumeControl() { return WaveOutHasVolume(m_deviceIndex); }
+BOOL CAVIDevice::HasVolumeControl() {
+  return WaveOutHasVolume(m_deviceIndex);
+}
 
-DWORD CAVIDevice::GetSystemVolume() { return ReadVolume(waveOutGetVolume); }
+DWORD CAVIDevice::GetSystemVolume() {
+  return ReadVolume(waveOutGetVolume);
+}
 
-void CAVIDevice::SetSystemVolume(DWORD volume) { WriteVolume(waveOutSetVolume, volume); }
+void CAVIDevice::SetSystemVolume(DWORD volume) {
+  WriteVolume(waveOutSetVolume, volume);
+}
 
 DWORD CAVIDevice::SetPlayWindow(HWND window, BOOL fit) {
   if (fit && window) GetClientRect(window, &m_displayRect);

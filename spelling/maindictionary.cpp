@@ -1,6 +1,5 @@
 #include "spelling/maindictionary.h"
 
-
 #include <cstring>
 #include <vector>
 

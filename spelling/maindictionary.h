@@ -139,7 +139,7 @@ struct MainDictionary {
   uint16_t letterCodeStart = 0;
   uint16_t methodCount = 0;
   int16_t currentMethod = -1;
-  uint16_t methodBound = 0;  // the method limit of the word's suggestions
+  uint16_t methodBound = 0;     // the method limit of the word's suggestions
   uint16_t methodContinue = 0;  // set after the first productive method
   uint16_t methodEnd = 0;
   uint16_t decodedLength = 0;

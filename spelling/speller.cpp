@@ -1,6 +1,5 @@
 #include "spelling/speller.h"
 
-
 #include <cstring>
 
 #include "foundation/alloc.h"

@@ -113,7 +113,6 @@ struct CliticRecord {
 enum : uint8_t { SPELLER_PATH_SIZE = 65 };
 enum : uint16_t { SPELLER_MAX_ALTERNATIVES = 20, SPELLER_ALTERNATIVE_BYTES = 200 };
 
-
 struct SpellerSession {
   uint16_t requestCode = 0;
   uint8_t language = 0;

@@ -29,8 +29,8 @@ bool DoubleHyphenAt(std::string_view text, size_t i) {
 
 // A word checked, and offered to the callback with its suggestions when it is not accepted:
 // false when the callback stops the check.
-bool CheckOne(std::string_view word, int32_t position, SpellingCallback callback, void* a,
-              void* b, SpellerSession& s) {
+bool CheckOne(std::string_view word, int32_t position, SpellingCallback callback, void* a, void* b,
+              SpellerSession& s) {
   if (word.size() < 2) return true;
   const std::string text(word);
   if (CheckWord(text.c_str(), int(text.size()), s)) return true;
@@ -45,8 +45,7 @@ bool CheckHyphenated(std::string_view word, int32_t position, SpellingCallback c
     if (hyphen == std::string_view::npos) return CheckOne(word, position, callback, a, b, s);
     const std::string whole(word);
     if (CheckWord(whole.c_str(), int(whole.size()), s)) return true;
-    if (hyphen > 0 && !CheckOne(word.substr(0, hyphen), position, callback, a, b, s))
-      return false;
+    if (hyphen > 0 && !CheckOne(word.substr(0, hyphen), position, callback, a, b, s)) return false;
     word.remove_prefix(hyphen + 1);
     position += int32_t(hyphen + 1);
   }
@@ -69,8 +68,8 @@ int CheckWord(const char* word, int length, SpellerSession& s) {
   return result == SPRES_FOUND || result == SPRES_FLAGGED || result == SPRES_NO_WORD ? 1 : 0;
 }
 
-int GetSuggestions(const char* word, int32_t position, SpellingCallback callback, void* a,
-                   void* b, SpellerSession& s) {
+int GetSuggestions(const char* word, int32_t position, SpellingCallback callback, void* a, void* b,
+                   SpellerSession& s) {
   // Each phase may replace the list; what every call held is kept, in order, without repeats.
   std::vector<std::string> found;
   auto collect = [&] {

@@ -20,8 +20,8 @@ using SpellingCallback = int (*)(const char* word, const char* const* suggestion
 
 // Token flags of FindWordBounds.
 enum : uint8_t {
-  WB_MISPLACED = 0x01,         // a stripped character may not stand there
-  WB_PERIOD = 0x02,            // the word is followed by a period
+  WB_MISPLACED = 0x01,  // a stripped character may not stand there
+  WB_PERIOD = 0x02,     // the word is followed by a period
   WB_TRAILING_HYPHEN = 0x04,
   WB_LEADING_HYPHEN = 0x08,
   WB_TRAILING_APOSTROPHE = 0x10,
@@ -33,8 +33,8 @@ enum : uint8_t {
 // cut to them.
 int CheckWord(const char* word, int length, SpellerSession& session);
 // The suggestions for the word just checked, handed to the callback; its answer.
-int GetSuggestions(const char* word, int32_t position, SpellingCallback callback,
-                   void* contextA, void* contextB, SpellerSession& session);
+int GetSuggestions(const char* word, int32_t position, SpellingCallback callback, void* contextA,
+                   void* contextB, SpellerSession& session);
 // The word inside a token without the separators around it: 0 with its first and last
 // positions, 8 when no word of two or more characters is left.
 uint16_t FindWordBounds(std::string_view token, int& start, int& end, uint8_t& flags);

@@ -116,8 +116,7 @@ int SimilarityScore(const char* r, int m, const char* c, int n) {
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < n; ++j) {
       int k = 0;
-      while (i + k < m && j + k < n &&
-             FoldLower(uint8_t(r[i + k])) == FoldLower(uint8_t(c[j + k])))
+      while (i + k < m && j + k < n && FoldLower(uint8_t(r[i + k])) == FoldLower(uint8_t(c[j + k])))
         ++k;
       run = std::max(run, k);
     }
@@ -132,9 +131,10 @@ void RankAlternatives(const char*, int first, int last, SpellerSession& s) {
   if (first >= last) return;
   char reference[3 * SPELLER_WORD_SIZE] = {};
   int m = 0;
-  for (const auto& [text, size] : {std::pair<const char*, size_t>{s.elidedPrefix, sizeof s.elidedPrefix},
-                                   {s.currentWord, SPELLER_MAX_WORD},
-                                   {s.cliticSuffix, sizeof s.cliticSuffix}}) {
+  for (const auto& [text, size] :
+       {std::pair<const char*, size_t>{s.elidedPrefix, sizeof s.elidedPrefix},
+        {s.currentWord, SPELLER_MAX_WORD},
+        {s.cliticSuffix, sizeof s.cliticSuffix}}) {
     const size_t n = strnlen(text, size);
     std::memcpy(reference + m, text, n);
     m += int(n);

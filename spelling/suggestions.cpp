@@ -873,8 +873,8 @@ uint16_t RunSelectedMethod(SpellerSession& s) {
 
 void ScanKeyList(const char* letters, int length, SpellerSession& s) {
   MainDictionary& d = *s.dictionary;
-  for (d.currentKey = 0; d.currentKey < int16_t(d.candidateCount) &&
-                         s.alternativeCount < SPELLER_MAX_ALTERNATIVES;
+  for (d.currentKey = 0;
+       d.currentKey < int16_t(d.candidateCount) && s.alternativeCount < SPELLER_MAX_ALTERNATIVES;
        ++d.currentKey) {
     if (ScanKey(d.candidateKeys[d.currentKey], letters, length, s) == SPRES_FAILED) break;
   }

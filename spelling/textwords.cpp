@@ -52,9 +52,9 @@ int16_t WalkStyledTextWords(textengine::CStyledString& text, textengine::WordHan
       continue;
     }
     int32_t end = at;
-    while (end < length && (IsWordChar(chars[end]) ||
-                            (IsApostrophe(chars[end]) && end + 1 < length &&
-                             IsWordChar(chars[end + 1]) && end > at)))
+    while (end < length &&
+           (IsWordChar(chars[end]) || (IsApostrophe(chars[end]) && end + 1 < length &&
+                                       IsWordChar(chars[end + 1]) && end > at)))
       ++end;
     if (IsKnownWord(chars + at, end - at, *session)) {
       at = end;

@@ -406,8 +406,8 @@ uint16_t VerifyWithUserCheck(const char* word, int length, SpellerSession& s) {
   uint8_t cls = 0;
   LetterMask mask;
   LetterMask inputCase;
-  const uint8_t inputClass = length > 0 ? GetCaseClass(word, 0, length - 1, inputCase)
-                                        : uint8_t(CASE_NONE);
+  const uint8_t inputClass =
+      length > 0 ? GetCaseClass(word, 0, length - 1, inputCase) : uint8_t(CASE_NONE);
   if (CheckUserDictionaries(word, length, s, inputClass, inputCase, cls, mask) == -1)
     return SPRES_NOT_FOUND;
   return SPRES_CHANGED;
@@ -562,7 +562,8 @@ int UserSuggestReplacements(const char* word, int length, SpellerSession& s, int
 int UserSuggestTranspositions(const char* word, int length, SpellerSession& s) {
   int produced = 0;
   char variant[SPELLER_WORD_SIZE];
-  if (length < 2 || length > SPELLER_MAX_WORD || !ListsHoldEdit(word, length, EDIT_TRANSPOSITION, s))
+  if (length < 2 || length > SPELLER_MAX_WORD ||
+      !ListsHoldEdit(word, length, EDIT_TRANSPOSITION, s))
     return 0;
   std::memcpy(variant, word, size_t(length));
   variant[length] = 0;

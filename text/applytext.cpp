@@ -50,7 +50,8 @@ CTextBlock* BlockOf(const CSymbol* symbol) {
 // alive meanwhile, then the symbol marked modified.
 template <class Change>
 bool ChangeHead(const CSymbol* symbol, Change change) {
-  CTextBlock* block = symbol && symbol->Type() == document::SYMTYPE_TEXT ? BlockOf(symbol) : nullptr;
+  CTextBlock* block =
+      symbol && symbol->Type() == document::SYMTYPE_TEXT ? BlockOf(symbol) : nullptr;
   if (!block) return false;
   block->TakeStoredText();
   CTextBlock& head = ChainHeadOf(*block);
@@ -229,7 +230,8 @@ int16_t ApplyTextStyleToSymbol(const StyleApply& data, const CSymbol* symbol) {
 
 int16_t ApplyAttributeToSymbolText(uint32_t flags, const graphics::CLineStyle* outlineStyle,
                                    const CSymbol* symbol) {
-  if (ChangeHead(symbol, [&](CTextBlock& head) { (void)SetChainAttributeRef4(outlineStyle, head); })) {
+  if (ChangeHead(symbol,
+                 [&](CTextBlock& head) { (void)SetChainAttributeRef4(outlineStyle, head); })) {
     auto* own = const_cast<CSymbol*>(symbol);
     constexpr uint16_t kTaken = 0x0808;
     own->SetAttrOverrides(uint16_t((own->AttrOverrides() & ~kTaken) | ((flags >> 16) & kTaken)));
@@ -283,8 +285,7 @@ int16_t ApplyFontToSymbol(const CSymbol* symbol, const FontApply& data) {
       const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(symbol);
       if (!picture) return 0;
       int16_t any = 0;
-      for (auto at = picture->Children().GetHeadPosition(); at;
-           at = document::SymbolList::Next(at))
+      for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at))
         any = int16_t(ApplyFontToSymbol(document::SymbolList::GetAt(at), data) | any);
       RefitLabelBox(symbol);
       return any;
@@ -312,8 +313,7 @@ int16_t ApplyBackgroundToSymbol(const CSymbol* symbol, const graphics::CInterior
       const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(symbol);
       if (!picture) return 0;
       int16_t any = 0;
-      for (auto at = picture->Children().GetHeadPosition(); at;
-           at = document::SymbolList::Next(at))
+      for (auto at = picture->Children().GetHeadPosition(); at; at = document::SymbolList::Next(at))
         any = int16_t(ApplyBackgroundToSymbol(document::SymbolList::GetAt(at), background) | any);
       RefitLabelBox(symbol);
       return any;
@@ -340,8 +340,7 @@ int16_t AddChainBoundsToSelection(SelectionBounds& bounds, const CSymbol* symbol
   }
   uint32_t at = 0;
   for (const CTextBlock* member = ChainHead(&at, cell); member; member = ChainNext(at, cell)) {
-    if (const CSymbol* owner = member->Owner())
-      Unite(bounds.frames, owner->GetBounds());
+    if (const CSymbol* owner = member->Owner()) Unite(bounds.frames, owner->GetBounds());
   }
   return 1;
 }

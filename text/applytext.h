@@ -30,19 +30,17 @@ inline constexpr int32_t kMaxParagraphMargin = 250000000;
 
 // The fields of the mask into a paragraph or font record: margins clamped, and frame text
 // takes only the alignments 0, 1, 2, 4 and 5.
-void ChangeParagraphByMask(const textengine::ParagraphRecord& given, uint16_t mask,
-                           bool frameText, textengine::ParagraphRecord& paragraph);
-void ChangeFontByMask(const graphics::FontRecord& given, uint16_t mask,
-                      graphics::FontRecord& font);
+void ChangeParagraphByMask(const textengine::ParagraphRecord& given, uint16_t mask, bool frameText,
+                           textengine::ParagraphRecord& paragraph);
+void ChangeFontByMask(const graphics::FontRecord& given, uint16_t mask, graphics::FontRecord& font);
 // The fields of the mask (null: all) into the record's paragraph, font or style, and with
 // withRuns into every run of the composed text too (text/runpasses.h). A paragraph's margins
 // are clamped, and frame text takes only the alignments 0, 1, 2, 4 and 5. When the runs of a
 // font or style cannot all take it, the listener is told the attributes in effect and the
 // record's style loses its drop cap. Unless noGrow, frame text grows to fit afterwards.
 void ApplyParagraphToTextRecord(textengine::CTextLayout* layout,
-                                const textengine::ParagraphRecord& paragraph,
-                                const uint16_t* mask, bool noGrow, TextRecord& record,
-                                bool withRuns = false);
+                                const textengine::ParagraphRecord& paragraph, const uint16_t* mask,
+                                bool noGrow, TextRecord& record, bool withRuns = false);
 void ApplyFontToTextRecord(textengine::CTextLayout* layout, const graphics::FontRecord& font,
                            const uint16_t* mask, bool noGrow, TextRecord& record,
                            bool withRuns = false);
@@ -88,7 +86,8 @@ struct ParagraphApply {
 int16_t ApplyParagraphToSymbol(int16_t& out, const document::CSymbol* symbol,
                                const ParagraphApply& data);
 // The font goes into the runs too. With flag bit 0 the size is divided by the symbol's scale,
-// so that the text keeps its apparent size. A picture applies it to its children, a dimension to its label.
+// so that the text keeps its apparent size. A picture applies it to its children, a dimension to
+// its label.
 struct FontApply {
   uint16_t flags = 0;
   uint16_t mask = 0;

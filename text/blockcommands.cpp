@@ -123,7 +123,9 @@ int16_t AppendTextOfBlock(CTextBlock& source, CTextBlock& target) {
   // path, where the added text goes on in the last line.
   auto trimmed = [](textengine::CStyledString& s) {
     int32_t n = s.Length();
-    while (n > 0 && (s.Text()[n - 1] == '\r' || s.Text()[n - 1] == char(textengine::CODE_PARAGRAPH_END))) --n;
+    while (n > 0 &&
+           (s.Text()[n - 1] == '\r' || s.Text()[n - 1] == char(textengine::CODE_PARAGRAPH_END)))
+      --n;
     if (n == s.Length()) return true;
     textengine::CStyledString left;
     if (textengine::StyledLeft(left, s, n) != textengine::ENGINE_OK) return false;
@@ -208,10 +210,11 @@ int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
   TextFrame* frame = BlockFrame(block);
   if (!frame) return 0;
   const TextRecord& record = block.Record();
-  const geometry::BoundsL origin =
-      record.frameLink && record.frameLink->descriptor ? record.frameLink->descriptor->rect
-                                                       : geometry::BoundsL{0, 0, 0, 0};
-  for (const textengine::TextLine* line = frame->firstLine; line; line = textengine::NextLine(line)) {
+  const geometry::BoundsL origin = record.frameLink && record.frameLink->descriptor
+                                       ? record.frameLink->descriptor->rect
+                                       : geometry::BoundsL{0, 0, 0, 0};
+  for (const textengine::TextLine* line = frame->firstLine; line;
+       line = textengine::NextLine(line)) {
     const size_t paragraph = ParagraphNumber(first, line->content, starts.size());
     if (paragraph >= starts.size()) continue;
     const int32_t begin = std::clamp<int32_t>(starts[paragraph] + line->start, 0, whole.Length());
@@ -232,12 +235,12 @@ int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
 }
 
 int16_t GrowFlowRectToFitText(geometry::BoundsL rect, CTextBlock& block) {
-  if (!block.EnsureLayout() || IsFrameText(&block.Record()) || !block.Record().frameLink)
-    return 0;
+  if (!block.EnsureLayout() || IsFrameText(&block.Record()) || !block.Record().frameLink) return 0;
   const geometry::TransformRecord& identity = geometry::IdentityTransformRecord();
   int64_t placed = PlacedCodes(LinkFrame(block.Layout(), *block.Record().frameLink));
   int16_t grown = 0;
-  while (block.Record().frameLink && FrameTextOverflows(block.Layout(), *block.Record().frameLink)) {
+  while (block.Record().frameLink &&
+         FrameTextOverflows(block.Layout(), *block.Record().frameLink)) {
     // The height doubles; a container of no height, or one that would pass the tallest
     // frame, stops growing.
     const int64_t bottom = 2 * int64_t(rect.bottom) - rect.top;

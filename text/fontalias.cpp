@@ -31,8 +31,8 @@ bool ReadKeyList(const char* section, std::vector<std::string>& keys) {
   keys.clear();
   for (int size : {1024, 4096, 32000}) {
     std::vector<char> buffer(size_t(size), '\0');
-    const int n = GetPrivateProfileString(section, nullptr, "", buffer.data(), size,
-                                          kFontSettingsFile);
+    const int n =
+        GetPrivateProfileString(section, nullptr, "", buffer.data(), size, kFontSettingsFile);
     if (n + 2 >= size) continue;
     for (size_t at = 0; at < size_t(n) && buffer[at];) {
       const std::string key(buffer.data() + at);

@@ -46,7 +46,8 @@ int32_t InsertEntry(std::unique_ptr<FontListEntry> entry) {
   std::string item;
   if (!foundation::TryAllocate([&] { item = FontItemText(*entry); })) return -1;
   const size_t at = SortedPosition(item);
-  if (!foundation::TryAllocate([&] { list.insert(list.begin() + ptrdiff_t(at), std::move(entry)); }))
+  if (!foundation::TryAllocate(
+          [&] { list.insert(list.begin() + ptrdiff_t(at), std::move(entry)); }))
     return -1;
   FontListState().NotifyChange(nullptr);
   return int32_t(at);
@@ -91,8 +92,8 @@ std::string FontItemText(const FontListEntry& entry) {
 
 int32_t FindFontIndex(const char* name, int16_t family, bool add, const FontRecord* font) {
   const auto& list = FontList();
-  const std::string wanted = name ? std::string(name, strnlen(name, sizeof font->faceName - 1))
-                                  : std::string();
+  const std::string wanted =
+      name ? std::string(name, strnlen(name, sizeof font->faceName - 1)) : std::string();
   int32_t byName = -1;
   for (size_t i = 0; i < list.size(); ++i) {
     if (FaceName(list[i]->face) != wanted) continue;
@@ -132,10 +133,10 @@ int32_t AddFontToList(const FontRecord& font) {
 }
 
 void EnumerateFontList(graphics::CRenderContext& context) {
-  context.EnumFonts(
-      [](const graphics::FontDescription* face, const graphics::FontMetrics* metrics,
-         int16_t fontType, LPARAM data) { return AddEnumeratedFont(face, metrics, fontType, data); },
-      0, nullptr);
+  context.EnumFonts([](const graphics::FontDescription* face, const graphics::FontMetrics* metrics,
+                       int16_t fontType,
+                       LPARAM data) { return AddEnumeratedFont(face, metrics, fontType, data); },
+                    0, nullptr);
 }
 
 void EnumerateProgramFonts() {
@@ -158,7 +159,8 @@ void RefillFontList(graphics::CRenderContext* context) {
   auto& list = FontList();
   std::vector<std::unique_ptr<FontListEntry>> added;
   for (auto& entry : list) {
-    if (entry->added && !foundation::TryAllocate([&] { added.push_back(std::move(entry)); })) return;
+    if (entry->added && !foundation::TryAllocate([&] { added.push_back(std::move(entry)); }))
+      return;
   }
   list.clear();
   EnumerateFontList(*context);
@@ -336,8 +338,8 @@ bool RecallFont(const CFontRecallList& list, size_t n, const foundation::CStateL
 // Export names.
 
 std::string BuildExportFontName(const ExportTextAttributes& attributes, ExportFontTable& table) {
-  static const char* const kPrefixes[] = {"[",         "ROMAN:[",  "SWISS:[",
-                                          "MODERN:[",  "SCRIPT:[", "ORNAM:["};
+  static const char* const kPrefixes[] = {"[",        "ROMAN:[",  "SWISS:[",
+                                          "MODERN:[", "SCRIPT:[", "ORNAM:["};
   const int16_t kind = attributes.familyClass;
   std::string name = kPrefixes[kind >= 1 && kind <= 5 ? kind : 0];
   name += attributes.face.substr(0, 32);

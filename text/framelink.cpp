@@ -4,10 +4,10 @@
 
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
+#include "foundation/bytestream.h"
 #include "geometry/flatten.h"
 #include "geometry/matrix.h"
 #include "geometry/pathops.h"
-#include "foundation/bytestream.h"
 #include "stream/drawingstream.h"
 #include "stream/recordfields.h"
 #include "stream/tokens.h"

@@ -55,7 +55,6 @@ ContentNode* FrameContent(CTextLayout* layout, TextFrame* frame) {
   return content;
 }
 
-
 void DropPathText(TextRecord& record) {
   FreePathText(record);
 }

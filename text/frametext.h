@@ -17,7 +17,7 @@
 namespace textengine {
 class CTextLayout;
 struct TextFrame;
-}
+}  // namespace textengine
 
 namespace text {
 

@@ -37,8 +37,10 @@ void SetImportFont(const ImportFontValues& record, ImportTextState& state) {
   const int64_t height = record.height;
   state.size = Scaled(height < 0 ? -height : height, state.scale);
   // A translator height of 0 gives no width to scale.
-  state.width = height == 0 ? 0 : int32_t(std::clamp<int64_t>(int64_t(record.width) * state.size / height,
-                                                              INT32_MIN, INT32_MAX));
+  state.width = height == 0
+                    ? 0
+                    : int32_t(std::clamp<int64_t>(int64_t(record.width) * state.size / height,
+                                                  INT32_MIN, INT32_MAX));
   state.faceIndex = record.faceIndex;
   state.characterSpacing = record.characterSpacing;
   state.lineFontSet = true;
@@ -95,8 +97,8 @@ std::string FilterImportedCharacters(std::string_view characters, bool keepSepar
 
 int32_t ImportLeading(const ImportTextState& state, int32_t size) {
   if (state.lineSpacing == 0 && state.leadingFactor == 0.0) return 0;
-  const int64_t leading =
-      int64_t(Scaled(state.lineSpacing, state.scale)) + size + ExtraLeadingOf(size, state.leadingFactor);
+  const int64_t leading = int64_t(Scaled(state.lineSpacing, state.scale)) + size +
+                          ExtraLeadingOf(size, state.leadingFactor);
   return int32_t(std::clamp<int64_t>(leading, 0, INT32_MAX));
 }
 
@@ -117,7 +119,8 @@ int16_t FinishImportedText(ImportTextState& state) {
   // A colour given explicitly paints the text; else it takes the default text fill.
   std::unique_ptr<graphics::CSolidFill> fill;
   if (!(state.textColour & 0x01000000))
-    fill = graphics::NewSolidFill(graphics::MakeRgbColorSpec(COLORREF(state.textColour & 0xFFFFFF)));
+    fill =
+        graphics::NewSolidFill(graphics::MakeRgbColorSpec(COLORREF(state.textColour & 0xFFFFFF)));
   // A collected text flows in the object's bounds.
   foundation::SharedRef<document::CShape> frame;
   if (state.frameAlignment) {
@@ -130,9 +133,9 @@ int16_t FinishImportedText(ImportTextState& state) {
       return 0;
     }
   }
-  foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
-      state.characters.c_str(), &first, fill.get(), nullptr, nullptr, &paragraph, nullptr,
-      frame.Get()));
+  foundation::SharedRef<CTextBlock> block(
+      foundation::TryNewShared<CTextBlock>(state.characters.c_str(), &first, fill.get(), nullptr,
+                                           nullptr, &paragraph, nullptr, frame.Get()));
   bool made = bool(block);
   if (made && state.runs.size() > 1) {
     // Each run in its own font.
@@ -163,21 +166,22 @@ int16_t FinishImportedText(ImportTextState& state) {
 
 int16_t ImportTextRun(std::string_view characters, bool keepSeparator, ImportTextState& state) {
   graphics::FontRecord font = MakeImportFontRecord(state);
-  const std::string chars = FilterImportedCharacters(characters, keepSeparator, font.charSet == 128);
+  const std::string chars =
+      FilterImportedCharacters(characters, keepSeparator, font.charSet == 128);
   if (state.firstRun) {
     FinishImportedText(state);
     state.firstRun = false;
     state.textPosition = state.position;
     // The text record's alignment: 0 left, 2 right, the others centred.
     const uint8_t a = state.recordFlags & 3;
-    state.alignment = a == 0 ? textengine::ALIGN_LEFT
+    state.alignment = a == 0   ? textengine::ALIGN_LEFT
                       : a == 2 ? textengine::ALIGN_RIGHT
                                : textengine::ALIGN_CENTRE;
     state.paragraphBefore = Scaled(state.spaceBefore, state.scale);
     state.paragraphAfter = Scaled(state.spaceAfter, state.scale);
     state.leading = ImportLeading(state, font.height);
-  } else if (state.paragraphMode && !state.characters.empty() &&
-             state.characters.back() != '\r' && (chars.empty() || chars[0] != kImportLineSeparator)) {
+  } else if (state.paragraphMode && !state.characters.empty() && state.characters.back() != '\r' &&
+             (chars.empty() || chars[0] != kImportLineSeparator)) {
     // A line of its own: the text before it ends its paragraph.
     state.characters += " \r";
   }

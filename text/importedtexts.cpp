@@ -68,7 +68,8 @@ PathPlacement PathPlacementOf(uint8_t align) {
 
 // The hairline the characters' outlines are stroked in: the first outlined run's colour, for
 // the whole text (the engine keeps one outline per text); none when no run is outlined.
-std::unique_ptr<graphics::CSolidLineFill> OutlineOf(const std::vector<nativefile::ImportedRun>& runs) {
+std::unique_ptr<graphics::CSolidLineFill> OutlineOf(
+    const std::vector<nativefile::ImportedRun>& runs) {
   for (const nativefile::ImportedRun& run : runs)
     if (run.outlined) return graphics::NewSolidLineFill(run.outline);
   return nullptr;
@@ -97,8 +98,8 @@ document::CSymbol* TextSymbolOfImportedText(const nativefile::CImportedText& in)
   const int16_t justification = JustificationOf(in.Alignment());
   const auto stroke = OutlineOf(runs);
   const graphics::CLineFill* outline = stroke ? stroke.get() : graphics::StockInvisibleLine();
-  const bool plain = runs.size() == 1 && !in.Path() && in.LineSpacing() == 0 &&
-                     runs[0].spacing == 0;
+  const bool plain =
+      runs.size() == 1 && !in.Path() && in.LineSpacing() == 0 && runs[0].spacing == 0;
   CTextBlock* block = nullptr;
   if (plain) {
     block = foundation::TryNewShared<CTextBlock>(runs[0].text.c_str(), &font, paint.get(), outline,

@@ -120,7 +120,8 @@ foundation::SharedRef<document::CSymbol> MakeLabelTextSymbol(const std::string& 
   textengine::ParagraphRecord paragraph;
   textengine::InitParagraphRecord(paragraph);
   textengine::TextStyleRecord style{};
-  foundation::SharedRef<document::CSymbol> symbol(foundation::TryNewShared<document::CTextSymbol>());
+  foundation::SharedRef<document::CSymbol> symbol(
+      foundation::TryNewShared<document::CTextSymbol>());
   foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
       text.c_str(), &font, &fill, nullptr, nullptr, &paragraph, &style, nullptr, nullptr, true));
   textengine::FreeParagraphRecord(paragraph);

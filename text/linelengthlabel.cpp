@@ -13,9 +13,9 @@
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
-#include "geometry/matrix.h"
 #include "foundation/unitformat.h"
 #include "foundation/unitparse.h"
+#include "geometry/matrix.h"
 #include "graphics/colorrecord.h"
 #include "graphics/currentattributes.h"
 #include "graphics/engine.h"
@@ -111,8 +111,10 @@ int16_t UpdateLineLengthLabel(CSymbol& label, CTextBlock* block,
   if (!text || !frame) return 0;
   std::unique_ptr<document::CRectShape> rect = foundation::TryNew<document::CRectShape>(box, 0);
   if (!rect) return 0;
-  auto* textSymbol = dynamic_cast<document::CTextSymbol*>(document::SymbolList::RefAt(text).Mutable());
-  auto* boxSymbol = dynamic_cast<document::CGroupSymbol*>(document::SymbolList::RefAt(frame).Mutable());
+  auto* textSymbol =
+      dynamic_cast<document::CTextSymbol*>(document::SymbolList::RefAt(text).Mutable());
+  auto* boxSymbol =
+      dynamic_cast<document::CGroupSymbol*>(document::SymbolList::RefAt(frame).Mutable());
   if (!textSymbol || !boxSymbol) return 0;
   AttachTextBlock(block, *textSymbol);
   boxSymbol->SetShape(rect.release());
@@ -202,7 +204,8 @@ int16_t RemoveLineLengthLabel(const CSymbol* symbol, uint16_t undoTextId,
     return 0;
   }
   untie.Redo(nullptr);
-  if (history && !history->AddRecord(document::CUndoListPos(0, list, list->IndexOf(node), undoTextId))) {
+  if (history &&
+      !history->AddRecord(document::CUndoListPos(0, list, list->IndexOf(node), undoTextId))) {
     // Tied again, and recorded so, so that the step changes nothing.
     document::CUndoSymbolTie tie(keepLine.Get(), label, undoTextId);
     tie.Redo(nullptr);
@@ -232,7 +235,8 @@ void SetLineLengthShown(bool shown) {
 }
 
 bool StraightLineEnds(const CSymbol* line, PointL& start, PointL& end) {
-  const auto* shape = dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(line));
+  const auto* shape =
+      dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(line));
   if (!shape) return false;
   PointL ends[2] = {shape->Start(), shape->End()};
   geometry::TransformPoints(ends, 2, line->GetTransform().matrix);

@@ -54,9 +54,11 @@ void SetLineLengthShown(bool shown);
 // The label of a line symbol just finished by a drawing tool, when the display is on: built
 // from the line's ends under its transform and recorded as "&Undo Add". Null when the display
 // is off, the symbol is no straight line or the label cannot be built.
-const document::CSymbol* LabelFinishedLine(const document::CSymbol* line, document::CViewRecord* view);
+const document::CSymbol* LabelFinishedLine(const document::CSymbol* line,
+                                           document::CViewRecord* view);
 // The two ends of a straight line symbol under its transform; false for any other symbol.
-bool StraightLineEnds(const document::CSymbol* line, geometry::PointL& start, geometry::PointL& end);
+bool StraightLineEnds(const document::CSymbol* line, geometry::PointL& start,
+                      geometry::PointL& end);
 
 // The label symbol of the box and the text holding the block, under the transform, with the
 // settings in its properties; null when any part cannot be made (nothing is left behind).

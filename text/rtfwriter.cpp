@@ -166,9 +166,11 @@ std::vector<RunPiece> PiecesOf(const RtfText& text) {
   const int32_t n = s.RunCount();
   for (int32_t i = 0; i < n; ++i) {
     const int32_t start = std::clamp(s.Runs()[i].start, 0, s.Length());
-    const int32_t end = i + 1 < n ? std::clamp(s.Runs()[i + 1].start, start, s.Length()) : s.Length();
+    const int32_t end =
+        i + 1 < n ? std::clamp(s.Runs()[i + 1].start, start, s.Length()) : s.Length();
     const graphics::FontRecord* font = s.Runs()[i].font;
-    pieces.push_back({font, RunOfFont(text.runs, font), all.substr(size_t(start), size_t(end - start))});
+    pieces.push_back(
+        {font, RunOfFont(text.runs, font), all.substr(size_t(start), size_t(end - start))});
   }
   return pieces;
 }
@@ -306,13 +308,13 @@ int16_t GetSymbolRtf(std::string& output, CTextBlock& block) {
   return WriteRtf(output, styled, block.Record().runs.get());
 }
 
-int16_t ExportRtfFile(const char* fileName, const document::CPage& page, int16_t, int16_t,
-                      int16_t, int16_t) {
+int16_t ExportRtfFile(const char* fileName, const document::CPage& page, int16_t, int16_t, int16_t,
+                      int16_t) {
   return ExportFile(fileName, page, true);
 }
 
-int16_t ExportTextFile(const char* fileName, const document::CPage& page, int16_t, int16_t,
-                       int16_t, int16_t) {
+int16_t ExportTextFile(const char* fileName, const document::CPage& page, int16_t, int16_t, int16_t,
+                       int16_t) {
   return ExportFile(fileName, page, false);
 }
 

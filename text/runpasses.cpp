@@ -102,8 +102,8 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
   if (!frame || !context || !record.runs) return true;
   textengine::CTextMeasureScope scope(layout);
   textengine::TextSelection* selection = nullptr;
-  if (textengine::QueryTextPosition(context, frame, 0, 0, textengine::HIT_WHOLE_TEXT,
-                                    &selection) != textengine::ENGINE_OK)
+  if (textengine::QueryTextPosition(context, frame, 0, 0, textengine::HIT_WHOLE_TEXT, &selection) !=
+      textengine::ENGINE_OK)
     return false;
   // A frame without text has nothing to change.
   if (!selection) return true;
@@ -116,23 +116,23 @@ bool PassOverRuns(CTextLayout* layout, TextRecord& record, Change change,
     bool replaced = false;
     // Without memory for the map of copies the runs changed so far are handed back.
     if (r == textengine::ENGINE_OK) try {
-      std::unordered_map<const CTextRun*, CTextRun*> copies;
-      for (int32_t i = 0; i < count; ++i) {
-        CTextRun* run = entries[i].style;
-        if (!run) continue;
-        CTextRun*& copy = copies[run];
-        if (!copy) {
-          // A run that cannot be copied keeps its attributes.
-          copy = textengine::NewTextRunCopy(*run, *record.runs);
-          if (!copy) continue;
-          if (!change(*copy)) ok = false;
+        std::unordered_map<const CTextRun*, CTextRun*> copies;
+        for (int32_t i = 0; i < count; ++i) {
+          CTextRun* run = entries[i].style;
+          if (!run) continue;
+          CTextRun*& copy = copies[run];
+          if (!copy) {
+            // A run that cannot be copied keeps its attributes.
+            copy = textengine::NewTextRunCopy(*run, *record.runs);
+            if (!copy) continue;
+            if (!change(*copy)) ok = false;
+          }
+          entries[i].style = copy;
+          replaced = true;
         }
-        entries[i].style = copy;
-        replaced = true;
+      } catch (const std::bad_alloc&) {
+        ok = false;
       }
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
     if (r == textengine::ENGINE_OK && replaced) {
       textengine::FrameChange* changes = nullptr;
       r = textengine::ApplyEditBatch(context, &changes);
@@ -214,9 +214,8 @@ void PruneRunList(CTextLayout* layout, TextRecord& record) {
       return;
   }
   // The run the engine measures with must stay a live one.
-  const bool currentGoes =
-      context->currentRun &&
-      std::find(unused.begin(), unused.end(), context->currentRun) != unused.end();
+  const bool currentGoes = context->currentRun && std::find(unused.begin(), unused.end(),
+                                                            context->currentRun) != unused.end();
   if (currentGoes) context->currentRun = nullptr;
   for (const CTextRun* run : unused) (void)record.runs->Remove(run);
   if (lastUsed) {
@@ -442,8 +441,7 @@ uint16_t VisitTextAttributes(const TextAttributeVisitor& visitor, CTextBlock& bl
   slots.background = CloneOrNull(r.attribute2.get());
   slots.outline = CloneOrNull(r.attribute3.get());
   slots.outlineStyle = CloneOrNull(r.attribute4.get());
-  const uint16_t flags =
-      visitor(r.font.get(), r.paragraph.get(), r.style.get(), VISIT_LAST, slots);
+  const uint16_t flags = visitor(r.font.get(), r.paragraph.get(), r.style.get(), VISIT_LAST, slots);
   if (flags & VISIT_PAINT) SetChainAttributeRef1(slots.paint.get(), block);
   if (flags & VISIT_BACKGROUND) SetChainAttributeRef2(slots.background.get(), block);
   if (flags & VISIT_OUTLINE) SetChainAttributeRef3(slots.outline.get(), block);
@@ -462,8 +460,8 @@ uint16_t VisitSelectionRunAttributes(CTextLayout* layout, const TextAttributeVis
       layout->m_selection && textengine::SaveTextSelection(layout, frame, saved) != 0;
   textengine::TextSelection* selection = nullptr;
   uint16_t last = VISIT_UNCHANGED;
-  if (textengine::QueryTextPosition(context, frame, 0, 0, textengine::HIT_WHOLE_TEXT,
-                                    &selection) == textengine::ENGINE_OK &&
+  if (textengine::QueryTextPosition(context, frame, 0, 0, textengine::HIT_WHOLE_TEXT, &selection) ==
+          textengine::ENGINE_OK &&
       selection) {
     layout->m_selection = selection;
     EditBatchEntry* entries = nullptr;

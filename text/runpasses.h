@@ -111,10 +111,9 @@ enum : int16_t {
   VISIT_MORE = 5,
 };
 // Font, paragraph and style (null where the text has none), the mode and the objects.
-using TextAttributeVisitor =
-    std::function<uint16_t(graphics::FontRecord* font, textengine::ParagraphRecord* paragraph,
-                           textengine::TextStyleRecord* style, int16_t mode,
-                           VisitedAttributes& attributes)>;
+using TextAttributeVisitor = std::function<uint16_t(
+    graphics::FontRecord* font, textengine::ParagraphRecord* paragraph,
+    textengine::TextStyleRecord* style, int16_t mode, VisitedAttributes& attributes)>;
 
 // A block without layout shows the visitor its record once (mode VISIT_LAST): the records
 // are changed in place, the objects the answer names set on the chain's head. A composed

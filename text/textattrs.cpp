@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/alloc.h"
-#include "graphics/engine.h"
-#include "graphics/fontlist.h"
-#include "graphics/stockattributes.h"
 #include "document/dimension.h"
 #include "document/metafilesymbol.h"
 #include "document/rectshape.h"
@@ -16,6 +12,10 @@
 #include "document/textsymbol.h"
 #include "document/transformqueries.h"
 #include "document/viewrecord.h"
+#include "foundation/alloc.h"
+#include "graphics/engine.h"
+#include "graphics/fontlist.h"
+#include "graphics/stockattributes.h"
 #include "nativefile/profiledocument.h"
 #include "text/fontlist.h"
 #include "text/linelengthlabel.h"
@@ -40,8 +40,8 @@ constexpr uint16_t kDefaultStyleItem = 1002;
 // The common rule of the setters: a new value, or any value over a mixed one, is stored with
 // the field's change bits; the mixed bit is cleared; the context is marked changed in any case.
 template <class Context, class Mask, class Mixed, class T>
-int16_t SetField(Context& c, Mask& mask, Mixed& mixed, T& field, T value, Mask bits,
-                 Mixed mixedBit, const CStateListener* sender, bool reset) {
+int16_t SetField(Context& c, Mask& mask, Mixed& mixed, T& field, T value, Mask bits, Mixed mixedBit,
+                 const CStateListener* sender, bool reset) {
   const CStateContext::BatchToken token = c.BeginBatch();
   if (reset) mask = 0;
   const bool wasMixed = (mixed & mixedBit) != 0;
@@ -55,15 +55,15 @@ int16_t SetField(Context& c, Mask& mask, Mixed& mixed, T& field, T value, Mask b
 }
 
 template <class T>
-int16_t SetChar(T& field, T value, uint16_t bits, uint8_t mixedBit,
-                const CStateListener* sender, bool reset) {
+int16_t SetChar(T& field, T value, uint16_t bits, uint8_t mixedBit, const CStateListener* sender,
+                bool reset) {
   CCharAttrContext& c = CharAttrContext();
   return SetField(c, c.changeMask, c.mixed, field, value, bits, mixedBit, sender, reset);
 }
 
 template <class T>
-int16_t SetFlag(T& field, T value, uint16_t bits, uint8_t mixedBit,
-                const CStateListener* sender, bool reset) {
+int16_t SetFlag(T& field, T value, uint16_t bits, uint8_t mixedBit, const CStateListener* sender,
+                bool reset) {
   CTextFlagsContext& c = TextFlagsContext();
   return SetField(c, c.changeMask, c.mixed, field, value, bits, mixedBit, sender, reset);
 }
@@ -176,8 +176,8 @@ int16_t SetCharItalic(int16_t italic, const CStateListener* sender, bool reset) 
 }
 
 int16_t SetCharUnderline(int16_t underline, const CStateListener* sender, bool reset) {
-  return SetChar(CharAttrContext().underline, underline, CHARCHANGE_UNDERLINE,
-                 CHARMIXED_UNDERLINE, sender, reset);
+  return SetChar(CharAttrContext().underline, underline, CHARCHANGE_UNDERLINE, CHARMIXED_UNDERLINE,
+                 sender, reset);
 }
 
 // The flags setters.
@@ -260,8 +260,8 @@ int16_t SetSpaceAfter(int32_t value, const CStateListener* sender, bool reset) {
 
 int16_t SetLeading(int32_t value, const CStateListener* sender, bool reset) {
   if (value < 0) value = 0;
-  return SetParagraph(ParagraphAttrContext().leading, value,
-                      uint32_t(textengine::PARAMASK_LEADING), PARAMIXED_LEADING, sender, reset);
+  return SetParagraph(ParagraphAttrContext().leading, value, uint32_t(textengine::PARAMASK_LEADING),
+                      PARAMIXED_LEADING, sender, reset);
 }
 
 int16_t SetHorizontalAlignment(int16_t code, const CStateListener* sender, bool reset) {
@@ -311,8 +311,7 @@ int16_t SetTabStops(const TabStop* tabs, int16_t count, const CStateListener* se
   if (!TabStopsDiffer(tabs, count)) return 0;
   const CStateContext::BatchToken token = c.BeginBatch();
   c.tabs.clear();
-  if (count > 0 && tabs &&
-      !foundation::TryAllocate([&] { c.tabs.assign(tabs, tabs + count); })) {
+  if (count > 0 && tabs && !foundation::TryAllocate([&] { c.tabs.assign(tabs, tabs + count); })) {
     c.tabs.clear();
   }
   c.tabCount = int16_t(c.tabs.size());
@@ -348,9 +347,8 @@ void StoreTextBackgroundDefault() {
 // The tables.
 
 int16_t AlignmentToCode(int16_t alignment) {
-  static const int16_t kCodes[7] = {HALIGN_CENTRE, HALIGN_LEFT,    HALIGN_RIGHT,
-                                    HALIGN_JUSTIFY, HALIGN_RIGHT,  HALIGN_LEFT,
-                                    HALIGN_FORCE_JUSTIFY};
+  static const int16_t kCodes[7] = {HALIGN_CENTRE, HALIGN_LEFT, HALIGN_RIGHT,        HALIGN_JUSTIFY,
+                                    HALIGN_RIGHT,  HALIGN_LEFT, HALIGN_FORCE_JUSTIFY};
   return kCodes[uint16_t(alignment) % 7];
 }
 
@@ -418,7 +416,8 @@ void ApplyFontMaskToCharContext(const graphics::FontRecord* font, const uint16_t
     SetCharItalic(int16_t(font->style & 1), sender, reset);
     reset = false;
   }
-  if (m & textengine::FONTMASK_UNDERLINE) SetCharUnderline(int16_t((font->style >> 1) & 1), sender, reset);
+  if (m & textengine::FONTMASK_UNDERLINE)
+    SetCharUnderline(int16_t((font->style >> 1) & 1), sender, reset);
   c.EndBatch(token, sender);
 }
 
@@ -464,9 +463,10 @@ void ApplyTextStyleToFlags(const TextStyleRecord* style, const CStateListener* s
 
 uint16_t GetTextStyleFromFlags(TextStyleRecord& style) {
   const CTextFlagsContext& c = TextFlagsContext();
-  style.flags = uint8_t((style.flags & ~0x07) | (c.smallCaps ? textengine::TEXTSTYLE_SMALL_CAPS : 0) |
-                        (c.superscript ? textengine::TEXTSTYLE_SUPERSCRIPT : 0) |
-                        (c.subscript ? textengine::TEXTSTYLE_SUBSCRIPT : 0));
+  style.flags =
+      uint8_t((style.flags & ~0x07) | (c.smallCaps ? textengine::TEXTSTYLE_SMALL_CAPS : 0) |
+              (c.superscript ? textengine::TEXTSTYLE_SUPERSCRIPT : 0) |
+              (c.subscript ? textengine::TEXTSTYLE_SUBSCRIPT : 0));
   style.wordSpacing = c.wordSpacing;
   style.tracking = c.tracking;
   style.dropCapFont.reset();
@@ -715,9 +715,10 @@ bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* p
   if (!set.font || !set.style || !set.paragraph) return false;
 
   constexpr int32_t kFrameSide = 254000;
-  foundation::SharedRef<document::CShape> frame(
-      foundation::TryNewShared<document::CRectShape>(geometry::BoundsL{0, 0, kFrameSide, kFrameSide}));
-  foundation::SharedRef<document::CSymbol> symbol(foundation::TryNewShared<document::CTextSymbol>());
+  foundation::SharedRef<document::CShape> frame(foundation::TryNewShared<document::CRectShape>(
+      geometry::BoundsL{0, 0, kFrameSide, kFrameSide}));
+  foundation::SharedRef<document::CSymbol> symbol(
+      foundation::TryNewShared<document::CTextSymbol>());
   if (!frame || !symbol) return false;
   foundation::SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
       "", set.font.get(), nullptr, nullptr, nullptr, set.paragraph.get(), set.style.get(),
@@ -727,8 +728,8 @@ bool SaveDefaultTextStyle(DefaultTextStyle& set, nativefile::CProfileDocument* p
   own->Record().hyphenation = set.hyphenation;
   if (!AttachTextBlock(own, *static_cast<document::CTextSymbol*>(symbol.Mutable()))) return false;
   SetTextAlignment(set.alignment, *own);
-  return nativefile::LookupProfileEntry(kDefaultStyleSection, kDefaultStyleEntry,
-                                        kDefaultStyleItem, symbol,
+  return nativefile::LookupProfileEntry(kDefaultStyleSection, kDefaultStyleEntry, kDefaultStyleItem,
+                                        symbol,
                                         profile ? *profile : nativefile::GetProfileDocument());
 }
 
@@ -764,8 +765,8 @@ void ScanRunAttributes(const graphics::FontRecord* font, const TextStyleRecord* 
     graphics::SanitizeFontRecord(safe);
     const int32_t index = FindFontIndex(safe.faceName, safe.fontClass);
     face = int16_t(index < 0 ? 0 : index);
-    size = int32_t(std::clamp(std::trunc(double(safe.height) * scale), double(INT32_MIN),
-                              double(INT32_MAX)));
+    size = int32_t(
+        std::clamp(std::trunc(double(safe.height) * scale), double(INT32_MIN), double(INT32_MAX)));
     bold = int16_t(safe.weight > 699 ? 1 : 0);
     italic = int16_t(safe.style & 1);
     underline = int16_t((safe.style >> 1) & 1);

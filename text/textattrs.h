@@ -200,8 +200,7 @@ int16_t SetLeading(int32_t value, const CStateListener* sender = nullptr, bool r
 int16_t SetHorizontalAlignment(int16_t code, const CStateListener* sender = nullptr,
                                bool reset = false);
 int16_t SetFirstIndent(int32_t value, const CStateListener* sender = nullptr, bool reset = false);
-int16_t SetParagraphWord(int16_t value, const CStateListener* sender = nullptr,
-                         bool reset = false);
+int16_t SetParagraphWord(int16_t value, const CStateListener* sender = nullptr, bool reset = false);
 int16_t SetVerticalAlignment(int16_t code, const CStateListener* sender = nullptr,
                              bool reset = false);
 int16_t SetHyphenation(int16_t on, const CStateListener* sender = nullptr);
@@ -225,7 +224,8 @@ int16_t VerticalCodeToMode(int16_t code);
 
 // Appliers and getters. A null record does nothing; for the mask forms a null mask applies
 // every field and a zero mask none.
-void ApplyFontToCharContext(const graphics::FontRecord* font, const CStateListener* sender = nullptr);
+void ApplyFontToCharContext(const graphics::FontRecord* font,
+                            const CStateListener* sender = nullptr);
 void ApplyFontMaskToCharContext(const graphics::FontRecord* font, const uint16_t* mask,
                                 const CStateListener* sender = nullptr);
 // The record takes the context's face (from the font list), size, weight, italic and
@@ -237,8 +237,8 @@ void ApplyTextStyleToFlags(const textengine::TextStyleRecord* style,
 uint16_t GetTextStyleFromFlags(textengine::TextStyleRecord& style);
 void ApplyParagraphToContext(const textengine::ParagraphRecord* paragraph,
                              const CStateListener* sender = nullptr);
-void ApplyParagraphMaskToContext(const textengine::ParagraphRecord* paragraph,
-                                 const uint32_t* mask, const CStateListener* sender = nullptr);
+void ApplyParagraphMaskToContext(const textengine::ParagraphRecord* paragraph, const uint32_t* mask,
+                                 const CStateListener* sender = nullptr);
 // The paragraph with its leading scaled by the text's scale (unchanged within a rounding of
 // 1.0), then the hyphenation and the vertical code.
 void ApplyScaledParagraph(const textengine::ParagraphRecord* paragraph, int16_t hyphenation,

@@ -30,7 +30,7 @@ class CDrawingStream;
 namespace textengine {
 class CTextLayout;
 struct TextFrame;
-}
+}  // namespace textengine
 
 namespace text {
 

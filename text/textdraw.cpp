@@ -444,10 +444,10 @@ int32_t AscentOf(CRenderContext& ctx, const graphics::FontRecord& font) {
 // characters in the run's font, every other character as its capital in the reduced font,
 // lowered so that both stand on the run's baseline. The run's attributes are put back after
 // each character.
-int16_t DrawSmallCapitals(RunDrawState& state, PointL start, const char* characters,
-                          int32_t length, const int32_t* advances, const graphics::FontRecord& font,
-                          const graphics::FontRecord& reduced, const CTextRun* run,
-                          bool doubleByte, BoundsL& bounds) {
+int16_t DrawSmallCapitals(RunDrawState& state, PointL start, const char* characters, int32_t length,
+                          const int32_t* advances, const graphics::FontRecord& font,
+                          const graphics::FontRecord& reduced, const CTextRun* run, bool doubleByte,
+                          BoundsL& bounds) {
   CRenderContext& ctx = *state.ctx;
   const int32_t drop = AscentOf(ctx, font) - AscentOf(ctx, reduced);
   PointL at = start;
@@ -484,8 +484,9 @@ int16_t DrawRunChars(RunDrawState& state, PointL start, const char* characters, 
   if (!state.ctx || length <= 0) return 1;
   CRenderContext& ctx = *state.ctx;
   const bool doubleByte = font.charSet == SHIFTJIS_CHARSET;
-  if (reduced && !vertical) return DrawSmallCapitals(state, start, characters, length, advances,
-                                                     font, *reduced, run, doubleByte, bounds);
+  if (reduced && !vertical)
+    return DrawSmallCapitals(state, start, characters, length, advances, font, *reduced, run,
+                             doubleByte, bounds);
   CFontScope fontScope(ctx, font);
   CRunAttributes attributes(ctx, run);
   if (!vertical) return OutputRunChars(state, start, characters, length, advances, bounds);

@@ -83,7 +83,8 @@ void ReportFreedParagraph(EngineContext* context, const ContentNode* node) {
   if ((run->m_objectFlags & RUNOBJ_PLACED) && run->m_symbol.Get() && layout->m_objectAreaHook) {
     const geometry::BoundsL none{0, 0, 0, 0};
     const bool cached = !(run->m_objectFlags & RUNOBJ_REMEASURE) && !(run->m_objectBounds == none);
-    const geometry::BoundsL bounds = cached ? run->m_objectBounds : run->m_symbol.Get()->GetBounds();
+    const geometry::BoundsL bounds =
+        cached ? run->m_objectBounds : run->m_symbol.Get()->GetBounds();
     // The hook may redraw, and must not draw a selection into the text being taken apart.
     TextSelection* selection = layout->m_selection;
     layout->m_selection = nullptr;

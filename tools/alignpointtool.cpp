@@ -80,8 +80,7 @@ void CAlignPointTool::Release() {
   ReleaseTool(this);
 }
 
-int16_t CAlignPointTool::HandleEvent(uint16_t id, uint16_t code, CWnd*,
-                                     framework::CEventRouter*) {
+int16_t CAlignPointTool::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
   return HandleSelectAllReturnEvent(this, id, code);
 }
 

@@ -8,10 +8,10 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
-#include "document/bitmaptoolstate.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "document/bitmapsymbol.h"
+#include "document/bitmaptoolstate.h"
 #include "document/page.h"
 #include "document/selection.h"
 #include "document/undohistory.h"
@@ -35,7 +35,6 @@ using geometry::BoundsL;
 using geometry::PointL;
 
 namespace {
-
 
 constexpr int16_t kFramePen = 2;
 constexpr int16_t kEdgePen = 3;
@@ -555,9 +554,9 @@ namespace {
 void SetTraceDisplayBits(bool hidden, bool shown) {
   document::BitmapToolState& state = document::GetBitmapToolState();
   const uint16_t bits = document::BITMAPSTATE_TRACE_HIDDEN | document::BITMAPSTATE_SHOWN;
-  const uint16_t flags = uint16_t((state.flags & ~bits) |
-                                  (hidden ? document::BITMAPSTATE_TRACE_HIDDEN : 0) |
-                                  (shown ? document::BITMAPSTATE_SHOWN : 0));
+  const uint16_t flags =
+      uint16_t((state.flags & ~bits) | (hidden ? document::BITMAPSTATE_TRACE_HIDDEN : 0) |
+               (shown ? document::BITMAPSTATE_SHOWN : 0));
   if (flags == state.flags) return;
   state.flags = flags;
   state.NotifyChange(nullptr);
@@ -578,7 +577,8 @@ foundation::CStateContext& TraceDisplayContext() {
 }
 
 uint16_t TraceDisplayWord() {
-  return uint16_t(document::GetBitmapToolState().flags & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN));
+  return uint16_t(document::GetBitmapToolState().flags &
+                  (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN));
 }
 
 CBitmapTraceTool::~CBitmapTraceTool() {
@@ -912,7 +912,8 @@ void CBitmapTraceTool::OnClick() {
   if (!bitmap || m_bitmapOut || (m_flags & TRACEFLAG_RUNNING)) return;
   const PointL at = framework::GetDragState().tracked;
   const BoundsL bounds = bitmap->GetBounds();
-  if (at.x < bounds.left || at.x > bounds.right || at.y < bounds.top || at.y > bounds.bottom) return;
+  if (at.x < bounds.left || at.x > bounds.right || at.y < bounds.top || at.y > bounds.bottom)
+    return;
   const foundation::SharedRef<CBitmapSymbol> hold(m_traced);
   if (framework::Tracking().shiftDown)
     (void)RunBitmapTrace(*hold.Get(), nullptr);

@@ -73,8 +73,7 @@ int16_t LoadBlendEnd(int32_t value, document::CSymbol* symbol, BlendEnd& end) {
   const document::CShape* shape = document::GetShapeOfShapeSymbol(symbol);
   if (const document::CCompoundShape* compound = shape ? shape->AsCompound() : nullptr) {
     const document::SymbolList& members = compound->Members();
-    for (document::SymbolNode* n = members.GetHeadPosition(); n;
-         n = document::SymbolList::Next(n))
+    for (document::SymbolNode* n = members.GetHeadPosition(); n; n = document::SymbolList::Next(n))
       AddEntry(end, document::GetShapeOfShapeSymbol(n->data.Get()));
   } else {
     AddEntry(end, shape);

@@ -58,15 +58,17 @@ int16_t CChoosePositionDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* con
 
 bool CChoosePositionDialog::MayPick() const {
   framework::CToolBase* current = framework::GetCurrentTool();
-  const bool textTool = current && (current == ActiveTextTool() ||
-                                    current == static_cast<framework::CToolBase*>(ProgramTextEntryTool()));
+  const bool textTool =
+      current && (current == ActiveTextTool() ||
+                  current == static_cast<framework::CToolBase*>(ProgramTextEntryTool()));
   return (m_flags & CHOOSEPOS_MAY_PICK) && document::GetActiveView() && !IsTextPathToolCurrent() &&
          !textTool;
 }
 
 int16_t CChoosePositionDialog::OnInitDialog(HWND focus) {
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
-  if (HWND button = GetDlgItem(m_hWnd, CHOOSEPOS_PICK)) EnableWindow(button, MayPick() ? TRUE : FALSE);
+  if (HWND button = GetDlgItem(m_hWnd, CHOOSEPOS_PICK))
+    EnableWindow(button, MayPick() ? TRUE : FALSE);
   return answer;
 }
 
@@ -85,7 +87,8 @@ int16_t CChoosePositionDialog::RunButton(uint16_t id) {
     if (removed)
       if (app::CTextRibbon* ribbon = app::GetTextRibbon())
         if (ribbon->m_hWnd)
-          if (HWND button = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_FIT)) EnableWindow(button, FALSE);
+          if (HWND button = GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_FIT))
+            EnableWindow(button, FALSE);
     return removed;
   }
   return 0;

@@ -83,9 +83,8 @@ int16_t CEditTextTool::IsCurrent() const {
 
 int16_t CEditTextTool::IsAvailable() const {
   const document::CSymbol* symbol = SingleSelectedSymbol();
-  return symbol && document::GetSymbolTextBlock(symbol) && Target() && Target()->IsAvailable()
-             ? 1
-             : 0;
+  return symbol && document::GetSymbolTextBlock(symbol) && Target() && Target()->IsAvailable() ? 1
+                                                                                               : 0;
 }
 
 int16_t CEditBitmapTool::IsAvailable() const {

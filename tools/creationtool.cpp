@@ -93,7 +93,8 @@ HCURSOR CCreationTool::GetCursor() {
     return cursor;
   if (OwnCursor().handle) return OwnCursor().handle;
   if (!m_cursorEntry || cursor != LoadCursor(0, IDC_ARROW)) return cursor;
-  if (!m_cursorEntry->handle && m_cursorEntry->resourceId) graphics::LoadCursorHandle(*m_cursorEntry);
+  if (!m_cursorEntry->handle && m_cursorEntry->resourceId)
+    graphics::LoadCursorHandle(*m_cursorEntry);
   return m_cursorEntry->handle ? m_cursorEntry->handle : cursor;
 }
 
@@ -759,6 +760,5 @@ void MoveCursorToPoint(framework::CToolView* view, PointL point) {
   ClientToScreen(view->Window(), &screen);
   SetCursorPos(screen.x, screen.y);
 }
-
 
 }  // namespace tools

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "graphics/marklist.h"
 #include "app/editcommands.h"
 #include "foundation/statecontext.h"
 #include "framework/toolcontexts.h"

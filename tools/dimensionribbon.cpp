@@ -67,9 +67,9 @@ bool CDimensionRibbon::CUnitState::RunUnitSelection(int16_t, uint8_t options) {
   if (!dialog) return false;
   foundation::CInheritedSettings chosen(nullptr);
   foundation::SetFirstUnit(chosen, nullptr, unit);
-  const uint8_t flags = uint8_t(dialogs::AVAILUNITS_LENGTHS | dialogs::AVAILUNITS_HORIZONTAL |
-                                ((options & chrome::UNITOPT_ALL_SCOPES) ? dialogs::AVAILUNITS_CUSTOM
-                                                                        : 0));
+  const uint8_t flags =
+      uint8_t(dialogs::AVAILUNITS_LENGTHS | dialogs::AVAILUNITS_HORIZONTAL |
+              ((options & chrome::UNITOPT_ALL_SCOPES) ? dialogs::AVAILUNITS_CUSTOM : 0));
   dialog->Prepare(unit, &chosen, 0, flags);
   (void)dialog->HandleEvent(dialogs::kAvailableUnitsTemplate, framework::EVT_EXECUTE, nullptr,
                             nullptr);

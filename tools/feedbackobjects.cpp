@@ -18,8 +18,12 @@ std::unique_ptr<CursorModuleObjects>& Cursors() {
 
 }  // namespace
 
-FeedbackObjects* GetFeedbackObjects() { return Feedback().get(); }
-CursorModuleObjects* GetCursorModuleObjects() { return Cursors().get(); }
+FeedbackObjects* GetFeedbackObjects() {
+  return Feedback().get();
+}
+CursorModuleObjects* GetCursorModuleObjects() {
+  return Cursors().get();
+}
 
 void ConstructFeedbackObjects() {
   DestroyFeedbackObjects();

@@ -16,8 +16,8 @@
 #include "foundation/statecontext.h"
 #include "framework/tool.h"
 #include "geometry/matrix.h"
-#include "graphics/currentattributes.h"
 #include "graphics/colorrecord.h"
+#include "graphics/currentattributes.h"
 #include "graphics/interiorfill.h"
 #include "graphics/rendercontext.h"
 #include "ole/clipboard.h"
@@ -72,7 +72,8 @@ int32_t Clamp32(int64_t v) {
 int16_t Percent(double offset, int32_t extent) {
   if (extent <= 0) return 0;
   const int32_t whole = Clamp32(std::llround(offset));
-  return int16_t(std::clamp<int32_t>(geometry::MulDivRound(whole, 100, extent), INT16_MIN, INT16_MAX));
+  return int16_t(
+      std::clamp<int32_t>(geometry::MulDivRound(whole, 100, extent), INT16_MIN, INT16_MAX));
 }
 
 }  // namespace
@@ -175,8 +176,10 @@ void CPasteInsideTool::OffsetFromPoint(PointL point) {
   const int32_t x = std::clamp(point.x, m_dragLimits.left, m_dragLimits.right);
   const int32_t y = std::clamp(point.y, m_dragLimits.top, m_dragLimits.bottom);
   m_dragOffset.matrix = geometry::IdentityTransformRecord().matrix;
-  m_dragOffset.matrix.dx = double(int64_t{x} - Mid(m_containerBounds.left, m_containerBounds.right));
-  m_dragOffset.matrix.dy = double(int64_t{y} - Mid(m_containerBounds.top, m_containerBounds.bottom));
+  m_dragOffset.matrix.dx =
+      double(int64_t{x} - Mid(m_containerBounds.left, m_containerBounds.right));
+  m_dragOffset.matrix.dy =
+      double(int64_t{y} - Mid(m_containerBounds.top, m_containerBounds.bottom));
 }
 
 void CPasteInsideTool::DrawBox() {
@@ -435,10 +438,10 @@ void CPasteInsideTool::Finish() {
     geometry::UnionBounds(pasted, m_containerBounds, around);
   }
   // The tile is centred on what it holds; the offset puts that centre where it was placed.
-  g_offsetX = double(Mid(around.left, around.right)) -
-              Mid(m_containerBounds.left, m_containerBounds.right);
-  g_offsetY = double(Mid(around.top, around.bottom)) -
-              Mid(m_containerBounds.top, m_containerBounds.bottom);
+  g_offsetX =
+      double(Mid(around.left, around.right)) - Mid(m_containerBounds.left, m_containerBounds.right);
+  g_offsetY =
+      double(Mid(around.top, around.bottom)) - Mid(m_containerBounds.top, m_containerBounds.bottom);
   fill.tile.offsetX = Percent(g_offsetX, m_containerBounds.right - m_containerBounds.left);
   fill.tile.offsetY = Percent(g_offsetY, m_containerBounds.bottom - m_containerBounds.top);
   if (document::SetSymbolFillSample(picture, fill)) {
@@ -454,7 +457,8 @@ void CPasteInsideTool::Finish() {
   }
   selection.Commit();
   const BoundsL area = m_container->GetBounds();
-  view->InvalidateChangedArea(selection.selBounds.left < selection.selBounds.right ? selection.selBounds : area, 0);
+  view->InvalidateChangedArea(
+      selection.selBounds.left < selection.selBounds.right ? selection.selBounds : area, 0);
   m_container.Release();
   m_picture.Release();
   view->RestoreDefaultTool();
@@ -463,7 +467,8 @@ void CPasteInsideTool::Finish() {
   foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
-int16_t CPasteInsideCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CPasteInsideCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                         framework::CEventRouter*) {
   if (id != CMD_PASTE_INSIDE) return 0;
   CPasteInsideTool* tool = Tool().get();
   if (code == framework::EVT_QUERY_CHECKED) return tool && framework::IsCurrentTool(tool) ? 1 : 0;

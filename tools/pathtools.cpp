@@ -843,7 +843,8 @@ void CSplineTool::OnModifierChanged(int16_t key) {
     document::CPathShape& path = *record.path;
     const int32_t current = record.currentIndex;
     const uint8_t closed = path.GetNodeKind(current) & NODEKIND_CLOSED;
-    path.SetNodeKind(current, static_cast<uint8_t>((straight ? uint8_t(NODEKIND_LINE) : NodeKind()) | closed));
+    path.SetNodeKind(
+        current, static_cast<uint8_t>((straight ? uint8_t(NODEKIND_LINE) : NodeKind()) | closed));
     m_straight = straight ? 1 : 0;
     if (straight)
       SwitchModeHints(MODE_JOINTED_LINE);
@@ -1078,7 +1079,7 @@ void CFreehandTool::FinishStroke() {
 }
 
 std::vector<PointL> CFreehandTool::FitStroke(const std::vector<PointL>& points,
-                                              const std::vector<uint8_t>& straight) const {
+                                             const std::vector<uint8_t>& straight) const {
   std::vector<PointL> out;
   const auto append = [&out](const PointL* from, size_t count) {
     // Each piece begins at the end of the one before.
@@ -1105,9 +1106,9 @@ std::vector<PointL> CFreehandTool::FitStroke(const std::vector<PointL>& points,
     }
     size_t j = i + 1;
     while (j + 1 < points.size() && !straightAt(j + 1)) ++j;
-    std::unique_ptr<geometry::PointList> fitted = geometry::FitCurveToPoints(
-        points.data() + i, static_cast<int32_t>(j - i + 1), kFreehandFitMode,
-        kFreehandFitTolerance);
+    std::unique_ptr<geometry::PointList> fitted =
+        geometry::FitCurveToPoints(points.data() + i, static_cast<int32_t>(j - i + 1),
+                                   kFreehandFitMode, kFreehandFitTolerance);
     if (fitted && fitted->count >= 2) {
       append(fitted->points, static_cast<size_t>(fitted->count));
     } else if (!(points[i] == points[j])) {

@@ -46,11 +46,11 @@ void InstallReshapeTools() {
   t.curveChooser.AddCandidate(43, &t.curve);
   t.curveChooser.AddCandidate(43, &t.textPath);
   // The family switches among itself without detaching from the view.
-  for (framework::CToolBase* tool : {static_cast<framework::CToolBase*>(&t.curve),
-                                     static_cast<framework::CToolBase*>(&t.textPath),
-                                     static_cast<framework::CToolBase*>(&t.add),
-                                     static_cast<framework::CToolBase*>(&t.remove),
-                                     static_cast<framework::CToolBase*>(&t.slice)}) {
+  for (framework::CToolBase* tool :
+       {static_cast<framework::CToolBase*>(&t.curve),
+        static_cast<framework::CToolBase*>(&t.textPath), static_cast<framework::CToolBase*>(&t.add),
+        static_cast<framework::CToolBase*>(&t.remove),
+        static_cast<framework::CToolBase*>(&t.slice)}) {
     framework::ShareViewHolder(&t.point, tool);
   }
   SetPointEditTools(&t.add, &t.remove, &t.slice);

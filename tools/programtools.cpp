@@ -4,42 +4,42 @@
 #include <memory>
 #include <vector>
 
+#include "app/aligndialog.h"
 #include "app/arrangecommands.h"
 #include "app/blenddialog.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
-#include "app/transformdialog.h"
+#include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
-#include "app/drawview.h"
 #include "app/olesite.h"
 #include "app/ribbons.h"
 #include "app/rightclick.h"
 #include "app/textribbon.h"
 #include "app/toolbuttons.h"
-#include "app/aligndialog.h"
+#include "app/transformdialog.h"
 #include "dialogs/toolgroups.h"
 #include "framework/tool.h"
 #include "ole/upcalls.h"
-#include "tools/choosepositiondialog.h"
 #include "tools/alignpointtool.h"
 #include "tools/alignselecttool.h"
-#include "tools/choicecommand.h"
-#include "tools/contexttools.h"
-#include "tools/feedbackobjects.h"
 #include "tools/bitmaptools.h"
 #include "tools/blendpoints.h"
+#include "tools/choicecommand.h"
+#include "tools/choosepositiondialog.h"
+#include "tools/contexttools.h"
 #include "tools/dimensionribbon.h"
 #include "tools/dimensiontool.h"
-#include "tools/pasteinside.h"
-#include "tools/selecttool.h"
 #include "tools/edittextdialog.h"
+#include "tools/feedbackobjects.h"
+#include "tools/pasteinside.h"
 #include "tools/pathtools.h"
 #include "tools/polygontool.h"
 #include "tools/reshaperibbon.h"
 #include "tools/reshapetools.h"
-#include "tools/rulerdrag.h"
 #include "tools/ribbontool.h"
+#include "tools/rulerdrag.h"
+#include "tools/selecttool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
 #include "tools/textcommands.h"
@@ -257,7 +257,8 @@ void InstallContextGroup(ProgramTools& t) {
   std::vector<ContextToolMember> reshape;
   if (CToolChooser* chooser = PointReshapeChooser()) {
     int16_t number = 1;
-    for (const auto& candidate : chooser->Candidates()) reshape.push_back({number++, candidate.second});
+    for (const auto& candidate : chooser->Candidates())
+      reshape.push_back({number++, candidate.second});
   }
   t.reshapeGroup.SetMembers(std::move(reshape));
   t.contextGroup.SetMembers({{1, &t.warpSwitch},
@@ -339,9 +340,9 @@ void InstallProgramTools() {
   tool(1299, tools->heightWidthEllipse);
   for (const bool arc : {true, false}) {
     CThreePointTool* circle = &tools->threePointCircle;
-    bind(arc ? 1300 : 1301,
-         std::make_unique<CToolChoiceCommand>(circle, [circle, arc] { circle->SetArcOption(arc); },
-                                              [circle, arc] { return circle->ArcOption() == arc; }));
+    bind(arc ? 1300 : 1301, std::make_unique<CToolChoiceCommand>(
+                                circle, [circle, arc] { circle->SetArcOption(arc); },
+                                [circle, arc] { return circle->ArcOption() == arc; }));
   }
   tool(1302, tools->pie);
   tool(1280, tools->line);
@@ -371,10 +372,11 @@ void InstallProgramTools() {
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;
-    bind(static_cast<uint16_t>(5119 + kind),
-         std::make_unique<CToolChoiceCommand>(
-             dimension, [dimension, kind] { dimension->SetOptionValue(kind); },
-             [dimension, kind] { return DimensionKindOfOption(dimension->OptionValue()) == kind; }));
+    bind(
+        static_cast<uint16_t>(5119 + kind),
+        std::make_unique<CToolChoiceCommand>(
+            dimension, [dimension, kind] { dimension->SetOptionValue(kind); },
+            [dimension, kind] { return DimensionKindOfOption(dimension->OptionValue()) == kind; }));
   }
   // Without one selected shape to refer to, the two adjusted lines give way to the Line.
   tools->parallelLine.SetFallbackTool(&tools->line);
@@ -387,7 +389,7 @@ void InstallProgramTools() {
   InstallZoomTool();
   toggle(1554, app::CCurrentToolControl::kRotateButton, tools->rotateSkew);
   // The Edit ribbon's tools: the pair, Point and Curve Reshape, and the view's start tool.
-  RibbonToolEntry (&table)[kEditRibbonToolCount] = EditRibbonTools();
+  RibbonToolEntry(&table)[kEditRibbonToolCount] = EditRibbonTools();
   table[0].tool = &tools->rotateSkew;
   // F8 and Shift+F8 turn the selection about the tool's pivot while it is current.
   app::SetRotateTool(&tools->rotateSkew);
@@ -410,12 +412,12 @@ void InstallProgramTools() {
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   // The text ribbon's Path Fit button and panel.
   SetChoosePositionDialog(&tools->choosePosition);
-  app::GetTextRibbonTargets().pathPanel = [](uint16_t id, uint16_t code, int16_t offset) -> int16_t {
+  app::GetTextRibbonTargets().pathPanel = [](uint16_t id, uint16_t code,
+                                             int16_t offset) -> int16_t {
     CTextPathTool* tool = ProgramTextPathTool();
     if (!tool) return 0;
     if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
-    if (code == framework::EVT_QUERY_CHECKED)
-      return PathFitPanelPressed(id, *tool);
+    if (code == framework::EVT_QUERY_CHECKED) return PathFitPanelPressed(id, *tool);
     // The offset spinner: its steps fit once they pause, a value committed at once.
     constexpr uint16_t kSpinCommitted = 0x300, kSpinStepped = 0x301;
     if (id == app::TEXTRIBBON_FIT_OFFSET && (code == kSpinCommitted || code == kSpinStepped))
@@ -428,34 +430,35 @@ void InstallProgramTools() {
   InstallPasteInside();
   app::SetTransformPreviewTool(&tools->transformPreview);
   // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
-  app::SetBlendOriginChooser({[]() -> bool {
-                                framework::CToolView* view = framework::GetActiveToolView();
-                                CBlendPointTool* tool = ProgramBlendPointTool();
-                                if (!view || !tool) return false;
-                                static BlendEnd first, second;
-                                document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
-                                document::CSymbol* b = const_cast<document::CSymbol*>(
-                                    app::GetTopSelectedSymbol(view->selection, nullptr));
-                                if (!a || !b || a == b || !LoadBlendEnd(0, a, first) || !LoadBlendEnd(0, b, second))
-                                  return false;
-                                BlendDialogEnds() = {&first, &second};
-                                return StartBlendPointTool(view, *tool) != 0;
-                              },
-                              []() {
-                                if (CBlendPointTool* tool = ProgramBlendPointTool()) StopBlendPointTool(*tool);
-                                if (BlendEnds& ends = BlendDialogEnds(); ends.first) {
-                                  ResetBlendEnd(*ends.first);
-                                  ResetBlendEnd(*ends.second);
-                                }
-                                BlendDialogEnds() = {};
-                              },
-                              [](int32_t& first, int32_t& second) -> bool {
-                                const BlendEnds& ends = BlendDialogEnds();
-                                if (!ends.first || !ends.second) return false;
-                                first = BlendStartPoint(*ends.first);
-                                second = BlendStartPoint(*ends.second);
-                                return true;
-                              }});
+  app::SetBlendOriginChooser(
+      {[]() -> bool {
+         framework::CToolView* view = framework::GetActiveToolView();
+         CBlendPointTool* tool = ProgramBlendPointTool();
+         if (!view || !tool) return false;
+         static BlendEnd first, second;
+         document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
+         document::CSymbol* b =
+             const_cast<document::CSymbol*>(app::GetTopSelectedSymbol(view->selection, nullptr));
+         if (!a || !b || a == b || !LoadBlendEnd(0, a, first) || !LoadBlendEnd(0, b, second))
+           return false;
+         BlendDialogEnds() = {&first, &second};
+         return StartBlendPointTool(view, *tool) != 0;
+       },
+       []() {
+         if (CBlendPointTool* tool = ProgramBlendPointTool()) StopBlendPointTool(*tool);
+         if (BlendEnds& ends = BlendDialogEnds(); ends.first) {
+           ResetBlendEnd(*ends.first);
+           ResetBlendEnd(*ends.second);
+         }
+         BlendDialogEnds() = {};
+       },
+       [](int32_t& first, int32_t& second) -> bool {
+         const BlendEnds& ends = BlendDialogEnds();
+         if (!ends.first || !ends.second) return false;
+         first = BlendStartPoint(*ends.first);
+         second = BlendStartPoint(*ends.second);
+         return true;
+       }});
   // The Align Symbols dialog's Choose Position: the alignment point dragged along the path.
   app::SetAlignPositionChooser(
       {[](const document::CSymbol* path, geometry::PointL point) -> bool {

@@ -20,10 +20,10 @@ using framework::EVT_QUERY_CHECKED;
 namespace {
 
 // The ids the ribbon's map routes to its buttons.
-constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,   app::EDIT_SELECT_ALL,   CMD_ADD_POINT,
-                                   CMD_REMOVE_POINT, CMD_JOIN_POINTS, CMD_SLICE,
-                                   CMD_CORNER,      CMD_UNLOCKED_CUSP, CMD_LOCKED_CUSP,
-                                   CMD_SYMMETRICAL, CMD_RESHAPE_WIREFRAME};
+constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,    app::EDIT_SELECT_ALL, CMD_ADD_POINT,
+                                   CMD_REMOVE_POINT, CMD_JOIN_POINTS,      CMD_SLICE,
+                                   CMD_CORNER,       CMD_UNLOCKED_CUSP,    CMD_LOCKED_CUSP,
+                                   CMD_SYMMETRICAL,  CMD_RESHAPE_WIREFRAME};
 
 CReshapeRibbon* g_ribbon = nullptr;
 
@@ -76,7 +76,8 @@ int16_t ReshapeRibbonCommand(uint16_t id, uint16_t code) {
     case CMD_LOCKED_CUSP:
       if (code == EVT_QUERY) {
         if (!document::GetActiveView() || !(state.flags & 1)) return 0;
-        if (id == CMD_UNLOCKED_CUSP || id == CMD_LOCKED_CUSP) return AskCurrentTool(id, code) ? 1 : 0;
+        if (id == CMD_UNLOCKED_CUSP || id == CMD_LOCKED_CUSP)
+          return AskCurrentTool(id, code) ? 1 : 0;
         return 1;
       }
       if (code == EVT_QUERY_CHECKED) return state.pointType == static_cast<int16_t>(id) ? 1 : 0;

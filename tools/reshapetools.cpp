@@ -400,7 +400,7 @@ int16_t MakeReshapePointCurrent(CReshapeToolBase* tool, int32_t candidate) {
   switch (path->GetNodeKind(r) & 0x7F) {
     case geometry::NODE_CUSP:
       return tool->nextControl < 0 && tool->prevControl < 0 ? int16_t{CMD_CORNER}
-                                                             : int16_t{CMD_UNLOCKED_CUSP};
+                                                            : int16_t{CMD_UNLOCKED_CUSP};
     case geometry::NODE_LOCKED_CUSP:
       return CMD_LOCKED_CUSP;
     case geometry::NODE_SYMMETRICAL:
@@ -440,7 +440,8 @@ void PublishReshapeRibbonState(CReshapeToolBase* tool) {
 }
 
 bool ReshapeSelectionBounds(BoundsL& out) {
-  out = {0x7FFFFFFF, 0x7FFFFFFF, static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
+  out = {0x7FFFFFFF, 0x7FFFFFFF, static_cast<int32_t>(0x80000001),
+         static_cast<int32_t>(0x80000001)};
   if (State().selectedCount < 1) return false;
   const std::vector<int32_t> firsts = EntryFirstMarks();
   bool any = false;
@@ -878,7 +879,8 @@ void CReshapeTool::Release() {
     const CPathShape* path = shape ? shape->AsPath() : nullptr;
     bool flat = false;
     for (int32_t i = 1; path && i + 2 < path->GetPointCount() && !flat; ++i) {
-      flat = path->GetNodeKind(i) == NODE_BEZIER_CONTROL && path->GetPoint(i) == path->GetPoint(i - 1) &&
+      flat = path->GetNodeKind(i) == NODE_BEZIER_CONTROL &&
+             path->GetPoint(i) == path->GetPoint(i - 1) &&
              path->GetPoint(i + 1) == path->GetPoint(i + 2);
     }
     if (flat) {
@@ -1174,9 +1176,9 @@ int16_t BeginReshapeDrag(CReshapeToolBase* tool) {
       int32_t mark = hit;
       const uint8_t kind = path->GetNodeKind(r);
       if (geometry::IsCurveThroughNode(kind) || geometry::IsSplineNode(kind)) {
-        (void)document::ExpandCurveRun(&marks, mark, *path, r,
-                                       IsClosedPath(*path) ? geometry::NODE_SYMMETRICAL
-                                                           : geometry::NODE_CUSP);
+        (void)document::ExpandCurveRun(
+            &marks, mark, *path, r,
+            IsClosedPath(*path) ? geometry::NODE_SYMMETRICAL : geometry::NODE_CUSP);
       }
       path->SetNodeKind(r, static_cast<uint8_t>(path->GetNodeKind(r) & NODE_CLOSED));
       const PointL p = path->GetPoint(r);
@@ -1277,12 +1279,13 @@ void MoveReshapePoints(CReshapeToolBase* tool, int16_t all, int32_t dx, int32_t 
     std::vector<uint8_t> moves(static_cast<size_t>(n), 0);
     bool any = false;
     for (int32_t r = 0; r < n; ++r) {
-      const bool selected = IsSelectedKind(KindAt(first + r)) ||
-                            (closed && r == n - 1 && firstSelected);
+      const bool selected =
+          IsSelectedKind(KindAt(first + r)) || (closed && r == n - 1 && firstSelected);
       if (!selected) continue;
       any = true;
       moves[static_cast<size_t>(r)] = 1;
-      if (r > 0 && view->GetNodeKind(r - 1) == NODE_BEZIER_CONTROL) moves[static_cast<size_t>(r - 1)] = 1;
+      if (r > 0 && view->GetNodeKind(r - 1) == NODE_BEZIER_CONTROL)
+        moves[static_cast<size_t>(r - 1)] = 1;
       if (r + 1 < n && view->GetNodeKind(r + 1) == NODE_BEZIER_CONTROL && !(closed && r == n - 1)) {
         moves[static_cast<size_t>(r + 1)] = 1;
       }
@@ -1406,7 +1409,8 @@ CShape* CollectEditedShapes(document::ReshapeEditState& edit) {
   if (edit.entries.empty()) return nullptr;
   if (edit.entries.size() > 1) {
     bool closed = true;
-    for (const auto& entry : edit.entries) closed = closed && document::IsShapeClosed(entry->shape.Get());
+    for (const auto& entry : edit.entries)
+      closed = closed && document::IsShapeClosed(entry->shape.Get());
     auto compound = foundation::TryNew<document::CCompoundShape>(closed ? 1 : 0);
     if (!compound) return nullptr;
     const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>();
@@ -1468,10 +1472,10 @@ void CommitReshape(CReshapeToolBase* tool, int16_t recordUndo, uint16_t textId) 
     st.symbol = single;
     if (view) {
       const BoundsL& after = single->GetBounds();
-      view->InvalidateChangedArea({std::min(before.left, after.left), std::min(before.top, after.top),
-                                   std::max(before.right, after.right),
-                                   std::max(before.bottom, after.bottom)},
-                                  0);
+      view->InvalidateChangedArea(
+          {std::min(before.left, after.left), std::min(before.top, after.top),
+           std::max(before.right, after.right), std::max(before.bottom, after.bottom)},
+          0);
     }
     tool->UpdateEditState();
     tool->SetWholeRepaint(1);
@@ -1523,8 +1527,7 @@ void CommitReshape(CReshapeToolBase* tool, int16_t recordUndo, uint16_t textId) 
 
 // --- Point commands ---------------------------------------------------------------------
 
-bool FindNearestSegment(const document::ReshapeEditState& edit, PointL point,
-                        NearestSegment& out) {
+bool FindNearestSegment(const document::ReshapeEditState& edit, PointL point, NearestSegment& out) {
   out = NearestSegment{};
   uint32_t best = UINT32_MAX;
   bool found = false;
@@ -1767,11 +1770,14 @@ bool SliceAtPoint(CReshapeToolBase* tool, PointL point) {
         CPathShape copy(*path);
         std::vector<PointL> points;
         std::vector<uint8_t> kinds;
-        for (int32_t k = i; k <= n - 2; ++k) points.push_back(copy.GetPoint(k)), kinds.push_back(copy.GetNodeKind(k));
-        for (int32_t k = 0; k <= i; ++k) points.push_back(copy.GetPoint(k)), kinds.push_back(copy.GetNodeKind(k));
+        for (int32_t k = i; k <= n - 2; ++k)
+          points.push_back(copy.GetPoint(k)), kinds.push_back(copy.GetNodeKind(k));
+        for (int32_t k = 0; k <= i; ++k)
+          points.push_back(copy.GetPoint(k)), kinds.push_back(copy.GetNodeKind(k));
         if (path->AssignPoints(points.data(), static_cast<int32_t>(points.size()))) {
           for (size_t k = 0; k < kinds.size(); ++k) {
-            path->SetNodeKind(static_cast<int32_t>(k), static_cast<uint8_t>(kinds[k] & ~NODE_CLOSED));
+            path->SetNodeKind(static_cast<int32_t>(k),
+                              static_cast<uint8_t>(kinds[k] & ~NODE_CLOSED));
           }
           path->SetNodeKind(0, geometry::NODE_CUSP);
           path->SetNodeKind(static_cast<int32_t>(kinds.size()) - 1, geometry::NODE_CUSP);
@@ -1869,7 +1875,8 @@ void JoinReshapePoints(CReshapeToolBase* tool) {
       st.edit.modified = 0;
       return;
     }
-    for (size_t k = 0; k < kinds.size(); ++k) first->SetNodeKind(at + static_cast<int32_t>(k), kinds[k]);
+    for (size_t k = 0; k < kinds.size(); ++k)
+      first->SetNodeKind(at + static_cast<int32_t>(k), kinds[k]);
     st.edit.entries.erase(st.edit.entries.begin() + b.entry);
   }
   BuildReshapeMarks();

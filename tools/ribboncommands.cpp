@@ -11,10 +11,10 @@
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
 #include "framework/statusline.h"
+#include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "geometry/bounds.h"
 #include "tools/selectionhandles.h"
-#include "framework/tool.h"
 #include "tools/selecttool.h"
 
 namespace tools {
@@ -29,8 +29,8 @@ int16_t KeepOneSelected(framework::CToolBase* tool, bool home, uint16_t code) {
   if (!view || !selection || document::CountSelected(*selection) < 2) return 0;
   if (code == framework::EVT_QUERY) return 1;
   document::SymbolList* list = nullptr;
-  const document::CSymbol* keep = home ? app::GetTopSelectedSymbol(*selection, &list)
-                                       : document::GetFirst(*selection, &list);
+  const document::CSymbol* keep =
+      home ? app::GetTopSelectedSymbol(*selection, &list) : document::GetFirst(*selection, &list);
   if (!keep || !list) return 0;
   {
     document::CSelection* held = view->SuspendSelectionMarks();
@@ -78,8 +78,8 @@ void SetLineFromPoints(framework::CToolBase* tool, framework::CToolView& view, g
 
 }  // namespace
 
-int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t code,
-                              CWnd* control, framework::CEventRouter* sender) {
+int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t code, CWnd* control,
+                              framework::CEventRouter* sender) {
   (void)control, (void)sender;
   if (id == RIBBONCMD_DUPLICATE && code == framework::EVT_QUERY_CHECKED)
     return (SelectOptions() & SELECTOPTION_DUPLICATE) ? 1 : 0;
@@ -121,9 +121,9 @@ int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t 
         SetSelectOptions(uint16_t(SelectOptions() ^ SELECTOPTION_DUPLICATE));
         // The select tool names the mode it is in.
         if (dynamic_cast<CSelectTool*>(tool) && framework::IsCurrentTool(tool))
-          framework::SetModeText(&framework::GetStatusLine(),
-                                 (SelectOptions() & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE
-                                                                           : MODE_SELECT);
+          framework::SetModeText(
+              &framework::GetStatusLine(),
+              (SelectOptions() & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
       }
       return 1;
     default:

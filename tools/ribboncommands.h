@@ -23,8 +23,8 @@ enum : uint16_t {
   RIBBONCMD_DUPLICATE = 1536,
 };
 
-int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t code,
-                              CWnd* control, framework::CEventRouter* sender);
+int16_t HandleRibbonToolEvent(framework::CToolBase* tool, uint16_t id, uint16_t code, CWnd* control,
+                              framework::CEventRouter* sender);
 
 // The command handlers of tools whose click is not the select tool's; whatever they do not
 // treat goes on to the edit commands (ExecuteEditCommand).

@@ -257,8 +257,8 @@ void CRotateSkewTool::OnDrag(int16_t phase) {
     const uint8_t kind = uint8_t(m_handle >> 8);
     const bool side = kind == app::HANDLE_TOP || kind == app::HANDLE_BOTTOM ||
                       kind == app::HANDLE_LEFT || kind == app::HANDLE_RIGHT;
-    drag.origin =
-        side && marks.Count() == 8 ? marks.Position(uint16_t((hit + 4) % 8)) : marks.Position(uint16_t(hit));
+    drag.origin = side && marks.Count() == 8 ? marks.Position(uint16_t((hit + 4) % 8))
+                                             : marks.Position(uint16_t(hit));
     m_control = framework::Tracking().ctrlDown != 0;
     selection->Commit();
     m_dragBounds = m_feedbackBox = selection->selBounds;
@@ -401,9 +401,9 @@ void CRotateSkewTool::TrackPlainDrag(int16_t phase) {
 
 void CRotateSkewTool::ToggleDuplicateOption() {
   SetSelectOptions(uint16_t(SelectOptions() ^ SELECTOPTION_DUPLICATE));
-  framework::SetModeText(&framework::GetStatusLine(),
-                         (SelectOptions() & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE
-                                                                    : MODE_ROTATE_SKEW);
+  framework::SetModeText(&framework::GetStatusLine(), (SelectOptions() & SELECTOPTION_DUPLICATE)
+                                                          ? MODE_DUPLICATE
+                                                          : MODE_ROTATE_SKEW);
 }
 
 void CRotateSkewTool::OnModifierChanged(int16_t shift) {
@@ -467,8 +467,9 @@ int16_t ToggleHitClickFlag(framework::CToolBase* tool) {
 }
 
 RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount] {
-  static RibbonToolEntry table[kEditRibbonToolCount] = {
-      {nullptr, 1554}, {nullptr, 1545}, {nullptr, 1555}, {nullptr, 1557}, {nullptr, 0}, {nullptr, 0}};
+  static RibbonToolEntry table[kEditRibbonToolCount] = {{nullptr, 1554}, {nullptr, 1545},
+                                                        {nullptr, 1555}, {nullptr, 1557},
+                                                        {nullptr, 0},    {nullptr, 0}};
   return table;
 }
 

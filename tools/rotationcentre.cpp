@@ -17,9 +17,9 @@
 
 namespace tools {
 
+using framework::GetDragState;
 using geometry::BoundsL;
 using geometry::PointL;
-using framework::GetDragState;
 
 namespace {
 

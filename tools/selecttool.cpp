@@ -33,11 +33,11 @@
 
 namespace tools {
 
+using framework::GetDragState;
+using framework::Tracking;
 using geometry::AffineMatrix;
 using geometry::BoundsL;
 using geometry::PointL;
-using framework::GetDragState;
-using framework::Tracking;
 
 namespace {
 
@@ -220,7 +220,8 @@ bool CoordinatesMatrix(uint16_t id, const BoundsL& box, PointL origin, AffineMat
     m.dy = double(given.point.y) + origin.y - box.top;
     return m.dx != 0 || m.dy != 0;
   }
-  BoundsL target{Clamp32(int64_t{given.rect.left} + origin.x), Clamp32(int64_t{given.rect.top} + origin.y),
+  BoundsL target{Clamp32(int64_t{given.rect.left} + origin.x),
+                 Clamp32(int64_t{given.rect.top} + origin.y),
                  Clamp32(int64_t{given.rect.right} + origin.x),
                  Clamp32(int64_t{given.rect.bottom} + origin.y)};
   if (target.left > target.right) std::swap(target.left, target.right);
@@ -724,18 +725,18 @@ BoundsL CSelectTool::ComputeHandleTransform(geometry::TransformRecord& transform
   const PointL moved = drag.current;
   double sx = 1, sy = 1;
   if (horizontal) {
-    const int64_t extent = (sides & graphics::MARK_RIGHT) ? int64_t{moved.x} - fixed.x
-                                                          : int64_t{fixed.x} - moved.x;
+    const int64_t extent =
+        (sides & graphics::MARK_RIGHT) ? int64_t{moved.x} - fixed.x : int64_t{fixed.x} - moved.x;
     sx = AxisScale(extent, int64_t{b.right} - b.left);
   }
   if (vertical) {
-    const int64_t extent = (sides & graphics::MARK_BELOW) ? int64_t{moved.y} - fixed.y
-                                                          : int64_t{fixed.y} - moved.y;
+    const int64_t extent =
+        (sides & graphics::MARK_BELOW) ? int64_t{moved.y} - fixed.y : int64_t{fixed.y} - moved.y;
     sy = AxisScale(extent, int64_t{b.bottom} - b.top);
   }
   // A corner keeps the proportions unless Shift or Control is held: the larger change wins.
-  if (horizontal && vertical && !Tracking().shiftDown && !Tracking().ctrlDown &&
-      b.right > b.left && b.bottom > b.top) {
+  if (horizontal && vertical && !Tracking().shiftDown && !Tracking().ctrlDown && b.right > b.left &&
+      b.bottom > b.top) {
     const double larger = std::max(std::fabs(sx), std::fabs(sy));
     sx = std::copysign(larger, sx);
     sy = std::copysign(larger, sy);

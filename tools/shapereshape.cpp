@@ -209,7 +209,7 @@ HCURSOR CEllipseReshapeTool::ShapeCursor(bool) const {
   // While a drag makes a pie or an arc, its cursor.
   if (!m_dragging) return 0;
   const int16_t state = ReshapeRibbonState().shapeState;
-  return state == 51 ? ToolCursor(ToolCursorFamily::kReshape, 3)
+  return state == 51   ? ToolCursor(ToolCursorFamily::kReshape, 3)
          : state == 52 ? ToolCursor(ToolCursorFamily::kReshape, 4)
                        : HCURSOR(0);
 }

@@ -1,6 +1,5 @@
 #include "tools/shapetools.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>

@@ -63,8 +63,8 @@ void DefaultAskContinue(SpellingFrontEnd& record) {
     record.answer = IDNO;
   } else {
     const std::string text = LoadText(kContinueWholeDrawingMessage);
-    record.answer = uint16_t(foundation::GetUpcalls().messageBox(
-        text.c_str(), 0, MB_YESNO | MB_ICONQUESTION, 0));
+    record.answer = uint16_t(
+        foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_YESNO | MB_ICONQUESTION, 0));
   }
   record.flagsB |= spelling::SPFB_ANSWERED;
 }
@@ -140,9 +140,8 @@ int16_t WordStep(const char* word, int32_t length, int32_t start, int32_t end, v
   const uint8_t before = record.flagsA & spelling::SPFA_TEXT_CHANGED;
   record.flagsA &= uint8_t(~spelling::SPFA_TEXT_CHANGED);
   const std::string text(word, size_t(length));
-  const int16_t result =
-      CheckSpellingWord(text.c_str(), SuggestionsFor(text, walk ? walk->owner : nullptr), start,
-                        end, record);
+  const int16_t result = CheckSpellingWord(
+      text.c_str(), SuggestionsFor(text, walk ? walk->owner : nullptr), start, end, record);
   if (walk && (record.flagsA & spelling::SPFA_TEXT_CHANGED)) walk->flags |= text::WORDWALK_CHANGED;
   if (walk && !result) walk->flags |= text::WORDWALK_STOP;
   record.flagsA |= before;
@@ -202,7 +201,8 @@ void CheckEditedText(TextEditSession& session, app::CDrawView& view, SpellingFro
   textengine::CStyledString left, right;
   if (textengine::StyledLeft(left, whole, start) != 0 ||
       textengine::StyledMidToEnd(right, whole, end) != 0 ||
-      textengine::AppendStyledString(left, part) != 0 || textengine::AppendStyledString(left, right) != 0)
+      textengine::AppendStyledString(left, part) != 0 ||
+      textengine::AppendStyledString(left, right) != 0)
     return;
   text::RecordTextUndo(kUndoSpellCheck, 1, false);
   text::SetTextFromStyledString(head.Layout(), left, head.Record());
@@ -282,8 +282,8 @@ bool CheckMemberTexts(document::CSymbol& holder, bool& changed) {
 // A selected picture or compound shape holding texts: checked in a copy that takes its place
 // in the layer and the selection, one undo record putting it as it was back when a word
 // changed. False once the walk stops.
-bool CheckSelectedGroup(document::CSelection& selection, document::SymbolList& list,
-                          int32_t index, const document::CSymbol* symbol) {
+bool CheckSelectedGroup(document::CSelection& selection, document::SymbolList& list, int32_t index,
+                        const document::CSymbol* symbol) {
   // The record shares the symbol as it stands, so the walk's own copy is what changes.
   document::CUndoSymbolSwap before(&list, index, symbol, kUndoSpellCheck);
   document::CSymbol* own = document::ReplaceCurrentSymbol(selection);
@@ -315,7 +315,8 @@ void CheckWholeDrawing(document::CViewRecord& view) {
     for (uint32_t l = 0; going && page && l < page->LayerCount(); ++l) {
       document::SymbolList& list = page->LayerAt(l)->Symbols();
       int32_t index = 0;
-      for (auto* n = list.GetHeadPosition(); going && n; n = document::SymbolList::Next(n), ++index) {
+      for (auto* n = list.GetHeadPosition(); going && n;
+           n = document::SymbolList::Next(n), ++index) {
         const document::CSymbol* symbol = n->data.Get();
         if (!HoldsMemberText(symbol)) {
           going = CheckSymbolAt(list, index, symbol);
@@ -385,8 +386,9 @@ int16_t CheckSpellingWord(const char* chars, const std::vector<std::string>& sug
   record.flagsA &= uint8_t(~spelling::SPFA_ACTION);
   (g_calls.showWord ? g_calls.showWord : &DefaultShowWord)(record, state);
   // A dialog that went, or a stopped task, stops the check.
-  const uint16_t answer =
-      WaitForAnswer(record.flagsA, spelling::SPFA_ACTION) ? record.lastAction : uint16_t(SPELL_STOP);
+  const uint16_t answer = WaitForAnswer(record.flagsA, spelling::SPFA_ACTION)
+                              ? record.lastAction
+                              : uint16_t(SPELL_STOP);
   switch (answer) {
     case SPELL_STOP:
       return 0;

@@ -129,7 +129,8 @@ int16_t CanPasteText() {
              : 0;
 }
 
-CopiedText CopiedTextOfFragment(text::CTextEditor& editor, const textengine::ContentNode* fragment) {
+CopiedText CopiedTextOfFragment(text::CTextEditor& editor,
+                                const textengine::ContentNode* fragment) {
   CopiedText out;
   textengine::CTextLayout* layout = editor.Layout();
   if (!fragment || !layout || !layout->Context()) return out;

@@ -14,9 +14,9 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/propertylist.h"
+#include "document/rectshape.h"
 #include "document/repelrecord.h"
 #include "document/symbollinks.h"
-#include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/undocollapse.h"
 #include "document/undohistory.h"
@@ -32,8 +32,8 @@
 #include "text/blockops.h"
 #include "text/editselection.h"
 #include "text/framelink.h"
-#include "text/linelengthlabel.h"
 #include "text/frametext.h"
+#include "text/linelengthlabel.h"
 #include "text/pathdraw.h"
 #include "text/repeltext.h"
 #include "text/textblock.h"
@@ -155,7 +155,8 @@ class CCommandScope {
 };
 
 // The new symbols go to the head of the view's layer and become the selection.
-void InsertAtHeadAndSelect(document::CViewRecord& view, const std::vector<SharedRef<CSymbol>>& made) {
+void InsertAtHeadAndSelect(document::CViewRecord& view,
+                           const std::vector<SharedRef<CSymbol>>& made) {
   document::CLayer* layer = view.CurrentLayer();
   if (!layer) return;
   SymbolList& list = layer->Symbols();
@@ -330,8 +331,8 @@ int16_t CSplitTextCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control
 
 int16_t SelectionRepelState(CSelection& selection) {
   // The summary sees which selected shapes repel text and which do not.
-  const uint16_t bits =
-      SummaryBits(selection) & (framework::SELSUMMARY_HAS_WATCH | framework::SELSUMMARY_LACKS_WATCH);
+  const uint16_t bits = SummaryBits(selection) &
+                        (framework::SELSUMMARY_HAS_WATCH | framework::SELSUMMARY_LACKS_WATCH);
   if (bits == framework::SELSUMMARY_HAS_WATCH) return REPEL_ALL;
   if (bits == framework::SELSUMMARY_LACKS_WATCH) return REPEL_NONE;
   return REPEL_MIXED;
@@ -356,8 +357,9 @@ int16_t RepelSelectedSymbols(document::CViewRecord& view) {
   framework::CSelectionContext& summary = framework::SelectionContext();
   const uint16_t watch = framework::SELSUMMARY_HAS_WATCH | framework::SELSUMMARY_LACKS_WATCH;
   const uint16_t was = summary.stateBits & watch;
-  const uint16_t now = uint16_t((was & framework::SELSUMMARY_HAS_WATCH ? framework::SELSUMMARY_LACKS_WATCH : 0) |
-                                (was & framework::SELSUMMARY_LACKS_WATCH ? framework::SELSUMMARY_HAS_WATCH : 0));
+  const uint16_t now =
+      uint16_t((was & framework::SELSUMMARY_HAS_WATCH ? framework::SELSUMMARY_LACKS_WATCH : 0) |
+               (was & framework::SELSUMMARY_LACKS_WATCH ? framework::SELSUMMARY_HAS_WATCH : 0));
   if (now != was) {
     summary.stateBits = uint16_t((summary.stateBits & ~watch) | now);
     summary.NotifyChange(nullptr);
@@ -465,7 +467,8 @@ int16_t FlowTextIntoShapes(document::CViewRecord& view) {
   }
   // The new texts go to the head of the layer.
   SymbolList& list = layer->Symbols();
-  for (auto it = added.rbegin(); it != added.rend(); ++it) list.InsertSharedAfter(nullptr, it->Get());
+  for (auto it = added.rbegin(); it != added.rend(); ++it)
+    list.InsertSharedAfter(nullptr, it->Get());
   text::CTextBlock* target = targetChain ? text::ChainHead(nullptr, targetChain) : nullptr;
   BoundsL area = geometry::kEmptyBounds;
   for (const SharedRef<CSymbol>& s : work) {

@@ -55,7 +55,8 @@ bool StepTextDragFeedback(const CTextDragContext& drag, TextDragPoints& points,
       if (drag.mode != TEXTFEEDBACK_ACROSS_PLAIN) {
         const int64_t moved = (int64_t{x} - points.anchor.x) / NonZero(drag.divisor) + drag.base;
         const int32_t percent = Clamp32(moved * 100 / NonZero(drag.reference) + 100);
-        if (!drag.format.empty()) foundation::FormatText(buffer, sizeof buffer, drag.format.c_str(), &percent);
+        if (!drag.format.empty())
+          foundation::FormatText(buffer, sizeof buffer, drag.format.c_str(), &percent);
         hint = buffer;
       }
       r = {drag.origin.x, drag.origin.y, x, Clamp32(int64_t{drag.origin.y} + drag.extent)};
@@ -80,7 +81,8 @@ bool StepTextDragFeedback(const CTextDragContext& drag, TextDragPoints& points,
       r = {x, y, Clamp32(int64_t{x} + drag.secondCorner.x - drag.firstCorner.x),
            Clamp32(int64_t{y} + drag.secondCorner.y - drag.firstCorner.y)};
       break;
-    default: return false;
+    default:
+      return false;
   }
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -101,7 +103,8 @@ bool UpdateTextDragFeedback(const CTextDragContext& drag, geometry::PointL point
     points.shown = true;
   }
   if (!hint.empty())
-    if (chrome::CHintManager* hints = app::GetProgramHintManager()) hints->SetHintLineText(hint.c_str());
+    if (chrome::CHintManager* hints = app::GetProgramHintManager())
+      hints->SetHintLineText(hint.c_str());
   // The rulers, the status line and the crosshair follow the drag, relative to the page.
   const geometry::PointL page = view ? view->PageOrigin() : geometry::PointL{0, 0};
   auto rel = [page](geometry::PointL p) {

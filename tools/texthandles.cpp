@@ -207,11 +207,11 @@ SpacingFacts MeasureSpacingFacts(TextEditSession& session) {
   const std::string content = PlainTextOf(*block);
   facts.words = CountWords(content);
   if (text::CTextEditor* editor = session.editor.get())
-    facts.lines = textengine::GetTextLineCount(editor->Layout(), editor->Frame(),
-                                               block->IsPathText());
+    facts.lines =
+        textengine::GetTextLineCount(editor->Layout(), editor->Frame(), block->IsPathText());
   if (facts.lines < 1) facts.lines = 1;
-  facts.paragraphs = std::max<int32_t>(
-      text::CountTextParagraphs(block->Layout(), block->Record()), 1);
+  facts.paragraphs =
+      std::max<int32_t>(text::CountTextParagraphs(block->Layout(), block->Record()), 1);
   // One blank measured in the text's current attributes (the text's own font when the
   // attributes name no face).
   graphics::FontRecord font = text::CharAttrContext().stored;
@@ -351,7 +351,8 @@ void TransformEditedText(const geometry::AffineMatrix& matrix, TextEditSession& 
     text::SetTextBlockFlowShape(changed.Get(), nullptr, *block);
     text::RecomposeTextBlock(*block);
   }
-  if (session.symbol) document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session.symbol.Get()));
+  if (session.symbol)
+    document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session.symbol.Get()));
   ResetSessionContainer(session);
   session.view->InvalidateChangedArea(session.symbol ? session.symbol->GetBounds() : BoundsL{}, 0);
 }

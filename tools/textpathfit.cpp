@@ -150,8 +150,7 @@ bool LayOut(text::CTextBlock& block, const document::CShape& shape,
   r.pathStart = hasPoint ? local : PointL{text::kNoPathStart, text::kNoPathStart};
   if (!text::LayoutTextWithTransform(StartOptionOf(fit.justification), SideOf(fit), fit.offset,
                                      fit.direction == FITDIRECTION_REVERSE ? 1 : 0,
-                                     std::max<int16_t>(fit.pointIndex, 0), &pathTransform,
-                                     block)) {
+                                     std::max<int16_t>(fit.pointIndex, 0), &pathTransform, block)) {
     r.flowShape = oldShape;
     r.pathStart = oldStart;
     return false;
@@ -175,8 +174,7 @@ bool BlockHasText(const text::CTextBlock* block) {
 }
 
 void Repaint(const geometry::BoundsL& area) {
-  if (document::CViewRecord* view = document::GetActiveView())
-    view->InvalidateChangedArea(area, 0);
+  if (document::CViewRecord* view = document::GetActiveView()) view->InvalidateChangedArea(area, 0);
 }
 
 }  // namespace
@@ -290,7 +288,7 @@ uint8_t AnalyseTextPathSelection(const CSymbol** textOut, const CSymbol** pathOu
       if (text && path) {
         flags = FITFLAG_CAN_FIT;
         flags |= IsShapeClosed(document::GetShapeOfShapeSymbol(path)) ? FITFLAG_CLOSED_PATH
-                                                                       : FITFLAG_OPEN_PATH;
+                                                                      : FITFLAG_OPEN_PATH;
         if (TextKeepsPath(text)) flags |= FITFLAG_TEXT_HAS_PATH;
       } else {
         text = path = nullptr;
@@ -476,9 +474,8 @@ int16_t FitTextToPath(const TextPathFit& in, CTextPathTool& tool) {
   const bool hasPoint = fit.point.x != 0 || fit.point.y != 0;
   const PointL local = Map(fit.point, Inverse(textSymbol->GetTransform().matrix));
   int16_t result = 0;
-  if (foundation::TryAllocate([&] {
-        result = LayOut(*block, *shape, pathTransform, fit, local, hasPoint) ? 1 : 0;
-      }) &&
+  if (foundation::TryAllocate(
+          [&] { result = LayOut(*block, *shape, pathTransform, fit, local, hasPoint) ? 1 : 0; }) &&
       result) {
     if (fit.refresh) {
       tool.FitSettings().refresh = 0;
@@ -540,10 +537,11 @@ PathFitPictures PathFitPictureCells(bool closedPath, uint16_t direction) {
 
 void UpdatePathFitPictures(const CTextPathTool& tool) {
   const app::CTextRibbon* ribbon = app::GetTextRibbon();
-  HWND panel = ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
+  HWND panel =
+      ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
   if (!panel) return;
-  const PathFitPictures cells =
-      PathFitPictureCells((tool.FitFlags() & FITFLAG_CLOSED_PATH) != 0, tool.FitSettings().direction);
+  const PathFitPictures cells = PathFitPictureCells((tool.FitFlags() & FITFLAG_CLOSED_PATH) != 0,
+                                                    tool.FitSettings().direction);
   if (HWND above = GetDlgItem(panel, FITPANEL_ABOVE))
     SendMessage(above, kSetButtonCell, cells.aboveColumn, cells.row);
   if (HWND below = GetDlgItem(panel, FITPANEL_BELOW))
@@ -553,7 +551,8 @@ void UpdatePathFitPictures(const CTextPathTool& tool) {
 void ShowPathFitSettings(const CTextPathTool& tool) {
   UpdatePathFitPictures(tool);
   const app::CTextRibbon* ribbon = app::GetTextRibbon();
-  HWND panel = ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
+  HWND panel =
+      ribbon && ribbon->m_hWnd ? GetDlgItem(ribbon->m_hWnd, app::TEXTRIBBON_PATH_PANEL) : 0;
   if (HWND spinner = panel ? GetDlgItem(panel, FITPANEL_OFFSET) : 0)
     SendMessage(spinner, kSetSpinValue, WPARAM(tool.FitSettings().offset), 0);
 }
@@ -587,8 +586,8 @@ int16_t OnPathFitPanelEvent(uint16_t id, int16_t offset, CTextPathTool& tool, bo
                                           FITORIENT_SKEW_HORIZONTAL, FITORIENT_NONE};
   fit.orientation = kOrient[std::clamp(tool.PanelPress(3) - FITPANEL_ROTATE, 0, 3)];
   if (id == FITPANEL_OFFSET) fit.offset = std::clamp(offset, kFitOffsetMin, kFitOffsetMax);
-  fit.direction = tool.PanelPress(2) == FITPANEL_FORWARD ? FITDIRECTION_FORWARD
-                                                         : FITDIRECTION_REVERSE;
+  fit.direction =
+      tool.PanelPress(2) == FITPANEL_FORWARD ? FITDIRECTION_FORWARD : FITDIRECTION_REVERSE;
   if (id == FITPANEL_REVERSE || id == FITPANEL_FORWARD) UpdatePathFitPictures(tool);
   tool.FollowJustification();
   if (stepping) {
@@ -735,8 +734,7 @@ int16_t CTextPathUndoRecord::Restore(const State& s, const CSymbol* symbol) {
   return ok ? 1 : 0;
 }
 
-CTextPathUndoRecord::CTextPathUndoRecord(uint16_t name, const CSymbol* symbol)
-    : CUndoRecord(name) {
+CTextPathUndoRecord::CTextPathUndoRecord(uint16_t name, const CSymbol* symbol) : CUndoRecord(name) {
   if (!BlockOf(symbol)) return;
   m_text.Share(symbol);
   m_before = Capture(symbol);

@@ -63,14 +63,14 @@ TextEditSession& ProgramSession() {
   return session;
 }
 
-
 // The layer list and node that hold the symbol on the view's page, with the layer's index.
 document::SymbolNode* FindInPage(app::CDrawView& view, const document::CSymbol* symbol,
                                  document::SymbolList** list, uint16_t* layerIndex) {
   document::CPage* page = view.Page();
   for (uint16_t i = 0; page && i < page->LayerCount(); ++i) {
     document::SymbolList& symbols = page->LayerAt(i)->Symbols();
-    for (document::SymbolNode* n = symbols.GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    for (document::SymbolNode* n = symbols.GetHeadPosition(); n;
+         n = document::SymbolList::Next(n)) {
       if (n->data.Get() != symbol) continue;
       if (list) *list = &symbols;
       if (layerIndex) *layerIndex = i;
@@ -273,8 +273,8 @@ void InitTextEditSession(app::CDrawView* view, TextEditSession& session) {
   session.shownBounds = geometry::kEmptyBounds;
 }
 
-void SetSessionShape(int16_t mode, const BoundsL& rect, const document::CShape* shape,
-                     bool reverse, TextEditSession& session) {
+void SetSessionShape(int16_t mode, const BoundsL& rect, const document::CShape* shape, bool reverse,
+                     TextEditSession& session) {
   session.mode = mode;
   session.shape = {};
   if (mode == TEXTMODE_POINT) {
@@ -310,12 +310,12 @@ void DeriveSessionShape(TextEditSession& session) {
     session.shape = {};
     return;
   }
-  const int16_t mode = block->IsPathText()                               ? TEXTMODE_PATH
+  const int16_t mode = block->IsPathText()                              ? TEXTMODE_PATH
                        : container->ShapeType() == document::SHAPE_RECT ? TEXTMODE_FRAME
-                                                                          : TEXTMODE_SHAPE;
+                                                                        : TEXTMODE_SHAPE;
   session.mode = mode;
-  session.shape = foundation::SharedRef<document::CShape>(
-      static_cast<document::CShape*>(container->Clone()));
+  session.shape =
+      foundation::SharedRef<document::CShape>(static_cast<document::CShape*>(container->Clone()));
   MeasureContainer(session);
 }
 
@@ -407,11 +407,10 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   if (!existing) {
     foundation::SharedRef<document::CSymbol> symbol = NewTextSymbol(session, transform);
     document::CLayer* layer = view->CurrentLayer();
-    document::SymbolNode* node =
-        symbol && layer ? document::InsertSymbolInLayer(nullptr, symbol.Mutable(),
-                                                        &layer->Symbols(), nullptr,
-                                                        document::UNDO_ADD, view)
-                        : nullptr;
+    document::SymbolNode* node = symbol && layer ? document::InsertSymbolInLayer(
+                                                       nullptr, symbol.Mutable(), &layer->Symbols(),
+                                                       nullptr, document::UNDO_ADD, view)
+                                                 : nullptr;
     if (node) {
       view->selection.Clear();
       SelectInView(*view, symbol.Get());
@@ -424,8 +423,8 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     document::SymbolList* list = nullptr;
     if (!(session.flags & SESSION_IN_DIALOG) && FindInPage(*view, existing, &list, nullptr)) {
       document::SymbolNode* node = FindInPage(*view, existing, &list, nullptr);
-      g_pendingDeletion = foundation::TryNew<document::CUndoListPos>(
-          0, list, list->IndexOf(node), document::UNDO_DELETE);
+      g_pendingDeletion = foundation::TryNew<document::CUndoListPos>(0, list, list->IndexOf(node),
+                                                                     document::UNDO_DELETE);
       g_pendingTyping = foundation::TryNew<document::CUndoSymbolSwap>(
           list, list->IndexOf(node), existing, document::UNDO_TYPING);
     }
@@ -674,8 +673,8 @@ int16_t InsertTextIntoEditedText(const char* chars, size_t length, int16_t rtf) 
       return 1;
     }
   }
-  const std::string plain = rtf ? ole::RtfPlainText(std::string_view(chars, length))
-                                : std::string(chars, length);
+  const std::string plain =
+      rtf ? ole::RtfPlainText(std::string_view(chars, length)) : std::string(chars, length);
   for (size_t i = 0; i < plain.size(); ++i) {
     const char c = plain[i];
     if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;

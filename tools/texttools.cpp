@@ -30,9 +30,9 @@
 #include "text/texteditor.h"
 #include "text/textundo.h"
 #include "text/typingqueue.h"
-#include "textengine/textstyle.h"
 #include "textengine/layoutobject.h"
 #include "textengine/textlayout.h"
+#include "textengine/textstyle.h"
 #include "tools/edittextdialog.h"
 #include "tools/feedback.h"
 #include "tools/reshapetools.h"
@@ -118,8 +118,8 @@ const document::CSymbol* TextAtPoint(app::CDrawView& view, PointL p, document::C
     for (document::SymbolNode* n = layer->Symbols().GetTailPosition(); n;
          n = document::SymbolList::Prev(n)) {
       const document::CSymbol* symbol = n->data.Get();
-      if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT ||
-          !symbol->Props().IsShown() || symbol->Props().IsLocked())
+      if (document::GetSymbolType(symbol) != document::SYMTYPE_TEXT || !symbol->Props().IsShown() ||
+          symbol->Props().IsLocked())
         continue;
       const BoundsL& b = symbol->GetBounds();
       if (p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom) {
@@ -324,7 +324,8 @@ void CTextTool::OnDrag(int16_t phase) {
     }
     if (m_handleDrag && phase != framework::DRAG_END) {
       // The rectangle follows the mouse, with the value dragged in the hint line.
-      if (UpdateTextDragFeedback(m_feedback, p, View())) m_drag.rect = TextDragFeedbackPoints().rect;
+      if (UpdateTextDragFeedback(m_feedback, p, View()))
+        m_drag.rect = TextDragFeedbackPoints().rect;
       CTool::OnDrag(phase);
       return;
     }
@@ -333,12 +334,16 @@ void CTextTool::OnDrag(int16_t phase) {
       const int32_t dx = geometry::ClampToLong(int64_t(p.x) - m_dragOrigin.x);
       const int32_t dy = geometry::ClampToLong(int64_t(p.y) - m_dragOrigin.y);
       m_drag.rect = m_drag.start;
-      if (m_handle == TEXTHANDLE_RIGHT) m_drag.rect.right = geometry::ClampToLong(int64_t(m_drag.rect.right) + dx);
-      if (m_handle == TEXTHANDLE_BOTTOM) m_drag.rect.bottom = geometry::ClampToLong(int64_t(m_drag.rect.bottom) + dy);
+      if (m_handle == TEXTHANDLE_RIGHT)
+        m_drag.rect.right = geometry::ClampToLong(int64_t(m_drag.rect.right) + dx);
+      if (m_handle == TEXTHANDLE_BOTTOM)
+        m_drag.rect.bottom = geometry::ClampToLong(int64_t(m_drag.rect.bottom) + dy);
       if (m_handle == TEXTHANDLE_LINK) geometry::OffsetRectClamped({dx, dy}, m_drag.rect);
       if (phase == framework::DRAG_END) {
         EndHandleDrag(true);
-        if (m_session) ApplyHandleDrag(m_drag, dx, dy, static_cast<foundation::CStateListener*>(this), *m_session);
+        if (m_session)
+          ApplyHandleDrag(m_drag, dx, dy, static_cast<foundation::CStateListener*>(this),
+                          *m_session);
         UpdateLinkMark();
       } else {
         DrawDragFeedback();
@@ -582,7 +587,9 @@ CTextDragContext DragFeedbackOf(const SpacingDrag& drag, const SpacingFacts& fac
       context.mode = TEXTFEEDBACK_DOWN_PLAIN;
       context.extent = drag.start.right - drag.start.left;
       break;
-    default: context.mode = TEXTFEEDBACK_MOVE; break;
+    default:
+      context.mode = TEXTFEEDBACK_MOVE;
+      break;
   }
   return context;
 }
@@ -598,9 +605,11 @@ void CTextTool::EndHandleDrag(bool) {
 
 namespace {
 
-graphics::CursorHolder g_markerCursors[5] = {
-    {0, kMarkerCursorIds[0]}, {0, kMarkerCursorIds[1]}, {0, kMarkerCursorIds[2]},
-    {0, kMarkerCursorIds[3]}, {0, kMarkerCursorIds[4]}};
+graphics::CursorHolder g_markerCursors[5] = {{0, kMarkerCursorIds[0]},
+                                             {0, kMarkerCursorIds[1]},
+                                             {0, kMarkerCursorIds[2]},
+                                             {0, kMarkerCursorIds[3]},
+                                             {0, kMarkerCursorIds[4]}};
 
 HCURSOR MarkerCursor(int16_t kind) {
   graphics::CursorHolder& holder = TextMarkerCursor(kind);

@@ -136,8 +136,8 @@ void SelectByClick(CTool* tool) {
   tool->UpdateEditState();
   const geometry::PointL p = framework::GetDragState().tracked;
   const geometry::BoundsL& b = selection->selBounds;
-  const bool inside = document::CountSelected(*selection) > 0 && p.x >= b.left &&
-                      p.x <= b.right && p.y >= b.top && p.y <= b.bottom;
+  const bool inside = document::CountSelected(*selection) > 0 && p.x >= b.left && p.x <= b.right &&
+                      p.y >= b.top && p.y <= b.bottom;
   const bool ctrl = framework::Tracking().ctrlDown != 0;
   if (inside && ctrl) {
     // A view without that partner goes on with the click selection.

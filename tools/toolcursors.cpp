@@ -10,8 +10,9 @@ namespace {
 
 using graphics::CursorHolder;
 
-CursorHolder g_shape[] = {{0, 1010}, {0, 1013}, {0, 1016}, {0, 1025}, {0, 1021}, {0, 1020}, {0, 1019},
-                          {0, 1024}, {0, 1014}, {0, 1026}, {0, 1018}, {0, 1032}, {0, 1031}};
+CursorHolder g_shape[] = {{0, 1010}, {0, 1013}, {0, 1016}, {0, 1025}, {0, 1021},
+                          {0, 1020}, {0, 1019}, {0, 1024}, {0, 1014}, {0, 1026},
+                          {0, 1018}, {0, 1032}, {0, 1031}};
 CursorHolder g_dimension[] = {{0, 1060}, {0, 1061}, {0, 1062}};
 CursorHolder g_line[] = {{0, 1009}, {0, 1030}, {0, 1028}, {0, 1029}, {0, 1017}};
 CursorHolder g_pointEdit[] = {{0, 1068}, {0, 1067}, {0, 1071}, {0, 1069}, {0, 1072}, {0, 1070}};
@@ -24,9 +25,9 @@ struct Table {
   size_t count;
 };
 const Table kTables[] = {
-    {g_shape, std::size(g_shape)},         {g_dimension, std::size(g_dimension)},
-    {g_line, std::size(g_line)},           {g_pointEdit, std::size(g_pointEdit)},
-    {g_curve, std::size(g_curve)},         {g_reshape, std::size(g_reshape)},
+    {g_shape, std::size(g_shape)}, {g_dimension, std::size(g_dimension)},
+    {g_line, std::size(g_line)},   {g_pointEdit, std::size(g_pointEdit)},
+    {g_curve, std::size(g_curve)}, {g_reshape, std::size(g_reshape)},
 };
 static_assert(std::size(kTables) == size_t(ToolCursorFamily::kCount));
 

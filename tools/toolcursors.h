@@ -17,7 +17,15 @@
 
 namespace tools {
 
-enum class ToolCursorFamily : uint8_t { kShape, kDimension, kLine, kPointEdit, kCurve, kReshape, kCount };
+enum class ToolCursorFamily : uint8_t {
+  kShape,
+  kDimension,
+  kLine,
+  kPointEdit,
+  kCurve,
+  kReshape,
+  kCount
+};
 
 // The table of a family and its number of entries.
 graphics::CursorHolder* ToolCursorTable(ToolCursorFamily family, size_t* count);

@@ -260,8 +260,7 @@ void CWarpTool::DrawLattice(LatticeLines lines) {
   // lattice's own envelope, so that they bend as the symbol will. Each division is cut into
   // a few steps for the bend to show; big lattices get fewer steps.
   geometry::TransformRecord record;
-  auto envelope =
-      std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
+  auto envelope = std::make_unique<geometry::MeshWarp>(WarpEnvelopeOfLattice(m_lattice, m_curved));
   // A grid whose points do not make whole cells (as a file may hold) maps nothing.
   const bool usable =
       envelope->HasGrid() && envelope->patchesAcross > 0 && envelope->patchesDown > 0 &&
@@ -494,8 +493,7 @@ int16_t CWarpTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   if (id == CMD_WARP_ADD || id == CMD_WARP_REMOVE) {
     // Add needs an envelope to lay the new one over; Remove follows the record's flag, so an
     // entry without a grid can still be taken away.
-    const bool enabled =
-        !m_dragging && (m_hasEnvelope || (id == CMD_WARP_REMOVE && m_removable));
+    const bool enabled = !m_dragging && (m_hasEnvelope || (id == CMD_WARP_REMOVE && m_removable));
     if (code == EVT_QUERY) return enabled ? 1 : 0;
     if (code == EVT_QUERY_CHECKED || !enabled || !m_symbol.Get()) return 0;
     // Add lays a new envelope over the edited one; Remove takes the last one away.

@@ -14,19 +14,28 @@ namespace translate {
 namespace {
 
 // A preview keeps quiet about what it cannot read.
-int16_t QuietRead(char, const char*) { return 1; }
+int16_t QuietRead(char, const char*) {
+  return 1;
+}
 
 }  // namespace
 
 int16_t CBitmapFileView::FormatOfFileType(int16_t fileType) {
   switch (fileType) {
-    case FILEVIEW_BMP: return ZVFORMAT_BMP;
-    case FILEVIEW_JPEG: return ZVFORMAT_JPEG;
-    case FILEVIEW_GIF: return ZVFORMAT_GIF;
-    case FILEVIEW_PCX: return ZVFORMAT_PCX;
-    case FILEVIEW_TARGA: return ZVFORMAT_TARGA;
-    case FILEVIEW_TIFF: return ZVFORMAT_TIFF;
-    default: return -1;
+    case FILEVIEW_BMP:
+      return ZVFORMAT_BMP;
+    case FILEVIEW_JPEG:
+      return ZVFORMAT_JPEG;
+    case FILEVIEW_GIF:
+      return ZVFORMAT_GIF;
+    case FILEVIEW_PCX:
+      return ZVFORMAT_PCX;
+    case FILEVIEW_TARGA:
+      return ZVFORMAT_TARGA;
+    case FILEVIEW_TIFF:
+      return ZVFORMAT_TIFF;
+    default:
+      return -1;
   }
 }
 

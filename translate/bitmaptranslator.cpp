@@ -71,8 +71,8 @@ TranslationStatus* g_progressStatus = nullptr;
 
 int16_t BitmapProgress(int32_t done, int32_t total, int16_t flag) {
   if (!g_progressStatus) return IsTranslationCancelled() ? 0 : 1;
-  const int16_t updated = UpdateTranslationProgress(uint32_t(std::max(done, 0)),
-                                                    uint32_t(std::max(total, 0)), *g_progressStatus);
+  const int16_t updated = UpdateTranslationProgress(
+      uint32_t(std::max(done, 0)), uint32_t(std::max(total, 0)), *g_progressStatus);
   if (flag) return IsTranslationCancelled() ? 0 : 1;
   return updated;
 }
@@ -87,9 +87,13 @@ void ShowText(const char* text) {
   if (calls.messageBox) calls.messageBox(text, 0, MB_ICONSTOP, 0);
 }
 
-int16_t NotCancelled(graphics::CRenderContext*) { return IsTranslationCancelled() ? 0 : 1; }
+int16_t NotCancelled(graphics::CRenderContext*) {
+  return IsTranslationCancelled() ? 0 : 1;
+}
 
-HWND ActiveOwner() { return GetActiveWindow(); }
+HWND ActiveOwner() {
+  return GetActiveWindow();
+}
 
 void SetFormatNumber(uint8_t* record, uint32_t size, int16_t format) {
   std::memset(record, 0, size);
@@ -311,7 +315,8 @@ std::unique_ptr<document::CPage> CBitmapTranslator::Import(const char* fileName)
     page = foundation::TryNew<document::CPage>();
     std::unique_ptr<document::CLayer> layer = foundation::TryNew<document::CLayer>();
     if (!symbol || !page || !layer ||
-        !layer->Symbols().InsertSharedAfter(nullptr, const_cast<document::CSymbol*>(symbol.Get())) ||
+        !layer->Symbols().InsertSharedAfter(nullptr,
+                                            const_cast<document::CSymbol*>(symbol.Get())) ||
         !page->AppendLayer(std::move(layer)))
       page.reset();
   }
@@ -376,7 +381,9 @@ int16_t CBitmapTranslator::ExportRendered(const char* fileName, const document::
         if (handle) {
           SetFormatNumber(exportOptions, sizeof exportOptions, formatIndex);
           result = WriteBitmapFrame(handle, out.get(), fileName, exportOptions, &BitmapProgress,
-                                    &BitmapLibraryMessage) ? 1 : 0;
+                                    &BitmapLibraryMessage)
+                       ? 1
+                       : 0;
           CloseBitmapLibrary(handle);
         }
       }

@@ -20,8 +20,8 @@ enum : uint16_t {
 class CDrawingTranslator : public CTranslatorEntry {
  public:
   // variant 1 writes version 0x100, 0 writes 0x200.
-  CDrawingTranslator(const std::string& description, const std::string& extension,
-                     uint32_t flags, int16_t variant = 0);
+  CDrawingTranslator(const std::string& description, const std::string& extension, uint32_t flags,
+                     int16_t variant = 0);
   // Not 0 when the file was written.
   int16_t Export(const char* fileName, const document::CPage& page, int16_t value1,
                  int16_t value2) override;

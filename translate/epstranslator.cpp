@@ -68,7 +68,7 @@ int16_t CEpsTranslator::Export(const char* fileName, const document::CPage& page
   std::unique_ptr<CTranslatorEntry> preview;
   if (tiff)
     preview = foundation::TryNew<CBitmapTranslator>("Temp", "TIF", TRANSLATOR_EXPORTS,
-                                                     int16_t(ZVFORMAT_TIFF));
+                                                    int16_t(ZVFORMAT_TIFF));
   else
     preview = foundation::TryNew<CMetafileTranslator>("Temp", "WMF", TRANSLATOR_EXPORTS);
   // The preview runs nested in the EPS's status: one window whose bar it fills to the half.

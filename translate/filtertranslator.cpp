@@ -13,8 +13,8 @@
 #include "translate/filtersetup.h"
 #include "translate/stream/filterexport.h"
 #include "translate/stream/recordwriter.h"
-#include "translate/translationlog.h"
 #include "translate/translatecommands.h"
+#include "translate/translationlog.h"
 #include "translate/translationstatus.h"
 #include "translate/translatormodules.h"
 
@@ -38,8 +38,8 @@ uint16_t CreateSetup(const std::string& extension, CGraphicsFilterBinding& bindi
                title, sizeof title);
     prefix = extension == "AI" ? "EMAI_" : "EMEPS";
   }
-  return CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0, title[0] ? title : nullptr,
-                           prefix, &binding);
+  return CreateFilterSetup(uint16_t(foundation::GetMessageModule()), 0, 0,
+                           title[0] ? title : nullptr, prefix, &binding);
 }
 
 void CopyName(char* out, const char* text) {
@@ -54,8 +54,8 @@ CFilterTranslator::CFilterTranslator(const std::string& d, const std::string& e,
     : CTranslatorEntry(d, e, f, TRANSLATORKIND_FILTER), filterFile(file), profileFile(profile) {
   // The status window, opened before the filter runs, names the graphics filters.
   status.credit = 5062;
-  textConversion = int16_t(GetPrivateProfileInt(Section(extension).c_str(), "TextCTC", 0,
-                                                profileFile.c_str()));
+  textConversion =
+      int16_t(GetPrivateProfileInt(Section(extension).c_str(), "TextCTC", 0, profileFile.c_str()));
   gradients = int16_t(
       GetPrivateProfileInt(Section(extension).c_str(), "Gradients", 0, profileFile.c_str()));
 }
@@ -63,7 +63,8 @@ CFilterTranslator::CFilterTranslator(const std::string& d, const std::string& e,
 CFilterTranslator::~CFilterTranslator() {
   if (setup) {
     CGraphicsFilterBinding binding;
-    if (foundation::RebindLibrary(filterFile.c_str(), &binding)) DestroyFilterSetup(setup, &binding);
+    if (foundation::RebindLibrary(filterFile.c_str(), &binding))
+      DestroyFilterSetup(setup, &binding);
     foundation::FreeBoundLibrary(&binding);
   }
   if (flags & TRANSLATOR_OPTIONS) {
@@ -240,8 +241,8 @@ void AddFilterTranslators(CTranslationSettings& settings) {
     if (r.HasSetupDialog()) flags |= TRANSLATOR_OPTIONS;
     auto entry = foundation::TryNew<CFilterTranslator>(r.description, r.extension, flags,
                                                        r.fileName, profile);
-    if (entry && entry->IsValid() && foundation::TryReserve(settings.entries,
-                                                            settings.entries.size() + 1))
+    if (entry && entry->IsValid() &&
+        foundation::TryReserve(settings.entries, settings.entries.size() + 1))
       settings.entries.push_back(std::move(entry));
     std::memset(info, 0, sizeof info);
   }

@@ -44,8 +44,7 @@ bool ParsePlaceableHeader(const uint8_t* b, uint32_t size, PlaceableHeader& h) {
   return true;
 }
 
-HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header,
-                         TranslationStatus* status) {
+HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header, TranslationStatus* status) {
   header = PlaceableHeader{};
   if (!fileName || !*fileName) return 0;
   OFSTRUCT of{};
@@ -63,8 +62,8 @@ HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header,
   } else if (!ParsePlaceableHeader(head, got, header)) {
     // A plain metafile begins with its type 1 or 2 and its header size of 9 words.
     const uint16_t type = foundation::Le16(head), words = foundation::Le16(head + 2);
-    message = (type == 1 || type == 2) && words == 9 ? MSG_METAFILE_NOT_PLACEABLE
-                                                     : MSG_METAFILE_UNKNOWN;
+    message =
+        (type == 1 || type == 2) && words == 9 ? MSG_METAFILE_NOT_PLACEABLE : MSG_METAFILE_UNKNOWN;
   } else if (header.unitsPerInch <= 0 || header.right <= header.left ||
              header.bottom <= header.top) {
     // Nothing to size the picture by.
@@ -124,9 +123,9 @@ int16_t CMetafileTranslator::Export(const char* fileName, const document::CPage&
   geometry::BoundsL b;
   if (!ExportBoundsWithSecondPage(page, b)) return 0;
   StartTranslationProgress(PROGRESS_STREAM, CountExportSymbols(page), status);
-  const geometry::BoundsL frame = {int32_t(b.left * kToThousandths), int32_t(b.top * kToThousandths),
-                                   int32_t(b.right * kToThousandths),
-                                   int32_t(b.bottom * kToThousandths)};
+  const geometry::BoundsL frame = {
+      int32_t(b.left * kToThousandths), int32_t(b.top * kToThousandths),
+      int32_t(b.right * kToThousandths), int32_t(b.bottom * kToThousandths)};
   int16_t result = 0;
   {
     graphics::CMetafileContext ctx;

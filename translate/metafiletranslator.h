@@ -13,8 +13,8 @@
 namespace translate {
 
 enum : uint16_t {
-  MSG_METAFILE_OPEN = 5039,       // "Error in opening the metafile."
-  MSG_METAFILE_UNKNOWN = 5040,    // "The Metafile is in an unrecognized format."
+  MSG_METAFILE_OPEN = 5039,     // "Error in opening the metafile."
+  MSG_METAFILE_UNKNOWN = 5040,  // "The Metafile is in an unrecognized format."
   MSG_METAFILE_NOT_PLACEABLE = 5060,
 };
 inline constexpr uint32_t kPlaceableHeaderBytes = 22;
@@ -40,8 +40,7 @@ std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableH
 
 class CMetafileTranslator : public CTranslatorEntry {
  public:
-  CMetafileTranslator(const std::string& description, const std::string& extension,
-                      uint32_t flags)
+  CMetafileTranslator(const std::string& description, const std::string& extension, uint32_t flags)
       : CTranslatorEntry(description, extension, flags) {}
   // Not 0 when the file was written whole.
   int16_t Export(const char* fileName, const document::CPage& page, int16_t value1,

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/alloc.h"
 #include "document/viewrecord.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "graphics/rendercontext.h"
 #include "printing/targetprinter.h"
@@ -61,8 +61,7 @@ HDC ImportReferenceDC() {
   return target.IsPrinterSet() && information ? information->GetDC() : 0;
 }
 
-bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance,
-                       HDC refDC) {
+bool CreateImportState(HGLOBAL exchangeBlock, uint16_t* stateHandle, uint16_t instance, HDC refDC) {
   if (!stateHandle) return false;
   *stateHandle = NewImportState(exchangeBlock, instance, refDC);
   return *stateHandle != 0;
@@ -134,8 +133,8 @@ std::unique_ptr<SymbolList> ImportThroughModule(const uint8_t* formatRecord, con
         GlobalUnlock(exchange);
       }
       if (thrown) {
-        AppendToLog("The translation module stopped the import of " + std::string(fileName) +
-                    " (" + std::to_string(thrown) + ").");
+        AppendToLog("The translation module stopped the import of " + std::string(fileName) + " (" +
+                    std::to_string(thrown) + ").");
         if (error && error->empty()) *error = "THROW " + std::to_string(thrown);
       } else {
         FinishModuleTranslation(jobValue, format, &module);

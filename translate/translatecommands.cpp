@@ -8,12 +8,12 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "foundation/alloc.h"
-#include "graphics/interiorfill.h"
-#include "graphics/stockattributes.h"
-#include "translate/stream/symbollists.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
+#include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
+#include "translate/stream/symbollists.h"
 #include "translate/translationlog.h"
 #include "translate/translationstatus.h"
 #include "translate/translatorlibrary.h"
@@ -83,7 +83,8 @@ bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out) {
     const auto& list = layer->Symbols();
     using List = document::SharedList<document::CSymbol>;
     for (auto pos = list.GetHeadPosition(); pos; pos = List::Next(pos))
-      if (const document::CSymbol* s = List::GetAt(pos)) document::AccumulateExportBounds(*s, state);
+      if (const document::CSymbol* s = List::GetAt(pos))
+        document::AccumulateExportBounds(*s, state);
   }
   if (state.first) return false;
   out = state.bounds;
@@ -227,8 +228,8 @@ HGLOBAL ReadTranslationFile(HWND owner, const std::string& fileName, uint32_t ma
     _lclose(file);
     if (block && length > maximum) {
       // A longer text is cut: said in the log and to the user.
-      const std::string text = "Only the first " + std::to_string(maximum) + " bytes of " +
-                               fileName + " were read.";
+      const std::string text =
+          "Only the first " + std::to_string(maximum) + " bytes of " + fileName + " were read.";
       AppendToLog(text);
       const foundation::Upcalls& calls = foundation::GetUpcalls();
       if (calls.messageBox) calls.messageBox(text.c_str(), 0, MB_ICONINFORMATION, owner);

@@ -1,7 +1,5 @@
 #include "translate/translationlog.h"
 
-#include "translate/translationstatus.h"
-
 #include <cstdio>
 
 #include "foundation/format.h"
@@ -97,8 +95,7 @@ int16_t ShowMessage(uint16_t id, foundation::FormatArg argument, uint16_t style)
   return ShowMessage(std::string(text), style);
 }
 
-void WriteTranslationLogRecord(const std::string& first, const std::string& second,
-                               uint16_t id) {
+void WriteTranslationLogRecord(const std::string& first, const std::string& second, uint16_t id) {
   char record[256] = "", dateFormat[32] = "", timeFormat[32] = "";
   LoadRecordText(id, record, sizeof record);
   LoadRecordText(LOG_DATE, dateFormat, sizeof dateFormat);
@@ -111,8 +108,8 @@ void WriteTranslationLogRecord(const std::string& first, const std::string& seco
   foundation::FormatText(date, int16_t(sizeof date), dateFormat, &month, &day, &year);
   // Cut to leave room for the line end the log adds.
   char buffer[256] = "";
-  foundation::FormatText(buffer, int16_t(sizeof buffer - 2), record, first.c_str(),
-                         second.c_str(), date, time);
+  foundation::FormatText(buffer, int16_t(sizeof buffer - 2), record, first.c_str(), second.c_str(),
+                         date, time);
   AppendToLog(buffer);
 }
 

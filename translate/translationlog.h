@@ -35,7 +35,8 @@ void AppendToLog(const std::string& text);
 
 // How translations show their messages: through the hook when one is installed (the Import
 // and Export dialogs install theirs, which falls back on the main window for an owner), else
-// in the program's message box over the owner of the running translation. The text and MB_ style; the button.
+// in the program's message box over the owner of the running translation. The text and MB_ style;
+// the button.
 using TranslationMessageHook = int16_t (*)(const char* text, uint16_t style);
 // Gives the hook before; null removes it.
 TranslationMessageHook SetTranslationMessageHook(TranslationMessageHook hook);

@@ -20,9 +20,9 @@
 #include "translate/moduleimport.h"
 #include "translate/translatecommands.h"
 #include "translate/translationlog.h"
-#include "translate/upcalls.h"
 #include "translate/translatorlibrary.h"
 #include "translate/translatormodules.h"
+#include "translate/upcalls.h"
 #include "translate/vectorexport.h"
 
 namespace translate {
@@ -52,8 +52,8 @@ std::string LibrariesDirectory(const CTranslationSettings& s) {
 // The module files of a directory.
 std::vector<std::string> FindModules(const std::string& directory) {
   std::vector<std::string> found;
-  const std::string base = directory.empty() || directory.back() == '\\' ? directory
-                                                                         : directory + "\\";
+  const std::string base =
+      directory.empty() || directory.back() == '\\' ? directory : directory + "\\";
   foundation::FindFileInfo info{};
   HGLOBAL search = foundation::FindFirstFileInfo((base + "*.KMX").c_str(), &info);
   if (search == FIND_HANDLE_NONE) return found;
@@ -86,8 +86,7 @@ std::unique_ptr<CModuleTranslator> ModuleEntry(const std::string& description,
 }
 
 // The module's formats asked from it.
-void AskModule(const std::string& path, int16_t enableAlternates,
-               CTranslationSettings& settings) {
+void AskModule(const std::string& path, int16_t enableAlternates, CTranslationSettings& settings) {
   CTranslatorModuleBinding module;
   if (!foundation::RebindLibrary(path.c_str(), &module)) return;
   const int16_t n = GetModuleFormatCount(&module);
@@ -241,9 +240,8 @@ int16_t CModuleTranslator::Export(const char* fileName, const document::CPage& p
   uint8_t record[kFormatRecordBytes];
   FillFormatRecord(record, *this);
   StartTranslationProgress(PROGRESS_MODULE, document::CountPageSymbols(page), status);
-  const int16_t result =
-      RunVectorExport(page, LinkedSecondPage(page), record, fileName, &TranslationYield,
-                      &TranslationMessage);
+  const int16_t result = RunVectorExport(page, LinkedSecondPage(page), record, fileName,
+                                         &TranslationYield, &TranslationMessage);
   EndTranslationProgress(status);
   return IsTranslationCancelled() ? 0 : result;
 }
@@ -278,8 +276,8 @@ bool ParseModuleCacheLine(const std::string& line, ModuleCacheLine& out) {
   const size_t first = line.find(',');
   const size_t second = first == std::string::npos ? first : line.find(',', first + 1);
   const size_t last = line.rfind(',');
-  const size_t beforeLast = last == std::string::npos || last == 0 ? std::string::npos
-                                                                   : line.rfind(',', last - 1);
+  const size_t beforeLast =
+      last == std::string::npos || last == 0 ? std::string::npos : line.rfind(',', last - 1);
   if (second == std::string::npos || beforeLast == std::string::npos || beforeLast <= second)
     return false;
   out.path = line.substr(0, first);
@@ -389,9 +387,9 @@ void SaveModuleFormatList(CTranslationSettings& settings) {
   for (const auto& e : settings.entries) {
     if (!e || e->kind != TRANSLATORKIND_MODULE) continue;
     const std::string key = "KMX" + std::to_string(++n);
-    WritePrivateProfileString(kCacheSection, key.c_str(),
-                              FormatModuleCacheLine(static_cast<const CModuleTranslator&>(*e)).c_str(),
-                              profile.c_str());
+    WritePrivateProfileString(
+        kCacheSection, key.c_str(),
+        FormatModuleCacheLine(static_cast<const CModuleTranslator&>(*e)).c_str(), profile.c_str());
   }
   WritePrivateProfileString(kCacheSection, "VNum", std::to_string(n).c_str(), profile.c_str());
   settings.changed = 0;

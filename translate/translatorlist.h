@@ -99,7 +99,6 @@ struct ModuleCacheLine {
 bool ParseModuleCacheLine(const std::string& line, ModuleCacheLine& out);
 std::string FormatModuleCacheLine(const CModuleTranslator& entry);
 
-
 // Builds the list once (nothing when it holds entries): the module translators (with
 // enableAlternates every module format, " (onx)" added but to CDR and PLT; otherwise only
 // those of CDR and PLT), then the program's own drawing translators (mode bit 0 leaves out

@@ -266,7 +266,8 @@ void FillExportParameters(uint8_t* record, const CPage& page, const CPage* backg
   ForEachPageSymbol(page, take);
   if (extents.left > extents.right) extents = geometry::BoundsL{0, 0, 0, 0};
   const int32_t edges[4] = {extents.left, extents.top, extents.right, extents.bottom};
-  for (int i = 0; i < 4; ++i) foundation::PutLeDouble(record + EPR_EXTENTS + 8 * i, RecordExtent(edges[i]));
+  for (int i = 0; i < 4; ++i)
+    foundation::PutLeDouble(record + EPR_EXTENTS + 8 * i, RecordExtent(edges[i]));
 
   const bool extended = formatFlags & TFRFLAG_EXTENDED;
   const uint32_t color = extended ? PageBackground(page) : kWhite;

@@ -4,9 +4,9 @@
 
 #include "app/application.h"
 #include "catalog/ui/catalogmanager.h"
-#include "platform/display.h"
-#include "platform/classlib/winapp.h"
 #include "ole/ui/olecommand.h"
+#include "platform/classlib/winapp.h"
+#include "platform/display.h"
 #include "printing/ui/printwindows.h"
 #include "showmedia/ui/slideshowcommands.h"
 #include "spelling/ui/spellingdialogs.h"

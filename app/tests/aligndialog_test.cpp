@@ -40,11 +40,11 @@ TEST(AlignSymbolsChoices, ApplySendsOneCombinedCommandOrOnePerChoice) {
     std::vector<uint16_t> sent;
   };
   const Case cases[] = {
-      {10, 542, 541, false, {553}},       {11, 550, 549, false, {554}},
-      {11, 550, 549, true, {565}},        {10, 537, 540, false, {537, 540}},
-      {10, 0, 539, false, {539}},         {10, 0, 0, false, {}},
-      {11, 545, 549, true, {556, 560}},   {11, 545, 549, false, {545, 549}},
-      {11, 552, 551, true, {552, 551}},   {11, 550, 0, true, {561}},
+      {10, 542, 541, false, {553}},     {11, 550, 549, false, {554}},
+      {11, 550, 549, true, {565}},      {10, 537, 540, false, {537, 540}},
+      {10, 0, 539, false, {539}},       {10, 0, 0, false, {}},
+      {11, 545, 549, true, {556, 560}}, {11, 545, 549, false, {545, 549}},
+      {11, 552, 551, true, {552, 551}}, {11, 550, 0, true, {561}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AlignmentCommands(c.mode, c.h, c.v, c.group), c.sent) << c.mode << " " << c.h;
@@ -58,9 +58,8 @@ TEST(AlignSymbolsChoices, PathAlignmentFlags) {
     int16_t backward;
   };
   const Case cases[] = {
-      {0, 29, 121, 16, 0}, {1, 29, 120, 16, 1}, {2, 29, 121, 0, 0},
-      {0, 30, 121, 16, 1}, {0, 30, 120, 16, 0}, {0, 31, 121, 18, 0},
-      {0, 32, 120, 19, 1},
+      {0, 29, 121, 16, 0}, {1, 29, 120, 16, 1}, {2, 29, 121, 0, 0},  {0, 30, 121, 16, 1},
+      {0, 30, 120, 16, 0}, {0, 31, 121, 18, 0}, {0, 32, 120, 19, 1},
   };
   for (const Case& c : cases) {
     uint16_t flags = 0;
@@ -217,13 +216,17 @@ TEST_F(AlignDialogTest, ThePreviewsShowThePanelsChoices) {
   Press(dialog, 540);
   const auto symbols = shot(preview);
   EXPECT_NE(before.pixels, symbols.pixels) << "the choice moves the samples";
-  EXPECT_EQ(testkit::CompareWithReference(symbols, INKSTRA_TEST_DATA "/attrmenus/alignpreview_symbols.png"), "");
+  EXPECT_EQ(testkit::CompareWithReference(symbols,
+                                          INKSTRA_TEST_DATA "/attrmenus/alignpreview_symbols.png"),
+            "");
   Open(356);
   HWND page = Item(dialog, ALIGNDLG_PAGE_PANEL, ALIGNDLG_PAGE_PREVIEW);
   ASSERT_TRUE(page);
   Press(dialog, 546);
   Press(dialog, 547);
-  EXPECT_EQ(testkit::CompareWithReference(shot(page), INKSTRA_TEST_DATA "/attrmenus/alignpreview_page.png"), "");
+  EXPECT_EQ(testkit::CompareWithReference(shot(page),
+                                          INKSTRA_TEST_DATA "/attrmenus/alignpreview_page.png"),
+            "");
   Press(dialog, IDCANCEL);
 }
 

@@ -49,8 +49,7 @@ LRESULT CALLBACK WatchHeraldTexts(int code, WPARAM wParam, LPARAM lParam) {
       CHeraldDialog* herald = GetHeraldDialog();
       if (herald && herald->m_hWnd && GetParent(call->hwnd) == herald->m_hWnd &&
           (id == kHeraldStatusItem || id == kHeraldNoticeItem))
-        HeraldTexts().push_back(
-            {id, reinterpret_cast<const char*>(call->lParam), GetTickCount()});
+        HeraldTexts().push_back({id, reinterpret_cast<const char*>(call->lParam), GetTickCount()});
     }
   }
   return CallNextHookEx(0, code, wParam, lParam);
@@ -75,8 +74,7 @@ class StartupTest : public ::testing::Test {
     SetCreateFilePrintJob(nullptr);
     SetQueryCancelPrintJobs(nullptr);
     framework::SetCurrentTool(nullptr);
-    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
-      ::DestroyWindow(frame->m_hWnd);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd) ::DestroyWindow(frame->m_hWnd);
     // The frame's end posts the quit of the loop, which the pump takes.
     testkit::PumpMessages();
     MSG quit;
@@ -209,7 +207,6 @@ TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
   EXPECT_EQ(GetMainFrame()->m_hWnd, 0);
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
-
 }
 
 // Without a creator of its own the print mode submits a real job per file to the target
@@ -242,8 +239,12 @@ TEST(PrintMode, TheSwitchIsAWordOfItsOwn) {
     const char* line;
     bool print;
   } cases[] = {
-      {"/p A.IK4", true},          {"A.IK4 /P B.IK4", true}, {"/home/me/pics/a.ik4", false},
-      {"/print/a.ik4 /pa.ik4", false}, {"", false},          {"-p A.IK4", false},
+      {"/p A.IK4", true},
+      {"A.IK4 /P B.IK4", true},
+      {"/home/me/pics/a.ik4", false},
+      {"/print/a.ik4 /pa.ik4", false},
+      {"", false},
+      {"-p A.IK4", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPrintModeStart(c.line), c.print) << c.line;
 }

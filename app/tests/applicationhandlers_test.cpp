@@ -31,9 +31,8 @@ TEST_F(ApplicationHandlersTest, TheStartRegistersTheNineHandlersInTheirOrder) {
     keys.push_back(h.key);
     EXPECT_EQ(foundation::LookupTaskHandler(h.key), h.handler) << std::hex << h.key;
   }
-  EXPECT_EQ(keys, (std::vector<uint32_t>{0x00110004, 0x00120004, 0x00130005, 0x00140001,
-                                         0x001C0001, 0x001D0004, 0x001F0004, 0x001E0001,
-                                         0x00220004}));
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0x00110004, 0x00120004, 0x00130005, 0x00140001, 0x001C0001,
+                                         0x001D0004, 0x001F0004, 0x001E0001, 0x00220004}));
   // Spelling waits for its first use.
   EXPECT_EQ(foundation::LookupTaskHandler(spelling::kSpellingPartFactoryKey),
             reinterpret_cast<foundation::TaskHandler>(&spelling::CreateSpellCheckerOnDemand));
@@ -91,7 +90,8 @@ TEST_F(ApplicationHandlersTest, TheMultiPageQuestionAnswersOneForAnEnlargedDocum
         picture = testkit::CompareWithReference(testkit::ScreenArea(r),
                                                 INKSTRA_TEST_DATA "/chrome/multipagequestion.png");
       }
-      if (choice) SendMessage(dialog, WM_COMMAND, choice, MAKELONG(GetDlgItem(dialog, choice), BN_CLICKED));
+      if (choice)
+        SendMessage(dialog, WM_COMMAND, choice, MAKELONG(GetDlgItem(dialog, choice), BN_CLICKED));
       SendMessage(dialog, WM_COMMAND, end, MAKELONG(GetDlgItem(dialog, end), BN_CLICKED));
     };
   };
@@ -100,7 +100,9 @@ TEST_F(ApplicationHandlersTest, TheMultiPageQuestionAnswersOneForAnEnlargedDocum
     uint16_t end;
     int16_t answer;
   };
-  const Case cases[] = {{MULTIPAGE_ENLARGE, IDOK, 1}, {MULTIPAGE_SPLIT, IDOK, 0}, {0, IDOK, 0},
+  const Case cases[] = {{MULTIPAGE_ENLARGE, IDOK, 1},
+                        {MULTIPAGE_SPLIT, IDOK, 0},
+                        {0, IDOK, 0},
                         {MULTIPAGE_ENLARGE, IDCANCEL, 0}};
   CMultiPageDialog* first = nullptr;
   for (const Case& c : cases) {

@@ -23,17 +23,17 @@
 #include "document/olesymbol.h"
 #include "document/page.h"
 #include "document/pagelayers.h"
-#include "document/shape.h"
 #include "document/rectshape.h"
+#include "document/shape.h"
 #include "document/undohistory.h"
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "framework/rulergrid.h"
 #include "framework/rulersnap.h"
 #include "framework/tool.h"
-#include "graphics/stockattributes.h"
 #include "geometry/matrix.h"
 #include "geometry/transform.h"
+#include "graphics/stockattributes.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
 
@@ -174,8 +174,7 @@ TEST_F(ArrangeCommandTest, GridAlignmentSnapsTheTopLeftCornerToTheRulers) {
   AddSelected({{1234, 777, 1300, 900}});
   Keys({VK_MENU}, '2');
   const BoundsL now = Bounds().at(0);
-  const geometry::PointL snapped =
-      framework::SnapToRulerGrid({1234, 777}, view->PageOrigin());
+  const geometry::PointL snapped = framework::SnapToRulerGrid({1234, 777}, view->PageOrigin());
   EXPECT_EQ(now.left, snapped.x);
   EXPECT_EQ(now.top, snapped.y);
   EXPECT_EQ(now.right - now.left, 66);
@@ -240,7 +239,8 @@ TEST_F(ArrangeCommandTest, ToolsThatRefuseTheFlipAndRotateKeysKeepThemOut) {
   const uint32_t records = History().RecordCount();
   for (const uint16_t vk : {VK_F7, VK_F8}) {
     SCOPED_TRACE(vk);
-    EXPECT_EQ(command.HandleEvent(vk == VK_F7 ? 340 : 354, framework::EVT_QUERY, nullptr, nullptr), 0);
+    EXPECT_EQ(command.HandleEvent(vk == VK_F7 ? 340 : 354, framework::EVT_QUERY, nullptr, nullptr),
+              0);
     Keys({}, vk);
     EXPECT_EQ(Bounds(), (std::vector<BoundsL>{a}));
     EXPECT_EQ(History().RecordCount(), records);
@@ -253,8 +253,8 @@ TEST_F(ArrangeCommandTest, ToolsThatRefuseTheFlipAndRotateKeysKeepThemOut) {
 }
 
 TEST_F(ArrangeCommandTest, F8RotatesByThePreferredStepAndShiftF8TurnsBack) {
-  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
-                                900, nativefile::GetProfileDocument());
+  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT, 900,
+                                nativefile::GetProfileDocument());
   const BoundsL a{0, 0, 200, 100};
   AddSelected({a});
   Keys({}, VK_F8);
@@ -284,12 +284,10 @@ TEST_F(ArrangeCommandTest, OffsetSelectionMovesEverySelectedSymbol) {
 // Ctrl+R: a rectangle becomes a path of the same outline; a turned path gets its turn put
 // into its points; an untransformed path is refused.
 TEST_F(ArrangeCommandTest, ConvertToCurvesMakesAPathWithTheTransformInIt) {
-  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT,
-                                900, nativefile::GetProfileDocument());
+  nativefile::WriteSettingValue(nativefile::PROFILE_SECTION_PREFERENCES, PREFKEY_F8_INCREMENT, 900,
+                                nativefile::GetProfileDocument());
   AddSelected({{0, 0, 200, 100}});
-  const auto shapeType = [&] {
-    return document::GetShapeOfShapeSymbol(First())->ShapeType();
-  };
+  const auto shapeType = [&] { return document::GetShapeOfShapeSymbol(First())->ShapeType(); };
   const int16_t rectangle = shapeType();
   ASSERT_NE(rectangle, document::SHAPE_PATH);
   Keys({}, VK_F8);
@@ -356,8 +354,10 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesPutsTheWarpIntoThePath) {
 // warped compound back.
 TEST_F(ArrangeCommandTest, ConvertToCurvesOfAWarpedCompoundKeepsEachMembersAttributes) {
   auto* compound = new document::CCompoundShape(1);
-  foundation::SharedRef<CSymbol> left(new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
-  foundation::SharedRef<CSymbol> right(new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
+  foundation::SharedRef<CSymbol> left(
+      new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
+  foundation::SharedRef<CSymbol> right(
+      new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100})));
   left.Mutable()->SetAttr3(graphics::StockDarkGreyFill(), 0);
   // The second member stands at 100..200 through its own matrix.
   geometry::TransformRecord moved;
@@ -421,7 +421,11 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesOfAWarpedCompoundKeepsEachMembersAttri
   EXPECT_NEAR(after.bottom, 300, 2);
   Command(EDIT_UNDO);
   EXPECT_TRUE(geometry::TransformHasExtras(First()->GetTransform()));
-  EXPECT_EQ(document::GetShapeOfShapeSymbol(First())->AsCompound()->Members().GetHeadPosition()->data.Get(),
+  EXPECT_EQ(document::GetShapeOfShapeSymbol(First())
+                ->AsCompound()
+                ->Members()
+                .GetHeadPosition()
+                ->data.Get(),
             left.Get());
   EXPECT_EQ(First()->GetBounds(), before);
   Command(EDIT_REDO);
@@ -431,10 +435,9 @@ TEST_F(ArrangeCommandTest, ConvertToCurvesOfAWarpedCompoundKeepsEachMembersAttri
 // A dimension becomes the picture that draws like it, in its place; Undo brings the dimension
 // back.
 TEST_F(ArrangeCommandTest, ConvertToCurvesOfADimensionPutsItsPictureInItsPlace) {
-  ASSERT_NE(Symbols().InsertSharedInList(
-                nullptr, new document::CDimensionSymbol(document::DIMKIND_HORIZONTAL, nullptr,
-                                                        {0, 0}, {10000, 0}, {5000, 5000}, 0, 0,
-                                                        0, 0, false)),
+  ASSERT_NE(Symbols().InsertSharedInList(nullptr, new document::CDimensionSymbol(
+                                                      document::DIMKIND_HORIZONTAL, nullptr, {0, 0},
+                                                      {10000, 0}, {5000, 5000}, 0, 0, 0, 0, false)),
             nullptr);
   AddSelected({{20000, 0, 20100, 100}});
   // Only the dimension stays selected.
@@ -555,8 +558,8 @@ TEST_F(ArrangeCommandTest, ImportedLayersStayLayersInOneStep) {
     const std::string name = names[i];
     document::SetElementName(*layer, &name);
     ASSERT_NE(layer->Symbols().InsertSharedInList(
-                  nullptr, new document::CGroupSymbol(new document::CRectShape(
-                               BoundsL{200 * i, 0, 200 * i + 100, 100}))),
+                  nullptr, new document::CGroupSymbol(
+                               new document::CRectShape(BoundsL{200 * i, 0, 200 * i + 100, 100}))),
               nullptr);
   }
   document::CPage* page = view->Page();

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +69,9 @@ class AttributeMenusTest : public StartedProgramTest {
     CWnd::DeleteTempMap();
   }
   static void ClearCurrentAttributes() {
-    for (foundation::CStateContext* c : {&foundation::CurrentLineContext(),
-                                         &foundation::CurrentFillContext(),
-                                         &foundation::CurrentLineEndsHolder()}) {
+    for (foundation::CStateContext* c :
+         {&foundation::CurrentLineContext(), &foundation::CurrentFillContext(),
+          &foundation::CurrentLineEndsHolder()}) {
       c->ClearObject();
       c->ClearHints();
     }
@@ -181,7 +180,8 @@ TEST_F(AttributeMenusTest, ChoosingAnItemSetsTheCurrentAttributeAndTellsItsListe
   ASSERT_EQ(graphics::GetCurrentLineKind(), graphics::LINEFILL_WIDE);
   EXPECT_EQ(graphics::HeldLine(foundation::CurrentLineContext())->Kind(), graphics::LINEFILL_WIDE);
   EXPECT_EQ(static_cast<const graphics::CWideLineFill*>(
-                graphics::HeldLine(foundation::CurrentLineContext()))->widthX,
+                graphics::HeldLine(foundation::CurrentLineContext()))
+                ->widthX,
             1058);
   EXPECT_EQ(line.told, 2);
   CFillMenu& fills = *GetFillMenu(1);
@@ -198,8 +198,8 @@ TEST_F(AttributeMenusTest, ChoosingAnItemSetsTheCurrentAttributeAndTellsItsListe
             1);
   EXPECT_EQ(ends.told, 1);
   // An item past the list is nothing.
-  EXPECT_EQ(fills.HandleEvent(fills.CommandId(10 + 10 * FILLLIST_IMAGE + 7),
-                              framework::EVT_EXECUTE, nullptr, nullptr),
+  EXPECT_EQ(fills.HandleEvent(fills.CommandId(10 + 10 * FILLLIST_IMAGE + 7), framework::EVT_EXECUTE,
+                              nullptr, nullptr),
             0);
   foundation::CurrentLineContext().RemoveListener(&line);
   foundation::CurrentFillContext().RemoveListener(&fill);
@@ -249,10 +249,10 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
     ASSERT_TRUE(IsWindowEnabled(button));
     bool shot = false;
     auto look = [&] {
-      EXPECT_EQ(testkit::CompareWithReference(
-                    testkit::ScreenArea(LastPopupMenu()),
-                    std::string(INKSTRA_TEST_DATA "/attrmenus/") + c.reference),
-                "");
+      EXPECT_EQ(
+          testkit::CompareWithReference(testkit::ScreenArea(LastPopupMenu()),
+                                        std::string(INKSTRA_TEST_DATA "/attrmenus/") + c.reference),
+          "");
       shot = true;
       testkit::KeyPress(VK_ESCAPE);
       if (c.submenu) testkit::KeyPress(VK_ESCAPE);

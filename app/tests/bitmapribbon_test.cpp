@@ -129,8 +129,9 @@ TEST_F(BitmapRibbonTest, TheSelectionEnablesTheInformationAndTheSwatches) {
   // One-bit frames are black on white.
   const graphics::CAttribute* fore = Controls().GetPreviewObject(BMPRIBBON_FOREGROUND);
   ASSERT_NE(fore, nullptr);
-  EXPECT_EQ(graphics::ColorToRGB(*static_cast<const graphics::CInteriorFill*>(fore)->GetForeColor()),
-            (graphics::RgbColor{0, 0, 0}));
+  EXPECT_EQ(
+      graphics::ColorToRGB(*static_cast<const graphics::CInteriorFill*>(fore)->GetForeColor()),
+      (graphics::RgbColor{0, 0, 0}));
   EXPECT_EQ(testkit::CompareWithReference(WindowArea(ribbon),
                                           INKSTRA_TEST_DATA "/imaging/bitmapribbon.png"),
             "");
@@ -166,7 +167,8 @@ TEST_F(BitmapRibbonTest, TransparentOnAOneBitFrameIsOneUndoStep) {
   document::CUndoManager& history = *document::GetActiveHistory();
   const int16_t levels = history.UndoLevels();
   Menu(BMPITEM_TRANSPARENT);
-  const auto* now = static_cast<const document::CBitmapSymbol*>(document::GetFirst(view->selection));
+  const auto* now =
+      static_cast<const document::CBitmapSymbol*>(document::GetFirst(view->selection));
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->ImageData()->Image().kind, graphics::IMAGEKIND_RASTER);
   EXPECT_TRUE(imaging::IsImageTransparent(now->ImageData()));
@@ -206,21 +208,22 @@ TEST_F(BitmapRibbonTest, TheSwatchTakesAColourFromThePalettePopup) {
     return [cell](HWND popup) {
       HWND colors = GetDlgItem(popup, dialogs::PALBAR_COLORS);
       SendMessage(colors, chrome::PALM_SELECT, WPARAM(cell), 0);
-      SendMessage(popup, WM_COMMAND, dialogs::PALBAR_COLORS, MAKELONG(colors, chrome::PALN_RELEASED));
+      SendMessage(popup, WM_COMMAND, dialogs::PALBAR_COLORS,
+                  MAKELONG(colors, chrome::PALN_RELEASED));
     };
   };
   // The foreground is black already: choosing black changes nothing.
-  test::Steps().steps = {[](HWND popup) {
-                           // It opens on the swatch's colour.
-                           EXPECT_EQ(LOWORD(SendDlgItemMessage(popup, dialogs::PALBAR_COLORS,
-                                                               chrome::PALM_GETCURRENT, 0, 0)),
-                                     0);
-                           EXPECT_EQ(testkit::CompareWithReference(
-                                         WindowArea(popup),
-                                         INKSTRA_TEST_DATA "/imaging/palettepopup.png"),
-                                     "");
-                         },
-                         choose(0), choose(1)};
+  test::Steps().steps = {
+      [](HWND popup) {
+        // It opens on the swatch's colour.
+        EXPECT_EQ(LOWORD(SendDlgItemMessage(popup, dialogs::PALBAR_COLORS, chrome::PALM_GETCURRENT,
+                                            0, 0)),
+                  0);
+        EXPECT_EQ(testkit::CompareWithReference(WindowArea(popup),
+                                                INKSTRA_TEST_DATA "/imaging/palettepopup.png"),
+                  "");
+      },
+      choose(0), choose(1)};
   SendMessage(ribbon, WM_COMMAND, BMPRIBBON_FOREGROUND, 0);
   SendMessage(ribbon, WM_COMMAND, BMPRIBBON_FOREGROUND, 0);
   SettleForTests();
@@ -229,7 +232,8 @@ TEST_F(BitmapRibbonTest, TheSwatchTakesAColourFromThePalettePopup) {
   SettleForTests();
   EXPECT_TRUE(test::Steps().steps.empty());
   EXPECT_EQ(history.UndoLevels(), levels + 1);
-  const auto* now = static_cast<const document::CBitmapSymbol*>(document::GetFirst(view->selection));
+  const auto* now =
+      static_cast<const document::CBitmapSymbol*>(document::GetFirst(view->selection));
   EXPECT_EQ(graphics::ColorToRGB(imaging::GetMonoImageForeground(now->ImageData())),
             (graphics::RgbColor{255, 0, 0}));
   EXPECT_EQ(graphics::ColorToRGB(GetBitmapToolState().foreground), (graphics::RgbColor{255, 0, 0}));

@@ -54,7 +54,8 @@ TEST_F(BlendNowTest, TwoShapesGiveTheStepsBetweenThemAsOneUndoStep) {
   const CSymbol* low = Add(new document::CRectShape({0, 0, 1000, 1000}));
   const CSymbol* top = Add(new document::CEllipseShape({4000, 0, 6000, 2000}));
   // Something above the ends, so that the new symbols must go below the upper end.
-  Symbols().InsertSharedInList(nullptr, new document::CGroupSymbol(new document::CRectShape({0, 9000, 10, 9010})));
+  Symbols().InsertSharedInList(
+      nullptr, new document::CGroupSymbol(new document::CRectShape({0, 9000, 10, 9010})));
   EXPECT_EQ(Query(), 1);
   // The values the Blend dialog stored when it closed.
   GetBlendSettings().lastSteps = 3;

@@ -8,9 +8,9 @@
 
 #include "foundation/taskregistry.h"
 #include "foundation/waitcursor.h"
-#include "stream/drawingstream.h"
 #include "platform/classlib/wnd.h"
 #include "platform/platform.h"
+#include "stream/drawingstream.h"
 
 namespace app {
 namespace {

@@ -137,8 +137,8 @@ TEST_F(CommandObjectTest, AToolButtonsSecondPressReturnsTheViewToItsDefaultTool)
 
 TEST_F(CommandObjectTest, TheCurrentToolControlPassesEventsToTheCurrentTool) {
   CCurrentToolControl control;
-  for (uint16_t code : {uint16_t(EVT_EXECUTE), uint16_t(EVT_QUERY), uint16_t(EVT_QUERY_CHECKED),
-                        uint16_t(768)})
+  for (uint16_t code :
+       {uint16_t(EVT_EXECUTE), uint16_t(EVT_QUERY), uint16_t(EVT_QUERY_CHECKED), uint16_t(768)})
     EXPECT_EQ(control.HandleEvent(19, code, nullptr, nullptr), 0) << code;
   // Attach and detach are the owner-drawn base's: no window to bind, and a detach.
   EXPECT_EQ(control.HandleEvent(19, EVT_ATTACH, nullptr, nullptr), 0);

@@ -61,8 +61,8 @@ TEST_F(CoordinatesDialogTest, TheMethodsAndSystemsLabelTheFields) {
   chrome::ReadoutOptions().SetReadoutMode(10);
   HWND dialog = Open();
   ASSERT_TRUE(dialog);
-  const char* order[] = {"Width/Height", "Length/Angle", "Range",       "Current Position",
-                         "Click",        "Double Click", "Ruler Origin", "X Guide", "Y Guide"};
+  const char* order[] = {"Width/Height", "Length/Angle", "Range",   "Current Position", "Click",
+                         "Double Click", "Ruler Origin", "X Guide", "Y Guide"};
   ASSERT_EQ(SendDlgItemMessage(dialog, COORDDLG_METHOD, CB_GETCOUNT, 0, 0), 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Item(dialog, i), order[i]);
   // The current tool's method (Range) is chosen.

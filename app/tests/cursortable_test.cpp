@@ -17,8 +17,8 @@ TEST_F(CursorTableTest, TheSystemCursorsStandWhereTheTableNamesThem) {
   const struct {
     size_t index;
     const char* cursor;
-  } cases[] = {{0, IDC_ARROW},     {14, IDC_WAIT},   {15, IDC_SIZENESW},
-               {16, IDC_SIZENS},   {17, IDC_SIZENWSE}, {18, IDC_SIZEWE}};
+  } cases[] = {{0, IDC_ARROW},   {14, IDC_WAIT},     {15, IDC_SIZENESW},
+               {16, IDC_SIZENS}, {17, IDC_SIZENWSE}, {18, IDC_SIZEWE}};
   for (const auto& c : cases) {
     EXPECT_EQ(CursorTableResource(c.index), 0) << c.index;
     EXPECT_EQ(CursorTableEntry(c.index), LoadCursor(0, c.cursor)) << c.index;

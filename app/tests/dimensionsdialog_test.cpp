@@ -63,7 +63,9 @@ class DimensionsDialogTest : public NewDrawingTest {
     CDimensionsDialog* dialog = GetDimensionsDialog();
     return dialog && IsWindow(dialog->m_hWnd) ? dialog : nullptr;
   }
-  HWND General(CDimensionsDialog& dialog) { return GetDlgItem(dialog.m_hWnd, DIMDLG_GENERAL_PANEL); }
+  HWND General(CDimensionsDialog& dialog) {
+    return GetDlgItem(dialog.m_hWnd, DIMDLG_GENERAL_PANEL);
+  }
   std::string Text(HWND panel, uint16_t id) {
     char text[64] = "";
     GetDlgItemText(panel, id, text, sizeof text);
@@ -121,7 +123,8 @@ TEST_F(DimensionsDialogTest, WithoutADimensionApplyChangesTheDefaultsOnly) {
   CDimensionsDialog* dialog = Open();
   ASSERT_NE(dialog, nullptr);
   const HWND general = General(*dialog);
-  EXPECT_EQ(Text(general, dialogs::DIMCTL_PREFIX), document::DimensionUnitSettings().settings.format.prefix);
+  EXPECT_EQ(Text(general, dialogs::DIMCTL_PREFIX),
+            document::DimensionUnitSettings().settings.format.prefix);
   const int16_t before = Steps();
   SetDlgItemText(general, dialogs::DIMCTL_PREFIX, "D ");
   Press(*dialog, IDOK);
@@ -176,8 +179,8 @@ TEST_F(DimensionsDialogTest, TheAngleDialAndTheAngleFieldFollowEachOther) {
 
   RECT r;
   GetWindowRect(dialog->m_hWnd, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/attrdialogs/dimensions_orientation.png"),
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA
+                                          "/attrdialogs/dimensions_orientation.png"),
             "");
 
   // A click straight above the dial's centre points it at 90 degrees; the field follows.

@@ -28,9 +28,9 @@
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
 #include "framework/rulergrid.h"
-#include "nativefile/profiledocument.h"
 #include "framework/tool.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/display.h"
@@ -362,7 +362,7 @@ TEST(ResourceMonitorTest, AWarningComesWhenResourcesHalveOrFallBelowTwentyPerCen
     bool low;
   };
   const Case cases[] = {
-      {{90, 90}, {90, 90}, false}, {{90, 90}, {44, 90}, true}, {{90, 90}, {46, 90}, false},
+      {{90, 90}, {90, 90}, false}, {{90, 90}, {44, 90}, true},  {{90, 90}, {46, 90}, false},
       {{90, 90}, {90, 19}, true},  {{30, 30}, {20, 20}, false}, {{0, 0}, {50, 50}, false},
   };
   for (const Case& c : cases)
@@ -502,13 +502,14 @@ TEST_F(DocumentWindowTest, TheProfileSettingsReachBothRulersOfEveryViewAndZeroNe
   cubits.firstFactor = 0.5;
   cubits.abbreviation = "cu";
   cubits.decimals = 2;
-  cubits.flags = foundation::UNITF_LINEAR | foundation::UNITF_DERIVED | foundation::UNIT_CENTIMETERS;
+  cubits.flags =
+      foundation::UNITF_LINEAR | foundation::UNITF_DERIVED | foundation::UNIT_CENTIMETERS;
   std::string text;
   foundation::FormatUnitDefText(text, cubits);
   ASSERT_EQ(doc.Drawing()->Props().SetPropertyText(text.c_str(), PROP_HRULER_UNIT), 1);
   ASSERT_FALSE(foundation::IsUnitDefined(foundation::UNITSCOPE_PROFILE, "cubits"));
-  const LRESULT verticalBefore = SendMessage(DocumentWindowList()[1]->View().VerticalRuler(),
-                                             WM_USER + 1116, 0, 0);
+  const LRESULT verticalBefore =
+      SendMessage(DocumentWindowList()[1]->View().VerticalRuler(), WM_USER + 1116, 0, 0);
   EXPECT_EQ(ApplyProfileSettingsToWindow(nullptr, changed, rect), 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(rect.left, geometry::kEmptyBoundsLow);

@@ -15,9 +15,9 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/snappoints.h"
-#include "graphics/marklist.h"
 #include "foundation/sharedobject.h"
 #include "graphics/engine.h"
+#include "graphics/marklist.h"
 #include "graphics/stockattributes.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
@@ -113,9 +113,9 @@ TEST_F(DrawViewTest, ZoomStepsHalveAndDoubleTheVisibleAreaAroundItsMiddle) {
   Show({0, 0, 16000, 12000});
   ExpectNear(view.ClientRectWorld(), {0, 0, 16000, 12000});
   CZoomCommand zoom;
-  ASSERT_EQ(zoom.HandleEvent(4608 + VIEWCMD_ZOOM_IN_CENTRED, framework::EVT_EXECUTE, nullptr,
-                             nullptr),
-            1);
+  ASSERT_EQ(
+      zoom.HandleEvent(4608 + VIEWCMD_ZOOM_IN_CENTRED, framework::EVT_EXECUTE, nullptr, nullptr),
+      1);
   ExpectNear(view.ClientRectWorld(), {4000, 3000, 12000, 9000});
   Show({0, 0, 16000, 12000});
   ASSERT_EQ(zoom.HandleEvent(4608 + VIEWCMD_ZOOM_OUT, framework::EVT_EXECUTE, nullptr, nullptr), 1);
@@ -174,12 +174,8 @@ TEST_F(DrawViewTest, ScrollRangesStayBelow32767ThroughTheirDivisors) {
     int32_t range, divisor;
   };
   const Case cases[] = {
-      {1000, 400, 600, 1},
-      {1000, 1000, 0, 1},
-      {1000, 2000, 0, 1},
-      {32766 + 10, 10, 32766, 1},
-      {32767 + 10, 10, 16383, 2},
-      {0xFFFFFFFFll, 0, 16383, 1 << 18},
+      {1000, 400, 600, 1},        {1000, 1000, 0, 1},         {1000, 2000, 0, 1},
+      {32766 + 10, 10, 32766, 1}, {32767 + 10, 10, 16383, 2}, {0xFFFFFFFFll, 0, 16383, 1 << 18},
   };
   for (const Case& c : cases) {
     int32_t divisor = 0;
@@ -238,12 +234,12 @@ TEST_F(DrawViewTest, TheGridGrowsTenfoldUntilItsStepsAreWiderThanSixPixels) {
     int32_t wantSubdivisions;
   };
   const Case cases[] = {
-      {25400, 8, 96.0 / 25400, true, 25400, 8},    // an inch of 96 pixels, eighths of 12
-      {25400, 8, 9.6 / 25400, true, 25400, 2},     // an inch of 9.6 pixels: halves
-      {25400, 8, 0.96 / 25400, true, 254000, 2},   // ten inches of 9.6 pixels
-      {0.3, 4, 1.0, false, 0, 0},                  // a step that rounds to 0: no grid
-      {25400, 4, 0, false, 0, 0},                  // no scale: no grid
-      {25400, 0, 96.0 / 25400, true, 25400, 1},    // no subdivisions: one
+      {25400, 8, 96.0 / 25400, true, 25400, 8},   // an inch of 96 pixels, eighths of 12
+      {25400, 8, 9.6 / 25400, true, 25400, 2},    // an inch of 9.6 pixels: halves
+      {25400, 8, 0.96 / 25400, true, 254000, 2},  // ten inches of 9.6 pixels
+      {0.3, 4, 1.0, false, 0, 0},                 // a step that rounds to 0: no grid
+      {25400, 4, 0, false, 0, 0},                 // no scale: no grid
+      {25400, 0, 96.0 / 25400, true, 25400, 1},   // no subdivisions: one
   };
   for (const Case& c : cases) {
     GridSpacing s;

@@ -4,7 +4,6 @@
 #include "app/editcommands.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -64,10 +63,10 @@
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
 #include "printing/backgroundtask.h"
+#include "text/linelengthlabel.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textchain.h"
-#include "text/linelengthlabel.h"
 #include "text/textsymbolstream.h"
 #include "tools/contexttools.h"
 #include "tools/textcommands.h"
@@ -173,10 +172,10 @@ class EditCommandTest : public ::testing::Test {
     foundation::SharedRef<document::CShape> shape(
         new document::CRectShape({x, 0, x + 4000, 6000}, 0));
     auto* symbol = new document::CTextSymbol();
-    text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
-                              text, &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
-                              shape.Get()),
-                          *symbol);
+    text::AttachTextBlock(
+        foundation::TryNewShared<text::CTextBlock>(text, &font, nullptr, nullptr, nullptr,
+                                                   &paragraph, nullptr, shape.Get()),
+        *symbol);
     EXPECT_NE(List(layer).InsertSharedInList(nullptr, symbol), nullptr);
     return symbol;
   }
@@ -191,8 +190,7 @@ class EditCommandTest : public ::testing::Test {
     return symbol;
   }
   static text::CTextBlock& BlockOf(const CSymbol* symbol) {
-    return *const_cast<text::CTextBlock*>(
-        text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+    return *const_cast<text::CTextBlock*>(text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
   }
 
   HWND frame = 0;
@@ -712,9 +710,9 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
   const std::string out = testkit::Home() + "/xclip.out";
   const auto xclip = [&](const char* target) -> std::string {
     std::remove(out.c_str());
-    pid_t pid = testkit::Spawn({"sh", "-c", "DISPLAY=" + server.Name() +
-                                                " xclip -selection clipboard -t " + target +
-                                                " -o > " + out});
+    pid_t pid = testkit::Spawn(
+        {"sh", "-c",
+         "DISPLAY=" + server.Name() + " xclip -selection clipboard -t " + target + " -o > " + out});
     int status = 0;
     for (int i = 0; i < 2000 && pid > 0 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
       platform::Display().Poll();
@@ -749,7 +747,8 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
     const std::string text = svg.str();
     size_t shapes = 0;
     for (const char* tag : {"<rect", "<polygon", "<path"})
-      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++shapes;
+      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
+        ++shapes;
     EXPECT_EQ(shapes, 1u) << text;
   }
   const std::string png = xclip("image/png");
@@ -803,8 +802,8 @@ TEST_F(EditCommandTest, ADibWithoutResolutionPastesAtOneScreenPixelPerPixel) {
     ASSERT_FALSE(List(0).IsEmpty());
     const CSymbol* pasted = Order(0).back();
     ASSERT_EQ(pasted->Type(), document::SYMTYPE_BITMAP);
-    const geometry::BoundsL d = view->WorldToDevice(
-        static_cast<const document::CBitmapSymbol*>(pasted)->DestinationRect());
+    const geometry::BoundsL d =
+        view->WorldToDevice(static_cast<const document::CBitmapSymbol*>(pasted)->DestinationRect());
     EXPECT_NEAR(std::abs(d.right - d.left), 72, 1) << zoom;
     EXPECT_NEAR(std::abs(d.bottom - d.top), 36, 1) << zoom;
   }
@@ -839,9 +838,10 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
     }
   } stop{offering};
   const auto offer = [&](const std::string& type, const std::string& file, UINT format) {
-    offering.push_back(testkit::Spawn({"sh", "-c", "DISPLAY=" + server.Name() +
-                                                       " exec xclip -quiet -selection clipboard" +
-                                                       type + " -i " + file + " 2>/dev/null"}));
+    offering.push_back(
+        testkit::Spawn({"sh", "-c",
+                        "DISPLAY=" + server.Name() + " exec xclip -quiet -selection clipboard" +
+                            type + " -i " + file + " 2>/dev/null"}));
     for (int i = 0; i < 400 && !IsClipboardFormatAvailable(format); ++i) {
       platform::Display().Poll();
       testkit::SleepMs(5);
@@ -873,8 +873,8 @@ TEST_F(EditCommandTest, UnderXvfbPasteTakesTextAndPicturesOfOtherPrograms) {
   HGLOBAL dib = imaging::ImageToPackedDib(bitmap->ImageData()->Image(), false, GMEM_MOVEABLE);
   ASSERT_NE(dib, HGLOBAL(0));
   std::string png;
-  ASSERT_TRUE(platform::PackedDibToPng(static_cast<const uint8_t*>(GlobalLock(dib)),
-                                       GlobalSize(dib), png));
+  ASSERT_TRUE(
+      platform::PackedDibToPng(static_cast<const uint8_t*>(GlobalLock(dib)), GlobalSize(dib), png));
   GlobalUnlock(dib);
   GlobalFree(dib);
   std::ofstream(pasted, std::ios::binary) << png;
@@ -1326,7 +1326,8 @@ TEST_F(EditCommandTest, AGroupOpenedForEditingIsOneUndoStepWithItsMembersEdited)
   // Inside, Select All and Delete work on the members alone.
   SelectAllSymbols(*view, 1);
   EXPECT_EQ(document::CountSelected(view->selection), 2u);
-  SelectOnlySymbol(*view, const_cast<SymbolList&>(members), SymbolList::GetAt(members.GetHeadPosition()));
+  SelectOnlySymbol(*view, const_cast<SymbolList&>(members),
+                   SymbolList::GetAt(members.GetHeadPosition()));
   Command(EDIT_DELETE);
   EXPECT_EQ(members.GetCount(), 1u);
   EXPECT_EQ(List(0).GetCount(), 1u);

@@ -1,6 +1,7 @@
 // File > Save As and File > Open in the running program: names typed into the dialogs,
 // the questions they ask, the file written and opened, and what the dialogs remember.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/application.h"
@@ -21,12 +21,12 @@
 #include "dialogs/filedialogbase.h"
 #include "dialogs/recallmenu.h"
 #include "document/propertylist.h"
-#include "nativefile/savedocument.h"
 #include "foundation/format.h"
 #include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "nativefile/savedocument.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
 
@@ -214,15 +214,15 @@ TEST_F(FileDialogsTest, OptionsFindSavesUnderThePickedFileAfterTheQuestion) {
     PumpThroughTheApplicationForTests();
     std::vector<std::string> texts;
     for (const Asked& a : g_asked) texts.push_back(a.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Search completed.  1 file(s) found.",
-                                               "File C:\\FINDS\\OLD.IK4 already exists.  Overwrite?"}))
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                        "File C:\\FINDS\\OLD.IK4 already exists.  Overwrite?"}))
         << c.answer;
     EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\FINDS\\OLD.IK4")) != "x", c.saved)
         << c.answer;
   }
   g_onAsked = nullptr;
-  EXPECT_EQ(DocumentWindowList().back()->Document()->Drawing()->FileName(),
-            "C:\\FINDS\\OLD.IK4");
+  EXPECT_EQ(DocumentWindowList().back()->Document()->Drawing()->FileName(), "C:\\FINDS\\OLD.IK4");
 }
 
 // File > Recall: a drawing saved comes first in the popup; its entry opens it again, and a

@@ -9,22 +9,22 @@
 #include <string>
 
 #include "app/attributemenus.h"
-#include "attrdialogs/fillpages.h"
-#include "attrdialogs/namedfills.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
-#include "graphics/attrmakers.h"
 #include "app/tests/programstart.h"
+#include "attrdialogs/fillpages.h"
+#include "attrdialogs/namedfills.h"
 #include "dialoglib/pictlist.h"
 #include "dialoglib/tablist.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
-#include "document/symbolfill.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "document/symbolfill.h"
 #include "foundation/statecontext.h"
+#include "graphics/attrmakers.h"
 #include "graphics/gradientpresets.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
@@ -149,10 +149,9 @@ void CALLBACK CancelModalProc(HWND, UINT, UINT id, DWORD) {
 TEST_F(FillDialogTest, TheColorPickerAndGradientEditOpenFromThePagesAndCancelChangesNothing) {
   Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
   ASSERT_TRUE(IsWindow(Window()));
-  const uint16_t gradients =
-      attrdialogs::NamedFillList(attrdialogs::NAMEDLIST_GRADIENTS).Count();
-  for (uint16_t button : {uint16_t(attrdialogs::FILLDLG_COLOR_PICKER),
-                          uint16_t(attrdialogs::GRADIENT_EDIT)}) {
+  const uint16_t gradients = attrdialogs::NamedFillList(attrdialogs::NAMEDLIST_GRADIENTS).Count();
+  for (uint16_t button :
+       {uint16_t(attrdialogs::FILLDLG_COLOR_PICKER), uint16_t(attrdialogs::GRADIENT_EDIT)}) {
     g_modalCaption.clear();
     SetTimer(0, 0, 10, &CancelModalProc);
     Press(button);
@@ -250,7 +249,6 @@ TEST_F(FillDialogTest, GradientsMatchByShapeAndAChoiceKeepsTheColoursAndStops) {
   EXPECT_FALSE(IsWindowEnabled(Editor().Item(attrdialogs::GRADIENT_REMOVE)));
 }
 
-
 // A packed DIB of the size and depth on the clipboard, as another program puts it there.
 void PutDib(HWND owner, int32_t width, int32_t height, uint16_t bits, size_t cut = 0) {
   const uint32_t colors = bits <= 8 ? (1u << bits) : 0;
@@ -345,8 +343,8 @@ TEST_F(FillDialogTest, PastedImagesAndSymbolsBecomeNewEntries) {
   // Three symbols copied make one entry: a picture of the three, tiled by rows, rotated whole.
   for (int i = 1; i < 3; ++i)
     ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(
-                  nullptr, new document::CGroupSymbol(new document::CRectShape(
-                               {2000 * i, 0, 2000 * i + 500, 500}))),
+                  nullptr, new document::CGroupSymbol(
+                               new document::CRectShape({2000 * i, 0, 2000 * i + 500, 500}))),
               nullptr);
   Command(EDIT_SELECT_ALL);
   Command(EDIT_COPY);

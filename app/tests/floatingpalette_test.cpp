@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ribbons.h"
-#include "chrome/hintmanager.h"
-
 #include <optional>
 #include <string>
 
@@ -18,16 +15,18 @@
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/ribbons.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
-#include "dialogs/colorpickerdialog.h"
-#include "foundation/filelib.h"
+#include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
+#include "dialogs/colorpickerdialog.h"
 #include "dialogs/smallcaption.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
+#include "foundation/filelib.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 #include "graphics/attrmakers.h"
@@ -48,8 +47,8 @@ class FloatingPaletteTest : public StartedProgramTest {
     m_saved = std::make_unique<imaging::CColorPalette>(set);
     set.RemoveAllPalettes();
     auto palette = imaging::NewNamedPalette("Test");
-    const COLORREF colors[] = {RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(0, 0, 255),
-                               RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 0, 255),
+    const COLORREF colors[] = {RGB(255, 0, 0),   RGB(0, 128, 0),     RGB(0, 0, 255),
+                               RGB(255, 255, 0), RGB(0, 255, 255),   RGB(255, 0, 255),
                                RGB(0, 0, 0),     RGB(128, 128, 128), RGB(255, 255, 255)};
     for (COLORREF c : colors)
       ASSERT_TRUE(palette->AppendEntry({graphics::MakeRgbColorSpec(c), ""}));
@@ -269,7 +268,8 @@ TEST_F(FloatingPaletteTest, TheMenuSortsAddsAndDeletesColoursAndChoosesPalettes)
   Command(kShowFloatingPalette);
 }
 
-TEST_F(FloatingPaletteTest, TheMenuListsTenPalettesAroundTheCurrentOneAndMorePalettesWhileSomeAreLeft) {
+TEST_F(FloatingPaletteTest,
+       TheMenuListsTenPalettesAroundTheCurrentOneAndMorePalettesWhileSomeAreLeft) {
   imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
   Command(kShowFloatingPalette);
   ASSERT_TRUE(IsWindow(Palette().m_hWnd));
@@ -294,7 +294,8 @@ TEST_F(FloatingPaletteTest, TheMenuListsTenPalettesAroundTheCurrentOneAndMorePal
   CheckPaletteMenu(popup, Palette());
   EXPECT_EQ(listed(), "0 1 2 3 ");
   EXPECT_FALSE(hasMore());
-  EXPECT_EQ(GetMenuState(popup, FLOATPAL_FIRST_PALETTE + 2, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(popup, FLOATPAL_FIRST_PALETTE + 2, MF_BYCOMMAND) & MF_CHECKED,
+            UINT(MF_CHECKED));
   // Twenty-five with the fifth current: the first ten, and More palettes comes back.
   for (int i = 4; i < 25; ++i) ASSERT_TRUE(set.AppendPalette(imaging::NewNamedPalette("P")));
   set.SetCurrentPalette(4);
@@ -359,14 +360,16 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   chrome::GetHintManager()->AttachHintLine(0, 0, chrome::HINTLINE_BAR);
   // The second cell is the first colour.
   const int before = PaletteHintsShown();
-  testkit::MouseMove(testkit::ClientPoint(control, 25 + 8, 8).x, testkit::ClientPoint(control, 25 + 8, 8).y);
+  testkit::MouseMove(testkit::ClientPoint(control, 25 + 8, 8).x,
+                     testkit::ClientPoint(control, 25 + 8, 8).y);
   SettleForTests();
   EXPECT_EQ(PaletteHintsShown(), before + 1);
   EXPECT_EQ(std::string(LastPaletteHint()).rfind("Signal Red", 0), 0u) << LastPaletteHint();
   // The hint line shows it under the control's hint title.
   EXPECT_EQ(chrome::GetHintManager()->Title(), "Palette");
   EXPECT_EQ(chrome::GetHintManager()->Body().rfind("Signal Red", 0), 0u);
-  testkit::MouseMove(testkit::ClientPoint(control, 25 + 14, 12).x, testkit::ClientPoint(control, 25 + 14, 12).y);
+  testkit::MouseMove(testkit::ClientPoint(control, 25 + 14, 12).x,
+                     testkit::ClientPoint(control, 25 + 14, 12).y);
   SettleForTests();
   ShowPaletteCellHint(Palette().m_hWnd, FLOATPAL_CONTROL, control);
   EXPECT_EQ(PaletteHintsShown(), before + 1);

@@ -70,9 +70,9 @@ TEST_F(FocusFrameTest, TheFrameIsDrawnOnceAndClearingErasesIt) {
 
 TEST_F(FocusFrameTest, APictureIsFramedInTheSecondStyleAndADisabledFrameIsEmpty) {
   document::SymbolList children;
-  children.InsertSharedInList(nullptr, foundation::TryNewShared<document::CGroupSymbol>(
-                                           foundation::TryNewShared<document::CRectShape>(
-                                               MiddleOfTheView(), 0)));
+  children.InsertSharedInList(
+      nullptr, foundation::TryNewShared<document::CGroupSymbol>(
+                   foundation::TryNewShared<document::CRectShape>(MiddleOfTheView(), 0)));
   const document::CSymbol* picture = Add(new document::CMetafileSymbol(children));
   const platform::RgbImage before = Screen();
   view->SetFocusSymbol(picture);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/mainframe.h"
-#include "app/viewtransform.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "app/viewtransform.h"
 #include "document/viewrecord.h"
 #include "nativefile/drawingfile.h"
 #include "printing/backgroundtask.h"
@@ -36,15 +36,15 @@ TEST_F(FullScreenTest, EachOperationOfItsToolClosesTheViewWithOne) {
     CDrawView* fullView = nullptr;
     bool closedWithOne = false;
     ASSERT_TRUE(steps.Run(kFullScreenCommand, {[&](HWND dialog) {
-      fullView = GetActiveDrawView();
-      ASSERT_NE(fullView, nullptr);
-      ASSERT_NE(fullView, view);
-      ASSERT_NE(fullView->SelectedTool(), nullptr);
-      op(*fullView->SelectedTool());
-      closedWithOne = !IsWindow(dialog) || !IsWindowVisible(dialog);
-      // A second close of a view that is closing does nothing.
-      EXPECT_EQ(CloseFullView(1), 0);
-    }}));
+                            fullView = GetActiveDrawView();
+                            ASSERT_NE(fullView, nullptr);
+                            ASSERT_NE(fullView, view);
+                            ASSERT_NE(fullView->SelectedTool(), nullptr);
+                            op(*fullView->SelectedTool());
+                            closedWithOne = !IsWindow(dialog) || !IsWindowVisible(dialog);
+                            // A second close of a view that is closing does nothing.
+                            EXPECT_EQ(CloseFullView(1), 0);
+                          }}));
     SettleForTests();
     EXPECT_TRUE(closedWithOne);
     EXPECT_EQ(GetActiveDrawView(), view);
@@ -55,19 +55,20 @@ TEST_F(FullScreenTest, EachOperationOfItsToolClosesTheViewWithOne) {
 TEST_F(FullScreenTest, ClosingInTheFirstPaintLeavesNoTaskAndTheOldViewActive) {
   test::CModalSteps steps(frame);
   ASSERT_TRUE(steps.Run(kFullScreenCommand, {[&](HWND dialog) {
-    CDrawView* fullView = GetActiveDrawView();
-    ASSERT_NE(fullView, nullptr);
-    // The first paint starts and gives control back at its first poll point.
-    UpdateWindow(fullView->m_hWnd);
-    (void)printing::RunBackgroundTasks();
-    // (Mostly still under way here; a paint that ended already leaves nothing to stop.)
-    RECT r;
-    GetClientRect(fullView->m_hWnd, &r);
-    testkit::ClickClient(fullView->m_hWnd, r.right / 2, r.bottom / 2);
-    testkit::PumpMessages();
-    EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog));
-    EXPECT_EQ(fullView->PaintTask().task, nullptr);
-  }}));
+                          CDrawView* fullView = GetActiveDrawView();
+                          ASSERT_NE(fullView, nullptr);
+                          // The first paint starts and gives control back at its first poll point.
+                          UpdateWindow(fullView->m_hWnd);
+                          (void)printing::RunBackgroundTasks();
+                          // (Mostly still under way here; a paint that ended already leaves nothing
+                          // to stop.)
+                          RECT r;
+                          GetClientRect(fullView->m_hWnd, &r);
+                          testkit::ClickClient(fullView->m_hWnd, r.right / 2, r.bottom / 2);
+                          testkit::PumpMessages();
+                          EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog));
+                          EXPECT_EQ(fullView->PaintTask().task, nullptr);
+                        }}));
   SettleForTests();
   EXPECT_EQ(printing::QueuedBackgroundTaskCount(), 0u);
   EXPECT_EQ(GetActiveDrawView(), view);
@@ -100,7 +101,8 @@ TEST_F(DropFilesTest, DroppedDrawingsOpenInOrderAndAnIconicFrameIsRestored) {
   ASSERT_EQ(windows.size(), 2u);
   std::vector<std::string> opened;
   for (CMDIChildFrame* w : windows)
-    opened.push_back(w->Document() && w->Document()->Drawing() ? w->Document()->Drawing()->FileName() : "");
+    opened.push_back(
+        w->Document() && w->Document()->Drawing() ? w->Document()->Drawing()->FileName() : "");
   std::sort(opened.begin(), opened.end());
   std::vector<std::string> expected = names;
   std::sort(expected.begin(), expected.end());

@@ -34,11 +34,17 @@ TEST(HandleTransformTest, TheAngleSnapsWithControlOrToTheConstraint) {
     int16_t constraint;
     int16_t expected;
   } cases[] = {
-      {225, true, 0, 450},   {224, true, 0, 0},      {80, false, 150, 150},
-      {70, false, 150, 0},   {80, false, 3450, 150}, {123, false, 0, 123},
+      {225, true, 0, 450},
+      {224, true, 0, 0},
+      {80, false, 150, 150},
+      {70, false, 150, 0},
+      {80, false, 3450, 150},
+      {123, false, 0, 123},
       {1000, true, 150, 900},
       // Backwards: -30 degrees is nearer -45 than 0, -7 degrees nearer 0 (a whole turn).
-      {-300, true, 0, 3150}, {-900, true, 0, 2700},  {-70, false, 150, 3600},
+      {-300, true, 0, 3150},
+      {-900, true, 0, 2700},
+      {-70, false, 150, 3600},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConstrainHandleAngle(c.angle, c.control, c.constraint), c.expected)
@@ -116,8 +122,8 @@ TEST_F(HandleCommitTest, TheDragsEndIsOneStepAndAnIdentityChangesNothing) {
   ASSERT_EQ(DocumentWindowList().size(), 1u);
   CDrawView& view = DocumentWindowList().front()->View();
   document::SymbolList& list = view.Page()->LayerAt(0)->Symbols();
-  ASSERT_NE(list.InsertSharedInList(nullptr, new document::CGroupSymbol(
-                                                 new document::CRectShape({0, 0, 100, 100}))),
+  ASSERT_NE(list.InsertSharedInList(
+                nullptr, new document::CGroupSymbol(new document::CRectShape({0, 0, 100, 100}))),
             nullptr);
   ToggleSymbolSelection(view, 0, document::SymbolList::GetAt(list.GetHeadPosition()),
                         view.Page()->LayerAt(0));

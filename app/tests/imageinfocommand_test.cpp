@@ -33,7 +33,8 @@ class ImageInfoCommandTest : public NewDrawingTest {
     HWND selector = GetDlgItem(GetDlgItem(frame, 19), RIBBON_BITMAP);
     Click(selector);
     SettleForTests();
-    return GetDlgItem(ProgramRibbon(RIBBON_BITMAP)->Body()->m_hWnd, CBitmapRibbon::kImageInfoButton);
+    return GetDlgItem(ProgramRibbon(RIBBON_BITMAP)->Body()->m_hWnd,
+                      CBitmapRibbon::kImageInfoButton);
   }
 };
 
@@ -45,9 +46,9 @@ TEST_F(ImageInfoCommandTest, OneSelectedBitmapShowsItsFactsInTheDialog) {
   // An 8-bit DIB of 200 x 100 pixels, its left half shown on 2 x 2 inches.
   auto dib = std::make_unique<imaging::DibImage>();
   ASSERT_TRUE(imaging::InitDibImage(200, 100, 8, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
-  auto* bitmap = new document::CBitmapSymbol(
-      new imaging::CImageData(graphics::MakeImageRef(std::move(dib))), {0, 0, 99, 99},
-      {0, 0, 50799, 50799});
+  auto* bitmap =
+      new document::CBitmapSymbol(new imaging::CImageData(graphics::MakeImageRef(std::move(dib))),
+                                  {0, 0, 99, 99}, {0, 0, 50799, 50799});
   document::CLayer& layer = *view->Page()->LayerAt(0);
   ASSERT_NE(layer.Symbols().InsertSharedInList(nullptr, bitmap), nullptr);
   ToggleSymbolSelection(*view, 1, bitmap, &layer);
@@ -82,7 +83,9 @@ TEST_F(ImageInfoCommandTest, OneSelectedBitmapShowsItsFactsInTheDialog) {
   EXPECT_EQ(texts[5].back(), 'B');
   // The dialog lived only for the run.
   EXPECT_EQ(ProgramRibbon(RIBBON_BITMAP)->Body() != nullptr, true);
-  EXPECT_EQ(static_cast<CBitmapRibbon*>(ProgramRibbon(RIBBON_BITMAP)->Body())->ImageInfoCommand().Dialog(),
+  EXPECT_EQ(static_cast<CBitmapRibbon*>(ProgramRibbon(RIBBON_BITMAP)->Body())
+                ->ImageInfoCommand()
+                .Dialog(),
             nullptr);
 }
 

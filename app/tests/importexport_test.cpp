@@ -23,8 +23,8 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
-#include "quilmar.h"
 #include "platform/testkit/testkit.h"
+#include "quilmar.h"
 #include "text/textblock.h"
 #include "textengine/paragraph.h"
 #include "translate/filtertranslator.h"
@@ -97,8 +97,8 @@ class ImportExportTest : public StartedProgramTest {
     fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / "VECDUMP.KMX", libs,
                   fs::copy_options::overwrite_existing);
     ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Libraries", "C:\\LIBS", "onx.ini"));
-    foundation::WriteSettingsString(foundation::ProductSettings(), "Translation",
-                                    "EnableAltTrans", "1");
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Translation", "EnableAltTrans",
+                                    "1");
     fs::create_directories(testkit::DriveC("IN"));
     ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("IN/PIC.TXT"), kDump));
     g_frameProc = WNDPROC(SetWindowPtr(frame, GWL_WNDPROC, LONG_PTR(&IdleFrameProc)));
@@ -205,7 +205,8 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
                                              "EPS - Encapsulated PostScript, No Preview",
                                              "EPS - Encapsulated PostScript, TIFF Preview",
                                              "EPS - Encapsulated PostScript, WMF Preview",
-                                             "TXT - ASCII Text", "RTF - Rich Text Format"}));
+                                             "TXT - ASCII Text",
+                                             "RTF - Rich Text Format"}));
   const std::string dump = testkit::ReadHostFile(testkit::DriveC("OUT.TXT"));
   EXPECT_NE(dump.find("8A20 RECTANGLE"), std::string::npos) << dump;
   EXPECT_NE(dump.find("4504 FILL_COLOR DC1E1E"), std::string::npos);
@@ -266,12 +267,13 @@ TEST_F(ImportExportTest, TheTextFormatsExportTheTextsOfThePage) {
   font.height = 4233;
   textengine::ParagraphRecord paragraph;
   auto* symbol = new document::CTextSymbol();
-  text::AttachTextBlock(foundation::TryNewShared<text::CTextBlock>(
-                            "Hi there", &font, nullptr, nullptr, nullptr, &paragraph, nullptr,
-                            nullptr, nullptr, true),
-                        *symbol);
-  ASSERT_NE(document::GetActiveView()->CurrentLayer()->Symbols().InsertSharedInList(nullptr, symbol),
-            nullptr);
+  text::AttachTextBlock(
+      foundation::TryNewShared<text::CTextBlock>("Hi there", &font, nullptr, nullptr, nullptr,
+                                                 &paragraph, nullptr, nullptr, nullptr, true),
+      *symbol);
+  ASSERT_NE(
+      document::GetActiveView()->CurrentLayer()->Symbols().InsertSharedInList(nullptr, symbol),
+      nullptr);
   exportAs("RTF - Rich Text Format", "c:\\words.rtf");
   const std::string rtf = testkit::ReadHostFile(testkit::DriveC("WORDS.RTF"));
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi ", 0), 0u) << rtf;
@@ -399,8 +401,9 @@ TEST_F(ImportExportTest, ExportsFindWritesThePageIntoTheFilePicked) {
     g_told.clear();
     g_answer = c.answer;
     FindFrom(frame, kExportCommandId, "c:\\in\\", "old.txt");
-    EXPECT_EQ(g_told, (std::vector<std::string>{"Search completed.  1 file(s) found.",
-                                                "File C:\\IN\\OLD.TXT already exists.  Overwrite?"}))
+    EXPECT_EQ(g_told,
+              (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                        "File C:\\IN\\OLD.TXT already exists.  Overwrite?"}))
         << c.answer;
     const std::string dump = testkit::ReadHostFile(testkit::DriveC("IN/OLD.TXT"));
     EXPECT_EQ(dump.find("8A20 RECTANGLE") != std::string::npos, c.written) << dump;
@@ -426,7 +429,9 @@ TEST_F(ImportExportTest, ExportToCgmWritesThePageAsOnePicture) {
   const std::string cgm = testkit::ReadHostFile(testkit::DriveC("PAGE.CGM"));
   // Begin metafile "CGM EXPORT", and a rectangle (class 4, element 11) in it.
   ASSERT_GE(cgm.size(), 12u);
-  EXPECT_EQ(cgm.substr(0, 13), std::string("\x00\x2B\x0A" "CGM EXPORT", 13));
+  EXPECT_EQ(cgm.substr(0, 13), std::string("\x00\x2B\x0A"
+                                           "CGM EXPORT",
+                                           13));
   EXPECT_NE(cgm.find(std::string("\x41\x68", 2)), std::string::npos);
 }
 
@@ -546,8 +551,7 @@ TEST_F(ImportExportTest, ABitmapFileImportsAsOneBitmapSymbolAndThePageExportsAsA
   };
   ASSERT_TRUE(WritePrivateProfileString("Translation", "BitmapResolution", "96", "onx.ini"));
   Command(kExportCommandId, "c:\\page.png", [](HWND d) { PickType(d, "PNG - PNG Image"); });
-  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w %h", testkit::DriveC("PAGE.PNG")},
-                             output),
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w %h", testkit::DriveC("PAGE.PNG")}, output),
             0)
       << output;
   EXPECT_EQ(output, pixels(box.left, box.right) + " " + pixels(box.top, box.bottom));
@@ -650,13 +654,12 @@ TEST_F(ImportExportTest, TheExportStatusShowsItsProgressAndCancelStopsTheTransla
   UpdateWindow(window);
   RECT r;
   GetWindowRect(window, &r);
-  EXPECT_EQ(testkit::CompareWithReference(
-                testkit::ScreenArea(r),
-                std::string(INKSTRA_TEST_DATA) + "/translate/export_status.png"),
-            "");
+  EXPECT_EQ(
+      testkit::CompareWithReference(
+          testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/translate/export_status.png"),
+      "");
   // Cancel, as a click sends it.
-  SendMessage(window, WM_COMMAND, WPARAM(IDCANCEL),
-              LPARAM(GetDlgItem(window, IDCANCEL)));
+  SendMessage(window, WM_COMMAND, WPARAM(IDCANCEL), LPARAM(GetDlgItem(window, IDCANCEL)));
   EXPECT_TRUE(translate::IsTranslationCancelled());
   translate::EndTranslationProgress(status);
   EXPECT_EQ(translate::CloseTranslationStatus(status), 0);

@@ -89,7 +89,9 @@ class LineDialogTest : public NewDrawingTest {
                 MAKELONG(field.EditWindow(), dialogs::kMeasureCommitCode));
     SettleForTests();
   }
-  const graphics::CLineFill* Current() { return graphics::HeldLine(foundation::CurrentLineContext()); }
+  const graphics::CLineFill* Current() {
+    return graphics::HeldLine(foundation::CurrentLineContext());
+  }
   std::string Caption() {
     char text[64] = "";
     GetWindowText(Dialog().m_hWnd, text, sizeof text);
@@ -114,8 +116,8 @@ TEST_F(LineDialogTest, TheLineButtonOpensTheWeightPageOnAPlainLineAsAHairline) {
   EXPECT_EQ(Dialog().WeightPage().Width().GetValue(), 0);
   EXPECT_EQ(Dialog().WeightPage().Width().Minimum(), 0);
   EXPECT_EQ(Dialog().WeightPage().Width().Maximum(), ld::kMaxLineWeight);
-  for (uint16_t id : {ld::LINEDLG_CAP, ld::LINEDLG_JOIN, ld::LINEDLG_SCALE, ld::LINEDLG_HEIGHT,
-                      ld::LINEDLG_DIAL})
+  for (uint16_t id :
+       {ld::LINEDLG_CAP, ld::LINEDLG_JOIN, ld::LINEDLG_SCALE, ld::LINEDLG_HEIGHT, ld::LINEDLG_DIAL})
     EXPECT_FALSE(Shown(id)) << id;
   EXPECT_FALSE(IsWindowEnabled(Item(ld::LINEDLG_CALLIGRAPHIC)));
   EXPECT_EQ(Dialog().WeightedLine().widthX, ld::kHalfPoint);
@@ -276,7 +278,8 @@ TEST_F(LineDialogTest, TheEndsPageShowsTheGalleryAndApplyPublishesTheEnds) {
   ASSERT_TRUE(IsWindow(Dialog().m_hWnd));
   EXPECT_EQ(Caption(), "Line - Ends");
   const HWND gallery = Item(ld::LINEDLG_GALLERY);
-  EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCOUNT, 0, 0), Dialog().EndsPage().Gallery().Count());
+  EXPECT_EQ(SendMessage(gallery, quilmar::PLM_GETCOUNT, 0, 0),
+            Dialog().EndsPage().Gallery().Count());
   EXPECT_GE(Dialog().EndsPage().Gallery().Count(), ld::kBuiltinLineEnds);
   EXPECT_FALSE(IsWindowEnabled(Item(ld::LINEDLG_REMOVE)));
   // Item 3 is built-in end 3: the start takes it.
@@ -348,9 +351,10 @@ TEST_F(LineDialogTest, AnEndTheGalleryLacksIsAnExtraItemUntilOneMatches) {
 }
 
 TEST_F(LineDialogTest, APastedShapeIsANewCentredEndWithoutTheLinesStyleAndRemoveTakesItOut) {
-  ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(
-                nullptr, new document::CGroupSymbol(new document::CRectShape({3000, 0, 3400, 800}))),
-            nullptr);
+  ASSERT_NE(
+      view->Page()->LayerAt(0)->Symbols().InsertSharedInList(
+          nullptr, new document::CGroupSymbol(new document::CRectShape({3000, 0, 3400, 800}))),
+      nullptr);
   Command(EDIT_SELECT_ALL);
   Command(EDIT_COPY);
   Command(uint16_t(ATTRGROUP_LINE_ENDS * 256 + ATTRITEM_DIALOG));

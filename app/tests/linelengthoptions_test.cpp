@@ -17,8 +17,8 @@
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/page.h"
-#include "document/undohistory.h"
 #include "document/symbollinks.h"
+#include "document/undohistory.h"
 #include "platform/testkit/testkit.h"
 #include "tools/textcommands.h"
 
@@ -64,13 +64,14 @@ TEST_F(LineLengthOptionsTest, TheRadiosShowAndStoreTheLabelsCodes) {
   std::string picture = "not shown";
   bool right = false, middle = false;
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    right = Checked(dialog, LLO_RIGHT);
-    middle = Checked(dialog, LLO_MIDDLE);
-    RECT r;
-    GetWindowRect(dialog, &r);
-    picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/attrdialogs/linelengthoptions.png");
-  }}));
+                          right = Checked(dialog, LLO_RIGHT);
+                          middle = Checked(dialog, LLO_MIDDLE);
+                          RECT r;
+                          GetWindowRect(dialog, &r);
+                          picture = testkit::CompareWithReference(
+                              testkit::ScreenArea(r),
+                              INKSTRA_TEST_DATA "/attrdialogs/linelengthoptions.png");
+                        }}));
   EXPECT_TRUE(right);
   EXPECT_TRUE(middle);
   EXPECT_EQ(picture, "");
@@ -81,15 +82,16 @@ TEST_F(LineLengthOptionsTest, TheRadiosShowAndStoreTheLabelsCodes) {
     uint16_t horizontal, vertical;
     int16_t placement, alignment;
   };
-  const Case cases[] = {{LLO_LEFT, LLO_TOP, 5, 3}, {LLO_CENTER, LLO_MIDDLE, 0, 1}, {LLO_RIGHT, LLO_BOTTOM, 4, 2}};
+  const Case cases[] = {
+      {LLO_LEFT, LLO_TOP, 5, 3}, {LLO_CENTER, LLO_MIDDLE, 0, 1}, {LLO_RIGHT, LLO_BOTTOM, 4, 2}};
   for (const Case& c : cases) {
     ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-      CheckRadioButton(dialog, LLO_LEFT, LLO_RIGHT, c.horizontal);
-      CheckRadioButton(dialog, LLO_TOP, LLO_BOTTOM, c.vertical);
-      SetDlgItemText(dialog, LLO_PREFIX, "L=");
-      SendDlgItemMessage(dialog, LLO_PRECISION, CB_SETCURSEL, 3, 0);
-      Press(dialog, IDOK);
-    }}));
+                            CheckRadioButton(dialog, LLO_LEFT, LLO_RIGHT, c.horizontal);
+                            CheckRadioButton(dialog, LLO_TOP, LLO_BOTTOM, c.vertical);
+                            SetDlgItemText(dialog, LLO_PREFIX, "L=");
+                            SendDlgItemMessage(dialog, LLO_PRECISION, CB_SETCURSEL, 3, 0);
+                            Press(dialog, IDOK);
+                          }}));
     EXPECT_EQ(text::GetLineLengthSettings().placement, c.placement);
     EXPECT_EQ(text::GetLineLengthSettings().alignment, c.alignment);
     EXPECT_EQ(text::GetLineLengthSettings().prefix, "L=");
@@ -110,22 +112,23 @@ TEST_F(LineLengthOptionsTest, OnOneLineOkLabelsItAndTheSettingsComeBack) {
 
   // Cancel changes nothing.
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    SetDlgItemText(dialog, LLO_PREFIX, "no");
-    Press(dialog, IDCANCEL);
-  }}));
+                          SetDlgItemText(dialog, LLO_PREFIX, "no");
+                          Press(dialog, IDCANCEL);
+                        }}));
   EXPECT_EQ(Symbols(), 1u);
   EXPECT_EQ(text::GetLineLengthSettings().prefix, "");
 
   const int16_t before = document::GetActiveHistory()->Steps();
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    SetDlgItemText(dialog, LLO_PREFIX, "L=");
-    Press(dialog, IDOK);
-  }}));
+                          SetDlgItemText(dialog, LLO_PREFIX, "L=");
+                          Press(dialog, IDOK);
+                        }}));
   EXPECT_EQ(Symbols(), 2u);
   EXPECT_EQ(document::GetActiveHistory()->Steps(), before + 1);
   // The label took the dialog's prefix; the settings of new labels did not.
   EXPECT_EQ(text::GetLineLengthSettings().prefix, "");
-  const document::CSymbol* label = view->Page()->LayerAt(0)->Symbols().GetTailPosition()->data.Get();
+  const document::CSymbol* label =
+      view->Page()->LayerAt(0)->Symbols().GetTailPosition()->data.Get();
   std::string prefix;
   label->Props().GetPropertyText(text::PROP_LENGTH_PREFIX, prefix);
   const document::CSymbol* head = view->Page()->LayerAt(0)->Symbols().GetHeadPosition()->data.Get();
@@ -136,19 +139,19 @@ TEST_F(LineLengthOptionsTest, OnOneLineOkLabelsItAndTheSettingsComeBack) {
   // Opened again on the labelled line, the dialog shows the label's own prefix.
   std::string shown;
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    char text[32] = "";
-    GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
-    shown = text;
-  }}));
+                          char text[32] = "";
+                          GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
+                          shown = text;
+                        }}));
   EXPECT_EQ(shown, "L=");
   EXPECT_EQ(text::GetLineLengthSettings().prefix, "");
 
   // OK on the labelled line replaces its label: one step, whose Undo brings the old one back
   // tied to the line.
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    SetDlgItemText(dialog, LLO_PREFIX, "M=");
-    Press(dialog, IDOK);
-  }}));
+                          SetDlgItemText(dialog, LLO_PREFIX, "M=");
+                          Press(dialog, IDOK);
+                        }}));
   EXPECT_EQ(Symbols(), 2u);
   EXPECT_EQ(document::GetActiveHistory()->Steps(), before + 2);
   auto labelPrefix = [&] {
@@ -179,15 +182,15 @@ TEST_F(LineLengthOptionsTest, TheStartSettingsShowAndALabelsEqualUnitChangesNoth
   bool center = false, middle = false;
   std::string prefix = "x", suffix = "x";
   ASSERT_TRUE(steps.Run(kLineLengthOptionsCommand, {[&](HWND dialog) {
-    center = Checked(dialog, LLO_CENTER);
-    middle = Checked(dialog, LLO_MIDDLE);
-    char text[32] = "";
-    GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
-    prefix = text;
-    GetDlgItemText(dialog, LLO_SUFFIX, text, sizeof text);
-    suffix = text;
-    Press(dialog, IDCANCEL);
-  }}));
+                          center = Checked(dialog, LLO_CENTER);
+                          middle = Checked(dialog, LLO_MIDDLE);
+                          char text[32] = "";
+                          GetDlgItemText(dialog, LLO_PREFIX, text, sizeof text);
+                          prefix = text;
+                          GetDlgItemText(dialog, LLO_SUFFIX, text, sizeof text);
+                          suffix = text;
+                          Press(dialog, IDCANCEL);
+                        }}));
   EXPECT_TRUE(center);
   EXPECT_TRUE(middle);
   EXPECT_EQ(prefix, "");

@@ -8,24 +8,24 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/globalobjects.h"
-#include "app/mainframe.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "app/globalobjects.h"
+#include "app/mainframe.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "attrdialogs/symbollistdialog.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"
-#include "foundation/upcalls.h"
-#include "attrdialogs/symbollistdialog.h"
 #include "dialogs/listsymbols.h"
-#include "document/propertystream.h"
-#include "foundation/statecontext.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
+#include "document/propertystream.h"
 #include "document/rectshape.h"
+#include "foundation/statecontext.h"
+#include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 #include "printing/targetprinter.h"
 
@@ -130,7 +130,8 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   document::CLayer& layer = *view.Page()->LayerAt(0);
   const char* names[] = {"Nut", "Bolt", nullptr, "Bolt", "Bolt"};
   for (int i = 0; i < 5; ++i) {
-    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
+    auto* s =
+        new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
     if (names[i]) {
       ASSERT_TRUE(s->Props().SetPropertyText(names[i], document::PROP_NAME));
     }
@@ -189,26 +190,30 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
       return IDYES;
     };
     foundation::SetUpcalls(calls);
-    CModalLook saveAs([] { return FindWindow(nullptr, "Save As"); }, [](HWND window) {
-      SendDlgItemMessage(window, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
-      CModalLook find([] { return FindWindow(nullptr, "Find File"); }, [](HWND found) {
-        SetDlgItemText(found, dialogs::FIND_PATTERN, "picked.txt");
-        SetDlgItemText(found, dialogs::FIND_PATH, "c:\\temp");
-        SendMessage(found, WM_COMMAND, dialogs::FIND_SEARCH, 0);
-        testkit::PumpMessages();
-        HWND files = GetDlgItem(found, dialogs::FIND_FOUND);
-        SendMessage(files, LB_SETCURSEL, 0, 0);
-        SendMessage(found, WM_COMMAND, IDOK, 0);
-      });
-      SendMessage(window, WM_COMMAND, dialogs::FILEDLG_FIND, 0);
-    });
+    CModalLook saveAs([] { return FindWindow(nullptr, "Save As"); },
+                      [](HWND window) {
+                        SendDlgItemMessage(window, dialogs::FILEDLG_TYPES, CB_SETCURSEL, 0, 0);
+                        CModalLook find([] { return FindWindow(nullptr, "Find File"); },
+                                        [](HWND found) {
+                                          SetDlgItemText(found, dialogs::FIND_PATTERN,
+                                                         "picked.txt");
+                                          SetDlgItemText(found, dialogs::FIND_PATH, "c:\\temp");
+                                          SendMessage(found, WM_COMMAND, dialogs::FIND_SEARCH, 0);
+                                          testkit::PumpMessages();
+                                          HWND files = GetDlgItem(found, dialogs::FIND_FOUND);
+                                          SendMessage(files, LB_SETCURSEL, 0, 0);
+                                          SendMessage(found, WM_COMMAND, IDOK, 0);
+                                        });
+                        SendMessage(window, WM_COMMAND, dialogs::FILEDLG_FIND, 0);
+                      });
     SendMessage(list, WM_COMMAND, dialogs::LISTSYM_SAVE,
                 MAKELONG(GetDlgItem(list, dialogs::LISTSYM_SAVE), BN_CLICKED));
     EXPECT_TRUE(saveAs.Looked());
     foundation::SetUpcalls(saved);
   }
-  EXPECT_EQ(g_boxes, (std::vector<std::string>{"Search completed.  1 file(s) found.",
-                                               "File C:\\TEMP\\PICKED.TXT already exists.  Overwrite?"}));
+  EXPECT_EQ(g_boxes,
+            (std::vector<std::string>{"Search completed.  1 file(s) found.",
+                                      "File C:\\TEMP\\PICKED.TXT already exists.  Overwrite?"}));
   EXPECT_EQ(testkit::ReadHostFile(testkit::HostPath("C:\\TEMP\\PICKED.TXT")).substr(0, 16),
             "     Symbol List");
   EXPECT_TRUE(DocumentWindowList().front()->Document()->Drawing()->FileName().empty());
@@ -217,7 +222,8 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   struct NoPrinterAfter {
     ~NoPrinterAfter() { printing::GetTargetPrinter().SetTargetPrinter("", "", ""); }
   } noPrinterAfter;
-  ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+  ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"),
+            1);
   const std::string spool = testkit::DriveC("SPOOL");
   std::filesystem::remove_all(spool);
   SendMessage(list, WM_COMMAND, dialogs::LISTSYM_PRINT,
@@ -231,7 +237,8 @@ TEST(ListSymbolsCommand, TheSelectionsNamesAreListedCopiedAndSaved) {
   EXPECT_NE(printed.find("%%Title: Symbol List"), std::string::npos);
   EXPECT_NE(printed.find("%%Pages: 1"), std::string::npos);
   size_t lines = 0;
-  for (size_t at = printed.find("imagemask"); at != std::string::npos; at = printed.find("imagemask", at + 1))
+  for (size_t at = printed.find("imagemask"); at != std::string::npos;
+       at = printed.find("imagemask", at + 1))
     ++lines;
   EXPECT_GE(lines, 1u);
 
@@ -269,7 +276,8 @@ bool ButtonsEnabled(HWND list) {
 class ListSymbolsPage : public NewDrawingTest {
  protected:
   const document::CSymbol* Add(const char* name, int i, const char* colour = nullptr) {
-    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
+    auto* s =
+        new document::CGroupSymbol(new document::CRectShape({i * 2000, 0, i * 2000 + 1000, 1000}));
     if (name) {
       EXPECT_TRUE(s->Props().SetPropertyText(name, document::PROP_NAME));
     }
@@ -343,7 +351,8 @@ TEST_F(ListSymbolsPage, AValueFromAFileIsCutToTheField) {
   ASSERT_TRUE(list);
   const std::vector<std::string> rows = Rows(list);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(0, attrdialogs::kMaxListedValue), std::string(attrdialogs::kMaxListedValue, 'x'));
+  EXPECT_EQ(rows[0].substr(0, attrdialogs::kMaxListedValue),
+            std::string(attrdialogs::kMaxListedValue, 'x'));
   EXPECT_EQ(rows[0].substr(attrdialogs::kMaxListedValue), "=1");
   SendMessage(list, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(list, IDCANCEL), BN_CLICKED));
 }

@@ -171,10 +171,9 @@ TEST_F(FrameTest, TheToolsContextsHaveTheirFirstValuesAndTheMenuFollowsThem) {
   // items the new tool takes are enabled without any other context telling.
   CAnsweringTool tool;
   framework::SetCurrentTool(&tool);
-  const foundation::CStateContext* contexts[] = {&framework::SelectionContext(),
-                                                 &framework::ShapeOptionsContext(),
-                                                 &framework::ReadoutContext(),
-                                                 &framework::SecondReadoutContext()};
+  const foundation::CStateContext* contexts[] = {
+      &framework::SelectionContext(), &framework::ShapeOptionsContext(),
+      &framework::ReadoutContext(), &framework::SecondReadoutContext()};
   for (size_t i = 0; i < std::size(contexts); ++i) {
     tool.answer = 0;
     UpdateMenuItemStates(*GetMainMenu());
@@ -252,8 +251,8 @@ TEST_F(FrameTest, ExitClosesTheWindowsInOrderAndStoresTheMaximisedPlacementOnce)
                               int16_t(maximised.bottom - maximised.top)};
   for (uint16_t i = 0; i < 5; ++i) {
     int16_t value = -1;
-    EXPECT_TRUE(nativefile::GetProfileEntryValue(kPlacementSection, uint16_t(1001 + i), &value,
-                                                 profile));
+    EXPECT_TRUE(
+        nativefile::GetProfileEntryValue(kPlacementSection, uint16_t(1001 + i), &value, profile));
     EXPECT_EQ(value, expected[i]) << 1001 + i;
   }
   // A second shut-down (the session's end after the window went) stores nothing again.
@@ -273,7 +272,9 @@ TEST_F(FrameTest, ThePlacementOfTheProfileDecidesHowTheWindowComesUp) {
     const char* state;  // "max", "min", "normal" or "hidden"
   };
   const Case cases[] = {
-      {{{1001, 1}, {1002, 10}, {1003, 20}, {1004, 800}, {1005, 600}}, SW_SHOWNORMAL, false,
+      {{{1001, 1}, {1002, 10}, {1003, 20}, {1004, 800}, {1005, 600}},
+       SW_SHOWNORMAL,
+       false,
        "normal"},
       {{{1001, 6}}, SW_SHOWNORMAL, false, "max"},
       {{}, SW_SHOWNORMAL, false, "max"},
@@ -336,8 +337,8 @@ TEST_F(FrameTest, ABurstOfChangesQueuesOneRefreshOfThePaneButtons) {
   BindCommandTarget(CommandTarget::kDisplayMenu, &target);
   HWND pane = GetDlgItem(frame, 20);
   ASSERT_TRUE(pane);
-  HWND gridBox = CreateWindow("button", "Grid", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0,
-                                50, 20, pane, HMENU(4352), 0, nullptr);
+  HWND gridBox = CreateWindow("button", "Grid", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 50,
+                              20, pane, HMENU(4352), 0, nullptr);
   ASSERT_TRUE(gridBox);
   HWND noId = CreateWindow("button", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, pane, 0, 0, nullptr);
 
@@ -459,11 +460,11 @@ TEST_F(FrameTest, ExitAnswersTheMenuQueryWithoutClosingAnything) {
 }
 
 TEST_F(FrameTest, DisablingTheFrameDisablesTheFloatingWindowsItOwnsOnly) {
-  HWND owned = CreateWindow("static", "toolbox", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, frame, 0, 0,
-                            nullptr);
+  HWND owned =
+      CreateWindow("static", "toolbox", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, frame, 0, 0, nullptr);
   HWND hidden = CreateWindow("static", "palette", WS_POPUP, 0, 0, 20, 20, frame, 0, 0, nullptr);
-  HWND stranger = CreateWindow("static", "other", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0,
-                               nullptr);
+  HWND stranger =
+      CreateWindow("static", "other", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
   HWND strangersOwn = CreateWindow("static", "theirs", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20,
                                    stranger, 0, 0, nullptr);
   for (BOOL enable : {FALSE, TRUE}) {

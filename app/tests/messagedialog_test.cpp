@@ -47,7 +47,8 @@ class CAnsweredMessage : public CMessageDialog {
       for (uint16_t id = 1; id <= 8; ++id) visible[id] = IsWindowVisible(GetDlgItem(m_hWnd, id));
       GetWindowRect(GetDlgItem(m_hWnd, MSGITEM_TEXT), &text);
       if (m_reference) {
-        RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(m_hWnd, nullptr, 0,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         RECT r;
         GetWindowRect(m_hWnd, &r);
         compared = testkit::CompareWithReference(testkit::ScreenArea(r), m_reference);
@@ -146,7 +147,8 @@ class CWatchedAbout : public CAboutDialog {
     if (message == kInspect) {
       const uint32_t opened = GetTickCount();
       Tick(opened);
-      RedrawWindow(m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       Tick(opened);
       RECT r;
       GetWindowRect(m_hWnd, &r);
@@ -225,41 +227,45 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
   std::map<uint16_t, std::vector<uint32_t>> pictures;
   std::string compared = "not shown";
   test::CModalSteps steps(frame);
-  const bool ran = steps.Run(320, {[&](HWND about) {
-    for (uint16_t id : kAboutInfoButtons) {
-      HWND button = GetDlgItem(about, id);
-      ASSERT_TRUE(button && IsWindowVisible(button)) << id;
-      CModalLook look(
-          [about] {
-            HWND active = GetActiveWindow();
-            return active != about && GetDlgItem(active, dialogs::INFOITEM_TEXT) ? active : HWND(0);
-          },
-          [&](HWND page) {
-            char text[1024] = "";
-            GetDlgItemText(page, dialogs::INFOITEM_TEXT, text, sizeof text);
-            shown[id] = text;
-            RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            RECT p;
-            GetWindowRect(GetDlgItem(page, dialogs::INFOITEM_PICTURE), &p);
-            pictures[id] = testkit::ScreenArea(p).pixels;
-            if (id == kAboutInfoButtons[0]) {
-              RedrawWindow(page, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-              RECT r;
-              GetWindowRect(page, &r);
-              compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                       INKSTRA_TEST_DATA "/app/infopage.png");
-            }
-            testkit::ClickClient(GetDlgItem(page, IDOK), 10, 8);
-          });
-      RECT r;
-      GetClientRect(button, &r);
-      testkit::ClickClient(button, r.right / 2, r.bottom / 2);
-      // The click runs the page's modal loop, in which the look closes it.
-      testkit::PumpMessages();
-      EXPECT_TRUE(look.Looked()) << id;
-      boxStayed[id] = IsWindow(about) && IsWindowVisible(about);
-    }
-  }});
+  const bool ran = steps.Run(
+      320, {[&](HWND about) {
+        for (uint16_t id : kAboutInfoButtons) {
+          HWND button = GetDlgItem(about, id);
+          ASSERT_TRUE(button && IsWindowVisible(button)) << id;
+          CModalLook look(
+              [about] {
+                HWND active = GetActiveWindow();
+                return active != about && GetDlgItem(active, dialogs::INFOITEM_TEXT) ? active
+                                                                                     : HWND(0);
+              },
+              [&](HWND page) {
+                char text[1024] = "";
+                GetDlgItemText(page, dialogs::INFOITEM_TEXT, text, sizeof text);
+                shown[id] = text;
+                RedrawWindow(page, nullptr, 0,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                RECT p;
+                GetWindowRect(GetDlgItem(page, dialogs::INFOITEM_PICTURE), &p);
+                pictures[id] = testkit::ScreenArea(p).pixels;
+                if (id == kAboutInfoButtons[0]) {
+                  RedrawWindow(page, nullptr, 0,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                  RECT r;
+                  GetWindowRect(page, &r);
+                  compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                                           INKSTRA_TEST_DATA "/app/infopage.png");
+                }
+                testkit::ClickClient(GetDlgItem(page, IDOK), 10, 8);
+              });
+          RECT r;
+          GetClientRect(button, &r);
+          testkit::ClickClient(button, r.right / 2, r.bottom / 2);
+          // The click runs the page's modal loop, in which the look closes it.
+          testkit::PumpMessages();
+          EXPECT_TRUE(look.Looked()) << id;
+          boxStayed[id] = IsWindow(about) && IsWindowVisible(about);
+        }
+      }});
   EXPECT_TRUE(ran);
   EXPECT_EQ(compared, "");
   for (uint16_t id : kAboutInfoButtons) {
@@ -270,7 +276,8 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
     // The page's own picture: drawn, and none like another page's.
     const std::vector<uint32_t>& picture = pictures[id];
     ASSERT_FALSE(picture.empty()) << id;
-    EXPECT_NE(std::count(picture.begin(), picture.end(), picture[0]), std::ptrdiff_t(picture.size()))
+    EXPECT_NE(std::count(picture.begin(), picture.end(), picture[0]),
+              std::ptrdiff_t(picture.size()))
         << id;
     for (uint16_t other : kAboutInfoButtons) {
       if (other != id) {

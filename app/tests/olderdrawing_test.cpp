@@ -62,7 +62,8 @@ TEST_F(OlderDrawingTest, OpenedFromTheOpenDialogItShowsItsSymbolsAndSaves) {
     const std::string dos = std::string("C:\\") + name + ".DRW";
     ASSERT_TRUE(testkit::WriteHostFile(
         testkit::HostPath(dos),
-        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA "/nativefile/older/") + name + ".drw")));
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA "/nativefile/older/") + name +
+                              ".drw")));
     COpenFileDialog* dialog = GetOpenFileDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->SetChosenPath(dos);

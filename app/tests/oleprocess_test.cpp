@@ -109,9 +109,9 @@ TEST_F(OleProcessTest, ALinkToASavedDrawingIsUpdatedByTheProgramFromTheFile) {
   const std::string link = std::string("OnxInkstra") + '\0' + "C:\\SHAPES.IK4" + '\0' + "Page 1";
   SetClipboardData(RegisterClipboardFormat("ObjectLink"), Block(link));
   LPOLEOBJECT object = nullptr;
-  EXPECT_EQ(OleCreateLinkFromClip("StdFileEditing", &client, doc, "shapes", &object,
-                                  olerender_draw, 0),
-            OLE_OK);
+  EXPECT_EQ(
+      OleCreateLinkFromClip("StdFileEditing", &client, doc, "shapes", &object, olerender_draw, 0),
+      OLE_OK);
   EmptyClipboard();
   CloseClipboard();
   DestroyWindow(owner);

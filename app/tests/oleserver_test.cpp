@@ -1,5 +1,7 @@
 // The classes the program serves, as the registration database and the OLE
 // server library hear of them.
+#include "platform/oleserver.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "app/application.h"
 #include "foundation/settings.h"
-#include "platform/oleserver.h"
 #include "platform/classlib/wnd.h"
 #include "platform/testkit/testkit.h"
 #include "win/shellapi.h"
@@ -55,8 +56,7 @@ TEST_F(OleServerTest, ANormalStartEntersTheClassesWithAQuotedPrintCommand) {
   EXPECT_EQ(Value("OnxInkstra\\shell\\print\\command"), "\"" + m_module + "\" /p %1");
   EXPECT_EQ(Value(editing + "\\handler"), "(none)");
   HKEY open = 0;
-  EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "OnxInkstra\\shell\\open\\command", &open),
-            ERROR_BADKEY);
+  EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "OnxInkstra\\shell\\open\\command", &open), ERROR_BADKEY);
   // Without an older installation its class is the program's too, with the
   // Edit verb of a class that has none.
   EXPECT_EQ(Value("Inkstra"), "Inkstra 3.1 Drawing");

@@ -39,7 +39,8 @@ class CWhenModalShows {
       return RegisterClass(&wc) != 0;
     }();
     (void)registered;
-    m_window = CreateWindow("PageLayerModalLook", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    m_window =
+        CreateWindow("PageLayerModalLook", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
     Current() = this;
     SetTimer(m_window, 1, 10, nullptr);
   }
@@ -163,8 +164,8 @@ TEST(SelectedLayers, TheHighlightedRowsOfAMultipleListGiveTheirLayersAndNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    HWND list = CreateWindow("listbox", "", WS_CHILD | c.style, 0, 0, 100, 100,
-                             GetDesktopWindow(), 0, 0, nullptr);
+    HWND list = CreateWindow("listbox", "", WS_CHILD | c.style, 0, 0, 100, 100, GetDesktopWindow(),
+                             0, 0, nullptr);
     ASSERT_TRUE(list);
     for (int i = 0; i < 4; ++i) SendMessage(list, LB_ADDSTRING, 0, LPARAM("row"));
     for (int row : c.highlighted)
@@ -207,8 +208,7 @@ TEST_F(PageLayerDialogsTest, TheLayersDialogAddsRenamesMovesAndDeletesEachAsOneU
   Command(kRedo);
   EXPECT_EQ(Page().LayerCount(), 2u);
   EXPECT_EQ(Page().CurrentLayer(), 1);
-  EXPECT_EQ(Items(Layers(LAYERDLG_LIST)),
-            (std::vector<std::string>{"1 - Layer 1", "2 - Layer 2"}));
+  EXPECT_EQ(Items(Layers(LAYERDLG_LIST)), (std::vector<std::string>{"1 - Layer 1", "2 - Layer 2"}));
 
   // Rename the first layer.
   ClickItem(Layers(LAYERDLG_LIST), 0);
@@ -266,9 +266,8 @@ TEST_F(PageLayerDialogsTest, HidingTheCurrentLayerAsksForAnotherOne) {
   EXPECT_TRUE(Page().LayerAt(1)->Props().IsShown());
   // OK: the layer chosen becomes current, the hidden one stays hidden.
   {
-    CWhenModalShows look([](HWND question) {
-      testkit::ClickClient(GetDlgItem(question, IDOK), 5, 5);
-    });
+    CWhenModalShows look(
+        [](HWND question) { testkit::ClickClient(GetDlgItem(question, IDOK), 5, 5); });
     Click(Layers(LAYERDLG_HIDE));
     EXPECT_TRUE(look.Done());
   }

@@ -14,9 +14,9 @@
 #include "app/tests/programstart.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
+#include "document/page.h"
 #include "document/pagelayers.h"
 #include "document/rectshape.h"
-#include "document/page.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/tool.h"
@@ -33,13 +33,21 @@ TEST(NavigationTargetTest, EachCommandGoesWhereItSaysOrNowhere) {
     uint16_t id;
     int16_t current, count, target;
   } cases[] = {
-      {CMD_FIRST_PAGE, 2, 3, 0},      {CMD_LAST_PAGE, 0, 3, 2},
-      {CMD_NEXT_PAGE, 1, 3, 2},       {CMD_NEXT_PAGE, 2, 3, kNowhere},
-      {CMD_PREVIOUS_PAGE, 1, 3, 0},   {CMD_PREVIOUS_PAGE, 0, 3, -1},  // the master page
-      {CMD_PREVIOUS_PAGE, -1, 3, kNowhere}, {CMD_NEXT_PAGE, -1, 3, 0},
-      {CMD_NEXT_LAYER, 0, 2, 1},      {CMD_NEXT_LAYER, 1, 2, kNowhere},
-      {CMD_PREVIOUS_LAYER, 1, 2, 0},  {CMD_PREVIOUS_LAYER, 0, 2, kNowhere},
-      {CMD_FIRST_PAGE, -1, 1, 0}, {269, 0, 3, kNowhere}, {270, 0, 3, kNowhere},
+      {CMD_FIRST_PAGE, 2, 3, 0},
+      {CMD_LAST_PAGE, 0, 3, 2},
+      {CMD_NEXT_PAGE, 1, 3, 2},
+      {CMD_NEXT_PAGE, 2, 3, kNowhere},
+      {CMD_PREVIOUS_PAGE, 1, 3, 0},
+      {CMD_PREVIOUS_PAGE, 0, 3, -1},  // the master page
+      {CMD_PREVIOUS_PAGE, -1, 3, kNowhere},
+      {CMD_NEXT_PAGE, -1, 3, 0},
+      {CMD_NEXT_LAYER, 0, 2, 1},
+      {CMD_NEXT_LAYER, 1, 2, kNowhere},
+      {CMD_PREVIOUS_LAYER, 1, 2, 0},
+      {CMD_PREVIOUS_LAYER, 0, 2, kNowhere},
+      {CMD_FIRST_PAGE, -1, 1, 0},
+      {269, 0, 3, kNowhere},
+      {270, 0, 3, kNowhere},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NavigationTarget(c.id, c.current, c.count), c.target)

@@ -52,7 +52,8 @@ TEST_F(PaneButtonsTest, EveryPaneButtonShowsItsRowOfTheStrip) {
     GetClientRect(h, &r);
     EXPECT_EQ(r.right, kPaneButtonWidth);
     EXPECT_EQ(r.bottom, kPaneButtonHeight);
-    EXPECT_EQ(LOBYTE(GetWindowWord(h, chrome::PBW_STATE)) == chrome::PB_DISABLED, !IsWindowEnabled(h));
+    EXPECT_EQ(LOBYTE(GetWindowWord(h, chrome::PBW_STATE)) == chrome::PB_DISABLED,
+              !IsWindowEnabled(h));
   }
   EXPECT_EQ(chrome::PanelBitmapUsers(kPaneButtonBitmap), int(std::size(kPaneButtons)));
 }

@@ -136,8 +136,8 @@ TEST_F(PreferencesDialogTest, OkWritesTheGeneralKeysButLeavesAnUntouchedStartupS
   EXPECT_EQ(value, 0);
   for (uint16_t key : {PREFKEY_CONFIRM_DELETE, PREFKEY_BACKUPS, PREFKEY_HANDLE_SIZE,
                        PREFKEY_UNDO_LIMIT, PREFKEY_BITMAP_EDITOR})
-    EXPECT_TRUE(nativefile::GetProfileEntryValue(104, key, &value,
-                                                 nativefile::GetProfileDocument()))
+    EXPECT_TRUE(
+        nativefile::GetProfileEntryValue(104, key, &value, nativefile::GetProfileDocument()))
         << key;
 
   // Changing it writes it, one digit wide; Cancel writes nothing.
@@ -180,7 +180,10 @@ TEST_F(PreferencesDialogTest, TheImageEditorListOffersTheInstalledEditorsAndKeep
          foundation::WriteSettingsString(foundation::SystemSettings(), "Ornivex", "Corvane 4.0",
                                          "C:\\PV40");
        },
-       3, {0, 1, 3}, 3, 3},
+       3,
+       {0, 1, 3},
+       3,
+       3},
       {"Corvane is not installed", [] {}, 2, {0, 1, 3}, 0, 0},
       {"Pixview registered without its server program",
        [&] {
@@ -188,12 +191,16 @@ TEST_F(PreferencesDialogTest, TheImageEditorListOffersTheInstalledEditorsAndKeep
          set("Pixview.Image.2", "Pixview Image");
          set("Pixview.Image.2\\protocol\\StdFileEditing\\server", "C:\\WINDOWS\\PV.EXE");
        },
-       4, {0, 1, 3}, 0, 0},
+       4,
+       {0, 1, 3},
+       0,
+       0},
       {"Pixview's server program there",
-       [&] {
-         set("Pixview.Image.2\\protocol\\StdFileEditing\\server", "C:\\WINDOWS\\WIN.INI");
-       },
-       4, {4, 0, 1, 3}, 4, 4},
+       [&] { set("Pixview.Image.2\\protocol\\StdFileEditing\\server", "C:\\WINDOWS\\WIN.INI"); },
+       4,
+       {4, 0, 1, 3},
+       4,
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,9 +213,8 @@ TEST_F(PreferencesDialogTest, TheImageEditorListOffersTheInstalledEditorsAndKeep
       std::vector<int16_t> offered;
       for (LRESULT i = 0; i < SendMessage(list, CB_GETCOUNT, 0, 0); ++i)
         offered.push_back(int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(i), 0)));
-      std::sort(offered.begin(), offered.end(), [](int16_t a, int16_t b) {
-        return (a == 4 ? -1 : a) < (b == 4 ? -1 : b);
-      });
+      std::sort(offered.begin(), offered.end(),
+                [](int16_t a, int16_t b) { return (a == 4 ? -1 : a) < (b == 4 ? -1 : b); });
       EXPECT_EQ(offered, c.offered);
       const LRESULT at = SendMessage(list, CB_GETCURSEL, 0, 0);
       EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(at), 0), c.selected);
@@ -230,8 +236,8 @@ TEST_F(PreferencesDialogTest, TheSnapCountFollowsTheRulerUnitSoThatNoStepIsUnder
     const char* unit;
     int16_t snaps;
     int16_t limit;
-  } cases[] = {{"centimeters", 10, 200}, {"inches", 16, 508}, {"millimeters", 10, 20},
-               {"points", 7, 7}};
+  } cases[] = {
+      {"centimeters", 10, 200}, {"inches", 16, 508}, {"millimeters", 10, 20}, {"points", 7, 7}};
   Run(349, [&](HWND dialog) {
     HWND page = Page(PREFPAGE_RULERS);
     for (const auto& c : cases) {
@@ -314,13 +320,13 @@ TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
   const struct {
     uint16_t key;
     int16_t value;
-  } cases[] = {{PREFKEY_ACCELERATORS, 2}, {PREFKEY_LEFT_CLICK, 1}, {PREFKEY_RIGHT_CLICK, 1},
-               {PREFKEY_RIGHT_FEATURE, 101}, {PREFKEY_F8_INCREMENT, 150},
-               {PREFKEY_MANUAL_INCREMENT, 450}};
+  } cases[] = {{PREFKEY_ACCELERATORS, 2},   {PREFKEY_LEFT_CLICK, 1},
+               {PREFKEY_RIGHT_CLICK, 1},    {PREFKEY_RIGHT_FEATURE, 101},
+               {PREFKEY_F8_INCREMENT, 150}, {PREFKEY_MANUAL_INCREMENT, 450}};
   for (const auto& c : cases) {
     int16_t value = -1;
-    EXPECT_TRUE(nativefile::GetProfileEntryValue(104, c.key, &value,
-                                                 nativefile::GetProfileDocument()));
+    EXPECT_TRUE(
+        nativefile::GetProfileEntryValue(104, c.key, &value, nativefile::GetProfileDocument()));
     EXPECT_EQ(value, c.value) << c.key;
   }
   // The program follows at once: overlapping picks, the feature (Zoom Out) on a right click.
@@ -333,7 +339,8 @@ TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
     EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_OVERLAPPING));
     EXPECT_TRUE(IsDlgButtonChecked(input, PREFIN_FEATURE));
     HWND list = GetDlgItem(input, PREFIN_FEATURE_LIST);
-    EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(SendMessage(list, CB_GETCURSEL, 0, 0)), 0), 101);
+    EXPECT_EQ(SendMessage(list, CB_GETITEMDATA, WPARAM(SendMessage(list, CB_GETCURSEL, 0, 0)), 0),
+              101);
     CheckDlgButton(input, PREFIN_SHORTCUTS, 1);
     Press(dialog, dialog, IDOK);
   });
@@ -359,7 +366,8 @@ TEST_F(PreferencesDialogTest, TheGeneralAndIniSettingsPagesLookAsTheirPictures) 
   const struct {
     uint16_t command;
     const char* reference;
-  } cases[] = {{347, "/prefs/general.png"}, {352, "/prefs/inisettings.png"}, {351, "/prefs/input.png"}};
+  } cases[] = {
+      {347, "/prefs/general.png"}, {352, "/prefs/inisettings.png"}, {351, "/prefs/input.png"}};
   for (const auto& c : cases) {
     std::string picture = "not run";
     Run(c.command, [&](HWND dialog) {

@@ -138,16 +138,18 @@ TEST_F(ProfilePageTest, DeletingTheLastProfileSelectsTheOneBefore) {
   }});
   EXPECT_EQ(foundation::FileExists("C:\\PROFILES\\GAMMA.PRO"), 0);
   ASSERT_EQ(m_steps->Messages().size(), 2u);
-  EXPECT_EQ(m_steps->Messages()[0], "Are you sure that you want to delete C:\\PROFILES\\gamma.pro?");
+  EXPECT_EQ(m_steps->Messages()[0],
+            "Are you sure that you want to delete C:\\PROFILES\\gamma.pro?");
 }
 
 TEST(ProfileName, APlainNameOfEightOrANameWithItsExtensionOfTwelve) {
   const struct {
     const char* name;
     bool valid;
-  } cases[] = {{"ABCDEFGH", true},       {"ABCDEFGH.PRO", true}, {"ABCDEFGHI", false},
-               {"A.PRO", true},          {"", false},            {"DIR\\A", false},
-               {"C:A", false},           {"ABCDEFGHI.P", false}, {"A.B.C", false}};
+  } cases[] = {
+      {"ABCDEFGH", true}, {"ABCDEFGH.PRO", true}, {"ABCDEFGHI", false}, {"A.PRO", true},
+      {"", false},        {"DIR\\A", false},      {"C:A", false},       {"ABCDEFGHI.P", false},
+      {"A.B.C", false}};
   for (const auto& c : cases) EXPECT_EQ(ProfileNameIsValid(std::string(c.name)), c.valid) << c.name;
 }
 
@@ -208,8 +210,11 @@ TEST_F(ProfilePageTest, WithTheDefaultProfileDeleteRenameAndUpdateAreGreyed) {
     const struct {
       uint16_t id;
       bool greyed;
-    } cases[] = {{PROFPAGE_NEW, false}, {PROFPAGE_COPY, false}, {PROFPAGE_DELETE, true},
-                 {PROFPAGE_RENAME, true}, {PROFPAGE_UPDATE, true}};
+    } cases[] = {{PROFPAGE_NEW, false},
+                 {PROFPAGE_COPY, false},
+                 {PROFPAGE_DELETE, true},
+                 {PROFPAGE_RENAME, true},
+                 {PROFPAGE_UPDATE, true}};
     for (const auto& c : cases)
       EXPECT_EQ((GetMenuState(popup, c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed) << c.id;
     // The menu's commands do nothing either.

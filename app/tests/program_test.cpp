@@ -4,23 +4,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
-
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
 
 // Last: its macros (None, Bool, Status) would change the names of what comes before.
 #include <X11/Xlib.h>
@@ -74,8 +72,8 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
         }
     }
   } started;
-  started.server = testkit::Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten",
-                                   "tcp"});
+  started.server =
+      testkit::Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
   ASSERT_GT(started.server, 0);
   for (int i = 0; i < 100; ++i) {
     if (::Display* d = XOpenDisplay(display.c_str())) {
@@ -121,7 +119,8 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   // INKSTRA_UPDATE_REFERENCES=1 writes what the screen shows once the start has settled.
   if (differences != 0 && getenv("INKSTRA_UPDATE_REFERENCES") &&
       testkit::RunTool({"xwd", "-root", "-display", display, "-silent", "-out", xwd}) &&
-      testkit::ReadXwd(xwd, shot) && platform::WritePng(shot, INKSTRA_TEST_DATA "/app/programframe.png"))
+      testkit::ReadXwd(xwd, shot) &&
+      platform::WritePng(shot, INKSTRA_TEST_DATA "/app/programframe.png"))
     differences = 0;
   EXPECT_EQ(differences, 0);
 
@@ -148,17 +147,18 @@ TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
   fs::create_directories(home + "/drive_c/WINDOWS");
   const std::string log = home + "/spooled.txt";
   const std::string spooler = home + "/spooler";
-  ASSERT_TRUE(testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"));
+  ASSERT_TRUE(
+      testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"));
   chmod(spooler.c_str(), 0755);
-  ASSERT_TRUE(testkit::WriteHostFile(home + "/platform.ini", "[drives]\nC=" + home +
-                                                                "/drive_c\nZ=/\n[printing]\nSpooler=" +
-                                                                spooler + "\n"));
+  ASSERT_TRUE(testkit::WriteHostFile(
+      home + "/platform.ini",
+      "[drives]\nC=" + home + "/drive_c\nZ=/\n[printing]\nSpooler=" + spooler + "\n"));
   ASSERT_TRUE(testkit::WriteHostFile(
       home + "/drive_c/WINDOWS/WIN.INI",
       "[windows]\r\ndevice=PostScript Printer,PSCRIPT,LPR:\r\n\r\n[intl]\r\niMeasure=1\r\n\r\n"
       "[devices]\r\nPostScript Printer=PSCRIPT,LPR:\r\n"));
-  ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini",
-                                     "[Inkstra]\r\nWarning=1\r\n"));
+  ASSERT_TRUE(
+      testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini", "[Inkstra]\r\nWarning=1\r\n"));
   for (const char* name : {"A.IK4", "B.IK4"})
     fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/" + name);
 

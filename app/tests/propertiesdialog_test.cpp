@@ -86,7 +86,8 @@ class PropertiesDialogTest : public StartedProgramTest {
   }
   void ChooseLine(int index) {
     SendMessage(Item(PROPDLG_LIST), LB_SETCURSEL, WPARAM(index), 0);
-    SendMessage(dialog->m_hWnd, WM_COMMAND, PROPDLG_LIST, MAKELPARAM(Item(PROPDLG_LIST), LBN_SELCHANGE));
+    SendMessage(dialog->m_hWnd, WM_COMMAND, PROPDLG_LIST,
+                MAKELPARAM(Item(PROPDLG_LIST), LBN_SELCHANGE));
     SettleForTests();
   }
   std::string Text(uint16_t id) const {
@@ -200,15 +201,15 @@ TEST_F(PropertiesDialogTest, NewAsksForANameAndOkWaitsForOne) {
   // The sub-dialog stands over the dialog: the dialog's idle message runs the step.
   static std::function<void(HWND)> step;
   static WNDPROC dialogProc = nullptr;
-  dialogProc = WNDPROC(SetWindowPtr(
-      dialog->m_hWnd, GWL_WNDPROC, LONG_PTR(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        if (m == WM_ENTERIDLE && step) {
-          auto run = std::move(step);
-          step = nullptr;
-          run(HWND(LOWORD(l)));
-        }
-        return CallWindowProc(dialogProc, h, m, w, l);
-      })));
+  dialogProc = WNDPROC(SetWindowPtr(dialog->m_hWnd, GWL_WNDPROC,
+                                    LONG_PTR(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                      if (m == WM_ENTERIDLE && step) {
+                                        auto run = std::move(step);
+                                        step = nullptr;
+                                        run(HWND(LOWORD(l)));
+                                      }
+                                      return CallWindowProc(dialogProc, h, m, w, l);
+                                    })));
   bool okAtFirst = true, okWithText = false;
   std::string picture = "not taken";
   step = [&](HWND d) {

@@ -48,7 +48,8 @@ class ReducePointsDialogTest : public NewDrawingTest {
   }
   void Select(std::initializer_list<const document::CSymbol*> symbols) {
     DeselectAllSymbols(view->selection);
-    for (const document::CSymbol* s : symbols) ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
+    for (const document::CSymbol* s : symbols)
+      ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
     view->selection.Commit();
     foundation::SelectionStateContext().NotifyChange(nullptr);
     SettleForTests();
@@ -84,8 +85,8 @@ TEST_F(ReducePointsDialogTest, OnlyOnePathOrCompoundSymbolCanBeReduced) {
   const struct {
     std::initializer_list<const document::CSymbol*> selected;
     bool enabled;
-  } cases[] = {{{wave}, true},      {{joined}, true},  {{wave, other}, false}, {{rect}, false},
-               {{ellipse}, false},  {{polygon}, false}, {{line}, false},       {{}, false}};
+  } cases[] = {{{wave}, true},     {{joined}, true},   {{wave, other}, false}, {{rect}, false},
+               {{ellipse}, false}, {{polygon}, false}, {{line}, false},        {{}, false}};
   for (const auto& c : cases) {
     Select(c.selected);
     EXPECT_EQ(Enabled(), c.enabled) << c.selected.size();
@@ -101,17 +102,18 @@ TEST_F(ReducePointsDialogTest, TheSliderChoosesTheCountAndOkReplacesTheShapeAsOn
   std::string picture = "not shown";
   // Cancel leaves the symbol and the history as they were.
   ASSERT_TRUE(steps.Run(kReducePoints, {[&](HWND dialog) {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/attrdialogs/reducepoints.png");
-    current = Count(dialog, dialogs::REDUCE_CURRENT_COUNT);
-    Slide(dialog, 0);
-    fewer = Count(dialog, dialogs::REDUCE_ADJUSTED_COUNT);
-    Slide(dialog, 100);
-    more = Count(dialog, dialogs::REDUCE_ADJUSTED_COUNT);
-    currentAfter = Count(dialog, dialogs::REDUCE_CURRENT_COUNT);
-  }}));
+                          RECT r;
+                          GetWindowRect(dialog, &r);
+                          picture = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                                                  INKSTRA_TEST_DATA
+                                                                  "/attrdialogs/reducepoints.png");
+                          current = Count(dialog, dialogs::REDUCE_CURRENT_COUNT);
+                          Slide(dialog, 0);
+                          fewer = Count(dialog, dialogs::REDUCE_ADJUSTED_COUNT);
+                          Slide(dialog, 100);
+                          more = Count(dialog, dialogs::REDUCE_ADJUSTED_COUNT);
+                          currentAfter = Count(dialog, dialogs::REDUCE_CURRENT_COUNT);
+                        }}));
   EXPECT_EQ(picture, "");
   EXPECT_EQ(current, 201);
   EXPECT_EQ(currentAfter, 201);
@@ -121,9 +123,10 @@ TEST_F(ReducePointsDialogTest, TheSliderChoosesTheCountAndOkReplacesTheShapeAsOn
   EXPECT_EQ(document::GetActiveHistory()->RecordCount(), records);
 
   ASSERT_TRUE(steps.Run(kReducePoints, {[&](HWND dialog) {
-    Slide(dialog, 0);
-    SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
-  }}));
+                          Slide(dialog, 0);
+                          SendMessage(dialog, WM_COMMAND, IDOK,
+                                      MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
+                        }}));
   EXPECT_EQ(PointsOfFirst(), fewer);
   EXPECT_EQ(foundation::EditStateContext().undoNameId, document::UNDO_REDUCE_POINTS);
   SendMessage(frame, WM_COMMAND, 512, MAKELONG(0, 1));

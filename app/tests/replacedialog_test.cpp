@@ -33,7 +33,8 @@ class ReplaceDialogTest : public NewDrawingTest {
   }
   void Select(std::initializer_list<const document::CSymbol*> symbols) {
     DeselectAllSymbols(view->selection);
-    for (const document::CSymbol* s : symbols) ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
+    for (const document::CSymbol* s : symbols)
+      ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
     view->selection.Commit();
     foundation::SelectionStateContext().NotifyChange(nullptr);
     SettleForTests();

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/panelbutton.h"
@@ -27,7 +27,6 @@
 #include "document/pathshape.h"
 #include "foundation/statecontext.h"
 #include "graphics/interiorfill.h"
-#include "app/tests/menuidle.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {
@@ -57,8 +56,12 @@ class RibbonsTest : public StartedProgramTest {
     PumpThroughTheApplicationForTests();
   }
   CRibbonBody& Body(uint16_t id) { return *ProgramRibbon(id)->Body(); }
-  bool Pressed(uint16_t id) const { return SendMessage(Selector(id), chrome::PBM_GETCHECK, 0, 0) != 0; }
-  bool SorterShown() const { return IsWindowVisible(GetDlgItem(window->m_hWnd, DOCITEM_SORTER_PANE)); }
+  bool Pressed(uint16_t id) const {
+    return SendMessage(Selector(id), chrome::PBM_GETCHECK, 0, 0) != 0;
+  }
+  bool SorterShown() const {
+    return IsWindowVisible(GetDlgItem(window->m_hWnd, DOCITEM_SORTER_PANE));
+  }
   std::string MenuText(uint16_t id) const {
     char text[64] = {};
     GetMenuString(GetMenu(frame), id, text, sizeof text, MF_BYCOMMAND);
@@ -149,7 +152,8 @@ TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
   std::string states;
   g_onMenuIdle = [&] {
     HMENU popup = GetSubMenu(ribbon.FillStatus().m_hMenu, 0);
-    for (uint16_t id = document::FILLSTATUS_FILL_OVERLAPS; id <= document::FILLSTATUS_FILL_AFTER_LINE; ++id) {
+    for (uint16_t id = document::FILLSTATUS_FILL_OVERLAPS;
+         id <= document::FILLSTATUS_FILL_AFTER_LINE; ++id) {
       const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
       states += (state & MF_GRAYED) ? '-' : 'e';
       states += (state & MF_CHECKED) ? 'C' : '.';

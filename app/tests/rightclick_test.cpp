@@ -54,7 +54,8 @@ TEST(RightButtonFeatures, EachCommandHasItsFeatureAndOthersTheLast) {
     uint16_t command;
     int16_t feature;
   } cases[] = {{4096, 100}, {4097, 101}, {355, 0}, {0xFE01, 104}, {12345, 104}, {0, 104}};
-  for (const auto& c : cases) EXPECT_EQ(RightButtonFeatureOfCommand(c.command), c.feature) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(RightButtonFeatureOfCommand(c.command), c.feature) << c.command;
   EXPECT_EQ(RightButtonFeatureCommand(100), 4096);
   EXPECT_EQ(RightButtonFeatureCommand(3), 0xFE01);
 }

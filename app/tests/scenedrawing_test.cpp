@@ -51,9 +51,9 @@ class SceneDrawingTest : public ::testing::Test {
     ASSERT_TRUE(GetMainFrame());
     frame = GetMainFrame()->m_hWnd;
     SettleForTests();
-    ASSERT_TRUE(testkit::WriteHostFile(
-        testkit::HostPath("C:\\TWOSCENES.IK4"),
-        testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
+    ASSERT_TRUE(
+        testkit::WriteHostFile(testkit::HostPath("C:\\TWOSCENES.IK4"),
+                               testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
   }
   void TearDown() override {
     StopProgramForTests(frame);
@@ -81,18 +81,21 @@ TEST_F(SceneDrawingTest, BesideTheLibraryTheScenesOpenShadedAfterOneWarning) {
   CMDIChildFrame& window = *DocumentWindowList().front();
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_NE(g_shown[0].find("3-D symbols in this file will be changed to 2-D symbols"),
-            std::string::npos) << g_shown[0];
+            std::string::npos)
+      << g_shown[0];
   // Opened untitled, so that saving cannot replace the file that holds the scenes.
   EXPECT_EQ(window.Document()->Drawing()->FileName().find("TWOSCENES"), std::string::npos);
   const SharedList<CSymbol>& symbols = Symbols(window);
   ASSERT_EQ(symbols.GetCount(), 2u);
   for (auto pos = symbols.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
-    const auto* picture = dynamic_cast<const document::CScenePicture*>(SharedList<CSymbol>::GetAt(pos));
+    const auto* picture =
+        dynamic_cast<const document::CScenePicture*>(SharedList<CSymbol>::GetAt(pos));
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->IsShown());
     ASSERT_GE(picture->Children().GetCount(), 2u);
     for (auto c = picture->Children().GetHeadPosition(); c; c = SharedList<CSymbol>::Next(c))
-      EXPECT_NE(dynamic_cast<const document::CGroupSymbol*>(SharedList<CSymbol>::GetAt(c)), nullptr);
+      EXPECT_NE(dynamic_cast<const document::CGroupSymbol*>(SharedList<CSymbol>::GetAt(c)),
+                nullptr);
   }
   // The view paints its symbols as a background task: let it run out.
   for (int i = 0; i < 200; ++i) {

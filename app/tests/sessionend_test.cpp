@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/tests/programstart.h"
-#include "framework/mainwindow.h"
 #include "foundation/upcalls.h"
+#include "framework/mainwindow.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
 
@@ -33,8 +33,7 @@ void TellProfileWrites() {
       if (e->len && strcasecmp(e->name, "ik41.pro") == 0) ++writes;
       at += ssize_t(sizeof(inotify_event) + e->len);
     }
-  std::fprintf(stderr, "asked: %s\nprofile writes: %d\n",
-               g_asked.c_str(), writes);
+  std::fprintf(stderr, "asked: %s\nprofile writes: %d\n", g_asked.c_str(), writes);
 }
 
 void EndThroughSigterm() {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,7 +146,8 @@ TEST_F(SettingsBrowserTest, AValueIsWrittenWhenItsEditEndsAndNotWhenAnotherEntry
 }
 
 TEST_F(SettingsBrowserTest, ClosingWritesTheTypedValueAndGivesTheEngineTheDefaultFont) {
-  foundation::WriteSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont", "Courier New");
+  foundation::WriteSettingsString(foundation::SharedSettings(), "Onxgre", "DefaultFont",
+                                  "Courier New");
   foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra", "Delta", "old");
   graphics::SetDefaultFontFace(nullptr);
   ASSERT_EQ(graphics::Engine().defaultFace, "Arial");
@@ -220,8 +220,7 @@ TEST_F(SettingsBrowserTest, NewKeyAddsTheNamedKeyAndChoosesIt) {
          Choose(dialog, INIPAGE_FILE, "viviza.ini");
          SendMessage(dialog, WM_COMMAND, INIPAGE_NEW_KEY,
                      MAKELONG(GetDlgItem(Page(), INIPAGE_NEW_KEY), BN_CLICKED));
-         EXPECT_EQ(Items(Page(), INIPAGE_SETTINGS, false),
-                   (std::vector<std::string>{"Maps = "}));
+         EXPECT_EQ(Items(Page(), INIPAGE_SETTINGS, false), (std::vector<std::string>{"Maps = "}));
          EXPECT_EQ(SendDlgItemMessage(Page(), INIPAGE_SETTINGS, LB_GETCURSEL, 0, 0), 0);
        },
        [&](HWND newKey) {

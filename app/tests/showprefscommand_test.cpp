@@ -70,7 +70,8 @@ TEST_F(ShowPrefsCommandTest, TheShortDialogSavesItsBoxesOnOK) {
     Toggle(dialog, PREFS_RUN_CONTINUOUSLY);
     Toggle(dialog, PREFS_OVERRIDE);
     // The pointer scrolls from the first to the last and on round.
-    SendMessage(dialog, WM_VSCROLL, SB_LINEUP, MAKELPARAM(0, GetDlgItem(dialog, PREFS_POINTER_SCROLL)));
+    SendMessage(dialog, WM_VSCROLL, SB_LINEUP,
+                MAKELPARAM(0, GetDlgItem(dialog, PREFS_POINTER_SCROLL)));
     Press(dialog, IDOK);
   }));
   EXPECT_TRUE(overrideShown);
@@ -132,8 +133,8 @@ TEST_F(ShowPrefsCommandTest, TypedSecondsSelectAutomaticAndKeepTheStoredNumber) 
     const char* shown;
     int stored;
   } cases[] = {
-      {"45", false, "45", 45},  {"900", false, "900", 900}, {"901", true, "30", 30},
-      {"4a", true, "30", 30},   {"-3", true, "30", 30},     {"", false, "", 0},
+      {"45", false, "45", 45},   {"900", false, "900", 900}, {"901", true, "30", 30},
+      {"4a", true, "30", 30},    {"-3", true, "30", 30},     {"", false, "", 0},
       {"65536", true, "30", 30},
   };
   for (const auto& c : cases) {

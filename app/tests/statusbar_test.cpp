@@ -49,7 +49,9 @@ class StatusBarTest : public NewDrawingTest {
     GetDlgItemText(StatusBar().Window(), id, text, sizeof text);
     return text;
   }
-  bool Shown(uint16_t id) const { return IsWindowVisible(GetDlgItem(StatusBar().Window(), id)) != 0; }
+  bool Shown(uint16_t id) const {
+    return IsWindowVisible(GetDlgItem(StatusBar().Window(), id)) != 0;
+  }
   void Command(uint16_t id) {
     SendMessage(frame, WM_COMMAND, id, 0);
     SettleForTests();
@@ -94,7 +96,8 @@ TEST_F(StatusBarTest, TheBarShowsTheSelectionInOneOrTwoLines) {
   Command(CMD_STATUS_DOUBLE);
   ASSERT_EQ(GetWindowWord(StatusBar().Window(), GWW_ID), kDoubleStatusBarTemplate);
   EXPECT_EQ(StatusBar().Window(), panel->m_hWnd);
-  EXPECT_EQ(Text(attrdialogs::SB_INFO_SECOND).rfind("Length 2", 0), 0u) << Text(attrdialogs::SB_INFO_SECOND);
+  EXPECT_EQ(Text(attrdialogs::SB_INFO_SECOND).rfind("Length 2", 0), 0u)
+      << Text(attrdialogs::SB_INFO_SECOND);
   // A turned line carries the marker; two lines show the count and no marker.
   const document::CSymbol* turned = AddLine(true, 0);
   EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Lines (2)");
@@ -126,7 +129,8 @@ TEST_F(StatusBarTest, TheCoordinateButtonChoosesTheSystemAndTheMapTakesItsGroup)
     uint16_t id;
     bool ours;
   };
-  const Case cases[] = {{12287, false}, {12288, true}, {12318, true}, {12543, true}, {12544, false}};
+  const Case cases[] = {
+      {12287, false}, {12288, true}, {12318, true}, {12543, true}, {12544, false}};
   for (const Case& c : cases)
     EXPECT_EQ(framework::LookupEventMap(c.id, panel->EventMap(), 0) == button, c.ours) << c.id;
   EXPECT_EQ(framework::LookupEventMap(attrdialogs::SB_INFO_SECOND, panel->EventMap(), 0),
@@ -158,7 +162,8 @@ TEST_F(StatusBarTest, TheCoordinateButtonChoosesTheSystemAndTheMapTakesItsGroup)
 TEST_F(StatusBarTest, TheCoordinateFieldsShowThePublishedPositionByTheReadoutMode) {
   auto values = [&] {
     std::vector<std::string> out;
-    for (int i = 0; i < 4; ++i) out.push_back(Text(uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1)));
+    for (int i = 0; i < 4; ++i)
+      out.push_back(Text(uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1)));
     return out;
   };
   const std::vector<std::string> blank(4);
@@ -173,17 +178,23 @@ TEST_F(StatusBarTest, TheCoordinateFieldsShowThePublishedPositionByTheReadoutMod
   };
   const Case cases[] = {
       // The start and the pointer.
-      {chrome::READOUT_CARTESIAN, chrome::READOUT_RANGE, {"3.00 in", "2.00 in", "1.00 in", "1.00 in"}},
+      {chrome::READOUT_CARTESIAN,
+       chrome::READOUT_RANGE,
+       {"3.00 in", "2.00 in", "1.00 in", "1.00 in"}},
       // The top left corner and the size.
-      {chrome::READOUT_CARTESIAN, chrome::READOUT_WIDTH_HEIGHT,
+      {chrome::READOUT_CARTESIAN,
+       chrome::READOUT_WIDTH_HEIGHT,
        {"1.00 in", "1.00 in", "2.00 in", "1.00 in"}},
       // The start, and the length and angle from it to the pointer.
-      {chrome::READOUT_CARTESIAN, chrome::READOUT_LENGTH_ANGLE,
+      {chrome::READOUT_CARTESIAN,
+       chrome::READOUT_LENGTH_ANGLE,
        {"3.00 in", "2.00 in", "2.24 in", "153.4\xB0"}},
       // Polar points; the size stays a size.
-      {chrome::READOUT_POLAR_DEGREES, chrome::READOUT_RANGE,
+      {chrome::READOUT_POLAR_DEGREES,
+       chrome::READOUT_RANGE,
        {"3.61 in", "326.3\xB0", "1.41 in", "315.0\xB0"}},
-      {chrome::READOUT_POLAR_DEGREES, chrome::READOUT_WIDTH_HEIGHT,
+      {chrome::READOUT_POLAR_DEGREES,
+       chrome::READOUT_WIDTH_HEIGHT,
        {"1.41 in", "315.0\xB0", "2.00 in", "1.00 in"}},
   };
   framework::PublishTrackPosition(pointer, drag, view);
@@ -347,10 +358,11 @@ TEST_F(StatusBarTest, TheLineAndFillButtonsShowTheCurrentLineAndFill) {
   SendMessage(fill, BM_SETSTATE, 0, 0);
 
   if (oldLine)
-    lines.SetObjectClone<graphics::CLineFill>(static_cast<graphics::CLineFill*>(oldLine.get()), nullptr);
+    lines.SetObjectClone<graphics::CLineFill>(static_cast<graphics::CLineFill*>(oldLine.get()),
+                                              nullptr);
   if (oldFill)
-    fills.SetObjectClone<graphics::CInteriorFill>(static_cast<graphics::CInteriorFill*>(oldFill.get()),
-                                                  nullptr);
+    fills.SetObjectClone<graphics::CInteriorFill>(
+        static_cast<graphics::CInteriorFill*>(oldFill.get()), nullptr);
 }
 
 }  // namespace
@@ -384,7 +396,8 @@ TEST(StatusBarCoordinates, TheFieldsGiveBackThePointsTheyShow) {
   const geometry::PointL polar = geometry::ConvertCoordinates(false, true, {3000, 4000});
   const int32_t values[4] = {100, 200, polar.x, polar.y};
   geometry::PointL first, second;
-  attrdialogs::CoordinatesFromFields(values, chrome::READOUT_LENGTH_ANGLE & 0xFF, false, first, second);
+  attrdialogs::CoordinatesFromFields(values, chrome::READOUT_LENGTH_ANGLE & 0xFF, false, first,
+                                     second);
   EXPECT_NEAR(second.x, 3100, 3);
   EXPECT_NEAR(second.y, 4200, 3);
   EXPECT_EQ(attrdialogs::CoordinateMethodOfReadout(chrome::READOUT_RANGE & 0xFF), 10);

@@ -78,7 +78,8 @@ class StyleCommandTest : public StartedProgramTest {
   void Select(std::initializer_list<int> indices) {
     DeselectAllSymbols(view->selection);
     const std::vector<const CSymbol*> order = Order();
-    for (int i : indices) ToggleSymbolSelection(*view, 0, order[size_t(i)], view->Page()->LayerAt(0));
+    for (int i : indices)
+      ToggleSymbolSelection(*view, 0, order[size_t(i)], view->Page()->LayerAt(0));
     view->selection.Commit();
     foundation::SelectionStateContext().NotifyChange(nullptr);
   }
@@ -111,8 +112,10 @@ TEST_F(StyleCommandTest, ApplyStyleIsOneUndoStepAndAPictureHandsThePartsToItsChi
   source->SetAttr1(&blue, 0);
   AddRect(2000);
   document::SymbolList members;
-  members.InsertSharedInList(nullptr, new document::CGroupSymbol(new document::CRectShape({0, 2000, 500, 2500})));
-  members.InsertSharedInList(nullptr, new document::CGroupSymbol(new document::CRectShape({600, 2000, 900, 2500})));
+  members.InsertSharedInList(
+      nullptr, new document::CGroupSymbol(new document::CRectShape({0, 2000, 500, 2500})));
+  members.InsertSharedInList(
+      nullptr, new document::CGroupSymbol(new document::CRectShape({600, 2000, 900, 2500})));
   auto* picture = new document::CMetafileSymbol(members);
   picture->SetAttr3(&red, 0);
   Add(picture);

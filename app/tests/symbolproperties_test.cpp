@@ -32,12 +32,11 @@ TEST(SymbolPropertiesTest, AgreementKeepsATextAndDisagreementOrAbsenceEmptiesIt)
 
   // Two symbols agree on the name and the part number, disagree on the maker; the second
   // lacks 1004, which the first carried; property 20 is neither the name nor a user's.
-  EXPECT_EQ(MergeSymbolProperties(
-                Props({{5, "Bolt"}, {1001, "A-7"}, {1002, "Acme"}, {1004, "x"}, {20, "no"}}),
-                values),
-            1);
-  EXPECT_EQ(MergeSymbolProperties(Props({{5, "Bolt"}, {1001, "A-7"}, {1002, "Other"}}), values),
-            1);
+  EXPECT_EQ(
+      MergeSymbolProperties(
+          Props({{5, "Bolt"}, {1001, "A-7"}, {1002, "Acme"}, {1004, "x"}, {20, "no"}}), values),
+      1);
+  EXPECT_EQ(MergeSymbolProperties(Props({{5, "Bolt"}, {1001, "A-7"}, {1002, "Other"}}), values), 1);
   EXPECT_EQ(values[5], "Bolt");
   EXPECT_EQ(values[1001], "A-7");
   EXPECT_EQ(values[1002], "");

@@ -145,8 +145,8 @@ TEST_F(SymbolPropertiesPanel, TheRibbonWithItsPanelAsTheUserSeesIt) {
   Add("door", nullptr);
   RECT r;
   GetWindowRect(ribbon->m_hWnd, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
-                                                                     "/app/editribbon.png"),
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          std::string(INKSTRA_TEST_DATA) + "/app/editribbon.png"),
             "");
 }
 

@@ -46,7 +46,8 @@ TEST(TransformStepKinds, EachKindAsksForWhatItDoes) {
       {{flip(0, 0)}, STEPKIND_SCALE},
       {{flip(450, 0)}, STEPKIND_SCALE | STEPKIND_ROTATE},
       {{flip(900, 1)}, STEPKIND_SCALE | STEPKIND_ROTATE},
-      {{step(dialogs::TRANSFORM_MOVE), step(dialogs::TRANSFORM_SCALE), step(dialogs::TRANSFORM_SKEW)},
+      {{step(dialogs::TRANSFORM_MOVE), step(dialogs::TRANSFORM_SCALE),
+        step(dialogs::TRANSFORM_SKEW)},
        STEPKIND_MOVE | STEPKIND_SCALE | STEPKIND_SKEW},
       {{step(dialogs::TRANSFORM_ROTATE)}, STEPKIND_ROTATE},
       {{step(dialogs::TRANSFORM_NONE)}, 0},
@@ -113,7 +114,8 @@ class TransformApplyTest : public NewDrawingTest {
   document::SymbolList& Symbols() { return view->Page()->LayerAt(0)->Symbols(); }
   void AddSelected(int n) {
     for (int i = 0; i < n; ++i) {
-      auto* s = new document::CGroupSymbol(new document::CRectShape({i * 200, 0, i * 200 + 100, 100}));
+      auto* s =
+          new document::CGroupSymbol(new document::CRectShape({i * 200, 0, i * 200 + 100, 100}));
       Symbols().InsertSharedInList(nullptr, s);
       ToggleSymbolSelection(*view, 0, s, view->Page()->LayerAt(0));
     }
@@ -151,7 +153,7 @@ TEST_F(TransformApplyTest, ThePivotAndTheToolModeFollowTheSelectionAndItsRestric
     uint32_t restrictions;
     int16_t valid, mode, available;
   } cases[] = {
-      {true, 0, 1, 4, 1}, {true, 4, 0, 4, 0}, {true, 8, 0, 4, 0},
+      {true, 0, 1, 4, 1}, {true, 4, 0, 4, 0},  {true, 8, 0, 4, 0},
       {true, 1, 1, 4, 1}, {false, 0, 0, 1, 1}, {false, 4, 0, 1, 1},
   };
   for (const auto& c : cases) {
@@ -193,7 +195,8 @@ TEST_F(TransformApplyTest, AThousandCopiesOfFiveAreMadeAndOneMoreIsRefusedWhole)
   ASSERT_EQ(Symbols().GetCount(), 5010u);
   EXPECT_EQ(document::CountSelected(view->selection), 5000u);
   // The last copy stands 1000 steps on from the last selection's right-hand symbol.
-  const geometry::BoundsL last = document::SymbolList::GetAt(Symbols().GetTailPosition())->GetBounds();
+  const geometry::BoundsL last =
+      document::SymbolList::GetAt(Symbols().GetTailPosition())->GetBounds();
   EXPECT_EQ(last.left, 800 + 10 + 10000);
   EXPECT_EQ(last.right, 900 + 10 + 10000);
 }
@@ -218,8 +221,10 @@ TEST_F(TransformApplyTest, InPlaceGroupedAndRefusedApplies) {
   SendMessage(frame, WM_COMMAND, 513, MAKELONG(0, 1));
   SettleForTests();
   ASSERT_EQ(Symbols().GetCount(), 3u);
-  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)), document::SYMTYPE_METAFILE);
-  const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(document::GetFirst(view->selection));
+  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)),
+            document::SYMTYPE_METAFILE);
+  const auto* picture =
+      dynamic_cast<const document::CMetafileSymbol*>(document::GetFirst(view->selection));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Children().GetCount(), 6u);
   // Copies far beyond the page are refused.

@@ -66,7 +66,9 @@ class TransformDialogTest : public NewDrawingTest {
     CTransformDialog* dialog = GetTransformDialog();
     return dialog && IsWindow(dialog->m_hWnd) ? dialog->m_hWnd : HWND(0);
   }
-  static HWND PageOf(HWND dialog, int16_t kind) { return GetDlgItem(dialog, uint16_t(XFDLG_FIRST_PAGE + kind)); }
+  static HWND PageOf(HWND dialog, int16_t kind) {
+    return GetDlgItem(dialog, uint16_t(XFDLG_FIRST_PAGE + kind));
+  }
   static void Press(HWND dialog, uint16_t id) {
     SendMessage(dialog, WM_COMMAND, id, MAKELONG(GetDlgItem(dialog, id), BN_CLICKED));
     SettleForTests();
@@ -120,7 +122,8 @@ TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneSt
   SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
   Press(dialog, IDOK);
   EXPECT_EQ(Symbols().GetCount(), 2u);
-  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)), document::SYMTYPE_METAFILE);
+  EXPECT_EQ(document::GetSymbolType(document::GetFirst(view->selection)),
+            document::SYMTYPE_METAFILE);
   // One copy: Group Copies cleared and off.
   SetDlgItemText(dialog, XFDLG_COPIES, "1");
   SettleForTests();
@@ -153,7 +156,8 @@ TEST_F(TransformDialogTest, FlipsAndTurnsLeaveTheStepsOfTheOpenDialogAlone) {
     EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
   }
   EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
-  EXPECT_FALSE(geometry::IsIdentityTransformRecord(document::GetFirst(view->selection)->GetTransform()));
+  EXPECT_FALSE(
+      geometry::IsIdentityTransformRecord(document::GetFirst(view->selection)->GetTransform()));
   Press(dialog, IDCANCEL);
   ASSERT_FALSE(TransformationHistoryLocked());
   SendMessage(frame, WM_COMMAND, 340, MAKELONG(0, 1));
@@ -176,7 +180,8 @@ TEST_F(TransformDialogTest, StepsAreAddedOnlyWithAnEffectAndRepeatLastShowsThem)
   SetDlgItemText(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_H, "50");
   SettleForTests();
   // Proportional: the vertical percentage follows.
-  EXPECT_EQ(GetDlgItemInt(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_V, nullptr, FALSE), 50u);
+  EXPECT_EQ(GetDlgItemInt(PageOf(dialog, dialogs::TRANSFORM_SCALE), XFDLG_SCALE_V, nullptr, FALSE),
+            50u);
   Press(dialog, XFDLG_ADD);
   ASSERT_EQ(SendDlgItemMessage(dialog, XFDLG_LIST, LB_GETCOUNT, 0, 0), 2);
   char text[128] = "";
@@ -439,7 +444,8 @@ TEST_F(TransformDialogTest, ThreeKeptStepsAreListedAndEmptyLeavesTheOneInProgres
   SetDlgItemText(dialog, XFDLG_COPIES, "2");
   SettleForTests();
   SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
-  SendMessage(dialog, WM_COMMAND, XFDLG_GROUP, MAKELONG(GetDlgItem(dialog, XFDLG_GROUP), BN_CLICKED));
+  SendMessage(dialog, WM_COMMAND, XFDLG_GROUP,
+              MAKELONG(GetDlgItem(dialog, XFDLG_GROUP), BN_CLICKED));
   SettleForTests();
 
   RECT w;

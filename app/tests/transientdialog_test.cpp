@@ -34,8 +34,12 @@ struct FakeDialog : framework::CEventRouter {
   void Close(int16_t) override {}
 };
 
-std::unique_ptr<framework::CEventRouter> MakeFake() { return std::make_unique<FakeDialog>(); }
-std::unique_ptr<framework::CEventRouter> MakeNothing() { return nullptr; }
+std::unique_ptr<framework::CEventRouter> MakeFake() {
+  return std::make_unique<FakeDialog>();
+}
+std::unique_ptr<framework::CEventRouter> MakeNothing() {
+  return nullptr;
+}
 
 TEST(TransientDialogCommandTest, EachEventMakesAndDestroysItsDialogAndOtherCodesAnswerZero) {
   CTransientDialogCommand command(&MakeFake);
@@ -46,7 +50,7 @@ TEST(TransientDialogCommandTest, EachEventMakesAndDestroysItsDialogAndOtherCodes
     int16_t answer;
     int made;
   } cases[] = {
-      {framework::EVT_EXECUTE, 1, 1},      {framework::EVT_QUERY, 7, 1},
+      {framework::EVT_EXECUTE, 1, 1},       {framework::EVT_QUERY, 7, 1},
       {framework::EVT_QUERY_CHECKED, 0, 0}, {framework::EVT_ATTACH, 0, 0},
       {framework::EVT_DRAWITEM, 0, 0},
   };

@@ -1,11 +1,12 @@
 // Symbol lists of any values and titles: the text, DIF and SYLK forms stay well formed (a small
 // reader of each gets back one row per value, the values' cells as their blanked texts, and no
 // record the list did not make).
+#include "attrdialogs/symbollist.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "attrdialogs/symbollist.h"
 #include "buildtools/fuzz/fuzzkit.h"
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
@@ -131,7 +132,8 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(cell.compare(0, head.size(), head) == 0);
     FUZZ_CHECK(SylkText(cell.substr(head.size())) == Blanked(list.rows[i]));
     const std::string& count = records[5 + 2 * i];
-    FUZZ_CHECK(count == "C;X2;K" + std::to_string(attrdialogs::GetValueQuantity(list, list.rows[i])));
+    FUZZ_CHECK(count ==
+               "C;X2;K" + std::to_string(attrdialogs::GetValueQuantity(list, list.rows[i])));
   }
 }
 

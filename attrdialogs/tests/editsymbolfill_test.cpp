@@ -97,7 +97,8 @@ TEST_F(EditSymbolFillTest, BuiltInEntriesCannotBeReplacedAndAnEqualAddAddsNothin
   const auto* replaced = static_cast<const document::CSymbolFill*>(m_gallery.Fill(8));
   EXPECT_EQ(replaced->tile.stagger, 60);
   // The profile holds the replaced fill as user entry 1.
-  const document::CSymbol* stored = nativefile::GetProfileSample(101, 7, 1, nativefile::GetProfileDocument());
+  const document::CSymbol* stored =
+      nativefile::GetProfileSample(101, 7, 1, nativefile::GetProfileDocument());
   ASSERT_TRUE(stored && stored->GetAttr3());
   EXPECT_EQ(static_cast<const document::CSymbolFill*>(stored->GetAttr3())->tile.stagger, 60);
 }
@@ -124,9 +125,9 @@ TEST_F(EditSymbolFillTest, ZoomFlipWidthAndCenterFollowTheirRules) {
     EXPECT_EQ(SendDlgItemMessage(dialog, ESF_WIDTH, quilmar::SPM_GETVALUE, 0, 0), 1);
     // Center disables what tiling needs; Tile by Row brings it back with the stored values.
     Click(dialog, ESF_CENTER);
-    for (uint16_t id : {uint16_t(ESF_FLIP_EVERY_OTHER), uint16_t(ESF_FLIP_ROWS),
-                        uint16_t(ESF_ROTATE_PATTERN), uint16_t(ESF_X_SPACING),
-                        uint16_t(ESF_Y_SPACING), uint16_t(ESF_STAGGER)})
+    for (uint16_t id :
+         {uint16_t(ESF_FLIP_EVERY_OTHER), uint16_t(ESF_FLIP_ROWS), uint16_t(ESF_ROTATE_PATTERN),
+          uint16_t(ESF_X_SPACING), uint16_t(ESF_Y_SPACING), uint16_t(ESF_STAGGER)})
       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
     EXPECT_TRUE(Checked(dialog, ESF_FLIP_ALL));
     EXPECT_EQ(m_dialog.EditedFill()->tile.flipMode, 2);
@@ -151,7 +152,8 @@ TEST_F(EditSymbolFillTest, TheDialogLooksAsItShould) {
   Run(4, [&](HWND dialog) {
     // The preview's task runs until it has drawn.
     testkit::PumpMessages();
-    for (int i = 0; i < 200 && printing::QueuedBackgroundTaskCount(); ++i) printing::RunBackgroundTasks();
+    for (int i = 0; i < 200 && printing::QueuedBackgroundTaskCount(); ++i)
+      printing::RunBackgroundTasks();
     EXPECT_EQ(dialogs::test::CompareDialogWithReference(
                   dialog, INKSTRA_TEST_DATA "/attrdialogs/editsymbolfill.png"),
               "");

@@ -3,8 +3,6 @@
 // palette clicks and list choices.
 #include "attrdialogs/filldialog.h"
 
-#include "attrdialogs/imagepaste.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "attrdialogs/imagepaste.h"
 #include "attrdialogs/upcalls.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
@@ -87,7 +86,8 @@ TEST_F(FillPickerTest, AHatchOpensTheHatchPageCancelKeepsItAndOkGivesThePagesFil
     EXPECT_EQ(Title(dialog), "Fill - Hatch");
     EXPECT_TRUE(IsWindowVisible(m_picker.Editor().Item(FILLPANE_HATCH)));
     EXPECT_FALSE(IsWindowVisible(m_picker.Editor().Item(FILLPANE_SOLID)));
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDOK)) || IsWindowVisible(m_picker.Editor().Item(IDOK)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDOK)) ||
+                IsWindowVisible(m_picker.Editor().Item(IDOK)));
     EXPECT_FALSE(IsWindowVisible(m_picker.Editor().Item(FILLDLG_APPLY)));
     EXPECT_FALSE(IsWindowEnabled(m_picker.Editor().Item(FILLDLG_LINE_MODE)));
     // The window is the template's height and 4 borders and 39 pixels more.
@@ -97,7 +97,8 @@ TEST_F(FillPickerTest, AHatchOpensTheHatchPageCancelKeepsItAndOkGivesThePagesFil
     EXPECT_EQ(r.bottom - r.top, m_picker.Editor().FullSize().cy);
   });
   EXPECT_EQ(m_picker.GetResultFill()->Kind(), graphics::FILLKIND_PATTERN);
-  EXPECT_EQ(static_cast<const graphics::CPatternFill*>(m_picker.GetResultFill())->WidthScale(), 250);
+  EXPECT_EQ(static_cast<const graphics::CPatternFill*>(m_picker.GetResultFill())->WidthScale(),
+            250);
   // The weight is not compared: the hatch is built-in hatch 5 still.
   EXPECT_EQ(m_picker.Editor().Page(graphics::FILLKIND_PATTERN)->MatchedIndex(), 5);
   // OK on the Gradient page gives a gradient.
@@ -140,9 +141,9 @@ TEST_F(FillPickerTest, HelpValuesFollowThePage) {
     uint16_t kind;
     int16_t mode;
     uint16_t help;
-  } cases[] = {{2, 1, 19064}, {2, 0, 19049}, {5, 1, 19066}, {5, 0, 19054}, {3, 1, 19070},
-               {3, 0, 19050}, {4, 1, 19072}, {4, 0, 19053}, {0, 1, 19074}, {0, 0, 19051},
-               {6, 1, 19037}, {6, 0, 19037}};
+  } cases[] = {{2, 1, 19064}, {2, 0, 19049}, {5, 1, 19066}, {5, 0, 19054},
+               {3, 1, 19070}, {3, 0, 19050}, {4, 1, 19072}, {4, 0, 19053},
+               {0, 1, 19074}, {0, 0, 19051}, {6, 1, 19037}, {6, 0, 19037}};
   for (const auto& c : cases) EXPECT_EQ(FillDialogHelpId(c.kind, c.mode), c.help) << c.kind;
 }
 
@@ -154,7 +155,6 @@ TEST_F(FillPickerTest, TheGradientPageLooksAsItShould) {
               "");
   });
 }
-
 
 // A packed DIB of the size and depth: a zero colour table but for white last, zero rows.
 std::vector<uint8_t> Dib(int32_t width, int32_t height, uint16_t bits, uint32_t sizeImage = 0) {
@@ -186,14 +186,31 @@ TEST_F(FillPickerTest, PastedDibsBecomeImageFillsByTheirDepthAndBadOnesNone) {
       {Dib(5, 3, 24), true, graphics::IMAGEKIND_FRAME},
       {Dib(6, 2, 8), true, graphics::IMAGEKIND_FRAME},
       // Rows beyond the bytes, a width whose rows overflow 32 bits, a cut header.
-      {[] { auto d = Dib(8, 8, 1); d.resize(d.size() - 4); return d; }(), false, 0},
-      {[] { auto d = Dib(1, 1, 24); d[4] = d[5] = d[6] = 0xFF; d[7] = 0x7F; return d; }(), false, 0},
-      {[] { auto d = Dib(8, 8, 1); d.resize(20); return d; }(), false, 0},
+      {[] {
+         auto d = Dib(8, 8, 1);
+         d.resize(d.size() - 4);
+         return d;
+       }(),
+       false, 0},
+      {[] {
+         auto d = Dib(1, 1, 24);
+         d[4] = d[5] = d[6] = 0xFF;
+         d[7] = 0x7F;
+         return d;
+       }(),
+       false, 0},
+      {[] {
+         auto d = Dib(8, 8, 1);
+         d.resize(20);
+         return d;
+       }(),
+       false, 0},
   };
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(i++);
-    std::unique_ptr<graphics::CImageFill> fill = NewImageFillFromPackedDib(c.dib.data(), c.dib.size());
+    std::unique_ptr<graphics::CImageFill> fill =
+        NewImageFillFromPackedDib(c.dib.data(), c.dib.size());
     ASSERT_EQ(fill != nullptr, c.made);
     if (!fill) continue;
     EXPECT_EQ(fill->Image().kind, c.kind);
@@ -244,7 +261,6 @@ TEST_F(FillPickerTest, RemoveIsOfferedOnlyForTheUsersEntriesAndHatchControlsFoll
   });
 }
 
-
 graphics::ColorSpec g_pickerStart;
 int16_t RecordPickerStart(graphics::ColorSpec& color, std::string& name, int16_t mode, HWND) {
   g_pickerStart = color;
@@ -283,8 +299,12 @@ TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
   Run([&](HWND dialog) {
     HWND palette = m_picker.Editor().Item(FILLDLG_PALETTE);
     // The menu's items take their hints from the dialog's hidden items.
-    for (const auto& [item, hint] : {std::pair<uint16_t, uint16_t>{7168, 30253}, {7169, 30254},
-                                     {7181, 31413}, {7184, 31446}, {7186, 30007}, {7188, 30225}}) {
+    for (const auto& [item, hint] : {std::pair<uint16_t, uint16_t>{7168, 30253},
+                                     {7169, 30254},
+                                     {7181, 31413},
+                                     {7184, 31446},
+                                     {7186, 30007},
+                                     {7188, 30225}}) {
       EXPECT_EQ(HIWORD(QMGETHELPHINT(dialog, item)), hint) << item;
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, item))) << item;
     }
@@ -300,8 +320,11 @@ TEST_F(FillPickerTest, ThePaletteMenusCommandsReachTheDialogsPalette) {
     // A palette click gives the Solid page the colour.
     SendMessage(palette, chrome::PALM_SELECT, 3, 0);
     SendMessage(dialog, WM_COMMAND, FILLDLG_PALETTE, MAKELONG(palette, chrome::PALN_SELECTED));
-    const graphics::ColorSpec* chosen = m_picker.Editor().Page(graphics::FILLKIND_SOLID)->Slot(false)->GetForeColor();
-    EXPECT_NE(graphics::EqualColorSpecs(*chosen, imaging::GetGlobalPalette().PaletteAt(0)->Entry(3)->color), 0);
+    const graphics::ColorSpec* chosen =
+        m_picker.Editor().Page(graphics::FILLKIND_SOLID)->Slot(false)->GetForeColor();
+    EXPECT_NE(graphics::EqualColorSpecs(*chosen,
+                                        imaging::GetGlobalPalette().PaletteAt(0)->Entry(3)->color),
+              0);
   });
 }
 

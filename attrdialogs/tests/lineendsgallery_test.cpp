@@ -81,8 +81,8 @@ TEST_F(LineGalleryTest, ANewProfileGetsTheBuiltInEndsAndTheDefaultStylesInTheirO
 
   CLineStyleGallery styles(m_profile);
   ASSERT_EQ(styles.Load(), kDefaultLineStyles);
-  const std::vector<int16_t> first = {0, 2, 5, 1, 7, 8, 9, 10, 11, 12, 13, 6, 3, 14, 15, 16, 17,
-                                      18, 19, 4, 20};
+  const std::vector<int16_t> first = {0, 2, 5,  1,  7,  8,  9,  10, 11, 12, 13,
+                                      6, 3, 14, 15, 16, 17, 18, 19, 4,  20};
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(styles.StyleAt(int16_t(i)), first[i]) << i;
   EXPECT_EQ(styles.StyleAt(43), 43);
   EXPECT_EQ(styles.Find(5), 2);
@@ -98,8 +98,8 @@ TEST_F(LineGalleryTest, PastedShapesAreCentredAddedAfterTheBuiltInsAndRemovedFro
     geometry::BoundsL bounds;
   };
   // Centres off the origin on both axes, on one axis only, and at the origin.
-  for (const Case& c : {Case{{100, 200, 300, 600}}, Case{{-50, 100, 50, 300}},
-                        Case{{-40, -20, 40, 20}}}) {
+  for (const Case& c :
+       {Case{{100, 200, 300, 600}}, Case{{-50, 100, 50, 300}}, Case{{-40, -20, 40, 20}}}) {
     const foundation::SharedRef<CSymbol> shape =
         Rect(c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom);
     const int16_t index = gallery.AddShape(*shape);
@@ -158,7 +158,8 @@ TEST_F(LineGalleryTest, AnEntryThatClaimsMoreEndsThanItHoldsOffersOnlyTheValidOn
   // A sample with ends of another kind, one with a style past the built-ins, and a count
   // that promises ten more.
   const graphics::CNoLineEnds none;
-  foundation::SharedRef<CSymbol> other = Own(new document::CGroupSymbol(new document::CLineShape()));
+  foundation::SharedRef<CSymbol> other =
+      Own(new document::CGroupSymbol(new document::CLineShape()));
   other.Mutable()->SetAttr2(&none, 0);
   ASSERT_TRUE(nativefile::LookupProfileEntry(PROFILE_SECTION_SAMPLES, kLineEndsGalleryEntry,
                                              kBuiltinLineEnds + 2, other, m_profile));

@@ -52,7 +52,8 @@ TEST_F(ListPrintingTest, EachPageEndsWithItsFooterAndAHundredRowsFillSeveralPage
   for (int i = 0; i < 100; ++i) AddSymbolValue(list, "Item " + std::to_string(i));
   // Without a printer nothing is printed.
   EXPECT_EQ(PrintSymbolList(list), 0);
-  ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"), 1);
+  ASSERT_EQ(printing::GetTargetPrinter().SetTargetPrinter("PostScript Printer", "PSCRIPT", "LPT1:"),
+            1);
   const std::string spool = testkit::DriveC("SPOOL");
   std::filesystem::remove_all(spool);
   ASSERT_EQ(PrintSymbolList(list), 1);
@@ -68,14 +69,15 @@ TEST_F(ListPrintingTest, EachPageEndsWithItsFooterAndAHundredRowsFillSeveralPage
   const int pages = std::atoi(printed.c_str() + at + 9);
   EXPECT_GT(pages, 1);
   size_t shown = 0;
-  for (size_t p = printed.find("showpage"); p != std::string::npos; p = printed.find("showpage", p + 1))
+  for (size_t p = printed.find("showpage"); p != std::string::npos;
+       p = printed.find("showpage", p + 1))
     ++shown;
   EXPECT_EQ(shown, size_t(pages));
   // Ghostscript renders as many pages.
   const std::string out = testkit::Home() + "/listpage";
   std::string said;
-  ASSERT_EQ(testkit::RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r20",
-                              "-sOutputFile=" + out + "%d.png", file},
+  ASSERT_EQ(testkit::RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
+                              "-r20", "-sOutputFile=" + out + "%d.png", file},
                              said),
             0)
       << said;

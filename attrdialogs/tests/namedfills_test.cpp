@@ -21,8 +21,8 @@ class NamedFillsTest : public ::testing::Test {
     testkit::FreshHome();
     foundation::CreateTaskRegistry(m_registry);
     nativefile::RegisterDefaultFileHandlers();
-    nativefile::CreateDefaultProfileDocument(
-        (nativefile::ProfileDirectory() + "FILLS.PRO").c_str(), m_profile);
+    nativefile::CreateDefaultProfileDocument((nativefile::ProfileDirectory() + "FILLS.PRO").c_str(),
+                                             m_profile);
     document::BuildDefaultTileSymbols(document::DefaultTileSymbols());
     graphics::InitGradientPresets();
   }

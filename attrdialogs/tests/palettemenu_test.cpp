@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/upcalls.h"
-#include "foundation/format.h"
 #include "attrdialogs/upcalls.h"
+#include "foundation/format.h"
+#include "foundation/upcalls.h"
 #include "imaging/colorpalette.h"
 #include "platform/module.h"
 
@@ -52,9 +52,7 @@ class PaletteMenuTest : public ::testing::Test {
     foundation::SetMessageModule(m_module);
   }
   HMENU Popup() const { return GetSubMenu(m_menu, 0); }
-  bool Checked(UINT id) const {
-    return (GetMenuState(m_menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-  }
+  bool Checked(UINT id) const { return (GetMenuState(m_menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
   HINSTANCE m_module = 0;
   HMENU m_menu = 0;
   imaging::CColorPalette m_set;
@@ -65,9 +63,12 @@ TEST_F(PaletteMenuTest, ListsTenPalettesAroundTheCurrentOneAndMorePalettesOnlyWh
     int count, current;
     int first, listed;
     bool more;
-  } cases[] = {{25, 22, 15, 10, true}, {4, 2, 0, 4, false}, {25, 3, 0, 10, true},
+  } cases[] = {{25, 22, 15, 10, true},
+               {4, 2, 0, 4, false},
+               {25, 3, 0, 10, true},
                // Palettes past 234 have no id of their own: only More palettes reaches them.
-               {250, 245, 240, 0, true}, {240, 232, 227, 8, true}};
+               {250, 245, 240, 0, true},
+               {240, 232, 227, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " " << c.current);
     DestroyMenu(m_menu);
@@ -109,8 +110,8 @@ TEST_F(PaletteMenuTest, ASortItemChecksOnlyItselfAndSortsTheCurrentPalette) {
   BuildPaletteMenu(Popup(), kPaletteCommandGroup, m_set);
   commands.PrepareMenu(Popup(), kPaletteCommandGroup, m_set);
   for (UINT id = 7170; id <= 7181; ++id) EXPECT_EQ(Checked(id), id == 7181) << id;
-  EXPECT_TRUE(Checked(7182));   // ascending
-  EXPECT_TRUE(Checked(7190));   // the current palette, P1
+  EXPECT_TRUE(Checked(7182));  // ascending
+  EXPECT_TRUE(Checked(7190));  // the current palette, P1
   EXPECT_FALSE(Checked(7189));
   EXPECT_FALSE(Checked(7184));  // names not shown
   // No palette control: nothing to delete.

@@ -39,7 +39,9 @@ class SelectionInfoTest : public ::testing::Test {
     selection.Commit();
     return symbol;
   }
-  static document::CSymbol* Shape(document::CShape* shape) { return new document::CGroupSymbol(shape); }
+  static document::CSymbol* Shape(document::CShape* shape) {
+    return new document::CGroupSymbol(shape);
+  }
   InfoTexts Texts() { return BuildInformationTexts(&selection, true, context); }
 
   InfoContext context;
@@ -92,13 +94,16 @@ TEST_F(SelectionInfoTest, OneSymbolShowsItsMeasurementsInTheUnits) {
 // connected shapes a path of one subpath each.
 TEST_F(SelectionInfoTest, PathsCountTheirNodesAndConnectedShapesTheirSubpaths) {
   const geometry::PointL corners[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
-  const geometry::PointL curve[] = {{0, 0}, {300, 500}, {700, 500}, {1000, 0}, {1300, -500}, {1700, -500}, {2000, 0}};
+  const geometry::PointL curve[] = {{0, 0},       {300, 500},   {700, 500}, {1000, 0},
+                                    {1300, -500}, {1700, -500}, {2000, 0}};
   auto* compound = new document::CCompoundShape();
   const geometry::PointL segment[] = {{0, 0}, {500, 500}};
   {
     foundation::SharedRef<document::CSymbol> a(Shape(new document::CPathShape(0, corners, 4, 0)));
-    foundation::SharedRef<document::CSymbol> b(Shape(new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0)));
-    foundation::SharedRef<document::CSymbol> c(Shape(new document::CLineShape(segment[0], segment[1])));
+    foundation::SharedRef<document::CSymbol> b(
+        Shape(new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0)));
+    foundation::SharedRef<document::CSymbol> c(
+        Shape(new document::CLineShape(segment[0], segment[1])));
     ASSERT_TRUE(compound->AppendMember(a.Get()));
     ASSERT_TRUE(compound->AppendMember(b.Get()));
     ASSERT_TRUE(compound->AppendMember(c.Get()));
@@ -110,7 +115,8 @@ TEST_F(SelectionInfoTest, PathsCountTheirNodesAndConnectedShapesTheirSubpaths) {
   };
   const Case cases[] = {
       {new document::CPathShape(0, corners, 4, 0), "Poly symbol", "Number of Nodes: 4"},
-      {new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0), "Path", "Subpaths: 1, Nodes: 3"},
+      {new document::CPathShape(document::PATHKIND_BEZIER, curve, 7, 0), "Path",
+       "Subpaths: 1, Nodes: 3"},
       {compound, "Path", "Subpaths: 3, Nodes: 9"},
   };
   for (const Case& c : cases) {
@@ -125,7 +131,8 @@ TEST_F(SelectionInfoTest, PathsCountTheirNodesAndConnectedShapesTheirSubpaths) {
 TEST_F(SelectionInfoTest, SeveralSymbolsShowTheirCountAndNoMarker) {
   geometry::TransformRecord turn;
   geometry::SetMatrix(0, 1, -1, 0, 0, 0, turn.matrix);
-  for (int i = 0; i < 5; ++i) Add(Shape(new document::CRectShape({i * 100, 0, i * 100 + 50, 50})))->Transform(turn);
+  for (int i = 0; i < 5; ++i)
+    Add(Shape(new document::CRectShape({i * 100, 0, i * 100 + 50, 50})))->Transform(turn);
   InfoTexts texts = Texts();
   EXPECT_EQ(texts.first, "Rectangles (5)");
   EXPECT_EQ(texts.second, " ");
@@ -143,7 +150,8 @@ TEST_F(SelectionInfoTest, ATextShowsTheFontAndSizeUnlessMixed) {
     uint8_t mixed;
     const char* second;
   };
-  const Case cases[] = {{0, " Liberation Sans, 12.00 p"}, {1, " 12.00 p"}, {3, " "}, {2, " Liberation Sans, "}};
+  const Case cases[] = {
+      {0, " Liberation Sans, 12.00 p"}, {1, " 12.00 p"}, {3, " "}, {2, " Liberation Sans, "}};
   for (const Case& c : cases) {
     context.mixed = c.mixed;
     EXPECT_EQ(Texts().second, c.second) << int(c.mixed);
@@ -167,7 +175,9 @@ TEST_F(SelectionInfoTest, TheListenerTakesItsThreeWindowsAndLeavesWithTheLines) 
   // Controls are told apart by the low byte of their ids.
   EXPECT_EQ(listener.HandleEvent(0x0104, framework::EVT_ATTACH, &wrappers[0], nullptr), 0);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(listener.HandleEvent(uint16_t(0x0100 + i + 1), framework::EVT_ATTACH, &wrappers[i], nullptr), 1);
+    EXPECT_EQ(listener.HandleEvent(uint16_t(0x0100 + i + 1), framework::EVT_ATTACH, &wrappers[i],
+                                   nullptr),
+              1);
   EXPECT_TRUE(listener.Listening());
   char text[64] = "";
   GetWindowText(windows[0], text, sizeof text);

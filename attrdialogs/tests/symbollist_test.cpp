@@ -69,17 +69,23 @@ TEST_F(SymbolListTest, BoltAndNutWriteTheThreeFormsByteForByte) {
   EXPECT_EQ(text.size(), 90u);
 
   const std::string dif = Dif(list);
-  EXPECT_EQ(dif, Lines({"TABLE", "0,1", "\"Symbol List\"", "VECTORS", "0,2", "\"\"", "TUPLES",
-                        "0,2", "\"\"", "LABEL", "1,0", "\"Value\"", "LABEL", "2,0",
-                        "\"Quantity\"", "DATA", "0,0", "\"\"", "-1,0", "BOT", "1,0", "\"Bolt\"",
-                        "0,3", "V", "-1,0", "BOT", "1,0", "\"Nut\"", "0,12", "V", "-1,0",
-                        "EOD"}));
+  EXPECT_EQ(dif, Lines({"TABLE",    "0,1",  "\"Symbol List\"",
+                        "VECTORS",  "0,2",  "\"\"",
+                        "TUPLES",   "0,2",  "\"\"",
+                        "LABEL",    "1,0",  "\"Value\"",
+                        "LABEL",    "2,0",  "\"Quantity\"",
+                        "DATA",     "0,0",  "\"\"",
+                        "-1,0",     "BOT",  "1,0",
+                        "\"Bolt\"", "0,3",  "V",
+                        "-1,0",     "BOT",  "1,0",
+                        "\"Nut\"",  "0,12", "V",
+                        "-1,0",     "EOD"}));
   EXPECT_EQ(dif.size(), 197u);
 
   const std::string sylk = Sylk(list);
-  EXPECT_EQ(sylk, Lines({"ID;Ornivex Inkstra", "B;X2;Y3", "C;Y1;X1;K\"Value\"",
-                         "C;X2;K\"Quantity\"", "C;Y2;X1;K\"Bolt\"", "C;X2;K3",
-                         "C;Y3;X1;K\"Nut\"", "C;X2;K12", "E"}));
+  EXPECT_EQ(sylk,
+            Lines({"ID;Ornivex Inkstra", "B;X2;Y3", "C;Y1;X1;K\"Value\"", "C;X2;K\"Quantity\"",
+                   "C;Y2;X1;K\"Bolt\"", "C;X2;K3", "C;Y3;X1;K\"Nut\"", "C;X2;K12", "E"}));
   EXPECT_EQ(sylk.size(), 120u);
 
   // Each writer appends.
@@ -109,11 +115,12 @@ TEST_F(SymbolListTest, WidthSeparatorsAndLongValuesLineUp) {
   EXPECT_EQ(SymbolListRow(list, "Nut").size(), size_t(list.width));
   // A separator of several characters repeats as often as a blank would.
   list.titles.separator = "-=";
-  EXPECT_EQ(SymbolListRow(list, "Nut"), "Nut" + std::string() + [] {
-    std::string s;
-    for (int i = 0; i < 27 - 3 - 2; ++i) s += "-=";
-    return s;
-  }() + "10");
+  EXPECT_EQ(
+      SymbolListRow(list, "Nut"), "Nut" + std::string() + [] {
+        std::string s;
+        for (int i = 0; i < 27 - 3 - 2; ++i) s += "-=";
+        return s;
+      }() + "10");
   // A reset width follows the titles; a smaller width never narrows it.
   list.titles.mainTitle = std::string(40, 'T');
   WidenSymbolList(list, -1);
@@ -173,9 +180,11 @@ TEST_F(SymbolListFileTest, EachFormReplacesTheFileWholeAndLeavesNoScratchFile) {
   SymbolList list = ListOf({{"Bolt", 3}, {"Nut", 12}});
   const std::string host = testkit::DriveC("TEMP/PARTS.TXT");
   ASSERT_TRUE(testkit::WriteHostFile(host, std::string(500, 'o')));
-  const std::pair<int16_t, std::string> forms[] = {
-      {SYMBOLLIST_TEXT, Text(list)}, {SYMBOLLIST_DIF, Dif(list)}, {SYMBOLLIST_SYLK, Sylk(list)},
-      {7, ""}, {-1, ""}};
+  const std::pair<int16_t, std::string> forms[] = {{SYMBOLLIST_TEXT, Text(list)},
+                                                   {SYMBOLLIST_DIF, Dif(list)},
+                                                   {SYMBOLLIST_SYLK, Sylk(list)},
+                                                   {7, ""},
+                                                   {-1, ""}};
   for (const auto& [form, bytes] : forms) {
     EXPECT_EQ(SaveSymbolListFile("C:\\TEMP\\PARTS.TXT", form, list), 1) << form;
     EXPECT_EQ(testkit::ReadHostFile(host), bytes) << form;
@@ -209,7 +218,8 @@ TEST_F(SymbolListTest, CopyOffersDifSylkAndTextRenderedOnDemandToTheirExactLengt
   wc.lpfnWndProc = &OwnerProc;
   wc.lpszClassName = "SymbolListOwner";
   RegisterClass(&wc);
-  const HWND owner = CreateWindow("SymbolListOwner", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
+  const HWND owner =
+      CreateWindow("SymbolListOwner", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
   ole::CClipboardViewer viewer;
   g_viewer = &viewer;
   ASSERT_EQ(viewer.JoinChain(owner), 1);

@@ -207,8 +207,9 @@ int main(int argc, char** argv) {
   if (outPath.empty() || (inputs.empty() == affPath.empty()) ||
       (options.blockSize != 64 && options.blockSize != 128 && options.blockSize != 256 &&
        options.blockSize != 512 && options.blockSize != 1024)) {
-    std::cerr << "usage: dictbuild --language N --out FILE [--words-out FILE] "
-                 "[--block-size 64|128|256|512|1024] [--suggest-aff AFF --suggest-dic DIC] LIST...\n";
+    std::cerr
+        << "usage: dictbuild --language N --out FILE [--words-out FILE] "
+           "[--block-size 64|128|256|512|1024] [--suggest-aff AFF --suggest-dic DIC] LIST...\n";
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();

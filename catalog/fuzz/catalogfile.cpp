@@ -7,8 +7,8 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/fuzz/putfile.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ void Run(const uint8_t* data, size_t size) {
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  seeds.push_back({"subjects", "[Version]\r\nVersionNo=1\r\n[Subjects]\r\nAnimals=ANIMALS.MED\r\nCars=CARS.MED"});
+  seeds.push_back(
+      {"subjects",
+       "[Version]\r\nVersionNo=1\r\n[Subjects]\r\nAnimals=ANIMALS.MED\r\nCars=CARS.MED"});
   seeds.push_back({"unix", "[Subjects]\nA=A.MED\n\n[Other]\nB=B.MED\n"});
 }
 

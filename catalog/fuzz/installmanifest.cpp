@@ -8,8 +8,8 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogmessage.h"
+#include "catalog/fuzz/putfile.h"
 #include "catalog/installer.h"
 #include "foundation/filelib.h"
 
@@ -17,7 +17,9 @@ namespace {
 
 using namespace catalog;
 
-int16_t NoDisk(void*, int16_t code, std::string&, int32_t) { return code == INSTALLCALL_MEMBER; }
+int16_t NoDisk(void*, int16_t code, std::string&, int32_t) {
+  return code == INSTALLCALL_MEMBER;
+}
 
 void Run(const uint8_t* data, size_t size) {
   fuzzkit::Input in(data, size);

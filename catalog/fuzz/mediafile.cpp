@@ -5,12 +5,13 @@
 // Input: the kind selector (below 128 a drawing, else a metafile; bitmaps go through the bitmap
 // library, slow to start for each file, which is fuzzed on its own), the occurrence, the
 // symbol name up to a NUL, then the file.
+#include "catalog/mediafile.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/mediafile.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
@@ -82,7 +83,8 @@ void Run(const uint8_t* data, size_t size) {
       const document::CSymbol* found = FindNamedSymbol(name.c_str(), occurrence, true, drawing);
       std::string foundName;
       if (found) {
-        FUZZ_CHECK(found->Props().GetPropertyText(document::PROP_NAME, foundName) && foundName == name);
+        FUZZ_CHECK(found->Props().GetPropertyText(document::PROP_NAME, foundName) &&
+                   foundName == name);
         FUZZ_CHECK(drawing.found.size() == 1 && drawing.found[0].Get() == found);
       }
       drawing.found.clear();
@@ -120,7 +122,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     auto page = std::make_unique<document::CPage>(0, 0, 0);
     auto layer = std::make_unique<document::CLayer>();
     for (const char* name : {"Star", "Moon", "Star"}) {
-      auto* s = new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 900, 500}));
+      auto* s =
+          new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 900, 500}));
       (void)s->Props().SetPropertyText(name, document::PROP_NAME);
       (void)layer->Symbols().InsertSharedInList(nullptr, s);
     }
@@ -146,13 +149,14 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   foundation::PutLe16(header + 12, 150);
   foundation::PutLe16(header + 14, 1440);
   seeds.push_back({"metafile", fuzzkit::Writer().U8(128).U8(8).Text("").Bytes(body).Str()});
-  seeds.push_back({"placeable", fuzzkit::Writer()
-                                    .U8(128)
-                                    .U8(8)
-                                    .Text("")
-                                    .Bytes(std::string_view(reinterpret_cast<char*>(header), sizeof header))
-                                    .Bytes(body)
-                                    .Str()});
+  seeds.push_back(
+      {"placeable", fuzzkit::Writer()
+                        .U8(128)
+                        .U8(8)
+                        .Text("")
+                        .Bytes(std::string_view(reinterpret_cast<char*>(header), sizeof header))
+                        .Bytes(body)
+                        .Str()});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

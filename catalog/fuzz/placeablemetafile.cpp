@@ -21,7 +21,8 @@ void Run(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   CMetafileLoader loader("C:\\FUZZ.WMF");
-  if (!IsPlaceableMetafile("C:\\FUZZ.WMF")) FUZZ_CHECK(loader.Bounds() == (geometry::BoundsL{0, 0, -1, -1}));
+  if (!IsPlaceableMetafile("C:\\FUZZ.WMF"))
+    FUZZ_CHECK(loader.Bounds() == (geometry::BoundsL{0, 0, -1, -1}));
   if (LoadItem(&loader)) {
     FUZZ_CHECK(loader.MakeSymbol("", -1) != nullptr);
     FUZZ_CHECK(loader.MakeSymbol("", 0) == loader.Symbol());
@@ -47,7 +48,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   foundation::PutLe16(header + 12, 150);
   foundation::PutLe16(header + 14, 1440);
   seeds.push_back({"plain", body});
-  seeds.push_back({"placeable", std::string(reinterpret_cast<char*>(header), sizeof header) + body});
+  seeds.push_back(
+      {"placeable", std::string(reinterpret_cast<char*>(header), sizeof header) + body});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

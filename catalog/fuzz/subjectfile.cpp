@@ -3,13 +3,14 @@
 // is written as a file that reads back with the same entries.
 //
 // Input: the subject file.
+#include "catalog/subjectfile.h"
+
 #include <cstdio>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogmessage.h"
-#include "catalog/subjectfile.h"
+#include "catalog/fuzz/putfile.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ void Run(const uint8_t* data, size_t size) {
   calls.messageBox = [](const char*, const char*, uint16_t, HWND) -> int16_t { return IDNO; };
   calls.beep = [] {};
   const CatalogCalls before = SetCatalogCalls(calls);
-  catalogfuzz::PutDriveCFile("FUZZ.MED", std::string_view(reinterpret_cast<const char*>(data), size));
+  catalogfuzz::PutDriveCFile("FUZZ.MED",
+                             std::string_view(reinterpret_cast<const char*>(data), size));
   CatalogSubject subject;
   ResetSubject(subject, "Fuzz");
   if (ReadSubjectFile(subject, "C:\\FUZZ.MED")) {

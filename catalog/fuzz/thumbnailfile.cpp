@@ -7,9 +7,9 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/fuzz/putfile.h"
 #include "catalog/catalogitem.h"
 #include "catalog/catalogmessage.h"
+#include "catalog/fuzz/putfile.h"
 #include "nativefile/fuzz/symbolteardown.h"
 
 namespace {
@@ -20,7 +20,8 @@ void Run(const uint8_t* data, size_t size) {
   if (size < 1) return;
   fuzzteardown::CInputRegistry registry;
   const int16_t symbol = data[0] == 255 ? int16_t(-1) : int16_t(data[0]);
-  catalogfuzz::PutDriveCFile("FUZZ.THM", std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  catalogfuzz::PutDriveCFile("FUZZ.THM",
+                             std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   graphics::ImageRef picture;
   const bool found = ReadThumbnail("C:\\FUZZ.THM", symbol, picture);
   FUZZ_CHECK(!found || picture.image);

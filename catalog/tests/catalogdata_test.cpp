@@ -29,7 +29,8 @@ class CatalogDataTest : public CatalogTest {
     CatalogTest::SetUp();
     foundation::CreateTaskRegistry(m_registry);
     nativefile::RegisterDefaultFileHandlers();
-    ASSERT_TRUE(foundation::MakeDirectory("C:\\CLIPART") || foundation::DirectoryExists("C:\\CLIPART"));
+    ASSERT_TRUE(foundation::MakeDirectory("C:\\CLIPART") ||
+                foundation::DirectoryExists("C:\\CLIPART"));
     Manager("Media", "C:\\CLIPART");
     Manager("Current Subject", nullptr);
     catalog = std::make_unique<CatalogData>();
@@ -45,7 +46,8 @@ class CatalogDataTest : public CatalogTest {
   }
   static std::string ManagerValue(const char* key) {
     char buffer[256] = {};
-    foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, key, "", buffer, sizeof buffer);
+    foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, key, "", buffer,
+                                   sizeof buffer);
     return buffer;
   }
   std::string CatalogValue(const char* key) {
@@ -53,10 +55,12 @@ class CatalogDataTest : public CatalogTest {
     return catalog->settings.ReadString("Subjects", key, "", value);
   }
   // A file entry with its symbols (name and keywords each) in the current subject.
-  void AddFile(const char* path, const char* keywords, std::vector<std::pair<const char*, const char*>> symbols) {
+  void AddFile(const char* path, const char* keywords,
+               std::vector<std::pair<const char*, const char*>> symbols) {
     const int16_t file = catalog->AddFileToSubject(path, "", 2, catalog->view.index, keywords, "");
     ASSERT_GE(file, 0) << path;
-    for (auto [name, words] : symbols) ASSERT_GE(catalog->AddSymbolToFile(name, catalog->view.index, file, words, ""), 0);
+    for (auto [name, words] : symbols)
+      ASSERT_GE(catalog->AddSymbolToFile(name, catalog->view.index, file, words, ""), 0);
   }
   std::vector<std::string> ResultFiles() {
     std::vector<std::string> out;
@@ -64,7 +68,8 @@ class CatalogDataTest : public CatalogTest {
     for (const CatalogFileEntry& f : s.files) {
       std::string line = std::string(StringText(s.strings, f.nameId)) + ":" + char('0' + f.match);
       for (const CatalogSymbolEntry& y : f.symbols)
-        line += std::string(" ") + StringText(s.strings, y.nameId) + "=" + char('0' + y.match) + char('0' + y.state);
+        line += std::string(" ") + StringText(s.strings, y.nameId) + "=" + char('0' + y.match) +
+                char('0' + y.state);
       out.push_back(line);
     }
     return out;
@@ -93,7 +98,8 @@ TEST_F(CatalogDataTest, ACatalogIsListedWithItsSubjectsInListOrder) {
     FillCatalogSubjectList(c.name, 7, items);
     std::vector<std::string> listed;
     for (const CatalogListItem& item : items)
-      listed.push_back(item.name + ":" + std::to_string(item.value) + ":" + std::to_string(item.subjectIndex));
+      listed.push_back(item.name + ":" + std::to_string(item.value) + ":" +
+                       std::to_string(item.subjectIndex));
     EXPECT_EQ(listed, c.listed) << c.name;
   }
 }
@@ -127,9 +133,11 @@ TEST_F(CatalogDataTest, SubjectFileNamesAreUniqueAndKeepEightCharacters) {
   for (const Case& c : cases) {
     ASSERT_TRUE(foundation::MakeDirectory("C:\\NAMES"));
     for (const std::string& name : c.taken) PutFile("C:\\NAMES\\" + name + ".MED", "");
-    EXPECT_EQ(MakeUniqueSubjectName("C:\\NAMES", c.base, ".MED"), std::string("C:\\NAMES\\") + c.expected)
+    EXPECT_EQ(MakeUniqueSubjectName("C:\\NAMES", c.base, ".MED"),
+              std::string("C:\\NAMES\\") + c.expected)
         << c.base << " " << c.taken.size();
-    for (const std::string& name : c.taken) foundation::DeleteFileByName(("C:\\NAMES\\" + name + ".MED").c_str());
+    for (const std::string& name : c.taken)
+      foundation::DeleteFileByName(("C:\\NAMES\\" + name + ".MED").c_str());
     ASSERT_TRUE(foundation::RemoveDirectoryPath("C:\\NAMES"));
   }
 }
@@ -173,7 +181,9 @@ TEST_F(CatalogDataTest, RenamingAndRemovingFiles) {
 
   Answer() = IDNO;
   EXPECT_EQ(catalog->RemoveFileWithQuestion(0), IDNO);
-  EXPECT_EQ(Texts().back(), "Are you sure you want to remove the reference to the file CAT.DRW and all of its symbols?");
+  EXPECT_EQ(
+      Texts().back(),
+      "Are you sure you want to remove the reference to the file CAT.DRW and all of its symbols?");
   Answer() = IDYES;
   EXPECT_EQ(catalog->RemoveFileWithQuestion(0), IDYES);
   EXPECT_TRUE(catalog->view.subject.files.empty());
@@ -193,7 +203,8 @@ TEST_F(CatalogDataTest, ASubjectHeldElsewhereMayNotBeRenamed) {
   EXPECT_FALSE(catalog->IsSubjectWritable(0));
   EXPECT_FALSE(catalog->RenameSubject("Beasts"));
   EXPECT_EQ(Texts().back(),
-            "Cannot change the subject file for Animals because it is either write-protected or currently in use.");
+            "Cannot change the subject file for Animals because it is either write-protected or "
+            "currently in use.");
   catalog->thumbnailLock = true;
   EXPECT_TRUE(catalog->IsSubjectWritable(0));
   CloseSubjectFile(holder);
@@ -210,7 +221,8 @@ TEST_F(CatalogDataTest, CataloguingAddsDrawingsWithTheirNamedSymbols) {
     auto page = std::make_unique<document::CPage>(0, 0, 0);
     auto layer = std::make_unique<document::CLayer>();
     for (const char* name : {"Small box", "", "Big box"}) {
-      auto* s = new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 100, 100}));
+      auto* s =
+          new document::CGroupSymbol(new document::CRectShape(geometry::BoundsL{0, 0, 100, 100}));
       if (*name) {
         ASSERT_TRUE(s->Props().SetPropertyText(name, document::PROP_NAME));
       }
@@ -231,8 +243,9 @@ TEST_F(CatalogDataTest, CataloguingAddsDrawingsWithTheirNamedSymbols) {
   progress.context = &log;
   progress.status = [](void* c, const char* name) { static_cast<Log*>(c)->shown.push_back(name); };
   progress.percent = [](void* c, int16_t p) { static_cast<Log*>(c)->percents.push_back(p); };
-  catalog->CatalogFiles(true, {"c:\\clipart\\boxes.drw", "C:\\CLIPART\\NOTES.TXT", "C:\\CLIPART\\SKY.BMP"}, 0,
-                        progress, nullptr);
+  catalog->CatalogFiles(
+      true, {"c:\\clipart\\boxes.drw", "C:\\CLIPART\\NOTES.TXT", "C:\\CLIPART\\SKY.BMP"}, 0,
+      progress, nullptr);
   EXPECT_EQ(log.shown, (std::vector<std::string>{"BOXES.DRW", "SKY.BMP"}));
   EXPECT_EQ(log.percents, (std::vector<int16_t>{0, 50, 100, 100, 0, 0}));
   // Saved and selected again: what the file holds.
@@ -266,8 +279,8 @@ TEST_F(CatalogDataTest, SearchingCopiesWhatMatches) {
   EXPECT_EQ(catalog->view.index, catalog->SubjectCount());
   EXPECT_TRUE(catalog->thumbnailLock);
   EXPECT_EQ(ManagerValue("Current Subject"), "Search Results");
-  EXPECT_EQ(ResultFiles(), (std::vector<std::string>{"CAT.DRW:1 Tail=00 Whisker=11", "DOG.DRW:1 Bone=00",
-                                                     "OWL.DRW:1"}));
+  EXPECT_EQ(ResultFiles(), (std::vector<std::string>{"CAT.DRW:1 Tail=00 Whisker=11",
+                                                     "DOG.DRW:1 Bone=00", "OWL.DRW:1"}));
   EXPECT_EQ(catalog->view.subject.files[2].sourceSubject, 1);
   const std::string firstResults = catalog->searchResultsPath;
   EXPECT_EQ(foundation::FileExists(firstResults.c_str()), 1);
@@ -292,7 +305,8 @@ TEST_F(CatalogDataTest, SearchingCopiesWhatMatches) {
 TEST_F(CatalogDataTest, LocationDirectories) {
   Manager("CDMedia", "E:");
   Manager("NetMedia", "N:\\SHARED");
-  foundation::WriteSettingsString(foundation::SystemSettings(), "Ornivex", "ClipArt", "C:\\ONX\\CLIPART");
+  foundation::WriteSettingsString(foundation::SystemSettings(), "Ornivex", "ClipArt",
+                                  "C:\\ONX\\CLIPART");
   EXPECT_EQ(LocationDirectory(LOCATION_LOCAL), "C:\\CLIPART");
   EXPECT_EQ(LocationDirectory(LOCATION_CD_ROM), "E:\\MEDIA\\");
   EXPECT_EQ(LocationDirectory(LOCATION_NETWORK), "N:\\SHARED");

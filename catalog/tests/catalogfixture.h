@@ -72,13 +72,17 @@ inline std::string Record(uint8_t tag, const std::string& data) {
   r += char(tag);
   return r + data;
 }
-inline std::string Le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-inline std::string Le32(uint32_t v) { return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16)); }
+inline std::string Le16(uint16_t v) {
+  return {char(v & 0xFF), char(v >> 8)};
+}
+inline std::string Le32(uint32_t v) {
+  return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16));
+}
 // The subject header record's data: the name NUL-padded to 80, the second text to 80, word.
 inline std::string HeaderData(const std::string& name, const std::string& second = "",
                               uint16_t word = 0) {
-  return name + std::string(80 - name.size(), '\0') + second + std::string(80 - second.size(), '\0') +
-         Le16(word);
+  return name + std::string(80 - name.size(), '\0') + second +
+         std::string(80 - second.size(), '\0') + Le16(word);
 }
 
 }  // namespace catalog::fixtures

@@ -45,7 +45,8 @@ class CatalogItemTest : public CatalogTest {
   int16_t AddFile(const char* path, uint16_t type, std::vector<const char*> symbols = {}) {
     const int16_t file = catalog->AddFileToSubject(path, "", type, catalog->view.index, "", "");
     EXPECT_GE(file, 0) << path;
-    for (const char* name : symbols) EXPECT_GE(catalog->AddSymbolToFile(name, catalog->view.index, file, "", ""), 0);
+    for (const char* name : symbols)
+      EXPECT_GE(catalog->AddSymbolToFile(name, catalog->view.index, file, "", ""), 0);
     return file;
   }
   std::vector<std::string> Labels(const std::vector<std::unique_ptr<CatalogItem>>& items) {
@@ -99,7 +100,8 @@ TEST_F(CatalogItemTest, ADrawingWithNamedSymbolsShowsItsSymbolsOnly) {
   AddFile("C:\\CLIPART\\PLAIN.DRW", 2);
   AddFile("C:\\CLIPART\\BELL.WAV", 13);
   const auto items = Items();
-  EXPECT_EQ(Labels(items), (std::vector<std::string>{"BELL.WAV", "Moon", "PLAIN.DRW", "Star", "Sun"}));
+  EXPECT_EQ(Labels(items),
+            (std::vector<std::string>{"BELL.WAV", "Moon", "PLAIN.DRW", "Star", "Sun"}));
   EXPECT_TRUE(items[1]->IsSymbolItem());
   EXPECT_EQ(ItemPath(*items[1]), "C:\\CLIPART\\A.DRW");
 }

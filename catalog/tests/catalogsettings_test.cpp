@@ -70,7 +70,7 @@ TEST_F(CatalogSettingsTest, FileTypesGiveTheirMediaTypesAndIcons) {
   const struct {
     const char* extension;
     int16_t type, media, icon;
-  } cases[] = {{"mid", 14, 2, 3}, {"TIF", 12, 1, 1}, {"DRW", 2, 1, 0}, {"WMF", 6, 1, 4},
+  } cases[] = {{"mid", 14, 2, 3},  {"TIF", 12, 1, 1}, {"DRW", 2, 1, 0},  {"WMF", 6, 1, 4},
                {"+VD", 19, -1, 6}, {"AVI", 16, 3, 7}, {"FLC", 18, 3, 8}, {"XYZ", -1, -1, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(LookupFileType(c.extension), c.type) << c.extension;
@@ -126,7 +126,8 @@ TEST_F(CatalogSettingsTest, TheSubjectsSectionIsReadLineByLineWhole) {
     std::string text;
     std::vector<std::pair<std::string, std::string>> pairs;
   } cases[] = {
-      {"CR LF, and a last line without a line end", "[Version]\r\nVersionNo=1\r\n[Subjects]\r\nA=A.MED\r\nB=B.MED",
+      {"CR LF, and a last line without a line end",
+       "[Version]\r\nVersionNo=1\r\n[Subjects]\r\nA=A.MED\r\nB=B.MED",
        {{"A", "A.MED"}, {"B", "B.MED"}}},
       {"a long line", "[Subjects]\n" + longName + "=L.MED\n", {{longName, "L.MED"}}},
       {"the next section ends it", "[Subjects]\nA=A.MED\n[Other]\nB=B.MED\n", {{"A", "A.MED"}}},

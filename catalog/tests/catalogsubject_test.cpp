@@ -28,7 +28,8 @@ TEST_F(SubjectEntriesTest, FilesStayInNameOrderAndShareTheirNames) {
   ResetSubject(s, "Fruit");
   for (const char* path : {"C:\\ART\\b.drw", "C:\\ART\\a.drw", "C:\\ART\\c.drw"})
     ASSERT_GE(AddFileEntry(s, path, 2, "", "", "", -1, 0, true, "", {}), 0);
-  EXPECT_EQ(FileNames(s), (std::vector<std::string>{"C:\\ART|a.drw", "C:\\ART|b.drw", "C:\\ART|c.drw"}));
+  EXPECT_EQ(FileNames(s),
+            (std::vector<std::string>{"C:\\ART|a.drw", "C:\\ART|b.drw", "C:\\ART|c.drw"}));
   EXPECT_EQ(AddFileEntry(s, "D:\\MORE\\A.DRW", 2, "", "", "", -1, 0, true, "", {}), 0);
   EXPECT_EQ(s.files[0].nameId, s.files[1].nameId);
   EXPECT_EQ(StringRefCount(s.strings, s.files[0].nameId), 2);
@@ -40,8 +41,10 @@ TEST_F(SubjectEntriesTest, FilesStayInNameOrderAndShareTheirNames) {
   const std::vector<uint8_t> pool = s.strings.pool;
   Answer() = IDNO;
   EXPECT_EQ(AddFileEntry(s, "C:\\ART\\A.DRW", 2, "", "new", "", -1, 0, true, "", {}), -1);
-  EXPECT_EQ(Texts(), std::vector<std::string>{
-                         "The file C:\\ART\\A.DRW is already cataloged for this subject. Update the subject?"});
+  EXPECT_EQ(
+      Texts(),
+      std::vector<std::string>{
+          "The file C:\\ART\\A.DRW is already cataloged for this subject. Update the subject?"});
   EXPECT_EQ(Messages()[0].style, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(s.strings.pool, pool);
   Answer() = IDYES;
@@ -96,8 +99,10 @@ TEST_F(SubjectEntriesTest, RemovalDeletesTheThumbnailFileOnlyInsideThumbs) {
   ResetSubject(s, "Fruit");
   s.directory = "C:\\TEMP";
   s.fileName = "FRUIT.MED";
-  ASSERT_TRUE(foundation::MakeDirectory("C:\\TEMP\\THUMBS") || foundation::DirectoryExists("C:\\TEMP\\THUMBS"));
-  ASSERT_TRUE(foundation::MakeDirectory("C:\\TEMP\\THUMBS\\FRUIT") || foundation::DirectoryExists("C:\\TEMP\\THUMBS\\FRUIT"));
+  ASSERT_TRUE(foundation::MakeDirectory("C:\\TEMP\\THUMBS") ||
+              foundation::DirectoryExists("C:\\TEMP\\THUMBS"));
+  ASSERT_TRUE(foundation::MakeDirectory("C:\\TEMP\\THUMBS\\FRUIT") ||
+              foundation::DirectoryExists("C:\\TEMP\\THUMBS\\FRUIT"));
   PutFile("C:\\TEMP\\THUMBS\\APPLE.THM", "x");
   PutFile("C:\\TEMP\\THUMBS\\FRUIT\\PEAR.THM", "x");
   PutFile("C:\\TEMP\\KEEP.THM", "x");

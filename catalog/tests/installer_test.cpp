@@ -23,10 +23,12 @@ class InstallerTest : public CatalogTest {
  protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    for (const char* dir : {"C:\\DISKS", "C:\\CLIPART", "C:\\DISK4"}) ASSERT_TRUE(foundation::MakeDirectory(dir));
+    for (const char* dir : {"C:\\DISKS", "C:\\CLIPART", "C:\\DISK4"})
+      ASSERT_TRUE(foundation::MakeDirectory(dir));
     for (const char* name : {"MANIFEST.BIN", "DISK_001.PKD", "DISK_003.PKD", "DISK_004.PKD"})
       PutFile(std::string("C:\\DISKS\\") + name, Fixture(name));
-    foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, "Media", "C:\\CLIPART");
+    foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, "Media",
+                                    "C:\\CLIPART");
     calls.clear();
     diskDirectory.clear();
     replaceAnswer = 1;
@@ -59,7 +61,8 @@ class InstallerTest : public CatalogTest {
   bool Install(const char* member, const char* group = nullptr) {
     std::unique_ptr<InstallManifest> m = ReadInstallManifest("C:\\DISKS\\");
     EXPECT_TRUE(m);
-    return m && InstallMember(*m, group, member, "C:\\CLIPART\\PICTURES", nullptr, &Record, nullptr);
+    return m &&
+           InstallMember(*m, group, member, "C:\\CLIPART\\PICTURES", nullptr, &Record, nullptr);
   }
 };
 
@@ -153,7 +156,8 @@ TEST_F(InstallerTest, ASizeBeyondThePackedDataIsRefused) {
   PutFile("C:\\DISKS\\DISK_001.PKD", disk);
   EXPECT_FALSE(Install("APPLE.DRW"));
   // Zero bits read as a block the decoder refuses, or as more than it held.
-  EXPECT_TRUE(LastInstallerError() == INSTALL_BAD_ARCHIVE || LastInstallerError() == INSTALL_READ_FAILED)
+  EXPECT_TRUE(LastInstallerError() == INSTALL_BAD_ARCHIVE ||
+              LastInstallerError() == INSTALL_READ_FAILED)
       << LastInstallerError();
   EXPECT_EQ(foundation::FileExists("C:\\CLIPART\\PICTURES\\APPLE.DRW"), 0);
 }
@@ -174,18 +178,26 @@ TEST_F(InstallerTest, ExistingTargetsAreReplacedOnlyAsAsked) {
   const foundation::FileStamp may{10, 0, 1993, 5, 1};
   ASSERT_EQ(foundation::SetFileDateTime("C:\\CLIPART\\PICTURES\\APPLE.DRW", &may), 0);
   ExtractCalls extract;
-  extract.diskPath = [](void*, int16_t disk) { return "C:\\DISKS\\DISK_00" + std::to_string(disk) + ".PKD"; };
+  extract.diskPath = [](void*, int16_t disk) {
+    return "C:\\DISKS\\DISK_00" + std::to_string(disk) + ".PKD";
+  };
   uint16_t status = 0;
-  EXPECT_TRUE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0, EXTRACT_REPLACE_OLDER, extract, status));
+  EXPECT_TRUE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0,
+                                   EXTRACT_REPLACE_OLDER, extract, status));
   EXPECT_EQ(File("C:\\CLIPART\\PICTURES\\APPLE.DRW"), "newer");
-  EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0, EXTRACT_NEVER_REPLACE, extract, status));
+  EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0,
+                                    EXTRACT_NEVER_REPLACE, extract, status));
   EXPECT_EQ(status, EXTRACT_TARGET_EXISTS);
-  EXPECT_TRUE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0, EXTRACT_TEST, extract, status));
+  EXPECT_TRUE(ExtractArchiveMember(1, "C:\\CLIPART\\PICTURES", "APPLE.DRW", nullptr, 0,
+                                   EXTRACT_TEST, extract, status));
   EXPECT_EQ(File("C:\\CLIPART\\PICTURES\\APPLE.DRW"), "newer");
-  EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART", "NONE.DRW", nullptr, 0, EXTRACT_LOCATE, extract, status));
+  EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART", "NONE.DRW", nullptr, 0, EXTRACT_LOCATE,
+                                    extract, status));
   EXPECT_EQ(status, EXTRACT_NOT_FOUND);
   for (const char* name : {"..\\WIN.INI", "A/B", "C:X", ".."}) {
-    EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART", "APPLE.DRW", name, 0, EXTRACT_REPLACE, extract, status)) << name;
+    EXPECT_FALSE(ExtractArchiveMember(1, "C:\\CLIPART", "APPLE.DRW", name, 0, EXTRACT_REPLACE,
+                                      extract, status))
+        << name;
     EXPECT_EQ(status, EXTRACT_BAD_TARGET) << name;
   }
 }
@@ -206,7 +218,8 @@ TEST_F(InstallerTest, TheCatalogInstallsAMissingFileFromTheDiskNamed) {
   EXPECT_EQ(prompt.texts, std::vector<std::string>{"Please insert Inkstra disk 1 in: A:\\"});
   EXPECT_EQ(File("C:\\CLIPART\\PICTURES\\APPLE.DRW"), Fixture("APPLE.DRW.expected"));
   char install[64] = {};
-  foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, "Install", "", install, sizeof install);
+  foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, "Install", "",
+                                 install, sizeof install);
   EXPECT_STREQ(install, "C:\\DISKS\\");
   EXPECT_TRUE(Messages().empty());
 
@@ -226,7 +239,8 @@ TEST_F(InstallerTest, TheCatalogInstallsAMissingFileFromTheDiskNamed) {
   // Cancel at the prompt shows nothing.
   Messages().clear();
   prompt.answer.clear();
-  foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, "Install", "C:\\NONE\\");
+  foundation::WriteSettingsString(foundation::SharedSettings(), kManagerSection, "Install",
+                                  "C:\\NONE\\");
   EXPECT_FALSE(InstallCatalogFile("C:\\CLIPART\\PICTURES\\OTHER.DRW", ask, &prompt));
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(prompt.texts.back(), "Please insert Inkstra disk 1 in: C:\\NONE\\");
@@ -241,9 +255,10 @@ TEST_F(InstallerTest, TheCatalogInstallsAMissingFileFromTheDiskNamed) {
 TEST_F(InstallerTest, AnUnavailableFileIsReported) {
   ReportUnavailableFile("C:\\ART\\APPLE.DRW", false);
   ReportUnavailableFile("APPLE.DRW", true);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         "The file APPLE.DRW is unavailable.",
-                         "The file APPLE.DRW is unavailable.\nIt can be installed from the Ornivex ClipArt distribution disks."}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"The file APPLE.DRW is unavailable.",
+                                      "The file APPLE.DRW is unavailable.\nIt can be installed "
+                                      "from the Ornivex ClipArt distribution disks."}));
   EXPECT_EQ(Messages()[0].style, MB_ICONEXCLAMATION);
 }
 

@@ -25,9 +25,13 @@ TEST(FindTextNoCase, FindsThePatternUpperCased) {
     const char* pattern;
     size_t at;
   } cases[] = {
-      {"Wildcats", "CAT", 4},  {"CAT", "cat", 0},      {"cat", "cats", std::string::npos},
-      {"dog", "cat", std::string::npos},               {"abc", "", 0},
-      {"", "a", std::string::npos},                    {"aab", "ab", 1},
+      {"Wildcats", "CAT", 4},
+      {"CAT", "cat", 0},
+      {"cat", "cats", std::string::npos},
+      {"dog", "cat", std::string::npos},
+      {"abc", "", 0},
+      {"", "a", std::string::npos},
+      {"aab", "ab", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(FindTextNoCase(c.text, c.pattern), c.at) << c.text;
 }
@@ -57,8 +61,7 @@ TEST_F(KeywordSearchTest, MatchesBySearchTextAndKindMask) {
 }
 
 // A table as read from a file without its checks: records {count, kind, length, text, NUL}.
-SubjectStringTable RawTable(uint16_t head, std::vector<StringIndexEntry> index,
-                            std::string pool) {
+SubjectStringTable RawTable(uint16_t head, std::vector<StringIndexEntry> index, std::string pool) {
   SubjectStringTable t;
   t.head = head;
   t.index = std::move(index);
@@ -68,7 +71,10 @@ SubjectStringTable RawTable(uint16_t head, std::vector<StringIndexEntry> index,
 
 TEST_F(KeywordSearchTest, DamagedTablesEndTheWalkInsideTheirBlocks) {
   const std::string cat("\1\0\x20\3cat\0", 8);
-  const std::string unended("\1\0\x20\x40" "cats", 8);  // length past the pool, no NUL
+  const std::string unended(
+      "\1\0\x20\x40"
+      "cats",
+      8);  // length past the pool, no NUL
   const struct {
     const char* what;
     SubjectStringTable table;

@@ -68,7 +68,8 @@ class MediaFileTest : public CatalogTest {
     for (const auto& symbols : pages) {
       auto page = std::make_unique<document::CPage>(0, 0, 0);
       auto layer = std::make_unique<document::CLayer>();
-      for (const Fixture& f : symbols) ASSERT_TRUE(layer->Symbols().InsertSharedInList(nullptr, MakeSymbol(f)));
+      for (const Fixture& f : symbols)
+        ASSERT_TRUE(layer->Symbols().InsertSharedInList(nullptr, MakeSymbol(f)));
       ASSERT_TRUE(page->AppendLayer(std::move(layer)));
       ASSERT_TRUE(part->AppendPage(std::move(page)));
     }
@@ -148,7 +149,8 @@ TEST_F(MediaFileTest, FilesThatAreShortOrForeignOpenAsNotOpen) {
 
 TEST_F(MediaFileTest, NamedSymbolsAreFoundByOccurrence) {
   WriteDrawing("C:\\STARS.DRW",
-               {{{"Star", 0, false, {0, 0, 10, 10}}, {"star", 0, false, {0, 0, 20, 20}},
+               {{{"Star", 0, false, {0, 0, 10, 10}},
+                 {"star", 0, false, {0, 0, 20, 20}},
                  {"Star", 0, false, {0, 0, 30, 30}}},
                 {{"Star", 0, false, {0, 0, 40, 40}}, {"Moon", 0, false, {0, 0, 50, 50}}}});
   CDrawingMediaFile file("C:\\STARS.DRW");
@@ -159,9 +161,8 @@ TEST_F(MediaFileTest, NamedSymbolsAreFoundByOccurrence) {
     const char* name;
     int16_t occurrence;
     int32_t right;  // of the symbol found, -1 for none
-  } cases[] = {{"Star", 0, 10}, {"Star", 1, 30}, {"Star", 2, 40}, {"Star", 9, 40},
-               {"Star", -3, 10}, {"star", 0, 20}, {"Moon", 1, 50}, {"Sun", 0, -1},
-               {"Sta", 0, -1},  {"", 0, -1}};
+  } cases[] = {{"Star", 0, 10}, {"Star", 1, 30}, {"Star", 2, 40}, {"Star", 9, 40}, {"Star", -3, 10},
+               {"star", 0, 20}, {"Moon", 1, 50}, {"Sun", 0, -1},  {"Sta", 0, -1},  {"", 0, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.occurrence));
     const document::CSymbol* found = FindNamedSymbol(c.name, c.occurrence, false, drawing);
@@ -180,16 +181,15 @@ TEST_F(MediaFileTest, NamedSymbolsAreFoundByOccurrence) {
 }
 
 TEST_F(MediaFileTest, APageItemLeavesOutWhatTheCatalogNeverShows) {
-  WriteDrawing("C:\\ROLES.DRW",
-               {{{"plain", 0, false, {0, 0, 10, 10}},
-                 {"never3", 3, false, {0, 0, 10, 10}},
-                 {"never7", 7, false, {0, 0, 10, 10}},
-                 {"group1", 1, false, {0, 0, 10, 10}},
-                 {"picture1", 1, true, {0, 0, 10, 10}},
-                 {"picture2", 2, true, {0, 0, 10, 10}},
-                 {"picture4", 4, true, {0, 0, 10, 10}},
-                 {"group2", 2, false, {0, 0, 10, 10}}},
-                {{"second", 0, false, {0, 0, 10, 10}}}});
+  WriteDrawing("C:\\ROLES.DRW", {{{"plain", 0, false, {0, 0, 10, 10}},
+                                  {"never3", 3, false, {0, 0, 10, 10}},
+                                  {"never7", 7, false, {0, 0, 10, 10}},
+                                  {"group1", 1, false, {0, 0, 10, 10}},
+                                  {"picture1", 1, true, {0, 0, 10, 10}},
+                                  {"picture2", 2, true, {0, 0, 10, 10}},
+                                  {"picture4", 4, true, {0, 0, 10, 10}},
+                                  {"group2", 2, false, {0, 0, 10, 10}}},
+                                 {{"second", 0, false, {0, 0, 10, 10}}}});
   auto holder = CreateMediaFile("C:\\ROLES.DRW", 3);
   ASSERT_EQ(holder->IsOpen(), 1);
   const struct {
@@ -200,7 +200,8 @@ TEST_F(MediaFileTest, APageItemLeavesOutWhatTheCatalogNeverShows) {
                {-1, {"plain", "group1", "picture4", "group2", "second"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
-    const auto* item = dynamic_cast<const document::CMetafileSymbol*>(holder->GetItem(c.index, nullptr, 0));
+    const auto* item =
+        dynamic_cast<const document::CMetafileSymbol*>(holder->GetItem(c.index, nullptr, 0));
     ASSERT_TRUE(item);
     std::vector<std::string> names;
     const auto& children = item->Children();
@@ -217,8 +218,8 @@ TEST_F(MediaFileTest, APageItemLeavesOutWhatTheCatalogNeverShows) {
   EXPECT_EQ(holder->GetItem(2, nullptr, 0), nullptr);
   EXPECT_EQ(holder->GetItem(-2, nullptr, 0), nullptr);
   // The drawing itself keeps its properties.
-  const document::CSymbol* kept = FindNamedSymbol("group1", 0, false,
-                                                  static_cast<CDrawingMediaFile*>(holder->File())->Drawing());
+  const document::CSymbol* kept = FindNamedSymbol(
+      "group1", 0, false, static_cast<CDrawingMediaFile*>(holder->File())->Drawing());
   int16_t role = 0;
   EXPECT_TRUE(kept->Props().GetMappedPropertyValue(kMediaItemRoleProperty, role));
   EXPECT_EQ(role, 1);
@@ -256,12 +257,11 @@ class MediaPreviewTest : public MediaFileTest {
     wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "MediaPreviewTest";
     RegisterClass(&wc);
-    preview.dialog = CreateWindow("MediaPreviewTest", "ClipArt Preview", WS_POPUP | WS_VISIBLE,
-                                  40, 40, 130, 80, 0, 0, platform_ThisModule(), nullptr);
-    preview.preview = CreateWindow("LISTBOX", "",
-                                   WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
-                                   10, 10, 110, 60, preview.dialog, HMENU(27), platform_ThisModule(),
-                                   nullptr);
+    preview.dialog = CreateWindow("MediaPreviewTest", "ClipArt Preview", WS_POPUP | WS_VISIBLE, 40,
+                                  40, 130, 80, 0, 0, platform_ThisModule(), nullptr);
+    preview.preview = CreateWindow(
+        "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 10, 10,
+        110, 60, preview.dialog, HMENU(27), platform_ThisModule(), nullptr);
     ASSERT_TRUE(preview.dialog);
     g_preview = &preview;
     g_closes = 0;
@@ -303,7 +303,8 @@ TEST_F(MediaPreviewTest, EachPageIsAnEntryDrawnFittedAndCentred) {
   EXPECT_EQ(preview.width, 110);
   EXPECT_EQ(preview.height, 60);
   EXPECT_FALSE(preview.cachedItem);
-  RedrawWindow(preview.dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(preview.dialog, nullptr, 0,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(preview.preview, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
@@ -314,10 +315,27 @@ TEST_F(MediaPreviewTest, EachPageIsAnEntryDrawnFittedAndCentred) {
 TEST_F(MediaPreviewTest, ABitmapIsOneItemThroughTheBitmapImport) {
   // A 2 by 2 bitmap of 24 bits: red, white / white, red.
   std::string bmp = "BM";
-  const auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF); };
-  const auto le16 = [&](uint16_t v) { bmp += char(v & 0xFF); bmp += char(v >> 8); };
-  le32(14 + 40 + 16); le32(0); le32(14 + 40);
-  le32(40); le32(2); le32(2); le16(1); le16(24); le32(0); le32(16); le32(2835); le32(2835); le32(0); le32(0);
+  const auto le32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF);
+  };
+  const auto le16 = [&](uint16_t v) {
+    bmp += char(v & 0xFF);
+    bmp += char(v >> 8);
+  };
+  le32(14 + 40 + 16);
+  le32(0);
+  le32(14 + 40);
+  le32(40);
+  le32(2);
+  le32(2);
+  le16(1);
+  le16(24);
+  le32(0);
+  le32(16);
+  le32(2835);
+  le32(2835);
+  le32(0);
+  le32(0);
   for (int row = 0; row < 2; ++row) bmp += std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8);
   PutFile("C:\\DOT.BMP", bmp);
   std::unique_ptr<CMediaFileHolder> holder;
@@ -327,7 +345,8 @@ TEST_F(MediaPreviewTest, ABitmapIsOneItemThroughTheBitmapImport) {
 }
 
 TEST_F(MediaPreviewTest, OneNamedSymbolIsTheOnlyEntry) {
-  WriteDrawing("C:\\NAMED.DRW", {{{"Dot", 0, false, {0, 0, 10, 10}}, {"Dot", 0, false, {0, 0, 20, 20}}}});
+  WriteDrawing("C:\\NAMED.DRW",
+               {{{"Dot", 0, false, {0, 0, 10, 10}}, {"Dot", 0, false, {0, 0, 20, 20}}}});
   preview.fileName = "C:\\NAMED.DRW";
   preview.secondName = "Dot";
   preview.kind = 1;

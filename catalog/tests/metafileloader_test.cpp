@@ -50,7 +50,9 @@ TEST_F(MetafileLoaderTest, APlaceableMetafileGivesItsBox) {
   if (testkit::OnPath("wmf2svg")) {
     std::string output;
     const std::string svg = testkit::HostPath("C:\\TEMP\\BOX.SVG");
-    ASSERT_EQ(testkit::RunTool({"wmf2svg", "-o", svg, testkit::HostPath("C:\\TEMP\\BOX.WMF")}, output), 0) << output;
+    ASSERT_EQ(
+        testkit::RunTool({"wmf2svg", "-o", svg, testkit::HostPath("C:\\TEMP\\BOX.WMF")}, output), 0)
+        << output;
     EXPECT_NE(testkit::ReadHostFile(svg).find("width=\"300\" height=\"200\""), std::string::npos);
   }
 
@@ -58,7 +60,8 @@ TEST_F(MetafileLoaderTest, APlaceableMetafileGivesItsBox) {
   std::string other = Placeable(-100, -50, 200, 150) + RectangleBits();
   other[14] = 7;
   PutFile("C:\\TEMP\\BOX2.WMF", other);
-  EXPECT_EQ(CMetafileLoader("C:\\TEMP\\BOX2.WMF").Bounds(), (geometry::BoundsL{-100, -50, 200, 150}));
+  EXPECT_EQ(CMetafileLoader("C:\\TEMP\\BOX2.WMF").Bounds(),
+            (geometry::BoundsL{-100, -50, 200, 150}));
 }
 
 TEST_F(MetafileLoaderTest, OtherFilesAreReadAsPlainMetafiles) {

@@ -40,7 +40,8 @@ CatalogSubject NewSubject(const std::string& name) {
 // What the independent reader tests/data/catalog/medcheck.py prints of a file.
 std::string MedCheck(const std::string& dosName) {
   std::string output;
-  testkit::RunTool({INKSTRA_MEDCHECK_PYTHON, INKSTRA_TEST_DATA "/catalog/medcheck.py", testkit::HostPath(dosName)},
+  testkit::RunTool({INKSTRA_MEDCHECK_PYTHON, INKSTRA_TEST_DATA "/catalog/medcheck.py",
+                    testkit::HostPath(dosName)},
                    output);
   return output;
 }
@@ -48,8 +49,8 @@ std::string MedCheck(const std::string& dosName) {
 TEST_F(SubjectFileTest, ANewEmptySubjectIs172Bytes) {
   CatalogSubject s = NewSubject("Animals");
   ASSERT_TRUE(WriteSubjectFile(s));
-  const std::string expected = FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("Animals")) +
-                               Record(TAG_END, "");
+  const std::string expected =
+      FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("Animals")) + Record(TAG_END, "");
   EXPECT_EQ(File(kPath), expected);
   EXPECT_EQ(expected.size(), 172u);
   EXPECT_EQ(MedCheck(kPath), "header 1 2.0\nsubject Animals second= word=0\nend\n");
@@ -68,7 +69,8 @@ struct ReadCase {
 TEST_F(SubjectFileTest, TheReaderAcceptsAndRefuses) {
   const std::string head = Record(TAG_SUBJECT_HEADER, HeaderData("Animals"));
   const std::string end = Record(TAG_END, "");
-  const std::string file = Record(TAG_FILE_ENTRY, Le16(0) + Le16(0) + '\0' + Le16(0) + Le16(1) + Le16(0) + Le16(6));
+  const std::string file =
+      Record(TAG_FILE_ENTRY, Le16(0) + Le16(0) + '\0' + Le16(0) + Le16(1) + Le16(0) + Le16(6));
   const ReadCase cases[] = {
       {"plain", FileHeader() + head + end, 0},
       {"signature 2", FileHeader(2, 0, 2) + head + end, IDS_SUBJECT_INVALID},
@@ -80,13 +82,22 @@ TEST_F(SubjectFileTest, TheReaderAcceptsAndRefuses) {
       {"hash of 516", FileHeader() + head + CatStrings(516) + file + end, 0},
       {"hash of 517", FileHeader() + head + CatStrings(517) + file + end, IDS_SUBJECT_INVALID},
       {"tag 70 skipped", FileHeader() + head + Record(70, "xyz") + end, 0},
-      {"symbol first", FileHeader() + head + Record(TAG_SYMBOL_ENTRY, Le16(0) + '\0') + end, IDS_SUBJECT_INVALID},
-      {"file entry of 14", FileHeader() + head + Record(TAG_FILE_ENTRY, std::string(14, '\0')) + end, IDS_SUBJECT_INVALID},
-      {"symbol entry of 10", FileHeader() + head + file + Record(TAG_SYMBOL_ENTRY, std::string(10, '\0')) + end, IDS_SUBJECT_INVALID},
-      {"header of 161", FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("A").substr(1)) + end, IDS_SUBJECT_INVALID},
+      {"symbol first", FileHeader() + head + Record(TAG_SYMBOL_ENTRY, Le16(0) + '\0') + end,
+       IDS_SUBJECT_INVALID},
+      {"file entry of 14",
+       FileHeader() + head + Record(TAG_FILE_ENTRY, std::string(14, '\0')) + end,
+       IDS_SUBJECT_INVALID},
+      {"symbol entry of 10",
+       FileHeader() + head + file + Record(TAG_SYMBOL_ENTRY, std::string(10, '\0')) + end,
+       IDS_SUBJECT_INVALID},
+      {"header of 161", FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("A").substr(1)) + end,
+       IDS_SUBJECT_INVALID},
       {"id without strings", FileHeader() + head + file + end, IDS_SUBJECT_INVALID},
-      {"id past the index", FileHeader() + head + CatStrings() + Record(TAG_FILE_ENTRY, Le16(0) + Le16(2)) + end, IDS_SUBJECT_INVALID},
-      {"truncated record", FileHeader() + head + Record(TAG_STRING_POOL, "abc").substr(0, 5), IDS_SUBJECT_INVALID},
+      {"id past the index",
+       FileHeader() + head + CatStrings() + Record(TAG_FILE_ENTRY, Le16(0) + Le16(2)) + end,
+       IDS_SUBJECT_INVALID},
+      {"truncated record", FileHeader() + head + Record(TAG_STRING_POOL, "abc").substr(0, 5),
+       IDS_SUBJECT_INVALID},
   };
   for (const ReadCase& c : cases) {
     Messages().clear();
@@ -97,7 +108,8 @@ TEST_F(SubjectFileTest, TheReaderAcceptsAndRefuses) {
     EXPECT_EQ(read, c.message == 0) << c.what;
     if (c.message) {
       char expected[256];
-      foundation::FormatText(expected, sizeof expected, LoadCatalogText(c.message).c_str(), "Animals");
+      foundation::FormatText(expected, sizeof expected, LoadCatalogText(c.message).c_str(),
+                             "Animals");
       EXPECT_EQ(Texts(), std::vector<std::string>{expected}) << c.what;
     } else {
       EXPECT_TRUE(Messages().empty()) << c.what;
@@ -134,7 +146,8 @@ TEST_F(SubjectFileTest, ASavedSubjectReadsBackRenumberedAndShorter) {
   s.headerWord = 0x1234;
   const EntrySettings settings;
   ASSERT_EQ(AddFileEntry(s, "C:\\ART\\B.DRW", 2, "", "bee", "", -1, 0, true, "", settings), 0);
-  ASSERT_EQ(AddFileEntry(s, "C:\\ART\\A.DRW", 2, "", "ant", "an ant", -1, 0, true, "", settings), 0);
+  ASSERT_EQ(AddFileEntry(s, "C:\\ART\\A.DRW", 2, "", "ant", "an ant", -1, 0, true, "", settings),
+            0);
   ASSERT_EQ(AddSymbolEntry(s, 0, "Leg", "", "ant, Leg", "", 1, 1, "", settings), 0);
   ASSERT_TRUE(WriteSubjectFile(s));
   const size_t longer = File(kPath).size();
@@ -159,7 +172,8 @@ TEST_F(SubjectFileTest, ASavedSubjectReadsBackRenumberedAndShorter) {
   ASSERT_EQ(back.files[0].symbols.size(), 1u);
   EXPECT_STREQ(StringText(back.strings, back.files[0].symbols[0].keywordsId), "ant, Leg");
   EXPECT_EQ(back.files[0].symbols[0].state, 1);  // the match flag, as the second text is set
-  for (uint16_t id = 1; id <= back.strings.IndexCount(); ++id) EXPECT_TRUE(IsLiveString(back.strings, id));
+  for (uint16_t id = 1; id <= back.strings.IndexCount(); ++id)
+    EXPECT_TRUE(IsLiveString(back.strings, id));
   EXPECT_FALSE(back.modified);
   CloseSubjectFile(back);
 }
@@ -196,7 +210,8 @@ TEST_F(SubjectFileTest, TheHeaderIsRewrittenInPlace) {
   ASSERT_TRUE(WriteSubjectFile(s));
   s.name = "Beasts";
   EXPECT_TRUE(RewriteSubjectHeader(s));
-  EXPECT_EQ(File(kPath), FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("Beasts")) + Record(TAG_END, ""));
+  EXPECT_EQ(File(kPath),
+            FileHeader() + Record(TAG_SUBJECT_HEADER, HeaderData("Beasts")) + Record(TAG_END, ""));
   s.readOnly = true;
   EXPECT_FALSE(RewriteSubjectHeader(s));
   CloseSubjectFile(s);

@@ -47,7 +47,8 @@ TEST_F(StringTableTest, TheChainIsSortedAndEachSlotNamesTheFirstOfItsBucket) {
   SubjectStringTable t;
   for (const char* text : {"pear", "Banana", "apple", "berry", "Apricot", "cherry"})
     ASSERT_NE(AddString(t, text, KIND_KEYWORDS), 0);
-  EXPECT_EQ(Chain(t), (std::vector<std::string>{"apple", "Apricot", "Banana", "berry", "cherry", "pear"}));
+  EXPECT_EQ(Chain(t),
+            (std::vector<std::string>{"apple", "Apricot", "Banana", "berry", "cherry", "pear"}));
   EXPECT_STREQ(StringText(t, t.slots['A']), "apple");
   EXPECT_STREQ(StringText(t, t.slots['B']), "Banana");
   EXPECT_EQ(t.slots['a'], 0);

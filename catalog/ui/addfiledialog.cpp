@@ -23,8 +23,9 @@ constexpr uint16_t kAllOfMediaFirst = 20219;  // + media type: "WAV;*.MID|All So
 constexpr size_t kFindPatternLimit = 12;
 
 const MaskedControl kAddFileMask[] = {
-    {ADDFILE_MEDIA, 1},        {ADDFILE_MEDIA_LABEL, 1},  {ADDFILE_MEDIA_FRAME, 1}, {ADDFILE_TYPES_LABEL, 2},
-    {ADDFILE_TYPES_FRAME, 2},  {ADDFILE_TARGET_LABEL, 4}, {ADDFILE_TARGET_FRAME, 4},
+    {ADDFILE_MEDIA, 1},        {ADDFILE_MEDIA_LABEL, 1}, {ADDFILE_MEDIA_FRAME, 1},
+    {ADDFILE_TYPES_LABEL, 2},  {ADDFILE_TYPES_FRAME, 2}, {ADDFILE_TARGET_LABEL, 4},
+    {ADDFILE_TARGET_FRAME, 4},
 };
 
 std::string CurrentDirectoryText() {
@@ -54,8 +55,9 @@ class CErrorModeScope {
 // --- the file-type list ---------------------------------------------------------------------
 
 std::string FileTypeEntryText(int16_t fileType, int16_t mediaType) {
-  const std::string text = fileType == 0 && mediaType > 0 ? LoadCatalogText(uint16_t(kAllOfMediaFirst + mediaType))
-                                                          : FileTypeText(fileType);
+  const std::string text = fileType == 0 && mediaType > 0
+                               ? LoadCatalogText(uint16_t(kAllOfMediaFirst + mediaType))
+                               : FileTypeText(fileType);
   const size_t bar = text.find('|');
   if (bar == std::string::npos) return {};
   const std::string patterns = text.substr(0, bar);
@@ -90,7 +92,9 @@ void FillFileTypeList(HWND list, int16_t mediaType, int16_t fileType, bool witho
 // --- the catalog's media file dialog --------------------------------------------------------
 
 CCatalogMediaFileDialog::CCatalogMediaFileDialog(uint16_t templateId, CCatalogWindow& window)
-    : CCatalogFileDialog(templateId, ADDFILE_MENU, 1), m_window(window), m_mediaType(window.State().mediaType) {}
+    : CCatalogFileDialog(templateId, ADDFILE_MENU, 1),
+      m_window(window),
+      m_mediaType(window.State().mediaType) {}
 
 int16_t CCatalogMediaFileDialog::SelectedFileType() const {
   const HWND types = GetDlgItem(m_hWnd, dialogs::FILEDLG_TYPES);
@@ -107,10 +111,12 @@ void CCatalogMediaFileDialog::FillTypeList(std::string&) {
   const HWND media = GetDlgItem(m_hWnd, ADDFILE_MEDIA);
   SendMessage(media, CB_RESETCONTENT, 0, 0);
   for (int16_t m = 0; m < 4; ++m)
-    SendMessage(media, CB_ADDSTRING, 0, LPARAM(LoadCatalogText(uint16_t(kMediaNameFirst + m)).c_str()));
+    SendMessage(media, CB_ADDSTRING, 0,
+                LPARAM(LoadCatalogText(uint16_t(kMediaNameFirst + m)).c_str()));
   if (m_mediaType < 0 || m_mediaType > 3) m_mediaType = MEDIA_ALL;
   SendMessage(media, CB_SETCURSEL, WPARAM(m_mediaType), 0);
-  FillFileTypeList(GetDlgItem(m_hWnd, dialogs::FILEDLG_TYPES), m_mediaType, m_window.State().fileTypeFilter, false);
+  FillFileTypeList(GetDlgItem(m_hWnd, dialogs::FILEDLG_TYPES), m_mediaType,
+                   m_window.State().fileTypeFilter, false);
 }
 
 std::string CCatalogMediaFileDialog::ChosenFileName() const {
@@ -139,9 +145,11 @@ void CCatalogMediaFileDialog::UpdateFileTypeControls() {
   for (uint16_t id : {uint16_t(dialogs::FILEDLG_NAME), uint16_t(dialogs::FILEDLG_FILES),
                       uint16_t(dialogs::FILEDLG_DIRECTORIES), uint16_t(dialogs::FILEDLG_DRIVES)})
     if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, !device);
-  if (device && GetDlgItem(m_hWnd, dialogs::FILEDLG_NAME)) SetDlgItemText(m_hWnd, dialogs::FILEDLG_NAME, "");
+  if (device && GetDlgItem(m_hWnd, dialogs::FILEDLG_NAME))
+    SetDlgItemText(m_hWnd, dialogs::FILEDLG_NAME, "");
   if (type != -1 && type != 0 && (device || !name.empty())) {
-    m_selection.path = device ? std::string() : dialogs::AppendPathName(CurrentDirectoryText(), name);
+    m_selection.path =
+        device ? std::string() : dialogs::AppendPathName(CurrentDirectoryText(), name);
     m_selection.name.clear();
     m_selection.itemIndex = -1;
     m_selection.fileType = type;
@@ -192,7 +200,8 @@ int16_t CAddSelectedFilesDialog::Run(std::vector<std::string> paths) {
 
 int16_t CAddSelectedFilesDialog::OnInitDialog(HWND focus) {
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
-  m_windowSubjects = m_window.AttachSubjectList(GetDlgItem(m_hWnd, ADDSEL_SUBJECTS), false, false, -1);
+  m_windowSubjects =
+      m_window.AttachSubjectList(GetDlgItem(m_hWnd, ADDSEL_SUBJECTS), false, false, -1);
   SetDlgItemText(m_hWnd, ADDSEL_FILE_NAME, "");
   SendDlgItemMessage(m_hWnd, ADDSEL_PROGRESS, STM_SETVALUE, 0, 0);
   return answer;
@@ -265,7 +274,8 @@ void CAddSelectedFilesDialog::AddFiles() {
   EndDialog(m_cancel ? IDCANCEL : IDOK);
 }
 
-int16_t CAddSelectedFilesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CAddSelectedFilesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                       framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (dialog.m_window.HandleCatalogListEvent(GetDlgItem(dialog.m_hWnd, id), code)) return 1;
   if (code != framework::EVT_EXECUTE) return 0;
@@ -285,12 +295,15 @@ int16_t CAddSelectedFilesDialog::Commands::HandleEvent(uint16_t id, uint16_t cod
 
 // --- Add File -------------------------------------------------------------------------------
 
-CAddFileDialog::CAddFileDialog(CCatalogWindow& window) : CCatalogMediaFileDialog(ADDFILE_TEMPLATE, window) {
+CAddFileDialog::CAddFileDialog(CCatalogWindow& window)
+    : CCatalogMediaFileDialog(ADDFILE_TEMPLATE, window) {
   dialogs::CatalogDirectoryText() = window.Catalog().CurrentCatalogDirectory();
   SetStartPath(dialogs::CatalogDirectoryText());
 }
 
-int16_t CAddFileDialog::Run() { return DoModal(ADDFILE_TEMPLATE, nullptr, nullptr); }
+int16_t CAddFileDialog::Run() {
+  return DoModal(ADDFILE_TEMPLATE, nullptr, nullptr);
+}
 
 int16_t CAddFileDialog::OnInitDialog(HWND focus) {
   CErrorModeScope quiet;
@@ -352,7 +365,8 @@ std::vector<std::string> CAddFileDialog::SelectedPaths() const {
 
 void CAddFileDialog::DeselectFile(size_t selectionIndex) {
   if (selectionIndex >= m_selected.size()) return;
-  SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_FILES, LB_SETSEL, FALSE, MAKELPARAM(m_selected[selectionIndex], 0));
+  SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_FILES, LB_SETSEL, FALSE,
+                     MAKELPARAM(m_selected[selectionIndex], 0));
 }
 
 void CAddFileDialog::AddWithDescriptions() {
@@ -367,8 +381,9 @@ void CAddFileDialog::AddWithDescriptions() {
 
 void CAddFileDialog::FindFiles() {
   const size_t semicolon = m_filter.find(';');
-  const std::string pattern =
-      semicolon != std::string::npos ? m_filter.substr(0, semicolon) : m_filter.substr(0, kFindPatternLimit);
+  const std::string pattern = semicolon != std::string::npos
+                                  ? m_filter.substr(0, semicolon)
+                                  : m_filter.substr(0, kFindPatternLimit);
   dialogs::CFileListDialog find(FINDDLG_TEMPLATE, true);
   // Run over the main window as the catalog's other dialogs are.
   if (!find.Run(0, CurrentDirectoryText(), pattern)) return;
@@ -384,14 +399,16 @@ void CAddFileDialog::FindFiles() {
   (void)m_addSelected.Run(found);
 }
 
-int16_t CAddFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control, framework::CEventTarget* target) {
+int16_t CAddFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                      framework::CEventTarget* target) {
   return AddFileDialogEvent(id, code, control, target);
 }
 
 int16_t CAddFileDialog::AddFileDialogEvent(uint16_t id, uint16_t code, CWnd* control,
                                            framework::CEventTarget* target) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(m_hWnd, code);
-  if (id == ADDFILE_LOCATIONS && m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code)) return 1;
+  if (id == ADDFILE_LOCATIONS && m_window.HandleCatalogListEvent(GetDlgItem(m_hWnd, id), code))
+    return 1;
   switch (id) {
     case IDCANCEL:
       if (code != framework::EVT_EXECUTE) break;
@@ -429,7 +446,8 @@ int16_t CAddFileDialog::AddFileDialogEvent(uint16_t id, uint16_t code, CWnd* con
   const int16_t answer = CatalogFileDialogEvent(id, code, control, target);
   if ((id == dialogs::FILEDLG_DRIVES && (code == CBN_SELCHANGE || code == CBN_CLOSEUP)) ||
       (id == dialogs::FILEDLG_TYPES && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) ||
-      (id == dialogs::FILEDLG_DIRECTORIES && code == LBN_DBLCLK) || (id == dialogs::FILEDLG_PATH && code == 0))
+      (id == dialogs::FILEDLG_DIRECTORIES && code == LBN_DBLCLK) ||
+      (id == dialogs::FILEDLG_PATH && code == 0))
     UpdateAddButtons();
   return answer;
 }

@@ -51,7 +51,9 @@ void FillFileTypeList(HWND list, int16_t mediaType, int16_t fileType, bool witho
 // The text of one entry ("Digitized Sound (*.WAV)", "CD Audio (device)").
 std::string FileTypeEntryText(int16_t fileType, int16_t mediaType);
 // Device types (15 CD audio, 19 video disk) name no file.
-inline bool IsDeviceFileType(int16_t fileType) { return fileType == 15 || fileType == 19; }
+inline bool IsDeviceFileType(int16_t fileType) {
+  return fileType == 15 || fileType == 19;
+}
 
 // The catalog's file dialog: the media type list and the file-type list over the browsing.
 class CCatalogMediaFileDialog : public dialogs::CCatalogFileDialog {

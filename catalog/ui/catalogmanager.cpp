@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/drawview.h"
 #include "app/commandmaps.h"
+#include "app/drawview.h"
 #include "app/mainframe.h"
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
@@ -15,10 +15,10 @@
 #include "framework/mousetracker.h"
 #include "ole/paste.h"
 #include "showmedia/fieldlist.h"
-#include "tools/frametool.h"
-#include "tools/modetable.h"
 #include "tools/creationtool.h"
+#include "tools/frametool.h"
 #include "tools/gridsnap.h"
+#include "tools/modetable.h"
 
 namespace catalog {
 
@@ -29,7 +29,9 @@ CMediaCatalogManager* g_manager = nullptr;
 constexpr int kItemFields = 7;
 constexpr uint16_t kProductNameString = 120;
 
-app::CDrawView* ActiveDrawView() { return dynamic_cast<app::CDrawView*>(document::GetActiveView()); }
+app::CDrawView* ActiveDrawView() {
+  return dynamic_cast<app::CDrawView*>(document::GetActiveView());
+}
 
 constexpr uint16_t kClipArtMode = 5675;
 
@@ -41,7 +43,9 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
  public:
   explicit CPlaceObjectTool(CMediaCatalogManager& manager, uint8_t modeVariant = 1)
       : m_manager(manager), m_modeVariant(modeVariant) {}
-  void Activate(HWND window) override { tools::ActivateInMode(this, window, kClipArtMode, m_modeVariant); }
+  void Activate(HWND window) override {
+    tools::ActivateInMode(this, window, kClipArtMode, m_modeVariant);
+  }
   void OnClick() override {
     if (!View()) return;
     const geometry::PointL at = framework::Tracking().trackPoint.document;
@@ -109,7 +113,8 @@ class CPlaceObjectTool : public tools::CFrameDragTool {
     if (!view || !view->Window()) return frame;
     RECT client;
     GetClientRect(view->Window(), &client);
-    geometry::BoundsL edge = view->DeviceToWorld({client.left, client.top, client.right - 1, client.bottom - 1});
+    geometry::BoundsL edge =
+        view->DeviceToWorld({client.left, client.top, client.right - 1, client.bottom - 1});
     geometry::NormalizeRect(edge);
     frame.right = std::min(frame.right, edge.right);
     frame.bottom = std::min(frame.bottom, edge.bottom);
@@ -189,7 +194,8 @@ class CDropObjectTool : public CPlaceObjectTool {
         if (dx == 0 && dy == 0) break;
         const bool shown = m_dragging || m_frameShown;
         if (shown) DrawFrame();
-        geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)}, m_frame);
+        geometry::OffsetRectClamped({geometry::ClampToLong(dx), geometry::ClampToLong(dy)},
+                                    m_frame);
         if (shown) DrawFrame();
         ShowFrame();
         break;
@@ -234,15 +240,19 @@ class CDropObjectTool : public CPlaceObjectTool {
     const int64_t cy = (int64_t(visible.top) + visible.bottom) / 2;
     geometry::PointL start{geometry::ClampToLong(cx - w / 2), geometry::ClampToLong(cy - h / 2)};
     tools::SnapPointToGrid(start);
-    m_frame = {start.x, start.y, geometry::ClampToLong(start.x + w), geometry::ClampToLong(start.y + h)};
+    m_frame = {start.x, start.y, geometry::ClampToLong(start.x + w),
+               geometry::ClampToLong(start.y + h)};
     m_following = true;
     DrawFrame();
     m_frameShown = true;
     ShowFrame();
     m_reference = {m_frame.right, m_frame.bottom};
     if (HWND window = view->Window()) {
-      const geometry::BoundsL device = view->WorldToDevice({m_frame.right, m_frame.bottom, m_frame.right, m_frame.bottom});
-      const auto device16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
+      const geometry::BoundsL device =
+          view->WorldToDevice({m_frame.right, m_frame.bottom, m_frame.right, m_frame.bottom});
+      const auto device16 = [](int32_t v) {
+        return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+      };
       POINT corner{device16(device.left), device16(device.top)};
       // The pointer's own point there, so that the move its jump makes leaves the frame.
       const geometry::BoundsL back = view->DeviceToWorld({corner.x, corner.y, corner.x, corner.y});
@@ -289,13 +299,17 @@ class CDropObjectTool : public CPlaceObjectTool {
 
 // --- the base ------------------------------------------------------------------------------
 
-CMMObjectBase::CMMObjectBase(void* owner) : ownerData(owner) { g_current = this; }
+CMMObjectBase::CMMObjectBase(void* owner) : ownerData(owner) {
+  g_current = this;
+}
 
 CMMObjectBase::~CMMObjectBase() {
   if (g_current == this) g_current = nullptr;
 }
 
-CMMObjectBase* CMMObjectBase::Current() { return g_current; }
+CMMObjectBase* CMMObjectBase::Current() {
+  return g_current;
+}
 
 // --- the manager ---------------------------------------------------------------------------
 
@@ -393,7 +407,8 @@ bool CMediaCatalogManager::InsertPreparedAt(const geometry::PointL* centre) {
   if (centre) {
     const geometry::BoundsL& b = copy->GetBounds();
     if (b.left <= b.right && b.top <= b.bottom) {
-      const geometry::PointL middle{b.left + (b.right - b.left) / 2, b.top + (b.bottom - b.top) / 2};
+      const geometry::PointL middle{b.left + (b.right - b.left) / 2,
+                                    b.top + (b.bottom - b.top) / 2};
       copy->OffsetL({centre->x - middle.x, centre->y - middle.y});
     }
   }
@@ -444,7 +459,8 @@ void CMediaCatalogManager::PlaceCatalogItem() {
     return;
   }
   if (m_window && m_window->GetSafeHwnd()) ShowWindow(m_window->GetSafeHwnd(), SW_HIDE);
-  if (app::CMainFrame* frame = app::GetMainFrame()) RedrawWindow(frame->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (app::CMainFrame* frame = app::GetMainFrame())
+    RedrawWindow(frame->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   framework::CToolBase* tool = m_dropPlacing ? DropTool() : PlaceTool();
   if (framework::CToolView* view = framework::GetActiveToolView()) view->SetTool(tool, 1);
 }
@@ -456,7 +472,8 @@ void CMediaCatalogManager::DrawFeedback() {
   HDC dc = GetDC(m_feedbackWindow);
   const int mode = SetROP2(dc, R2_NOT);
   HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, m_feedbackRect.left, m_feedbackRect.top, m_feedbackRect.right, m_feedbackRect.bottom);
+  Rectangle(dc, m_feedbackRect.left, m_feedbackRect.top, m_feedbackRect.right,
+            m_feedbackRect.bottom);
   SelectObject(dc, brush);
   SetROP2(dc, mode);
   ReleaseDC(m_feedbackWindow, dc);
@@ -536,7 +553,9 @@ void NotifyCatalogSelection(CMMObjectBase& manager) {
 
 // --- the program's manager -----------------------------------------------------------------
 
-CMediaCatalogManager* GetCatalogManager() { return g_manager; }
+CMediaCatalogManager* GetCatalogManager() {
+  return g_manager;
+}
 
 void InstallCatalogManager() {
   if (!g_manager) g_manager = new CMediaCatalogManager;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/mainframe.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
 #include "catalog/installer.h"
@@ -13,7 +14,7 @@
 #include "catalog/ui/preferencesdialog.h"
 #include "catalog/ui/searchdialog.h"
 #include "catalog/ui/smalldialogs.h"
-#include "app/mainframe.h"
+#include "dialoglib/pictlist.h"
 #include "dialogs/catalogfiledialog.h"
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
@@ -22,7 +23,6 @@
 #include "framework/eventmap.h"
 #include "graphics/rendercontext.h"
 #include "platform/classlib/winapp.h"
-#include "dialoglib/pictlist.h"
 
 namespace catalog {
 
@@ -82,9 +82,12 @@ CCatalogWindow::~CCatalogWindow() {
   ClearThumbnailCache();
 }
 
-foundation::CatalogSettingsFile& CCatalogWindow::Settings() { return m_manager.Settings(); }
+foundation::CatalogSettingsFile& CCatalogWindow::Settings() {
+  return m_manager.Settings();
+}
 
-int16_t CCatalogWindow::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framework::CEventRouter* sender) {
+int16_t CCatalogWindow::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                    framework::CEventRouter* sender) {
   return CatalogCommandHandleEvent(id, code, control, sender);
 }
 
@@ -139,7 +142,8 @@ void CCatalogWindow::WriteState() {
   s.WriteString(kManagerSection, kKeyCurrentCatalog,
                 LoadCatalogText(uint16_t(kLocationNameFirst + m_state.location)).c_str());
   if (m_catalog.view.index >= 0 && m_catalog.view.index < m_catalog.SubjectCount())
-    s.WriteString(kManagerSection, kKeyCurrentSubject, m_catalog.subjects[size_t(m_catalog.view.index)].name.c_str());
+    s.WriteString(kManagerSection, kKeyCurrentSubject,
+                  m_catalog.subjects[size_t(m_catalog.view.index)].name.c_str());
   if (!dialogs::CatalogDirectoryText().empty())
     s.WriteString(kManagerSection, kKeyCurrentPath, dialogs::CatalogDirectoryText().c_str());
   s.WriteInt(kManagerSection, kKeyFileView, m_fileView ? 1 : 0);
@@ -181,7 +185,8 @@ void CCatalogWindow::BringOntoScreen() {
   if (r.top < 0) r.top = 0;
   r.right = std::min(r.left + w, width);
   r.bottom = std::min(r.top + h, height);
-  SetWindowPos(m_hWnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_hWnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU CCatalogWindow::PopupByItem(uint16_t firstId) const {
@@ -196,7 +201,9 @@ HMENU CCatalogWindow::PopupByItem(uint16_t firstId) const {
   return 0;
 }
 
-HMENU CCatalogWindow::SubjectsMenu() const { return PopupByItem(CATCMD_MORE_SUBJECTS); }
+HMENU CCatalogWindow::SubjectsMenu() const {
+  return PopupByItem(CATCMD_MORE_SUBJECTS);
+}
 
 void CCatalogWindow::SetRecentMenuItem(int16_t i, const std::string& text) {
   HMENU subjects = SubjectsMenu();
@@ -236,10 +243,13 @@ void CCatalogWindow::BuildCatalogMenu() {
 
 void CCatalogWindow::UpdateCatalogMenu() {
   if (!m_menu) return;
-  const auto enable = [&](UINT id, bool on) { EnableMenuItem(m_menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  const auto enable = [&](UINT id, bool on) {
+    EnableMenuItem(m_menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
   HMENU options = GetSubMenu(m_menu, 0);
   const auto enablePopup = [&](int position, bool on) {
-    if (options) EnableMenuItem(options, UINT(position), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    if (options)
+      EnableMenuItem(options, UINT(position), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
   };
   const bool available = m_catalogAvailable;
   const bool readOnly = IsReadOnlyLocation(m_state.location);
@@ -253,7 +263,8 @@ void CCatalogWindow::UpdateCatalogMenu() {
   enable(CATCMD_SEARCH, available);
   bool preview = false;
   if (item) {
-    preview = m_state.location == LOCATION_CD_ROM || IsMediaFileType(item->fileType) || Exists(ItemPath(*item));
+    preview = m_state.location == LOCATION_CD_ROM || IsMediaFileType(item->fileType) ||
+              Exists(ItemPath(*item));
   }
   enable(CATCMD_PREVIEW, available && preview);
   enable(CATCMD_DESCRIPTION, available && item && m_state.location != LOCATION_COMPANION);
@@ -261,7 +272,8 @@ void CCatalogWindow::UpdateCatalogMenu() {
   for (UINT id : {CATCMD_ADD_FILE, CATCMD_REMOVE_FILE, CATCMD_ADD_SUBJECT, CATCMD_REMOVE_SUBJECT,
                   CATCMD_RENAME_SUBJECT})
     enable(id, available && !readOnly);
-  for (UINT id : {CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_SMALL_CELLS, CATCMD_LARGE_CELLS}) enable(id, available);
+  for (UINT id : {CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_SMALL_CELLS, CATCMD_LARGE_CELLS})
+    enable(id, available);
   enablePopup(10, available);
   enablePopup(11, available);
   enablePopup(12, available);
@@ -294,7 +306,8 @@ void CCatalogWindow::OpenCatalogAtLocation() {
         found = Exists(path);
         continue;
       }
-      if (ShowCatalogMessage(m_hWnd, kCheckCd, nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+      if (ShowCatalogMessage(m_hWnd, kCheckCd, nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION) !=
+          IDRETRY) {
         CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST) + UINT(LOCATION_CD_ROM), MF_UNCHECKED);
         CheckMenuItem(m_menu, UINT(CATCMD_LOCATION_FIRST) + UINT(LOCATION_LOCAL), MF_CHECKED);
         m_state.location = LOCATION_LOCAL;
@@ -318,7 +331,8 @@ void CCatalogWindow::OpenCatalogAtLocation() {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> CCatalogWindow::ReadSubjectsSection(const std::string& path) {
+std::vector<std::pair<std::string, std::string>> CCatalogWindow::ReadSubjectsSection(
+    const std::string& path) {
   return catalog::ReadSubjectsSection(path);
 }
 
@@ -333,7 +347,8 @@ void CCatalogWindow::LoadSubjectList() {
         const std::string subjectPath =
             m_state.location == LOCATION_COMPANION ? subjectFile : Joined(directory, subjectFile);
         if (m_catalog.FindSubject(name) >= 0) continue;
-        if (m_state.location == LOCATION_CD_ROM || Exists(subjectPath)) m_catalog.InsertSubject(name, subjectPath);
+        if (m_state.location == LOCATION_CD_ROM || Exists(subjectPath))
+          m_catalog.InsertSubject(name, subjectPath);
       }
       m_catalog.perSubjectThumbnails = m_catalog.settings.ReadInt("Version", "VersionNo", 0) > 0;
     }
@@ -377,7 +392,8 @@ void CCatalogWindow::FillLocationList() {
   bool listed = false;
   for (int16_t l = 0; l < 4; ++l) {
     if (!IsLocationAvailable(l)) continue;
-    const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, LPARAM(LoadCatalogText(uint16_t(kLocationNameFirst + l)).c_str()));
+    const LRESULT at = SendMessage(
+        list, CB_ADDSTRING, 0, LPARAM(LoadCatalogText(uint16_t(kLocationNameFirst + l)).c_str()));
     SendMessage(list, CB_SETITEMDATA, WPARAM(at), l);
     if (l == m_state.location) {
       SendMessage(list, CB_SETCURSEL, WPARAM(at), 0);
@@ -392,7 +408,8 @@ int16_t CCatalogWindow::FillSubjectList(bool withAll, bool withSearch, int16_t i
   if (!list) return -1;
   if (index == -1) {
     const LRESULT selected = SendMessage(list, CB_GETCURSEL, 0, 0);
-    index = selected >= 0 ? int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(selected), 0)) : m_catalog.view.index;
+    index = selected >= 0 ? int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(selected), 0))
+                          : m_catalog.view.index;
   }
   SendMessage(list, CB_RESETCONTENT, 0, 0);
   const auto add = [&](const std::string& text, int16_t data) {
@@ -401,7 +418,8 @@ int16_t CCatalogWindow::FillSubjectList(bool withAll, bool withSearch, int16_t i
   };
   const int16_t count = m_catalog.SubjectCount();
   if (withAll) add(LoadCatalogText(IDS_ALL_SUBJECTS), int16_t(count + 1));
-  if (withSearch && !m_catalog.searchResultsPath.empty()) add(LoadCatalogText(IDS_SEARCH_RESULTS), count);
+  if (withSearch && !m_catalog.searchResultsPath.empty())
+    add(LoadCatalogText(IDS_SEARCH_RESULTS), count);
   for (int16_t i = 0; i < count; ++i) add(m_catalog.subjects[size_t(i)].name, i);
   const LRESULT n = SendMessage(list, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < n; ++i) {
@@ -416,7 +434,9 @@ int16_t CCatalogWindow::FillSubjectList(bool withAll, bool withSearch, int16_t i
 
 // --- subjects and items --------------------------------------------------------------------
 
-bool CCatalogWindow::SelectSubject(int16_t index) { return m_catalog.SelectSubject(index); }
+bool CCatalogWindow::SelectSubject(int16_t index) {
+  return m_catalog.SelectSubject(index);
+}
 
 void CCatalogWindow::ShowSubject(int16_t index, bool selectInList) {
   m_items.clear();
@@ -453,7 +473,8 @@ void CCatalogWindow::RefreshItems() {
   } else {
     // File groups in file-name order, each followed by its symbols in label order.
     std::vector<std::unique_ptr<CatalogItem>> groups;
-    for (int16_t i : shownFiles) groups.push_back(std::make_unique<CatalogItem>(m_catalog, i, int16_t(-1)));
+    for (int16_t i : shownFiles)
+      groups.push_back(std::make_unique<CatalogItem>(m_catalog, i, int16_t(-1)));
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
       return lstrcmpi(ItemLabel(*a).c_str(), ItemLabel(*b).c_str()) < 0;
     });
@@ -606,10 +627,11 @@ bool CCatalogWindow::InsertSelectedItem() {
     std::unique_ptr<CMediaFileHolder> holder;
     if (OpenMediaFile(path.c_str(), fileType, holder) && holder) {
       const std::string name = item->IsSymbolItem() ? ItemLabel(*item) : std::string();
-      const document::CSymbol* symbol =
-          holder->GetItem(name.empty() ? int16_t(-1) : int16_t(0), name.empty() ? nullptr : name.c_str(), 0);
+      const document::CSymbol* symbol = holder->GetItem(name.empty() ? int16_t(-1) : int16_t(0),
+                                                        name.empty() ? nullptr : name.c_str(), 0);
       if (symbol) {
-        if (document::CSymbol* copy = symbol->Copy()) prepared = foundation::SharedRef<document::CSymbol>(copy);
+        if (document::CSymbol* copy = symbol->Copy())
+          prepared = foundation::SharedRef<document::CSymbol>(copy);
       }
     }
   }
@@ -619,8 +641,9 @@ bool CCatalogWindow::InsertSelectedItem() {
     return false;
   }
   m_manager.SetPreparedSymbol(prepared);
-  BuildItemPropertyList(m_state, "CATALOG", path, item->IsSymbolItem() ? ItemLabel(*item) : std::string(),
-                        fileType, m_manager.PreparedToken());
+  BuildItemPropertyList(m_state, "CATALOG", path,
+                        item->IsSymbolItem() ? ItemLabel(*item) : std::string(), fileType,
+                        m_manager.PreparedToken());
   NotifyCatalogSelection(m_manager);
   return true;
 }
@@ -672,7 +695,8 @@ bool CCatalogWindow::RunPreferences() {
   if (dialog.Run() != IDOK) return false;
   // The recent subjects and the locations as they are now.
   if (HMENU subjects = SubjectsMenu()) {
-    for (int16_t i = kRecentSubjectCount; i >= 1; --i) DeleteMenu(subjects, UINT(CATCMD_RECENT_FIRST - 1 + i), MF_BYCOMMAND);
+    for (int16_t i = kRecentSubjectCount; i >= 1; --i)
+      DeleteMenu(subjects, UINT(CATCMD_RECENT_FIRST - 1 + i), MF_BYCOMMAND);
   }
   if (HMENU locations = PopupByItem(CATCMD_LOCATION_FIRST + m_state.location)) {
     while (GetMenuItemCount(locations) > 0) DeleteMenu(locations, 0, MF_BYPOSITION);
@@ -750,7 +774,8 @@ void CCatalogWindow::RemoveCurrentSubject() {
   SendDlgItemMessage(m_hWnd, CATWND_SUBJECTS, CB_RESETCONTENT, 0, 0);
   if (results) {
     m_catalog.CloseCurrentSubject();
-    if (!m_catalog.searchResultsPath.empty()) foundation::DeleteFileByName(m_catalog.searchResultsPath.c_str());
+    if (!m_catalog.searchResultsPath.empty())
+      foundation::DeleteFileByName(m_catalog.searchResultsPath.c_str());
     m_catalog.searchResultsPath.clear();
     m_searchResults = false;
   } else {
@@ -768,7 +793,8 @@ void CCatalogWindow::RemoveCurrentSubject() {
       for (const SubjectListEntry& s : m_catalog.subjects) names.push_back(s.name);
       const auto recent = FillRecentSubjects(Settings(), names);
       for (size_t i = 0; i < recent.size(); ++i)
-        InsertMenu(subjects, UINT(i), MF_BYPOSITION | MF_STRING, UINT(CATCMD_RECENT_FIRST + i), recent[i].c_str());
+        InsertMenu(subjects, UINT(i), MF_BYPOSITION | MF_STRING, UINT(CATCMD_RECENT_FIRST + i),
+                   recent[i].c_str());
     }
   }
   if (m_catalog.SubjectCount() > 0) {
@@ -783,7 +809,8 @@ void CCatalogWindow::RemoveCurrentSubject() {
 
 // --- drawing -------------------------------------------------------------------------------
 
-void CCatalogWindow::DrawItemLabel(HDC dc, const RECT& box, bool cutToFit, UINT format, const std::string& label) {
+void CCatalogWindow::DrawItemLabel(HDC dc, const RECT& box, bool cutToFit, UINT format,
+                                   const std::string& label) {
   std::string text = label;
   if (cutToFit) {
     SIZE size{};
@@ -803,7 +830,8 @@ void CCatalogWindow::DrawItemLabel(HDC dc, const RECT& box, bool cutToFit, UINT 
     }
   }
   RECT r = box;
-  DrawText(dc, text.c_str(), int(text.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  DrawText(dc, text.c_str(), int(text.size()), &r,
+           format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void CCatalogWindow::DrawLargeIcon(HDC dc, const RECT& square, const CatalogItem& item) {
@@ -813,8 +841,8 @@ void CCatalogWindow::DrawLargeIcon(HDC dc, const RECT& square, const CatalogItem
   if (!bitmap) return;
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  StretchBlt(dc, square.left, square.top, square.right - square.left, square.bottom - square.top, memory, 0, 0,
-             kLargePreview, kLargePreview, SRCCOPY);
+  StretchBlt(dc, square.left, square.top, square.right - square.left, square.bottom - square.top,
+             memory, 0, 0, kLargePreview, kLargePreview, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
   DeleteObject(bitmap);
@@ -837,7 +865,8 @@ void CCatalogWindow::DrawItemCell(const DRAWITEMSTRUCT& draw, bool large, Catalo
   if (m_drawing) return;
   m_drawing = true;
   MSG key;
-  const bool escape = PeekMessage(&key, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && key.wParam == VK_ESCAPE;
+  const bool escape =
+      PeekMessage(&key, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && key.wParam == VK_ESCAPE;
   if (m_thumbnails && !escape) (void)BuildItemPreview(item);
   const RECT& cell = draw.rcItem;
   const bool selected = (draw.itemState & ODS_SELECTED) != 0;
@@ -854,14 +883,16 @@ void CCatalogWindow::DrawItemCell(const DRAWITEMSTRUCT& draw, bool large, Catalo
     if (ctx.InitFromDC(draw.hDC)) {
       ctx.SetViewToDevice(geometry::kIdentityMatrix);
       ctx.SetWorldToView(geometry::kIdentityMatrix);
-      drawn = DrawThumbnailImage(ctx, {square.left, square.top, square.right, square.bottom}, item.preview) != 0;
+      drawn = DrawThumbnailImage(ctx, {square.left, square.top, square.right, square.bottom},
+                                 item.preview) != 0;
     }
   }
   if (!drawn) DrawLargeIcon(draw.hDC, square, item);
   if (large) {
     HGDIOBJ font = SelectObject(draw.hDC, GetStockObject(ANSI_VAR_FONT));
     const int mode = SetBkMode(draw.hDC, TRANSPARENT);
-    const COLORREF colour = SetTextColor(draw.hDC, ItemMatched(item) ? RGB(255, 0, 0) : RGB(0, 0, 0));
+    const COLORREF colour =
+        SetTextColor(draw.hDC, ItemMatched(item) ? RGB(255, 0, 0) : RGB(0, 0, 0));
     RECT box;
     box.left = cell.left + (cell.right - cell.left - kLabelWidth) / 2;
     box.right = box.left + kLabelWidth;
@@ -896,7 +927,8 @@ void CCatalogWindow::DrawItemLine(const DRAWITEMSTRUCT& draw, CatalogItem& item)
   SetTextColor(draw.hDC, colour);
   SetBkMode(draw.hDC, mode);
   HGDIOBJ brush = SelectObject(draw.hDC, GetStockObject(NULL_BRUSH));
-  HGDIOBJ pen = SelectObject(draw.hDC, GetStockObject((draw.itemState & ODS_SELECTED) ? BLACK_PEN : WHITE_PEN));
+  HGDIOBJ pen = SelectObject(
+      draw.hDC, GetStockObject((draw.itemState & ODS_SELECTED) ? BLACK_PEN : WHITE_PEN));
   Rectangle(draw.hDC, line.left, line.top, line.right, line.bottom);
   SelectObject(draw.hDC, pen);
   SelectObject(draw.hDC, brush);
@@ -916,16 +948,19 @@ LRESULT CCatalogWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Room for one large cell, the scroll bar, the frame, caption and menu.
       const LRESULT answer = CQmModelessDialog::WindowProc(message, wParam, lParam);
       if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
-        info->ptMinTrackSize.x = int16_t(4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
-                                         GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
-        info->ptMinTrackSize.y = int16_t(4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
-                                         GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+        info->ptMinTrackSize.x =
+            int16_t(4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+                    GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
+        info->ptMinTrackSize.y =
+            int16_t(4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                    GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
       }
       return answer;
     }
     case WM_CTLCOLOR:
       // The file view's list paints as its class does; nothing else asks for colours.
-      if (HIWORD(lParam) == CTLCOLOR_LISTBOX && GetDlgCtrlID(HWND(LOWORD(lParam))) == CATWND_LINES) break;
+      if (HIWORD(lParam) == CTLCOLOR_LISTBOX && GetDlgCtrlID(HWND(LOWORD(lParam))) == CATWND_LINES)
+        break;
       return 0;
     case WM_INITMENUPOPUP:
       if (!HIWORD(lParam) && m_menu && HMENU(wParam) == GetSubMenu(m_menu, 0)) UpdateCatalogMenu();
@@ -938,11 +973,13 @@ LRESULT CCatalogWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- events --------------------------------------------------------------------------------
 
-int16_t CCatalogWindow::DispatchEvent(uint16_t id, uint16_t code, CWnd* control, framework::CEventTarget* target) {
+int16_t CCatalogWindow::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                      framework::CEventTarget* target) {
   return CQmModelessDialog::DispatchEvent(id, code, control, target);
 }
 
-int16_t CCatalogWindow::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CCatalogWindow::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                              framework::CEventRouter*) {
   return window.RunCatalogCommand(id, code);
 }
 
@@ -983,9 +1020,12 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem();
     if (!draw || draw->itemID == UINT(-1) || draw->itemID >= m_items.size()) return 0;
     CatalogItem& item = *m_items[draw->itemID];
-    if (id == CATWND_CELLS) DrawItemCell(*draw, m_largeCells, item);
-    else if (id == CATWND_LINES) DrawItemLine(*draw, item);
-    else return 0;
+    if (id == CATWND_CELLS)
+      DrawItemCell(*draw, m_largeCells, item);
+    else if (id == CATWND_LINES)
+      DrawItemLine(*draw, item);
+    else
+      return 0;
     return 1;
   }
   if (code == framework::EVT_MEASUREITEM && id == CATWND_LINES) {
@@ -1054,7 +1094,8 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
     SelectCatalogLocation(int16_t(id - CATCMD_LOCATION_FIRST));
     return 1;
   }
-  if (id >= CATCMD_FILE_TYPE_FIRST && id <= CATCMD_FILE_TYPE_LAST && id != CATCMD_FILE_TYPE_FIRST + 5) {
+  if (id >= CATCMD_FILE_TYPE_FIRST && id <= CATCMD_FILE_TYPE_LAST &&
+      id != CATCMD_FILE_TYPE_FIRST + 5) {
     CheckMenuItem(m_menu, UINT(CATCMD_FILE_TYPE_FIRST + m_state.fileTypeFilter), MF_UNCHECKED);
     m_state.fileTypeFilter = int16_t(id - CATCMD_FILE_TYPE_FIRST);
     CheckMenuItem(m_menu, id, MF_CHECKED);
@@ -1122,7 +1163,8 @@ int16_t CCatalogWindow::RunCatalogCommand(uint16_t id, uint16_t code) {
       return 1;
     case CATCMD_REMOVE_SUBJECT: {
       const std::string name = m_catalog.view.subject.name;
-      if (ShowCatalogMessage(m_hWnd, kRemoveSubjectQuestion, name.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+      if (ShowCatalogMessage(m_hWnd, kRemoveSubjectQuestion, name.c_str(),
+                             MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         RemoveCurrentSubject();
       return 1;
     }
@@ -1157,7 +1199,8 @@ void CCatalogWindow::ViewListener::OnChange(foundation::CStateContext*) {
   const bool active = document::GetActiveView() != nullptr;
   if (!active && IsWindowVisible(w)) ShowWindow(w, SW_HIDE);
   const HWND main = app::GetMainFrame() ? app::GetMainFrame()->m_hWnd : 0;
-  if (active && !IsWindowVisible(w) && !(main && IsIconic(main)) && window.m_manager.Placing() == 0 &&
+  if (active && !IsWindowVisible(w) && !(main && IsIconic(main)) &&
+      window.m_manager.Placing() == 0 &&
       !(window.m_manager.PlaceTool() && framework::GetActiveToolView() &&
         framework::GetActiveToolView()->SelectedTool() == window.m_manager.PlaceTool()))
     ShowWindow(w, SW_SHOWNOACTIVATE);

@@ -11,8 +11,8 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogitem.h"
-#include "catalog/ui/subjectnamedialog.h"
 #include "catalog/itemmeasure.h"
+#include "catalog/ui/subjectnamedialog.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -90,7 +90,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   void ReopenCatalog();
   void OpenCatalogAtLocation();
   // The [Subjects] pairs of the catalog file, lines of any length, CR and LF stripped.
-  static std::vector<std::pair<std::string, std::string>> ReadSubjectsSection(const std::string& path);
+  static std::vector<std::pair<std::string, std::string>> ReadSubjectsSection(
+      const std::string& path);
   void LoadSubjectList();
   void FillLocationList();
   int16_t FillSubjectList(bool withAll, bool withSearch, int16_t index);
@@ -133,7 +134,8 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   void DrawItemLine(const DRAWITEMSTRUCT& draw, CatalogItem& item);
   static void DrawLargeIcon(HDC dc, const RECT& square, const CatalogItem& item);
   static void DrawSmallIcon(HDC dc, POINT at, int16_t fileType);
-  static void DrawItemLabel(HDC dc, const RECT& box, bool cutToFit, UINT format, const std::string& text);
+  static void DrawItemLabel(HDC dc, const RECT& box, bool cutToFit, UINT format,
+                            const std::string& text);
 
   // --- state -------------------------------------------------------------------------
   CatalogData& Catalog() { return m_catalog; }

@@ -4,14 +4,14 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/catalogwindow.h"
+#include "catalog/ui/searchdialog.h"
 #include "dialogs/eventdispatch.h"
 #include "document/drawing.h"
 #include "foundation/filelib.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
-#include "catalog/ui/searchdialog.h"
-#include "catalog/ui/catalogmanager.h"
 
 namespace catalog {
 
@@ -54,7 +54,8 @@ int16_t CDescriptionDialog::SetUpDescriptionForItem() {
   m_pending.clear();
   m_item.reset();
   if (CatalogItem* selected = m_window.SelectedItem())
-    m_item = std::make_unique<CatalogItem>(m_window.Catalog(), selected->fileIndex, selected->symbolIndex, true);
+    m_item = std::make_unique<CatalogItem>(m_window.Catalog(), selected->fileIndex,
+                                           selected->symbolIndex, true);
   return Run();
 }
 
@@ -98,7 +99,8 @@ void CDescriptionDialog::MakeItemFor(const Pending& record) {
   if (!record.symbol) {
     m_item = std::make_unique<CatalogItem>(m_window.Catalog(), record.text, record.fileType, true);
   } else {
-    m_item = std::make_unique<CatalogItem>(m_window.Catalog(), m_fileIndex, int16_t(-1), record.text, true);
+    m_item = std::make_unique<CatalogItem>(m_window.Catalog(), m_fileIndex, int16_t(-1),
+                                           record.text, true);
   }
 }
 
@@ -114,13 +116,15 @@ bool CDescriptionDialog::InitDescriptionDialog() {
   CatalogData& catalog = m_window.Catalog();
   SendMessage(subjects, CB_RESETCONTENT, 0, 0);
   for (int16_t i = 0; i < catalog.SubjectCount(); ++i) {
-    const LRESULT at = SendMessage(subjects, CB_ADDSTRING, 0, LPARAM(catalog.subjects[size_t(i)].name.c_str()));
+    const LRESULT at =
+        SendMessage(subjects, CB_ADDSTRING, 0, LPARAM(catalog.subjects[size_t(i)].name.c_str()));
     SendMessage(subjects, CB_SETITEMDATA, WPARAM(at), i);
     if (i == catalog.view.index) SendMessage(subjects, CB_SETCURSEL, WPARAM(at), 0);
   }
   ShowWindow(GetDlgItem(m_hWnd, DESCDLG_ADD), m_adding ? SW_SHOW : SW_HIDE);
   ShowWindow(GetDlgItem(m_hWnd, DESCDLG_UPDATE), m_adding ? SW_HIDE : SW_SHOW);
-  static const MaskedControl kSubjectMask[] = {{DESCDLG_SUBJECT_LABEL, 8}, {DESCDLG_SUBJECT_FRAME, 8}};
+  static const MaskedControl kSubjectMask[] = {{DESCDLG_SUBJECT_LABEL, 8},
+                                               {DESCDLG_SUBJECT_FRAME, 8}};
   ApplyControlMask(m_hWnd, m_window.State().controlMask, kSubjectMask, std::size(kSubjectMask));
   RefreshDescriptionDialog();
   if (m_adding) SetDlgItemText(m_hWnd, DESCDLG_KEYWORDS, NamePart(ItemPath(*m_item)).c_str());
@@ -178,7 +182,8 @@ bool CDescriptionDialog::ApplyDescription() {
   return close;
 }
 
-bool CDescriptionDialog::AddPendingItem(const std::string& keywords, const std::string& description) {
+bool CDescriptionDialog::AddPendingItem(const std::string& keywords,
+                                        const std::string& description) {
   if (m_pending.empty() || !m_item) return false;
   CatalogData& catalog = m_window.Catalog();
   const Pending record = m_pending.front();
@@ -189,11 +194,12 @@ bool CDescriptionDialog::AddPendingItem(const std::string& keywords, const std::
   }
   bool added = false;
   if (!record.symbol) {
-    m_fileIndex = catalog.AddFileToSubject(record.text, thumbnail, uint16_t(record.fileType), catalog.view.index,
-                                           keywords, description);
+    m_fileIndex = catalog.AddFileToSubject(record.text, thumbnail, uint16_t(record.fileType),
+                                           catalog.view.index, keywords, description);
     added = m_fileIndex != -1;
   } else if (m_fileIndex >= 0) {
-    added = catalog.AddSymbolToFile(record.text, catalog.view.index, m_fileIndex, keywords, description) != -1;
+    added = catalog.AddSymbolToFile(record.text, catalog.view.index, m_fileIndex, keywords,
+                                    description) != -1;
   }
   if (!added) return false;
   m_pending.erase(m_pending.begin());
@@ -231,16 +237,19 @@ void CDescriptionDialog::PaintDescriptionPreview(const DRAWITEMSTRUCT& draw) {
   m_window.DrawItemCell(cell, true, *m_item);
 }
 
-int16_t CDescriptionDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CDescriptionDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                  framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (code == framework::EVT_DRAWITEM && id == DESCDLG_PREVIEW) {
-    if (const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem()) dialog.PaintDescriptionPreview(*draw);
+    if (const DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem())
+      dialog.PaintDescriptionPreview(*draw);
     return 1;
   }
   if (id == DESCDLG_SUBJECTS && code == CBN_SELCHANGE) {
     const LRESULT at = SendDlgItemMessage(dialog.m_hWnd, id, CB_GETCURSEL, 0, 0);
     if (at >= 0) {
-      const int16_t index = int16_t(SendDlgItemMessage(dialog.m_hWnd, id, CB_GETITEMDATA, WPARAM(at), 0));
+      const int16_t index =
+          int16_t(SendDlgItemMessage(dialog.m_hWnd, id, CB_GETITEMDATA, WPARAM(at), 0));
       CatalogData& catalog = dialog.m_window.Catalog();
       catalog.CloseCurrentSubject();
       (void)catalog.SelectSubject(index);

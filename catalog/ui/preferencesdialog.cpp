@@ -5,10 +5,10 @@
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogmanager.h"
 #include "catalog/ui/catalogwindow.h"
+#include "catalog/ui/searchdialog.h"
 #include "dialogs/catalogdialogpieces.h"
 #include "dialogs/filepaths.h"
 #include "foundation/filelib.h"
-#include "catalog/ui/searchdialog.h"
 
 namespace catalog {
 
@@ -25,7 +25,8 @@ std::string CurrentDirectory() {
 bool HasSubjectFiles(const std::string& directory) {
   for (const char* pattern : {"*.MED", "*.CAT"}) {
     foundation::FindFileInfo info;
-    HGLOBAL h = foundation::FindFirstFileInfo(dialogs::AppendPathName(directory, pattern).c_str(), &info);
+    HGLOBAL h =
+        foundation::FindFirstFileInfo(dialogs::AppendPathName(directory, pattern).c_str(), &info);
     if (h != FIND_HANDLE_NONE) {
       foundation::FreeFindHandle(h);
       return true;
@@ -48,7 +49,9 @@ CPreferencesDialog::CPreferencesDialog(CCatalogWindow& window)
   }
 }
 
-int16_t CPreferencesDialog::Run() { return DoModal(PREFDLG_TEMPLATE, nullptr, nullptr); }
+int16_t CPreferencesDialog::Run() {
+  return DoModal(PREFDLG_TEMPLATE, nullptr, nullptr);
+}
 
 std::string& CPreferencesDialog::DirectoryOf(int16_t location) {
   return location == LOCATION_NETWORK ? m_network : location == LOCATION_CD_ROM ? m_cdRom : m_local;
@@ -61,8 +64,8 @@ int16_t CPreferencesDialog::LocationOfRadios() const {
 }
 
 void CPreferencesDialog::ShowDirectoryControls(bool show) {
-  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY_FRAME, PREFDLG_DIRECTORY, PREFDLG_DIRECTORIES_FRAME,
-                      PREFDLG_DIRECTORIES})
+  for (uint16_t id : {PREFDLG_DIRECTORIES_LABEL, PREFDLG_DIRECTORY_FRAME, PREFDLG_DIRECTORY,
+                      PREFDLG_DIRECTORIES_FRAME, PREFDLG_DIRECTORIES})
     ShowWindow(GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
 }
 
@@ -72,7 +75,9 @@ int16_t CPreferencesDialog::OnInitDialog(HWND focus) {
   m_network = CatalogDirectory(LOCATION_NETWORK);
   m_cdRom = CatalogDirectory(LOCATION_CD_ROM);
   const int16_t location = m_window.State().location;
-  const uint16_t radio = location == LOCATION_CD_ROM ? PREFDLG_CD_ROM : location == LOCATION_NETWORK ? PREFDLG_NETWORK : PREFDLG_LOCAL;
+  const uint16_t radio = location == LOCATION_CD_ROM    ? PREFDLG_CD_ROM
+                         : location == LOCATION_NETWORK ? PREFDLG_NETWORK
+                                                        : PREFDLG_LOCAL;
   CheckRadioButton(m_hWnd, PREFDLG_LOCAL, PREFDLG_CD_ROM, radio);
   EnableWindow(GetDlgItem(m_hWnd, PREFDLG_NETWORK), m_firstNetwork >= 0);
   EnableWindow(GetDlgItem(m_hWnd, PREFDLG_CD_ROM), m_firstCdRom >= 0);
@@ -88,7 +93,9 @@ void CPreferencesDialog::SetUpBrowsing() {
   std::string path = DirectoryOf(location);
   (void)dialogs::NormalizePath(path, m_hWnd);
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-  dialogs::FillLocationDriveList(location == LOCATION_LOCAL ? 0 : location == LOCATION_NETWORK ? 2 : 1,
+  dialogs::FillLocationDriveList(location == LOCATION_LOCAL     ? 0
+                                 : location == LOCATION_NETWORK ? 2
+                                                                : 1,
                                  GetDlgItem(m_hWnd, PREFDLG_DRIVES));
   dialogs::FillDirectoryList(m_hWnd, PREFDLG_DIRECTORIES, PREFDLG_DIRECTORY);
   SetErrorMode(mode);
@@ -114,7 +121,10 @@ void CPreferencesDialog::ChooseDrive() {
   std::string entered = root;
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
   if (dialogs::NormalizePath(entered, m_hWnd) == dialogs::PATH_OK) {
-    dialogs::FillLocationDriveList(location == LOCATION_LOCAL ? 0 : location == LOCATION_NETWORK ? 2 : 1, drives);
+    dialogs::FillLocationDriveList(location == LOCATION_LOCAL     ? 0
+                                   : location == LOCATION_NETWORK ? 2
+                                                                  : 1,
+                                   drives);
     dialogs::FillDirectoryList(m_hWnd, PREFDLG_DIRECTORIES, PREFDLG_DIRECTORY);
   } else {
     const std::string current = std::string(1, char('a' + foundation::GetCurrentDrive())) + ":";
@@ -126,7 +136,8 @@ void CPreferencesDialog::ChooseDrive() {
 
 bool CPreferencesDialog::Save() {
   const bool cd = IsDlgButtonChecked(m_hWnd, PREFDLG_CD_ROM) != 0;
-  const std::string catalogFile = LoadCatalogText(IDS_CATALOG_FILE) + LoadCatalogText(IDS_INI_EXTENSION);
+  const std::string catalogFile =
+      LoadCatalogText(IDS_CATALOG_FILE) + LoadCatalogText(IDS_INI_EXTENSION);
   const std::string directory = cd ? m_cdRom : CurrentDirectory();
   const std::string path = dialogs::AppendPathName(directory, catalogFile);
   const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -162,7 +173,8 @@ int16_t CPreferencesDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CW
                                                   framework::CEventRouter* sender) {
   // The two lists draw their own lines; their notifications are the dialog's.
   if (id == PREFDLG_DIRECTORIES || id == PREFDLG_DRIVES) {
-    dialogs::CPathListMember& list = id == PREFDLG_DRIVES ? dialog.m_driveList : dialog.m_directoryList;
+    dialogs::CPathListMember& list =
+        id == PREFDLG_DRIVES ? dialog.m_driveList : dialog.m_directoryList;
     if (const int16_t answer = list.HandleEvent(id, code, control, sender)) return answer;
   }
   return dialog.PreferencesDialogEvent(id, code);

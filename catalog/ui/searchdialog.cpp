@@ -15,9 +15,9 @@ constexpr uint16_t kMediaNameFirst = 20150;
 constexpr uint8_t kSearchKinds = KIND_FILE_NAME | KIND_SYMBOL_NAME | KIND_KEYWORDS;
 
 const MaskedControl kSearchMask[] = {
-    {SEARCHDLG_SUBJECTS, 8},       {SEARCHDLG_SUBJECT_LABEL, 8}, {SEARCHDLG_SUBJECT_FRAME, 8},
-    {SEARCHDLG_MEDIA, 1},          {SEARCHDLG_MEDIA_LABEL, 1},   {SEARCHDLG_MEDIA_FRAME, 1},
-    {SEARCHDLG_LOCATIONS, 4},      {SEARCHDLG_CATALOG_LABEL, 4}, {SEARCHDLG_CATALOG_FRAME, 4},
+    {SEARCHDLG_SUBJECTS, 8},  {SEARCHDLG_SUBJECT_LABEL, 8}, {SEARCHDLG_SUBJECT_FRAME, 8},
+    {SEARCHDLG_MEDIA, 1},     {SEARCHDLG_MEDIA_LABEL, 1},   {SEARCHDLG_MEDIA_FRAME, 1},
+    {SEARCHDLG_LOCATIONS, 4}, {SEARCHDLG_CATALOG_LABEL, 4}, {SEARCHDLG_CATALOG_FRAME, 4},
 };
 
 }  // namespace
@@ -46,7 +46,9 @@ CSearchDialog::CSearchDialog(CCatalogWindow& window)
   m_map[1].target = &m_commands;
 }
 
-int16_t CSearchDialog::Run() { return DoModal(SEARCHDLG_TEMPLATE, nullptr, nullptr); }
+int16_t CSearchDialog::Run() {
+  return DoModal(SEARCHDLG_TEMPLATE, nullptr, nullptr);
+}
 
 int16_t CSearchDialog::OnInitDialog(HWND focus) {
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
@@ -78,12 +80,15 @@ void CSearchDialog::InitSearchDialog() {
   // The catalog's location and subject lists serve the dialog while it is open.
   m_windowLocations = m_window.AttachLocationList(GetDlgItem(m_hWnd, SEARCHDLG_LOCATIONS));
   m_windowSubjects = m_window.SubjectList();
-  m_window.AttachSubjectList(GetDlgItem(m_hWnd, SEARCHDLG_SUBJECTS), true, true, m_window.Catalog().view.index);
+  m_window.AttachSubjectList(GetDlgItem(m_hWnd, SEARCHDLG_SUBJECTS), true, true,
+                             m_window.Catalog().view.index);
   m_borrowed = true;
   FillSubjects();
   const HWND media = GetDlgItem(m_hWnd, SEARCHDLG_MEDIA);
   SendMessage(media, CB_RESETCONTENT, 0, 0);
-  for (int16_t m = 0; m < 4; ++m) SendMessage(media, CB_ADDSTRING, 0, LPARAM(LoadCatalogText(uint16_t(kMediaNameFirst + m)).c_str()));
+  for (int16_t m = 0; m < 4; ++m)
+    SendMessage(media, CB_ADDSTRING, 0,
+                LPARAM(LoadCatalogText(uint16_t(kMediaNameFirst + m)).c_str()));
   SendMessage(media, CB_SETCURSEL, WPARAM(m_window.State().mediaType), 0);
   SetWindowText(keyword, m_keyword.c_str());
   CheckDlgButton(m_hWnd, SEARCHDLG_PARTIAL, m_complete ? 0 : 1);
@@ -101,8 +106,10 @@ bool CSearchDialog::ExecuteSearch() {
   const HWND subjects = GetDlgItem(m_hWnd, SEARCHDLG_SUBJECTS);
   const LRESULT at = SendMessage(subjects, CB_GETCURSEL, 0, 0);
   CatalogData& catalog = m_window.Catalog();
-  const int16_t subject = at >= 0 ? int16_t(SendMessage(subjects, CB_GETITEMDATA, WPARAM(at), 0)) : catalog.AllSubjects();
-  const bool found = !m_keyword.empty() && catalog.SearchCatalog(m_keyword, m_complete, kSearchKinds, subject);
+  const int16_t subject = at >= 0 ? int16_t(SendMessage(subjects, CB_GETITEMDATA, WPARAM(at), 0))
+                                  : catalog.AllSubjects();
+  const bool found =
+      !m_keyword.empty() && catalog.SearchCatalog(m_keyword, m_complete, kSearchKinds, subject);
   if (found) {
     m_window.ShowSearchResults();
     EndDialog(IDOK);
@@ -115,7 +122,8 @@ bool CSearchDialog::ExecuteSearch() {
   return false;
 }
 
-int16_t CSearchDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CSearchDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                             framework::CEventRouter*) {
   return dialog.SearchDialogEvent(id, code);
 }
 

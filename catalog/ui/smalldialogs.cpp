@@ -2,8 +2,8 @@
 
 #include "catalog/catalogsettings.h"
 #include "catalog/ui/catalogwindow.h"
-#include "dialogs/eventdispatch.h"
 #include "catalog/ui/searchdialog.h"
+#include "dialogs/eventdispatch.h"
 
 namespace catalog {
 
@@ -16,15 +16,19 @@ CMoreSubjectsDialog::CMoreSubjectsDialog(CCatalogWindow& window)
   m_map[1].target = &m_commands;
 }
 
-int16_t CMoreSubjectsDialog::Run() { return DoModal(MORESUBJ_TEMPLATE, nullptr, nullptr); }
+int16_t CMoreSubjectsDialog::Run() {
+  return DoModal(MORESUBJ_TEMPLATE, nullptr, nullptr);
+}
 
 int16_t CMoreSubjectsDialog::OnInitDialog(HWND focus) {
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
   const HWND list = GetDlgItem(m_hWnd, MORESUBJ_LIST);
   const CatalogData& catalog = m_window.Catalog();
-  for (const SubjectListEntry& s : catalog.subjects) SendMessage(list, LB_ADDSTRING, 0, LPARAM(s.name.c_str()));
+  for (const SubjectListEntry& s : catalog.subjects)
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(s.name.c_str()));
   EnableWindow(GetDlgItem(m_hWnd, IDOK), catalog.SubjectCount() > 0);
-  const int16_t current = catalog.view.index < catalog.SubjectCount() ? catalog.view.index : int16_t(0);
+  const int16_t current =
+      catalog.view.index < catalog.SubjectCount() ? catalog.view.index : int16_t(0);
   SendMessage(list, LB_SETCURSEL, WPARAM(current), 0);
   return answer;
 }
@@ -40,7 +44,8 @@ void CMoreSubjectsDialog::Choose() {
   EndDialog(IDOK);
 }
 
-int16_t CMoreSubjectsDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CMoreSubjectsDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                   framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (id == MORESUBJ_LIST && code == LBN_DBLCLK) {
     dialog.Choose();
@@ -91,7 +96,8 @@ int16_t CPreviewDialog::OnInitDialog(HWND focus) {
   return answer;
 }
 
-int16_t CPreviewDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CPreviewDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                              framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (id == PREVIEW_PICTURE && code == framework::EVT_DRAWITEM) {
     if (DRAWITEMSTRUCT* draw = dialogs::CurrentDrawItem()) DrawMediaItem(dialog.m_preview, *draw);

@@ -1,21 +1,24 @@
 #include "catalog/ui/subjectnamedialog.h"
 
-#include "quilmar.h"
 #include "catalog/ui/searchdialog.h"
+#include "quilmar.h"
 
 namespace catalog {
 
-CSubjectNameDialog::CSubjectNameDialog() : CQmModalDialog(kSubjectNameTemplate, &m_map[1], 0x22, 0) {
+CSubjectNameDialog::CSubjectNameDialog()
+    : CQmModalDialog(kSubjectNameTemplate, &m_map[1], 0x22, 0) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEnd(&m_map[1]);
   m_map[1].target = &m_commands;
 }
 
-std::optional<std::string> CSubjectNameDialog::AskSubjectName(const std::string& initialText, bool addHint) {
+std::optional<std::string> CSubjectNameDialog::AskSubjectName(const std::string& initialText,
+                                                              bool addHint) {
   m_addHint = addHint;
   m_initial = initialText.substr(0, kSubjectNameLimit);
   m_result.clear();
-  if (DoModal(kSubjectNameTemplate, nullptr, nullptr) != IDOK || m_result.empty()) return std::nullopt;
+  if (DoModal(kSubjectNameTemplate, nullptr, nullptr) != IDOK || m_result.empty())
+    return std::nullopt;
   return m_result;
 }
 
@@ -34,7 +37,8 @@ int16_t CSubjectNameDialog::OnInitDialog(HWND focus) {
   return answer;
 }
 
-int16_t CSubjectNameDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CSubjectNameDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                  framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   const HWND window = dialog.m_hWnd;
   if (id == kSubjectNameEdit && code == EN_CHANGE) {
@@ -85,7 +89,8 @@ int16_t CTextPromptDialog::OnInitDialog(HWND focus) {
   return answer;
 }
 
-int16_t CTextPromptDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
+int16_t CTextPromptDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                                 framework::CEventRouter*) {
   if (id == kCatalogHelpButton) return CatalogHelpButton(dialog.m_hWnd, code);
   if (code != framework::EVT_EXECUTE) return 0;
   if (id == IDOK) {

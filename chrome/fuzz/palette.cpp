@@ -173,8 +173,8 @@ void Run(const uint8_t* data, size_t size) {
     if (!palette.AppendEntry(std::move(e))) return;
   }
 
-  HWND parent = CreateWindow("FuzzPaletteParent", "", WS_POPUP | WS_VISIBLE, 0, 0, cx + 10,
-                             cy + 10, 0, 0, 0, nullptr);
+  HWND parent = CreateWindow("FuzzPaletteParent", "", WS_POPUP | WS_VISIBLE, 0, 0, cx + 10, cy + 10,
+                             0, 0, 0, nullptr);
   HWND h = CreateWindow("ZEVIVI:PALETTE", "", WS_CHILD | WS_VISIBLE | style, 5, 5, cx, cy, parent,
                         HMENU(1), instance, nullptr);
   FUZZ_CHECK(h != 0);

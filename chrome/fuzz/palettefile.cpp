@@ -5,6 +5,8 @@
 // token. Every set keeps each palette within its count and its current index inside it, and
 // a palette it held before the read stays with its colours; a set read whole from records is
 // written and read back to as many palettes of as many colours.
+#include "imaging/palettefile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -14,7 +16,6 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "imaging/colorpalette.h"
-#include "imaging/palettefile.h"
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/palettetokens.h"
@@ -153,13 +154,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     return Le16(uint16_t(data.size())) + char(type) + data;
   };
   const std::string head = rec(PALREC_VERSION, Le16(4));
-  const std::string palette = rec(PALREC_NAME, std::string("Greys") + '\0') +
-                              rec(PALREC_WORDS, Le16(0) + Le16(2));
-  const std::string current[] = {
-      head + rec(PALREC_CURRENT, Le16(1)) + rec(PALREC_WIDE_HUES, "") + palette +
-          rec(PALREC_END, ""),
-      head + palette + rec(PALREC_WIDE_HUES, "ab") + rec(PALREC_CURRENT, Le16(0xFFFF)) + palette +
-          rec(PALREC_END, "")};
+  const std::string palette =
+      rec(PALREC_NAME, std::string("Greys") + '\0') + rec(PALREC_WORDS, Le16(0) + Le16(2));
+  const std::string current[] = {head + rec(PALREC_CURRENT, Le16(1)) + rec(PALREC_WIDE_HUES, "") +
+                                     palette + rec(PALREC_END, ""),
+                                 head + palette + rec(PALREC_WIDE_HUES, "ab") +
+                                     rec(PALREC_CURRENT, Le16(0xFFFF)) + palette +
+                                     rec(PALREC_END, "")};
   for (size_t i = 0; i < 2; ++i) {
     seeds.push_back({"current-" + std::to_string(i), std::string{0, 0} + current[i]});
     seeds.push_back({"current-pieces-" + std::to_string(i), std::string{0, 1} + current[i]});
@@ -167,16 +168,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   auto record = [](uint32_t number, const std::string& body) {
     return Le32(number) + Le32(uint32_t(body.size())) + body;
   };
-  const std::string colors = Le32(2) + Le32(222) + Le32(7) + std::string("\0\0\0\0\x0A\x0A\x0A", 7) +
-                             Le32(222) + Le32(8) + std::string("\x01\0\0\0\0\x32\x64\0", 8);
+  const std::string colors = Le32(2) + Le32(222) + Le32(7) +
+                             std::string("\0\0\0\0\x0A\x0A\x0A", 7) + Le32(222) + Le32(8) +
+                             std::string("\x01\0\0\0\0\x32\x64\0", 8);
   const std::string names = std::string("\x01\x08\x01\x00", 4) + "Sky" + '\0' +
                             std::string("\x00\x06\x00\x00\x07\x00", 6);
-  seeds.push_back(
-      {"tokens", std::string{1} + Le32(0xC0000A00) + record(0x0A00, Le32(4)) +
-                     record(0x0A06, Le16(1)) + record(0x0A02, std::string("Greys") + '\0') +
-                     record(0x0A05, colors) + record(0x0A04, names) +
-                     record(0x0A03, Le16(0) + Le16(2)) + record(0x0A02, std::string("GREYS") + '\0') +
-                     record(0x0A05, colors) + record(0x0AFF, "") + Le32(0xC0000A01)});
+  seeds.push_back({"tokens", std::string{1} + Le32(0xC0000A00) + record(0x0A00, Le32(4)) +
+                                 record(0x0A06, Le16(1)) +
+                                 record(0x0A02, std::string("Greys") + '\0') +
+                                 record(0x0A05, colors) + record(0x0A04, names) +
+                                 record(0x0A03, Le16(0) + Le16(2)) +
+                                 record(0x0A02, std::string("GREYS") + '\0') +
+                                 record(0x0A05, colors) + record(0x0AFF, "") + Le32(0xC0000A01)});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,12 +10,13 @@
 // in the low three bits, WS_GROUP in bit 3), the number of steps, the steps
 // (a kind byte, a 16-bit and a 32-bit value each; a record step reads nine
 // more bytes), then the bytes of bitmap 2.
+#include "chrome/panelbutton.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "chrome/panelbutton.h"
 #include "platform/module.h"
 #include "win/windows.h"
 
@@ -44,15 +45,23 @@ struct ResourceModule {
   ResourceModule() {
     Set({});
     info = platform::ModuleInfo{platform::kModuleInfoVersion, "FUZZPANEL", entries.data(),
-                                uint32_t(entries.size()),   nullptr,     0};
+                                uint32_t(entries.size()),     nullptr,     0};
     instance = platform::RegisterModule(&info);
   }
   void Set(std::string_view bytes) {
     tail.assign(bytes);
-    entries[0] = platform::ResourceEntry{2, nullptr, 1, nullptr, 0,
+    entries[0] = platform::ResourceEntry{2,
+                                         nullptr,
+                                         1,
+                                         nullptr,
+                                         0,
                                          reinterpret_cast<const uint8_t*>(strip.data()),
                                          uint32_t(strip.size())};
-    entries[1] = platform::ResourceEntry{2, nullptr, 2, nullptr, 0,
+    entries[1] = platform::ResourceEntry{2,
+                                         nullptr,
+                                         2,
+                                         nullptr,
+                                         0,
                                          reinterpret_cast<const uint8_t*>(tail.data()),
                                          uint32_t(tail.size())};
   }
@@ -116,12 +125,13 @@ void Run(const uint8_t* data, size_t size) {
   }
   Module().Set(in.Bytes(in.Remaining()));
 
-  HWND parent = CreateWindow("FuzzPanelParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, 0, 0,
-                             0, nullptr);
+  HWND parent =
+      CreateWindow("FuzzPanelParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, 0, 0, 0, nullptr);
   std::vector<HWND> buttons;
   for (int i = 0; i < count; ++i) {
-    HWND h = CreateWindow(kPanelButtonClass, "", WS_CHILD | WS_VISIBLE | styles[size_t(i)], 10 + i * 30,
-                          10, 20, 20, parent, HMENU(i + 1), Module().instance, nullptr);
+    HWND h =
+        CreateWindow(kPanelButtonClass, "", WS_CHILD | WS_VISIBLE | styles[size_t(i)], 10 + i * 30,
+                     10, 20, 20, parent, HMENU(i + 1), Module().instance, nullptr);
     FUZZ_CHECK(h != 0);
     buttons.push_back(h);
   }
@@ -132,7 +142,7 @@ void Run(const uint8_t* data, size_t size) {
     switch (op.kind % 8) {
       case 0: {
         std::array<uint8_t, kPanelButtonInfoSize> record = op.record;
-        record[0] = uint8_t(record[0] % 4);  // no bitmap, the strip, the tail or none such
+        record[0] = uint8_t(record[0] % 4);   // no bitmap, the strip, the tail or none such
         record[1] = uint8_t(record[1] % 40);  // widths and heights the desktop can hold
         record[2] = 0;
         record[3] = uint8_t(record[3] % 40);

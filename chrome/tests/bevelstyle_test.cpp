@@ -74,8 +74,7 @@ TEST_F(BevelPaint, RaisedAndPressedPaintFrameEdgesAndFace) {
 // A strip of two enabled pictures (red, green) and their two greyed ones (blue, yellow), each
 // 4 x 4, drawn as owner-drawn bitmap buttons of 20 x 20.
 TEST_F(BevelPaint, BitmapButtonItemsPickTheirPictureByIdAndState) {
-  const COLORREF kPictures[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
-                                 RGB(255, 255, 0)};
+  const COLORREF kPictures[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
   HDC screen = GetDC(0);
   HDC stripDC = CreateCompatibleDC(screen);
   HBITMAP stripBitmap = CreateCompatibleBitmap(screen, 16, 4);
@@ -96,7 +95,7 @@ TEST_F(BevelPaint, BitmapButtonItemsPickTheirPictureByIdAndState) {
     UINT id, state;
     int64_t picture;  // -1: none
     COLORREF face;
-    int shift;        // the pressed look moves the picture by a border
+    int shift;  // the pressed look moves the picture by a border
   };
   const Case cases[] = {
       {0x1000, 0, 0, colours.face, 0},

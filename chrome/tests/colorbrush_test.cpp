@@ -26,8 +26,8 @@ TEST(PointerGlyph, FillsItsSevenCornersAndRestoresTheContext) {
     bool painted;
   };
   const Case cases[] = {
-      {5, 90, true},   {10, 60, true},  {90, 20, true},   {50, 55, true},
-      {90, 5, false},  {60, 90, false}, {30, 20, false},  {110, 110, false},
+      {5, 90, true},  {10, 60, true},  {90, 20, true},  {50, 55, true},
+      {90, 5, false}, {60, 90, false}, {30, 20, false}, {110, 110, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

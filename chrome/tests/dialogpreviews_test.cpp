@@ -12,10 +12,10 @@
 #include "document/symbolfill.h"
 #include "graphics/colorrecord.h"
 #include "graphics/imageref.h"
-#include "imaging/dibimage.h"
-#include "imaging/imagerefs.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "imaging/dibimage.h"
+#include "imaging/imagerefs.h"
 #include "printing/backgroundtask.h"
 
 namespace chrome {
@@ -305,10 +305,10 @@ graphics::ImageRef RedBlueImage(int32_t width, int32_t height) {
   EXPECT_TRUE(imaging::InitDibImage(width, height, 24, nullptr, nullptr, 0, 0, 0, 0, 0, 0, *dib));
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)
-      imaging::SetDibPixel({x, y},
-                           x < width / 2 ? graphics::MakeRgbColor(255, 0, 0)
-                                         : graphics::MakeRgbColor(0, 0, 255),
-                           *dib);
+      imaging::SetDibPixel(
+          {x, y},
+          x < width / 2 ? graphics::MakeRgbColor(255, 0, 0) : graphics::MakeRgbColor(0, 0, 255),
+          *dib);
   return imaging::NewDibImageRef(std::move(dib));
 }
 
@@ -317,7 +317,8 @@ TEST_F(PreviewTest, AFileWithoutThumbnailShowsALightGreyBoxCrossedByBlackDiagona
        [](const DRAWITEMSTRUCT& item) { EXPECT_TRUE(DrawFileThumbnailBox(item, false, nullptr)); });
   const platform::RgbImage shot = Shot();
   // Both diagonals pass the centre and the quarter points; the rest is light grey.
-  for (const POINT p : {POINT{60, 45}, POINT{30, 22}, POINT{90, 22}, POINT{30, 67}, POINT{90, 67}}) {
+  for (const POINT p :
+       {POINT{60, 45}, POINT{30, 22}, POINT{90, 22}, POINT{30, 67}, POINT{90, 67}}) {
     const RECT near{int16_t(p.x - 2), int16_t(p.y - 2), int16_t(p.x + 3), int16_t(p.y + 3)};
     EXPECT_GT(Count(shot, near, kBlack), 0) << p.x << "," << p.y;
   }

@@ -100,9 +100,9 @@ TEST_F(FrameControlTest, EtchedGrooveAndRidgeAndRaisedBevel) {
     COLORREF outerLeft, innerLeft;  // the left edge's first and last line
   };
   const Case cases[] = {
-      {0x0000, kDark, kLight},  // groove: dark outside, light inside
-      {0x0100, kLight, kDark},  // ridge
-      {0x0040, kLight, kLight}, // raised bevel: light on the left
+      {0x0000, kDark, kLight},   // groove: dark outside, light inside
+      {0x0100, kLight, kDark},   // ridge
+      {0x0040, kLight, kLight},  // raised bevel: light on the left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -175,8 +175,8 @@ TEST_F(FrameControlTest, TheKindsLookAsTheReference) {
   wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
   wc.lpszClassName = "FrameTestFace";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND parent = CreateWindow("FrameTestFace", "", WS_POPUP | WS_VISIBLE, 30, 30, 260, 90, 0, 0,
-                             0, nullptr);
+  HWND parent =
+      CreateWindow("FrameTestFace", "", WS_POPUP | WS_VISIBLE, 30, 30, 260, 90, 0, 0, 0, nullptr);
   m_windows.push_back(parent);
   testkit::PumpMessages();
   auto frame = [&](DWORD style, int x, int y, int cx, int cy) {

@@ -84,11 +84,15 @@ TEST_F(HintTest, CommandsShowTheirAcceleratorBehindTheHint) {
     const char* suffix;
   };
   const Case cases[] = {
-      {13, " (Ctrl+Shift+N)"}, {40, " (F5)"}, {41, " (Alt+)"},  // a key without a name
-      {42, " (Shift+Del)"},    {2001, ""},                      // no accelerator
+      {13, " (Ctrl+Shift+N)"},
+      {40, " (F5)"},
+      {41, " (Alt+)"},  // a key without a name
+      {42, " (Shift+Del)"},
+      {2001, ""},  // no accelerator
       // Character accelerators: a control character is Ctrl and its letter, a letter
       // the key of its capital.
-      {43, " (Ctrl+O)"},       {44, " (Alt+P)"},
+      {43, " (Ctrl+O)"},
+      {44, " (Alt+P)"},
   };
   for (const Case& c : cases) {
     m_manager.SetHintSourceMenuItem(dialog, c.item, 0);

@@ -46,8 +46,11 @@ TEST_F(OnxButtonTest, SetCheckKeepsToTheKindsStates) {
     WPARAM value;
     LRESULT check;
   };
-  const Case cases[] = {{BS_CHECKBOX, 2, 1},     {BS_AUTOCHECKBOX, 0, 0}, {BS_3STATE, 2, 2},
-                        {BS_AUTO3STATE, 3, 2},   {BS_RADIOBUTTON, 1, 1}};
+  const Case cases[] = {{BS_CHECKBOX, 2, 1},
+                        {BS_AUTOCHECKBOX, 0, 0},
+                        {BS_3STATE, 2, 2},
+                        {BS_AUTO3STATE, 3, 2},
+                        {BS_RADIOBUTTON, 1, 1}};
   int x = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -106,10 +109,10 @@ TEST_F(OnxButtonTest, DialogCodesAndTheGroupBoxHitTest) {
     DWORD style;
     LRESULT code;
   };
-  const Case cases[] = {{BS_PUSHBUTTON, 0x2020},   {BS_DEFPUSHBUTTON, 0x2010},
-                        {BS_RADIOBUTTON, 0x2040},  {BS_AUTORADIOBUTTON, 0x2040},
-                        {BS_GROUPBOX, 0x100},      {BS_CHECKBOX, 0x2000},
-                        {BS_AUTO3STATE, 0x2000},   {BS_USERBUTTON, 0x2000}};
+  const Case cases[] = {{BS_PUSHBUTTON, 0x2020},  {BS_DEFPUSHBUTTON, 0x2010},
+                        {BS_RADIOBUTTON, 0x2040}, {BS_AUTORADIOBUTTON, 0x2040},
+                        {BS_GROUPBOX, 0x100},     {BS_CHECKBOX, 0x2000},
+                        {BS_AUTO3STATE, 0x2000},  {BS_USERBUTTON, 0x2000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     HWND h = Button(c.style, 10, 10, 8);
@@ -140,8 +143,8 @@ TEST_F(OnxButtonTest, TheButtonsLookAsTheReference) {
   wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
   wc.lpszClassName = "OnxTestFace";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND face = CreateWindow("OnxTestFace", "", WS_POPUP | WS_VISIBLE, 30, 30, 300, 150, 0, 0, 0,
-                           nullptr);
+  HWND face =
+      CreateWindow("OnxTestFace", "", WS_POPUP | WS_VISIBLE, 30, 30, 300, 150, 0, 0, 0, nullptr);
   m_windows.push_back(face);
   auto button = [&](DWORD style, int x, int y, const char* text, WPARAM check = 0) {
     HWND h = Child(chrome::kOnxButtonClass, face, style, x, y, 130, 24, 20, text);
@@ -160,8 +163,8 @@ TEST_F(OnxButtonTest, TheButtonsLookAsTheReference) {
   testkit::PumpMessages();
   RECT r;
   GetWindowRect(face, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          std::string(INKSTRA_TEST_DATA) + "/chrome/onxbuttons.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/chrome/onxbuttons.png"),
             "");
   DestroyWindow(face);
   UnregisterClass("OnxTestFace", 0);

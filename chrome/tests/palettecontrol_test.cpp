@@ -308,7 +308,8 @@ TEST_F(ControlTest, TheTextsAreMeasuredByTheirWidestAndAGeneratedPaletteMeasures
         static imaging::PaletteEntry entry{graphics::MakeRgbColor(1, 2, 3), "Generated"};
         return &entry;
       });
-  for (const imaging::PaletteRecord* palette : {&generated, (const imaging::PaletteRecord*)nullptr}) {
+  for (const imaging::PaletteRecord* palette :
+       {&generated, (const imaging::PaletteRecord*)nullptr}) {
     const PaletteTextMeasures g = MeasurePaletteTexts(palette, 0, font);
     EXPECT_EQ(g.nameWidth, 0);
     EXPECT_EQ(g.valueWidth, 0);

@@ -141,7 +141,8 @@ TEST_F(PanelButtonTest, ToggleClickedTwiceIsUpAgain) {
 }
 
 TEST_F(PanelButtonTest, AToggleGivenThePressedLookComesUpOnRelease) {
-  HWND h = Button(chrome::PBS_TOGGLE, 10, 1, Info(0, MAKEWORD(chrome::PB_PRESSED, chrome::PB_PRESSED)));
+  HWND h =
+      Button(chrome::PBS_TOGGLE, 10, 1, Info(0, MAKEWORD(chrome::PB_PRESSED, chrome::PB_PRESSED)));
   Click(h);
   EXPECT_EQ(StateOf(h), chrome::PB_UP);
   EXPECT_EQ(chrometest::CountNotified(chrome::PBN_CLICKED), 1);

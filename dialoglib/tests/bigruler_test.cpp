@@ -84,8 +84,8 @@ TEST(RulerPlan, DegenerateScalesAndStepsEndWithoutLabels) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double scale, step;
-  } none[] = {{0, 25400}, {-1, 25400}, {1.0 / 254, 0}, {1.0 / 254, -5}, {nan, 25400},
-              {1.0 / 254, nan}, {inf, 25400}, {1.0 / 254, inf}};
+  } none[] = {{0, 25400},   {-1, 25400},      {1.0 / 254, 0}, {1.0 / 254, -5},
+              {nan, 25400}, {1.0 / 254, nan}, {inf, 25400},   {1.0 / 254, inf}};
   for (const Case& c : none) {
     BigRulerMapping m{0, c.scale};
     RulerPlan p = PlanRuler(m, c.step, 1, 400, false, Narrow);
@@ -106,8 +106,8 @@ class BigRulerTest : public OwnerTest {
  protected:
   BigRulerTest() : OwnerTest(500, 400) {}
   HWND Ruler(const char* cls, DWORD style, int cx, int cy) {
-    HWND h = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, m_owner,
-                          HMENU(3), Self(), nullptr);
+    HWND h = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, m_owner, HMENU(3),
+                          Self(), nullptr);
     testkit::PumpMessages();
     return h;
   }
@@ -134,13 +134,11 @@ TEST_F(BigRulerTest, SettingsAndThePointersToTheDoubles) {
   EXPECT_EQ(*scale, zoom);
   SendMessage(r, BRM_SETSCALE, 0, 0);  // no double: nothing
   EXPECT_EQ(*scale, zoom);
-  const std::pair<UINT, UINT> fields[] = {{BRM_SETORIGIN, BRM_GETORIGIN},
-                                          {BRM_SETCURSOR, BRM_GETCURSOR},
-                                          {BRM_SETSELSTART, BRM_GETSELSTART},
-                                          {BRM_SETSELEND, BRM_GETSELEND},
-                                          {BRM_SETMAXSUBDIV, BRM_GETMAXSUBDIV},
-                                          {BRM_SETLABELMULTIPLE, BRM_GETLABELMULTIPLE},
-                                          {BRM_SETEXTENT, BRM_GETEXTENT}};
+  const std::pair<UINT, UINT> fields[] = {
+      {BRM_SETORIGIN, BRM_GETORIGIN},       {BRM_SETCURSOR, BRM_GETCURSOR},
+      {BRM_SETSELSTART, BRM_GETSELSTART},   {BRM_SETSELEND, BRM_GETSELEND},
+      {BRM_SETMAXSUBDIV, BRM_GETMAXSUBDIV}, {BRM_SETLABELMULTIPLE, BRM_GETLABELMULTIPLE},
+      {BRM_SETEXTENT, BRM_GETEXTENT}};
   for (auto [set, get] : fields) {
     SendMessage(r, set, 0, LPARAM(-123456));
     EXPECT_EQ(int32_t(SendMessage(r, get, 0, 0)), -123456) << set;

@@ -107,10 +107,10 @@ bool MagickHsl(int r, int g, int b, double hsl[3]) {
 }
 
 TEST(PickerColors, HslAgreesWithThePeersWithinOne) {
-  const int colours[][3] = {{200, 100, 50}, {255, 0, 0},   {0, 255, 0},     {0, 0, 255},
-                            {255, 255, 0},  {0, 255, 255}, {255, 0, 255},   {255, 255, 255},
+  const int colours[][3] = {{200, 100, 50}, {255, 0, 0},     {0, 255, 0},    {0, 0, 255},
+                            {255, 255, 0},  {0, 255, 255},   {255, 0, 255},  {255, 255, 255},
                             {0, 0, 0},      {128, 128, 128}, {51, 102, 204}, {204, 51, 102},
-                            {102, 204, 51}, {255, 128, 0},  {128, 0, 255},  {25, 25, 230}};
+                            {102, 204, 51}, {255, 128, 0},   {128, 0, 255},  {25, 25, 230}};
   bool magick = true;
   for (const auto& c : colours) {
     const ModelColor hsl = ConvertColor(Rgb(c[0], c[1], c[2]), CPMODEL_HSL, 100);
@@ -127,7 +127,8 @@ TEST(PickerColors, HslAgreesWithThePeersWithinOne) {
       if (withMagick) {
         double theirs = std::round(peer[i]);
         if (i == 0 && std::abs(got - theirs) > 180) theirs += theirs < got ? 360 : -360;
-        EXPECT_NEAR(got, theirs, 1.0) << "ImageMagick " << c[0] << "," << c[1] << "," << c[2] << " #" << i;
+        EXPECT_NEAR(got, theirs, 1.0)
+            << "ImageMagick " << c[0] << "," << c[1] << "," << c[2] << " #" << i;
       }
     }
     // And back to RGB within the truncation of percentages (3 percent).

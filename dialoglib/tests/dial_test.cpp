@@ -30,7 +30,7 @@ TEST(DialAngles, SineCosineAndTheAngleOfAVectorAgreeWithTheLibrary) {
   EXPECT_EQ(DialCosine(1800), -16384);
   struct Case {
     int32_t dx, dy, tenths;
-  } exact[] = {{0, 0, 0},     {10, 0, 0},      {0, -10, 900},  {-10, 0, 1800},
+  } exact[] = {{0, 0, 0},     {10, 0, 0},     {0, -10, 900},   {-10, 0, 1800},
                {0, 10, 2700}, {10, -10, 450}, {-10, 10, 2250}, {10, 10, 3150}};
   for (const Case& c : exact) EXPECT_EQ(DialAngleOf(c.dx, c.dy), c.tenths) << c.dx << "," << c.dy;
   for (int dx = -40; dx <= 40; dx += 3)

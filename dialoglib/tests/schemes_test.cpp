@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "dialoglib/tests/quilmar_fixture.h"
-#include "platform/testkit/testkit.h"
 #include "platform/platform.h"
+#include "platform/testkit/testkit.h"
 #include "quilmar.h"
 
 namespace {

@@ -41,7 +41,8 @@ TEST(SliderAxis, MapsValuesOntoTheTravelAndBack) {
   };
   for (const Case& c : cases) {
     SliderAxis a{c.start, c.end, c.minimum, c.maximum, c.step, c.reversed};
-    EXPECT_EQ(a.PositionOf(c.value), c.position) << c.minimum << ".." << c.maximum << " " << c.value;
+    EXPECT_EQ(a.PositionOf(c.value), c.position)
+        << c.minimum << ".." << c.maximum << " " << c.value;
   }
   SliderAxis a{4, 104, 0, 100, 1, false};
   EXPECT_EQ(a.ValueAt(30), 26);
@@ -92,8 +93,8 @@ class SliderTest : public OwnerTest {
   }
   HWND Slider(DWORD style, const int16_t* data = nullptr, int cx = 108, int cy = 24,
               const char* cls = "QUILMAR:SLIDER") {
-    HWND h = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, m_owner,
-                          HMENU(7), Self(), const_cast<int16_t*>(data));
+    HWND h = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, m_owner, HMENU(7),
+                          Self(), const_cast<int16_t*>(data));
     testkit::PumpMessages();
     return h;
   }
@@ -260,8 +261,7 @@ TEST_F(SliderTest, APageClickStepsTowardTheCursorOnTimerOne) {
   EXPECT_EQ(SendMessage(s, SLM_GETPOS, 0, 0), 70);
   EXPECT_EQ(Count(SLN_CHANGE), 1);
   // Held: steps every 150 ms until the value under the cursor (20).
-  while (SendMessage(s, SLM_GETPOS, 0, 0) != 20 &&
-         GetTickCount() - start < 3000) {
+  while (SendMessage(s, SLM_GETPOS, 0, 0) != 20 && GetTickCount() - start < 3000) {
     testkit::PumpMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -124,15 +124,18 @@ namespace {
 
 TEST_F(ValuePicture, PictureListWithASelection) {
   const int16_t cells[5] = {36, 44, 2, 5, 1};
-  HWND l = Add("QUILMAR:PICTLIST", PLS_MULTIPLE | PLS_NOSCROLLBARS | PLS_EXACTCELLS, 8, 8, 240,
-               84, cells);
+  HWND l = Add("QUILMAR:PICTLIST", PLS_MULTIPLE | PLS_NOSCROLLBARS | PLS_EXACTCELLS, 8, 8, 240, 84,
+               cells);
   const PictureSpec cell{4, 1100, 16, 16, 1, 0, 0};
   const PictureSpec masked{6, 1101, 8, 8, 2, 0, 0};
   const PictureSpec strip{5, 1101, 0, 0, 0, 0, 0};
   const PictListText below{"Cell", RGB(0, 0, 128), DT_CENTER | DT_BOTTOM};
   const PictListText left{"L", RGB(128, 0, 0), DT_VCENTER};
   for (int i = 0; i < 7; ++i)
-    SendMessage(l, PLM_INSERTITEM, WPARAM(-1), LPARAM(i % 3 == 0 ? &cell : i % 3 == 1 ? &masked : &strip));
+    SendMessage(l, PLM_INSERTITEM, WPARAM(-1),
+                LPARAM(i % 3 == 0   ? &cell
+                       : i % 3 == 1 ? &masked
+                                    : &strip));
   SendMessage(l, PLM_SETTEXT, 0, LPARAM(&below));
   SendMessage(l, PLM_SETTEXT, 4, LPARAM(&left));
   SendMessage(l, PLM_REFRESH, 0, 0);
@@ -156,8 +159,8 @@ TEST_F(ValuePicture, TabLists) {
   SendMessage(h, TLM_ADDMARKER, 65, 1);
   HWND labels = Add("QUILMAR:TABLIST", TLS_TICKS | TLS_LABELS | TLS_FLIP, 8, 44, 200, 44, scale);
   SendMessage(labels, TLM_ADDMARKER, 40, 1);
-  HWND v = Add("QUILMAR:TABLIST", TLS_VERT | TLS_TICKS | TLS_LABELS | TLS_REVERSED, 220, 8, 60,
-               124, scale);
+  HWND v = Add("QUILMAR:TABLIST", TLS_VERT | TLS_TICKS | TLS_LABELS | TLS_REVERSED, 220, 8, 60, 124,
+               scale);
   SendMessage(v, TLM_ADDMARKER, 70, 0);
   HWND f = Add("QUILMAR:TABLIST", TLS_VERT | TLS_FLIP | TLS_TICKS, 290, 8, 24, 124, scale);
   SendMessage(f, TLM_ADDMARKER, 50, 1);

@@ -10,9 +10,15 @@
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   const char* const pairs[][2] = {
-      {"report.txt", "*.bak"},        {"a.b.c", "c:\\windows\\?x*.*"}, {"..\\x.txt", "*.*"},
-      {"ab", "c:"},                   {"x", "c:\\windows\\..\\*.old"},  {"a:b.t", "??z??.*"},
-      {"long.name.here", "\\\\*?;"}, {"", "*"},                        {"...", ".*"},
+      {"report.txt", "*.bak"},
+      {"a.b.c", "c:\\windows\\?x*.*"},
+      {"..\\x.txt", "*.*"},
+      {"ab", "c:"},
+      {"x", "c:\\windows\\..\\*.old"},
+      {"a:b.t", "??z??.*"},
+      {"long.name.here", "\\\\*?;"},
+      {"", "*"},
+      {"...", ".*"},
   };
   int i = 0;
   for (const auto& pair : pairs) {

@@ -8,9 +8,9 @@
 #include "foundation/filelib.h"
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  const char* const typed[] = {"c:/my dir",          "c:\\windows\\",      "c:\\windows\\*.ini",
-                               "..\\..\\a.ik4",      "q:\\a",              "c:a.b.c",
-                               "c:\\windows\\..\\.", "abcdefghijklm.ik4", "\\\\\\;*?"};
+  const char* const typed[] = {
+      "c:/my dir", "c:\\windows\\",      "c:\\windows\\*.ini", "..\\..\\a.ik4", "q:\\a",
+      "c:a.b.c",   "c:\\windows\\..\\.", "abcdefghijklm.ik4",  "\\\\\\;*?"};
   int i = 0;
   for (const char* t : typed) {
     fuzzkit::Writer w;
@@ -58,7 +58,8 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(entry.name == typed && entry.level == 1 && entry.kind == 2);
   }
   dialogs::DirectoryEntry any;
-  if (dialogs::ParseDirectoryEntry(typed, any)) FUZZ_CHECK(any.name.size() + any.path.size() < typed.size());
+  if (dialogs::ParseDirectoryEntry(typed, any))
+    FUZZ_CHECK(any.name.size() + any.path.size() < typed.size());
 
   foundation::SelectDrive(2);
   foundation::SetCurrentDirectoryPath("C:\\");

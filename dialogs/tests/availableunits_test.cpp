@@ -167,8 +167,10 @@ TEST_F(AvailableUnitsTest, TheGroupNumberSelectsTheMarkerAndIsNeverShown) {
     const char* in;
     char marker;
     const char* out;
-  } cases[] = {{"inches (in),2", '+', "inches (in)"}, {"points (pt),1", '-', "points (pt)"},
-               {"feet (ft),0", '-', "feet (ft)"},     {"plain", 0, "plain"}};
+  } cases[] = {{"inches (in),2", '+', "inches (in)"},
+               {"points (pt),1", '-', "points (pt)"},
+               {"feet (ft),0", '-', "feet (ft)"},
+               {"plain", 0, "plain"}};
   for (const auto& c : cases) {
     std::string text = c.in;
     EXPECT_EQ(TakeUnitItemMarker(text), c.marker) << c.in;
@@ -208,4 +210,3 @@ TEST_F(AvailableUnitsTest, TheDialogLooksAsItShould) {
 
 }  // namespace
 }  // namespace dialogs
-

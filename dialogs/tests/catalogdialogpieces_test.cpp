@@ -48,10 +48,13 @@ class LocationDrivesTest : public ::testing::Test {
   void SetUp() override {
     testkit::FreshHome();
     const std::string base = testkit::Home();
-    for (const char* d : {"fixed", "net", "cd", "flop"}) std::filesystem::create_directories(base + "/" + d);
-    ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\nN=" + base + "/net,remote\nE=" + base +
-                                   "/cd,cdrom,label=ART\nB=" + base + "/flop,removable,size=1457664\n"));
-    combo = CreateWindow("combobox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, GetDesktopWindow(), 0, 0, nullptr);
+    for (const char* d : {"fixed", "net", "cd", "flop"})
+      std::filesystem::create_directories(base + "/" + d);
+    ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\nN=" + base +
+                                   "/net,remote\nE=" + base + "/cd,cdrom,label=ART\nB=" + base +
+                                   "/flop,removable,size=1457664\n"));
+    combo = CreateWindow("combobox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100,
+                         GetDesktopWindow(), 0, 0, nullptr);
     ASSERT_TRUE(combo);
   }
   void TearDown() override { DestroyWindow(combo); }

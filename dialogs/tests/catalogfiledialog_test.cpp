@@ -51,7 +51,8 @@ class CatalogFileDialogTest : public ::testing::Test {
     m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
     ASSERT_TRUE(foundation::MakeDirectory("C:\\ART"));
     ASSERT_TRUE(foundation::MakeDirectory("C:\\ART\\SUB"));
-    for (const char* name : {"ART/OLD.WMF", "ART/NOTE.TXT"}) ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC(name), "x"));
+    for (const char* name : {"ART/OLD.WMF", "ART/NOTE.TXT"})
+      ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC(name), "x"));
     CatalogDirectoryText().clear();
   }
   void TearDown() override {
@@ -86,9 +87,9 @@ TEST_F(CatalogFileDialogTest, TypedNamesAreTakenOrRefusedSilently) {
       {0, "old.wmf", false, ""},                 // ... an existing one stays open
       {1, "old.wmf", true, "C:\\ART\\OLD.WMF"},  // mode 1: an existing file
       {1, "new.wmf", false, ""},
-      {1, "c:\\nowhere\\old.wmf", false, ""},   // a path through a missing directory
+      {1, "c:\\nowhere\\old.wmf", false, ""},  // a path through a missing directory
       {0, "c:\\nowhere\\new.wmf", false, ""},
-      {0, "toolongname.wmf", false, ""},         // past the 8.3 rule
+      {0, "toolongname.wmf", false, ""},  // past the 8.3 rule
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -186,7 +187,8 @@ TEST_F(CatalogFileDialogTest, TheOwnerDrawnListsShowTheirEntriesAndChoosingADriv
     const HWND drives = GetDlgItem(window, FILEDLG_DRIVES);
     before = texts(directories, false);
     const std::vector<std::string> driveEntries = texts(drives, true);
-    EXPECT_NE(std::find(driveEntries.begin(), driveEntries.end(), "f: [disk01],1"), driveEntries.end());
+    EXPECT_NE(std::find(driveEntries.begin(), driveEntries.end(), "f: [disk01],1"),
+              driveEntries.end());
     lineHeight = int16_t(SendMessage(directories, LB_GETITEMHEIGHT, 0, 0));
     driveHeight = int16_t(SendMessage(drives, CB_GETITEMHEIGHT, 0, 0));
     // The arrow keys on the closed drive list choose the drive at once.
@@ -199,7 +201,8 @@ TEST_F(CatalogFileDialogTest, TheOwnerDrawnListsShowTheirEntriesAndChoosingADriv
     GetDlgItemText(window, FILEDLG_PATH, text, sizeof text);
     shown = text;
   });
-  EXPECT_EQ(before, (std::vector<std::string>{"c:\\,0,0,c:\\", "art,1,1,c:\\art", "sub,2,2,c:\\art\\sub"}));
+  EXPECT_EQ(before,
+            (std::vector<std::string>{"c:\\,0,0,c:\\", "art,1,1,c:\\art", "sub,2,2,c:\\art\\sub"}));
   EXPECT_GE(lineHeight, kPathGlyphSize);
   EXPECT_GE(driveHeight, kPathGlyphSize);
   EXPECT_EQ(shown, "f:\\");

@@ -166,7 +166,8 @@ TEST_F(PickerTest, ASpotColourAddedAtATintCarriesItOnce) {
   ASSERT_EQ(Mine().Count(), 1);
   EXPECT_EQ(Mine().Entry(0)->color.Model(), start.Model());
   EXPECT_EQ(graphics::GetSpotValue(Mine().Entry(0)->color).tint, 40);
-  EXPECT_EQ(graphics::GetSpotValue(Mine().Entry(0)->color).index, graphics::GetSpotValue(start).index);
+  EXPECT_EQ(graphics::GetSpotValue(Mine().Entry(0)->color).index,
+            graphics::GetSpotValue(start).index);
 }
 
 TEST_F(PickerTest, WithoutSpotColoursASpotColourOpensOnTheCmykPage) {
@@ -198,15 +199,21 @@ TEST_F(PickerTest, ThePickerLooksAsItShouldInEachMode) {
   ColorSpec color = MakeRgbColor(40, 120, 200);
   std::string name = "Steel";
   (void)Edit(color, name, [](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_edit.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_edit.png"),
+        "");
   });
   Add(graphics::MakeHlsColor(200, 50, 60), [](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_add.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_add.png"),
+        "");
   });
   imaging::PaletteRecord target("Target");
   test::Script() = [](HWND dialog) {
     test::Press(dialog, PICKER_PAGE_SPOT);
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_spot.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_spot.png"),
+        "");
     test::Press(dialog, PICKER_PAGE_RGB);
     test::Press(dialog, PICKER_ADD);
   };
@@ -228,30 +235,34 @@ class PaletteNameTest : public ::testing::Test {
 
 void Type(HWND dialog, const std::string& text) {
   SetDlgItemText(dialog, PALNAME_EDIT, text.c_str());
-  SendMessage(dialog, WM_COMMAND, PALNAME_EDIT, MAKELONG(GetDlgItem(dialog, PALNAME_EDIT), EN_CHANGE));
+  SendMessage(dialog, WM_COMMAND, PALNAME_EDIT,
+              MAKELONG(GetDlgItem(dialog, PALNAME_EDIT), EN_CHANGE));
 }
 
 TEST_F(PaletteNameTest, OkGivesTheTypedTextAndOnlyAnEmptyEditGivesNoName) {
-  EXPECT_EQ(Run("", [](HWND dialog) {
-              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-              Type(dialog, "   ");
-              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-              test::Press(dialog, IDOK);
-            }),
+  EXPECT_EQ(Run("",
+                [](HWND dialog) {
+                  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                  Type(dialog, "   ");
+                  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                  test::Press(dialog, IDOK);
+                }),
             "   ");
-  EXPECT_EQ(Run("Old", [](HWND dialog) {
-              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-              Type(dialog, "");
-              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-              test::Press(dialog, IDOK);
-            }),
+  EXPECT_EQ(Run("Old",
+                [](HWND dialog) {
+                  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                  Type(dialog, "");
+                  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                  test::Press(dialog, IDOK);
+                }),
             "");
   EXPECT_EQ(Run("Old", [](HWND dialog) { test::Press(dialog, IDCANCEL); }), "");
   const std::string longName(300, 'n');
   EXPECT_EQ(Run(longName, [](HWND dialog) { test::Press(dialog, IDOK); }).size(),
             size_t(kPaletteNameLimit));
   (void)Run("Greys", [](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/palettename.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/palettename.png"), "");
   });
 }
 
@@ -323,7 +334,9 @@ TEST_F(GradientEditTest, KindsEnableTheirFieldsAndAGradientIsAddedOnce) {
     const struct {
       int radio;
       bool x, angle;
-    } cases[] = {{GRADEDIT_LINEAR, false, true}, {GRADEDIT_RADIAL, true, false}, {GRADEDIT_SQUARE, true, true}};
+    } cases[] = {{GRADEDIT_LINEAR, false, true},
+                 {GRADEDIT_RADIAL, true, false},
+                 {GRADEDIT_SQUARE, true, true}};
     for (const auto& c : cases) {
       test::Press(dialog, c.radio);
       EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, GRADEDIT_X)) != 0, c.x) << c.radio;
@@ -333,7 +346,9 @@ TEST_F(GradientEditTest, KindsEnableTheirFieldsAndAGradientIsAddedOnce) {
     }
     test::Press(dialog, IDOK);
     test::Press(dialog, IDOK);
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/gradientedit.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/gradientedit.png"),
+        "");
   }));
   EXPECT_EQ(m_gallery.Count(), 21u);
   EXPECT_EQ(m_gallery.Spec(20).kind, 2);

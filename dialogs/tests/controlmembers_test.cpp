@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <functional>
 #include <vector>
 
@@ -354,14 +353,14 @@ TEST_F(MembersTest, ClassLibraryMembersAttachAndDetach) {
 }
 
 TEST_F(MembersTest, OwnerDrawnListItemsPaintTheirStateAndMeasureByTheirVariant) {
-  HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 0, 0, 120, 80, m_top,
-                           HMENU(40), 0, nullptr);
+  HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 0, 0, 120, 80,
+                           m_top, HMENU(40), 0, nullptr);
   ASSERT_TRUE(list);
   SendMessage(list, LB_ADDSTRING, 0, LPARAM("Dotted"));
   COwnerDrawListMember standard, minimum24(24, ODLIST_MINIMUM), fixed24(24, ODLIST_FIXED),
       fixed10(10, ODLIST_FIXED);
-  HWND second = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE, 0, 80, 120, 80, m_top, HMENU(41), 0,
-                             nullptr);
+  HWND second = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE, 0, 80, 120, 80, m_top, HMENU(41),
+                             0, nullptr);
   ASSERT_EQ(standard.HandleEvent(40, EVT_ATTACH, CWnd::FromHandle(list), nullptr), 1);
   ASSERT_EQ(minimum24.HandleEvent(41, EVT_ATTACH, CWnd::FromHandle(second), nullptr), 1);
   const auto heightOf = [](COwnerDrawListMember& member) {
@@ -400,7 +399,8 @@ TEST_F(MembersTest, OwnerDrawnListItemsPaintTheirStateAndMeasureByTheirVariant) 
   EXPECT_EQ(rgb(59, 19), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
   bool text = false;
   for (int x = 0; x < 40; ++x)
-    for (int y = 0; y < 14; ++y) text = text || rgb(x, y) == (GetSysColor(COLOR_HIGHLIGHTTEXT) & 0xFFFFFF);
+    for (int y = 0; y < 14; ++y)
+      text = text || rgb(x, y) == (GetSysColor(COLOR_HIGHLIGHTTEXT) & 0xFFFFFF);
   EXPECT_TRUE(text);
   EXPECT_EQ(COwnerDrawListMember::ItemText(item), "Dotted");
   SelectObject(dc, old);

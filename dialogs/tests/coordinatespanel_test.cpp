@@ -104,8 +104,8 @@ TEST_F(CoordinatesPanelTest, PolarFormShowsTheSecondFieldInDegreesOrInRadiansFor
     }
   }
   // The point (0, 1000) is 1000 away at 90 degrees above the axis the page's y runs down.
-  ShowCoordinatesAndValues(m_panel, true, 2, COORDMODE_POSITION, {0, -1000}, {0, 0},
-                           {0, 0, 0, 0}, 0);
+  ShowCoordinatesAndValues(m_panel, true, 2, COORDMODE_POSITION, {0, -1000}, {0, 0}, {0, 0, 0, 0},
+                           0);
   const geometry::PointL polar = geometry::ConvertCoordinates(false, true, {0, -1000});
   EXPECT_EQ(m_panel.Field(0).value, polar.x);
   EXPECT_EQ(m_panel.Field(1).value, polar.y);
@@ -116,14 +116,13 @@ TEST_F(CoordinatesPanelTest, TheScaleModeShowsPerMilleOfTheSelectionsSize) {
   framework::CToolView view;
   view.selection.selBounds = {100, 100, 2100, 600};
   document::SetActiveView(&view);
-  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_SCALE, {0, 0}, {0, 0},
-                           {0, 0, 2000, 500}, 0);
+  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_SCALE, {0, 0}, {0, 0}, {0, 0, 2000, 500}, 0);
   EXPECT_EQ(m_panel.Field(2).value, 1000);
   EXPECT_EQ(m_panel.Field(3).value, 1000);
   EXPECT_EQ(Text(m_panel.Field(2).edit), "1000");
   EXPECT_EQ(m_panel.Field(0).value, 2000);
-  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_SCALE, {0, 0}, {0, 0},
-                           {0, 0, 1000, 1000}, 0);
+  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_SCALE, {0, 0}, {0, 0}, {0, 0, 1000, 1000},
+                           0);
   EXPECT_EQ(m_panel.Field(2).value, 500);
   EXPECT_EQ(m_panel.Field(3).value, 2000);
   // An empty selection counts as one unit.
@@ -138,8 +137,7 @@ TEST_F(CoordinatesPanelTest, WithTheDisplaySwitchOffTheFieldsNeverChange) {
   Open();
   EXPECT_FALSE(m_panel.DisplayOn());
   for (int i = 0; i < 4; ++i) SetWindowText(m_panel.Field(i).edit, "kept");
-  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_RANGE, {10, 20}, {30, 40},
-                           {0, 0, 5, 5}, 0);
+  ShowCoordinatesAndValues(m_panel, true, 0, COORDMODE_RANGE, {10, 20}, {30, 40}, {0, 0, 5, 5}, 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(m_panel.Field(i).edit), "kept") << i;
 }
 

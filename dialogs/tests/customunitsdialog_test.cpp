@@ -11,8 +11,8 @@
 
 #include "dialogs/tests/modalscript.h"
 #include "foundation/format.h"
-#include "foundation/upcalls.h"
 #include "foundation/units.h"
+#include "foundation/upcalls.h"
 
 namespace dialogs {
 namespace {
@@ -30,8 +30,8 @@ int16_t Answer(const char* text, int16_t, uint16_t, HWND) {
 
 foundation::UnitDef Cubits() {
   foundation::UnitDef unit;
-  foundation::MakeCustomUnitDef(unit, "cubits", 1.0, 18.0, "cb", 0, "", 2,
-                                foundation::UNIT_INCHES, false, true, false);
+  foundation::MakeCustomUnitDef(unit, "cubits", 1.0, 18.0, "cb", 0, "", 2, foundation::UNIT_INCHES,
+                                false, true, false);
   return unit;
 }
 
@@ -124,9 +124,12 @@ TEST_F(CustomUnitsDialogTest, TheRatioOfScaleToPerIsHeldToTenThousand) {
     const char* per;
     bool taken;
     uint16_t focus;
-  } cases[] = {{"1", "10000", true, 0},          {"20000", "1", false, CUSTUNITS_SCALE},
-               {"10000", "1", true, 0},          {"0", "1", false, CUSTUNITS_SCALE},
-               {"1", "", false, CUSTUNITS_PER},  {"", "1", false, CUSTUNITS_SCALE},
+  } cases[] = {{"1", "10000", true, 0},
+               {"20000", "1", false, CUSTUNITS_SCALE},
+               {"10000", "1", true, 0},
+               {"0", "1", false, CUSTUNITS_SCALE},
+               {"1", "", false, CUSTUNITS_PER},
+               {"", "1", false, CUSTUNITS_SCALE},
                {"abc", "2", false, CUSTUNITS_SCALE}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.scale) + " per " + c.per);
@@ -143,8 +146,8 @@ TEST_F(CustomUnitsDialogTest, TheRatioOfScaleToPerIsHeldToTenThousand) {
       if (c.taken) {
         EXPECT_TRUE(g_messages.empty());
       } else {
-        EXPECT_EQ(g_messages, (std::vector<std::string>{
-                                  "Invalid unit definition.  Definition not saved."}));
+        EXPECT_EQ(g_messages,
+                  (std::vector<std::string>{"Invalid unit definition.  Definition not saved."}));
       }
       // The focus goes to OK after a save, whether it worked or not.
       EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
@@ -179,8 +182,8 @@ TEST_F(CustomUnitsDialogTest, NamesAndLabelsTakeNoMoreThanTheirLengthAndNoTilde)
     const struct {
       uint16_t id;
       size_t most;
-    } fields[] = {{CUSTUNITS_NAME, 30}, {CUSTUNITS_ABBREVIATION, 15},
-                  {CUSTUNITS_SECOND_ABBREVIATION, 15}};
+    } fields[] = {
+        {CUSTUNITS_NAME, 30}, {CUSTUNITS_ABBREVIATION, 15}, {CUSTUNITS_SECOND_ABBREVIATION, 15}};
     for (const auto& f : fields) {
       HWND edit = GetDlgItem(dialog, f.id);
       SetWindowText(edit, "");
@@ -203,12 +206,13 @@ TEST_F(CustomUnitsDialogTest, CancelDropsEveryChangeAndOkWritesTheCopiesBack) {
     test::Press(dialog, IDCANCEL);
   });
   EXPECT_EQ(Names(foundation::UNITSCOPE_PROFILE), (std::vector<std::string>{"cubits"}));
-  EXPECT_EQ(Run(Cubits(), [&](HWND dialog) {
-              test::Press(dialog, CUSTUNITS_DELETE);
-              Define(dialog, "maps", "1", "100");
-              test::Press(dialog, CUSTUNITS_SAVE_PROFILE);
-              test::Press(dialog, IDOK);
-            }),
+  EXPECT_EQ(Run(Cubits(),
+                [&](HWND dialog) {
+                  test::Press(dialog, CUSTUNITS_DELETE);
+                  Define(dialog, "maps", "1", "100");
+                  test::Press(dialog, CUSTUNITS_SAVE_PROFILE);
+                  test::Press(dialog, IDOK);
+                }),
             IDOK);
   EXPECT_EQ(Names(foundation::UNITSCOPE_PROFILE), (std::vector<std::string>{"maps"}));
   EXPECT_EQ(m_edited.name, "maps");
@@ -252,8 +256,7 @@ TEST_F(CustomUnitsDialogTest, AChangeNotSavedIsAskedAboutAndYesKeepsItInTheProfi
 TEST_F(CustomUnitsDialogTest, TheDialogLooksAsItsPicture) {
   std::string picture = "not run";
   Run(Cubits(), [&](HWND dialog) {
-    picture = test::CompareDialogWithReference(dialog,
-                                               INKSTRA_TEST_DATA "/prefs/customunits.png");
+    picture = test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/prefs/customunits.png");
   });
   EXPECT_EQ(picture, "");
 }

@@ -31,7 +31,8 @@ class DimensionPagesTest : public ::testing::Test {
     framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
     CMeasureValue* fields[] = {&m_gap, &m_extension, &m_angle, &m_arrow};
     const uint16_t groups[] = {DIMGROUP_GAP, DIMGROUP_EXTENSION, DIMGROUP_ANGLE, DIMGROUP_ARROW};
-    for (int i = 0; i < 4; ++i) framework::InitEventMapEntry(groups[i], fields[i], 1, &m_map[i + 1]);
+    for (int i = 0; i < 4; ++i)
+      framework::InitEventMapEntry(groups[i], fields[i], 1, &m_map[i + 1]);
     framework::InitEventMapEnd(&m_map[5]);
     m_dialog = std::make_unique<CQmModelessDialog>(186, &m_map[1]);
     ASSERT_EQ(m_dialog->HandleEvent(186, framework::EVT_EXECUTE, nullptr, nullptr), 1);
@@ -53,7 +54,9 @@ class DimensionPagesTest : public ::testing::Test {
     GetDlgItemText(Page(), id, text, sizeof text);
     return text;
   }
-  LRESULT Check(uint16_t id) const { return LOWORD(SendDlgItemMessage(Page(), id, WM_USER + 0, 0, 0)); }
+  LRESULT Check(uint16_t id) const {
+    return LOWORD(SendDlgItemMessage(Page(), id, WM_USER + 0, 0, 0));
+  }
   // The checked button of a radio group, 0 for none.
   int Checked(uint16_t first, uint16_t last) const {
     for (uint16_t id = first; id <= last; ++id) {
@@ -101,8 +104,9 @@ TEST_F(DimensionPagesTest, MixedValuesShowBlankInTheThirdStateOrWithNoRadio) {
   EXPECT_EQ(Checked(DIMCTL_VPOS_FIRST, DIMCTL_VPOS_LAST), 32);
 
   s.mixedA |= DimensionSummary::A_GAP | DimensionSummary::A_SHOW_TEXT;
-  s.mixedB = DimensionSummary::B_ORIENTATION | DimensionSummary::B_ANGLE | DimensionSummary::B_PREFIX |
-             DimensionSummary::B_HPOS | DimensionSummary::B_ARROW_LENGTH;
+  s.mixedB = DimensionSummary::B_ORIENTATION | DimensionSummary::B_ANGLE |
+             DimensionSummary::B_PREFIX | DimensionSummary::B_HPOS |
+             DimensionSummary::B_ARROW_LENGTH;
   FillGeneralPageFromSummary(m_pages, s);
   FillOrientationFromSummary(m_pages, s);
   FillPositionFromSummary(m_pages, s);

@@ -101,9 +101,15 @@ TEST(FileBrowseNames, WildcardsTakeTheSourcesCharacters) {
     const char* pattern;
     const char* result;
   } cases[] = {
-      {"report", "*", "report"},    {"report", "?x*", "rxport"}, {"report", "new", "new"},
-      {"ab", "??z??", "abz"},       {"AB", "a?", "ab"},          {"report", "", ""},
-      {"", "*", ""},                {"txt", "bak", "bak"},       {"ab", "*x", "ab"},
+      {"report", "*", "report"},
+      {"report", "?x*", "rxport"},
+      {"report", "new", "new"},
+      {"ab", "??z??", "abz"},
+      {"AB", "a?", "ab"},
+      {"report", "", ""},
+      {"", "*", ""},
+      {"txt", "bak", "bak"},
+      {"ab", "*x", "ab"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FillWildcardPart(c.source, c.pattern), c.result) << c.source << " " << c.pattern;

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <string>
 #include <vector>
 
 #include "foundation/filelib.h"
 #include "foundation/format.h"
-#include "foundation/upcalls.h"
 #include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "platform/module.h"
@@ -71,8 +70,8 @@ TEST_F(FileDeleteTest, TheAnswersDecideWhetherTheFileGoesAndWhetherDeletingGoesO
     EXPECT_EQ(DeleteFileConfirmed(file, 0, m_profile), c.result) << c.answer;
     EXPECT_EQ(Exists(file), c.kept) << c.answer;
     // Only the question: neither No nor Cancel is a failure.
-    EXPECT_EQ(g_shown, std::vector<std::string>{
-                           "Are you sure that you want to delete C:\\A.IK4? #20001"})
+    EXPECT_EQ(g_shown,
+              std::vector<std::string>{"Are you sure that you want to delete C:\\A.IK4? #20001"})
         << c.answer;
   }
   g_answer = IDYES;
@@ -97,7 +96,8 @@ TEST_F(FileDeleteTest, BadNamesReadOnlyAndMissingFilesAreToldAndKept) {
     std::vector<std::string> shown;
   } cases[] = {
       {"C:\\ABCDEFGHIJKLM.IK4",
-       {"Invalid filename C:\\ABCDEFGHIJKLM.IK4 #20018", "Could not delete C:\\ABCDEFGHIJKLM.IK4. #20012"}},
+       {"Invalid filename C:\\ABCDEFGHIJKLM.IK4 #20018",
+        "Could not delete C:\\ABCDEFGHIJKLM.IK4. #20012"}},
       {"C:\\A.LONG", {"Invalid filename C:\\A.LONG #20018", "Could not delete C:\\A.LONG. #20012"}},
       {readOnly, {"This file is read-only. #20024", "Could not delete C:\\RO.IK4. #20012"}},
       {"C:\\GONE.IK4",

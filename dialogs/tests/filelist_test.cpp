@@ -122,9 +122,9 @@ TEST_F(FileListTest, TheSearchListsEveryMatchSortedAndTellsTheCount) {
     EXPECT_FALSE(dialog.IsSearching());
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, FIND_SEARCH)));
   });
-  EXPECT_EQ(listed, (std::vector<std::string>{"c:\\tree\\a.txt", "c:\\tree\\b.txt",
-                                              "c:\\tree\\mid\\m.txt", "c:\\tree\\zed\\deep\\d.txt",
-                                              "c:\\tree\\zed\\z.txt"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"c:\\tree\\a.txt", "c:\\tree\\b.txt", "c:\\tree\\mid\\m.txt",
+                                      "c:\\tree\\zed\\deep\\d.txt", "c:\\tree\\zed\\z.txt"}));
   EXPECT_EQ(count, "5");
   EXPECT_EQ(g_shown, std::vector<std::string>{"Search completed.  5 file(s) found."});
   char current[kDirectoryTextMax + 1] = {};

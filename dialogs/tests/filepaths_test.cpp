@@ -23,9 +23,12 @@ TEST(FilePathsTest, DirectoriesNamesAndExtensions) {
     const char* name;
     const char* extension;
   } cases[] = {
-      {"c:\\work\\a.ik4", "c:\\work", "a.ik4", "ik4"}, {"c:\\a.ik4", "c:\\", "a.ik4", "ik4"},
-      {"\\a", "\\", "a", ""},          {"c:a.b", "c:", "a.b", "b"},
-      {"a", "", "a", ""},              {"c:\\my.dir\\name", "c:\\my.dir", "name", ""},
+      {"c:\\work\\a.ik4", "c:\\work", "a.ik4", "ik4"},
+      {"c:\\a.ik4", "c:\\", "a.ik4", "ik4"},
+      {"\\a", "\\", "a", ""},
+      {"c:a.b", "c:", "a.b", "b"},
+      {"a", "", "a", ""},
+      {"c:\\my.dir\\name", "c:\\my.dir", "name", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetPathDirectory(c.path), c.directory) << c.path;
@@ -221,7 +224,8 @@ TEST_F(NormalizePathTest, AFolderThatWentAwayStillLetsAPathFromTheRootIn) {
 
 TEST_F(NormalizePathTest, TheDriveListNamesEachDriveWithItsLabelAndGlyph) {
   const std::string base = testkit::Home();
-  for (const char* dir : {"/fixed", "/flop", "/net"}) std::filesystem::create_directories(base + dir);
+  for (const char* dir : {"/fixed", "/flop", "/net"})
+    std::filesystem::create_directories(base + dir);
   ASSERT_TRUE(testkit::AddDrives("F=" + base + "/fixed,fixed,label=DISK.01\nB=" + base +
                                  "/flop,removable,label=FLOPPY\nN=" + base + "/net,remote\n"));
   HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
@@ -259,8 +263,9 @@ TEST_F(NormalizePathTest, TheDirectoryListCarriesEachLevelAndKindAndReadsBackThe
   std::filesystem::create_directories(testkit::DriveC("WORK/SUB/ZED"));
   ASSERT_TRUE(foundation::SetCurrentDirectoryPath("C:\\WORK\\SUB"));
   HWND owner = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
-  HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
-                           0, 0, 200, 200, owner, HMENU(11), 0, nullptr);
+  HWND list =
+      CreateWindow("LISTBOX", "", WS_CHILD | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 0,
+                   200, 200, owner, HMENU(11), 0, nullptr);
   HWND shown = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 200, 20, owner, HMENU(10), 0, nullptr);
   FillDirectoryList(owner, 11, 10);
   std::vector<std::string> items;
@@ -269,9 +274,9 @@ TEST_F(NormalizePathTest, TheDirectoryListCarriesEachLevelAndKindAndReadsBackThe
     SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
     items.push_back(text);
   }
-  EXPECT_EQ(items, (std::vector<std::string>{"c:\\,0,0,c:\\", "work,1,0,c:\\work",
-                                             "sub,2,1,c:\\work\\sub", "deep,3,2,c:\\work\\sub\\deep",
-                                             "zed,3,2,c:\\work\\sub\\zed"}));
+  EXPECT_EQ(items, (std::vector<std::string>{
+                       "c:\\,0,0,c:\\", "work,1,0,c:\\work", "sub,2,1,c:\\work\\sub",
+                       "deep,3,2,c:\\work\\sub\\deep", "zed,3,2,c:\\work\\sub\\zed"}));
   char path[80] = {};
   GetWindowText(shown, path, sizeof path);
   EXPECT_STREQ(path, "c:\\work\\sub");

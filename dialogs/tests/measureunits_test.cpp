@@ -30,9 +30,15 @@ TEST(MeasureUnits, AnglesAreNormalisedIntoOneTurn) {
     const foundation::UnitDef* unit;
     int32_t out;
   } cases[] = {
-      {-1, &degrees, 3599},     {3600, &degrees, 0},    {7200, &degrees, 0},
-      {-3600, &degrees, 3600},  {-3600, &other, 0},     {3595, &millimetres, 0},
-      {3591, &millimetres, 3591}, {0, &degrees, 0},     {1800, &other, 1800},
+      {-1, &degrees, 3599},
+      {3600, &degrees, 0},
+      {7200, &degrees, 0},
+      {-3600, &degrees, 3600},
+      {-3600, &other, 0},
+      {3595, &millimetres, 0},
+      {3591, &millimetres, 3591},
+      {0, &degrees, 0},
+      {1800, &other, 1800},
       {INT32_MIN + 1, &degrees, 3600 + (INT32_MIN + 1) % 3600},
       {INT32_MAX, &degrees, INT32_MAX % 3600},
   };
@@ -95,8 +101,7 @@ TEST_F(AngleSpinTest, TheSpinnerWrapsAtBothEndsWithoutClampingAgain) {
       {0, false, 3600 - 10},    // down from the minimum: one step below the maximum
       {3595, true, 3600},       // less than a step below the maximum snaps to it
       {5, false, 0},            // less than a step above the minimum snaps to it
-      {100, true, 110},
-      {100, false, 90},
+      {100, true, 110},        {100, false, 90},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SpinFrom(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");

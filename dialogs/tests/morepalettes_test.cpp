@@ -62,8 +62,9 @@ TEST_F(MorePalettesTest, TheSelectedLineChoosesTheFirstPaletteOfItsName) {
 TEST_F(MorePalettesTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
     Select(dialog, 2);
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/morepalettes.png"),
-              "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/morepalettes.png"),
+        "");
   });
 }
 

@@ -18,9 +18,9 @@
 #include "dialogs/tests/modalscript.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
-#include "platform/module.h"
 #include "graphics/engine.h"
 #include "imaging/palettefile.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 
 namespace dialogs {
@@ -70,8 +70,8 @@ TEST(PaletteManagerSet, DeletingKeepsTheCurrentPaletteAndExportsFollowTheExtensi
   const struct {
     const char* name;
     bool version4;
-  } cases[] = {{"x.PL4", true}, {"x.pl4", true}, {"x.Pl4", true}, {"x.pal", false},
-               {"dir.pl4\\x", false}, {"x", false}};
+  } cases[] = {{"x.PL4", true},  {"x.pl4", true},       {"x.Pl4", true},
+               {"x.pal", false}, {"dir.pl4\\x", false}, {"x", false}};
   for (const auto& c : cases) EXPECT_EQ(WritesVersion4(c.name), c.version4) << c.name;
 }
 
@@ -84,7 +84,8 @@ class PaletteManagerTest : public ::testing::Test {
     imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
     for (const char* name : {"Greys", "Reds"}) {
       auto palette = imaging::NewNamedPalette(name);
-      for (uint8_t v : {0, 128, 255}) ASSERT_TRUE(palette->AppendEntry({MakeRgbColor(v, 0, 0), ""}));
+      for (uint8_t v : {0, 128, 255})
+        ASSERT_TRUE(palette->AppendEntry({MakeRgbColor(v, 0, 0), ""}));
       ASSERT_TRUE(set.AppendPalette(std::move(palette)));
     }
     set.SetCurrentPalette(0);
@@ -136,7 +137,9 @@ TEST_F(PaletteManagerTest, CancelDropsTheWorkingCopyAndOkPutsItBack) {
     EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 3);
     test::Press(dialog, PALMGR_ADD_ALL_MIXED);
     EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 9);  // black is there already
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/imaging/palettemanager.png"), "");
+    EXPECT_EQ(
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/imaging/palettemanager.png"),
+        "");
     test::Press(dialog, IDOK);
   });
   EXPECT_EQ(imaging::GetGlobalPalette().PaletteAt(0)->Count(), 9);
@@ -160,8 +163,8 @@ TEST_F(PaletteManagerTest, TheSortMenuGreysTheKeysAlreadyChosen) {
     manager.UpdateSortMenu(popup);
     EXPECT_TRUE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
     manager.HandleSortCommand(PALSORT_ON);
-    manager.HandleSortCommand(PALSORT_PRIMARY + 2);     // blue
-    manager.HandleSortCommand(PALSORT_SECONDARY + 3);   // hue
+    manager.HandleSortCommand(PALSORT_PRIMARY + 2);    // blue
+    manager.HandleSortCommand(PALSORT_SECONDARY + 3);  // hue
     manager.UpdateSortMenu(popup);
     EXPECT_FALSE(GetMenuState(popup, 3, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ(greyed(2), std::vector<int>{});
@@ -181,7 +184,8 @@ TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
   const std::string path = "C:\\PMEXPORT.pl4";
   Run([&](HWND) { EXPECT_TRUE(GetPaletteManagerDialog()->SavePaletteCommand(path)); });
   std::ifstream in(testkit::HostPath(path.c_str()), std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   // The version record first: length 2, type 1, version 4.
   ASSERT_GE(bytes.size(), 5u);
   EXPECT_EQ(bytes[2], imaging::PALREC_VERSION);
@@ -194,7 +198,8 @@ TEST_F(PaletteManagerTest, AnExportedFileReadsBackInItsVersion) {
 
 TEST_F(PaletteManagerTest, TheImportDialogTakesEverySelectedFile) {
   std::filesystem::create_directories(testkit::DriveC("PMIMPORT"));
-  for (const char* name : {"C:\\PMIMPORT\\ONE.PAL", "C:\\PMIMPORT\\TWO.PAL", "C:\\PMIMPORT\\SKIP.PAL"}) {
+  for (const char* name :
+       {"C:\\PMIMPORT\\ONE.PAL", "C:\\PMIMPORT\\TWO.PAL", "C:\\PMIMPORT\\SKIP.PAL"}) {
     imaging::CColorPalette file;
     ASSERT_TRUE(file.AppendPalette(imaging::NewNamedPalette(name + 12)));
     ASSERT_TRUE(imaging::WritePaletteFile(name, false, file));

@@ -71,8 +71,7 @@ TEST_F(PathListLinesTest, DirectoryGlyphsStandAtTheirLevelAndTheNameBesideThem) 
   std::set<std::string> cells;
   for (int16_t level = 0; level < 3; ++level) {
     for (int16_t kind = 0; kind < 3; ++kind) {
-      const std::string entry =
-          FormatDirectoryEntry({"work", level, kind, "c:\\work"});
+      const std::string entry = FormatDirectoryEntry({"work", level, kind, "c:\\work"});
       const std::vector<int> columns = DrawnColumns(
           [&](HDC dc, const RECT& item) { DrawDirectoryEntry(dc, item, entry, glyphs); });
       ASSERT_FALSE(columns.empty()) << entry;
@@ -132,7 +131,8 @@ TEST_F(PathListLinesTest, EachDriveKindShowsItsOwnGlyphAndTheDriveText) {
   EXPECT_EQ(cells.size(), 5u);
   // The glyph number is not shown: a line with glyph 1 is as wide as one with glyph 0.
   const auto width = [&](const std::string& entry) {
-    return DrawnColumns([&](HDC dc, const RECT& item) { DrawDriveEntry(dc, item, entry, glyphs); }).back();
+    return DrawnColumns([&](HDC dc, const RECT& item) { DrawDriveEntry(dc, item, entry, glyphs); })
+        .back();
   };
   EXPECT_EQ(width("c:,0"), width("c:,1"));
   EXPECT_LT(width("c:,1"), width("c:,11"));
@@ -142,7 +142,9 @@ TEST_F(PathListLinesTest, AnAmpersandInANameShowsAsItself) {
   chrome::CMaskBitmap glyphs(kPathGlyphsKey, kPathGlyphSize, kPathGlyphSize);
   const auto width = [&](const std::string& name) {
     const std::string entry = FormatDirectoryEntry({name, 1, 2, "c:\\" + name});
-    return DrawnColumns([&](HDC dc, const RECT& item) { DrawDirectoryEntry(dc, item, entry, glyphs); }).back();
+    return DrawnColumns(
+               [&](HDC dc, const RECT& item) { DrawDirectoryEntry(dc, item, entry, glyphs); })
+        .back();
   };
   // "r&d" is wider than "rd" (the "&" is drawn, not taken as a mnemonic marker).
   SIZE rd{}, ampersand{};

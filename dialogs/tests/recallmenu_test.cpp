@@ -45,8 +45,8 @@ class RecallMenuTest : public ::testing::Test {
     HMENU file = CreatePopupMenu();
     for (int i = 0; i < 6; ++i) AppendMenu(file, MF_STRING, UINT(100 + i), "Item");
     AppendMenu(bar, MF_POPUP, UINT(file), "&File");
-    m_window = CreateWindow("STATIC", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, bar, 0,
-                            nullptr);
+    m_window =
+        CreateWindow("STATIC", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, bar, 0, nullptr);
     ForgetRecallMenu();
   }
   void TearDown() override {
@@ -83,7 +83,8 @@ TEST_F(RecallMenuTest, ThePopupListsTheFilesNumberedAndIsGreyWhenEmpty) {
 
 TEST_F(RecallMenuTest, ReopeningMovesAFileUpAndATenthDropsTheOldest) {
   std::vector<std::string>& list = nativefile::RecentFileList();
-  for (int i = 1; i <= 9; ++i) nativefile::AddRecentFile("C:\\F" + std::to_string(i) + ".IK4", list);
+  for (int i = 1; i <= 9; ++i)
+    nativefile::AddRecentFile("C:\\F" + std::to_string(i) + ".IK4", list);
   nativefile::AddRecentFile("C:\\F3.IK4", list);
   ASSERT_EQ(list.size(), 9u);
   EXPECT_EQ(list.front(), "c:\\f3.ik4");
@@ -95,8 +96,9 @@ TEST_F(RecallMenuTest, ReopeningMovesAFileUpAndATenthDropsTheOldest) {
 }
 
 TEST_F(RecallMenuTest, TheSettingsEndTheListAtTheFirstGapAndTakeItBack) {
-  for (const auto& [key, value] :
-       {std::pair{"Recall1", "C:\\ONE.IK4"}, {"Recall2", "c:\\two.ik4"}, {"Recall4", "c:\\four.ik4"}})
+  for (const auto& [key, value] : {std::pair{"Recall1", "C:\\ONE.IK4"},
+                                   {"Recall2", "c:\\two.ik4"},
+                                   {"Recall4", "c:\\four.ik4"}})
     foundation::WriteSettingsString(foundation::ProductSettings(), "Recall", key, value);
   std::vector<std::string> list;
   nativefile::LoadRecallList(list);
@@ -118,8 +120,10 @@ TEST_F(RecallMenuTest, AMissingFileIsToldAndLeavesTheList) {
   nativefile::RecentFileList() = {"c:\\gone.ik4", "c:\\kept.ik4"};
   RebuildRecallMenu(m_window);
   CRecallCommand command;
-  EXPECT_EQ(command.HandleEvent(kRecallFirstCommand + 1, framework::EVT_QUERY, nullptr, nullptr), 1);
-  EXPECT_EQ(command.HandleEvent(kRecallFirstCommand + 2, framework::EVT_QUERY, nullptr, nullptr), 0);
+  EXPECT_EQ(command.HandleEvent(kRecallFirstCommand + 1, framework::EVT_QUERY, nullptr, nullptr),
+            1);
+  EXPECT_EQ(command.HandleEvent(kRecallFirstCommand + 2, framework::EVT_QUERY, nullptr, nullptr),
+            0);
   EXPECT_EQ(command.HandleEvent(kRecallFirstCommand, framework::EVT_EXECUTE, nullptr, nullptr), 1);
   EXPECT_EQ(g_shown, std::vector<std::string>{"File C:\\GONE.IK4 not found."});
   EXPECT_EQ(nativefile::RecentFileList(), std::vector<std::string>{"c:\\kept.ik4"});

@@ -10,8 +10,8 @@
 
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
-#include "document/rectshape.h"
 #include "document/pathshape.h"
+#include "document/rectshape.h"
 #include "foundation/sharedobject.h"
 
 namespace dialogs {
@@ -23,9 +23,9 @@ TEST(ReducePoints, TheSliderGivesAShareOfTheSmallerSide) {
     int32_t slider;
     int32_t tolerance;
   } cases[] = {
-      {{0, 0, 1000, 400}, 0, 100},      {{0, 0, 12345, 20000}, 0, 3086},
-      {{0, 0, 1000, 400}, 99, 1},       {{0, 0, 100000, 100000}, 99, 252},
-      {{0, 0, 0, 400}, 0, 0},           {{10, 10, 500, 10}, 5, 0},
+      {{0, 0, 1000, 400}, 0, 100},     {{0, 0, 12345, 20000}, 0, 3086},
+      {{0, 0, 1000, 400}, 99, 1},      {{0, 0, 100000, 100000}, 99, 252},
+      {{0, 0, 0, 400}, 0, 0},          {{10, 10, 500, 10}, 5, 0},
       {{-500, -500, 500, 500}, 9, 25},
   };
   for (const auto& c : cases)
@@ -72,7 +72,6 @@ TEST(ReducePoints, EachFitStartsFromTheBaseAndTheCountsAreShown) {
   DestroyWindow(dialog);
 }
 
-
 TEST(ReducePoints, ACompoundFitsItsPathMembersNestedOrNotAndSharesTheOthers) {
   const foundation::SharedRef<document::CSymbol> wavy = WavySymbol();
   const foundation::SharedRef<document::CSymbol> box(
@@ -81,7 +80,8 @@ TEST(ReducePoints, ACompoundFitsItsPathMembersNestedOrNotAndSharesTheOthers) {
   ASSERT_TRUE(inner->AppendMember(wavy.Get()));
   const foundation::SharedRef<document::CSymbol> nested(new document::CGroupSymbol(inner));
   auto* outer = new document::CCompoundShape(0);
-  for (const auto* member : {wavy.Get(), box.Get(), nested.Get()}) ASSERT_TRUE(outer->AppendMember(member));
+  for (const auto* member : {wavy.Get(), box.Get(), nested.Get()})
+    ASSERT_TRUE(outer->AppendMember(member));
   const foundation::SharedRef<document::CSymbol> base(new document::CGroupSymbol(outer));
   foundation::SharedRef<document::CSymbol> working(base.Get()->Copy());
   const uint16_t before = GetSymbolPointCount(base.Get());

@@ -26,8 +26,8 @@ class SelectTestTest : public ::testing::Test {
       m_symbols.emplace_back(new CShapeSymbol());
       ASSERT_TRUE(m_symbols.back().Mutable()->Props().SetPropertyText(name, kNameKey));
     }
-    m_list = CreateWindow("LISTBOX", "", WS_POPUP | LBS_EXTENDEDSEL, 0, 0, 100, 100, 0, 0, 0,
-                          nullptr);
+    m_list =
+        CreateWindow("LISTBOX", "", WS_POPUP | LBS_EXTENDEDSEL, 0, 0, 100, 100, 0, 0, 0, nullptr);
     for (uint16_t k = 0; k < kSelectAttributeCount; ++k)
       SendMessage(m_list, LB_ADDSTRING, 0, LPARAM("kind"));
     m_search.attributeList = m_list;

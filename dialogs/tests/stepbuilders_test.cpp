@@ -39,7 +39,8 @@ TEST(StepBuilders, RectangleMapsTakeTheCornerThatStays) {
       {{50, 0, 100, 200}, {S(TRANSFORM_SCALE, 100, 50, 0, 1, 0)}},  // bottom and right stay
       {{0, 100, 100, 200}, {S(TRANSFORM_SCALE, 50, 100, 0, 1, 0)}},
       {{0, 0, 50, 100}, {S(TRANSFORM_SCALE, 50, 50, 0, 8, 0)}},
-      {{10, 20, 210, 420}, {S(TRANSFORM_MOVE, 120, 60, 1, 0, 1), S(TRANSFORM_SCALE, 200, 200, 0, 0, 0)}},
+      {{10, 20, 210, 420},
+       {S(TRANSFORM_MOVE, 120, 60, 1, 0, 1), S(TRANSFORM_SCALE, 200, 200, 0, 0, 0)}},
       {{-50, -100, 150, 300}, {S(TRANSFORM_SCALE, 200, 200, 0, 0, 0)}},  // same centre
   };
   for (const auto& c : cases) {
@@ -56,8 +57,7 @@ TEST(StepBuilders, RectangleMapsTakeTheCornerThatStays) {
 TEST(StepBuilders, FitsReflectScaleAndSkewByTheNormalisedAngle) {
   const struct {
     int32_t angle, skew;
-  } angles[] = {{0, 0}, {900, 900}, {901, -899}, {2000, 200}, {2700, 900}, {3000, -600},
-                {3600, 0}};
+  } angles[] = {{0, 0}, {900, 900}, {901, -899}, {2000, 200}, {2700, 900}, {3000, -600}, {3600, 0}};
   for (const auto& a : angles) {
     std::vector<TransformStep> list;
     EXPECT_EQ(AddFitSteps(list, 5, false, false, {0, 0, 10, 10}, {0, 0, 10, 10}, false, a.angle, 9),

@@ -25,8 +25,6 @@ std::vector<std::pair<int16_t, int16_t>> Steps(const char* text, int count) {
   return steps;
 }
 
-
-
 TEST(StringFields, EachCallGivesTheNextFieldAndAnEmptyOneAfterTheLast) {
   const struct {
     const char* text;
@@ -51,8 +49,11 @@ TEST(StringFields, TheFirstFieldComesFromTheStringTheIdNames) {
     bool loaded;
     const char* field;
   } cases[] = {
-      {267, true, "Width/Height"}, {300, true, "Three Hundred"}, {600, true, "Scale"},
-      {11, true, "Width/Height"},  {299, false, ""},
+      {267, true, "Width/Height"},
+      {300, true, "Three Hundred"},
+      {600, true, "Scale"},
+      {11, true, "Width/Height"},
+      {299, false, ""},
   };
   for (const auto& c : cases) {
     std::string field = "old";
@@ -100,8 +101,8 @@ TEST_F(StringFieldWindows, AFieldShowsTheLabelAndAnEmptyOneHidesAll) {
 }
 
 TEST_F(StringFieldWindows, TheSelectedEntryIsReadFromTheEntries) {
-  HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 80, m_parent,
-                            0, 0, nullptr);
+  HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 80, m_parent, 0,
+                            0, nullptr);
   const std::vector<std::string> entries = {"Preferences", "Recall"};
   for (const std::string& e : entries) SendMessage(combo, CB_ADDSTRING, 0, LPARAM(e.c_str()));
   std::string out = "none";

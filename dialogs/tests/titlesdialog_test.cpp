@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "chrome/hintmanager.h"
-#include "platform/module.h"
 #include "dialogs/tests/modalscript.h"
+#include "platform/module.h"
 #include "platform/testkit/testkit.h"
 
 namespace dialogs {
@@ -75,7 +75,8 @@ TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
 
 TEST_F(TitlesDialogTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/titles.png"), "");
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/titles.png"),
+              "");
   });
 }
 

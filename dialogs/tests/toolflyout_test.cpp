@@ -75,11 +75,11 @@ class ToolFlyoutTest : public ::testing::Test {
     wc.lpfnWndProc = &MainProc;
     wc.lpszClassName = "FlyoutMain";
     RegisterClass(&wc);
-    main = CreateWindow("FlyoutMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0,
-                        nullptr);
+    main =
+        CreateWindow("FlyoutMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
     framework::SetMainWindow(main);
-    owner = CreateWindow("FlyoutOwner", "Owner", WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, 0, 0,
-                         0, nullptr);
+    owner = CreateWindow("FlyoutOwner", "Owner", WS_POPUP | WS_VISIBLE, 40, 40, 200, 120, 0, 0, 0,
+                         nullptr);
     buttonWindow = CreateWindow("BUTTON", "V", WS_CHILD | WS_VISIBLE, 10, 10, 30, 30, owner,
                                 HMENU(16 * 256 + 100), 0, nullptr);
     button.Attach(buttonWindow);

@@ -42,13 +42,22 @@ TEST(TransformSteps, EachKindMapsPointsAboutItsOrigin) {
     TransformStep step;
     PointL origin, point, expected;
   } cases[] = {
-      {"polar move of 100 at 90 degrees", Step(TRANSFORM_MOVE, 100, 900, 1, 0, 0), {0, 0}, {10, 10},
+      {"polar move of 100 at 90 degrees",
+       Step(TRANSFORM_MOVE, 100, 900, 1, 0, 0),
+       {0, 0},
+       {10, 10},
        {10, 110}},
-      {"polar move at 270 is at -90", Step(TRANSFORM_MOVE, 100, 2700, 1, 0, 0), {0, 0}, {0, 0},
+      {"polar move at 270 is at -90",
+       Step(TRANSFORM_MOVE, 100, 2700, 1, 0, 0),
+       {0, 0},
+       {0, 0},
        {0, -100}},
       {"cartesian move", Step(TRANSFORM_MOVE, -5, 6), {0, 0}, {1, 1}, {-4, 7}},
       {"move along the rulers", Step(TRANSFORM_MOVE, 5, 6, 0), {50, 50}, {50, 50}, {1005, 2006}},
-      {"scale about the origin", Step(TRANSFORM_SCALE, 200, 50), {100, 100}, {200, 200},
+      {"scale about the origin",
+       Step(TRANSFORM_SCALE, 200, 50),
+       {100, 100},
+       {200, 200},
        {300, 150}},
       {"flip at 0", Step(TRANSFORM_FLIP, 0), {0, 50}, {10, 60}, {10, 40}},
       {"flip at 90", Step(TRANSFORM_FLIP, 900), {50, 0}, {60, 10}, {40, 10}},
@@ -74,11 +83,11 @@ TEST(TransformSteps, AStepHasAnEffectUnlessItsValuesChangeNothing) {
     TransformStep step;
     bool effect;
   } cases[] = {
-      {Step(TRANSFORM_MOVE, 0, 0, 1), false},  {Step(TRANSFORM_MOVE, 0, 0, 0), true},
-      {Step(TRANSFORM_MOVE, 0, 1, 1), true},   {Step(TRANSFORM_SCALE, 100, 100), false},
-      {Step(TRANSFORM_SCALE, 100, 99), true},  {Step(TRANSFORM_FLIP, 0), true},
-      {Step(TRANSFORM_ROTATE, 0), false},      {Step(TRANSFORM_ROTATE, 1), true},
-      {Step(TRANSFORM_SKEW, 0, 0), false},     {Step(TRANSFORM_SKEW, 0, -5), true},
+      {Step(TRANSFORM_MOVE, 0, 0, 1), false}, {Step(TRANSFORM_MOVE, 0, 0, 0), true},
+      {Step(TRANSFORM_MOVE, 0, 1, 1), true},  {Step(TRANSFORM_SCALE, 100, 100), false},
+      {Step(TRANSFORM_SCALE, 100, 99), true}, {Step(TRANSFORM_FLIP, 0), true},
+      {Step(TRANSFORM_ROTATE, 0), false},     {Step(TRANSFORM_ROTATE, 1), true},
+      {Step(TRANSFORM_SKEW, 0, 0), false},    {Step(TRANSFORM_SKEW, 0, -5), true},
       {Step(TRANSFORM_NONE, 5, 5), false},
   };
   for (const auto& c : cases)

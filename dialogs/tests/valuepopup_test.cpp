@@ -31,8 +31,8 @@ class ValuePopupTest : public ::testing::Test {
     wc.lpfnWndProc = PopupOwnerProc;
     wc.lpszClassName = "ValuePopupOwner";
     ASSERT_NE(RegisterClass(&wc), 0);
-    m_owner = CreateWindow("ValuePopupOwner", "Owner", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200,
-                           0, 0, 0, nullptr);
+    m_owner = CreateWindow("ValuePopupOwner", "Owner", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, 0,
+                           0, 0, nullptr);
     SetActiveWindow(m_owner);
   }
   void TearDown() override {

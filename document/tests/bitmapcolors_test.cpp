@@ -117,11 +117,13 @@ TEST_F(BitmapColorsTest, ACopySharesTheImageUntilItChanges) {
   Select(0, {1});
   ASSERT_EQ(ChangeSingleBitmapColors(view.selection, BITMAPCHANGE_FOREGROUND, kRed), 1);
   EXPECT_NE(At(1)->ImageData(), At(0)->ImageData());
-  EXPECT_TRUE(graphics::EqualColorSpecs(imaging::GetMonoImageForeground(At(0)->ImageData()), kBlack));
+  EXPECT_TRUE(
+      graphics::EqualColorSpecs(imaging::GetMonoImageForeground(At(0)->ImageData()), kBlack));
   EXPECT_TRUE(graphics::EqualColorSpecs(imaging::GetMonoImageForeground(At(1)->ImageData()), kRed));
   // Undo too leaves the other symbol's image alone.
   ASSERT_EQ(history.Undo(), 1);
-  EXPECT_TRUE(graphics::EqualColorSpecs(imaging::GetMonoImageForeground(At(0)->ImageData()), kBlack));
+  EXPECT_TRUE(
+      graphics::EqualColorSpecs(imaging::GetMonoImageForeground(At(0)->ImageData()), kBlack));
 }
 
 TEST_F(BitmapColorsTest, NothingToChangeRecordsNothing) {
@@ -134,10 +136,10 @@ TEST_F(BitmapColorsTest, NothingToChangeRecordsNothing) {
   const struct {
     std::initializer_list<int> selected;
     uint16_t change;
-  } cases[] = {{{}, BITMAPCHANGE_FOREGROUND},     {{0, 2}, BITMAPCHANGE_FOREGROUND},
-               {{1}, BITMAPCHANGE_FOREGROUND},    {{2}, BITMAPCHANGE_BACKGROUND},
-               {{2}, BITMAPCHANGE_TRANSPARENT},   {{3}, BITMAPCHANGE_FOREGROUND},
-               {{0}, BITMAPCHANGE_OPAQUE},        {{0}, BITMAPCHANGE_FOREGROUND}};
+  } cases[] = {{{}, BITMAPCHANGE_FOREGROUND},   {{0, 2}, BITMAPCHANGE_FOREGROUND},
+               {{1}, BITMAPCHANGE_FOREGROUND},  {{2}, BITMAPCHANGE_BACKGROUND},
+               {{2}, BITMAPCHANGE_TRANSPARENT}, {{3}, BITMAPCHANGE_FOREGROUND},
+               {{0}, BITMAPCHANGE_OPAQUE},      {{0}, BITMAPCHANGE_FOREGROUND}};
   for (const auto& c : cases) {
     view.selection.Clear();
     Select(0, c.selected);

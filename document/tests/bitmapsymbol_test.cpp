@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "document/walkflags.h"
-#include "graphics/stockattributes.h"
 #include "graphics/offscreencontext.h"
+#include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagerefs.h"
@@ -93,8 +93,8 @@ TEST_F(BitmapSymbolTest, EveryImageKindDrawsTheFixtureAndItsPointScaledCopy) {
   platform::RgbImage fixture;
   ASSERT_TRUE(platform::ReadPng(dir + "fixture.png", fixture));
   auto dib = std::make_unique<imaging::DibImage>();
-  ASSERT_TRUE(imaging::InitDibImage(fixture.width, fixture.height, 24, nullptr, nullptr, 0, 0, 0,
-                                    0, 0, 0, *dib));
+  ASSERT_TRUE(imaging::InitDibImage(fixture.width, fixture.height, 24, nullptr, nullptr, 0, 0, 0, 0,
+                                    0, 0, *dib));
   for (int32_t y = 0; y < fixture.height; ++y) {
     for (int32_t x = 0; x < fixture.width; ++x) {
       const uint32_t p = fixture.pixels[size_t(y) * size_t(fixture.width) + size_t(x)];
@@ -110,7 +110,8 @@ TEST_F(BitmapSymbolTest, EveryImageKindDrawsTheFixtureAndItsPointScaledCopy) {
                                  imaging::BitmapRefFromDibOnScreen(
                                      static_cast<const imaging::DibImage&>(*dibRef.image)))},
       {"dib", dibRef},
-      {"frame", graphics::ImageRef(graphics::IMAGEKIND_FRAME, imaging::ImageRefToFrameImage(dibRef))},
+      {"frame",
+       graphics::ImageRef(graphics::IMAGEKIND_FRAME, imaging::ImageRefToFrameImage(dibRef))},
       {"raster",
        graphics::ImageRef(graphics::IMAGEKIND_RASTER, imaging::ImageRefToRasterRecord(dibRef))},
   };

@@ -18,13 +18,26 @@ TEST(DimensionDirection, TheTextPointKeepsAcrossTheMiddleByTheKind) {
     int16_t kind;
     PointL a, b, point, held;
   } cases[] = {
-      {"horizontal: the middle's x", DIMKIND_HORIZONTAL, {0, 0}, {1000, 300}, {900, -400}, {500, -400}},
+      {"horizontal: the middle's x",
+       DIMKIND_HORIZONTAL,
+       {0, 0},
+       {1000, 300},
+       {900, -400},
+       {500, -400}},
       {"vertical: the middle's y", DIMKIND_VERTICAL, {0, 0}, {300, 1000}, {-400, 900}, {-400, 500}},
-      {"aligned: the perpendicular through the middle", DIMKIND_ALIGNED, {0, 0}, {1000, 1000},
-       {1000, 200}, {900, 100}},
+      {"aligned: the perpendicular through the middle",
+       DIMKIND_ALIGNED,
+       {0, 0},
+       {1000, 1000},
+       {1000, 200},
+       {900, 100}},
       {"aligned, already on it", DIMKIND_ALIGNED, {0, 0}, {1000, 0}, {500, -700}, {500, -700}},
       {"measured points on one place", DIMKIND_ALIGNED, {40, 40}, {40, 40}, {7, 9}, {7, 9}},
-      {"at the limits", DIMKIND_ALIGNED, {-2147483647, 0}, {2147483647, 0}, {2147483647, 5},
+      {"at the limits",
+       DIMKIND_ALIGNED,
+       {-2147483647, 0},
+       {2147483647, 0},
+       {2147483647, 5},
        {0, 5}},
   };
   for (const auto& c : cases) {
@@ -35,8 +48,8 @@ TEST(DimensionDirection, TheTextPointKeepsAcrossTheMiddleByTheKind) {
 }
 
 TEST(DimensionDirection, AMovedDimensionHoldsThePointInItsOwnPlace) {
-  CDimensionSymbol dimension(DIMKIND_HORIZONTAL, nullptr, {0, 0}, {1000, 0}, {500, 300}, 0, 0, 0,
-                             0, true);
+  CDimensionSymbol dimension(DIMKIND_HORIZONTAL, nullptr, {0, 0}, {1000, 0}, {500, 300}, 0, 0, 0, 0,
+                             true);
   geometry::TransformRecord moved;
   moved.matrix.dx = 2000;
   moved.matrix.dy = 100;

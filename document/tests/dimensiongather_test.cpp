@@ -53,31 +53,39 @@ TEST_F(DimensionGatherTest, EachDifferenceSetsItsOwnBitAndTheFirstValueStays) {
     std::function<void(CDimensionSymbol&)> change;
     uint16_t mixed;
   } cases[] = {
-      {"suffix", [](CDimensionSymbol& d) {
+      {"suffix",
+       [](CDimensionSymbol& d) {
          DimensionTextFormat f = d.TextFormat();
          f.suffix = "inch";
          d.SetTextFormat(f);
-       }, 0x0801},
-      {"prefix", [](CDimensionSymbol& d) {
+       },
+       0x0801},
+      {"prefix",
+       [](CDimensionSymbol& d) {
          DimensionTextFormat f = d.TextFormat();
          f.prefix = "";
          d.SetTextFormat(f);
-       }, 0x0401},
-      {"decimals only", [](CDimensionSymbol& d) {
+       },
+       0x0401},
+      {"decimals only",
+       [](CDimensionSymbol& d) {
          foundation::UnitDef u = DimensionUnit(d.TextFormat());
          u.decimals = uint8_t(u.decimals + 1);
          DimensionTextFormat f = d.TextFormat();
          SetDimensionUnit(f, u);
          d.SetTextFormat(f);
-       }, 0x0007},  // the precision, and the unit as UnitDefsEqual counts decimals
-      {"unit", [](CDimensionSymbol& d) {
+       },
+       0x0007},  // the precision, and the unit as UnitDefsEqual counts decimals
+      {"unit",
+       [](CDimensionSymbol& d) {
          foundation::UnitDef cm;
          ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_CENTIMETERS, cm));
          cm.decimals = DimensionUnit(d.TextFormat()).decimals;
          DimensionTextFormat f = d.TextFormat();
          SetDimensionUnit(f, cm);
          d.SetTextFormat(f);
-       }, 0x0003},
+       },
+       0x0003},
       {"gap", [](CDimensionSymbol& d) { d.SetGap(1); }, 0x0009},
       {"extension", [](CDimensionSymbol& d) { d.SetExtension(1); }, 0x0011},
       {"extension lines", [](CDimensionSymbol& d) { d.SetShowExtensions(false); }, 0x0041},

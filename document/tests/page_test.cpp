@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/groupsymbol.h"
 #include "document/drawing.h"
+#include "document/groupsymbol.h"
 #include "document/tests/docfixtures.h"
 #include "platform/platform.h"
 

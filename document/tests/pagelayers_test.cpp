@@ -158,7 +158,7 @@ TEST_F(PageLayerTest, MovingALayerTakesTheCurrentLayerAlong) {
     const char* names;
     int16_t currentAfter;
   } cases[] = {
-      {1, 1, 1, 0, "BAC", 0}, {1, 1, 0, 2, "ACB", 2}, {0, 1, 0, 2, "ACB", 0},
+      {1, 1, 1, 0, "BAC", 0}, {1, 1, 0, 2, "ACB", 2},  {0, 1, 0, 2, "ACB", 0},
       {2, 1, 0, 2, "ACB", 1}, {0, 0, 1, -1, "ABC", 0}, {0, 2, 0, -1, "ABC", 0},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "document/propertylist.h"
+
+#include <gtest/gtest.h>
 
 namespace document {
 namespace {

@@ -25,8 +25,8 @@ class PropertyTextTest : public ::testing::Test {
     ASSERT_NE(layer.InsertSharedInList(nullptr, door.Get()), nullptr);
     ASSERT_NE(layer.InsertSharedInList(nullptr, wall.Get()), nullptr);
     field = CreateWindow("edit", "old", WS_POPUP, 0, 0, 80, 20, 0, 0, 0, nullptr);
-    selector = CreateWindow("combobox", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 80, 90, 0, 0, 0,
-                            nullptr);
+    selector =
+        CreateWindow("combobox", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 80, 90, 0, 0, 0, nullptr);
     for (const std::string& n : names) SendMessage(selector, CB_ADDSTRING, 0, LPARAM(n.c_str()));
   }
   void TearDown() override {
@@ -41,9 +41,7 @@ class PropertyTextTest : public ::testing::Test {
     GetWindowText(field, text, sizeof text);
     return text;
   }
-  void Select(int i) {
-    ASSERT_TRUE(selection.SelectNode(0, layer, layer.FindIndex(uint32_t(i))));
-  }
+  void Select(int i) { ASSERT_TRUE(selection.SelectNode(0, layer, layer.FindIndex(uint32_t(i)))); }
   int16_t Match(const std::string* pattern, int chosen, const CSymbol& symbol) {
     SendMessage(selector, CB_SETCURSEL, WPARAM(chosen), 0);
     return MatchSymbolProperty({&names, selector, pattern}, symbol);
@@ -76,7 +74,7 @@ TEST_F(PropertyTextTest, ThePanelShowsTheOneSelectedSymbolsProperty) {
 
 TEST_F(PropertyTextTest, TheFilterMatchesThePatternExactlyOrByWildcards) {
   const std::string empty, exact = "Door", lower = "door", star = "D*", wrongStar = "d*",
-                    any = "????", maker = "Ac?e";
+                           any = "????", maker = "Ac?e";
   struct Case {
     const std::string* pattern;
     int chosen;
@@ -86,11 +84,10 @@ TEST_F(PropertyTextTest, TheFilterMatchesThePatternExactlyOrByWildcards) {
       {nullptr, -1, door.Get(), 1},  // no pattern: all pass, chosen or not
       {&empty, 0, door.Get(), 0},    // an empty pattern: none
       {&exact, -1, door.Get(), 0},   // nothing chosen
-      {&exact, 0, door.Get(), 1},     {&lower, 0, door.Get(), 0},
-      {&star, 0, door.Get(), 1},      {&wrongStar, 0, door.Get(), 0},
-      {&any, 0, door.Get(), 1},       {&maker, 1, door.Get(), 1},
-      {&exact, 0, wall.Get(), 0},     // no name at all
-      {&maker, 2, door.Get(), 0},     // no such property
+      {&exact, 0, door.Get(), 1},     {&lower, 0, door.Get(), 0}, {&star, 0, door.Get(), 1},
+      {&wrongStar, 0, door.Get(), 0}, {&any, 0, door.Get(), 1},   {&maker, 1, door.Get(), 1},
+      {&exact, 0, wall.Get(), 0},  // no name at all
+      {&maker, 2, door.Get(), 0},  // no such property
   };
   for (const Case& c : cases)
     EXPECT_EQ(Match(c.pattern, c.chosen, *c.symbol), c.expected) << (&c - cases);

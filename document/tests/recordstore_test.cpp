@@ -206,7 +206,10 @@ TEST(RecordStore, CountRecordCharsStepsOverTwoByteCharacters) {
   EXPECT_EQ(CountRecordChars("abc", 10), 3);
   EXPECT_EQ(CountRecordChars("abcdef", 4), 4);
   platform::SetAnsiCodePageForTests(932);
-  EXPECT_EQ(CountRecordChars("a\x82\xA0" "b", 4), 3);
+  EXPECT_EQ(CountRecordChars("a\x82\xA0"
+                             "b",
+                             4),
+            3);
   platform::SetAnsiCodePageForTests(1252);
 }
 

@@ -65,7 +65,8 @@ TEST_F(RectShapeTest, ASymbolStandsAsAnOutlinedBoxOfItsBounds) {
   EXPECT_TRUE(pieces.empty());
 
   ctx.SetInteriorFill(graphics::StockSolidFill(), false);
-  const foundation::SharedRef<CSymbol> symbol(new CGroupSymbol(new CRectShape({10, 20, 300, 400}, 50)));
+  const foundation::SharedRef<CSymbol> symbol(
+      new CGroupSymbol(new CRectShape({10, 20, 300, 400}, 50)));
   const BoundsL bounds = symbol->GetBounds();
   ASSERT_EQ(DrawSymbolBoundsBox(ctx, symbol.Get()), 1);
   ASSERT_EQ(pieces.size(), 1u);

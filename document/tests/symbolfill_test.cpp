@@ -58,7 +58,8 @@ class CFillDevice : public graphics::COutputDevice {
   uint16_t SelectAttributes(const graphics::CInteriorFill* fill, const graphics::CLineFill*,
                             int16_t) override {
     uint16_t r = graphics::DEVICE_DRAWS_LINE;
-    if (!fill || fill->Kind() == graphics::FILLKIND_SOLID || fill->Kind() == graphics::FILLKIND_NONE) {
+    if (!fill || fill->Kind() == graphics::FILLKIND_SOLID ||
+        fill->Kind() == graphics::FILLKIND_NONE) {
       r |= graphics::DEVICE_DRAWS_FILL;
     }
     return r;
@@ -175,13 +176,12 @@ TEST_F(SymbolFillTest, SingleCopyLandsAtTheOffset) {
 TEST_F(SymbolFillTest, RowsShiftStaggerAndStep) {
   struct Case {
     int16_t offsetX, stagger;
-    double firstX;       // first copy's centre on the first row
-    double secondRowX;   // first copy's centre on the second row
+    double firstX;      // first copy's centre on the first row
+    double secondRowX;  // first copy's centre on the second row
   };
   // r(30) = -70: the grid starts 70 % of a width left of the area; stagger 50 moves every
   // second row half a width; stagger 100 moves nothing.
-  const Case cases[] = {
-      {0, 0, 50, 50}, {30, 0, -20, -20}, {0, 50, 50, 0}, {0, 100, 50, 50}};
+  const Case cases[] = {{0, 0, 50, 50}, {30, 0, -20, -20}, {0, 50, 50, 0}, {0, 100, 50, 50}};
   for (const Case& c : cases) {
     placed.clear();
     CSymbolFill fill = MakeFill(SYMFILL_ROWS);
@@ -274,7 +274,6 @@ TEST_F(SymbolFillTest, BackgroundAndRecolouring) {
   EXPECT_EQ(drawn[0].fillRed, 200);  // the background first
   EXPECT_EQ(drawn[1].fillRed, 7);    // the copy in the fore colour
   EXPECT_EQ(drawn[1].bounds.left, 40);
-
 }
 
 TEST_F(SymbolFillTest, HostileTileParametersStayBounded) {

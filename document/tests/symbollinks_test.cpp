@@ -90,11 +90,11 @@ class CCountedLabel : public CMetafileSymbol {
 TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
   const struct {
     const char* name;
-    bool inDrawing;     // the layer goes with the drawing that holds it
-    bool held;          // something else holds the line too
-    bool labelFirst;    // the label stands before the line
-    bool heldInFront;   // a picture in front of the pair, which only the layer holds, holds
-                        // the line too
+    bool inDrawing;    // the layer goes with the drawing that holds it
+    bool held;         // something else holds the line too
+    bool labelFirst;   // the label stands before the line
+    bool heldInFront;  // a picture in front of the pair, which only the layer holds, holds
+                       // the line too
   } cases[] = {
       {"a layer alone", false, false, false, false},
       {"a drawing", true, false, false, false},
@@ -111,7 +111,8 @@ TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
       auto layer = std::make_unique<CLayer>();
       CSymbol* line = NewLine();
       ASSERT_NE(InsertSymbolInLayer(nullptr, line, &layer->Symbols(), nullptr, 0, &view), nullptr);
-      SymbolNode* labelNode = InsertSymbolInLayer(line, label, &layer->Symbols(), nullptr, 0, &view);
+      SymbolNode* labelNode =
+          InsertSymbolInLayer(line, label, &layer->Symbols(), nullptr, 0, &view);
       ASSERT_NE(labelNode, nullptr);
       ASSERT_EQ(LinkPartner(label), line);
       if (c.labelFirst) layer->Symbols().MoveBefore(labelNode, layer->Symbols().GetHeadPosition());

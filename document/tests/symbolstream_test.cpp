@@ -264,10 +264,10 @@ TEST_F(SymbolStreamTest, ABackReferenceHoldsNothingItsFrameCannotStandFor) {
   const SharedRef<imaging::CImageData> image =
       Make<imaging::CImageData>(graphics::MakeImageRef(std::move(dib)));
   CMetafileSymbol picture;
-  ASSERT_TRUE(picture.AppendChild(foundation::TryNew<CBitmapSymbol>(
-                                      const_cast<imaging::CImageData*>(image.Get()),
-                                      BoundsL{0, 0, 8, 2}, BoundsL{0, 0, 800, 200})
-                                      .release()));
+  ASSERT_TRUE(picture.AppendChild(
+      foundation::TryNew<CBitmapSymbol>(const_cast<imaging::CImageData*>(image.Get()),
+                                        BoundsL{0, 0, 8, 2}, BoundsL{0, 0, 800, 200})
+          .release()));
   // Held here too, the image is written numbered.
   std::string data = WrittenSymbol(picture);
   ASSERT_NE(data.find(Le32(TOKEN_SHARED_IMAGE) + Le32(2)), std::string::npos);
@@ -380,8 +380,8 @@ TEST_F(SymbolStreamTest, TheBitmapRecordReadsFromItsFirst36Bytes) {
     bool taken;
   } cases[] = {
       {fields, true},
-      {fields + Longs({77, 78}), true},        // longer: the rest skipped
-      {fields.substr(0, 32), false},           // shorter: skipped whole
+      {fields + Longs({77, 78}), true},  // longer: the rest skipped
+      {fields.substr(0, 32), false},     // shorter: skipped whole
       {std::string(), false},
   };
   for (const auto& c : cases) {

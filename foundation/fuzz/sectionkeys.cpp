@@ -63,8 +63,8 @@ void Run(const uint8_t* data, size_t size) {
     if (++read > 8) continue;
     char value[257];
     value[256] = '\x7F';
-    const int16_t n = foundation::ReadSettingsString(File(), section.c_str(), key.c_str(), "",
-                                                     value, 256);
+    const int16_t n =
+        foundation::ReadSettingsString(File(), section.c_str(), key.c_str(), "", value, 256);
     FUZZ_CHECK(n >= 0 && n < 256 && value[n] == 0 && value[256] == '\x7F');
   }
 }

@@ -154,9 +154,7 @@ class FileLib : public ::testing::Test {
   static std::string Read(const std::string& relative) {
     return testkit::ReadHostFile(testkit::DriveC(relative));
   }
-  static void AddDrives(const std::string& lines) {
-    ASSERT_TRUE(testkit::AddDrives(lines));
-  }
+  static void AddDrives(const std::string& lines) { ASSERT_TRUE(testkit::AddDrives(lines)); }
   static std::vector<std::string> Listing(const std::string& relative) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(testkit::DriveC(relative)))
@@ -451,12 +449,9 @@ TEST_F(FileLib, AFailedCopyLeavesSourceAndTargetAsTheyWere) {
   struct {
     platform::FaultKind kind;
     int nth;
-  } faults[] = {{platform::FAULT_FILE_WRITE, 2},
-                {platform::FAULT_FILE_WRITE, 3},
-                {platform::FAULT_FILE_RENAME, 2},
-                {platform::FAULT_FILE_READ, 1},
-                {platform::FAULT_FILE_FLUSH, 1},
-                {platform::FAULT_FILE_CLOSE, 1}};
+  } faults[] = {{platform::FAULT_FILE_WRITE, 2},  {platform::FAULT_FILE_WRITE, 3},
+                {platform::FAULT_FILE_RENAME, 2}, {platform::FAULT_FILE_READ, 1},
+                {platform::FAULT_FILE_FLUSH, 1},  {platform::FAULT_FILE_CLOSE, 1}};
   for (const auto& f : faults) {
     platform::FailNth(f.kind, f.nth);
     EXPECT_FALSE(CopyFileByName("C:\\TEMP\\BIG.DAT", "C:\\TEMP\\OLD.DAT", 0));

@@ -42,7 +42,10 @@ TEST(ListHelpers, ArrayElementsAreRemovedOnlyInsideTheArray) {
     int16_t index;
     int16_t removed;
     std::vector<int*> after;
-  } single[] = {{-1, 0, {&a, &b, &c}}, {3, 0, {&a, &b, &c}}, {1, 1, {&a, &c}}, {0, 1, {&b, &c}},
+  } single[] = {{-1, 0, {&a, &b, &c}},
+                {3, 0, {&a, &b, &c}},
+                {1, 1, {&a, &c}},
+                {0, 1, {&b, &c}},
                 {2, 1, {&a, &b}}};
   for (const auto& t : single) {
     SCOPED_TRACE(t.index);
@@ -53,7 +56,7 @@ TEST(ListHelpers, ArrayElementsAreRemovedOnlyInsideTheArray) {
   const struct {
     int32_t index, count, removed;
     std::vector<int*> after;
-  } ranges[] = {{0, 2, 2, {&c}},  {1, 5, 2, {&a}},          {3, 1, 0, {&a, &b, &c}},
+  } ranges[] = {{0, 2, 2, {&c}},          {1, 5, 2, {&a}},         {3, 1, 0, {&a, &b, &c}},
                 {-1, 2, 0, {&a, &b, &c}}, {1, 0, 0, {&a, &b, &c}}, {0, 3, 3, {}}};
   for (const auto& t : ranges) {
     SCOPED_TRACE(std::to_string(t.index) + "+" + std::to_string(t.count));

@@ -11,8 +11,12 @@ namespace foundation {
 namespace foundation {
 namespace {
 
-int16_t YieldA() { return 1; }
-int16_t YieldB() { return 2; }
+int16_t YieldA() {
+  return 1;
+}
+int16_t YieldB() {
+  return 2;
+}
 using YieldFn = int16_t (*)();
 
 class TaskRegistryTest : public ::testing::Test {
@@ -24,7 +28,9 @@ class TaskRegistryTest : public ::testing::Test {
   std::unique_ptr<TaskRegistry> m_registry;
 };
 
-TEST_F(TaskRegistryTest, KeysPairCategoryAndCode) { EXPECT_EQ(MakeHandlerKey(4, 18), 0x00120004u); }
+TEST_F(TaskRegistryTest, KeysPairCategoryAndCode) {
+  EXPECT_EQ(MakeHandlerKey(4, 18), 0x00120004u);
+}
 
 TEST_F(TaskRegistryTest, RegisteringNullSwitchesAHandlerOff) {
   CreateTaskRegistry(m_registry);

@@ -169,9 +169,8 @@ TEST_F(UnitsTest, TheUnitTextsComeOneAtATimeWithOrWithoutAbbreviations) {
       ended = NextUnitText(text, abbreviations, map);
       texts.push_back(text);
     }
-    EXPECT_EQ(texts, abbreviations
-                         ? (std::vector<std::string>{"degrees (deg),0", "inches (in),1"})
-                         : (std::vector<std::string>{"degrees", "inches"}));
+    EXPECT_EQ(texts, abbreviations ? (std::vector<std::string>{"degrees (deg),0", "inches (in),1"})
+                                   : (std::vector<std::string>{"degrees", "inches"}));
     // Past the end: ended, nothing delivered.
     EXPECT_EQ(NextUnitText(text, abbreviations, map), 1);
     EXPECT_EQ(text, texts.back());
@@ -318,9 +317,13 @@ TEST_F(UnitsTest, SubdivisionsComeFromTheBaseUnitOrACompoundUnitsOwnCount) {
     UnitDef unit;
     int16_t subdivisions;
   } cases[] = {
-      {Load(UNIT_INCHES), 16}, {Load(8), 12}, {Load(9), 18},
-      {Load(UNIT_CENTIMETERS), 10}, {Load(UNIT_POINTS), 10},
-      {compound, compound.minorCount}, {empty, 1},
+      {Load(UNIT_INCHES), 16},
+      {Load(8), 12},
+      {Load(9), 18},
+      {Load(UNIT_CENTIMETERS), 10},
+      {Load(UNIT_POINTS), 10},
+      {compound, compound.minorCount},
+      {empty, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(GetUnitSubdivisions(c.unit), c.subdivisions) << c.unit.name;
 }

@@ -46,10 +46,10 @@ TEST(RulerSnap, TheNearestLineWinsAndATieGoesToTheLowerOne) {
   const struct {
     int32_t value, origin, out;
   } cases[] = {
-      {kInch * 14 / 10, 0, kInch},     {kInch * 16 / 10, 0, 2 * kInch},
-      {kInch * 15 / 10, 0, kInch},     {-kInch * 15 / 10, 0, -2 * kInch},
-      {-kInch * 14 / 10, 0, -kInch},   {kInch * 15 / 10 + 100, 100, kInch + 100},
-      {INT32_MAX, 0, INT32_MAX},       {INT32_MIN + 1, 0, INT32_MIN + 1},
+      {kInch * 14 / 10, 0, kInch},   {kInch * 16 / 10, 0, 2 * kInch},
+      {kInch * 15 / 10, 0, kInch},   {-kInch * 15 / 10, 0, -2 * kInch},
+      {-kInch * 14 / 10, 0, -kInch}, {kInch * 15 / 10 + 100, 100, kInch + 100},
+      {INT32_MAX, 0, INT32_MAX},     {INT32_MIN + 1, 0, INT32_MIN + 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SnapToRulerLine(c.value, c.origin, Inches(), 1), c.out) << c.value;

@@ -30,7 +30,8 @@ class CFakeBlock : public document::CTextBlock {
       : m_linked(linked), m_flowed(flowed), m_path(path), m_layout(layout) {}
   [[nodiscard]] foundation::CSharedObject* Clone() const override { return new CFakeBlock(*this); }
   int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
-  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t, uint32_t) const override {
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
     out = {0, 0, 10, 10};
   }
   bool HasLayout() const override { return m_layout; }

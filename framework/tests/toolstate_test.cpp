@@ -14,7 +14,8 @@ TEST(ToolState, KindsMatchWithinTheirFamily) {
       {13, 12, true}, {13, 16, false}, {16, 13, false}, {16, 2, true}, {10, 14, true},
       {14, 9, false}, {15, 17, true},  {17, 13, false}, {2, 2, true},  {2, 3, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToolKindMatches(c.kind, c.current), c.matches) << c.kind << " " << c.current;
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolKindMatches(c.kind, c.current), c.matches) << c.kind << " " << c.current;
   CReadoutContext state;
   state.kind = 12;
   EXPECT_TRUE(ToolKindMatches(13, state));
@@ -35,7 +36,9 @@ TEST(ToolState, TheCheckedItemOfAGroupAndTheToolOptionMarks) {
   HMENU options = CreatePopupMenu();
   for (UINT id : {0u, 1u, 2u, 10u, 11u, 12u, 40u}) AppendMenu(options, MF_STRING, 768 + id, "x");
   CheckToolOptionItems(options, 3, 1, 12, false);
-  auto checked = [&](UINT id) { return (GetMenuState(options, 768 + id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  auto checked = [&](UINT id) {
+    return (GetMenuState(options, 768 + id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  };
   EXPECT_FALSE(checked(0));
   EXPECT_TRUE(checked(1));
   EXPECT_FALSE(checked(2));

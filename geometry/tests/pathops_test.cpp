@@ -129,7 +129,7 @@ TEST(PathOps, PathsAndHitTests) {
 
   EXPECT_TRUE(HitTestPath({100, 0}, 2, 0, 0, open));  // a vertex, tolerance 0
   EXPECT_FALSE(HitTestPath({50, 10}, 2, 0, 3, open));
-  EXPECT_TRUE(HitTestPath({50, 30}, 1, 0, 0, closed));   // inside
+  EXPECT_TRUE(HitTestPath({50, 30}, 1, 0, 0, closed));  // inside
   // The outline's own pixels are inside the area: its corners and a point on a side hit,
   // one pixel beyond does not.
   EXPECT_TRUE(HitTestPath({100, 0}, 1, 0, 0, closed));

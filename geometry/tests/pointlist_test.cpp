@@ -185,8 +185,8 @@ TEST(PointBuffer, GrowsInStepsOfEightAndKeepsItsBlockWhileItFits) {
     int16_t result;
     uint16_t capacity, count;
     bool sameBlock;  // as after the step before
-  } steps[] = {{9, 1, 16, 9, false},    {12, 1, 16, 12, true}, {16, 1, 16, 16, true},
-               {3, 1, 16, 3, true},     {17, 1, 24, 17, false}, {0, 1, 24, 0, true},
+  } steps[] = {{9, 1, 16, 9, false},     {12, 1, 16, 12, true},  {16, 1, 16, 16, true},
+               {3, 1, 16, 3, true},      {17, 1, 24, 17, false}, {0, 1, 24, 0, true},
                {0xFFF9, 0, 0, 0, false}, {8, 1, 8, 8, false}};
   const PointL* before = nullptr;
   for (const auto& s : steps) {

@@ -60,14 +60,14 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   const ColorSpec black = MakeRgbColor(0, 0, 0);
   const ColorSpec paper = MakeRgbColor(255, 250, 240);
   const HatchEntry cross[] = {{6, 450, 300, 0, 0, 0}, {6, 1350, 300, 40, 0, 2}};
-  seeds.push_back({"two-families", Seed(96, {256, 0, 0, 256}, 56,
-                                        CPatternFill(cross, 2, black, paper))});
+  seeds.push_back(
+      {"two-families", Seed(96, {256, 0, 0, 256}, 56, CPatternFill(cross, 2, black, paper))});
   const HatchEntry fine{6, 0, 1, 0, 0, 0};
-  seeds.push_back({"squeezed-view", Seed(96, {25600, 0, 0, 3}, 56,
-                                         CPatternFill(&fine, 1, black, paper))});
+  seeds.push_back(
+      {"squeezed-view", Seed(96, {25600, 0, 0, 3}, 56, CPatternFill(&fine, 1, black, paper))});
   const HatchEntry turned{6, 300, 2, 0, 0, 0};
-  seeds.push_back({"turned-view", Seed(300, {0, 3, 25600, 0}, 56,
-                                       CPatternFill(&turned, 1, black, paper))});
+  seeds.push_back(
+      {"turned-view", Seed(300, {0, 3, 25600, 0}, 56, CPatternFill(&turned, 1, black, paper))});
   seeds.push_back({"device-hatch", Seed(2, {256, 0, 0, 256}, 200, CPatternFill(4))});
   GradientSpec square;
   InitGradientSpec(black, paper, 2, 0, 30, 60, 300, 3, square);

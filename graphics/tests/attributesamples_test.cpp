@@ -60,8 +60,7 @@ TEST_F(CompareLineFillAspectTest, AspectByAspect) {
       {&solidRed, &solidRed2, 5, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CompareLineFillAspect(c.a, c.b, c.aspect), c.expected)
-        << (&c - cases);
+    EXPECT_EQ(CompareLineFillAspect(c.a, c.b, c.aspect), c.expected) << (&c - cases);
     EXPECT_EQ(CompareLineFillAspect(c.b, c.a, c.aspect), c.expected) << (&c - cases);
   }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/bevelframe.h"
-#include "win/windows.h"
 #include "win/user.h"
+#include "win/windows.h"
 
 namespace graphics {
 namespace {
@@ -46,8 +46,8 @@ TEST(Bevel, RectangularStepsInsetByOneBorder) {
     const struct {
       int x, y;
       COLORREF expected;
-    } pixels[] = {{2, 10, lt},  {3, 10, lt},  {4, 10, kWhite}, {10, 2, lt},   {10, 3, lt},
-                  {17, 10, rb}, {16, 10, rb}, {15, 10, kWhite}, {10, 17, rb}, {10, 16, rb},
+    } pixels[] = {{2, 10, lt},  {3, 10, lt},    {4, 10, kWhite},  {10, 2, lt},  {10, 3, lt},
+                  {17, 10, rb}, {16, 10, rb},   {15, 10, kWhite}, {10, 17, rb}, {10, 16, rb},
                   {17, 2, rb},  {1, 1, kWhite}, {10, 10, kWhite}};
     for (auto p : pixels) EXPECT_EQ(GetPixel(c.dc, p.x, p.y), p.expected) << p.x << "," << p.y;
     EXPECT_EQ(SelectObject(c.dc, brush), brush);  // the DC's brush is back

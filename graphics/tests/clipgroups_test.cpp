@@ -197,12 +197,14 @@ TEST_F(ClipFixture, EveryKindOfFillAndLineStaysInsideTheClip) {
   FillBitmapRect({0, 0, 3, 3}, MakeRgbColor(40, 60, 200), bitmap);
   CImageFill image(false, 100, false);
   image.TakeImage(CreateBitmapImageRef(bitmap, true));
-  const HatchEntry lines[] = {{kHatchLineFamily, 300, 6, 0, 0, 0}, {kHatchLineFamily, 1200, 9, 0, 0, 0}};
+  const HatchEntry lines[] = {{kHatchLineFamily, 300, 6, 0, 0, 0},
+                              {kHatchLineFamily, 1200, 9, 0, 0, 0}};
   CPatternFill hatch(lines, 2, MakeRgbColor(20, 90, 40), MakeRgbColor(250, 240, 200));
   std::unique_ptr<CPatternFill> preset = NewPatternFill(40);
   ASSERT_NE(preset, nullptr);
   GradientSpec spec;
-  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 20, 300, 0, spec);
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 20, 300, 0,
+                   spec);
   CGradientFill linear(spec);
   spec.kind = 1;
   CGradientFill elliptical(spec);
@@ -211,7 +213,8 @@ TEST_F(ClipFixture, EveryKindOfFillAndLineStaysInsideTheClip) {
   const CSolidLineFill dashed(MakeRgbColor(200, 0, 0), 2);
   CWideLineFill wide;
   wide.widthX = wide.widthY = 9;
-  wide.SetPaint(std::make_unique<CPatternFill>(lines, 2, MakeRgbColor(0, 0, 0), MakeRgbColor(255, 0, 0)));
+  wide.SetPaint(
+      std::make_unique<CPatternFill>(lines, 2, MakeRgbColor(0, 0, 0), MakeRgbColor(255, 0, 0)));
   struct Case {
     const char* name;
     const CInteriorFill* fill;

@@ -265,7 +265,10 @@ TEST(ColorSpec, SmallConversions) {
   const struct {
     RgbColor in;
     uint8_t grey;
-  } greys[] = {{{255, 255, 255}, 255}, {{1, 0, 0}, 0}, {{0, 1, 0}, 1}, {{0, 0, 5}, 1},
+  } greys[] = {{{255, 255, 255}, 255},
+               {{1, 0, 0}, 0},
+               {{0, 1, 0}, 1},
+               {{0, 0, 5}, 1},
                {{200, 100, 50}, 125}};
   for (auto c : greys) {
     RgbColor rgb = c.in;
@@ -275,7 +278,7 @@ TEST(ColorSpec, SmallConversions) {
 
   const struct {
     int16_t in, out;
-  } angles[] = {{-1, 3599},  {-3600, 0}, {0, 0},       {3600, 3600}, {3601, 1},
+  } angles[] = {{-1, 3599},   {-3600, 0},     {0, 0},       {3600, 3600}, {3601, 1},
                 {7200, 3600}, {-32768, 3232}, {32767, 367}, {1800, 1800}};
   for (auto c : angles) EXPECT_EQ(NormalizeAngle(c.in), c.out) << c.in;
 }

@@ -24,11 +24,11 @@ TEST_F(EngineTest, TheFilterExportDeviceIsAFourHundredEightyDotPlotter) {
   ASSERT_TRUE(ctx.InitForDeviceType(DEVTYPE_FILTER_EXPORT, nullptr));
   SetDeviceFactory(DEVTYPE_FILTER_EXPORT, nullptr);
   const DeviceCapsBlock c = ctx.Device()->m_caps;
-  const int values[] = {c.technology, c.horzSize, c.vertSize,  c.horzRes,     c.vertRes,
-                        c.logPixelsX, c.logPixelsY, c.bitsPixel, c.planes,    c.numColors,
-                        c.aspectX,    c.aspectY,  c.sizePalette, c.colorRes,  c.isPostScript,
-                        c.flags[0],   c.flags[1], c.flags[2],    c.spare};
-  const int expected[] = {DT_PLOTTER, 1372, 1372, 25920, 25920, 480, 480, 8,    1, 256,
+  const int values[] = {c.technology, c.horzSize,   c.vertSize,    c.horzRes,  c.vertRes,
+                        c.logPixelsX, c.logPixelsY, c.bitsPixel,   c.planes,   c.numColors,
+                        c.aspectX,    c.aspectY,    c.sizePalette, c.colorRes, c.isPostScript,
+                        c.flags[0],   c.flags[1],   c.flags[2],    c.spare};
+  const int expected[] = {DT_PLOTTER, 1372, 1372, 25920, 25920, 480,  480,  8,    1, 256,
                           100,        100,  0,    0,     0,     0xFF, 0x07, 0x0E, 0};
   for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(values[i], expected[i]) << i;
   EXPECT_EQ(int(c.physPageWidth) | int(c.printingOffsetX), 0);

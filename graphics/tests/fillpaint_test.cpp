@@ -36,7 +36,8 @@ class CPaintDevice : public COutputDevice {
  public:
   uint16_t SelectAttributes(const CInteriorFill* fill, const CLineFill* line, int16_t) override {
     uint16_t r = 0;
-    if (!fill || fill->Kind() == FILLKIND_SOLID || fill->Kind() == FILLKIND_NONE) r |= DEVICE_DRAWS_FILL;
+    if (!fill || fill->Kind() == FILLKIND_SOLID || fill->Kind() == FILLKIND_NONE)
+      r |= DEVICE_DRAWS_FILL;
     if (!line || line->Kind() != LINEFILL_WIDE) r |= DEVICE_DRAWS_LINE;
     return r;
   }
@@ -94,7 +95,8 @@ TEST_F(FillPaintTest, BuiltInPatternFortyOverTwoInches) {
   int minorH = 0, majorH = 0, minorV = 0, majorV = 0;
   for (const Painted& p : device->fills) {
     ASSERT_EQ(p.red, 7);
-    const int32_t thickness = std::min(p.bounds.right - p.bounds.left, p.bounds.bottom - p.bounds.top);
+    const int32_t thickness =
+        std::min(p.bounds.right - p.bounds.left, p.bounds.bottom - p.bounds.top);
     const bool major = thickness > 13;
     (Horizontal(p.bounds) ? (major ? majorH : minorH) : (major ? majorV : minorV))++;
   }
@@ -275,12 +277,24 @@ TEST_F(FillPaintTest, SwatchUnderASteepViewScansOnlyItsOwnPixels) {
     uint16_t deviceStyle;  // a device hatch instead, when the entries are none
   };
   const Case cases[] = {
-      {"sheared lines", {100.25, 43, 0, 3 / 256.0, 0, 0}, 49,
-       {{kHatchLineFamily, 0, 1, 0, 0, 0}, {kHatchLineFamily, 0, 3, 0, 1, 0}}, 2, 0},
-      {"turned lines", {0.25, 100, 0, 3 / 256.0, 0, 0}, 49,
-       {{kHatchLineFamily, 300, 2, 0, 0, 0}, {kHatchLineFamily, 1350, 1, 0, 0, 0}}, 2, 0},
-      {"wide dashed lines", {96, 0, 40, 1 / 256.0, 0, 0}, 56,
-       {{kHatchLineFamily, 450, 2, 3, 0, 2}, {kHatchLineFamily, 900, 1, 0, 0, 1}}, 2, 0},
+      {"sheared lines",
+       {100.25, 43, 0, 3 / 256.0, 0, 0},
+       49,
+       {{kHatchLineFamily, 0, 1, 0, 0, 0}, {kHatchLineFamily, 0, 3, 0, 1, 0}},
+       2,
+       0},
+      {"turned lines",
+       {0.25, 100, 0, 3 / 256.0, 0, 0},
+       49,
+       {{kHatchLineFamily, 300, 2, 0, 0, 0}, {kHatchLineFamily, 1350, 1, 0, 0, 0}},
+       2,
+       0},
+      {"wide dashed lines",
+       {96, 0, 40, 1 / 256.0, 0, 0},
+       56,
+       {{kHatchLineFamily, 450, 2, 3, 0, 2}, {kHatchLineFamily, 900, 1, 0, 0, 1}},
+       2,
+       0},
       {"device diagonals", {100.25, 43, 0, 3 / 256.0, 0, 0}, 40, {}, 0, 5},
       {"device cross", {0.25, 100, 0, 3 / 256.0, 0, 0}, 40, {}, 0, 4},
   };
@@ -295,9 +309,9 @@ TEST_F(FillPaintTest, SwatchUnderASteepViewScansOnlyItsOwnPixels) {
     geometry::InvertMatrix(back, c.view);
     BoundsL swatch = {0, 0, c.side, c.side};
     geometry::TransformRect(swatch, back);
-    const CPatternFill fill = c.count ? CPatternFill(c.entries, c.count, MakeRgbColor(1, 0, 0),
-                                                     MakeRgbColor(200, 0, 0))
-                                      : CPatternFill(c.deviceStyle);
+    const CPatternFill fill =
+        c.count ? CPatternFill(c.entries, c.count, MakeRgbColor(1, 0, 0), MakeRgbColor(200, 0, 0))
+                : CPatternFill(c.deviceStyle);
     scan.SetLineFill(StockInvisibleLine(), false);
     scan.SetInteriorFill(&fill, false);
     scan.SetFlags(RCFLAG_OUTPUT);
@@ -419,7 +433,8 @@ class CGridDevice : public COutputDevice {
   }
   int16_t FillRect(const BoundsL& rect, const DrawState& state) override {
     const ColorSpec* color = state.fill ? state.fill->GetForeColor() : nullptr;
-    const uint32_t rgb = color ? uint32_t(color->value[0]) << 16 | color->value[1] << 8 | color->value[2] : 0;
+    const uint32_t rgb =
+        color ? uint32_t(color->value[0]) << 16 | color->value[1] << 8 | color->value[2] : 0;
     for (int32_t y = std::max(rect.top, 0); y <= std::min(rect.bottom, side - 1); ++y) {
       for (int32_t x = std::max(rect.left, 0); x <= std::min(rect.right, side - 1); ++x) {
         pixels[size_t(y) * side + x] = rgb;

@@ -199,7 +199,8 @@ TEST(FontRecordFromEnumLogFont, FillsTheRecordAndNamesOnlyForTrueType) {
     EXPECT_EQ(int(record.record.weight), 700);
     EXPECT_EQ(int(record.record.angle), 900);
     EXPECT_EQ(int(record.record.charSet), 2);
-    EXPECT_EQ(int(record.record.style), ((c.italic & 1) ? FONTSTYLE_ITALIC : 0) | FONTSTYLE_STRIKEOUT);
+    EXPECT_EQ(int(record.record.style),
+              ((c.italic & 1) ? FONTSTYLE_ITALIC : 0) | FONTSTYLE_STRIKEOUT);
     EXPECT_EQ(std::string(record.record.faceName), std::string(31, 'F'));
     EXPECT_EQ(int(record.record.fontClass), 0);
     EXPECT_EQ(std::string(record.fullName), c.named ? "Face Bold" : "");

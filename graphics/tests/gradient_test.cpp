@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "geometry/pathops.h"
 #include "foundation/alloc.h"
+#include "geometry/pathops.h"
 #include "graphics/engine.h"
 #include "graphics/gdidevice.h"
 #include "graphics/outputdevice.h"
@@ -66,8 +66,12 @@ class CBandDevice : public COutputDevice {
   bool clips = true;
 };
 
-ColorSpec Red() { return MakeRgbColor(255, 0, 0); }
-ColorSpec Blue() { return MakeRgbColor(0, 0, 255); }
+ColorSpec Red() {
+  return MakeRgbColor(255, 0, 0);
+}
+ColorSpec Blue() {
+  return MakeRgbColor(0, 0, 255);
+}
 
 class GradientTest : public test::EngineTest {
  protected:
@@ -137,11 +141,11 @@ TEST_F(GradientTest, BandSizes) {
     size_t bands;
   };
   const Case cases[] = {
-      {0, 0, false, 2, 1},     // a shape 3 high with bands of 4
-      {0, 0, false, 39, 10},   // no size anywhere: 4 device units
-      {8, 0, false, 39, 5},    // the context's size first
-      {0, 20, false, 39, 2},   // then the description's step
-      {8, 20, true, 199, 2},   // a metafile: WMFGradientRes, 100
+      {0, 0, false, 2, 1},    // a shape 3 high with bands of 4
+      {0, 0, false, 39, 10},  // no size anywhere: 4 device units
+      {8, 0, false, 39, 5},   // the context's size first
+      {0, 20, false, 39, 2},  // then the description's step
+      {8, 20, true, 199, 2},  // a metafile: WMFGradientRes, 100
   };
   for (const Case& c : cases) {
     device->rects.clear();
@@ -280,8 +284,8 @@ TEST_F(GradientTest, EllipticalRingsInsideTheShapeAreDrawnWhole) {
   // A U whose bounds' middle lies in its notch.
   device->paths.clear();
   device->rects.clear();
-  const geometry::PointL u[9] = {{0, 0},     {60, 0},  {60, 140}, {140, 140}, {140, 0},
-                                 {200, 0},   {200, 200}, {0, 200}, {0, 0}};
+  const geometry::PointL u[9] = {{0, 0},   {60, 0},    {60, 140}, {140, 140}, {140, 0},
+                                 {200, 0}, {200, 200}, {0, 200},  {0, 0}};
   CGradientFill fill(spec);
   ctx.SetInteriorFill(&fill, false);
   EXPECT_EQ(ctx.DrawPolyline(u, 9, true), 1);
@@ -312,7 +316,8 @@ TEST_F(GradientTest, SquareBands) {
   ASSERT_FALSE(device->rects.empty());
   bool centreRed = false;
   for (const Piece& p : device->rects) {
-    if (p.rect.top == 40 && p.rect.left <= 40 && p.rect.right >= 40) centreRed = p.color.value[0] == 255;
+    if (p.rect.top == 40 && p.rect.left <= 40 && p.rect.right >= 40)
+      centreRed = p.color.value[0] == 255;
   }
   EXPECT_TRUE(centreRed);
 }
@@ -430,11 +435,14 @@ TEST_F(GradientPicture, ExclusiveOrPassesRunOffScreen) {
 
 TEST_F(GradientPicture, ThreeKinds) {
   GradientSpec spec;
-  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 20, 300, 0, spec);
+  InitGradientSpec(MakeRgbColor(250, 220, 40), MakeRgbColor(30, 40, 160), 0, 0, 0, 20, 300, 0,
+                   spec);
   Draw(spec, "gradient_linear");
-  InitGradientSpec(MakeRgbColor(255, 255, 255), MakeRgbColor(160, 20, 40), 1, 0, 40, 35, 0, 6, spec);
+  InitGradientSpec(MakeRgbColor(255, 255, 255), MakeRgbColor(160, 20, 40), 1, 0, 40, 35, 0, 6,
+                   spec);
   Draw(spec, "gradient_elliptical");
-  InitGradientSpec(MakeRgbColor(20, 160, 80), MakeRgbColor(240, 240, 200), 2, 0, 50, 50, 150, 8, spec);
+  InitGradientSpec(MakeRgbColor(20, 160, 80), MakeRgbColor(240, 240, 200), 2, 0, 50, 50, 150, 8,
+                   spec);
   Draw(spec, "gradient_square");
 }
 

@@ -99,7 +99,6 @@ TEST_F(InteriorFillTest, FillSamples) {
   DeleteDC(screen);
 }
 
-
 TEST(SolidFill, ACloneEqualsItsSourceAndStaysApart) {
   CSolidFill source(MakeRgbColor(10, 20, 30), FILLRULE_WINDING);
   const std::unique_ptr<CAttribute> clone = source.Clone();

@@ -239,7 +239,8 @@ TEST(SpanScanLimits, LongSlantedEdgesPaintInsideTheWindowAsWithoutIt) {
           ASSERT_EQ(engine.DrawOpenPath(PolygonView(line), nullptr, fills.line), 1);
           (limit ? limited : unlimited)[0] = inside(engine.painted);
           engine.Clear();
-          ASSERT_EQ(engine.FillPolygons(Views(triangle), nullptr, fills.evenOdd, fills.line, false), 1);
+          ASSERT_EQ(engine.FillPolygons(Views(triangle), nullptr, fills.evenOdd, fills.line, false),
+                    1);
           (limit ? limited : unlimited)[1] = inside(engine.linePixels);
         }
         EXPECT_EQ(limited[0], unlimited[0]) << mode << " " << vertical;

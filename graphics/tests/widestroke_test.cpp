@@ -12,7 +12,6 @@
 #include "graphics/linefill.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/picturetest.h"
-
 #include "platform/testkit/cpuclock.h"
 
 namespace graphics {
@@ -85,8 +84,8 @@ TEST(WideStroke, JoinsByTurn) {
     size_t points;  // caps 2 + 2, inner side 2, outer side as the join says
   };
   const Case cases[] = {
-      {JOIN_MITER, 90, 7}, {JOIN_MITER, 175, 8}, {JOIN_MITER, 5, 8}, {JOIN_BEVEL, 90, 8},
-      {JOIN_ROUND, 90, 6 + 7},  // 90 degrees in steps of 15: 7 points
+      {JOIN_MITER, 90, 7}, {JOIN_MITER, 175, 8},    {JOIN_MITER, 5, 8},
+      {JOIN_BEVEL, 90, 8}, {JOIN_ROUND, 90, 6 + 7},  // 90 degrees in steps of 15: 7 points
   };
   for (const Case& c : cases) {
     const double t = c.turnDegrees * M_PI / 180;
@@ -263,8 +262,8 @@ TEST(WideStroke, LongStrokesShareTheirChunkBoundaries) {
 }
 
 TEST(WideStroke, CurvesAreFlattenedInThirtyTwoSteps) {
-  auto p = Stroke(Line(6, 6, CAP_BUTT, JOIN_MITER), {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
-                  false, true);
+  auto p = Stroke(Line(6, 6, CAP_BUTT, JOIN_MITER), {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, false,
+                  true);
   ASSERT_EQ(p.size(), 1u);
   // 31 smooth inner points, one point on each side; the butt ends two each.
   EXPECT_EQ(p[0].size(), 31u * 2 + 4);

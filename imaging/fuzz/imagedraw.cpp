@@ -67,7 +67,8 @@ void Run(const uint8_t* data, size_t size) {
   graphics::ImageOutput out;
   out.hdc = dc;
   out.buffers = &buffers;
-  const int16_t method = SetBandOutputMethod((flags & 4) ? BANDOUTPUT_BITMAP : BANDOUTPUT_SETDIBITS);
+  const int16_t method =
+      SetBandOutputMethod((flags & 4) ? BANDOUTPUT_BITMAP : BANDOUTPUT_SETDIBITS);
   (void)ref.image->Draw(out, small(dest), point, SRCCOPY);
   (void)ref.image->Stretch(out, small(dest), source, SRCCOPY);
   SetBandOutputMethod(method);

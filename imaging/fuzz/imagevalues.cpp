@@ -14,8 +14,8 @@
 #include "foundation/bytestream.h"
 #include "graphics/imageref.h"
 #include "imaging/imagerefs.h"
-#include "imaging/imagetrace.h"
 #include "imaging/imagestream.h"
+#include "imaging/imagetrace.h"
 
 namespace {
 

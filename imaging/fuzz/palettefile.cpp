@@ -91,7 +91,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"current-at-count", Rec(PALREC_VERSION, Le16(4)) + Rec(PALREC_CURRENT, Le16(1)) +
                                            Rec(PALREC_WIDE_HUES, "") + first + end});
   seeds.push_back({"current-late", Rec(PALREC_VERSION, Le16(4)) + first +
-                                       Rec(PALREC_WIDE_HUES, "xy") + Rec(PALREC_CURRENT, Le16(900)) +
+                                       Rec(PALREC_WIDE_HUES, "xy") +
+                                       Rec(PALREC_CURRENT, Le16(900)) +
                                        Rec(PALREC_NAME, std::string("B") + '\0') + words + end});
   seeds.push_back({"identity-short", Rec(PALREC_VERSION, Le16(4)) + Rec(PALREC_CURRENT, Le16(0)) +
                                          Rec(PALREC_NAME, std::string("C") + '\0') +

@@ -27,8 +27,8 @@ std::vector<Band> BandsOf(const std::vector<graphics::test::MetaRecord>& records
   std::vector<Band> out;
   for (const graphics::test::MetaRecord& r : records) {
     if (r.function != META_SETDIBTODEV || r.words.size() < 9) continue;
-    out.push_back({int16_t(r.words[8]), int16_t(r.words[7]), int16_t(r.words[6]),
-                   int16_t(r.words[1])});
+    out.push_back(
+        {int16_t(r.words[8]), int16_t(r.words[7]), int16_t(r.words[6]), int16_t(r.words[1])});
   }
   return out;
 }
@@ -63,8 +63,8 @@ TEST(BandRows, FollowTheBufferAndTheLimit) {
   const struct {
     int32_t rowBytes, maxRows, rows;
   } cases[] = {
-      {1920, 0, 33},  {1920, 10, 10}, {1920, 40, 33}, {640, 0, 101},
-      {32750, 0, 1},  {32751, 0, 0},  {65501, 0, 0},  {0, 10, 0},
+      {1920, 0, 33}, {1920, 10, 10}, {1920, 40, 33}, {640, 0, 101},
+      {32750, 0, 1}, {32751, 0, 0},  {65501, 0, 0},  {0, 10, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(BandRowsFor(c.rowBytes, c.maxRows), c.rows) << c.rowBytes;
   EXPECT_EQ(RowsPerDibBand(640), 51);

@@ -91,8 +91,8 @@ TEST(DeviceColorMaps, AMonochromePrinterGetsTheMonochromeMapEvenInTrueColour) {
 
 // Maps one row through a mapper at a dither origin.
 std::vector<uint8_t> MapRow(const DeviceColorMap& m, ColorMapRowMapper mapper,
-                            const std::vector<uint8_t>& source, int32_t count, int32_t x,
-                            int32_t y, size_t outBytes) {
+                            const std::vector<uint8_t>& source, int32_t count, int32_t x, int32_t y,
+                            size_t outBytes) {
   std::vector<uint8_t> out(outBytes + 1, 0xEE);
   mapper(source.data(), count, out.data(), x, y, m);
   EXPECT_EQ(out.back(), 0xEE) << "written past the row";
@@ -136,8 +136,11 @@ TEST_F(EightBitMap, GreysLandOnlyOnTheGreysAndLevelsOfTheCubeNeverDither) {
   const struct {
     uint8_t r, g, b;
     int index;
-  } exact[] = {{64, 0, 255, 36 * 1 + 0 + 5}, {0, 64, 128, 6 * 1 + 2}, {255, 192, 160, 215 - 6 - 2},
-               {255, 0, 0, 180}, {0, 0, 1, -1}};
+  } exact[] = {{64, 0, 255, 36 * 1 + 0 + 5},
+               {0, 64, 128, 6 * 1 + 2},
+               {255, 192, 160, 215 - 6 - 2},
+               {255, 0, 0, 180},
+               {0, 0, 1, -1}};
   for (const auto& e : exact) {
     std::vector<uint8_t> row;
     for (int i = 0; i < 8; ++i) row.insert(row.end(), {e.r, e.g, e.b});
@@ -157,33 +160,33 @@ TEST_F(EightBitMap, GreysLandOnlyOnTheGreysAndLevelsOfTheCubeNeverDither) {
 
 TEST(DeviceColorMaps, FourBitMapsPackTwoPixelsAByteAndDitherToTheirColours) {
   {
-  testkit::CScopedDisplayDepth depth(4);
-  CScreenDC screen;
-  MapOwner colour(CreateDeviceColorMap(screen.Get(), kColorMapModeDevice, nullptr, false));
-  ASSERT_EQ(colour.map->kind, COLORMAP_4_COLOR);
-  // Three pixels: the last alone in the high nibble.
-  const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 255, 255, 255, 255};
-  EXPECT_EQ(MapRow(*colour.map, colour.map->rgbRows, rgb, 3, 0, 0, 2),
-                   (std::vector<uint8_t>{0x9E, 0xF0}));
-  // Greys of the four levels of a 16-colour device.
-  const std::vector<uint8_t> greys = {0, 128, 192, 255, 0, 128, 192, 255};
-  for (int y = 0; y < 16; ++y) {
-    const std::vector<uint8_t> out = MapRow(*colour.map, colour.map->greyRows, greys, 8, 0, y, 4);
-    for (size_t i = 0; i < 8; ++i) {
-      const uint8_t nibble = i & 1 ? out[i / 2] & 0x0F : out[i / 2] >> 4;
-      const uint8_t want[4] = {0, 8, 7, 15};
-      EXPECT_EQ(nibble, want[i % 4]) << "grey " << int(greys[i]) << " row " << y;
+    testkit::CScopedDisplayDepth depth(4);
+    CScreenDC screen;
+    MapOwner colour(CreateDeviceColorMap(screen.Get(), kColorMapModeDevice, nullptr, false));
+    ASSERT_EQ(colour.map->kind, COLORMAP_4_COLOR);
+    // Three pixels: the last alone in the high nibble.
+    const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 255, 255, 255, 255};
+    EXPECT_EQ(MapRow(*colour.map, colour.map->rgbRows, rgb, 3, 0, 0, 2),
+              (std::vector<uint8_t>{0x9E, 0xF0}));
+    // Greys of the four levels of a 16-colour device.
+    const std::vector<uint8_t> greys = {0, 128, 192, 255, 0, 128, 192, 255};
+    for (int y = 0; y < 16; ++y) {
+      const std::vector<uint8_t> out = MapRow(*colour.map, colour.map->greyRows, greys, 8, 0, y, 4);
+      for (size_t i = 0; i < 8; ++i) {
+        const uint8_t nibble = i & 1 ? out[i / 2] & 0x0F : out[i / 2] >> 4;
+        const uint8_t want[4] = {0, 8, 7, 15};
+        EXPECT_EQ(nibble, want[i % 4]) << "grey " << int(greys[i]) << " row " << y;
+      }
     }
-  }
-  // The thresholds of the 16 x 16 table lie in 1..255.
-  std::vector<int> counts(256);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ++counts[ColorMapThreshold16(x, y)];
-  EXPECT_EQ(counts[0], 0);
-  EXPECT_EQ(counts[255], 2);
-  for (int v = 1; v < 255; ++v) EXPECT_EQ(counts[v], 1) << v;
-  EXPECT_EQ(ColorMapThreshold16(1, 0), 236);
-  EXPECT_EQ(ColorMapThreshold16(17, 17), 66);
+    // The thresholds of the 16 x 16 table lie in 1..255.
+    std::vector<int> counts(256);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ++counts[ColorMapThreshold16(x, y)];
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(counts[255], 2);
+    for (int v = 1; v < 255; ++v) EXPECT_EQ(counts[v], 1) << v;
+    EXPECT_EQ(ColorMapThreshold16(1, 0), 236);
+    EXPECT_EQ(ColorMapThreshold16(17, 17), 66);
   }
 
   testkit::CScopedDisplayDepth mono(1);

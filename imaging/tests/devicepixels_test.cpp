@@ -26,10 +26,18 @@ TEST(DevicePixels, EveryLayoutWritesOnlyItsPixelAndReadsItBack) {
   const struct {
     uint16_t layout;
     uint32_t value;  // the largest value of the layout
-  } layouts[] = {{LAYOUT_1, 1},          {LAYOUT_2, 3},       {LAYOUT_2PLANES, 3},
-                 {LAYOUT_3PLANES, 7},    {LAYOUT_4PLANES, 15}, {LAYOUT_8PLANES, 255},
-                 {LAYOUT_4, 15},         {LAYOUT_8, 255},      {LAYOUT_15, 0xFFFF},
-                 {LAYOUT_16, 0xFFFF},    {LAYOUT_24, 0xFFFFFF}, {LAYOUT_32, 0xFFFFFFFF},
+  } layouts[] = {{LAYOUT_1, 1},
+                 {LAYOUT_2, 3},
+                 {LAYOUT_2PLANES, 3},
+                 {LAYOUT_3PLANES, 7},
+                 {LAYOUT_4PLANES, 15},
+                 {LAYOUT_8PLANES, 255},
+                 {LAYOUT_4, 15},
+                 {LAYOUT_8, 255},
+                 {LAYOUT_15, 0xFFFF},
+                 {LAYOUT_16, 0xFFFF},
+                 {LAYOUT_24, 0xFFFFFF},
+                 {LAYOUT_32, 0xFFFFFFFF},
                  {LAYOUT_3PLANES8, 0xFFFFFF}};
   for (const auto& l : layouts) {
     const DevicePixelAccess a = Access(l.layout, 19, 0, 0);

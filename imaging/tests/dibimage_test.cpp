@@ -129,11 +129,11 @@ TEST_F(DibTest, OneBitRowsAreFilledByMasksAndFourBitRowsKeepTheirOuterNibbles) {
     uint8_t top[3];
   };
   const MonoCase mono[] = {
-      {{2, 0, 5, 0}, 1, 0x00, {0x3C, 0x00, 0x00}},  // inside one byte
+      {{2, 0, 5, 0}, 1, 0x00, {0x3C, 0x00, 0x00}},   // inside one byte
       {{6, 0, 17, 0}, 1, 0x00, {0x03, 0xFF, 0xC0}},  // two edges and a whole byte between
       {{0, 0, 23, 0}, 0, 0xFF, {0x00, 0x00, 0x00}},  // clearing
       {{3, 0, 9, 0}, 0, 0xFF, {0xE0, 0x3F, 0xFF}},
-      {{5, 0, 4, 0}, 1, 0x00, {0x00, 0x00, 0x00}},  // left beyond right: nothing
+      {{5, 0, 4, 0}, 1, 0x00, {0x00, 0x00, 0x00}},   // left beyond right: nothing
       {{0, 0, 40, 0}, 1, 0x00, {0x00, 0x00, 0x00}},  // beyond the rows: nothing
   };
   for (const MonoCase& c : mono) {

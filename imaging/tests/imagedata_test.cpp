@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/bitmapref.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/tests/enginesession.h"
-#include "graphics/bitmapref.h"
 #include "imaging/dibimage.h"
 #include "imaging/frameimage.h"
 #include "imaging/rasterrecord.h"
@@ -86,9 +86,12 @@ TEST_F(ImageDataTest, MonoColoursLiveWhereTheKindKeepsThem) {
     bool transparency;  // the flag can be set
   };
   Case cases[] = {
-      {"1-bit DIB", dib(1), true, false},     {"8-bit DIB", dib(8), false, false},
-      {"1-bit frame", frame(), false, false}, {"1-bit raster", raster(1), true, true},
-      {"8-bit raster", raster(8), false, false}, {"1-bit GDI bitmap", gdi(), true, false},
+      {"1-bit DIB", dib(1), true, false},
+      {"8-bit DIB", dib(8), false, false},
+      {"1-bit frame", frame(), false, false},
+      {"1-bit raster", raster(1), true, true},
+      {"8-bit raster", raster(8), false, false},
+      {"1-bit GDI bitmap", gdi(), true, false},
       {"no image", graphics::ImageRef(), false, false},
   };
   for (Case& c : cases) {

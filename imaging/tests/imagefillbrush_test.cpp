@@ -54,8 +54,8 @@ TEST_F(ImageFillBrushTest, TheBrushFollowsTheImage) {
     }
   }
   graphics::BitmapRef mono;
-  ASSERT_TRUE(graphics::MakePatternBitmapRef(3, MakeRgbColor(255, 0, 0), MakeRgbColor(0, 0, 255),
-                                             mono));
+  ASSERT_TRUE(
+      graphics::MakePatternBitmapRef(3, MakeRgbColor(255, 0, 0), MakeRgbColor(0, 0, 255), mono));
   LOGBRUSH brush{77, 0, 0};
   ASSERT_TRUE(graphics::ImageFillBrushFromBitmap(mono, brush, *m_state));
   EXPECT_EQ(UINT(brush.lbStyle), UINT(BS_PATTERN));

@@ -234,7 +234,8 @@ TEST_F(ImageRefs, FramesChangeTypeAndImagesBecomeGdiBitmapsOrStoredFrames) {
   std::unique_ptr<graphics::BitmapRef> copy = ImageRefToGdiBitmap(gdi);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->bitmap, static_cast<const graphics::BitmapRef&>(*gdi.image).bitmap);
-  EXPECT_TRUE(graphics::GdiBitmapsEqual(*copy, static_cast<const graphics::BitmapRef&>(*gdi.image)));
+  EXPECT_TRUE(
+      graphics::GdiBitmapsEqual(*copy, static_cast<const graphics::BitmapRef&>(*gdi.image)));
   std::unique_ptr<RasterRecord> monoRaster = ImageRefToRasterRecord(monoDib);
   ASSERT_NE(monoRaster, nullptr);
   EXPECT_NE(ImageRefToGdiBitmap(NewRasterImageRef(*monoRaster, true)), nullptr);

@@ -504,9 +504,11 @@ TEST(PaletteFileRecords, TheExtensionChoosesTheExtendedForm) {
   const struct {
     const char* name;
     bool pl4;
-  } cases[] = {{"C:\\SET.PL4", true}, {"c:\\set.pl4", true},  {"C:\\SET.PAL", false},
-               {"C:\\SET.PL", false}, {"C:\\SET.PL40", false}, {"C:\\D.PL4\\SET", false},
-               {"PL4", false},        {"", false},            {nullptr, false}};
+  } cases[] = {{"C:\\SET.PL4", true},   {"c:\\set.pl4", true},
+               {"C:\\SET.PAL", false},  {"C:\\SET.PL", false},
+               {"C:\\SET.PL40", false}, {"C:\\D.PL4\\SET", false},
+               {"PL4", false},          {"", false},
+               {nullptr, false}};
   for (const auto& c : cases) EXPECT_EQ(IsPl4FileName(c.name), c.pl4) << (c.name ? c.name : "null");
 
   testkit::FreshHome();
@@ -538,8 +540,8 @@ TEST(PaletteFileRecords, TheCurrentIndexAndTheIdentityRecordAsRead) {
       {"an index below the count", Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + kEnd,
        true, 3, 0},
       // The merge made the new palette current; an index past the set leaves it so.
-      {"an index at the count", Version(4) + Rec(PALREC_CURRENT, Le16(3)) + Name("C") + kEnd,
-       true, 3, 2},
+      {"an index at the count", Version(4) + Rec(PALREC_CURRENT, Le16(3)) + Name("C") + kEnd, true,
+       3, 2},
       {"an index past the count", Version(4) + Rec(PALREC_CURRENT, Le16(90)) + Name("C") + kEnd,
        true, 3, 2},
       {"an identity record of five bytes",

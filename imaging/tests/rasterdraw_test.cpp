@@ -3,6 +3,8 @@
 // colours itself.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/engine.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/packeddib.h"
@@ -10,8 +12,6 @@
 #include "imaging/vbm.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
-
-#include <string>
 
 namespace imaging {
 namespace {
@@ -104,10 +104,10 @@ TEST_F(RasterDrawTest, MonochromeDevicesSeeTheColoursThroughA4BitCopy) {
     int16_t setting;   // DoNotInvertMonoBmps
     uint32_t fgPixel;  // what the foreground half becomes
   } cases[] = {
-      {kRed, kYellow, true, 0, 0x000000},    // red reduces to black, yellow to white
-      {kYellow, kRed, true, 0, 0xFFFFFF},    // and the other way round
-      {kYellow, kRed, false, 1, 0x000000},   // not recoloured: the bits go as they are
-      {0, 0xFFFFFF, false, 0, 0x000000},     // black on white needs no copy
+      {kRed, kYellow, true, 0, 0x000000},   // red reduces to black, yellow to white
+      {kYellow, kRed, true, 0, 0xFFFFFF},   // and the other way round
+      {kYellow, kRed, false, 1, 0x000000},  // not recoloured: the bits go as they are
+      {0, 0xFFFFFF, false, 0, 0x000000},    // black on white needs no copy
   };
   const int16_t saved = graphics::Engine().settings.doNotInvertMonoBmps;
   for (const auto& c : cases) {
@@ -162,8 +162,8 @@ TEST_F(RasterDrawTest, AOneBitRecordOnAMonochromePageMatchesItsReference) {
   for (int32_t y = 0; y < 20; ++y)
     for (int32_t x = 0; x < 25; ++x)
       shown.pixels.push_back(platform::SurfaceOfBitmap(page)->Rgb(x, y) & 0xFFFFFF);
-  EXPECT_EQ(testkit::CompareWithReference(shown, std::string(INKSTRA_TEST_DATA) +
-                                                     "/imaging/monopage.png"),
+  EXPECT_EQ(testkit::CompareWithReference(shown,
+                                          std::string(INKSTRA_TEST_DATA) + "/imaging/monopage.png"),
             "");
   SelectObject(dc, old);
   DeleteObject(page);

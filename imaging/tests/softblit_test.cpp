@@ -32,7 +32,9 @@ struct Owned {
   ~Owned() { FreeVbm(vbm); }
 };
 
-POINT Pt(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
+POINT Pt(int x, int y) {
+  return POINT{int16_t(x), int16_t(y)};
+}
 
 // VBM to VBM of the rectangles (0, 0) to the sizes.
 int16_t Blit(DeviceBitmap from, DeviceBitmap to, int sw, int sh, int dw, int dh,
@@ -47,10 +49,8 @@ TEST(BlitScale, TablesStepTheLongerAxisAndMirrorBackwards) {
     int32_t first, source, dest;
     Pairs expected;
   } cases[] = {
-      {0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-      {0, 2, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-      {5, 3, 3, {{5, 0}, {6, 1}, {7, 2}}},
-      {9, -3, 3, {{9, 0}, {8, 1}, {7, 2}}},
+      {0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}}, {0, 2, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+      {5, 3, 3, {{5, 0}, {6, 1}, {7, 2}}},         {9, -3, 3, {{9, 0}, {8, 1}, {7, 2}}},
       {0, 3, 1, {{0, 0}, {1, 0}, {2, 0}}},
   };
   for (const auto& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(SoftBlit, ShrinkingDrawsTheLastOfTheSourceRowsOfEachDestinationRow) {
   ASSERT_EQ(Blit(from.vbm, tall.vbm, 1, 4, 1, 8), 1);
   EXPECT_EQ(GetVbmPixel(tall.vbm, 0, 0), 0x0A0A0A);
   EXPECT_EQ(GetVbmPixel(tall.vbm, 0, 7), 0x0D0D0D);
-  ASSERT_EQ(BlitImage(from.vbm, tall.vbm, 0, 0, Pt(1, -1), Pt(0, 3), Pt(1, 4), Pt(0, 0), SRCCOPY,
-                      0, nullptr),
+  ASSERT_EQ(BlitImage(from.vbm, tall.vbm, 0, 0, Pt(1, -1), Pt(0, 3), Pt(1, 4), Pt(0, 0), SRCCOPY, 0,
+                      nullptr),
             1);
   EXPECT_EQ(GetVbmPixel(tall.vbm, 0, 0), 0x0D0D0D);
   EXPECT_EQ(GetVbmPixel(tall.vbm, 0, 3), 0x0A0A0A);
@@ -179,8 +179,7 @@ TEST_F(SoftBlit, ProgressIsAskedEvery32RowsAndMayStop) {
   g_calls = 0;
   EXPECT_EQ(Blit(from.vbm, to.vbm, 2, 64, 2, 64, &progress), 1);
   EXPECT_EQ(g_calls, 2);
-  for (int y = 0; y < 64; ++y)
-    EXPECT_EQ(GetVbmPixel(to.vbm, 1, y), y < 32 ? 0xC8C8C8 : 0) << y;
+  for (int y = 0; y < 64; ++y) EXPECT_EQ(GetVbmPixel(to.vbm, 1, y), y < 32 ? 0xC8C8C8 : 0) << y;
   // Without the magic the callback is never asked.
   progress.magic = 0;
   g_calls = 0;
@@ -194,15 +193,15 @@ TEST_F(SoftBlit, TheScreenCopiesIntoAVbmOfItsFormatUnchanged) {
   const COLORREF pixels[3] = {RGB(1, 2, 3), RGB(250, 128, 7), RGB(0, 0, 255)};
   for (int x = 0; x < 3; ++x) SetPixel(dc, 100 + x, 50, pixels[x]);
   Owned v(CreateVbmSized(3, 1, 1, 32, GMEM_MOVEABLE));
-  ASSERT_EQ(BlitImage(0, v.vbm, dc, 0, Pt(103, 51), Pt(100, 50), Pt(3, 1), Pt(0, 0), SRCCOPY, 0,
-                      nullptr),
-            1);
+  ASSERT_EQ(
+      BlitImage(0, v.vbm, dc, 0, Pt(103, 51), Pt(100, 50), Pt(3, 1), Pt(0, 0), SRCCOPY, 0, nullptr),
+      1);
   // The VBM holds the colours, red in the lowest byte, whatever order the display keeps.
   for (int x = 0; x < 3; ++x) EXPECT_EQ(GetVbmPixel(v.vbm, x, 0), int32_t(pixels[x]));
   // And back onto the screen elsewhere, the same colours.
-  ASSERT_EQ(BlitImage(v.vbm, 0, 0, dc, Pt(3, 1), Pt(0, 0), Pt(203, 61), Pt(200, 60), SRCCOPY, 0,
-                      nullptr),
-            1);
+  ASSERT_EQ(
+      BlitImage(v.vbm, 0, 0, dc, Pt(3, 1), Pt(0, 0), Pt(203, 61), Pt(200, 60), SRCCOPY, 0, nullptr),
+      1);
   for (int x = 0; x < 3; ++x) EXPECT_EQ(GetPixel(dc, 200 + x, 60), pixels[x]);
 }
 
@@ -247,8 +246,8 @@ TEST_F(SoftBlit, TheDestinationClipBoxBoundsTheRows) {
   HRGN clip = CreateRectRgn(301, 301, 303, 303);
   SelectClipRgn(dc, clip);
   DeleteObject(clip);
-  ASSERT_EQ(BlitImage(rgb.vbm, 0, 0, dc, Pt(4, 4), Pt(0, 0), Pt(304, 304), Pt(300, 300), SRCCOPY,
-                      0, nullptr),
+  ASSERT_EQ(BlitImage(rgb.vbm, 0, 0, dc, Pt(4, 4), Pt(0, 0), Pt(304, 304), Pt(300, 300), SRCCOPY, 0,
+                      nullptr),
             1);
   SelectClipRgn(dc, 0);
   for (int y = 0; y < 4; ++y)

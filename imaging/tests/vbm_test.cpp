@@ -91,8 +91,8 @@ TEST_F(Vbm, SizesAndFormatsWithoutPixelRoutinesAreRefused) {
     uint16_t width, height;
     uint8_t planes, bits;
   } refused[] = {{16383, 1, 1, 32},  // a row of 65532 bytes does not fit the 16-bit sizes
-                 {0, 4, 1, 8},    {4, 0, 1, 8}, {4, 4, 0, 8}, {4, 4, 1, 0},
-                 {4, 4, 1, 3},    {4, 4, 2, 2}, {4, 4, 3, 4}, {4, 4, 1, 15}};
+                 {0, 4, 1, 8},      {4, 0, 1, 8}, {4, 4, 0, 8}, {4, 4, 1, 0},
+                 {4, 4, 1, 3},      {4, 4, 2, 2}, {4, 4, 3, 4}, {4, 4, 1, 15}};
   for (const auto& r : refused)
     EXPECT_EQ(CreateVbmSized(r.width, r.height, r.planes, r.bits, GMEM_MOVEABLE), 0)
         << r.width << " " << int(r.planes) << "," << int(r.bits);
@@ -246,8 +246,8 @@ TEST_F(Vbm, DibsBecomeVbmsTopRowFirstAndAreLeftUnchanged) {
   EXPECT_EQ(GetVbmPixel(v.vbm, 1, 1), 0x665544);
 
   // 8 bits with a table of three colours.
-  const std::vector<uint8_t> dib8 = PackedDib(3, 1, 8, 0, {0x0000FF, 0x00FF00, 0xFF0000},
-                                              {2, 1, 0, 0});
+  const std::vector<uint8_t> dib8 =
+      PackedDib(3, 1, 8, 0, {0x0000FF, 0x00FF00, 0xFF0000}, {2, 1, 0, 0});
   Owned v8(CreateBitmapFromDib(3, 1, dib8.data(), dib8.size()));
   ASSERT_NE(v8.vbm, 0);
   EXPECT_EQ(GetVbmPixel(v8.vbm, 0, 0), 0xFF0000);
@@ -284,17 +284,28 @@ TEST_F(Vbm, RunLengthDibsAreDecodedWithinTheBitmap) {
     std::vector<uint8_t> rle;
     Rows top;  // rows from the top
   } cases[] = {
-      {"lines ending early keep index 0", 8, {2, 7, 0, 0, 1, 9, 0, 1}, {{9, 0, 0, 0}, {7, 7, 0, 0}}},
+      {"lines ending early keep index 0",
+       8,
+       {2, 7, 0, 0, 1, 9, 0, 1},
+       {{9, 0, 0, 0}, {7, 7, 0, 0}}},
       {"a run past its line is cut", 8, {9, 5, 0, 0, 3, 6, 0, 1}, {{6, 6, 6, 0}, {5, 5, 5, 5}}},
-      {"absolute runs padded to words", 8, {0, 3, 1, 2, 3, 0, 4, 8, 0, 1},
+      {"absolute runs padded to words",
+       8,
+       {0, 3, 1, 2, 3, 0, 4, 8, 0, 1},
        {{0, 0, 0, 0}, {1, 2, 3, 8}}},
       {"a delta moves right and up", 8, {0, 2, 1, 1, 1, 4, 0, 1}, {{0, 4, 0, 0}, {0, 0, 0, 0}}},
-      {"a run past the image is dropped", 8, {0, 2, 0, 5, 4, 9, 0, 1}, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
-      {"rows past the image end the decoding", 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3},
+      {"a run past the image is dropped",
+       8,
+       {0, 2, 0, 5, 4, 9, 0, 1},
+       {{0, 0, 0, 0}, {0, 0, 0, 0}}},
+      {"rows past the image end the decoding",
+       8,
+       {4, 1, 0, 0, 4, 2, 0, 0, 4, 3},
        {{2, 2, 2, 2}, {1, 1, 1, 1}}},
-      {"an absolute run cut by the end of the data", 8, {0, 4, 5, 6},
-       {{0, 0, 0, 0}, {5, 6, 0, 0}}},
-      {"4-bit runs alternate their nibbles", 4, {3, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1},
+      {"an absolute run cut by the end of the data", 8, {0, 4, 5, 6}, {{0, 0, 0, 0}, {5, 6, 0, 0}}},
+      {"4-bit runs alternate their nibbles",
+       4,
+       {3, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1},
        {{4, 5, 6, 0}, {1, 2, 1, 0}}},
   };
   for (const auto& c : cases) {

@@ -18,7 +18,9 @@
 namespace imaging {
 namespace {
 
-std::string Fixture(const std::string& name) { return INKSTRA_TEST_DATA "/imaging/" + name; }
+std::string Fixture(const std::string& name) {
+  return INKSTRA_TEST_DATA "/imaging/" + name;
+}
 
 std::string Tool(const std::vector<std::string>& args) {
   std::string output;
@@ -36,7 +38,9 @@ class VbmPictures : public testing::Test {
   void TearDown() override { ResetDisplayColorProbe(); }
 };
 
-POINT Pt(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
+POINT Pt(int x, int y) {
+  return POINT{int16_t(x), int16_t(y)};
+}
 
 TEST_F(VbmPictures, FixturesDrawnOnEveryDisplayDepthMatchTheirReferences) {
   for (const char* fixture : {"eight.bmp", "rgb24.bmp"}) {
@@ -53,17 +57,17 @@ TEST_F(VbmPictures, FixturesDrawnOnEveryDisplayDepthMatchTheirReferences) {
       RECT area{0, 0, 100, 36};
       FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       // As it is, and stretched to half as large again beside it.
-      EXPECT_EQ(BlitImage(vbm, 0, 0, dc, Pt(37, 23), Pt(0, 0), Pt(39, 24), Pt(2, 1), SRCCOPY, 0,
-                          nullptr),
-                1);
+      EXPECT_EQ(
+          BlitImage(vbm, 0, 0, dc, Pt(37, 23), Pt(0, 0), Pt(39, 24), Pt(2, 1), SRCCOPY, 0, nullptr),
+          1);
       EXPECT_EQ(BlitImage(vbm, 0, 0, dc, Pt(37, 23), Pt(0, 0), Pt(98, 35), Pt(42, 1), SRCCOPY, 0,
                           nullptr),
                 1);
       FreeVbm(vbm);
       const std::string name = std::string(fixture).substr(0, std::string(fixture).find('.'));
-      EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(area),
-                                              Fixture("vbm-" + name + "-" + std::to_string(bpp) +
-                                                      ".png")),
+      EXPECT_EQ(testkit::CompareWithReference(
+                    testkit::ScreenArea(area),
+                    Fixture("vbm-" + name + "-" + std::to_string(bpp) + ".png")),
                 "");
     }
   }

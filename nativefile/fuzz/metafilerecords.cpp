@@ -146,8 +146,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
          {0x0020, 0x00CC, 1, 1, 0, 0, 4, 4, 0, 0, 0, 1, 1, 4, 0x1801, 0, 0, 0x0000, 0x00FF});
   record(META_CREATEPALETTE, {0x0300, 2, 0x0000, 0x00FF, 0xFF00, 0x0000});
   record(META_SELECTPALETTE, {0});
-  record(META_STRETCHDIB, {0x0020, 0x00CC, DIB_PAL_COLORS, 1, 2, 0, 0, 1, 2, 30, 40, 40, 0, 2, 0,
-                           1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x80, 0});
+  record(META_STRETCHDIB, {0x0020, 0x00CC, DIB_PAL_COLORS,
+                           1,      2,      0,
+                           0,      1,      2,
+                           30,     40,     40,
+                           0,      2,      0,
+                           1,      0,      1,
+                           1,      0,      0,
+                           0,      0,      0,
+                           0,      0,      0,
+                           2,      0,      0,
+                           0,      1,      0,
+                           0x80,   0});
   seeds.push_back({"blits-and-palette-dib", w.Str()});
 }
 

@@ -141,9 +141,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
     more.Record(7, Pack(curve));
   }
   more.Record(7, Pack(Element(22, 0, 0, 19, 9)));
-  more.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255,
-                       0, 0x40, 0, 0, 0}));
+  more.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1,   0,   0,   0, 1,    0, 1, 0, 0, 0,
+                       0,  0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,    0, 0, 0, 0, 0,
+                       0,  0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0x40, 0, 0, 0}));
   for (uint8_t kind : {27, 28}) {
     nativefile::test::Bytes compound = Element(kind, 0, 0, 100, 100);
     compound[34] = kind == 27 ? 64 : 0x85;
@@ -245,9 +245,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   put(part, nativefile::EREC_GROW_X, {10, 10});
   part[1] = 0x80;
   attributes.Record(7, Pack(part));
-  attributes.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                             255, 255, 255, 0, 0x40, 0, 0, 0}));
+  attributes.Record(6, Pack({40, 0, 0, 0, 2, 0, 0, 0, 1,   0,   0,   0, 1,    0, 1, 0, 0, 0,
+                             0,  0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0,    0, 0, 0, 0, 0,
+                             0,  0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0x40, 0, 0, 0}));
   nativefile::test::Bytes lines = Element(5, 0, 0, 100, 40);
   lines[39] = 12;
   put(lines, nativefile::EREC_TEXT_SPACING, {4});

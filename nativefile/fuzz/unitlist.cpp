@@ -2,12 +2,11 @@
 // as the unit list item's data (what follows the item's kind). A list that reads holds only
 // custom drawing units with at most 15 decimals, a refused list adds none of its units, and a
 // list read is written, read back and written again to the same bytes.
-#include "nativefile/unitlistrecord.h"
-
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "foundation/units.h"
+#include "nativefile/unitlistrecord.h"
 #include "stream/drawingstream.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tokens.h"

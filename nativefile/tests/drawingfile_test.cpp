@@ -294,8 +294,8 @@ TEST_F(DrawingFileTest, APartCutShortIsAnErrorAndTheDrawingDoesNotOpen) {
 
 TEST_F(DrawingFileTest, AListClaimingMoreThanTheFormIsAnError) {
   foundation::RegisterHandlerAs(stream::kStreamErrorKey, &RecordError);
-  const std::string whole = Form(0x200, Chunk("prop", "") + List("didg", Chunk("g", "")) +
-                                            List("abcd", Chunk("a", "1234")));
+  const std::string whole = Form(
+      0x200, Chunk("prop", "") + List("didg", Chunk("g", "")) + List("abcd", Chunk("a", "1234")));
   // The last list says it is longer than what is left of the form.
   std::string damaged = whole;
   const size_t at = damaged.rfind("LIST");

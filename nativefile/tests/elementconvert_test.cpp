@@ -61,7 +61,8 @@ class ElementConvert : public graphics::test::EngineTest {
         document::FindPageList(*m_drawing, document::PAGELIST_PAGES);
     if (!list || !list->PageAt(0) || !list->PageAt(0)->LayerAt(1)) return all;
     const auto& symbols = list->PageAt(0)->LayerAt(1)->Symbols();
-    for (auto p = symbols.GetHeadPosition(); p; p = symbols.Next(p)) all.push_back(symbols.GetAt(p));
+    for (auto p = symbols.GetHeadPosition(); p; p = symbols.Next(p))
+      all.push_back(symbols.GetAt(p));
     return all;
   }
 
@@ -205,7 +206,8 @@ TEST_F(ElementConvert, RastersAreFramesOrRastersAsTheSettingSays) {
     d.Record(6, test::Pack(dib));
     const auto all = Symbols(d);
     EXPECT_EQ(all.size(), 1u);
-    const auto* bitmap = all.empty() ? nullptr : dynamic_cast<const document::CBitmapSymbol*>(all[0]);
+    const auto* bitmap =
+        all.empty() ? nullptr : dynamic_cast<const document::CBitmapSymbol*>(all[0]);
     return bitmap && bitmap->ImageData() ? bitmap->ImageData()->Image().kind : uint16_t(0xFFFF);
   };
   EXPECT_EQ(kindOf(0x80), graphics::IMAGEKIND_FRAME);

@@ -193,8 +193,8 @@ TEST_F(ItemSymbols, LineEndNibblesMapThroughTheTable) {
   document::SetRecordByte(m_item, EREC_LINE_ENDS, 0x12);
   document::SetRecordByte(m_item, EREC_FILL_STYLE, 0x40);
   SharedRef<document::CSymbol> symbol, second;
-  const SharedRef<document::CShape> line(
-      foundation::TryNewShared<document::CLineShape>(geometry::PointL{0, 0}, geometry::PointL{50, 0}));
+  const SharedRef<document::CShape> line(foundation::TryNewShared<document::CLineShape>(
+      geometry::PointL{0, 0}, geometry::PointL{50, 0}));
   EXPECT_EQ(BuildItemSymbol(m_item, symbol, m_state, false, line, {}, {}, second), 1);
   ASSERT_NE(symbol.Get(), nullptr);
   EXPECT_EQ(second.Get(), nullptr);
@@ -203,7 +203,8 @@ TEST_F(ItemSymbols, LineEndNibblesMapThroughTheTable) {
   EXPECT_EQ(shapeEnds->start.shape, 1);
   EXPECT_EQ(shapeEnds->end.shape, 2);
   EXPECT_NE(symbol->GetAttr1(), nullptr);
-  EXPECT_TRUE(symbol->GetAttr3() == nullptr || symbol->GetAttr3()->Kind() != graphics::FILLKIND_SOLID);
+  EXPECT_TRUE(symbol->GetAttr3() == nullptr ||
+              symbol->GetAttr3()->Kind() != graphics::FILLKIND_SOLID);
 }
 
 TEST_F(ItemSymbols, ASymbolFillGoesInPlaceOfTheFillOrOnACopyOverAPattern) {
@@ -244,7 +245,8 @@ TEST_F(ItemSymbols, ARasterShowsItsSourceInItsGrownBox) {
   document::SetRecordBounds(m_item, {0, 0, 99, 49});  // its last column and row
   document::SetRecordWord(m_item, EREC_GROW_X, 10);
   for (int16_t i = 0; i < 4; ++i)
-    document::SetRecordWord(m_item, uint16_t(EREC_SOURCE_RECT + 2 * i), int16_t(i == 0 ? 1 : 3 + i));
+    document::SetRecordWord(m_item, uint16_t(EREC_SOURCE_RECT + 2 * i),
+                            int16_t(i == 0 ? 1 : 3 + i));
   auto* data = foundation::TryNewShared<imaging::CImageData>();
   SharedRef<document::CSymbol> symbol, second;
   BuildItemSymbol(m_item, symbol, m_state, false, {}, SharedRef<imaging::CImageData>(data), {},
@@ -273,14 +275,14 @@ class CgmAttributesTest : public graphics::test::EngineTest {
 };
 
 TEST_F(CgmAttributesTest, TypesCapsJoinsHatchesAndPatternsMapThroughTheirTables) {
-  const std::pair<int16_t, int16_t> types[] = {{1, 0}, {2, 5}, {3, 2}, {-3, 2}, {4, 6},
+  const std::pair<int16_t, int16_t> types[] = {{1, 0},  {2, 5},  {3, 2}, {-3, 2}, {4, 6},
                                                {-1, 6}, {-2, 1}, {5, 0}, {9, 0}};
   for (const auto& [type, style] : types) EXPECT_EQ(CgmLineStyle(type), style) << type;
   for (const auto& [code, cap] : {std::pair{1, 0}, {2, 1}, {3, 2}, {0, 2}})
     EXPECT_EQ(CgmCapStyle(int16_t(code)), cap);
   for (const auto& [code, join] : {std::pair{0, 1}, {1, 0}, {2, 2}, {7, 2}})
     EXPECT_EQ(CgmJoinStyle(int16_t(code)), join);
-  const std::pair<int16_t, int16_t> hatches[] = {{1, 0}, {2, 1}, {3, 3}, {4, 2},
+  const std::pair<int16_t, int16_t> hatches[] = {{1, 0}, {2, 1}, {3, 3},  {4, 2},
                                                  {5, 4}, {6, 5}, {7, -1}, {-6, -1}};
   for (const auto& [index, hatch] : hatches) EXPECT_EQ(CgmBuiltInHatch(index), hatch) << index;
   EXPECT_EQ(CgmPatternNumber(33), 2);
@@ -290,9 +292,12 @@ TEST_F(CgmAttributesTest, TypesCapsJoinsHatchesAndPatternsMapThroughTheirTables)
     int16_t index;
     std::vector<std::pair<int16_t, int32_t>> families;
     int16_t flag;
-  } families[] = {{-6, {{450, 3175}, {3150, 3175}}, 0}, {-16, {{450, 6350}, {3150, 6350}}, 0},
-                  {-17, {{450, 3175}}, 1},               {-5, {{0, 3175}, {900, 3175}}, 0},
-                  {-12, {{900, 6350}}, 0},               {-99, {{0, 3175}}, 0}};
+  } families[] = {{-6, {{450, 3175}, {3150, 3175}}, 0},
+                  {-16, {{450, 6350}, {3150, 6350}}, 0},
+                  {-17, {{450, 3175}}, 1},
+                  {-5, {{0, 3175}, {900, 3175}}, 0},
+                  {-12, {{900, 6350}}, 0},
+                  {-99, {{0, 3175}}, 0}};
   for (const auto& f : families) {
     const auto entries = CgmHatchFamilies(f.index);
     ASSERT_EQ(entries.size(), f.families.size()) << f.index;

@@ -166,7 +166,7 @@ class CStoredItem : public document::CPictureData {
 class MetafileItemFile : public filetest::DrawingFileTest {
  protected:
   static std::unique_ptr<document::CDrawing> OneItem(const std::string& name,
-                                                      document::COleItem* item) {
+                                                     document::COleItem* item) {
     auto layer = std::make_unique<document::CLayer>();
     EXPECT_TRUE(layer->Symbols().InsertSharedInList(nullptr, new document::COleSymbol(item)));
     auto page = std::make_unique<document::CPage>();
@@ -191,7 +191,8 @@ class MetafileItemFile : public filetest::DrawingFileTest {
     const auto& part = static_cast<const document::CPageListPart&>(*drawing->Parts()[0]);
     const auto& symbols = part.PageAt(0)->LayerAt(0)->Symbols();
     if (symbols.GetCount() != 1) return nullptr;
-    const auto* ole = dynamic_cast<const document::COleSymbol*>(symbols.GetAt(symbols.GetHeadPosition()));
+    const auto* ole =
+        dynamic_cast<const document::COleSymbol*>(symbols.GetAt(symbols.GetHeadPosition()));
     return ole ? dynamic_cast<const CMetafileData*>(ole->GetItem()) : nullptr;
   }
 };
@@ -206,9 +207,8 @@ TEST_F(MetafileItemFile, APictureReadFromAFileGoesBackByteForByteUntilChanged) {
   // Base data, a record 160 with surplus, a record of a newer writer, the bits before the frame.
   const std::string stored =
       Le32(document::kMetafileItemKey) + Le32(3) + "abc" + Le32(document::TOKEN_METAFILE_DATA) +
-      Record(160, Le16(8) + Le16(100) + Le16(80) + Le16(0x1234) + "extra") +
-      Record(999, "newer") + Record(161, metafile) +
-      Record(163, Le32(1000) + Le32(2000) + Le32(3000) + Le32(3600)) +
+      Record(160, Le16(8) + Le16(100) + Le16(80) + Le16(0x1234) + "extra") + Record(999, "newer") +
+      Record(161, metafile) + Record(163, Le32(1000) + Le32(2000) + Le32(3000) + Le32(3600)) +
       Le32(document::TOKEN_METAFILE_DATA_END);
   ASSERT_TRUE(filetest::WriteChecked(*OneItem("C:\\TEMP\\STORED.IK4", new CStoredItem(stored))));
 
@@ -224,7 +224,8 @@ TEST_F(MetafileItemFile, APictureReadFromAFileGoesBackByteForByteUntilChanged) {
   EXPECT_EQ(GlobalSize(item->Bits()), metafile.size());
   drawing->SetFileName("C:\\TEMP\\AGAIN.IK4");
   ASSERT_TRUE(filetest::WriteChecked(*drawing));
-  EXPECT_EQ(filetest::FileBytes("C:\\TEMP\\AGAIN.IK4"), filetest::FileBytes("C:\\TEMP\\STORED.IK4"));
+  EXPECT_EQ(filetest::FileBytes("C:\\TEMP\\AGAIN.IK4"),
+            filetest::FileBytes("C:\\TEMP\\STORED.IK4"));
 
   // A changed copy is written from its fields (without the newer writer's record), reads back
   // the same and then goes back byte for byte itself.

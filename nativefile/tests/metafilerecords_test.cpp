@@ -222,7 +222,8 @@ COLORREF PixelOf(RecordAddress r, int x, int y) {
   COLORREF color = CLR_INVALID;
   if (header.biBitCount == 24 && x < header.biWidth && y < header.biHeight) {
     const uint32_t stride = (uint32_t(header.biWidth) * 3 + 3) & ~3u;
-    const uint8_t* px = p + header.biSize + size_t(header.biHeight - 1 - y) * stride + 3 * size_t(x);
+    const uint8_t* px =
+        p + header.biSize + size_t(header.biHeight - 1 - y) * stride + 3 * size_t(x);
     color = RGB(px[2], px[1], px[0]);
   }
   GlobalUnlock(block);
@@ -232,8 +233,8 @@ COLORREF PixelOf(RecordAddress r, int x, int y) {
 TEST_F(MetafileRecords, OldStyleBlitsAndPaletteDibsBecomeImages) {
   CMetafileBits bits;
   // BitBlt of a 2 x 2 monochrome bitmap (rows of 2 bytes, top first) to (20, 10).
-  bits.Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 10, 20, 0, 2, 2, 2, 0x0101, 0, 0, 0x0080,
-                            0x0040});
+  bits.Record(META_BITBLT,
+              {0x0020, 0x00CC, 0, 0, 2, 2, 10, 20, 0, 2, 2, 2, 0x0101, 0, 0, 0x0080, 0x0040});
   // StretchBlt of one red 24-bit pixel over 4 x 4.
   bits.Record(META_STRETCHBLT,
               {0x0020, 0x00CC, 1, 1, 0, 0, 4, 4, 0, 0, 0, 1, 1, 4, 0x1801, 0, 0, 0x0000, 0x00FF});

@@ -267,9 +267,7 @@ COldDrawingBytes CurvesRasterAndCompounds() {
   d.Record(6, test::Pack(dib));
   // A compound of one rectangle with one tile over it (27), and one with tiles in rows over a
   // pattern (28): the members, then the tile.
-  const struct {
-    uint8_t kind, style;
-  } compounds[] = {{27, 0}, {28, 0x85}};
+  const struct { uint8_t kind, style; } compounds[] = {{27, 0}, {28, 0x85}};
   for (const auto& c : compounds) {
     Bytes compound = test::Element(c.kind, 0, 0, 1000, 1000);
     compound[34] = c.style;
@@ -542,7 +540,8 @@ TEST_F(OldObjectRecords, BandsWriteTheirRowsWhereTheirHeadsSay) {
   // whether or not that was padded since.
   m_object.reset();
   Raster(3, 2, 1, 8, 3);
-  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {1, 2, 3}}, {OLDSUB_RASTER_BAND, {0, 0, 1, 0, 0, 0, 1, 0, 7, 8, 9}}}),
+  EXPECT_EQ(Read({{OLDSUB_RASTER_ROWS, {1, 2, 3}},
+                  {OLDSUB_RASTER_BAND, {0, 0, 1, 0, 0, 0, 1, 0, 7, 8, 9}}}),
             (std::vector<int16_t>{OLDOBJ_TAKEN, OLDOBJ_TAKEN}));
   EXPECT_EQ(Row(m_object->vbm, 1), (Bytes{7, 8, 9, 0xFF}));
 }

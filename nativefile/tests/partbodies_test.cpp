@@ -142,9 +142,10 @@ TEST_F(PartBodies, PalettesKeepTheirColoursNamesWordsAndCurrentIndex) {
 std::string PaletteFile(const std::string& records) {
   return streamtest::Form(
       stream::FORMAT_VERSION_41,
-      streamtest::List("dipl", streamtest::Chunk("palt", streamtest::StoredBlocks(
-                                                             Le32(0xC0000A00) + records +
-                                                             Record(0x0AFF, "") + Le32(0xC0000A01)))));
+      streamtest::List(
+          "dipl", streamtest::Chunk(
+                      "palt", streamtest::StoredBlocks(Le32(0xC0000A00) + records +
+                                                       Record(0x0AFF, "") + Le32(0xC0000A01)))));
 }
 
 const std::string kOneColor = Le32(1) + Le32(222) + Le32(7) + std::string("\0\0\0\0\1\2\3", 7);
@@ -152,13 +153,13 @@ const std::string kOneColor = Le32(1) + Le32(222) + Le32(7) + std::string("\0\0\
 TEST_F(PartBodies, PaletteRecordsForWhatThePaletteLacksArePassedOver) {
   // A name for colour 5 of one colour, a current index beyond the palettes, a record of a
   // newer writer, and a second "p" merged into "P" without the colour it already has.
-  const std::string file = PaletteFile(
-      Record(0x0A00, Le32(4)) + Record(0x0A06, Le16(9)) + Record(0x0A02, std::string("P") + '\0') +
-      Record(0x0A05, kOneColor) +
-      Record(0x0A04, std::string("\x01\x07\x05\x00", 4) + "ab" + '\0' +
-                         std::string("\x00\x06\x00\x00\x2A\x00", 6)) +
-      Record(0x0A01, "x") + Record(0x0A03, Le16(7) + Le16(8)) +
-      Record(0x0A02, std::string("p") + '\0') + Record(0x0A05, kOneColor));
+  const std::string file =
+      PaletteFile(Record(0x0A00, Le32(4)) + Record(0x0A06, Le16(9)) +
+                  Record(0x0A02, std::string("P") + '\0') + Record(0x0A05, kOneColor) +
+                  Record(0x0A04, std::string("\x01\x07\x05\x00", 4) + "ab" + '\0' +
+                                     std::string("\x00\x06\x00\x00\x2A\x00", 6)) +
+                  Record(0x0A01, "x") + Record(0x0A03, Le16(7) + Le16(8)) +
+                  Record(0x0A02, std::string("p") + '\0') + Record(0x0A05, kOneColor));
   std::unique_ptr<document::CDrawing> back = ReadBack(file);
   ASSERT_EQ(m_read, 1);
   const CPalettePart* read = PartOf<CPalettePart>(*back);

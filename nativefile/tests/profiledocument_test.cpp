@@ -63,8 +63,8 @@ class ProfileTest : public filetest::DrawingFileTest {
   }
 
   static void SetPreference(const char* key, const char* value) {
-    ASSERT_TRUE(foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences", key,
-                                                value));
+    ASSERT_TRUE(
+        foundation::WriteSettingsString(foundation::ProductSettings(), "Preferences", key, value));
   }
   // The profile directory is the Windows directory unless configured.
   static std::string InProfileDir(const std::string& name) { return ProfileDirectory() + name; }
@@ -284,8 +284,8 @@ TEST_F(ProfileTest, StartUpCopiesTheDeliveredProfileOnlyWhenNoneIsThere) {
     ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("default.pro").c_str(), delivered));
     ASSERT_TRUE(WriteSettingValue(104, 1005, 6, delivered));
     ASSERT_TRUE(SaveProfileDocument(delivered));
-    ASSERT_TRUE(foundation::SetFileAttributesByName(InProfileDir("default.pro").c_str(),
-                                                    _A_RDONLY));
+    ASSERT_TRUE(
+        foundation::SetFileAttributesByName(InProfileDir("default.pro").c_str(), _A_RDONLY));
   }
   ASSERT_TRUE(LoadProfileDocument(m_profile));
   EXPECT_EQ(m_profile.FileName(), InProfileDir("ik41.pro"));
@@ -296,8 +296,8 @@ TEST_F(ProfileTest, StartUpCopiesTheDeliveredProfileOnlyWhenNoneIsThere) {
   ASSERT_EQ(DosGetFileAttributes(InProfileDir("ik41.pro").c_str(), &attributes), 0);
   EXPECT_EQ(attributes & _A_RDONLY, 0);
   char name[32] = {};
-  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences", "ProfileDocument", "",
-                                 name, sizeof name);
+  foundation::ReadSettingsString(foundation::ProductSettings(), "Preferences", "ProfileDocument",
+                                 "", name, sizeof name);
   EXPECT_STREQ(name, "mine.pro");  // the configured name is not changed
   EXPECT_TRUE(g_messages.empty());
 }
@@ -395,9 +395,9 @@ TEST_F(ProfileTest, ConvertingTheToolboxListDropsPositionsOutsideTheTable) {
       EXPECT_EQ(value, c.kept[i]);
     }
     int16_t leftover = 0;
-    EXPECT_FALSE(GetProfileListEntryValue(100, 103, uint16_t(1002 + c.kept.size()), &leftover,
-                                          profile) &&
-                 c.kept.size() < c.stored.size());
+    EXPECT_FALSE(
+        GetProfileListEntryValue(100, 103, uint16_t(1002 + c.kept.size()), &leftover, profile) &&
+        c.kept.size() < c.stored.size());
   }
 }
 
@@ -483,8 +483,8 @@ TEST_F(ProfileTest, BackupsAndUndoLevelsComeFromThePreferencesSection) {
     int16_t backups, levels;
     int16_t makesBackups, undoLevels;
   };
-  for (const Case& c : {Case{0, 12, 0, 12}, Case{2, 0, 1, 0}, Case{1, 101, 1, 5},
-                        Case{1, -1, 1, 5}}) {
+  for (const Case& c :
+       {Case{0, 12, 0, 12}, Case{2, 0, 1, 0}, Case{1, 101, 1, 5}, Case{1, -1, 1, 5}}) {
     ASSERT_TRUE(WriteSettingValue(104, kProfileBackupKey, c.backups, profile));
     ASSERT_TRUE(WriteSettingValue(104, kProfileUndoLevelsKey, c.levels, profile));
     EXPECT_EQ(ProfileMakesBackups(profile), c.makesBackups);
@@ -498,8 +498,8 @@ TEST_F(ProfileTest, CropMarksTakeOnlyPositiveLengths) {
     const char* text;
     int32_t length;
   };
-  for (const Case& c : {Case{"0", 25400}, Case{"-1 in", 25400}, Case{"", 25400},
-                        Case{"abc", 25400}, Case{"0.5 in", 12700}}) {
+  for (const Case& c : {Case{"0", 25400}, Case{"-1 in", 25400}, Case{"", 25400}, Case{"abc", 25400},
+                        Case{"0.5 in", 12700}}) {
     SCOPED_TRACE(c.text);
     ResetCropMarkSettings();
     SetPreference("CropMarkLength", c.text);

@@ -346,8 +346,8 @@ TEST_F(RunText, OutlineColoursStrokeTheCharactersOfTheRunsThatFollow) {
   test::Put32(blue, kBlue);
   test::Put32(green, kGreen);
   test::AddRunText(d, RunElement(25, 10, 10),
-                   {Join({RunColor(kRed), RunCharacters("W"), RunItem(6, blue),
-                          RunCharacters("W"), RunItem(9, green), RunCharacters("W")})});
+                   {Join({RunColor(kRed), RunCharacters("W"), RunItem(6, blue), RunCharacters("W"),
+                          RunItem(9, green), RunCharacters("W")})});
   test::AddRunText(d, RunElement(25, 10, 10), {Join({RunItem(6, {1, 2}), RunCharacters("W")})});
   const auto all = Import(d);
   ASSERT_EQ(m_ok, 1);

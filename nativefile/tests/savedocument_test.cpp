@@ -179,11 +179,17 @@ TEST_F(SaveDocumentTest, ReadProgressShowsTheBytesReadEveryTenKilobytes) {
     int chunks;
     Steps shown;
   } cases[] = {
-      {"100,000 bytes", 100000, 1024, 98,
-       {"open C:\\DOCS\\P.IK4", "0", "10", "20", "30", "40", "51", "61", "71", "81", "92",
-        "100", "hide"}},
+      {"100,000 bytes",
+       100000,
+       1024,
+       98,
+       {"open C:\\DOCS\\P.IK4", "0", "10", "20", "30", "40", "51", "61", "71", "81", "92", "100",
+        "hide"}},
       {"no size", 0, 10240, 3, {"open C:\\DOCS\\P.IK4", "0", "40", "80", "20", "100", "hide"}},
-      {"3,000,000,000 bytes", 3000000000u, 1500000000u, 2,
+      {"3,000,000,000 bytes",
+       3000000000u,
+       1500000000u,
+       2,
        {"open C:\\DOCS\\P.IK4", "0", "50", "100", "100", "hide"}},
   };
   for (const auto& c : cases) {
@@ -275,8 +281,8 @@ TEST_F(SaveDocumentTest, A40DrawingAsksItsFormatAndSavedAs41HasVersion0x200) {
       // The version chunk's word, right behind "itpd" and its size.
       EXPECT_EQ(uint8_t(bytes[20]) | uint8_t(bytes[21]) << 8, c.version);
       int16_t property = 0;
-      ASSERT_TRUE(doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION,
-                                                                property));
+      ASSERT_TRUE(
+          doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, property));
       EXPECT_EQ(uint16_t(property), c.version);
       auto back = std::make_unique<CDrawing>();
       back->SetFileName("C:\\DOCS\\OLD.IK4");
@@ -322,8 +328,8 @@ TEST_F(SaveDocumentTest, ReadOnlyFilesAndUntitledDrawingsGoToSaveAs) {
   EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", nullptr, stream::FORMAT_VERSION_40), 0);
   EXPECT_EQ(doc.Drawing()->FileName(), "C:\\DOCS\\NEW.IK4");
   int16_t version = 0;
-  ASSERT_TRUE(doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION,
-                                                            version));
+  ASSERT_TRUE(
+      doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version));
   EXPECT_EQ(version, stream::FORMAT_VERSION_41);
   EXPECT_EQ(g_boxes, std::vector<std::string>{"Unable to write to file C:\\NODIR\\X.IK4."});
 }
@@ -415,9 +421,8 @@ TEST_F(SaveDocumentTest, OpeningAFileTwiceAsksAndYesGivesAnUntitledCopy) {
     g_answer = c.answer;
     host.active = nullptr;
     EXPECT_EQ(OpenDocumentFile("C:\\DOCS\\TWICE.IK4", 0), c.result);
-    EXPECT_EQ(g_boxes,
-              std::vector<std::string>{
-                  "The file C:\\DOCS\\TWICE.IK4 is already opened.  Open as untitled?"});
+    EXPECT_EQ(g_boxes, std::vector<std::string>{
+                           "The file C:\\DOCS\\TWICE.IK4 is already opened.  Open as untitled?"});
     EXPECT_EQ(host.windows.size(), c.windows);
     if (c.answer == IDNO) {
       EXPECT_EQ(host.active, first);
@@ -470,7 +475,8 @@ TEST_F(SaveDocumentTest, RevertKeepsTheEditsWhenTheFileNoLongerReads) {
   g_answer = IDNO;
   EXPECT_EQ(RevertDocument(*doc), 0);
   EXPECT_EQ(doc->Modified(), 1);
-  EXPECT_EQ(g_boxes, std::vector<std::string>{"Revert to last saved version of C:\\DOCS\\REV.IK4?"});
+  EXPECT_EQ(g_boxes,
+            std::vector<std::string>{"Revert to last saved version of C:\\DOCS\\REV.IK4?"});
 
   // The file was damaged meanwhile: the document stays, still changed, holding its file.
   g_answer = IDYES;

@@ -58,8 +58,8 @@ class UndoPropertyTest : public EditTest {
       const int count = 2 + int(random() % 4);
       for (int i = 0; i < count; ++i) {
         const int32_t x = int32_t(random() % 20000), y = int32_t(random() % 20000);
-        CSymbol* s = new CGroupSymbol(new CRectShape({x, y, x + 500 + int32_t(random() % 3000),
-                                                      y + 700}, int32_t(random() % 3) * 100));
+        CSymbol* s = new CGroupSymbol(new CRectShape(
+            {x, y, x + 500 + int32_t(random() % 3000), y + 700}, int32_t(random() % 3) * 100));
         ASSERT_NE(List(layer).InsertSharedInList(nullptr, s), nullptr);
         if (random() % 2) s->SetAttr3(RedFill(uint8_t(random())).get(), 0);
         if (random() % 2) s->SetAttr1(RedLine(uint8_t(random())).get(), 0);
@@ -130,8 +130,7 @@ class UndoPropertyTest : public EditTest {
         {"hide", recordSymbol,
          [](CSelection& s, const CSymbol* y) { return HideCurrent(s, y, nullptr); }, nullptr},
         {"transform", recordTransform,
-         [this](CSelection& s, const CSymbol* y) { return TransformCurrent(s, y, move); },
-         nullptr},
+         [this](CSelection& s, const CSymbol* y) { return TransformCurrent(s, y, move); }, nullptr},
         {"delete", RecordCurrentRemoval, DeleteCurrent, nullptr},
         {"interior fill", recordSymbol,
          [](CSelection& s, const CSymbol* y) {
@@ -200,7 +199,11 @@ TEST_F(UndoPropertyTest, UndoingEveryStepWritesTheOriginalAndRedoingTheEditedByt
       foundation::CurrentFillContext().SetObject(RedFill(uint8_t(random())));
       foundation::CurrentFillContext().SetChangeMode(2);
       foundation::CurrentLineContext().SetObject(RedLine(uint8_t(random())));
-      move.matrix = {1, 0, 0, 1, double(int32_t(random() % 4001) - 2000),
+      move.matrix = {1,
+                     0,
+                     0,
+                     1,
+                     double(int32_t(random() % 4001) - 2000),
                      double(int32_t(random() % 4001) - 2000)};
       if (random() % 3 == 0) move.matrix.m11 = 2;
       align.mode = random() % 2 ? ALIGN_RIGHT : ALIGN_LEFT;

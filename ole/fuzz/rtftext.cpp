@@ -2,10 +2,11 @@
 // in bounded time into at most the paste's limit; a paste reads only Rich Text.
 //
 // Input: the Rich Text.
+#include "ole/rtftext.h"
+
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "ole/rtftext.h"
 #include "text/rtfreader.h"
 #include "text/textblock.h"
 

@@ -180,7 +180,8 @@ void RunImage(std::string_view bytes, int16_t choice) {
   document::CDrawDocument drawing(OnePageDrawing());
   CPages pages;
   pages.document = &drawing;
-  pages.page = static_cast<document::CPageListPart*>(drawing.Drawing()->Parts()[0].get())->PageAt(0);
+  pages.page =
+      static_cast<document::CPageListPart*>(drawing.Drawing()->Parts()[0].get())->PageAt(0);
   ole::SetImageEditorHost(&pages);
   // A 2 x 2 image on the page.
   uint8_t dib[40 + 16] = {};

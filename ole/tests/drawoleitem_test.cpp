@@ -8,12 +8,12 @@
 
 #include "nativefile/clipboarddrawing.h"
 #include "ole/clientdoc.h"
-#include "win/shellapi.h"
 #include "ole/tests/olefixture.h"
 #include "platform/platform.h"
 #include "platform/testkit/soundobj.h"
 #include "platform/testkit/testkit.h"
 #include "win/kernel.h"
+#include "win/shellapi.h"
 
 namespace ole {
 namespace {
@@ -273,9 +273,9 @@ TEST_F(OleItemTest, ObjectRecordsThatCannotBeReadLeaveTheSymbolWithoutAnObject) 
     const int16_t result = nativefile::ReadClipboardDrawing(bad, read);
     GlobalFree(bad);
     if (result) {
-      EXPECT_EQ(OleItemOfPicture(
-                    document::GetPictureOfSymbol(SymbolList::GetAt(read.GetHeadPosition()))),
-                nullptr)
+      EXPECT_EQ(
+          OleItemOfPicture(document::GetPictureOfSymbol(SymbolList::GetAt(read.GetHeadPosition()))),
+          nullptr)
           << c.what;
     }
     EXPECT_EQ(TempFilesLeft(), 0) << c.what;

@@ -118,8 +118,8 @@ TEST(DrawServerNames, ItemNamesNamePages) {
   struct Case {
     const char* name;
     int16_t page;
-  } cases[] = {{"Page 3", 3}, {"Page 0", 0}, {"Master Page", -1}, {"Cover", 0}, {"Page x", 0},
-               {"", 0}};
+  } cases[] = {{"Page 3", 3}, {"Page 0", 0}, {"Master Page", -1},
+               {"Cover", 0},  {"Page x", 0}, {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(PageOfItemName(c.name), c.page) << c.name;
 }
 
@@ -204,8 +204,8 @@ TEST_F(DrawServerTest, AnItemGivenOutIsMarkedChangedByEditsOfItsPage) {
   const struct {
     int16_t page, current;
     bool givenOut, changed;
-  } cases[] = {{-1, 0, true, true},  {-1, 1, true, false}, {1, 1, true, true},
-               {1, 0, true, false},  {0, 0, false, false}, {-1, 0, false, false}};
+  } cases[] = {{-1, 0, true, true}, {-1, 1, true, false}, {1, 1, true, true},
+               {1, 0, true, false}, {0, 0, false, false}, {-1, 0, false, false}};
   for (const auto& c : cases) {
     CDrawServerItem item(served, c.page);
     item.m_givenOut = c.givenOut;
@@ -298,15 +298,14 @@ TEST_F(DrawServerTest, AnOlderDrawingOverSeveralPagesOpensOnOnePageWithoutAsking
   item.SetData(OLECLIPFORMAT(RegisterClipboardFormat("Native")), OldDrawingOverTwoPages());
   OnServerWindowClosing(*served, 1);
   g_pagesAsked = 0;
-  const auto before = foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
-      nativefile::kTilingModeKey);
-  foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey,
-                                                             &AskSplit);
+  const auto before =
+      foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey);
+  foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey, &AskSplit);
   item.Activate(0);
   EXPECT_EQ(g_pagesAsked, 0);
-  EXPECT_EQ(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
-                nativefile::kTilingModeKey),
-            &AskSplit);
+  EXPECT_EQ(
+      foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey),
+      &AskSplit);
   foundation::RegisterHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey, before);
   // The drawing opened on the one page of the embedded document.
   CDrawServerDoc* reopened = server.ServerDocOf(*host.docs.rbegin()->second);

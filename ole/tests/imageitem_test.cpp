@@ -190,8 +190,8 @@ TEST_F(ImageItemTest, AnImageOfAnotherPixelSizeWithoutResolutionTakesItsSizeWith
   foundation::SharedRef<document::CSymbol> made =
       BitmapSymbolFromPackedDib(deep.data(), deep.size(), &size);
   ASSERT_TRUE(made);
-  auto* bitmap = const_cast<document::CBitmapSymbol*>(
-      static_cast<const document::CBitmapSymbol*>(made.Get()));
+  auto* bitmap =
+      const_cast<document::CBitmapSymbol*>(static_cast<const document::CBitmapSymbol*>(made.Get()));
   auto& symbols = page->LayerAt(0)->Symbols();
   ASSERT_NE(symbols.InsertSharedInList(nullptr, made.Get()), nullptr);
   Choose(IMAGE_EDITOR_GLINTARA);
@@ -232,7 +232,8 @@ TEST_F(ImageItemTest, TheEditorChoiceDecidesTheClassTheFormAndWhichSavesCount) {
   ASSERT_TRUE(paintbrush.InvertAndSave(item->m_lpObject));
   EXPECT_EQ(FirstPixel(PageBitmap()->ImageData()), (std::vector<uint8_t>{245, 235, 225}));
   // Data that is no bitmap file is ignored.
-  platform::SetOleObjectNative(item->m_lpObject, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 50);
+  platform::SetOleObjectNative(item->m_lpObject,
+                               "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 50);
   platform::NotifyOleClient(item->m_lpObject, OLE_SAVED);
   EXPECT_EQ(FirstPixel(PageBitmap()->ImageData()), (std::vector<uint8_t>{245, 235, 225}));
 
@@ -251,8 +252,8 @@ TEST_F(ImageItemTest, TheEditorChoiceDecidesTheClassTheFormAndWhichSavesCount) {
   struct Case {
     int16_t choice;
     const char* cls;
-  } cases[] = {{0, "PBrush"}, {1, "BitmapImage"}, {3, "BitmapImage"}, {4, "Pixview.Image"},
-               {7, "PBrush"}};
+  } cases[] = {
+      {0, "PBrush"}, {1, "BitmapImage"}, {3, "BitmapImage"}, {4, "Pixview.Image"}, {7, "PBrush"}};
   for (const Case& c : cases) {
     Choose(c.choice);
     EXPECT_EQ(GetCurVerClass(ImageEditorChoice()), c.cls) << c.choice;
@@ -275,8 +276,7 @@ TEST_F(ImageItemTest, AGlintaraInstallationIsRegisteredAndAMissingEditorIsReport
   Choose(IMAGE_EDITOR_GLINTARA);
   EXPECT_EQ(RegisterImageEditorClass(), 1);  // no directory yet: nothing written
   EXPECT_EQ(value(".bmp"), "(none)");
-  foundation::WriteSettingsString(foundation::SharedSettings(), "Ornivex", "Glintara",
-                                  "C:\\GLINT");
+  foundation::WriteSettingsString(foundation::SharedSettings(), "Ornivex", "Glintara", "C:\\GLINT");
   EXPECT_EQ(RegisterImageEditorClass(), 1);
   const std::string path = "c:\\glint\\glintara.exe";
   EXPECT_EQ(value("BitmapImage\\protocol\\StdFileEditing\\server"), path);

@@ -210,7 +210,9 @@ TEST_F(PasteTest, RichTextPastesItsCharacters) {
   PutForeign({{clipboard->rtfFormat, MakeText(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}ab\par cd})")}});
   ASSERT_EQ(PasteClipboardData(*clipboard, clipboard->rtfFormat), 1);
   // Through the Rich Text reader: a break for \par and one at the end.
-  EXPECT_EQ(PlainText(Only()), "ab\x12" "cd\x12");
+  EXPECT_EQ(PlainText(Only()),
+            "ab\x12"
+            "cd\x12");
   // Rich Text that does not read pastes nothing.
   PutForeign({{clipboard->rtfFormat, MakeText("")}});
   EXPECT_EQ(PasteClipboardData(*clipboard, clipboard->rtfFormat), 0);

@@ -41,9 +41,9 @@ TEST(PictureSize, APictureFitsItsTargetAlikeOnBothAxesAndCentred) {
     geometry::AffineMatrix m;
   };
   const Case cases[] = {
-      {{0, 0, 200, 100}, {0, 0, 100, 100}, {0.5, 0, 0, 0.5, 0, 25}},     // wide: the width
-      {{0, 0, 100, 200}, {0, 0, 100, 100}, {0.5, 0, 0, 0.5, 25, 0}},     // tall: the height
-      {{0, 0, 0, 0}, {10, 20, 30, 40}, {20, 0, 0, 20, 10, 20}},          // no size: 1 by 1
+      {{0, 0, 200, 100}, {0, 0, 100, 100}, {0.5, 0, 0, 0.5, 0, 25}},       // wide: the width
+      {{0, 0, 100, 200}, {0, 0, 100, 100}, {0.5, 0, 0, 0.5, 25, 0}},       // tall: the height
+      {{0, 0, 0, 0}, {10, 20, 30, 40}, {20, 0, 0, 20, 10, 20}},            // no size: 1 by 1
       {{100, 100, 200, 200}, {0, 0, 50, 50}, {0.5, 0, 0, 0.5, -50, -50}},  // moved to the target
   };
   for (const Case& c : cases) {
@@ -73,8 +73,8 @@ TEST_F(ClipboardTest, AMetafilePictureIsWrittenAsItsRecordsAndReadsBack) {
   source.right = 2539;
   source.bottom = 1269;
   ASSERT_NE(MakeSourceSymbol(source), nullptr);
-  const auto* data =
-      dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(source.symbol.Get()));
+  const auto* data = dynamic_cast<const document::CMetafileData*>(
+      document::GetPictureOfSymbol(source.symbol.Get()));
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->mappingMode, MM_ANISOTROPIC);
   EXPECT_EQ(data->xExtent, 2540);

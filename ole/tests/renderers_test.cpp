@@ -71,8 +71,7 @@ TEST_F(RendererTest, CopyOffersEveryFormatInOrderAndRendersOnlyWhenAsked) {
     // Every format but OwnerLink waits for its renderer.
     for (UINT format : c.formats) {
       CClipboardRenderer* renderer = nullptr;
-      EXPECT_EQ(clipboard->FindRenderer(format, renderer), format == ownerLink ? 0 : 1)
-          << format;
+      EXPECT_EQ(clipboard->FindRenderer(format, renderer), format == ownerLink ? 0 : 1) << format;
     }
     EXPECT_EQ(clipboard->HasNativeData(), 1);
   }
@@ -143,8 +142,8 @@ TEST_F(RendererTest, TheTextIsTheTextsInOrderAndLaterEditsChangeNothing) {
   AddRect(symbols, {0, 0, 100, 100});
   AddText(symbols, "cd");
   CopySelectionToClipboard(symbols, false);
-  auto* block = const_cast<text::CTextBlock*>(
-      text::AsTextBlock(document::GetSymbolTextBlock(first)));
+  auto* block =
+      const_cast<text::CTextBlock*>(text::AsTextBlock(document::GetSymbolTextBlock(first)));
   ASSERT_NE(block, nullptr);
   block->Record().text = "xy";
   EXPECT_EQ(Read(CF_TEXT), std::string("ab\ncd\0", 6));
@@ -191,8 +190,8 @@ TEST_F(RendererTest, TheNativeDataIsADrawingStreamOfTheSymbolsThatReadsBack) {
     uint16_t method;
     uint16_t flags;
   };
-  for (const Case c : {Case{stream::BLOCKMETHOD_LZW11, 0},
-                       Case{stream::BLOCKMETHOD_STORED, NATIVE_SIZE_LIMIT}}) {
+  for (const Case c :
+       {Case{stream::BLOCKMETHOD_LZW11, 0}, Case{stream::BLOCKMETHOD_STORED, NATIVE_SIZE_LIMIT}}) {
     HGLOBAL block = 0;
     ASSERT_EQ(RenderNativeToGlobal(block, c.method, c.flags, symbols), 1);
     const std::string bytes = fixtures::BlockText(block);
@@ -265,29 +264,29 @@ TEST_F(RendererTest, TheBitmapIsWhiteBackedAndKnowsTheSelectionsSize) {
 
 TEST_F(RendererTest, TheDibOfOneBitmapSymbolIsItsOwnImageAtAnyZoom) {
   graphics::ColorSpec gray[256];
-  for (int i = 0; i < 256; ++i) gray[i] = graphics::MakeRgbColor(uint8_t(i), uint8_t(i), uint8_t(i));
+  for (int i = 0; i < 256; ++i)
+    gray[i] = graphics::MakeRgbColor(uint8_t(i), uint8_t(i), uint8_t(i));
   std::vector<uint8_t> rows(12 * 10);
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i * 7);
   auto dib = std::make_unique<imaging::DibImage>();
   ASSERT_TRUE(imaging::InitDibImage(10, 10, 8, rows.data(), gray, 0, 0, 0, 0, 0, 0, *dib));
   SymbolList symbols;
   auto* data = new imaging::CImageData(graphics::MakeImageRef(std::move(dib)));
-  ASSERT_NE(symbols.InsertSharedInList(nullptr, new document::CBitmapSymbol(
-                                                    data, {}, {0, 0, 254000, 254000})),
+  ASSERT_NE(symbols.InsertSharedInList(
+                nullptr, new document::CBitmapSymbol(data, {}, {0, 0, 254000, 254000})),
             nullptr);
   for (double scale : {0.01, 0.5}) {
     CDibRenderer renderer(symbols, TargetSize{}, scale);
     HANDLE h = renderer.Render();
     ASSERT_NE(h, HANDLE(0));
     const std::string bytes = fixtures::BlockText(h);
-    const imaging::PackedDibLayout layout = imaging::CheckPackedDib(
-        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const imaging::PackedDibLayout layout =
+        imaging::CheckPackedDib(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ASSERT_TRUE(layout.valid);
     EXPECT_EQ(layout.header.biWidth, 10);
     EXPECT_EQ(layout.header.biHeight, 10);
     EXPECT_EQ(layout.header.biBitCount, 8);
-    EXPECT_EQ(bytes.substr(layout.bitsOffset, rows.size()),
-              std::string(rows.begin(), rows.end()));
+    EXPECT_EQ(bytes.substr(layout.bitsOffset, rows.size()), std::string(rows.begin(), rows.end()));
     GlobalFree(HGLOBAL(h));
   }
 }

@@ -19,7 +19,9 @@ TEST(RtfText, TheCharactersComeWithoutTheGroupsOfFontsColoursAndOtherDestination
        "ab\rcd"},
       {R"({\rtf1 caf\'e9 and\tab tab})", "caf\xE9 and\ttab"},
       {R"({\rtf1 {\*\generator Someone;}x\{y\}\\z})", "x{y}\\z"},
-      {R"({\rtf1\uc1 A\u8364?B a\u233 eb})", "A?B a\xE9" "b"},
+      {R"({\rtf1\uc1 A\u8364?B a\u233 eb})",
+       "A?B a\xE9"
+       "b"},
       {R"({\rtf1 {\pict\wmetafile8 0a0b0c}seen})", "seen"},
       {"{\\rtf1 one\r\ntwo}", "onetwo"},
       {R"({\rtf1 a}after)", "a"},

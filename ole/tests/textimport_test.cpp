@@ -125,7 +125,10 @@ TEST_F(TextImportTest, RichTextWrittenByAnOfficeSuiteImportsWithItsParagraphsAnd
   std::unique_ptr<document::CPage> page = ImportRtfFile("C:\\OFFICE\\LETTER.RTF", 0, settings);
   const document::CSymbol* s = OnlyText(page.get());
   const std::string text = PlainText(s);
-  EXPECT_NE(text.find("Bold words\x12" "Second one"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bold words\x12"
+                      "Second one"),
+            std::string::npos)
+      << text;
   const text::CTextBlock* block = TextBlockOf(s);
   ASSERT_NE(block, nullptr);
   bool bold = false;

@@ -121,7 +121,8 @@ int16_t CPasteSpecialDialog::OnInitDialog(HWND focus) {
       // A class the database does not know has no description of its own.
       std::string description = ClassDescription(parts[0]);
       if (description == parts[0])
-        description = foundation::LoadProgramString(IDS_UNREGISTERED, "UnRegistered Ole Application");
+        description =
+            foundation::LoadProgramString(IDS_UNREGISTERED, "UnRegistered Ole Application");
       SetDlgItemText(m_hWnd, PASTEDLG_SOURCE, description.c_str());
       if (fromOtherProgram) {
         const std::string entry = description + " " + source;
@@ -149,8 +150,9 @@ int16_t CPasteSpecialDialog::OnInitDialog(HWND focus) {
 void CPasteSpecialDialog::UpdateButtons() {
   const LRESULT row = SendDlgItemMessage(m_hWnd, PASTEDLG_LIST, LB_GETCURSEL, 0, 0);
   Enable(m_hWnd, PASTEDLG_PASTE, !offered.empty());
-  Enable(m_hWnd, PASTEDLG_PASTE_LINK, m_canLink && row == 0 && !offered.empty() &&
-                                          offered[0] == RegisterClipboardFormat("ObjectLink"));
+  Enable(m_hWnd, PASTEDLG_PASTE_LINK,
+         m_canLink && row == 0 && !offered.empty() &&
+             offered[0] == RegisterClipboardFormat("ObjectLink"));
 }
 
 void CPasteSpecialDialog::End(uint16_t button) {
@@ -222,8 +224,7 @@ int16_t PasteSpecialCommand(uint16_t code) {
   CPasteSpecialDialog* dialog = PasteSpecialDialog();
   dialog->fromOtherProgram = other;
   dialog->choices = nullptr;
-  (void)dialog->DoModal(kPasteSpecialTemplate, CWnd::FromHandle(doc->Site()->GetWindow()),
-                        nullptr);
+  (void)dialog->DoModal(kPasteSpecialTemplate, CWnd::FromHandle(doc->Site()->GetWindow()), nullptr);
   if (dialog->pressed == IDCANCEL || !dialog->chosenFormat) return 1;
   const UINT chosen = dialog->chosenFormat;
   if (chosen == objectLink || chosen == ownerLink) {
@@ -246,9 +247,10 @@ std::string LinkRowText(CDrawOleItem& item) {
   const size_t cut = document.find_last_of("\\:");
   const std::string file = cut == std::string::npos ? document : document.substr(cut + 1);
   const int option = UpdateOption(item);
-  const std::string status = option == oleupdate_always ? foundation::LoadProgramString(IDS_AUTOMATIC, "Automatic")
-                             : option == oleupdate_oncall ? foundation::LoadProgramString(IDS_MANUAL, "Manual")
-                                                          : foundation::LoadProgramString(IDS_CANCELED, "Canceled");
+  const std::string status =
+      option == oleupdate_always   ? foundation::LoadProgramString(IDS_AUTOMATIC, "Automatic")
+      : option == oleupdate_oncall ? foundation::LoadProgramString(IDS_MANUAL, "Manual")
+                                   : foundation::LoadProgramString(IDS_CANCELED, "Canceled");
   return description + "\t" + file + "\t" + name + "\t" + status;
 }
 
@@ -505,7 +507,8 @@ int16_t CUpdateLinksDialog::OnEvent(uint16_t id, uint16_t code) {
     EndDialog(int16_t(id));
     return 1;
   }
-  if (id == kHelpButton) return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
+  if (id == kHelpButton)
+    return dialogs::GetHelpButtonCommand()->HandleEvent(id, code, nullptr, this);
   return 0;
 }
 

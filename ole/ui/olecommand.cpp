@@ -9,8 +9,8 @@
 #include "app/olesite.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
-#include "foundation/units.h"
 #include "foundation/statecontext.h"
+#include "foundation/units.h"
 #include "framework/tool.h"
 #include "ole/ui/imagecommand.h"
 #include "ole/ui/linkdialogs.h"
@@ -65,8 +65,7 @@ void BuildObjectVerbMenu(CDrawOleItem* item, HMENU popup, UINT position, UINT fi
   DeleteMenu(popup, position, MF_BYPOSITION);
   std::string cls, document, name;
   if (!item || !item->GetLinkParts(cls, document, name)) {
-    InsertMenu(popup, position, MF_BYPOSITION | MF_STRING | MF_GRAYED, firstId,
-               objectText.c_str());
+    InsertMenu(popup, position, MF_BYPOSITION | MF_STRING | MF_GRAYED, firstId, objectText.c_str());
     return;
   }
   const std::string description = ClassDescription(cls);
@@ -93,9 +92,8 @@ void BuildObjectVerbMenu(CDrawOleItem* item, HMENU popup, UINT position, UINT fi
   if (verbs) {
     InsertMenu(popup, position, MF_BYPOSITION | MF_POPUP, UINT(verbs), object.c_str());
   } else {
-    const std::string text = count == 1 && Lower(verb0) != "edit" && verb0 != editText
-                                 ? verb0 + " " + object
-                                 : object;
+    const std::string text =
+        count == 1 && Lower(verb0) != "edit" && verb0 != editText ? verb0 + " " + object : object;
     InsertMenu(popup, position, MF_BYPOSITION | MF_STRING, firstId, text.c_str());
   }
   EnableMenuItem(popup, position, MF_BYPOSITION | MF_ENABLED);
@@ -126,9 +124,9 @@ int16_t COleCommand::InsertObject(HWND window, CDrawClientDoc& doc) {
   if (!item) return 0;
   try {
     if (!item->CreateNewObject(m_insert.chosenClass.c_str(), doc.NewItemName().c_str())) {
-      ReportOleMessage(item->m_lastStatus == OLE_ERROR_LAUNCH ? IDS_OLE_LAUNCH_FAILED
-                                                              : IDS_OLE_CREATE_FAILED,
-                       &doc);
+      ReportOleMessage(
+          item->m_lastStatus == OLE_ERROR_LAUNCH ? IDS_OLE_LAUNCH_FAILED : IDS_OLE_CREATE_FAILED,
+          &doc);
       item->DropDataReference();
       return 0;
     }

@@ -61,8 +61,7 @@ BOOL CArchive::Write(const void* buffer, UINT size) {
 
 BOOL CArchive::Flush() {
   if (m_mode != store || m_failed || m_memory) return !m_failed;
-  if (m_used && _lwrite(m_file, m_buffer.data(), m_used) != m_used)
-    m_failed = TRUE;
+  if (m_used && _lwrite(m_file, m_buffer.data(), m_used) != m_used) m_failed = TRUE;
   m_used = 0;
   return !m_failed;
 }

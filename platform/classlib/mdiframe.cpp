@@ -38,8 +38,8 @@ LRESULT CMDIFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (result == -1) return -1;
       CLIENTCREATESTRUCT ccs{};
       ccs.idFirstChild = 0xFF00;
-      m_hWndMDIClient = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                     0, 0, 0, m_hWnd, 0, AfxGetInstanceHandle(), &ccs);
+      m_hWndMDIClient = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                     0, 0, m_hWnd, 0, AfxGetInstanceHandle(), &ccs);
       return m_hWndMDIClient ? result : -1;
     }
     case WM_COMMAND:

@@ -38,7 +38,8 @@ void CObSequence::Serialize(CArchive& archive) {
   m_items.clear();
   const uint16_t count = archive.ReadWord();
   // Every element takes at least its two-byte tag.
-  if (uint32_t(count) * 2 > archive.BytesLeft()) throw CArchiveException(CArchiveException::endOfFile);
+  if (uint32_t(count) * 2 > archive.BytesLeft())
+    throw CArchiveException(CArchiveException::endOfFile);
   const auto accepted = ElementClasses(archive);
   for (uint16_t i = 0; i < count; ++i) m_items.push_back(archive.ReadObject(accepted));
 }

@@ -38,18 +38,24 @@ class CObject {
 };
 
 // A serial class: its run-time class with the stored name and schema, and a factory.
-#define DECLARE_SERIAL(name)                                  \
- public:                                                      \
-  static const CRuntimeClass class##name;                     \
-  static const CRuntimeClass* StaticClass() { return &class##name; } \
-  const CRuntimeClass* GetRuntimeClass() const override;      \
+#define DECLARE_SERIAL(name)                             \
+ public:                                                 \
+  static const CRuntimeClass class##name;                \
+  static const CRuntimeClass* StaticClass() {            \
+    return &class##name;                                 \
+  }                                                      \
+  const CRuntimeClass* GetRuntimeClass() const override; \
   static CObject* CreateObject();
 
-#define IMPLEMENT_SERIAL(name, base, schema)                                         \
-  CObject* name::CreateObject() { return new name; }                                 \
-  const CRuntimeClass name::class##name = {#name, schema, &name::CreateObject,       \
-                                           &base::class##base};                      \
-  const CRuntimeClass* name::GetRuntimeClass() const { return &name::class##name; }
+#define IMPLEMENT_SERIAL(name, base, schema)                                   \
+  CObject* name::CreateObject() {                                              \
+    return new name;                                                           \
+  }                                                                            \
+  const CRuntimeClass name::class##name = {#name, schema, &name::CreateObject, \
+                                           &base::class##base};                \
+  const CRuntimeClass* name::GetRuntimeClass() const {                         \
+    return &name::class##name;                                                 \
+  }
 
 #define RUNTIME_CLASS(name) (&name::class##name)
 

@@ -131,9 +131,8 @@ BOOL COleClientItem::CreateStaticFromClipboard(LPCSTR name, OLEOPT_RENDER render
 BOOL COleClientItem::CreateLinkFromClipboard(LPCSTR name, OLEOPT_RENDER render,
                                              OLECLIPFORMAT format) {
   if (m_lpObject || !m_pDocument) return FALSE;
-  return CheckCreate(OleCreateLinkFromClip("StdFileEditing", &m_client,
-                                           m_pDocument->m_lhClientDoc, name, &m_lpObject, render,
-                                           format));
+  return CheckCreate(OleCreateLinkFromClip("StdFileEditing", &m_client, m_pDocument->m_lhClientDoc,
+                                           name, &m_lpObject, render, format));
 }
 
 BOOL COleClientItem::CreateNewObject(LPCSTR className, LPCSTR name, OLEOPT_RENDER render,

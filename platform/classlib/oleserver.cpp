@@ -87,8 +87,8 @@ OLESTATUS CALLBACK COleServer::CreateCall(LPOLESERVER s, LHSERVERDOC handle, LPC
   return Guarded([&] { return Made(server, server->OnCreateDoc(cls, name), handle, out); });
 }
 
-OLESTATUS CALLBACK COleServer::EditCall(LPOLESERVER s, LHSERVERDOC handle, LPCSTR cls,
-                                        LPCSTR name, LPOLESERVERDOC* out) {
+OLESTATUS CALLBACK COleServer::EditCall(LPOLESERVER s, LHSERVERDOC handle, LPCSTR cls, LPCSTR name,
+                                        LPOLESERVERDOC* out) {
   COleServer* server = static_cast<Table*>(s)->owner;
   if (!server) return OLE_ERROR_GENERIC;
   return Guarded([&] { return Made(server, server->OnEditDoc(cls, name), handle, out); });
@@ -158,8 +158,8 @@ void COleServerDoc::CheckAsync(OLESTATUS status) {
   if (status != OLE_OK && status != OLE_WAIT_FOR_RELEASE) throw COleException(status);
 }
 
-OLESTATUS CALLBACK COleServerDoc::GetItemCall(LPOLESERVERDOC d, LPCSTR name,
-                                              LPOLESERVERITEM* out, LPOLECLIENT client) {
+OLESTATUS CALLBACK COleServerDoc::GetItemCall(LPOLESERVERDOC d, LPCSTR name, LPOLESERVERITEM* out,
+                                              LPOLECLIENT client) {
   COleServerDoc* doc = static_cast<Table*>(d)->owner;
   if (!doc || !out) return OLE_ERROR_GENERIC;
   return Guarded([&] {
@@ -175,7 +175,8 @@ OLESTATUS CALLBACK COleServerDoc::SetHostNamesCall(LPOLESERVERDOC d, LPCSTR clie
                                                    LPCSTR document) {
   COleServerDoc* doc = static_cast<Table*>(d)->owner;
   if (!doc) return OLE_ERROR_GENERIC;
-  return Guarded([&] { return doc->OnSetHostNames(client ? client : "", document ? document : ""); });
+  return Guarded(
+      [&] { return doc->OnSetHostNames(client ? client : "", document ? document : ""); });
 }
 
 OLESTATUS CALLBACK COleServerDoc::CloseCall(LPOLESERVERDOC d) {

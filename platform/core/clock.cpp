@@ -46,7 +46,9 @@ uint32_t ClockNow() {
   return uint32_t(ms);
 }
 
-bool ClockIsVirtual() { return State().isVirtual; }
+bool ClockIsVirtual() {
+  return State().isVirtual;
+}
 
 void ClockSetVirtual(bool on) {
   ClockState& s = State();
@@ -60,6 +62,8 @@ void ClockAdvance(uint32_t ms) {
   s.readsWithoutActivity = 0;
 }
 
-void ClockNoteActivity() { State().readsWithoutActivity = 0; }
+void ClockNoteActivity() {
+  State().readsWithoutActivity = 0;
+}
 
 }  // namespace platform

@@ -15,9 +15,13 @@ namespace {
 int g_ansiCodePage = 1252;
 int g_oemCodePage = 850;
 
-const uint16_t* OemTable() { return g_oemCodePage == 437 ? cp::kCp437 : cp::kCp850; }
+const uint16_t* OemTable() {
+  return g_oemCodePage == 437 ? cp::kCp437 : cp::kCp850;
+}
 
-uint32_t OemCharToUnicode(uint8_t ch) { return ch < 0x80 ? ch : OemTable()[ch - 0x80]; }
+uint32_t OemCharToUnicode(uint8_t ch) {
+  return ch < 0x80 ? ch : OemTable()[ch - 0x80];
+}
 
 int UnicodeToTable(const uint16_t* table, uint32_t cp) {
   if (cp < 0x80) return int(cp);
@@ -100,16 +104,26 @@ bool Iconv(const char* to, const char* from, std::string_view in, std::string& o
 
 }  // namespace
 
-int AnsiCodePage() { return g_ansiCodePage; }
-void SetAnsiCodePageForTests(int codePage) { g_ansiCodePage = codePage == 932 ? 932 : 1252; }
-int OemCodePage() { return g_oemCodePage; }
-void SetOemCodePageForTests(int codePage) { g_oemCodePage = codePage == 437 ? 437 : 850; }
+int AnsiCodePage() {
+  return g_ansiCodePage;
+}
+void SetAnsiCodePageForTests(int codePage) {
+  g_ansiCodePage = codePage == 932 ? 932 : 1252;
+}
+int OemCodePage() {
+  return g_oemCodePage;
+}
+void SetOemCodePageForTests(int codePage) {
+  g_oemCodePage = codePage == 437 ? 437 : 850;
+}
 
 bool IsLeadByte(uint8_t ch) {
   return g_ansiCodePage == 932 && ((ch >= 0x81 && ch <= 0x9F) || (ch >= 0xE0 && ch <= 0xFC));
 }
 
-uint32_t AnsiCharToUnicode(uint8_t ch) { return ch < 0x80 ? ch : cp::kCp1252[ch - 0x80]; }
+uint32_t AnsiCharToUnicode(uint8_t ch) {
+  return ch < 0x80 ? ch : cp::kCp1252[ch - 0x80];
+}
 
 uint8_t AnsiUpperChar(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return uint8_t(ch - 0x20);
@@ -129,7 +143,9 @@ uint8_t AnsiLowerChar(uint8_t ch) {
   return ch;
 }
 
-int UnicodeToAnsiChar(uint32_t codePoint) { return UnicodeToTable(cp::kCp1252, codePoint); }
+int UnicodeToAnsiChar(uint32_t codePoint) {
+  return UnicodeToTable(cp::kCp1252, codePoint);
+}
 
 uint8_t AnsiToOemChar(uint8_t ch) {
   if (ch < 0x80) return ch;

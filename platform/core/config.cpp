@@ -218,7 +218,9 @@ void ResetForTests() {
   for (auto hook : ResetHooks()) hook();
 }
 
-void RegisterResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+void RegisterResetHook(void (*hook)()) {
+  ResetHooks().push_back(hook);
+}
 
 bool DebugOutputEnabled() {
   if (const char* d = std::getenv("INKSTRA_DEBUG"); d && *d == '1') return true;
@@ -235,7 +237,9 @@ void DebugLog(const char* fmt, ...) {
 }
 
 namespace internal {
-bool MakeHostDirs(const std::string& path) { return MakeDirs(path); }
+bool MakeHostDirs(const std::string& path) {
+  return MakeDirs(path);
+}
 }  // namespace internal
 
 }  // namespace platform

@@ -46,7 +46,8 @@ DriveInfo ParseDrive(char letter, const std::string& spec) {
   bool first = true;
   while (pos <= spec.size()) {
     size_t comma = spec.find(',', pos);
-    std::string part = Trim(spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+    std::string part =
+        Trim(spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
     if (first) {
       d.root = part;
       first = false;
@@ -54,14 +55,22 @@ DriveInfo ParseDrive(char letter, const std::string& spec) {
       std::string l = Lower(part);
       if (l == "removable" || l == "cdrom" || l == "ramdisk" || l == "remote" || l == "fixed")
         kindGiven = true;
-      if (l == "removable") d.kind = DRIVEKIND_REMOVABLE;
-      else if (l == "cdrom") d.kind = DRIVEKIND_CDROM;
-      else if (l == "ramdisk") d.kind = DRIVEKIND_RAMDISK;
-      else if (l == "remote") d.kind = DRIVEKIND_REMOTE;
-      else if (l == "fixed") d.kind = DRIVEKIND_FIXED;
-      else if (l == "readonly") d.readOnly = true;
-      else if (l.rfind("label=", 0) == 0) Utf8ToAnsi(part.substr(6), d.label);
-      else if (l.rfind("size=", 0) == 0) d.capacity = std::strtoull(part.c_str() + 5, nullptr, 0);
+      if (l == "removable")
+        d.kind = DRIVEKIND_REMOVABLE;
+      else if (l == "cdrom")
+        d.kind = DRIVEKIND_CDROM;
+      else if (l == "ramdisk")
+        d.kind = DRIVEKIND_RAMDISK;
+      else if (l == "remote")
+        d.kind = DRIVEKIND_REMOTE;
+      else if (l == "fixed")
+        d.kind = DRIVEKIND_FIXED;
+      else if (l == "readonly")
+        d.readOnly = true;
+      else if (l.rfind("label=", 0) == 0)
+        Utf8ToAnsi(part.substr(6), d.label);
+      else if (l.rfind("size=", 0) == 0)
+        d.capacity = std::strtoull(part.c_str() + 5, nullptr, 0);
     }
     if (comma == std::string::npos) break;
     pos = comma + 1;
@@ -112,7 +121,9 @@ bool IsInvalidNameChar(uint8_t c) {
   return c < 0x20 || c == '<' || c == '>' || c == '|' || c == '"' || c == ':';
 }
 
-bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcards(const std::string& s) {
+  return s.find_first_of("*?") != std::string::npos;
+}
 
 // The ANSI, upper-case form of a name used to compare names case-insensitively.
 std::string FoldName(std::string_view name, NameCodePage cp) {
@@ -169,9 +180,13 @@ std::optional<std::string> FindFolded(const std::string& dir, std::string_view n
 }  // namespace
 
 namespace internal {
-void ResetDrives() { State() = DriveState{}; }
+void ResetDrives() {
+  State() = DriveState{};
+}
 
-std::string FoldDosName(std::string_view name, NameCodePage cp) { return FoldName(name, cp); }
+std::string FoldDosName(std::string_view name, NameCodePage cp) {
+  return FoldName(name, cp);
+}
 
 std::string HostToDriveDir(int drive, const std::string& host) {
   const DriveInfo* d = GetDrive(drive);
@@ -192,7 +207,9 @@ const DriveInfo* GetDrive(int index) {
   return d ? &*d : nullptr;
 }
 
-int CurrentDrive() { return State().current; }
+int CurrentDrive() {
+  return State().current;
+}
 
 bool SetCurrentDrive(int drive) {
   if (!GetDrive(drive)) return false;
@@ -314,7 +331,8 @@ bool DosToHostPath(std::string_view dos, NameCodePage cp, std::string& host, uin
     std::string name = ToHostName(parts[i], cp);
     std::string candidate = cur + "/" + name;
     if (!(last && HasWildcards(parts[i])) && !Exists(candidate)) {
-      if (auto f = FindFolded(cur, parts[i], cp)) candidate = cur + "/" + *f;
+      if (auto f = FindFolded(cur, parts[i], cp))
+        candidate = cur + "/" + *f;
       else if (!last) {
         if (dosError) *dosError = DOSERR_PATH_NOT_FOUND;
         return false;

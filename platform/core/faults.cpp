@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 int g_countdown[FAULT_KIND_COUNT];
 uint32_t g_passed[FAULT_KIND_COUNT];
-}
+}  // namespace
 
 void FailNth(FaultKind kind, int n) {
   if (kind >= 0 && kind < FAULT_KIND_COUNT) g_countdown[kind] = n > 0 ? n : 0;

@@ -120,8 +120,7 @@ bool PackedDibToPng(const uint8_t* dib, size_t size, std::string& png) {
       uint32_t r = 0, g = 0, b = 0;
       if (d.bits <= 8) {
         const uint32_t bitAt = uint32_t(x) * d.bits;
-        const uint32_t index =
-            (row[bitAt / 8] >> (8 - d.bits - bitAt % 8)) & ((1u << d.bits) - 1);
+        const uint32_t index = (row[bitAt / 8] >> (8 - d.bits - bitAt % 8)) & ((1u << d.bits) - 1);
         if (index < d.colors) {
           const uint8_t* quad = dib + d.table + size_t(index) * 4;
           b = quad[0], g = quad[1], r = quad[2];
@@ -198,7 +197,8 @@ bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent, 
   PutLe16(header, uint32_t(inch));
   PutLe32(header, 0);
   uint32_t sum = 0;
-  for (size_t i = 0; i < 20; i += 2) sum ^= Le16(reinterpret_cast<const uint8_t*>(header.data()) + i);
+  for (size_t i = 0; i < 20; i += 2)
+    sum ^= Le16(reinterpret_cast<const uint8_t*>(header.data()) + i);
   PutLe16(header, sum);
   wmf = header;
   wmf.append(reinterpret_cast<const char*>(bits), size);

@@ -392,8 +392,8 @@ int PrinterDriver::StartDoc(gdi::DC& dc, const DOCINFO* info) {
 
 bool PrinterDriver::Reset(const DEVMODE* dm) {
   if (m_inPage) return false;
-  Settings s = dm ? m_set : LoadSettings(m_set.model, m_set.device.c_str(), m_set.port.c_str(),
-                                         nullptr);
+  Settings s =
+      dm ? m_set : LoadSettings(m_set.model, m_set.device.c_str(), m_set.port.c_str(), nullptr);
   if (dm && !ApplyDevMode(s, dm)) return false;
   const Settings old = m_set;
   m_set = s;

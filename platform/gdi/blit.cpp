@@ -36,8 +36,7 @@ struct Converter {
   }
 };
 
-Converter MakeConverter(const DC& dstDC, const Surface& dst, const Surface& src,
-                        const DC* srcDC) {
+Converter MakeConverter(const DC& dstDC, const Surface& dst, const Surface& src, const DC* srcDC) {
   Converter c;
   c.src = &src;
   c.dst = &dst;
@@ -182,8 +181,8 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     for (int32_t c = 0; c < dw; ++c) g.x.Span(c, colFirst[size_t(c)], colEnd[size_t(c)]);
   }
   // Sampled copies between 32-bit surfaces go straight through row pointers.
-  bool fast32 = useS && !combine && rop == 0xCC && conv.mode == 0 && d.Bpp() == 32 &&
-                s->Bpp() == 32;
+  bool fast32 =
+      useS && !combine && rop == 0xCC && conv.mode == 0 && d.Bpp() == 32 && s->Bpp() == 32;
   for (int32_t y = y0; y < y1; ++y) {
     const Band* b = clip.BandAt(y);
     if (!b) continue;
@@ -270,9 +269,9 @@ DevRect ToDeviceRect(const DC& dc, int x, int y, int w, int h) {
 }
 
 bool RecordBlitNoSource(DC& dc, int x, int y, int w, int h, DWORD rop) {
-  return Record(dc, 0x061D,
-                {int16_t(x), int16_t(y), int16_t(w), int16_t(h), int16_t(rop >> 16),
-                 int16_t(rop & 0xFFFF)});
+  return Record(
+      dc, 0x061D,
+      {int16_t(x), int16_t(y), int16_t(w), int16_t(h), int16_t(rop >> 16), int16_t(rop & 0xFFFF)});
 }
 
 }  // namespace
@@ -327,8 +326,8 @@ BOOL StretchBlt(HDC h, int x, int y, int w, int hh, HDC hs, int xs, int ys, int 
     }
     return dc->meta->RecordDib(
         0x0B41,
-        {uint16_t(rop & 0xFFFF), uint16_t(rop >> 16), uint16_t(hd->biHeight),
-         uint16_t(hd->biWidth), 0, 0, uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)},
+        {uint16_t(rop & 0xFFFF), uint16_t(rop >> 16), uint16_t(hd->biHeight), uint16_t(hd->biWidth),
+         0, 0, uint16_t(hh), uint16_t(w), uint16_t(y), uint16_t(x)},
         dib.data(), uint32_t(dib.size()));
   }
   DevRect d = ToDeviceRect(*dc, x, y, w, hh);

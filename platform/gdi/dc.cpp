@@ -149,7 +149,9 @@ int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
   return neg ? -q : q;
 }
 
-int16_t Sign(int32_t v) { return v < 0 ? -1 : 1; }
+int16_t Sign(int32_t v) {
+  return v < 0 ? -1 : 1;
+}
 
 void FixIsotropic(DC& dc) {
   if (dc.s.mapMode != MM_ISOTROPIC) return;
@@ -163,7 +165,9 @@ void FixIsotropic(DC& dc) {
     dc.s.viewportExt.cx = int16_t(Sign(dc.s.viewportExt.cx) * MulDivRound(vy, wx, wy));
 }
 
-DWORD PackPoint(int16_t x, int16_t y) { return MAKELONG(uint16_t(x), uint16_t(y)); }
+DWORD PackPoint(int16_t x, int16_t y) {
+  return MAKELONG(uint16_t(x), uint16_t(y));
+}
 
 void RestoreObjects(DC& dc, const DCState& st) {
   // Objects deleted since the save fall back to the defaults.
@@ -189,7 +193,9 @@ void RestoreObjects(DC& dc, const DCState& st) {
 
 }  // namespace
 
-void RegisterPrinterFactory(PrinterFactory factory) { g_printerFactory = factory; }
+void RegisterPrinterFactory(PrinterFactory factory) {
+  g_printerFactory = factory;
+}
 
 int Driver::DeviceCaps(const DC& dc, int index) const {
   (void)dc;
@@ -217,12 +223,20 @@ int Driver::DoEscape(DC& dc, int escape, int inBytes, const void* in, void* out)
   return 0;
 }
 
-DC* GetDC(HDC h) { return Get<DC>(h, KIND_DC); }
+DC* GetDC(HDC h) {
+  return Get<DC>(h, KIND_DC);
+}
 
-int32_t DeviceWidth(const DC& dc) { return dc.surface ? dc.surface->Width() : 0; }
-int32_t DeviceHeight(const DC& dc) { return dc.surface ? dc.surface->Height() : 0; }
+int32_t DeviceWidth(const DC& dc) {
+  return dc.surface ? dc.surface->Width() : 0;
+}
+int32_t DeviceHeight(const DC& dc) {
+  return dc.surface ? dc.surface->Height() : 0;
+}
 
-void ClipChanged(DC& dc) { dc.effDirty = true; }
+void ClipChanged(DC& dc) {
+  dc.effDirty = true;
+}
 
 const RegionData& EffectiveClip(DC& dc) {
   // A surface remade at another size (the desktop) also makes the clip stale.
@@ -274,8 +288,8 @@ void DpToLp(const DC& dc, int32_t& x, int32_t& y) {
 int32_t LogWidthToDevice(const DC& dc, int32_t w) {
   if (w < 0) w = -w;
   if (dc.s.mapMode == MM_TEXT) return w;
-  int64_t d = MulDivRound(w, std::abs(int32_t(dc.s.viewportExt.cx)),
-                          std::abs(int32_t(dc.s.windowExt.cx)));
+  int64_t d =
+      MulDivRound(w, std::abs(int32_t(dc.s.viewportExt.cx)), std::abs(int32_t(dc.s.windowExt.cx)));
   return int32_t(std::min<int64_t>(d, 32767));
 }
 
@@ -332,7 +346,8 @@ WINAPI_BEGIN
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init) try {
   if (IsDisplayName(driver) || (!driver && IsDisplayName(device))) {
     if (platform::ShouldFail(platform::FAULT_DISPLAY_DC)) return 0;
-    return CreateDCWithDriver(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(), false);
+    return CreateDCWithDriver(std::make_unique<DisplayDriver>(), &platform::DesktopSurface(),
+                              false);
   }
   if (!g_printerFactory || !driver) return 0;
   platform::Surface* surface = nullptr;
@@ -440,8 +455,8 @@ DWORD GetDCOrg(HDC h) try {
 
 // Attributes.
 
-#define DC_OR(ret)       \
-  DC* dc = GetDC(h);     \
+#define DC_OR(ret)   \
+  DC* dc = GetDC(h); \
   if (!dc) return ret;
 
 COLORREF SetBkColor(HDC h, COLORREF c) try {
@@ -839,7 +854,9 @@ RegionData DeviceRect(DC& dc, int l, int t, int r, int b) {
   return rd;
 }
 
-int ClipType(DC& dc) { return EffectiveClip(dc).Type(); }
+int ClipType(DC& dc) {
+  return EffectiveClip(dc).Type();
+}
 
 RegionData WholeDevice(const DC& dc) {
   RegionData rd;
@@ -877,7 +894,7 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b) try {
   DC_OR(ERROR);
   if (dc->meta)
     return Record(*dc, 0x0416, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)}) ? SIMPLEREGION
-                                                                                  : ERROR;
+                                                                                 : ERROR;
   RegionData base = dc->s.clip ? *dc->s.clip : WholeDevice(*dc);
   dc->s.clip = Combine(base, DeviceRect(*dc, l, t, r, b), RGN_AND);
   ClipChanged(*dc);
@@ -890,7 +907,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) try {
   DC_OR(ERROR);
   if (dc->meta)
     return Record(*dc, 0x0415, {int16_t(l), int16_t(t), int16_t(r), int16_t(b)}) ? SIMPLEREGION
-                                                                                  : ERROR;
+                                                                                 : ERROR;
   RegionData base = dc->s.clip ? *dc->s.clip : WholeDevice(*dc);
   dc->s.clip = Combine(base, DeviceRect(*dc, l, t, r, b), RGN_DIFF);
   ClipChanged(*dc);

@@ -85,7 +85,9 @@ struct DibInfo {
   size_t headerBytes = 0;        // header plus colour table
 };
 
-uint32_t DibStride(int32_t w, int bpp) { return uint32_t((int64_t(w) * bpp + 31) / 32 * 4); }
+uint32_t DibStride(int32_t w, int bpp) {
+  return uint32_t((int64_t(w) * bpp + 31) / 32 * 4);
+}
 
 // Reads and checks a DIB header and its colour table; palette indices
 // (DIB_PAL_COLORS) are resolved through the DC's palette: to the system entries
@@ -412,8 +414,8 @@ bool DrawDib(DC& dc, const DibInfo& di, const uint8_t* bits, int32_t bandFirst, 
 // then rows scan lines of bits (run-length data: its stated size).
 bool PackDib(const BITMAPINFO* bi, const DibInfo& di, const void* bits, int32_t rows,
              std::vector<uint8_t>& out) {
-  uint64_t bitBytes = di.compression == BI_RGB ? uint64_t(di.stride) * uint64_t(std::max(rows, 0))
-                                               : di.sizeImage;
+  uint64_t bitBytes =
+      di.compression == BI_RGB ? uint64_t(di.stride) * uint64_t(std::max(rows, 0)) : di.sizeImage;
   if (!bits) bitBytes = 0;
   out.resize(size_t(di.headerBytes + bitBytes));
   std::memcpy(out.data(), bi, di.headerBytes);
@@ -656,7 +658,9 @@ HBITMAP CreateCompatibleBitmap(HDC h, int w, int hh) try {
   return 0;
 }
 
-HBITMAP CreateDiscardableBitmap(HDC h, int w, int hh) { return CreateCompatibleBitmap(h, w, hh); }
+HBITMAP CreateDiscardableBitmap(HDC h, int w, int hh) {
+  return CreateCompatibleBitmap(h, w, hh);
+}
 
 LONG GetBitmapBits(HBITMAP h, LONG bytes, void* bits) try {
   Bitmap* b = Get<Bitmap>(h, KIND_BITMAP);
@@ -755,8 +759,8 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bitsV, BITMAPI
   }
   if (!bitsV) return s.Height();
   uint8_t* bits = static_cast<uint8_t*>(bitsV);
-  bool direct = bpp == s.Bpp() && bpp <= 8 && (bpp != 8 || s.Palette() == SystemPalette() ||
-                                               s.Palette() == nullptr);
+  bool direct = bpp == s.Bpp() && bpp <= 8 &&
+                (bpp != 8 || s.Palette() == SystemPalette() || s.Palette() == nullptr);
   // Each colour of the bitmap finds its nearest entry of the table once: through
   // a table of the bitmap's own values when it has a colour table, else through
   // the inverse map and the last colour seen.
@@ -837,8 +841,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* h, DWORD init, const voi
   return 0;
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT start,
-                      UINT lines, const void* bits, const BITMAPINFO* bi, UINT usage) try {
+int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int hh, int xs, int ys, UINT start, UINT lines,
+                      const void* bits, const BITMAPINFO* bi, UINT usage) try {
   DC* dc = GetDC(hdc);
   DibInfo di;
   if (!dc || !bits || !ParseDib(bi, usage, dc, di)) return 0;

@@ -297,7 +297,7 @@ struct DC : GdiObject {
   Surface* surface = nullptr;      // where drawing goes (null for an IC)
   DCState s;
   std::vector<DCState> saved;
-  int32_t orgX = 0, orgY = 0;  // the DC's origin on its surface
+  int32_t orgX = 0, orgY = 0;     // the DC's origin on its surface
   std::optional<RegionData> vis;  // surface coordinates
   // Effective clip in surface coordinates; rebuilt when dirty.
   RegionData eff;
@@ -495,9 +495,8 @@ class ClipPainter {
 
 // Scan conversion: a polygon's pixels by the pixel-centre rule.
 // Only rows in [rowMin, rowMax) are produced.
-void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys,
-                  bool winding, std::vector<Span>& out, int32_t rowMin = INT32_MIN,
-                  int32_t rowMax = INT32_MAX);
+void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& polys, bool winding,
+                  std::vector<Span>& out, int32_t rowMin = INT32_MIN, int32_t rowMax = INT32_MAX);
 // The same for polygons of integer points, through the given tables.
 void IntegerPolygonSpans(ScanTables& tables, std::span<const std::span<const DevPoint>> polys,
                          bool winding, std::vector<Span>& out, int32_t rowMin = INT32_MIN,
@@ -552,8 +551,12 @@ struct BlitGeometry {
 // The geometry Blit uses for these arguments; false when it draws nothing.
 bool BlitGeometryOf(const DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
                     int32_t sy, int32_t sw, int32_t sh, bool useS, BlitGeometry& g);
-inline bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
-inline bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
+inline bool RopUsesSource(uint8_t rop) {
+  return ((rop >> 2) ^ rop) & 0x33;
+}
+inline bool RopUsesPattern(uint8_t rop) {
+  return ((rop >> 4) ^ rop) & 0x0F;
+}
 
 // The pixels of a device rectangle of a surface as a packed DIB: 1 bit for a
 // mono surface, else 24 bits.
@@ -561,7 +564,9 @@ bool SurfaceToPackedDib(const Surface& s, int32_t x, int32_t y, int32_t w, int32
                         std::vector<uint8_t>& out);
 
 // Metafile recording helper: true when the DC records instead of drawing.
-inline bool Recording(const DC& dc) { return dc.meta != nullptr; }
+inline bool Recording(const DC& dc) {
+  return dc.meta != nullptr;
+}
 // Records a call whose parameters are given in call order (stored last first).
 // A 32-bit parameter is given high word first, so that it is stored low word first.
 bool Record(DC& dc, uint16_t function, std::initializer_list<int16_t> params);

@@ -150,8 +150,7 @@ void CopyPattern(Brush& b, const Surface& src) {
   b.pattern->Allocate(8, 8, src.Bpp(), 2);
   b.pattern->SetPalette(src.Palette());
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      b.pattern->Put(x, y, src.Get(x % src.Width(), y % src.Height()));
+    for (int x = 0; x < 8; ++x) b.pattern->Put(x, y, src.Get(x % src.Width(), y % src.Height()));
 }
 
 bool DibPatternFromPacked(Brush& b, const void* packed, uint32_t bytes, UINT usage);
@@ -170,7 +169,9 @@ using namespace platform::gdi;
 
 WINAPI_BEGIN
 
-HGDIOBJ GetStockObject(int index) { return StockObject(index); }
+HGDIOBJ GetStockObject(int index) {
+  return StockObject(index);
+}
 
 HPEN CreatePen(int style, int width, COLORREF color) try {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
@@ -186,7 +187,9 @@ HPEN CreatePenIndirect(const LOGPEN* pen) try {
   return 0;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return NewBrush(BS_SOLID, color, 0); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return NewBrush(BS_SOLID, color, 0);
+}
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color) try {
   if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return 0;

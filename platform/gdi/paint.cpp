@@ -68,7 +68,9 @@ uint32_t RgbToPixel(const Surface& s, uint32_t rgb) {
 
 namespace {
 
-Palette* DCPalette(const DC& dc) { return Get<Palette>(dc.s.palette, KIND_PALETTE); }
+Palette* DCPalette(const DC& dc) {
+  return Get<Palette>(dc.s.palette, KIND_PALETTE);
+}
 
 uint32_t EntryRgb(const PALETTEENTRY& e) {
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
@@ -779,7 +781,9 @@ void EmitRow(const std::vector<std::pair<X, int>>& xs, bool winding, int32_t y,
   }
 }
 
-int32_t CentrePixel(double x) { return int32_t(std::ceil(x - 0.5)); }
+int32_t CentrePixel(double x) {
+  return int32_t(std::ceil(x - 0.5));
+}
 
 // Vertices within this range take the integer path: there the exact pixel of
 // every crossing equals what the floating-point formula rounds to, because a
@@ -944,9 +948,9 @@ void PolygonSpans(const std::vector<std::vector<std::pair<double, double>>>& pol
       if (edges[next].y1 > yc) active.push_back(&edges[next]);
       ++next;
     }
-    active.erase(std::remove_if(active.begin(), active.end(),
-                                [&](const Edge* e) { return e->y1 <= yc; }),
-                 active.end());
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->y1 <= yc; }),
+        active.end());
     xs.clear();
     for (const Edge* e : active) {
       if (e->y0 > yc) continue;

@@ -139,9 +139,7 @@ RegionData Combine(const RegionData& a, const RegionData& b, int mode) {
 }
 
 RegionData RegionFromSpans(std::vector<Span> spans) {
-  auto before = [](const Span& p, const Span& q) {
-    return p.y != q.y ? p.y < q.y : p.x0 < q.x0;
-  };
+  auto before = [](const Span& p, const Span& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; };
   if (!std::is_sorted(spans.begin(), spans.end(), before))
     std::sort(spans.begin(), spans.end(), before);
   RegionData out;
@@ -170,7 +168,9 @@ HRGN NewRegion(RegionData data) {
   return AddObject(std::move(r));
 }
 
-Region* Rgn(HRGN h) { return Get<Region>(h, KIND_REGION); }
+Region* Rgn(HRGN h) {
+  return Get<Region>(h, KIND_REGION);
+}
 
 }  // namespace
 }  // namespace platform::gdi

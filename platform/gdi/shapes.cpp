@@ -59,7 +59,9 @@ bool DashOn(int style, uint32_t step) {
   return true;
 }
 
-int32_t Clamp16(int64_t v) { return int32_t(std::clamp<int64_t>(v, -32767, 32767)); }
+int32_t Clamp16(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, -32767, 32767));
+}
 
 void ToDevice(const DC& dc, int x, int y, int32_t& dx, int32_t& dy) {
   dx = int16_t(x);
@@ -270,8 +272,8 @@ void BorderBoxes(const Box& box, const PenInfo& pen, Box& outer, Box& inner) {
     return;
   }
   outer = Box{box.l - (w - 1) / 2, box.t - (w - 1) / 2, box.r + w / 2, box.b + w / 2};
-  inner = Box{box.l + w / 2 + 1, box.t + w / 2 + 1, box.r - 1 - (w - 1) / 2,
-              box.b - 1 - (w - 1) / 2};
+  inner =
+      Box{box.l + w / 2 + 1, box.t + w / 2 + 1, box.r - 1 - (w - 1) / 2, box.b - 1 - (w - 1) / 2};
 }
 
 enum ShapeKind { SHAPE_ELLIPSE, SHAPE_ARC, SHAPE_CHORD, SHAPE_PIE };
@@ -398,7 +400,9 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   if (kind == SHAPE_CHORD) {
     double mx = ccx + std::cos(a0 + sweep / 2), my = ccy - std::sin(a0 + sweep / 2);
     double ax0 = p0.first + 0.5, ay0 = p0.second + 0.5, bx0 = p1.first + 0.5, by0 = p1.second + 0.5;
-    auto side = [&](double x, double y) { return (bx0 - ax0) * (y - ay0) - (by0 - ay0) * (x - ax0); };
+    auto side = [&](double x, double y) {
+      return (bx0 - ax0) * (y - ay0) - (by0 - ay0) * (x - ax0);
+    };
     double ms = side(mx, my);
     FilterSpans(fill, [&](double x, double y) {
       double s = side(x, y);
@@ -858,14 +862,17 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) try {
   BorderBoxes(box, pen, outer, inner);
   Paint brush = BrushPaint(*dc, dc->s.brush, dc->s.rop2);
   if (!brush.none)
-    for (int32_t y = std::max(inner.t, ClipRows(*dc).lo), e = std::min(inner.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, inner.l, inner.r, brush);
+    for (int32_t y = std::max(inner.t, ClipRows(*dc).lo), e = std::min(inner.b, ClipRows(*dc).hi);
+         y < e; ++y)
+      PaintSpan(*dc, y, inner.l, inner.r, brush);
   if (pen.null) return TRUE;
   if (pen.width <= 1) {
     dc->styleStep = 0;
     std::vector<std::pair<int32_t, int32_t>> pts{
         {box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}};
     if (box.r - box.l == 1 || box.b - box.t == 1) {
-      PaintRegion(*dc, OutlineRegion(pen, pts, true, ClipRows(*dc)), SolidPaint(*dc, pen.color, dc->s.rop2));
+      PaintRegion(*dc, OutlineRegion(pen, pts, true, ClipRows(*dc)),
+                  SolidPaint(*dc, pen.color, dc->s.rop2));
       return TRUE;
     }
     Outline(*dc, pen, pts, true);
@@ -948,15 +955,17 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) try {
     // Recorded as Windows records it: the brush selected around a PatBlt,
     // then the DC's own brush again.
     if (!dc->meta->SelectObject(brush)) return 0;
-    bool ok = Record(*dc, 0x061D,
-                     {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
-                      int16_t(rect->bottom - rect->top), int16_t(PATCOPY >> 16),
-                      int16_t(PATCOPY & 0xFFFF)});
+    bool ok = Record(
+        *dc, 0x061D,
+        {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
+         int16_t(rect->bottom - rect->top), int16_t(PATCOPY >> 16), int16_t(PATCOPY & 0xFFFF)});
     return ok && dc->meta->SelectObject(dc->s.brush) ? 1 : 0;
   }
   Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
   Paint p = BrushPaint(*dc, brush, R2_COPYPEN);
-  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e;
+       ++y)
+    PaintSpan(*dc, y, box.l, box.r, p);
   return 1;
 } catch (...) {
   return 0;
@@ -987,16 +996,18 @@ void InvertRect(HDC h, const RECT* rect) try {
   DC* dc = GetDC(h);
   if (!dc || !rect) return;
   if (dc->meta) {
-    Record(*dc, 0x061D,
-           {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
-            int16_t(rect->bottom - rect->top), int16_t(DSTINVERT >> 16),
-            int16_t(DSTINVERT & 0xFFFF)});
+    Record(
+        *dc, 0x061D,
+        {int16_t(rect->left), int16_t(rect->top), int16_t(rect->right - rect->left),
+         int16_t(rect->bottom - rect->top), int16_t(DSTINVERT >> 16), int16_t(DSTINVERT & 0xFFFF)});
     return;
   }
   Box box = DeviceBox(*dc, rect->left, rect->top, rect->right, rect->bottom);
   Paint p;
   p.rop3 = 0x55;
-  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e; ++y) PaintSpan(*dc, y, box.l, box.r, p);
+  for (int32_t y = std::max(box.t, ClipRows(*dc).lo), e = std::min(box.b, ClipRows(*dc).hi); y < e;
+       ++y)
+    PaintSpan(*dc, y, box.l, box.r, p);
 } catch (...) {
 }
 
@@ -1004,8 +1015,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) try {
   DC* dc = GetDC(h);
   if (!dc) return CLR_INVALID;
   if (dc->meta) {
-    Record(*dc, 0x041F,
-           {int16_t(x), int16_t(y), int16_t(color >> 16), int16_t(color & 0xFFFF)});
+    Record(*dc, 0x041F, {int16_t(x), int16_t(y), int16_t(color >> 16), int16_t(color & 0xFFFF)});
     return color;
   }
   if (!dc->surface) return CLR_INVALID;
@@ -1078,8 +1088,7 @@ BOOL FrameRgn(HDC h, HRGN rgn, HBRUSH brush, int w, int hh) try {
   DC* dc = GetDC(h);
   Region* r = Get<Region>(rgn, KIND_REGION);
   if (!dc || !r || !Get<Brush>(brush, KIND_BRUSH)) return FALSE;
-  if (dc->meta)
-    return RecordWithObjects(*dc, 0x0429, {rgn, brush}, {int16_t(w), int16_t(hh)});
+  if (dc->meta) return RecordWithObjects(*dc, 0x0429, {rgn, brush}, {int16_t(w), int16_t(hh)});
   RegionData d = RegionToDevice(*dc, r->data);
   int32_t fw = std::max<int32_t>(1, LogWidthToDevice(*dc, int16_t(w)));
   int32_t fh = std::max<int32_t>(1, std::abs(int32_t(int16_t(hh))));

@@ -108,7 +108,9 @@ uint32_t Surface::IndexToRgb(uint32_t v) const {
   return m_palette ? m_palette[v] : (v ? 0xFFFFFF : 0);
 }
 
-uint32_t Surface::Rgb(int32_t x, int32_t y) const { return IndexToRgb(Get(x, y)); }
+uint32_t Surface::Rgb(int32_t x, int32_t y) const {
+  return IndexToRgb(Get(x, y));
+}
 
 RgbImage SurfaceToRgb(const Surface& s) {
   RgbImage img;
@@ -241,9 +243,9 @@ Surface& DesktopSurface() {
     if (h < 64 || h > 8192) h = 768;
     g_displayBits = bpp;
     // Five bits of each component, or six of green.
-    g_desktop.SetColorMask(bpp != 16                                    ? 0x00FFFFFF
+    g_desktop.SetColorMask(bpp != 16                                      ? 0x00FFFFFF
                            : ConfigInt("display", "Layout16", 565) == 555 ? 0x00F8F8F8
-                                                                        : 0x00F8FCF8);
+                                                                          : 0x00F8FCF8);
     if (bpp == 16) bpp = 32;
     gdi::ResetSystemPalette();
     g_desktop.Allocate(w, h, bpp);
@@ -262,7 +264,9 @@ void ResetDesktop() {
   gdi::ResetSystemPalette();
 }
 
-uint32_t SystemPaletteSerial() { return g_paletteSerial; }
+uint32_t SystemPaletteSerial() {
+  return g_paletteSerial;
+}
 
 int DisplayBitsPerPixel() {
   DesktopSurface();

@@ -27,8 +27,9 @@ extern const uint32_t kGdiExportCount;
 
 namespace {
 
-const platform::ModuleInfo kGdi = {platform::kModuleInfoVersion, "GDI", nullptr, 0,
-                                   platform::gdi::kGdiExports, platform::gdi::kGdiExportCount};
+const platform::ModuleInfo kGdi = {
+    platform::kModuleInfoVersion,  "GDI", nullptr, 0, platform::gdi::kGdiExports,
+    platform::gdi::kGdiExportCount};
 const platform::ModuleInfo kUser = {platform::kModuleInfoVersion, "USER", nullptr, 0, nullptr, 0};
 const platform::ModuleInfo kMmsystem = {
     platform::kModuleInfoVersion, "MMSYSTEM", nullptr, 0, nullptr, 0};

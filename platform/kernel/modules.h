@@ -13,11 +13,11 @@ namespace platform::internal {
 struct Module {
   const ModuleInfo* info = nullptr;
   const ModuleProcs* procs = nullptr;
-  bool builtin = false;         // one of the platform's own modules
-  bool entered = false;         // its library entry has run
-  void* library = nullptr;      // the dlopen handle, when LoadLibrary loaded it
-  std::string hostPath;         // the file LoadLibrary loaded it from
-  uint32_t usage = 0;           // LoadLibrary calls not yet freed
+  bool builtin = false;     // one of the platform's own modules
+  bool entered = false;     // its library entry has run
+  void* library = nullptr;  // the dlopen handle, when LoadLibrary loaded it
+  std::string hostPath;     // the file LoadLibrary loaded it from
+  uint32_t usage = 0;       // LoadLibrary calls not yet freed
 };
 
 // Module handles are even values from 0x0200 on: above 32, so that they never

@@ -78,8 +78,7 @@ Connection* FindConnection(LPOLEOBJECT object) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -163,7 +162,8 @@ Connection* Connect(LPOLEOBJECT object, LHSERVERDOC handle, const std::string& i
   Connections().push_back(std::move(c));
   Connection* made = Connections().back().get();
   platform::OleObjectInfo info;
-  if (platform::GetOleObjectInfo(object, info) && !info.clientName.empty() && d->doc->lpvtbl->SetHostNames)
+  if (platform::GetOleObjectInfo(object, info) && !info.clientName.empty() &&
+      d->doc->lpvtbl->SetHostNames)
     d->doc->lpvtbl->SetHostNames(d->doc, info.clientName.c_str(), info.clientObjectName.c_str());
   return made;
 }
@@ -200,8 +200,8 @@ struct ClassAdapter : platform::COleBrokerServer {
       if (d.server == handle && SameName(d.name, file)) return d.handle;
     const LHSERVERDOC h = g_nextDoc++;
     LPOLESERVERDOC doc = nullptr;
-    status = server->lpvtbl->Open ? server->lpvtbl->Open(server, h, file.c_str(), &doc)
-                                  : OLE_ERROR_OPEN;
+    status =
+        server->lpvtbl->Open ? server->lpvtbl->Open(server, h, file.c_str(), &doc) : OLE_ERROR_OPEN;
     if (status != OLE_OK || !doc) {
       if (status == OLE_OK) status = OLE_ERROR_OPEN;
       return 0;
@@ -337,8 +337,9 @@ OLESTATUS OleRegisterServer(LPCSTR className, LPOLESERVER server, LHSERVER* hand
 
 OLESTATUS OleRevokeServer(LHSERVER server) {
   auto& list = Registrations();
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const platform::OleServerRegistration& r) { return r.handle == server; });
+  auto it = std::find_if(list.begin(), list.end(), [&](const platform::OleServerRegistration& r) {
+    return r.handle == server;
+  });
   const bool recorded = it != list.end();
   if (recorded) list.erase(it);
   const auto& adapters0 = Adapters();

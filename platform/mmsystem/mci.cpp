@@ -5,6 +5,8 @@
 // the idle queue moves a virtual clock to that time (a deadline source) and the
 // end is handled there, posting MM_MCINOTIFY. Sound is handed to the sink as the
 // position moves on; frames are shown as the position reaches them.
+#include "platform/mmsystem/mci.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -17,7 +19,6 @@
 
 #include "platform/display.h"
 #include "platform/media.h"
-#include "platform/mmsystem/mci.h"
 #include "platform/platform.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -37,16 +38,16 @@ struct Entry {
   std::unique_ptr<Device> dev;
   DWORD timeFormat = MCI_FORMAT_MILLISECONDS;
   UINT mode = MCI_MODE_STOP;
-  int64_t pos = 0;                // native units
-  int64_t from = 0, to = 0;       // the play under way (native units)
-  uint32_t startClock = 0;        // the clock at `from`
-  int64_t renderedMs = 0;         // sound handed to the sink up to here
-  DWORD fullFlags = 0;            // MCI_MCIAVI_ flags of the play
-  HWND notifyWnd = 0;             // pending notice of the play
+  int64_t pos = 0;           // native units
+  int64_t from = 0, to = 0;  // the play under way (native units)
+  uint32_t startClock = 0;   // the clock at `from`
+  int64_t renderedMs = 0;    // sound handed to the sink up to here
+  DWORD fullFlags = 0;       // MCI_MCIAVI_ flags of the play
+  HWND notifyWnd = 0;        // pending notice of the play
   bool notifyPending = false;
   bool audioOn = true;
-  bool broken = false;            // the medium broke off during the play
-  int64_t shown = -1;             // the position last shown
+  bool broken = false;  // the medium broke off during the play
+  int64_t shown = -1;   // the position last shown
 };
 
 uint16_t& SequencerPort() {
@@ -102,7 +103,9 @@ void EndNotice(Entry& e, UINT flags) {
   e.notifyWnd = 0;
 }
 
-int64_t PlayEndClockMs(const Entry& e) { return NativeToMsUp(e, e.to - e.from); }
+int64_t PlayEndClockMs(const Entry& e) {
+  return NativeToMsUp(e, e.to - e.from);
+}
 
 // The position of a running play now.
 int64_t PositionNow(const Entry& e) {
@@ -215,8 +218,10 @@ UINT TypeFromName(const char* name) {
   static const struct {
     const char* name;
     UINT type;
-  } kNames[] = {{"waveaudio", MCI_DEVTYPE_WAVEFORM_AUDIO}, {"sequencer", MCI_DEVTYPE_SEQUENCER},
-                {"cdaudio", MCI_DEVTYPE_CD_AUDIO},        {"animation", MCI_DEVTYPE_ANIMATION},
+  } kNames[] = {{"waveaudio", MCI_DEVTYPE_WAVEFORM_AUDIO},
+                {"sequencer", MCI_DEVTYPE_SEQUENCER},
+                {"cdaudio", MCI_DEVTYPE_CD_AUDIO},
+                {"animation", MCI_DEVTYPE_ANIMATION},
                 {"avivideo", MCI_DEVTYPE_DIGITAL_VIDEO}};
   for (const auto& n : kNames)
     if (strcasecmp(n.name, name) == 0) return n.type;
@@ -240,12 +245,18 @@ UINT TypeFromElement(const std::string& element) {
 
 std::unique_ptr<Device> MakeDevice(UINT type) {
   switch (type) {
-    case MCI_DEVTYPE_WAVEFORM_AUDIO: return MakeWaveDevice();
-    case MCI_DEVTYPE_SEQUENCER: return MakeSequencerDevice();
-    case MCI_DEVTYPE_CD_AUDIO: return MakeCdAudioDevice();
-    case MCI_DEVTYPE_ANIMATION: return MakeAnimationDevice();
-    case MCI_DEVTYPE_DIGITAL_VIDEO: return MakeVideoDevice();
-    default: return nullptr;
+    case MCI_DEVTYPE_WAVEFORM_AUDIO:
+      return MakeWaveDevice();
+    case MCI_DEVTYPE_SEQUENCER:
+      return MakeSequencerDevice();
+    case MCI_DEVTYPE_CD_AUDIO:
+      return MakeCdAudioDevice();
+    case MCI_DEVTYPE_ANIMATION:
+      return MakeAnimationDevice();
+    case MCI_DEVTYPE_DIGITAL_VIDEO:
+      return MakeVideoDevice();
+    default:
+      return nullptr;
   }
 }
 
@@ -414,15 +425,26 @@ MCIERROR Status(Entry& e, DWORD flags, DWORD_PTR params) {
       return 0;
     }
     case MCI_STATUS_POSITION:
-      if (flags & MCI_STATUS_START) p->dwReturn = 0;
-      else if (track) p->dwReturn = ToFormat(e, e.dev->TrackStart(t));
-      else p->dwReturn = ToFormat(e, PositionNow(e));
+      if (flags & MCI_STATUS_START)
+        p->dwReturn = 0;
+      else if (track)
+        p->dwReturn = ToFormat(e, e.dev->TrackStart(t));
+      else
+        p->dwReturn = ToFormat(e, PositionNow(e));
       return 0;
-    case MCI_STATUS_NUMBER_OF_TRACKS: p->dwReturn = DWORD(e.dev->Tracks()); return 0;
-    case MCI_STATUS_MODE: p->dwReturn = e.mode; return 0;
+    case MCI_STATUS_NUMBER_OF_TRACKS:
+      p->dwReturn = DWORD(e.dev->Tracks());
+      return 0;
+    case MCI_STATUS_MODE:
+      p->dwReturn = e.mode;
+      return 0;
     case MCI_STATUS_MEDIA_PRESENT:
-    case MCI_STATUS_READY: p->dwReturn = TRUE; return 0;
-    case MCI_STATUS_TIME_FORMAT: p->dwReturn = e.timeFormat; return 0;
+    case MCI_STATUS_READY:
+      p->dwReturn = TRUE;
+      return 0;
+    case MCI_STATUS_TIME_FORMAT:
+      p->dwReturn = e.timeFormat;
+      return 0;
     case MCI_STATUS_CURRENT_TRACK: {
       int64_t pos = PositionNow(e);
       int cur = 1;
@@ -431,7 +453,8 @@ MCIERROR Status(Entry& e, DWORD flags, DWORD_PTR params) {
       p->dwReturn = DWORD(cur);
       return 0;
     }
-    default: break;
+    default:
+      break;
   }
   if (e.type == MCI_DEVTYPE_SEQUENCER && p->dwItem == MCI_SEQ_STATUS_PORT) {
     p->dwReturn = SequencerPort();
@@ -483,13 +506,26 @@ MCIERROR GetDevCaps(Entry& e, DWORD flags, DWORD_PTR params) {
   auto* p = reinterpret_cast<MCI_GETDEVCAPS_PARMS*>(params);
   bool video = e.type == MCI_DEVTYPE_ANIMATION || e.type == MCI_DEVTYPE_DIGITAL_VIDEO;
   switch (p->dwItem) {
-    case MCI_GETDEVCAPS_CAN_RECORD: p->dwReturn = FALSE; return 0;
-    case MCI_GETDEVCAPS_HAS_AUDIO: p->dwReturn = e.type != MCI_DEVTYPE_ANIMATION; return 0;
-    case MCI_GETDEVCAPS_HAS_VIDEO: p->dwReturn = video; return 0;
-    case MCI_GETDEVCAPS_DEVICE_TYPE: p->dwReturn = e.type; return 0;
-    case MCI_GETDEVCAPS_USES_FILES: p->dwReturn = e.type != MCI_DEVTYPE_CD_AUDIO; return 0;
-    case MCI_GETDEVCAPS_CAN_PLAY: p->dwReturn = TRUE; return 0;
-    default: break;
+    case MCI_GETDEVCAPS_CAN_RECORD:
+      p->dwReturn = FALSE;
+      return 0;
+    case MCI_GETDEVCAPS_HAS_AUDIO:
+      p->dwReturn = e.type != MCI_DEVTYPE_ANIMATION;
+      return 0;
+    case MCI_GETDEVCAPS_HAS_VIDEO:
+      p->dwReturn = video;
+      return 0;
+    case MCI_GETDEVCAPS_DEVICE_TYPE:
+      p->dwReturn = e.type;
+      return 0;
+    case MCI_GETDEVCAPS_USES_FILES:
+      p->dwReturn = e.type != MCI_DEVTYPE_CD_AUDIO;
+      return 0;
+    case MCI_GETDEVCAPS_CAN_PLAY:
+      p->dwReturn = TRUE;
+      return 0;
+    default:
+      break;
   }
   if (e.type == MCI_DEVTYPE_ANIMATION && p->dwItem == MCI_ANIM_GETDEVCAPS_NORMAL_RATE) {
     p->dwReturn = e.dev->RateMilli() / 1000;
@@ -522,8 +558,10 @@ MCIERROR Dispatch(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR params) {
   if ((flags & MCI_NOTIFY) && !params) return MCIERR_NULL_PARAMETER_BLOCK;
   MCIERROR r = 0;
   switch (message) {
-    case MCI_CLOSE: return Close(id, flags, params);
-    case MCI_PLAY: return Play(e, flags, params);
+    case MCI_CLOSE:
+      return Close(id, flags, params);
+    case MCI_PLAY:
+      return Play(e, flags, params);
     case MCI_STOP:
       Update(e);
       Halt(e);
@@ -544,7 +582,9 @@ MCIERROR Dispatch(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR params) {
         e.renderedMs = NativeToMs(e, e.pos);
       }
       break;
-    case MCI_SEEK: r = Seek(e, flags, params); break;
+    case MCI_SEEK:
+      r = Seek(e, flags, params);
+      break;
     case MCI_CUE:
       if (flags & MCI_TO) {
         if (!params) return MCIERR_NULL_PARAMETER_BLOCK;
@@ -552,10 +592,18 @@ MCIERROR Dispatch(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR params) {
         if (e.mode != MCI_MODE_PLAY) r = Seek(e, MCI_TO, params);
       }
       break;
-    case MCI_STATUS: r = Status(e, flags, params); break;
-    case MCI_SET: r = Set(e, flags, params); break;
-    case MCI_SETAUDIO: r = SetAudio(e, flags, params); break;
-    case MCI_GETDEVCAPS: r = GetDevCaps(e, flags, params); break;
+    case MCI_STATUS:
+      r = Status(e, flags, params);
+      break;
+    case MCI_SET:
+      r = Set(e, flags, params);
+      break;
+    case MCI_SETAUDIO:
+      r = SetAudio(e, flags, params);
+      break;
+    case MCI_GETDEVCAPS:
+      r = GetDevCaps(e, flags, params);
+      break;
     default:
       if (!e.dev->Command(message, flags, params, &r)) return MCIERR_UNRECOGNIZED_COMMAND;
       break;
@@ -595,7 +643,9 @@ constexpr ErrorText kErrorTexts[] = {
 
 }  // namespace
 
-int OpenDeviceCount() { return int(Devices().size()); }
+int OpenDeviceCount() {
+  return int(Devices().size());
+}
 
 void ForgetDevices() {
   SequencerPort() = MCI_SEQ_MAPPER;
@@ -607,8 +657,12 @@ void ForgetDevices() {
 }  // namespace platform::mci
 
 namespace platform {
-int OpenMediaDevices() { return mci::OpenDeviceCount(); }
-void SetSequencerPort(uint16_t port) { mci::SequencerPort() = port; }
+int OpenMediaDevices() {
+  return mci::OpenDeviceCount();
+}
+void SetSequencerPort(uint16_t port) {
+  mci::SequencerPort() = port;
+}
 }  // namespace platform
 
 namespace platform {
@@ -618,8 +672,12 @@ std::vector<MciCommand>& Log() {
   return log;
 }
 }  // namespace
-const std::vector<MciCommand>& MciCommands() { return Log(); }
-void ClearMciCommands() { Log().clear(); }
+const std::vector<MciCommand>& MciCommands() {
+  return Log();
+}
+void ClearMciCommands() {
+  Log().clear();
+}
 }  // namespace platform
 
 MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, DWORD_PTR params) {

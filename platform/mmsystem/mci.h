@@ -20,12 +20,12 @@ namespace platform::mci {
 
 // What MCI_OPEN gives a device.
 struct OpenArgs {
-  std::string element;      // as given (the play window's title)
-  std::string hostPath;     // the element resolved to a host file; empty without one
-  DWORD flags = 0;          // the MCI_OPEN flags
-  DWORD style = 0;          // the window style (MCI_ANIM_OPEN_WS, MCI_DGV_OPEN_WS)
-  HWND parent = 0;          // the parent (MCI_ANIM_OPEN_PARENT, MCI_DGV_OPEN_PARENT)
-  UINT ordinal = 0;         // the device of that type
+  std::string element;   // as given (the play window's title)
+  std::string hostPath;  // the element resolved to a host file; empty without one
+  DWORD flags = 0;       // the MCI_OPEN flags
+  DWORD style = 0;       // the window style (MCI_ANIM_OPEN_WS, MCI_DGV_OPEN_WS)
+  HWND parent = 0;       // the parent (MCI_ANIM_OPEN_PARENT, MCI_DGV_OPEN_PARENT)
+  UINT ordinal = 0;      // the device of that type
   MCIDEVICEID id = 0;
 };
 
@@ -117,7 +117,7 @@ struct MidiFacts {
   uint16_t format = 0;
   uint16_t tracks = 0;
   uint16_t division = 0;
-  uint32_t lengthMs = 0;       // up to the last event of the longest track
+  uint32_t lengthMs = 0;         // up to the last event of the longest track
   uint32_t firstTempo = 500000;  // microseconds per quarter note
   uint32_t tempoChanges = 0;
 };

@@ -21,7 +21,9 @@ std::string& FolderSetting() {
 }
 }  // namespace
 
-void SetCdAudioFolder(const std::string& hostFolder) { FolderSetting() = hostFolder; }
+void SetCdAudioFolder(const std::string& hostFolder) {
+  FolderSetting() = hostFolder;
+}
 
 std::string CdAudioFolder() {
   if (!FolderSetting().empty()) return FolderSetting();
@@ -94,7 +96,9 @@ class CdAudioDevice : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> MakeCdAudioDevice() { return std::make_unique<CdAudioDevice>(); }
+std::unique_ptr<Device> MakeCdAudioDevice() {
+  return std::make_unique<CdAudioDevice>();
+}
 
 }  // namespace mci
 }  // namespace platform

@@ -23,7 +23,9 @@ constexpr uint32_t kRenderRate = 44100;
 uint32_t Be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
-uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t Be16(const uint8_t* p) {
+  return uint16_t(p[0] << 8 | p[1]);
+}
 
 // A variable-length quantity of at most four bytes; false past the end.
 bool VarLen(const uint8_t*& p, const uint8_t* end, uint32_t& v) {
@@ -43,8 +45,8 @@ struct Tempo {
 };
 
 // One track's events: its end tick and its tempo changes.
-bool WalkTrack(const uint8_t* p, const uint8_t* end, uint64_t& endTick,
-               std::vector<Tempo>& tempos, uint32_t& events) {
+bool WalkTrack(const uint8_t* p, const uint8_t* end, uint64_t& endTick, std::vector<Tempo>& tempos,
+               uint32_t& events) {
   uint64_t tick = 0;
   uint8_t running = 0;
   while (p < end) {
@@ -257,10 +259,14 @@ bool ParseMidi(const uint8_t* data, size_t size, MidiFacts& out) {
   return true;
 }
 
-std::unique_ptr<Device> MakeSequencerDevice() { return std::make_unique<SequencerDevice>(); }
+std::unique_ptr<Device> MakeSequencerDevice() {
+  return std::make_unique<SequencerDevice>();
+}
 
 }  // namespace platform::mci
 
 namespace platform {
-void SetSoundFont(const std::string& hostPath) { mci::SoundFontSetting() = hostPath; }
+void SetSoundFont(const std::string& hostPath) {
+  mci::SoundFontSetting() = hostPath;
+}
 }  // namespace platform

@@ -153,7 +153,9 @@ void SetSoundSink(SoundSink sink, const std::string& capturePath) {
   s.alsaFailed = false;
 }
 
-SoundSink CurrentSoundSink() { return State().sink; }
+SoundSink CurrentSoundSink() {
+  return State().sink;
+}
 
 namespace mci {
 
@@ -161,9 +163,14 @@ void PlaySound(const Sound& sound) {
   if (!sound.rate || !sound.channels || sound.samples.empty()) return;
   SinkState& s = State();
   switch (s.sink) {
-    case SoundSink::Null: break;
-    case SoundSink::Capture: Capture(s, sound); break;
-    case SoundSink::Alsa: Alsa(s, sound); break;
+    case SoundSink::Null:
+      break;
+    case SoundSink::Capture:
+      Capture(s, sound);
+      break;
+    case SoundSink::Alsa:
+      Alsa(s, sound);
+      break;
   }
 }
 

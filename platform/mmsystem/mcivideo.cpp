@@ -61,8 +61,9 @@ class Decoder {
     // Without a stated rate, a stream timed in frames has the rate of its clock.
     if ((r.num <= 0 || r.den <= 0) && st->time_base.num > 0 && st->time_base.den > 0)
       r = AVRational{st->time_base.den, st->time_base.num};
-    if (r.num > 0 && r.den > 0) rateMilli_ = uint32_t(std::min<int64_t>(
-                                    0xFFFFFFFF, (int64_t(r.num) * 1000 + r.den / 2) / r.den));
+    if (r.num > 0 && r.den > 0)
+      rateMilli_ =
+          uint32_t(std::min<int64_t>(0xFFFFFFFF, (int64_t(r.num) * 1000 + r.den / 2) / r.den));
     if (rateMilli_ == 0) rateMilli_ = 15000;
     // The frame count: every packet of the stream, as the file holds them.
     AVPacket* pkt = av_packet_alloc();
@@ -135,7 +136,8 @@ class Decoder {
     bool known = fmt_->nb_streams > 0;
     for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
       const AVCodecParameters* cp = fmt_->streams[i]->codecpar;
-      if (cp->codec_type == AVMEDIA_TYPE_VIDEO && (cp->width <= 0 || cp->codec_id == AV_CODEC_ID_NONE))
+      if (cp->codec_type == AVMEDIA_TYPE_VIDEO &&
+          (cp->width <= 0 || cp->codec_id == AV_CODEC_ID_NONE))
         known = false;
     }
     if (!known) {
@@ -260,9 +262,15 @@ class VideoDevice : public Device {
 
   bool Command(UINT message, DWORD flags, DWORD_PTR params, MCIERROR* result) override {
     switch (message) {
-      case MCI_WINDOW: *result = Window(flags, params); return true;
-      case MCI_PUT: *result = Put(flags, params); return true;
-      case MCI_WHERE: *result = Where(flags, params); return true;
+      case MCI_WINDOW:
+        *result = Window(flags, params);
+        return true;
+      case MCI_PUT:
+        *result = Put(flags, params);
+        return true;
+      case MCI_WHERE:
+        *result = Where(flags, params);
+        return true;
       case MCI_SETAUDIO: {
         auto* p = reinterpret_cast<MCI_DGV_SETAUDIO_PARMS*>(params);
         if (animation_ || p->dwItem != MCI_DGV_SETAUDIO_VOLUME) {
@@ -284,7 +292,8 @@ class VideoDevice : public Device {
         }
         return false;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
 
@@ -292,8 +301,10 @@ class VideoDevice : public Device {
   void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (hwnd == full_) DrawFull(dc);
-    else DrawInto(dc);
+    if (hwnd == full_)
+      DrawFull(dc);
+    else
+      DrawInto(dc);
     EndPaint(hwnd, &ps);
   }
 
@@ -320,8 +331,10 @@ class VideoDevice : public Device {
     if (!(flags & MCI_ANIM_RECT)) return MCIERR_MISSING_PARAMETER;
     RECT r{p->rc.left, p->rc.top, int16_t(p->rc.left + p->rc.right),
            int16_t(p->rc.top + p->rc.bottom)};
-    if (flags & MCI_ANIM_PUT_SOURCE) source_ = r;
-    else dest_ = r;
+    if (flags & MCI_ANIM_PUT_SOURCE)
+      source_ = r;
+    else
+      dest_ = r;
     if (HWND t = Target()) InvalidateRect(t, nullptr, TRUE);
     Draw();
     return 0;
@@ -428,7 +441,11 @@ LRESULT CALLBACK PlayWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-std::unique_ptr<Device> MakeAnimationDevice() { return std::make_unique<VideoDevice>(true); }
-std::unique_ptr<Device> MakeVideoDevice() { return std::make_unique<VideoDevice>(false); }
+std::unique_ptr<Device> MakeAnimationDevice() {
+  return std::make_unique<VideoDevice>(true);
+}
+std::unique_ptr<Device> MakeVideoDevice() {
+  return std::make_unique<VideoDevice>(false);
+}
 
 }  // namespace platform::mci

@@ -84,7 +84,9 @@ void ResetMediaForTests() {
 }
 }  // namespace platform
 
-UINT waveOutGetNumDevs(void) { return 1; }
+UINT waveOutGetNumDevs(void) {
+  return 1;
+}
 
 UINT waveOutGetDevCaps(UINT device, LPWAVEOUTCAPS caps, UINT size) {
   if (device != 0) return MMSYSERR_BADDEVICEID;
@@ -107,7 +109,9 @@ UINT waveOutSetVolume(UINT device, DWORD volume) {
   return SetLevel(&State().wave, 1, device, volume);
 }
 
-UINT midiOutGetNumDevs(void) { return 1; }
+UINT midiOutGetNumDevs(void) {
+  return 1;
+}
 
 UINT midiOutGetDevCaps(UINT device, LPMIDIOUTCAPS caps, UINT size) {
   if (device != 0) return MMSYSERR_BADDEVICEID;
@@ -132,7 +136,9 @@ UINT midiOutSetVolume(UINT device, DWORD volume) {
   return SetLevel(&State().midi, 1, device, volume);
 }
 
-UINT auxGetNumDevs(void) { return 2; }
+UINT auxGetNumDevs(void) {
+  return 2;
+}
 
 UINT auxGetDevCaps(UINT device, LPAUXCAPS caps, UINT size) {
   if (device > 1) return MMSYSERR_BADDEVICEID;

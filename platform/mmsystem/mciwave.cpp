@@ -73,6 +73,8 @@ bool SoundFile::Render(int64_t fromMs, int64_t toMs, Sound& out) {
   return true;
 }
 
-std::unique_ptr<Device> MakeWaveDevice() { return std::make_unique<WaveDevice>(); }
+std::unique_ptr<Device> MakeWaveDevice() {
+  return std::make_unique<WaveDevice>();
+}
 
 }  // namespace platform::mci

@@ -86,14 +86,15 @@ UINT timeEndPeriod(UINT period) {
   return TIMERR_NOERROR;
 }
 
-UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags) {
+UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
+                  UINT flags) {
   (void)resolution;
   if (!callback || delay < kMinPeriod || delay > kMaxPeriod) return 0;
   if (Events().empty()) platform::AddDeadlineSource(&kTimerSource);
   UINT id = g_nextId++;
   if (id == 0) id = g_nextId++;
-  Events()[id] = Event{delay, callback, user, (flags & TIME_PERIODIC) != 0,
-                       platform::ClockNow() + delay};
+  Events()[id] =
+      Event{delay, callback, user, (flags & TIME_PERIODIC) != 0, platform::ClockNow() + delay};
   return id;
 }
 

@@ -517,8 +517,8 @@ OLESTATUS OleClone(LPOLEOBJECT source, LPOLECLIENT client, LHCLIENTDOC doc, LPCS
   return Publish(std::move(copy), client, doc, name, OLE_OTHER, object);
 }
 
-OLESTATUS OleObjectConvert(LPOLEOBJECT source, LPCSTR protocol, LPOLECLIENT client,
-                           LHCLIENTDOC doc, LPCSTR name, LPOLEOBJECT* object) {
+OLESTATUS OleObjectConvert(LPOLEOBJECT source, LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC doc,
+                           LPCSTR name, LPOLEOBJECT* object) {
   if (!object) return OLE_ERROR_OBJECT;
   *object = nullptr;
   if (!Alive(source)) return OLE_ERROR_OBJECT;

@@ -66,7 +66,7 @@ std::string SocketFolder() {
   mkdir(base.c_str(), 0700);
   const std::string dir = base + "/ole";
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  struct stat st{};
+  struct stat st {};
   if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
       (st.st_mode & 077) != 0)
     return {};
@@ -215,7 +215,7 @@ class CRemoteServer;
 
 struct Connection {
   int fd = -1;
-  pid_t child = -1;  // the started program (client side)
+  pid_t child = -1;      // the started program (client side)
   bool serving = false;  // the server side of a connection
   std::vector<std::string> classes;
   std::unique_ptr<CRemoteServer> relay;
@@ -265,9 +265,7 @@ OutsideSource s_outside = {&Waiting, &ServeNow};
 class CRemoteServer : public COleBrokerServer {
  public:
   explicit CRemoteServer(Connection* c) : m_c(c) {}
-  OLESTATUS CreateNew(LPOLEOBJECT object) override {
-    return Call(OleWireKind::kCreate, object, 0);
-  }
+  OLESTATUS CreateNew(LPOLEOBJECT object) override { return Call(OleWireKind::kCreate, object, 0); }
   OLESTATUS DoVerb(LPOLEOBJECT object, UINT verb) override {
     return Call(OleWireKind::kDoVerb, object, verb);
   }
@@ -278,17 +276,14 @@ class CRemoteServer : public COleBrokerServer {
     Call(OleWireKind::kClosing, object, 0);
     if (m_c) m_c->numbers.erase(object);
   }
-  void HostNamesChanged(LPOLEOBJECT object) override {
-    Call(OleWireKind::kHostNames, object, 0);
-  }
+  void HostNamesChanged(LPOLEOBJECT object) override { Call(OleWireKind::kHostNames, object, 0); }
   OLESTATUS DataSet(LPOLEOBJECT object, OLECLIPFORMAT format) override {
     return Call(OleWireKind::kDataSet, object, 0, WireFormat(format));
   }
   void Detach() { m_c = nullptr; }
 
  private:
-  OLESTATUS Call(OleWireKind kind, LPOLEOBJECT object, uint32_t value,
-                 OleWireFormat format = {});
+  OLESTATUS Call(OleWireKind kind, LPOLEOBJECT object, uint32_t value, OleWireFormat format = {});
   Connection* m_c;
 };
 
@@ -398,13 +393,12 @@ std::string ServerProgram(const std::string& className, OLESTATUS* status) {
   LONG size = sizeof value;
   const std::string key = className + "\\protocol\\StdFileEditing\\server";
   *status = OLE_ERROR_CLASS;
-  if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
-    return {};
+  if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return {};
   *status = OLE_ERROR_LAUNCH;
   std::string host;
   uint16_t err = 0;
   if (!value[0] || !platform::DosToHostPath(value, NameCodePage::Ansi, host, &err)) return {};
-  struct stat st{};
+  struct stat st {};
   if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(host.c_str(), X_OK) != 0)
     return {};
   return host;
@@ -421,8 +415,8 @@ COleBrokerServer* LaunchServer(const std::string& className, OLESTATUS* status) 
   const std::string folder = SocketFolder();
   if (folder.empty()) return nullptr;
   static uint32_t s_count = 0;
-  const std::string name = kSocketPrefix + std::to_string(getpid()) + "-" +
-                           std::to_string(++s_count) + kSocketSuffix;
+  const std::string name =
+      kSocketPrefix + std::to_string(getpid()) + "-" + std::to_string(++s_count) + kSocketSuffix;
   const std::string path = folder + "/" + name;
   sockaddr_un address;
   if (!FillAddress(path, address)) return nullptr;
@@ -628,8 +622,7 @@ namespace platform {
 bool IsOleSocketName(std::string_view word) {
   const std::string_view prefix = broker::kSocketPrefix, suffix = broker::kSocketSuffix;
   if (word.size() <= prefix.size() + suffix.size() || word.size() > 64) return false;
-  if (word.substr(0, prefix.size()) != prefix ||
-      word.substr(word.size() - suffix.size()) != suffix)
+  if (word.substr(0, prefix.size()) != prefix || word.substr(word.size() - suffix.size()) != suffix)
     return false;
   const std::string_view middle =
       word.substr(prefix.size(), word.size() - prefix.size() - suffix.size());

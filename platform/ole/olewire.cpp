@@ -174,8 +174,8 @@ bool DecodeOleMessage(const uint8_t* body, size_t size, OleWireMessage& m) {
 bool ReadOleMessage(COleWireSource& source, OleWireMessage& message) {
   uint8_t head[4];
   if (!source.Read(head, 4)) return false;
-  const uint32_t size =
-      uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+  const uint32_t size = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
+                        uint32_t(head[3]) << 24;
   if (size == 0 || size > kOleWireMaxMessage) return false;
   constexpr size_t kPiece = 1u << 16;
   std::vector<uint8_t> body;

@@ -85,8 +85,8 @@ typedef int16_t (*ZvWriteProc)(uint16_t handle, const void* frame, int16_t zero1
                                ZvProgressProc progress, ZvMessageProc message);
 typedef int16_t (*ZvPrepareReadProc)(uint16_t handle, const char* fileName, int16_t format,
                                      ZvMessageProc message, uint8_t* info);
-typedef int16_t (*ZvFormatProc)(uint16_t handle, int16_t index, char* description,
-                                char* extension, int16_t* canImport, int16_t* canExport);
+typedef int16_t (*ZvFormatProc)(uint16_t handle, int16_t index, char* description, char* extension,
+                                int16_t* canImport, int16_t* canExport);
 typedef void* (*ZvReadProc)(uint16_t handle, const char* fileName, const uint8_t* options,
                             int32_t value, ZvProgressProc progress, ZvMessageProc message);
 typedef uint16_t (*ZvOpenProc)(HWND owner, int16_t zero1, int16_t zero2, int16_t zero3,
@@ -112,17 +112,27 @@ inline int16_t ZvFrameField(const void* frame, uint32_t at) {
 inline void SetZvFrameField(void* frame, uint32_t at, int16_t v) {
   std::memcpy(static_cast<uint8_t*>(frame) + at, &v, 2);
 }
-inline int16_t ZvFrameWidth(const void* f) { return ZvFrameField(f, kZvFrameWidthAt); }
-inline int16_t ZvFrameHeight(const void* f) { return ZvFrameField(f, kZvFrameHeightAt); }
+inline int16_t ZvFrameWidth(const void* f) {
+  return ZvFrameField(f, kZvFrameWidthAt);
+}
+inline int16_t ZvFrameHeight(const void* f) {
+  return ZvFrameField(f, kZvFrameHeightAt);
+}
 inline uint16_t ZvFrameRowBytes(const void* f) {
   return uint16_t(ZvFrameField(f, kZvFrameRowBytesAt));
 }
-inline int16_t ZvFrameResolution(const void* f) { return ZvFrameField(f, kZvFrameResolutionAt); }
-inline int16_t ZvFrameDepth(const void* f) { return ZvFrameField(f, kZvFrameDepthAt); }
+inline int16_t ZvFrameResolution(const void* f) {
+  return ZvFrameField(f, kZvFrameResolutionAt);
+}
+inline int16_t ZvFrameDepth(const void* f) {
+  return ZvFrameField(f, kZvFrameDepthAt);
+}
 inline uint16_t ZvFrameColours(const void* f) {
   return uint16_t(ZvFrameField(f, kZvFrameColoursAt));
 }
-inline uint8_t* ZvFramePalette(void* f) { return static_cast<uint8_t*>(f) + kZvFramePaletteAt; }
+inline uint8_t* ZvFramePalette(void* f) {
+  return static_cast<uint8_t*>(f) + kZvFramePaletteAt;
+}
 inline const uint8_t* ZvFramePalette(const void* f) {
   return static_cast<const uint8_t*>(f) + kZvFramePaletteAt;
 }
@@ -138,17 +148,24 @@ inline int32_t ZvRowBytesFor(int16_t depth, int32_t width) {
   if (width < 1 || width > 32767) return 0;
   int32_t bytes = 0;
   switch (depth) {
-    case ZVDEPTH_MONO: bytes = (width + 7) / 8; break;
+    case ZVDEPTH_MONO:
+      bytes = (width + 7) / 8;
+      break;
     case ZVDEPTH_GREY:
-    case ZVDEPTH_INDEXED: bytes = width; break;
-    case ZVDEPTH_RGB: bytes = width * 3; break;
-    default: return 0;
+    case ZVDEPTH_INDEXED:
+      bytes = width;
+      break;
+    case ZVDEPTH_RGB:
+      bytes = width * 3;
+      break;
+    default:
+      return 0;
   }
   return bytes <= kZvMaxRowBytes ? bytes : 0;
 }
 
-// A new frame block of the depth and size (a resolution of 0 for none), rows zero, the colour count 256 for indexed frames;
-// null for sizes beyond the limits or when memory is short.
+// A new frame block of the depth and size (a resolution of 0 for none), rows zero, the colour count
+// 256 for indexed frames; null for sizes beyond the limits or when memory is short.
 inline void* NewBitmapFrame(int16_t depth, int32_t width, int32_t height, int32_t resolution) {
   const int32_t rowBytes = ZvRowBytesFor(depth, width);
   if (!rowBytes || height < 1 || height > kZvMaxHeight) return nullptr;

@@ -30,16 +30,20 @@ struct CgiColor {
 };
 static_assert(sizeof(CgiVdc) == 8 && sizeof(CgiPoint) == 16 && sizeof(CgiColor) == 12);
 
-inline CgiVdc MakeCgiVdc(int32_t v) { return CgiVdc{v, 0}; }
-inline CgiPoint MakeCgiPoint(int32_t x, int32_t y) { return CgiPoint{{x, 0}, {y, 0}}; }
+inline CgiVdc MakeCgiVdc(int32_t v) {
+  return CgiVdc{v, 0};
+}
+inline CgiPoint MakeCgiPoint(int32_t x, int32_t y) {
+  return CgiPoint{{x, 0}, {y, 0}};
+}
 
 // Ordinals.
 enum : uint16_t {
-  CGIORD_VERSION = 109,           // () -> version word
-  CGIORD_ARC_CENTRE = 1039,       // circular arc by centre, open
-  CGIORD_ARC_CENTRE_CLOSE = 1040, // circular arc by centre, closed
-  CGIORD_ESCAPE = 1537,           // (handle, code, length, data)
-  CGIORD_BIND_OUTPUT = 2819,      // (handle, output file, filter file, 0, set-up, progress)
+  CGIORD_VERSION = 109,            // () -> version word
+  CGIORD_ARC_CENTRE = 1039,        // circular arc by centre, open
+  CGIORD_ARC_CENTRE_CLOSE = 1040,  // circular arc by centre, closed
+  CGIORD_ESCAPE = 1537,            // (handle, code, length, data)
+  CGIORD_BIND_OUTPUT = 2819,       // (handle, output file, filter file, 0, set-up, progress)
 };
 inline constexpr uint16_t kCgiVersion = 0x0300;
 
@@ -47,10 +51,10 @@ inline constexpr uint16_t kCgiVersion = 0x0300;
 enum : int16_t {
   CGIERR_NONE = 0,
   CGIERR_BAD_HANDLE = 1,
-  CGIERR_STATE = 2,       // the call does not fit the state (no device, no picture ...)
-  CGIERR_ARGUMENT = 3,    // a null or out-of-range argument
-  CGIERR_OUTPUT = 4,      // the output file cannot be written
-  CGIERR_FILTER = 5,      // the export filter cannot be loaded or failed
+  CGIERR_STATE = 2,     // the call does not fit the state (no device, no picture ...)
+  CGIERR_ARGUMENT = 3,  // a null or out-of-range argument
+  CGIERR_OUTPUT = 4,    // the output file cannot be written
+  CGIERR_FILTER = 5,    // the export filter cannot be loaded or failed
   CGIERR_MEMORY = 6,
 };
 
@@ -91,18 +95,16 @@ typedef int16_t (*CgiEllipseProc)(int16_t handle, const CgiPoint* centre, const 
                                   const CgiPoint* cd2);
 // Centre, the ends of the two conjugate diameters, the vectors to the start and the end.
 typedef int16_t (*CgiEllipArcProc)(int16_t handle, const CgiPoint* centre, const CgiPoint* cd1,
-                                   const CgiPoint* cd2, const CgiPoint* start,
-                                   const CgiPoint* end);
-typedef int16_t (*CgiEllipArcCloseProc)(int16_t handle, const CgiPoint* centre,
-                                        const CgiPoint* cd1, const CgiPoint* cd2,
-                                        const CgiPoint* start, const CgiPoint* end,
-                                        int16_t closeType);
+                                   const CgiPoint* cd2, const CgiPoint* start, const CgiPoint* end);
+typedef int16_t (*CgiEllipArcCloseProc)(int16_t handle, const CgiPoint* centre, const CgiPoint* cd1,
+                                        const CgiPoint* cd2, const CgiPoint* start,
+                                        const CgiPoint* end, int16_t closeType);
 // Centre, the vectors to the two ends, the radius.
 typedef int16_t (*CgiArcCentreProc)(int16_t handle, const CgiPoint* centre, const CgiPoint* a,
                                     const CgiPoint* b, const CgiVdc* radius);
-typedef int16_t (*CgiArcCentreCloseProc)(int16_t handle, const CgiPoint* centre,
-                                         const CgiPoint* a, const CgiPoint* b,
-                                         const CgiVdc* radius, int16_t closeType);
+typedef int16_t (*CgiArcCentreCloseProc)(int16_t handle, const CgiPoint* centre, const CgiPoint* a,
+                                         const CgiPoint* b, const CgiVdc* radius,
+                                         int16_t closeType);
 typedef int16_t (*CgiPolyBezierProc)(int16_t handle, int16_t zero1, int16_t count,
                                      const CgiPoint* points, int16_t zero2, int16_t continuity);
 typedef int16_t (*CgiRoundRectProc)(int16_t handle, const CgiPoint* a, const CgiPoint* b,
@@ -123,16 +125,15 @@ typedef int16_t (*CgiPatTableProc)(int16_t handle, int32_t index, int16_t width,
                                    int16_t zero, const uint8_t* bits);
 // The four reference values (first x, first y, second x, second y), the two colours and the
 // style (0 circular, 2 rectangular, 3 linear).
-typedef int16_t (*CgiInterpProc)(int16_t handle, const int32_t* references,
-                                 const CgiColor* colors, int16_t style);
+typedef int16_t (*CgiInterpProc)(int16_t handle, const int32_t* references, const CgiColor* colors,
+                                 int16_t style);
 typedef int16_t (*CgiOrientationProc)(int16_t handle, const CgiVdc* upX, const CgiVdc* upY,
                                       const CgiVdc* baseX, const CgiVdc* baseY);
 typedef int16_t (*CgiUnderlineProc)(int16_t handle, int16_t mode, const CgiColor* color);
 typedef int16_t (*CgiVersionProc)();
 typedef int16_t (*CgiEscapeProc)(int16_t handle, int16_t code, int16_t length, const void* data);
-typedef int16_t (*CgiBindOutputProc)(int16_t handle, const char* outputFile,
-                                     const char* filterFile, int16_t zero, uint16_t setup,
-                                     CgiProgressRecord* progress);
+typedef int16_t (*CgiBindOutputProc)(int16_t handle, const char* outputFile, const char* filterFile,
+                                     int16_t zero, uint16_t setup, CgiProgressRecord* progress);
 
 // The entry through which ISGDI9.DLL hands a finished picture to an export filter: the
 // binary metafile and the file to write; not 0 when the filter wrote it.

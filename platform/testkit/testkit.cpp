@@ -25,7 +25,9 @@ std::vector<std::string>& Homes() {
 std::string g_home;
 }  // namespace
 
-const std::string& Home() { return g_home; }
+const std::string& Home() {
+  return g_home;
+}
 
 void FreshHome() {
   std::string tmpl = std::filesystem::temp_directory_path().string() + "/inkstra-test-XXXXXX";
@@ -45,7 +47,9 @@ void RemoveHomes() {
   Homes().clear();
 }
 
-std::string DriveC(const std::string& relative) { return g_home + "/drive_c/" + relative; }
+std::string DriveC(const std::string& relative) {
+  return g_home + "/drive_c/" + relative;
+}
 
 bool AddDrives(const std::string& lines) {
   std::string ini = g_home + "/platform.ini";

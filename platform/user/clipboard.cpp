@@ -23,11 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-
 #include "platform/display.h"
 #include "platform/hostimages.h"
 #include "platform/kernel/files_internal.h"
+#include "platform/platform.h"
 #include "platform/user/internal.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -38,8 +37,8 @@ namespace {
 
 struct Entry {
   UINT format;
-  HANDLE data;       // 0 while the owner has not rendered it
-  bool synthesized;  // made by the clipboard from another format
+  HANDLE data;           // 0 while the owner has not rendered it
+  bool synthesized;      // made by the clipboard from another format
   int32_t session = -1;  // its place in the session store, for formats of another process
 };
 
@@ -132,7 +131,8 @@ void PullHostText() {
   const bool image = listed && !HostImageTarget(targets).empty();
   // An owner that lists its targets is asked for text only when it has some.
   bool offersText = !listed;
-  for (const std::string& t : targets) offersText = offersText || t == "UTF8_STRING" || t == "STRING";
+  for (const std::string& t : targets)
+    offersText = offersText || t == "UTF8_STRING" || t == "STRING";
   std::string utf8;
   const bool haveText = offersText && platform::Display().ReadClipboardText(utf8);
   if (!haveText && !image) return;
@@ -164,8 +164,7 @@ HGLOBAL PullHostImage() {
   if (!platform::Display().ReadClipboardTargets(targets)) return 0;
   const std::string target = HostImageTarget(targets);
   std::string bytes, dib;
-  if (target.empty() ||
-      !platform::Display().ReadClipboardTarget(target, kHostImageBytes, bytes))
+  if (target.empty() || !platform::Display().ReadClipboardTarget(target, kHostImageBytes, bytes))
     return 0;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!(target == "image/png" ? platform::PngToPackedDib(p, bytes.size(), dib)
@@ -281,9 +280,8 @@ bool RenderForHost(const std::string& target, std::string& bytes) {
     std::string raw;
     const bool read = BlockBytes(bits, raw);
     if (bits) GlobalFree(bits);
-    return read && platform::MetafileBitsToPlaceable(
-                       reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), picture.xExt,
-                       picture.yExt, bytes);
+    return read && platform::MetafileBitsToPlaceable(reinterpret_cast<const uint8_t*>(raw.data()),
+                                                     raw.size(), picture.xExt, picture.yExt, bytes);
   }
   return false;
 }
@@ -338,9 +336,9 @@ struct Session {
   uint32_t published = 0;  // the generation this process wrote last
   uint32_t publishedPid = 0;
   std::vector<UINT> publishedFormats;  // in store order
-  uint32_t seen = 0;  // the last generation this process took notice of
-  uint32_t seenPid = 0;  // its owner
-  std::vector<bool> seenStored;  // which of its formats have their blocks in the store
+  uint32_t seen = 0;                   // the last generation this process took notice of
+  uint32_t seenPid = 0;                // its owner
+  std::vector<bool> seenStored;        // which of its formats have their blocks in the store
   long lastService = 0;
 };
 Session s_session;
@@ -388,10 +386,18 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
   return platform::kernel::ReplaceHostFile(path, bytes);
 }
 
-void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
-void Put32(std::string& b, uint32_t v) { Put16(b, uint16_t(v)), Put16(b, uint16_t(v >> 16)); }
-uint16_t Get16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
-uint32_t Get32(const std::string& b, size_t at) { return Get16(b, at) | uint32_t(Get16(b, at + 2)) << 16; }
+void Put16(std::string& b, uint16_t v) {
+  b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8));
+}
+void Put32(std::string& b, uint32_t v) {
+  Put16(b, uint16_t(v)), Put16(b, uint16_t(v >> 16));
+}
+uint16_t Get16(const std::string& b, size_t at) {
+  return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+uint32_t Get32(const std::string& b, size_t at) {
+  return Get16(b, at) | uint32_t(Get16(b, at + 2)) << 16;
+}
 
 // A format travels by number, a registered one by its name.
 bool Travels(const Entry& e) {
@@ -403,7 +409,8 @@ bool Travels(const Entry& e) {
 
 bool ReadSessionState(SessionState& state) {
   std::string b;
-  if (!ReadWhole(SessionDir() + "/state", b, 1 << 20) || b.size() < 16 || Get32(b, 0) != kSessionMagic)
+  if (!ReadWhole(SessionDir() + "/state", b, 1 << 20) || b.size() < 16 ||
+      Get32(b, 0) != kSessionMagic)
     return false;
   state.generation = Get32(b, 4);
   state.pid = Get32(b, 8);
@@ -443,7 +450,8 @@ bool EntryBytes(const Entry& e, std::string& bytes) {
     std::vector<PALETTEENTRY> entries(count);
     if (GetPaletteEntries(HPALETTE(e.data), 0, count, entries.data()) != count) return false;
     Put16(bytes, count);
-    bytes.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(PALETTEENTRY));
+    bytes.append(reinterpret_cast<const char*>(entries.data()),
+                 entries.size() * sizeof(PALETTEENTRY));
     return true;
   }
   if (e.format == CF_METAFILEPICT || e.format == CF_DSPMETAFILEPICT) {
@@ -482,14 +490,16 @@ HANDLE BytesEntry(UINT format, const std::string& bytes) {
     BITMAPINFO info{};
     info.bmiHeader = h;
     HDC dc = GetDC(0);
-    HBITMAP bitmap = CreateDIBitmap(dc, &h, CBM_INIT, bytes.data() + sizeof h, &info, DIB_RGB_COLORS);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, &h, CBM_INIT, bytes.data() + sizeof h, &info, DIB_RGB_COLORS);
     ReleaseDC(0, dc);
     return bitmap;
   }
   if (format == CF_PALETTE) {
     if (bytes.size() < 2) return 0;
     const uint16_t count = Get16(bytes, 0);
-    if (count == 0 || count > 256 || bytes.size() != 2 + size_t(count) * sizeof(PALETTEENTRY)) return 0;
+    if (count == 0 || count > 256 || bytes.size() != 2 + size_t(count) * sizeof(PALETTEENTRY))
+      return 0;
     std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
     auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
     logical->palVersion = 0x300;
@@ -545,7 +555,8 @@ void PublishSession() {
     const bool stored = e.data && EntryBytes(e, bytes) && bytes.size() <= kSessionBlockLimit &&
                         WriteWhole(DataPath(generation, formats.size()), bytes);
     char name[256] = {};
-    const int nameLength = e.format >= 0xC000 ? GetClipboardFormatName(e.format, name, sizeof name) : 0;
+    const int nameLength =
+        e.format >= 0xC000 ? GetClipboardFormatName(e.format, name, sizeof name) : 0;
     if (e.format >= 0xC000 && nameLength <= 0) continue;
     Put16(list, uint16_t(e.format));
     list.push_back(stored ? 1 : 0);
@@ -558,15 +569,20 @@ void PublishSession() {
   if (!WriteWhole(SessionDir() + "/state", state)) return;
   // The blocks of the generation before go.
   if (old.generation)
-    for (size_t i = 0; i < old.formats.size(); ++i) std::remove(DataPath(old.generation, i).c_str());
+    for (size_t i = 0; i < old.formats.size(); ++i)
+      std::remove(DataPath(old.generation, i).c_str());
   s_session.published = s_session.seen = generation;
   s_session.publishedPid = uint32_t(getpid());
   s_session.publishedFormats = formats;
 }
 
-bool PublishedHere() { return s_session.published && s_session.publishedPid == uint32_t(getpid()); }
+bool PublishedHere() {
+  return s_session.published && s_session.publishedPid == uint32_t(getpid());
+}
 
-bool OwnerAlive(uint32_t pid) { return pid != 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+bool OwnerAlive(uint32_t pid) {
+  return pid != 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 // Takes notice of a newer clipboard of another process: the one of this process is emptied as
 // another owner empties it, and the other's formats stand in its place.

@@ -121,8 +121,8 @@ void Paint(Window* w, HDC dc) {
     SelectObject(dc, ControlFont(w));
     SetBkMode(dc, TRANSPARENT);
     const LRESULT current = d->list ? SendMessage(d->list, LB_GETCURSEL, 0, 0) : LB_ERR;
-    if ((w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && current != LB_ERR && w->parent &&
-        w->parent != Desktop()) {
+    if ((w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && current != LB_ERR &&
+        w->parent && w->parent != Desktop()) {
       // The owner draws the chosen item in the field, as it draws the list's items.
       DRAWITEMSTRUCT dis{};
       dis.CtlType = ODT_COMBOBOX;

@@ -10,8 +10,8 @@
 #include "platform/display.h"
 #include "platform/kernel/modules.h"
 #include "platform/module.h"
-#include "platform/user/resimages.h"
 #include "platform/user/internal.h"
+#include "platform/user/resimages.h"
 #include "win/kernel.h"
 
 namespace platform::user {
@@ -644,8 +644,8 @@ namespace {
 struct CursorObject {
   uint16_t standardId = 0;  // 32512 ... for the system's own
   HINSTANCE module = 0;
-  uint32_t loads = 1;       // loads not yet destroyed, of a module's own
-  std::string name;  // resource name, or "#id"
+  uint32_t loads = 1;  // loads not yet destroyed, of a module's own
+  std::string name;    // resource name, or "#id"
   bool icon = false;
   std::shared_ptr<const platform::user::IconImage> image;  // a module's own
 };

@@ -86,7 +86,7 @@ struct Window {
   bool ncPaint = false;  // WM_NCPAINT still to be sent
   bool inPaint = false;
   bool ncActive = false;  // WM_NCACTIVATE's flag: the frame is drawn active
-  HDC ownDC = 0;  // CS_OWNDC
+  HDC ownDC = 0;          // CS_OWNDC
   ScrollInfo scroll[2];
   HFONT font = 0;  // WM_SETFONT of the platform's own windows
   std::unique_ptr<ControlData> control;

@@ -34,8 +34,8 @@ struct MdiData : ControlData {
   bool maximized = false;
   HMENU windowMenu = 0;
   UINT idFirst = 0;
-  HMENU mergedSysMenu = 0;  // the active child's system menu in the frame's bar
-  int windowMenuBase = -1;  // where the child list starts in the window menu
+  HMENU mergedSysMenu = 0;                   // the active child's system menu in the frame's bar
+  int windowMenuBase = -1;                   // where the child list starts in the window menu
   HBITMAP sysBitmap = 0, restoreBitmap = 0;  // the merged items' pictures
   bool titled = false;                       // the frame's caption names the maximised child
   std::string frameTitle;                    // the frame's own caption meanwhile

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "platform/display.h"
 #include "platform/classlib/archive.h"
+#include "platform/display.h"
 #include "player/player.h"
 #include "showmedia/proppak.h"
 #include "showmedia/showarchive.h"

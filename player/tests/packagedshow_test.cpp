@@ -45,7 +45,8 @@ void Paint(HDC dc, int slide, int width, int height) {
     FillRect(dc, &r, brush);
     DeleteObject(brush);
   };
-  fill(RECT{0, 0, int16_t(width), int16_t(height)}, slide == 0 ? RGB(0, 0, 160) : RGB(128, 128, 128));
+  fill(RECT{0, 0, int16_t(width), int16_t(height)},
+       slide == 0 ? RGB(0, 0, 160) : RGB(128, 128, 128));
   if (slide != 0) return;
   fill(RECT{0, 200, int16_t(width), 280}, RGB(255, 224, 0));
   fill(RECT{260, 160, 380, 320}, RGB(200, 0, 0));
@@ -76,9 +77,7 @@ class PackagedShowTest : public ::testing::Test {
     foundation::DeleteFileByName(m_show.c_str());
     std::filesystem::remove_all(m_dir);
   }
-  static std::string MakeShowFile() {
-    return player_test::MakeShow(2, 640, 480, &Paint);
-  }
+  static std::string MakeShowFile() { return player_test::MakeShow(2, 640, 480, &Paint); }
   static uint32_t TrailerOffset(const std::string& hostPath) {
     const std::string bytes = testkit::ReadHostFile(hostPath);
     if (bytes.size() < 8) return 0;
@@ -94,7 +93,8 @@ class PackagedShowTest : public ::testing::Test {
 TEST_F(PackagedShowTest, OutsideToolsReadTheTrailerAndTheProgram) {
   // The show's records follow the player: the header lies as far past the player's end as it
   // lay past the 300-byte stand-in's.
-  struct stat player {}, packed {};
+  struct stat player {
+  }, packed{};
   ASSERT_EQ(stat((ProgramDir() + "VELARO").c_str(), &player), 0);
   ASSERT_EQ(stat(m_packed.c_str(), &packed), 0);
   const uint32_t offset = TrailerOffset(m_packed);
@@ -127,10 +127,10 @@ TEST_F(PackagedShowTest, AFileThatHoldsNoShowIsRefused) {
   const std::string junk = m_dir + "/junk.exe";
   ASSERT_TRUE(testkit::WriteHostFile(junk, std::string(400, 'x')));
   std::string out;
-  EXPECT_EQ(testkit::RunTool({ProgramDir() + "packshow", junk, ProgramDir() + "VELARO",
-                              m_dir + "/out.exe"},
-                             out),
-            2)
+  EXPECT_EQ(
+      testkit::RunTool(
+          {ProgramDir() + "packshow", junk, ProgramDir() + "VELARO", m_dir + "/out.exe"}, out),
+      2)
       << out;
   EXPECT_FALSE(std::filesystem::exists(m_dir + "/out.exe"));
 }

@@ -86,7 +86,7 @@ TEST_F(PlayerTest, TheInformationBoxComesOnlyWhenAskedFor) {
   struct Case {
     const char* line;
     bool box;
-  } cases[] = {{"/I", true}, {"-i", true}, {"/i more", true}, {" /i", false},
+  } cases[] = {{"/I", true},  {"-i", true}, {"/i more", true}, {" /i", false},
                {"/x", false}, {"i", false}, {"", false}};
   for (const Case& c : cases) {
     const int before = Boxes();
@@ -144,7 +144,7 @@ TEST_F(PlayerTest, SlidesAreReadOnDemandWithTheIndexClamped) {
                  }),
             1);
   EXPECT_EQ(marks, (std::vector<int>{4, 0, 2, 4}));
-  EXPECT_EQ(player::ShowFileOpens() - opens, 1);  // one open for the whole show
+  EXPECT_EQ(player::ShowFileOpens() - opens, 1);   // one open for the whole show
   EXPECT_EQ(player::LoadPlayerSlide(0), nullptr);  // the show is over
 }
 

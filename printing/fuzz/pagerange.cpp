@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sorter(std::min<size_t>(text.size(), 64), '0');
   for (size_t i = 0; i < sorter.size(); ++i) sorter[i] = (text[i] & 1) ? '1' : '0';
   const std::string range = printing::SelectionToRangeText(sorter);
-  FUZZ_CHECK(sorter.find('1') == std::string::npos || printing::ValidatePageRange(range, int32_t(sorter.size())));
+  FUZZ_CHECK(sorter.find('1') == std::string::npos ||
+             printing::ValidatePageRange(range, int32_t(sorter.size())));
 
   // The mask builder alone, with any count.
   const std::string mask = printing::BuildSelectionMask(text, in.S32());

@@ -21,8 +21,11 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   const struct {
     const char* name;
     const char* value;
-  } cases[] = {{"two-ports", "PSCRIPT,LPT1:,FILE:"}, {"lower", "pscript,lpt1:"},
-               {"no-port", "RASTER"}, {"commas", ",,,"}, {"empty-port", "a,b,,c"}};
+  } cases[] = {{"two-ports", "PSCRIPT,LPT1:,FILE:"},
+               {"lower", "pscript,lpt1:"},
+               {"no-port", "RASTER"},
+               {"commas", ",,,"},
+               {"empty-port", "a,b,,c"}};
   for (const auto& c : cases) {
     fuzzkit::Writer w;
     w.Text("Printer").Text(c.value);

@@ -7,6 +7,8 @@
 // Input: the drawing's box (four 16-bit values), then symbols until the bytes run out: an
 // opcode byte and its fields (16-bit coordinates; a length byte before text and names; a
 // 16-bit size before a packed DIB; attribute bodies with their kind words).
+#include "printing/psdevice.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@
 #include "graphics/stockattributes.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagerefs.h"
-#include "printing/psdevice.h"
 #include "win/windows.h"
 
 namespace {
@@ -130,7 +131,8 @@ void Body(const uint8_t* data, size_t size) {
       case OP_ARC: {
         const BoundsL r = Box(in);
         const PointL a{in.S16(), in.S16()}, b{in.S16(), in.S16()};
-        (void)ctx.DrawArc(r, a, b, int16_t(in.U8() & 1), int16_t(in.U8() & 1), int16_t(in.U8() & 1));
+        (void)ctx.DrawArc(r, a, b, int16_t(in.U8() & 1), int16_t(in.U8() & 1),
+                          int16_t(in.U8() & 1));
         break;
       }
       case OP_TEXT: {
@@ -225,7 +227,18 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   w.U8(5).Bytes("Hi (x").U16(3000).U16(3000);
   w.U8(OP_POLYLINE).U8(3).U16(0).U16(0).U16(1000).U16(500).U16(2000).U16(0).U16(500).U16(900).U8(1);
   w.U8(OP_CLIP).U16(0).U16(0).U16(8000).U16(8000);
-  w.U8(OP_ARC).U16(0).U16(0).U16(4000).U16(4000).U16(4000).U16(2000).U16(2000).U16(0).U8(0).U8(1).U8(0);
+  w.U8(OP_ARC)
+      .U16(0)
+      .U16(0)
+      .U16(4000)
+      .U16(4000)
+      .U16(4000)
+      .U16(2000)
+      .U16(2000)
+      .U16(0)
+      .U8(0)
+      .U8(1)
+      .U8(0);
   w.U8(OP_UNCLIP);
   seeds.push_back({"shapes", w.Str()});
   // A 2 x 2 one-bit packed DIB.

@@ -176,10 +176,10 @@ TEST(PageRangeText, RangesAreCheckedInAscendingOrderAgainstThePageCount) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"3:5,2", false}, {"2,2", false},   {"2:4,2:6", true}, {"3:1-3:4", true},
-      {"1-3,5", true},  {"1,2,3,5", true}, {"6", false},     {"0", false},
-      {"", false},      {"1,", true},     {"1,,2", false},   {"2:", false},
-      {"1:99999", true}, {"1x", false},   {"99999999999", false}, {"3:2,3:1", false},
+      {"3:5,2", false},  {"2,2", false},    {"2:4,2:6", true},      {"3:1-3:4", true},
+      {"1-3,5", true},   {"1,2,3,5", true}, {"6", false},           {"0", false},
+      {"", false},       {"1,", true},      {"1,,2", false},        {"2:", false},
+      {"1:99999", true}, {"1x", false},     {"99999999999", false}, {"3:2,3:1", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ValidatePageRange(c.text, 5), c.valid) << c.text;
 }
@@ -190,7 +190,7 @@ TEST(PageRangeText, SorterSelectionsBecomeRuns) {
     const char* text;
   } cases[] = {
       {"11101", "1-3,5"}, {"10101", "1,3,5"}, {"0111", "2-4"}, {"1", "1"},
-      {"0000", ""},       {"1100", "1-2,"},  {"", ""},
+      {"0000", ""},       {"1100", "1-2,"},   {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectionToRangeText(c.selection), c.text) << c.selection;
 }

@@ -27,7 +27,8 @@ TEST(PrinterList, ADevicesValueGivesOneLinePerPort) {
       {",,", {}},
       {"X,,LPT2:,", {"Ps|X|LPT2:"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Lines(ReadDeviceEntries("Ps", c.value)), c.lines) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(Lines(ReadDeviceEntries("Ps", c.value)), c.lines) << c.value;
 }
 
 TEST(PrinterList, OnlyAsciiLettersIgnoreTheirCase) {

@@ -110,8 +110,8 @@ inline HWND NotingWindow(HWND parent = 0) {
     return RegisterClass(&wc) != 0;
   }();
   (void)registered;
-  return CreateWindow("PrintTestNoting", "", parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPED, 0,
-                      0, 100, 60, parent, 0, 0, nullptr);
+  return CreateWindow("PrintTestNoting", "", parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPED, 0, 0,
+                      100, 60, parent, 0, 0, nullptr);
 }
 inline bool WasSeen(HWND hwnd, UINT message, WPARAM wParam = WPARAM(-1)) {
   for (const SeenMessage& m : Seen())

@@ -12,9 +12,9 @@
 #include "document/page.h"
 #include "document/selection.h"
 #include "foundation/filelib.h"
-#include "platform/testkit/testkit.h"
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
+#include "platform/testkit/testkit.h"
 #include "printing/tests/printfixtures.h"
 #include "printing/upcalls.h"
 
@@ -75,8 +75,7 @@ TEST_F(PrintJobTest, ConstructorsGiveTheirKindOnlyForArgumentsTheyAccept) {
        PRINTJOB_AREA},
       {"right < left", [&] { return std::make_unique<CPrintAreaJob>(d, owner, &page, inverted); },
        PRINTJOB_INVALID},
-      {"bottom < top",
-       [&] { return std::make_unique<CPrintAreaJob>(d, owner, &page, upsideDown); },
+      {"bottom < top", [&] { return std::make_unique<CPrintAreaJob>(d, owner, &page, upsideDown); },
        PRINTJOB_INVALID},
   };
   for (const Case& c : cases) {
@@ -190,11 +189,11 @@ TEST_F(PrintJobTest, ASeparationJobHandsItsFileOnOnlyWhenItPrinted) {
     int16_t printed, cancelled, created, mixed;
     bool handedOn, fileStays, warned;
   } cases[] = {
-      {1, 0, 1, 0, true, true, false},   // printed: the program gets the file
-      {1, 0, 1, 1, true, true, true},    // both orientations: message 190 first
-      {1, 1, 1, 0, false, false, false}, // cancelled: the file it made goes
-      {0, 0, 1, 0, false, false, false}, // never printed (warning refused, no printer)
-      {0, 0, 0, 0, false, true, false},  // a file it did not make stays
+      {1, 0, 1, 0, true, true, false},    // printed: the program gets the file
+      {1, 0, 1, 1, true, true, true},     // both orientations: message 190 first
+      {1, 1, 1, 0, false, false, false},  // cancelled: the file it made goes
+      {0, 0, 1, 0, false, false, false},  // never printed (warning refused, no printer)
+      {0, 0, 0, 0, false, true, false},   // a file it did not make stays
   };
   for (const auto& c : cases) {
     Started().clear();

@@ -4,15 +4,14 @@
 #include "printing/printloops.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/drawing.h"
@@ -20,18 +19,18 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
+#include "foundation/taskregistry.h"
 #include "graphics/interiorfill.h"
+#include "nativefile/drawingfile.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "printing/devicemodes.h"
-#include "printing/psdevice.h"
-#include "foundation/taskregistry.h"
-#include "nativefile/drawingfile.h"
 #include "printing/pagesetup.h"
-#include "printing/upcalls.h"
+#include "printing/psdevice.h"
 #include "printing/tests/printfixtures.h"
 #include "printing/tests/psfixture.h"
+#include "printing/upcalls.h"
 #include "textengine/enginepool.h"
 #include "win/windows.h"
 
@@ -73,7 +72,8 @@ class PrintLoopTest : public pstest::PSDeviceTest {
       auto page = std::make_unique<CPage>();
       ApplyPageSetup(*page, setup, 0, 0);
       auto layer = std::make_unique<document::CLayer>();
-      auto* symbol = new document::CGroupSymbol(new document::CRectShape({25400, 25400, 50800, 50800}));
+      auto* symbol =
+          new document::CGroupSymbol(new document::CRectShape({25400, 25400, 50800, 50800}));
       graphics::CSolidFill fill(c);
       symbol->SetAttr3(&fill, 0);
       EXPECT_NE(layer->Symbols().InsertSharedInList(nullptr, symbol), nullptr);
@@ -145,7 +145,10 @@ class PrintLoopTest : public pstest::PSDeviceTest {
       const size_t at = header + (size_t(30) * size_t(w) + 30) * 3;
       if (at + 2 >= page.size()) break;
       const auto r = uint8_t(page[at]), g = uint8_t(page[at + 1]), b = uint8_t(page[at + 2]);
-      order += r > 200 && g < 60 && b < 60 ? 'R' : g > 200 && r < 60 && b < 60 ? 'G' : b > 200 && r < 60 ? 'B' : '?';
+      order += r > 200 && g < 60 && b < 60   ? 'R'
+               : g > 200 && r < 60 && b < 60 ? 'G'
+               : b > 200 && r < 60           ? 'B'
+                                             : '?';
     }
     return order;
   }
@@ -229,9 +232,11 @@ TEST_F(PrintLoopTest, NamesAndLabels) {
   EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), -1, nullptr), "drawing.ik4 - Page: 2");
   EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(0), 1, nullptr),
             "drawing.ik4 - Page Name: Cover Page: 1");
-  EXPECT_EQ(BuildPageLabel(m_drawing, *masters->PageAt(0), -1, nullptr), "drawing.ik4 - Master Page");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *masters->PageAt(0), -1, nullptr),
+            "drawing.ik4 - Master Page");
   const std::string longName(400, 'n');
-  EXPECT_LE(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, longName.c_str()).size(), kMaxLabelBytes);
+  EXPECT_LE(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, longName.c_str()).size(),
+            kMaxLabelBytes);
   m_drawing.SetFileName("");
   EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, nullptr), "Drawing - Page: 2");
   GetJobDocumentName(&m_drawing, title, name, job);
@@ -423,7 +428,8 @@ namespace printing {
 namespace {
 
 // A Letter page turned on its side, with half-inch margins.
-constexpr document::PageSetup kLandscapePage = {0, 0, 279400, 215900, {12700, 12700, 266700, 203200}};
+constexpr document::PageSetup kLandscapePage = {
+    0, 0, 279400, 215900, {12700, 12700, 266700, 203200}};
 
 TEST_F(PrintLoopTest, ALandscapePageTurnsTheRasterSheetInsideOneDocumentAndPortraitComesBack) {
   ASSERT_EQ(m_target.SetTargetPrinter("Raster Printer", "RASTER", "LPT2:"), 1);
@@ -445,8 +451,8 @@ TEST_F(PrintLoopTest, ALandscapePageTurnsTheRasterSheetInsideOneDocumentAndPortr
   ASSERT_FALSE(prefix.empty());
   platform::RgbImage pages[3];
   for (int n = 0; n < 3; ++n)
-    ASSERT_TRUE(platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"),
-                                  pages[n]))
+    ASSERT_TRUE(
+        platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"), pages[n]))
         << n;
   EXPECT_FALSE(pstest::HostExists(testkit::HostPath(prefix + "4.PNG")));
   EXPECT_LT(pages[0].width, pages[0].height);
@@ -578,7 +584,8 @@ TEST_F(PrintLoopTest, TheRasterPrinterAndThePostScriptPrinterPrintWhatTheEngineD
   CPageListPart* list = AddPages(document::PAGELIST_PAGES, {kRed, kBlue});
   // A second, larger shape on the first page, off the first one.
   {
-    auto* oval = new document::CGroupSymbol(new document::CRectShape({76200, 127000, 177800, 203200}));
+    auto* oval =
+        new document::CGroupSymbol(new document::CRectShape({76200, 127000, 177800, 203200}));
     graphics::CSolidFill fill(kGreen);
     oval->SetAttr3(&fill, 0);
     ASSERT_NE(list->Pages()[0]->Layers()[0]->Symbols().InsertSharedInList(nullptr, oval), nullptr);
@@ -604,9 +611,8 @@ TEST_F(PrintLoopTest, TheRasterPrinterAndThePostScriptPrinterPrintWhatTheEngineD
     const std::string printedPng = testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG");
     platform::RgbImage printed;
     ASSERT_TRUE(platform::ReadPng(printedPng, printed)) << n;
-    const platform::RgbImage engine =
-        RenderPageOffscreen(*list->Pages()[size_t(n)], printed.width, printed.height, dpi,
-                            m_target.printingOffset);
+    const platform::RgbImage engine = RenderPageOffscreen(
+        *list->Pages()[size_t(n)], printed.width, printed.height, dpi, m_target.printingOffset);
     // The shapes' inside agrees pixel for pixel (the rectangle an inch and a quarter from
     // the page's corner), the paper outside them too.
     const size_t inside = size_t(dpi) * size_t(printed.width) + size_t(dpi);
@@ -704,8 +710,8 @@ TEST_F(PrintLoopTest, ASwappingJobPrintsBlackAsWhiteAndWhiteAsBlack) {
     ASSERT_FALSE(prefix.empty()) << swap;
     for (int n = 0; n < 2; ++n) {
       platform::RgbImage printed;
-      ASSERT_TRUE(platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"),
-                                    printed));
+      ASSERT_TRUE(
+          platform::ReadPng(testkit::HostPath(prefix + std::to_string(n + 1) + ".PNG"), printed));
       const size_t inside = size_t(dpi) * size_t(printed.width) + size_t(dpi);
       const bool blackShape = (n == 0) != (swap != 0);
       EXPECT_EQ(printed.pixels[inside], blackShape ? 0x000000u : 0xFFFFFFu) << swap << n;

@@ -34,8 +34,8 @@ class PrintQueueTest : public ::testing::Test {
     JobLog().clear();
     Seen().clear();
     g_menu = CreatePopupMenu();
-    for (UINT id : {kPrintDocumentItem, kPrintCurrentPageItem, kPrintSelectionItem,
-                    kTargetPrinterItem})
+    for (UINT id :
+         {kPrintDocumentItem, kPrintCurrentPageItem, kPrintSelectionItem, kTargetPrinterItem})
       AppendMenu(g_menu, MF_STRING, id, "item");
     g_view.selection.count = 0;
     document::SetActiveView(&g_view);
@@ -59,9 +59,7 @@ class PrintQueueTest : public ::testing::Test {
     document::SetActiveView(nullptr);
     DestroyMenu(g_menu);
   }
-  bool Greyed(UINT id) const {
-    return (GetMenuState(g_menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
-  }
+  bool Greyed(UINT id) const { return (GetMenuState(g_menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
   void RunQueue() {
     for (int i = 0; i < 100 && target.queueTask.task; ++i) RunBackgroundTasks();
   }
@@ -127,8 +125,8 @@ TEST_F(PrintQueueTest, BackgroundJobsRunInSubmissionOrderWithThePrintItemsGreyed
   std::vector<bool> greyed;
   auto first = std::make_unique<CTestJob>(1);
   first->body = [&](CTestJob&, CTargetPrinter& t) {
-    for (UINT id : {kPrintCurrentPageItem, kPrintSelectionItem, kPrintDocumentItem,
-                    kTargetPrinterItem})
+    for (UINT id :
+         {kPrintCurrentPageItem, kPrintSelectionItem, kPrintDocumentItem, kTargetPrinterItem})
       greyed.push_back(Greyed(id));
     // Submitted while the queue runs: appended behind the job waiting already.
     SubmitPrintJob(std::make_unique<CTestJob>(3), 1, t);
@@ -175,8 +173,7 @@ TEST_F(PrintQueueTest, CancelRunningJobStopsOnlyTheRunningJob) {
   CancelRunningJob(target);
   EXPECT_EQ(target.busy, 1);
   RunQueue();
-  EXPECT_EQ(JobLog(),
-            (Log{"run 1", "stopped", "gone 1", "run 2", "gone 2", "run 3", "gone 3"}));
+  EXPECT_EQ(JobLog(), (Log{"run 1", "stopped", "gone 1", "run 2", "gone 2", "run 3", "gone 3"}));
 }
 
 TEST_F(PrintQueueTest, RemovingPendingJobsDeletesThemAndCancellingTheLastClearsBusy) {
@@ -335,10 +332,14 @@ TEST_F(PrintQueueTest, ProgressIsAPercentageOfTheTotalInSixtyFourBits) {
   const struct {
     uint64_t steps, total;
     int16_t percent;
-  } cases[] = {{0, 0, 100},         {5, 0, 100},
-               {1, 4, 25},          {4, 4, 100},
-               {9, 4, 100},         {1500000000, 3000000000u, 50},
-               {2999999999u, 3000000000u, 99}, {30000000, 3000000000u, 1}};
+  } cases[] = {{0, 0, 100},
+               {5, 0, 100},
+               {1, 4, 25},
+               {4, 4, 100},
+               {9, 4, 100},
+               {1500000000, 3000000000u, 50},
+               {2999999999u, 3000000000u, 99},
+               {30000000, 3000000000u, 1}};
   for (const auto& c : cases)
     EXPECT_EQ(ProgressPercent(c.steps, c.total), c.percent) << c.steps << "/" << c.total;
 

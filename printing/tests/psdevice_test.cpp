@@ -90,7 +90,8 @@ TEST_F(PSDeviceTest, TheDeviceDrawsTheAttributesItCanWrite) {
   graphics::CPatternFill mixedHatch(mixed, 2, graphics::MakeRgbColor(0, 0, 0),
                                     graphics::MakeRgbColor(255, 255, 255));
   graphics::CImageFill devicePattern(true, 100, true), tiled(true, 100, false);
-  graphics::CSolidLineFill plain, dashed(graphics::ColorSpec{}, 8), manyDashes(graphics::ColorSpec{}, 42);
+  graphics::CSolidLineFill plain, dashed(graphics::ColorSpec{}, 8),
+      manyDashes(graphics::ColorSpec{}, 42);
   graphics::CWideLineFill wide, uneven;
   wide.widthX = wide.widthY = 10;
   uneven.widthX = 10;
@@ -100,9 +101,10 @@ TEST_F(PSDeviceTest, TheDeviceDrawsTheAttributesItCanWrite) {
     const graphics::CLineFill* line;
     uint16_t mask;
   } cases[] = {
-      {&solid, &plain, 3},          {&oneHatch, &dashed, 3},     {&mixedHatch, &plain, 2},
-      {&devicePattern, nullptr, 1}, {&tiled, &manyDashes, 0},    {nullptr, &wide, 2},
-      {nullptr, &uneven, 0},        {graphics::StockInvisibleFill(), graphics::StockInvisibleLine(), 3},
+      {&solid, &plain, 3},      {&oneHatch, &dashed, 3},
+      {&mixedHatch, &plain, 2}, {&devicePattern, nullptr, 1},
+      {&tiled, &manyDashes, 0}, {nullptr, &wide, 2},
+      {nullptr, &uneven, 0},    {graphics::StockInvisibleFill(), graphics::StockInvisibleLine(), 3},
   };
   CPostScriptDevice device;
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -127,11 +129,12 @@ TEST_F(PSDeviceTest, AOnePageFileHasTheWholeStructure) {
   EXPECT_EQ(lines[7], "%%EndComments");
   EXPECT_EQ(lines[8], "%%BeginProlog");
   EXPECT_EQ(lines[9], "%%BeginResource: procset KorvelDict 1 1");
-  ExpectInOrder(text, {"\r\n%%EndResource\r\n%%EndProlog\r\n%%BeginSetup\r\n",
-                       "KorvelDict begin 0 792 tr 0.036 -0.036 sc sctm \r\n%%EndSetup\r\n",
-                       "/#copies 1 def\r\n", "\r\n%%Page: 1 1 \r\n%%BeginPageSetup\r\n%%EndPageSetup\r\n",
-                       " rt p 0.000 0.000 1.000 c f ", "\r\n%%PageTrailer\r\n%%Trailer\r\nend \r\n",
-                       "%%Pages: 1 \r\n%%EOF\r\n"});
+  ExpectInOrder(
+      text,
+      {"\r\n%%EndResource\r\n%%EndProlog\r\n%%BeginSetup\r\n",
+       "KorvelDict begin 0 792 tr 0.036 -0.036 sc sctm \r\n%%EndSetup\r\n", "/#copies 1 def\r\n",
+       "\r\n%%Page: 1 1 \r\n%%BeginPageSetup\r\n%%EndPageSetup\r\n", " rt p 0.000 0.000 1.000 c f ",
+       "\r\n%%PageTrailer\r\n%%Trailer\r\nend \r\n", "%%Pages: 1 \r\n%%EOF\r\n"});
   EXPECT_EQ(text.substr(text.size() - 7), "%%EOF\r\n");
   // Every line but comments fits 80 columns.
   for (const std::string& line : lines)
@@ -182,7 +185,9 @@ TEST_F(PSDeviceTest, GhostscriptFindsTheDrawingInsideTheBoundingBox) {
   PS_REQUIRE_TOOL("gs");
   graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
   // A rectangle 1 inch from the left and 2 inches from the top, 3 by 1 inches, at 2000 dpi.
-  Document([&](CPostScriptDevice& d) { d.FillRect({2000, 4000, 8000, 6000}, State(&black, nullptr)); });
+  Document([&](CPostScriptDevice& d) {
+    d.FillRect({2000, 4000, 8000, 6000}, State(&black, nullptr));
+  });
   const pstest::GsRun run = pstest::RunGs(testkit::HostPath("C:\\PAGE.EPS"), {}, "bbox");
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t at = run.output.find("%%HiResBoundingBox:");
@@ -294,8 +299,8 @@ EpsFile ExportWithPreview(uint8_t kind, const std::string& preview) {
     auto* device = new CPostScriptDevice;
     foundation::CountedRef<graphics::COutputDevice> hold;
     hold.Set(device);
-    EXPECT_TRUE(device->InitForFile("C:\\PREVIEW.EPS", 0, kind, previewPath, 25400,
-                                    {0, 0, 25400, 25400}));
+    EXPECT_TRUE(
+        device->InitForFile("C:\\PREVIEW.EPS", 0, kind, previewPath, 25400, {0, 0, 25400, 25400}));
     EXPECT_EQ(device->StartDoc("C:\\PREVIEW.EPS"), 1);
     device->StartPage();
     graphics::DrawState s;
@@ -369,8 +374,8 @@ TEST_F(PSDeviceTest, OutsideToolsReadTheEpsPreviews) {
   for (int i = 0; i < 20; i += 2) sum ^= uint16_t(key[i] | key[i + 1] << 8);
   key[20] = uint8_t(sum);
   key[21] = uint8_t(sum >> 8);
-  const EpsFile wmf =
-      ExportWithPreview(PSPREVIEW_METAFILE, std::string(reinterpret_cast<char*>(key), 22) + records);
+  const EpsFile wmf = ExportWithPreview(PSPREVIEW_METAFILE,
+                                        std::string(reinterpret_cast<char*>(key), 22) + records);
   EXPECT_EQ(wmf.field[4], records.size());
   const std::string stored = wmf.bytes.substr(wmf.field[3], wmf.field[4]);
   // The reader takes placeable files: the test gives the stored one its key back.
@@ -387,7 +392,8 @@ TEST_F(PSDeviceTest, AFailedWriteEndsTheDocumentInFailureAndLeavesNoFiles) {
     auto* device = new CPostScriptDevice;
     foundation::CountedRef<graphics::COutputDevice> hold;
     hold.Set(device);
-    ASSERT_TRUE(device->InitForFile("C:\\FULL.EPS", 0, PSPREVIEW_TIFF, previewPath, 25400, kLetter));
+    ASSERT_TRUE(
+        device->InitForFile("C:\\FULL.EPS", 0, PSPREVIEW_TIFF, previewPath, 25400, kLetter));
     ASSERT_EQ(device->StartDoc("C:\\FULL.EPS"), 1);
     device->StartPage();
     if (abort) {

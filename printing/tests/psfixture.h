@@ -58,10 +58,10 @@ inline bool HaveTool(const char* tool) {
   return testkit::RunTool({"sh", "-c", std::string("command -v ") + tool}, out) == 0;
 }
 
-#define PS_REQUIRE_TOOL(tool)                                                         \
-  do {                                                                                \
-    if (!::printing::pstest::HaveTool(tool))                                          \
-      GTEST_SKIP() << tool << " is not installed: the output is not checked by it";   \
+#define PS_REQUIRE_TOOL(tool)                                                       \
+  do {                                                                              \
+    if (!::printing::pstest::HaveTool(tool))                                        \
+      GTEST_SKIP() << tool << " is not installed: the output is not checked by it"; \
   } while (0)
 
 // The newest job file the PostScript driver left in its spool directory (port LPT1:); empty
@@ -82,8 +82,8 @@ struct GsRun {
 };
 inline GsRun RunGs(const std::string& host, const std::vector<std::string>& extra,
                    const char* device = "nullpage") {
-  std::vector<std::string> args = {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                   std::string("-sDEVICE=") + device};
+  std::vector<std::string> args = {"gs",        "-dSAFER", "-dBATCH",
+                                   "-dNOPAUSE", "-q",      std::string("-sDEVICE=") + device};
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back(host);
   GsRun run;

@@ -20,8 +20,8 @@ using pstest::PSDeviceTest;
 graphics::ImageRef Dib(int32_t w, int32_t h, uint16_t bits, std::vector<graphics::ColorSpec> colors,
                        uint8_t fill = 0) {
   imaging::DibImage dib;
-  EXPECT_TRUE(imaging::InitDibImage(w, h, bits, nullptr, colors.empty() ? nullptr : colors.data(), 0,
-                                    0, 0, 0, 0, 0, dib));
+  EXPECT_TRUE(imaging::InitDibImage(w, h, bits, nullptr, colors.empty() ? nullptr : colors.data(),
+                                    0, 0, 0, 0, 0, 0, dib));
   std::fill(dib.bits.begin(), dib.bits.end(), fill);
   return imaging::NewDibImageRef(dib, false);
 }
@@ -43,10 +43,11 @@ TEST_F(PSImageTest, OneBitImagesAreGreyImagesOrMasks) {
   });
   EXPECT_EQ(page, "10 3 1 0 2 10 3 100 200 iA5A5A5A5A5A5");
   const graphics::ImageRef colored = Dib(10, 2, 1, {kRed, kYellow}, 0x0F);
-  EXPECT_EQ(Page([&](CPostScriptDevice& d) {
-              d.StretchImage({0, 0, 19, 3}, colored, {0, 0, 9, 1}, SRCCOPY, m_state);
-            }),
-            "4 20 0 0 1 rt p 1.000 1.000 0.000 c f 1.000 0.000 0.000 c 10 2 0 2 20 4 0 0 im 0F0F0F0F");
+  EXPECT_EQ(
+      Page([&](CPostScriptDevice& d) {
+        d.StretchImage({0, 0, 19, 3}, colored, {0, 0, 9, 1}, SRCCOPY, m_state);
+      }),
+      "4 20 0 0 1 rt p 1.000 1.000 0.000 c f 1.000 0.000 0.000 c 10 2 0 2 20 4 0 0 im 0F0F0F0F");
   // A source starting at column 3 shifts every row by 3 bits.
   const graphics::ImageRef shifted = Dib(16, 1, 1, {kBlack, kWhite}, 0x0F);
   EXPECT_EQ(Page([&](CPostScriptDevice& d) {
@@ -86,19 +87,22 @@ TEST_F(PSImageTest, DeeperImagesAreColourOrGreyInHexadecimalOrBinary) {
 
 TEST_F(PSImageTest, TableImagesAndOtherKindsGoThroughTheirColours) {
   // 4 bits: high nibble first; entry 1 blue, entry 2 green.
-  const graphics::ImageRef table = Dib(2, 1, 4, std::vector<graphics::ColorSpec>(
-                                                    16, graphics::MakeRgbColor(0, 0, 0)),
-                                       0x12);
+  const graphics::ImageRef table =
+      Dib(2, 1, 4, std::vector<graphics::ColorSpec>(16, graphics::MakeRgbColor(0, 0, 0)), 0x12);
   imaging::DibImage& dib = static_cast<imaging::DibImage&>(*table.image);
   dib.colors[1] = graphics::MakeRgbColor(0, 0, 255);
   dib.colors[2] = graphics::MakeRgbColor(0, 255, 0);
-  EXPECT_EQ(Page([&](CPostScriptDevice& d) { d.DrawImage({0, 0, 0, 0}, table, {0, 0}, SRCCOPY, m_state); }),
+  EXPECT_EQ(Page([&](CPostScriptDevice& d) {
+              d.DrawImage({0, 0, 0, 0}, table, {0, 0}, SRCCOPY, m_state);
+            }),
             "2 1 8 0 3 6 2 1 0 0 ic0000FF00FF00");
   // A raster record and a frame are drawn from a DIB copy of their own.
   std::unique_ptr<imaging::RasterRecord> raster = imaging::ImageRefToRasterRecord(table);
   ASSERT_NE(raster, nullptr);
   const graphics::ImageRef rasterRef = imaging::NewRasterImageRef(*raster, false);
-  EXPECT_EQ(Page([&](CPostScriptDevice& d) { d.DrawImage({0, 0, 0, 0}, rasterRef, {0, 0}, SRCCOPY, m_state); }),
+  EXPECT_EQ(Page([&](CPostScriptDevice& d) {
+              d.DrawImage({0, 0, 0, 0}, rasterRef, {0, 0}, SRCCOPY, m_state);
+            }),
             "2 1 8 0 3 6 2 1 0 0 ic0000FF00FF00");
   const graphics::ImageRef copy = imaging::CloneImageRef(rasterRef);
   EXPECT_EQ(copy.kind, graphics::IMAGEKIND_DIB);
@@ -112,7 +116,9 @@ TEST_F(PSImageTest, DeviceBitmapsOfTheDisplaysDepthAreWrittenThroughADib) {
   graphics::CreateBitmapRef(2, 1, 1, 32, pixels, *bitmap);
   ASSERT_NE(bitmap->bitmap, HBITMAP(0));
   const graphics::ImageRef ref = graphics::MakeImageRef(std::move(bitmap));
-  EXPECT_EQ(Page([&](CPostScriptDevice& d) { d.DrawImage({0, 0, 0, 0}, ref, {0, 0}, SRCCOPY, m_state); }),
+  EXPECT_EQ(Page([&](CPostScriptDevice& d) {
+              d.DrawImage({0, 0, 0, 0}, ref, {0, 0}, SRCCOPY, m_state);
+            }),
             "2 1 8 0 3 6 2 1 0 0 icFF00000000FF");
 }
 

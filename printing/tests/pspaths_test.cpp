@@ -55,7 +55,8 @@ TEST_F(PSPathTest, AFillAndALineAreWrittenInTheirOrder) {
             "0.000 0.000 1.000 c e ");
   // Neither visible: nothing.
   EXPECT_EQ(Page([&](CPostScriptDevice& d) {
-              d.FillPath(rect, State(graphics::StockInvisibleFill(), graphics::StockInvisibleLine()));
+              d.FillPath(rect,
+                         State(graphics::StockInvisibleFill(), graphics::StockInvisibleLine()));
             }),
             "");
 }
@@ -116,7 +117,8 @@ TEST_F(PSPathTest, PiecesAreWrittenByKind) {
   };
   const geometry::PointL pts[2] = {{0, 0}, {10, 10}};
   geometry::PathPiece poly, ellipse, first;
-  add(std::move(geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, pts, 2, 0, 1, 0, poly)));
+  add(std::move(
+      geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, pts, 2, 0, 1, 0, poly)));
   add(std::move(geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, {0, 0, 40, 20}, ellipse)));
   ASSERT_TRUE(graphics::BeginPathGroup(true, figures));
   add(std::move(geometry::InitPathPieceFromRect(geometry::PIECE_ELLIPSE, {0, 0, 40, 20}, first)));

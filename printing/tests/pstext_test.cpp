@@ -7,8 +7,8 @@
 
 #include "graphics/engine.h"
 #include "graphics/interiorfill.h"
-#include "graphics/stockattributes.h"
 #include "graphics/psfonts.h"
+#include "graphics/stockattributes.h"
 #include "printing/psdevice.h"
 #include "printing/tests/psfixture.h"
 

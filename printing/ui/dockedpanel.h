@@ -12,8 +12,7 @@ namespace printing {
 
 class CDockedPanel : public dialogs::CQmPaneDialog {
  public:
-  CDockedPanel(uint16_t templateId, uint16_t containerId,
-               const framework::EventMapEntry* eventMap);
+  CDockedPanel(uint16_t templateId, uint16_t containerId, const framework::EventMapEntry* eventMap);
   ~CDockedPanel() override;
 
   // EVT_EXECUTE opens or closes the panel (1 when it did); EVT_QUERY 1; EVT_QUERY_CHECKED

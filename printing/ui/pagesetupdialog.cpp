@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "attrdialogs/filldialog.h"
 #include "attrdialogs/fillpages.h"
-#include "app/drawview.h"
+#include "chrome/bevelstyle.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/captionbutton.h"
@@ -19,15 +20,14 @@
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
 #include "foundation/format.h"
+#include "foundation/locale.h"
 #include "foundation/settings.h"
 #include "foundation/unitformat.h"
 #include "foundation/unitparse.h"
 #include "foundation/units.h"
-#include "printing/pagesetup.h"
-#include "foundation/locale.h"
-#include "chrome/bevelstyle.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/stockattributes.h"
+#include "printing/pagesetup.h"
 
 namespace printing {
 
@@ -91,10 +91,21 @@ void DrawOrientationPicture(const DRAWITEMSTRUCT& item, bool landscape) {
 
 std::array<PageSizeEntry, 15>& PageSizeTable() {
   static std::array<PageSizeEntry, 15> table = {{
-      {215900, 279400, 1},   {279400, 431800, 1},  {431800, 558800, 1},   {558800, 863600, 1},
-      {863600, 1117600, 1},  {209999, 296999, 0},  {296999, 419999, 0},   {419999, 593999, 0},
-      {593999, 840999, 0},   {840999, 1189000, 0}, {279400, 186200, 0},   {0, 0, -1},
-      {-1, -1, -1},          {0, 0, -1},           {0, 0, -1},
+      {215900, 279400, 1},
+      {279400, 431800, 1},
+      {431800, 558800, 1},
+      {558800, 863600, 1},
+      {863600, 1117600, 1},
+      {209999, 296999, 0},
+      {296999, 419999, 0},
+      {419999, 593999, 0},
+      {593999, 840999, 0},
+      {840999, 1189000, 0},
+      {279400, 186200, 0},
+      {0, 0, -1},
+      {-1, -1, -1},
+      {0, 0, -1},
+      {0, 0, -1},
   }};
   return table;
 }
@@ -138,7 +149,8 @@ double TileCount(int32_t length, int32_t printable, int32_t sheet) {
 std::vector<int32_t> TileLinePositions(int32_t length, int32_t step, size_t limit) {
   std::vector<int32_t> lines;
   if (step <= 0) return lines;
-  for (int64_t at = step; at < length && lines.size() < limit; at += step) lines.push_back(int32_t(at));
+  for (int64_t at = step; at < length && lines.size() < limit; at += step)
+    lines.push_back(int32_t(at));
   return lines;
 }
 
@@ -298,7 +310,8 @@ std::vector<document::CPage*> CPageSetupDialog::SelectedPages() const {
   std::vector<document::CPage*> pages;
   const document::CViewRecord* view = document::GetActiveView();
   if (!m_sorter.Active() || !view || !view->position.drawing) return pages;
-  document::CPageListPart* list = document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES);
+  document::CPageListPart* list =
+      document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES);
   if (!list) return pages;
   const std::string& marks = m_sorter.Selection();
   for (uint32_t i = 0; i < list->PageCount() && i < marks.size(); ++i)
@@ -335,8 +348,9 @@ int16_t CPageSetupDialog::OnInitDialog(HWND focus) {
   const HWND sizes = GetDlgItem(m_hWnd, PAGESETUP_SIZES);
   for (int i = 0; i <= PAGESIZE_CUSTOM; ++i) {
     const std::string name = SizeName(i);
-    const std::string text =
-        i < PAGESIZE_CUSTOM && PageSizeTable()[size_t(i)].width > 0 ? FormatPageSizeName(i, name) : name;
+    const std::string text = i < PAGESIZE_CUSTOM && PageSizeTable()[size_t(i)].width > 0
+                                 ? FormatPageSizeName(i, name)
+                                 : name;
     SendMessage(sizes, CB_ADDSTRING, 0, LPARAM(text.c_str()));
   }
   SendMessage(sizes, CB_SETCURSEL, 0, 0);
@@ -444,8 +458,8 @@ void CPageSetupDialog::RedrawPreview() {
 void CPageSetupDialog::DrawSwatch(const DRAWITEMSTRUCT& item) {
   const RECT& r = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  const chrome::BevelStyle style =
-      chrome::InitBevelStyle(r, chrome::BEVEL_THIN, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
+  const chrome::BevelStyle style = chrome::InitBevelStyle(
+      r, chrome::BEVEL_THIN, pressed ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
   chrome::DrawBevelFrame(item.hDC, 0, style);
   // The page fill inside the bevel.
   RECT inner = chrome::GetBevelInnerRect(style);
@@ -467,10 +481,15 @@ void CPageSetupDialog::DrawPageSetupPreview(const DRAWITEMSTRUCT& item) {
   const int32_t width = Width(), height = Height();
   if (width <= 0 || height <= 0) return;
   // The page as large as fits with a margin of 4 pixels, its proportions kept.
-  const double room = std::min((r.right - r.left - 8) / double(width), (r.bottom - r.top - 8) / double(height));
+  const double room =
+      std::min((r.right - r.left - 8) / double(width), (r.bottom - r.top - 8) / double(height));
   if (room <= 0) return;
-  const auto x = [&](int64_t v) { return int16_t((r.left + r.right) / 2 + (v - width / 2.0) * room); };
-  const auto y = [&](int64_t v) { return int16_t((r.top + r.bottom) / 2 + (v - height / 2.0) * room); };
+  const auto x = [&](int64_t v) {
+    return int16_t((r.left + r.right) / 2 + (v - width / 2.0) * room);
+  };
+  const auto y = [&](int64_t v) {
+    return int16_t((r.top + r.bottom) / 2 + (v - height / 2.0) * room);
+  };
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
   Rectangle(dc, x(0), y(0), x(width) + 1, y(height) + 1);
@@ -478,7 +497,8 @@ void CPageSetupDialog::DrawPageSetupPreview(const DRAWITEMSTRUCT& item) {
   HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 128));
   SelectObject(dc, dotted);
   SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, x(m_left.GetValue()), y(m_top.GetValue()), x(int64_t(width) - m_right.GetValue()) + 1,
+  Rectangle(dc, x(m_left.GetValue()), y(m_top.GetValue()),
+            x(int64_t(width) - m_right.GetValue()) + 1,
             y(int64_t(height) - m_bottom.GetValue()) + 1);
   // The printer pages: a line at every printable width and height (none without a printer).
   HPEN tiles = CreatePen(PS_SOLID, 1, RGB(192, 0, 0));
@@ -506,12 +526,13 @@ void CPageSetupDialog::UpdatePageSetupControls(bool keepSizeChoice) {
   const int32_t left = m_left.GetValue(), top = m_top.GetValue();
   const int32_t right = m_right.GetValue(), bottom = m_bottom.GetValue();
   if (!keepSizeChoice) {
-    const int32_t tolerance = int32_t(0.65 * std::max<int32_t>(foundation::GetUnitSlack(m_units.primaryUnit), 0));
+    const int32_t tolerance =
+        int32_t(0.65 * std::max<int32_t>(foundation::GetUnitSlack(m_units.primaryUnit), 0));
     const auto near = [tolerance](int64_t a, int64_t b) { return std::llabs(a - b) <= tolerance; };
-    const bool printableArea =
-        near(width, sheet.x) && near(height, sheet.y) && near(left, offset.x) &&
-        near(top, offset.y) && near(right, int64_t(sheet.x) - offset.x - printable.x) &&
-        near(bottom, int64_t(sheet.y) - offset.y - printable.y);
+    const bool printableArea = near(width, sheet.x) && near(height, sheet.y) &&
+                               near(left, offset.x) && near(top, offset.y) &&
+                               near(right, int64_t(sheet.x) - offset.x - printable.x) &&
+                               near(bottom, int64_t(sheet.y) - offset.y - printable.y);
     const HWND sizes = GetDlgItem(m_hWnd, PAGESETUP_SIZES);
     const int count = int(SendMessage(sizes, CB_GETCOUNT, 0, 0));
     const int found = MatchPageSize(width, height, tolerance, count - 1);
@@ -539,8 +560,8 @@ void CPageSetupDialog::UpdatePageSetupControls(bool keepSizeChoice) {
   m_rows.SetIndeterminate(heightBlank);
   m_columns.SetValue(TileCount(width, printable.x, sheet.x));
   m_rows.SetValue(TileCount(height, printable.y, sheet.y));
-  const bool room = width > 0 && height > 0 && int64_t(left) + right < width &&
-                    int64_t(top) + bottom < height;
+  const bool room =
+      width > 0 && height > 0 && int64_t(left) + right < width && int64_t(top) + bottom < height;
   EnableWindow(GetDlgItem(m_hWnd, IDOK), room ? TRUE : FALSE);
   RedrawPreview();
 }
@@ -692,7 +713,9 @@ int16_t CPageSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
 
 int16_t CPageSetupDialog::ApplyDialogToPage(document::CPage& page) {
   document::PageSetup setup = page.Setup();
-  const auto determinate = [](dialogs::CMeasureValue& field) { return field.Edit().BlankState() != 1; };
+  const auto determinate = [](dialogs::CMeasureValue& field) {
+    return field.Edit().BlankState() != 1;
+  };
   if (determinate(m_width)) {
     const int32_t width = Width();
     setup.printable.right += width - setup.width;
@@ -707,7 +730,8 @@ int16_t CPageSetupDialog::ApplyDialogToPage(document::CPage& page) {
   if (determinate(m_right)) setup.printable.right = setup.width - m_right.GetValue();
   if (determinate(m_top)) setup.printable.top = m_top.GetValue();
   if (determinate(m_bottom)) setup.printable.bottom = setup.height - m_bottom.GetValue();
-  setup.orientation = setup.height < setup.width ? document::ORIENT_LANDSCAPE : document::ORIENT_PORTRAIT;
+  setup.orientation =
+      setup.height < setup.width ? document::ORIENT_LANDSCAPE : document::ORIENT_PORTRAIT;
   if (setup.width < 1 || setup.height < 1 || setup.printable.left >= setup.printable.right ||
       setup.printable.top >= setup.printable.bottom)
     return 0;
@@ -760,8 +784,9 @@ bool CPageSetupDialog::CloseWithOk() {
       if (list.PageAt(i) == page) app::UpdateSlideParts(*window, int16_t(i));
   };
   document::CPageListPart* regular =
-      view->position.drawing ? document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES)
-                             : nullptr;
+      view->position.drawing
+          ? document::FindPageList(*view->position.drawing, document::PAGELIST_PAGES)
+          : nullptr;
   if (Checked(m_hWnd, PAGESETUP_APPLY_ALL) && !m_editingMaster && view->position.pageList) {
     document::CPageListPart& list = *view->position.pageList;
     for (uint32_t i = 0; i < list.PageCount(); ++i)

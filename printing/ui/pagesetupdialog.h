@@ -6,8 +6,8 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +18,9 @@
 #include "dialogs/measurevalue.h"
 #include "dialogs/qmdialog.h"
 #include "document/page.h"
-#include "graphics/interiorfill.h"
 #include "foundation/measuresettings.h"
 #include "framework/eventmap.h"
+#include "graphics/interiorfill.h"
 #include "printing/targetprinter.h"
 #include "printing/ui/dialogcommand.h"
 #include "printing/ui/sortermode.h"
@@ -77,7 +77,12 @@ struct PageSizeEntry {
   int32_t height;
   int32_t unit;
 };
-enum : int { PAGESIZE_SCREEN = 11, PAGESIZE_CUSTOM = 12, PAGESIZE_PRINTABLE = 13, PAGESIZE_MASTER = 14 };
+enum : int {
+  PAGESIZE_SCREEN = 11,
+  PAGESIZE_CUSTOM = 12,
+  PAGESIZE_PRINTABLE = 13,
+  PAGESIZE_MASTER = 14
+};
 std::array<PageSizeEntry, 15>& PageSizeTable();
 // The first of entries 0 to count - 1 whose size matches width and height either way round
 // (within tolerance), else PAGESIZE_CUSTOM.

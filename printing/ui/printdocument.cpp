@@ -7,11 +7,10 @@
 #include "app/drawview.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialoglib/spinner.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/filepaths.h"
-#include "dialoglib/spinner.h"
-#include "quilmar.h"
 #include "document/drawdocument.h"
 #include "document/viewrecord.h"
 #include "foundation/alloc.h"
@@ -27,6 +26,7 @@
 #include "printing/ui/printwindows.h"
 #include "printing/ui/separation.h"
 #include "printing/ui/targetprinterdialog.h"
+#include "quilmar.h"
 
 namespace printing {
 
@@ -61,7 +61,8 @@ void FitDescription(HWND dialog, const std::string& text) {
   GetTextExtentPoint(dc, text.c_str(), int(text.size()), &extent);
   SelectObject(dc, old);
   ReleaseDC(item, dc);
-  if (QMSETCONTROLSIZE(dialog, PRINTDOC_DESCRIPTION, 0x01, int16_t(std::min<LONG>(extent.cx, 2000)), 0))
+  if (QMSETCONTROLSIZE(dialog, PRINTDOC_DESCRIPTION, 0x01, int16_t(std::min<LONG>(extent.cx, 2000)),
+                       0))
     dialogs::RelayoutWindow(dialog);
 }
 
@@ -73,7 +74,6 @@ int16_t StoredOption(uint16_t key) {
     return 0;
   return value;
 }
-
 
 }  // namespace
 
@@ -142,7 +142,7 @@ int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     SendMessage(edit, EM_REPLACESEL, 0, LPARAM(m_target.selection.rangeText.c_str()));
   } else if (!Checked(m_hWnd, PRINTDOC_CURRENT) && !Checked(m_hWnd, PRINTDOC_ALL) &&
-      !Checked(m_hWnd, PRINTDOC_RANGE))
+             !Checked(m_hWnd, PRINTDOC_RANGE))
     CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_ALL);
   const CSeparationCommand* separation = GetSeparationCommand();
   ShowWindow(GetDlgItem(m_hWnd, PRINTDOC_SEPARATE),
@@ -242,7 +242,8 @@ bool CPrintDocumentDialog::CloseWithPrint() {
   }
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
   const uint16_t section = nativefile::PROFILE_SECTION_PREFERENCES;
-  nativefile::WriteSettingValue(section, kReduceToFitKey, Checked(m_hWnd, PRINTDOC_REDUCE), profile);
+  nativefile::WriteSettingValue(section, kReduceToFitKey, Checked(m_hWnd, PRINTDOC_REDUCE),
+                                profile);
   nativefile::WriteSettingValue(section, kPageLabelKey, Checked(m_hWnd, PRINTDOC_LABEL), profile);
   nativefile::WriteSettingValue(section, kCollateKey, Checked(m_hWnd, PRINTDOC_COLLATE), profile);
   nativefile::WriteSettingValue(section, kCentreKey, Checked(m_hWnd, PRINTDOC_CENTRE), profile);
@@ -256,7 +257,8 @@ bool CPrintDocumentDialog::CloseWithPrint() {
 }
 
 void CPrintDocumentDialog::CollectPrintOptions() {
-  const auto copies = int16_t(SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_GETVALUE, 0, 0));
+  const auto copies =
+      int16_t(SendDlgItemMessage(m_hWnd, PRINTDOC_COPIES, quilmar::SPM_GETVALUE, 0, 0));
   options.copies = copies < 1 ? 1 : copies;
   options.collate = Checked(m_hWnd, PRINTDOC_COLLATE);
   // The template has no control for it, so it reads 0.
@@ -315,6 +317,5 @@ void PrintDocumentOK(CPrintDocumentDialog& dialog) {
   CopyPrintOptions(*job, dialog.options);
   SubmitPrintJob(std::move(job), 0, target);
 }
-
 
 }  // namespace printing

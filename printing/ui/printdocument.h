@@ -11,13 +11,13 @@
 
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
-#include "printing/ui/dialogcommand.h"
 #include "framework/eventmap.h"
 #include "printing/pagerange.h"
 #include "printing/printjob.h"
+#include "printing/targetprinter.h"
+#include "printing/ui/dialogcommand.h"
 #include "printing/ui/pagerangefield.h"
 #include "printing/ui/sortermode.h"
-#include "printing/targetprinter.h"
 
 namespace printing {
 

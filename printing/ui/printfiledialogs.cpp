@@ -116,7 +116,6 @@ int16_t PrintMultipleFilesOK(int16_t result, CPrintMultipleFilesDialog& dialog) 
   return 1;
 }
 
-
 CPrintToFileDialog::CPrintToFileDialog() : CFileDialogBase(kPrintToFileTemplate, 0, 0) {}
 
 int16_t CPrintToFileDialog::FillTypeList() {

@@ -106,8 +106,8 @@ void CCancelChoiceDialog::CancelSelected() {
   const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
   const LRESULT selected = SendMessage(list, LB_GETCURSEL, 0, 0);
   if (count <= 0 || selected < 0) return;
-  const auto* job = reinterpret_cast<const CPrintJob*>(
-      SendMessage(list, LB_GETITEMDATA, WPARAM(selected), 0));
+  const auto* job =
+      reinterpret_cast<const CPrintJob*>(SendMessage(list, LB_GETITEMDATA, WPARAM(selected), 0));
   SendMessage(list, LB_DELETESTRING, WPARAM(selected), 0);
   // The line names its job: one that ran meanwhile is no longer in the list.
   std::vector<std::unique_ptr<CPrintJob>>& pending = m_target.pendingJobs;
@@ -139,8 +139,7 @@ void CCancelChoiceDialog::CList::DrawItem(DRAWITEMSTRUCT* item) {
 // --- The Print Status panel --------------------------------------------------------------
 
 CPrintStatusPanel::CPrintStatusPanel(CTargetPrinter& target)
-    : CDockedPanel(kPrintStatusTemplate, kPrintStatusContainer, m_map),
-      m_cancelChoice(target) {
+    : CDockedPanel(kPrintStatusTemplate, kPrintStatusContainer, m_map), m_cancelChoice(target) {
   framework::InitEventMapEntry(STATUSITEM_CANCEL, &m_cancel, 0, &m_map[0]);
   framework::InitEventMapEnd(&m_map[1]);
 }

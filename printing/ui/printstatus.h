@@ -9,8 +9,8 @@
 
 #include "dialogs/datawindow.h"
 #include "dialogs/qmdialog.h"
-#include "printing/ui/dockedpanel.h"
 #include "framework/eventmap.h"
+#include "printing/ui/dockedpanel.h"
 
 namespace printing {
 

@@ -9,9 +9,9 @@
 #include "framework/eventtarget.h"
 #include "nativefile/savedocument.h"
 #include "printing/targetprinter.h"
+#include "printing/ui/pagesetupdialog.h"
 #include "printing/ui/printcommands.h"
 #include "printing/ui/printdocument.h"
-#include "printing/ui/pagesetupdialog.h"
 #include "printing/ui/printfiledialogs.h"
 #include "printing/ui/printstatus.h"
 #include "printing/ui/separation.h"
@@ -107,9 +107,8 @@ void RemovePrintingWindows() {
   app::GetTextRibbonTargets().verticalPicker = nullptr;
   if (app::BoundCommandTarget(app::CommandTarget::kSeparationCommand) == &g_windows->separation)
     app::BindCommandTarget(app::CommandTarget::kSeparationCommand, nullptr);
-  for (dialogs::CQmDialog* panel :
-       {static_cast<dialogs::CQmDialog*>(&g_windows->status),
-        static_cast<dialogs::CQmDialog*>(&g_windows->fileStatus)})
+  for (dialogs::CQmDialog* panel : {static_cast<dialogs::CQmDialog*>(&g_windows->status),
+                                    static_cast<dialogs::CQmDialog*>(&g_windows->fileStatus)})
     if (panel->m_hWnd) panel->Close(0);
   g_windows = nullptr;
 }

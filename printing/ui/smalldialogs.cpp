@@ -29,8 +29,8 @@ void CFileStatusPanel::BeforeClose() {
 CAlignPicker::CAlignPicker(uint16_t templateId)
     : dialogs::CQmModalDialog(templateId, m_map, 19, 1) {
   // Every button of a picker lies in one group of 256 ids (33 across, 34 down).
-  framework::InitEventMapEntry(uint16_t(templateId == kVerticalAlignTemplate ? 34 : 33),
-                               &m_buttons, 1, &m_map[0]);
+  framework::InitEventMapEntry(uint16_t(templateId == kVerticalAlignTemplate ? 34 : 33), &m_buttons,
+                               1, &m_map[0]);
   framework::InitEventMapEntry(IDCANCEL, &m_buttons, 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2]);
 }

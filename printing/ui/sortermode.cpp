@@ -23,8 +23,10 @@ bool CSorterSession::Begin() {
 
 void CSorterSession::End(bool repaintSorter) {
   if (!m_window) return;
-  if (repaintSorter && m_window->Sorter().m_hWnd) InvalidateRect(m_window->Sorter().m_hWnd, nullptr, TRUE);
-  if (m_activated && document::GetActiveView() == &m_window->View()) app::ActivateView(m_window->View(), 0);
+  if (repaintSorter && m_window->Sorter().m_hWnd)
+    InvalidateRect(m_window->Sorter().m_hWnd, nullptr, TRUE);
+  if (m_activated && document::GetActiveView() == &m_window->View())
+    app::ActivateView(m_window->View(), 0);
   m_activated = false;
   foundation::CStateContext& context = foundation::ActiveViewContext();
   context.EndBatch(m_batch, nullptr);

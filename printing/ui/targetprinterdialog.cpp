@@ -18,7 +18,6 @@ constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 constexpr size_t kMaxLine = 200;
 
-
 std::string NoneText() {
   return foundation::LoadProgramString(kNoPrinterString, "None");
 }
@@ -38,7 +37,8 @@ int16_t CTargetPrinterDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
   const int16_t answer = CQmModalDialog::OnInitDialog(focus);
   const HWND list = GetDlgItem(m_hWnd, TARGETDLG_LIST);
-  const std::string format = foundation::LoadProgramString(kPrinterLineString, "%[0]s (%[1]s) on %[2]s");
+  const std::string format =
+      foundation::LoadProgramString(kPrinterLineString, "%[0]s (%[1]s) on %[2]s");
   const PrintSelection& current = m_target.selection;
   m_entries.clear();
   LRESULT matched = -1;

@@ -24,7 +24,7 @@ enum : uint16_t {
   TARGETDLG_SETUP = 11,
 };
 enum : uint16_t {
-  kNoPrinterString = 39,          // "None"
+  kNoPrinterString = 39,         // "None"
   kTargetNotSetMessage = 28779,  // the printer could not be made the target
 };
 

@@ -3,6 +3,8 @@
 // new block written. A block that comes back reads again, and holds no scene symbol.
 //
 // Input: the block's bytes (a drawing stream form holding the chunk "drwl").
+#include "renderlib/sceneconvert.h"
+
 #include <cstring>
 #include <string>
 
@@ -12,7 +14,6 @@
 #include "foundation/alloc.h"
 #include "nativefile/clipboarddrawing.h"
 #include "renderlib/renderlibapp.h"
-#include "renderlib/sceneconvert.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/symbolnodes.h"
 #include "scene3d/fuzz/samplescene.h"

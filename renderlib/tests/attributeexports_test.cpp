@@ -15,7 +15,6 @@
 namespace trellictest {
 namespace {
 
-
 std::vector<HSYMBOL> Symbols(PFN_ENUMSYMBOLS enumerate, HDRAWING h) {
   std::vector<HSYMBOL> out;
   enumerate(
@@ -43,8 +42,8 @@ HDRAWING AttributeExportsTest::LoadThree(const char* path) {
   document::CDrawing drawing;
   drawing.SetFileName(path);
   drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
-  const PageSpec spec{{LayerSpec{{RectSpec{10, 10, 40, 40, true}, RectSpec{50, 10, 80, 40, true},
-                                  RectSpec{10, 50, 40, 80}}}}};
+  const PageSpec spec{{LayerSpec{
+      {RectSpec{10, 10, 40, 40, true}, RectSpec{50, 10, 80, 40, true}, RectSpec{10, 50, 40, 80}}}}};
   auto list = MakePageList(document::PAGELIST_PAGES, {spec});
   auto& symbols = list->PageAt(0)->LayerAt(0)->Symbols();
   auto* gradientHolder = const_cast<document::CSymbol*>(symbols.GetAt(symbols.FindIndex(1)));
@@ -135,7 +134,8 @@ TEST_F(AttributeExportsTest, SymbolFillsAndLines) {
   EXPECT_EQ(TR(SETSYMBOLLINECOLOR)(h, s[0], RGB(9, 8, 7)), 0);
   // Values of no symbol, and a symbol of another drawing, find nothing.
   const HDRAWING other = LoadThree("C:\\OTHER.IK4");
-  for (const auto& [drawing, symbol] : {std::pair{h, HSYMBOL(0)}, {h, HSYMBOL(12345)}, {other, s[0]}}) {
+  for (const auto& [drawing, symbol] :
+       {std::pair{h, HSYMBOL(0)}, {h, HSYMBOL(12345)}, {other, s[0]}}) {
     EXPECT_EQ(TR(GETSYMBOLFILLTYPE)(drawing, symbol, &type), 0);
     EXPECT_EQ(TR(SETSOLIDSYMBOLFILL)(drawing, symbol, 0), 0);
     EXPECT_EQ(TR(SETINVISIBLESYMBOLFILL)(drawing, symbol), 0);

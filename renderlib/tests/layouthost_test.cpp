@@ -25,9 +25,8 @@ TEST(LayoutHost, PlacesADrawingAsAMetafileThatAMetafileReaderRenders) {
   const std::string drawing = std::string(INKSTRA_TEST_DATA) + "/scene3d/twoscenes.ik4";
   const std::string wmf = testkit::Home() + "/page.wmf";
   const std::string out = testkit::Home() + "/host.txt";
-  ASSERT_EQ(RunCommand("'" + host.string() + "' '" + drawing + "' '" + wmf + "' > '" + out +
-                       "' 2>&1"),
-            0)
+  ASSERT_EQ(
+      RunCommand("'" + host.string() + "' '" + drawing + "' '" + wmf + "' > '" + out + "' 2>&1"), 0)
       << testkit::ReadHostFile(out);
   const std::string said = testkit::ReadHostFile(out);
   EXPECT_NE(said.find("filter version 0100 (0, 2, 2)\nmine\n"), std::string::npos) << said;
@@ -61,8 +60,7 @@ TEST(LayoutHost, PlacesADrawingAsAMetafileThatAMetafileReaderRenders) {
   // A file that is not a drawing is not the filter's.
   const std::string text = testkit::Home() + "/words.txt";
   ASSERT_TRUE(testkit::WriteHostFile(text, "Just some words.\n"));
-  EXPECT_EQ(RunCommand("'" + host.string() + "' '" + text + "' '" + wmf + "' > '" + out +
-                       "' 2>&1"),
+  EXPECT_EQ(RunCommand("'" + host.string() + "' '" + text + "' '" + wmf + "' > '" + out + "' 2>&1"),
             3);
   EXPECT_NE(testkit::ReadHostFile(out).find("(0, 2, 2)\nnot mine\n"), std::string::npos)
       << testkit::ReadHostFile(out);

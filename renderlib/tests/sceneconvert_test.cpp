@@ -11,9 +11,9 @@
 #include "graphics/linefill.h"
 #include "graphics/windowcontext.h"
 #include "nativefile/clipboarddrawing.h"
+#include "platform/testkit/testkit.h"
 #include "renderlib/scenesymbol.h"
 #include "renderlib/tests/scenefixture.h"
-#include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
 #include "scene3d/embeddedobject.h"
 #include "scene3d/lineset.h"
@@ -33,9 +33,9 @@ TEST(SceneTolerance, ComesFromTheTableOfTheRootsKind) {
     int16_t level;
     int32_t tolerance;
   };
-  const Case cases[] = {{4146, 2, 2750}, {4384, 0, 200}, {4100, 3, 6000}, {4126, 0, 600},
-                        {4126, 1, 2000}, {4140, 0, 1},   {4140, 3, 1},    {4154, 2, 1},
-                        {4146, 9, 6000}};
+  const Case cases[] = {{4146, 2, 2750}, {4384, 0, 200},  {4100, 3, 6000},
+                        {4126, 0, 600},  {4126, 1, 2000}, {4140, 0, 1},
+                        {4140, 3, 1},    {4154, 2, 1},    {4146, 9, 6000}};
   for (const Case& c : cases)
     EXPECT_EQ(SceneToleranceForRoot(c.root, c.level), c.tolerance) << c.root << " " << c.level;
 }
@@ -46,8 +46,12 @@ TEST(SceneTolerance, TheCacheHoldsWithinTenPercent) {
     int32_t tolerance;
     bool stale;
   };
-  const Case cases[] = {{1000, 1099, false}, {1000, 901, false}, {1000, 1100, true},
-                        {1000, 900, true},   {9, 9, true},       {-1, 5, true},
+  const Case cases[] = {{1000, 1099, false},
+                        {1000, 901, false},
+                        {1000, 1100, true},
+                        {1000, 900, true},
+                        {9, 9, true},
+                        {-1, 5, true},
                         {0x7FFFFFFF, 0x7FFFFFFF, false}};
   for (const Case& c : cases) {
     C3DSceneDataEx data;
@@ -82,7 +86,6 @@ class SceneConversionTest : public scenetest::SceneRegistryTest {
     const auto* rect = group ? dynamic_cast<const document::CRectShape*>(group->Shape()) : nullptr;
     return rect ? rect->Rect().right : -1;
   }
-
 };
 
 TEST_F(SceneConversionTest, AScenesPolygonsTakeItsPlaceBetweenTheSymbolsAroundIt) {
@@ -286,8 +289,9 @@ TEST_F(LoadedLibraryTest, TheExportConvertsScenesOfBoxesAndOfDrawingSymbols) {
 
 // A client's DRAWPAGE draws the scenes themselves, each where its symbol stands on the page.
 TEST_F(LoadedLibraryTest, DrawPageDrawsTheScenesOfADrawingInPlace) {
-  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("TWOSCENES.IK4"),
-                                     testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
+  ASSERT_TRUE(
+      testkit::WriteHostFile(testkit::DriveC("TWOSCENES.IK4"),
+                             testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
   const HDRAWING drawing = TR(LOADDRAWING)("C:\\TWOSCENES.IK4");
   ASSERT_NE(drawing, 0u);
   HDC screen = GetDC(0);

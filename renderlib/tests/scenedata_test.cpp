@@ -20,8 +20,10 @@ using document::SharedList;
 
 std::unique_ptr<geometry::PathPiece> Square(int32_t left, int32_t size) {
   auto piece = std::make_unique<geometry::PathPiece>();
-  for (const geometry::PointL p : {geometry::PointL{left, left}, {left + size, left},
-                                   {left + size, left + size}, {left, left + size}}) {
+  for (const geometry::PointL p : {geometry::PointL{left, left},
+                                   {left + size, left},
+                                   {left + size, left + size},
+                                   {left, left + size}}) {
     EXPECT_TRUE(geometry::CPointList::AppendPoint(piece->points, p));
   }
   piece->closed = 1;

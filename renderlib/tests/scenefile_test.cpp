@@ -55,8 +55,8 @@ void FixtureDrawing(std::string& out) {
   foundation::SharedRef<C3DRenderedSceneSymbol> framing(
       foundation::TryNewShared<C3DRenderedSceneSymbol>(box));
   Frame(const_cast<C3DRenderedSceneSymbol&>(*framing), 0, 0);
-  auto* plain = foundation::TryNewShared<C3DSceneSymbol>(
-      const_cast<C3DSceneData*>(framing->SceneData()));
+  auto* plain =
+      foundation::TryNewShared<C3DSceneSymbol>(const_cast<C3DSceneData*>(framing->SceneData()));
   plain->MoveToL({76200, 76200});
   plain->SetAttr3(&orange, 0);
   EXPECT_TRUE(layer->Symbols().InsertSharedInList(nullptr, plain));

@@ -7,17 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "foundation/alloc.h"
-#include "renderlib/scenedata.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "foundation/alloc.h"
+#include "foundation/taskregistry.h"
+#include "renderlib/scenedata.h"
+#include "renderlib/scenesymbol.h"
 #include "renderlib/symbolnodes.h"
 #include "scene3d/groupnode.h"
 #include "scene3d/light.h"
 #include "scene3d/material.h"
 #include "scene3d/primitives.h"
-#include "foundation/taskregistry.h"
-#include "renderlib/scenesymbol.h"
 #include "stream/fuzz/streamkit.h"
 #include "stream/tests/streamfixture.h"
 #include "text/textsymbolstream.h"

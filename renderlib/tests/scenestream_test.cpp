@@ -47,8 +47,9 @@ TEST(ReadSizedBlock, FillsSkipsOrLeavesTheBufferByTheBlocksLength) {
 
 TEST(ReadSizedBlock, FailsWhenTheLengthOrThePayloadIsCutShort) {
   for (const std::string& body : {std::string("\x05\x00", 2), Le32(8) + "abc"}) {
-    const std::string file = scenetest::Written(
-        [&](stream::CDrawingStream& s) { ASSERT_TRUE(s.Write(body.data(), uint32_t(body.size()))); });
+    const std::string file = scenetest::Written([&](stream::CDrawingStream& s) {
+      ASSERT_TRUE(s.Write(body.data(), uint32_t(body.size())));
+    });
     streamtest::ReadStream in(file);
     char buffer[6] = {};
     EXPECT_EQ(ReadSizedBlock(buffer, 6, true, *in), 0);

@@ -33,7 +33,6 @@ class SceneSymbolTest : public scenetest::SceneRegistryTest {
     EXPECT_TRUE(document::ReadObject(*in, read));
     return read;
   }
-
 };
 
 std::string Record16(uint32_t token, std::initializer_list<uint16_t> fields) {
@@ -50,8 +49,10 @@ TEST_F(SceneSymbolTest, TheModeAndViewRecordsAreWrittenOnlyAwayFromTheirDefaults
     bool has144;
     bool has145;
   };
-  const Case cases[] = {{false, 4, 1, false, false}, {false, 2, 1, true, false},
-                        {true, 4, 1, true, false},   {true, 4, 3, true, true}};
+  const Case cases[] = {{false, 4, 1, false, false},
+                        {false, 2, 1, true, false},
+                        {true, 4, 1, true, false},
+                        {true, 4, 3, true, true}};
   for (const Case& c : cases) {
     foundation::SharedRef<C3DSceneSymbol> symbol(
         c.rendered ? static_cast<C3DSceneSymbol*>(
@@ -89,8 +90,8 @@ TEST_F(SceneSymbolTest, ADetailLevelReadIsKeptUntilOneIsSet) {
   ASSERT_NE(at, std::string::npos);
   file.replace(at, from.size(), Record16(145, {0, 0, 7}));
   const auto back = ReadSymbol(file);
-  auto* read = const_cast<C3DRenderedSceneSymbol*>(
-      dynamic_cast<const C3DRenderedSceneSymbol*>(back.Get()));
+  auto* read =
+      const_cast<C3DRenderedSceneSymbol*>(dynamic_cast<const C3DRenderedSceneSymbol*>(back.Get()));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->DetailLevel(), 7);
   EXPECT_EQ(read->SetSceneDetailLevel(7, true), 7);

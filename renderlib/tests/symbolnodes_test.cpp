@@ -8,12 +8,12 @@
 #include "document/lineshape.h"
 #include "document/rectshape.h"
 #include "document/shapesymbol.h"
-#include "geometry/pathops.h"
-#include "renderlib/scenestream.h"
-#include "renderlib/tests/scenefixture.h"
 #include "document/textsymbol.h"
+#include "geometry/pathops.h"
 #include "graphics/taskcontext.h"
 #include "graphics/windowcontext.h"
+#include "renderlib/scenestream.h"
+#include "renderlib/tests/scenefixture.h"
 #include "scene3d/extrudegeometry.h"
 #include "scene3d/renderstate.h"
 #include "text/tests/textfixture.h"
@@ -60,10 +60,9 @@ document::CGroupSymbol* ShapeSymbol(document::CShape* shape) {
 }
 
 TEST(SymbolNodes, AFlatLineIsExtrudedAsARectangleTwoUnitsHighAboutTheOrigin) {
-  foundation::SharedRef<document::CSymbol> line(
-      ShapeSymbol(foundation::TryNew<document::CLineShape>(geometry::PointL{300, 40},
-                                                           geometry::PointL{400, 40})
-                      .release()));
+  foundation::SharedRef<document::CSymbol> line(ShapeSymbol(
+      foundation::TryNew<document::CLineShape>(geometry::PointL{300, 40}, geometry::PointL{400, 40})
+          .release()));
   std::unique_ptr<geometry::Path> profile = ExtrusionProfileOf(*line);
   ASSERT_NE(profile, nullptr);
   geometry::BoundsL b = geometry::kEmptyBounds;

@@ -149,8 +149,8 @@ TEST_F(DepthSortTest, AReversedDepthRangeCutsAsAnyOther) {
   foundation::CountedRef<C3DCamera> reversed = MakeFlatCamera({{0, 0, 1e6f}, {}, {1, 1, 2e6f}});
   ASSERT_LT(reversed->Far(), reversed->Near());
   C3DRenderState pass;
-  ASSERT_TRUE(pass.Init(*m_root, reversed.Get(), nullptr, nullptr, 1, 1, &m_list,
-                        RENDERMODE_POLYGONS));
+  ASSERT_TRUE(
+      pass.Init(*m_root, reversed.Get(), nullptr, nullptr, 1, 1, &m_list, RENDERMODE_POLYGONS));
   Add(Slope(-10, 10, -110, -90));
   Add(Slope(-10, 10, -91, -109));
   ASSERT_TRUE(SortScenePolygons(pass, true, false, m_list));

@@ -11,13 +11,13 @@
 #include "graphics/outputdevice.h"
 #include "graphics/rendercontext.h"
 #include "graphics/tests/enginesession.h"
+#include "scene3d/camera.h"
 #include "scene3d/node.h"
 #include "scene3d/polygonlist.h"
 #include "scene3d/renderstate.h"
 #include "scene3d/scenegeometry.h"
-#include "scene3d/tests/scenetesthelpers.h"
-#include "scene3d/camera.h"
 #include "scene3d/surface.h"
+#include "scene3d/tests/scenetesthelpers.h"
 
 namespace scene3d::testing {
 

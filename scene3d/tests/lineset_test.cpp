@@ -22,8 +22,8 @@ class LineSetTest : public ::testing::Test {
   bool RenderNode(C3DNode& node, int16_t mode) {
     m_recorder.Shapes().clear();
     C3DRenderState state;
-    EXPECT_TRUE(state.Init(node, m_camera.Get(), nullptr, &m_recorder.Context(), 1, 1, &m_list,
-                           mode));
+    EXPECT_TRUE(
+        state.Init(node, m_camera.Get(), nullptr, &m_recorder.Context(), 1, 1, &m_list, mode));
     state.SetSizeQuery(&m_query);
     return node.Render(state);
   }

@@ -1,14 +1,13 @@
 // Recomputes a seeded table of matrix and camera results with numpy (numpycheck.py beside
 // this file) and fails on any disagreement beyond float tolerance.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"

@@ -31,9 +31,9 @@ TEST(RasterGrid, FactorsFollowTheDeviceResolution) {
     int32_t dpi;
     int32_t factor;
   };
-  for (const Case c : {Case{96, 1}, Case{149, 1}, Case{150, 2}, Case{300, 2}, Case{301, 3},
-                       Case{600, 3}, Case{601, 5}, Case{720, 5}, Case{1200, 5}, Case{1201, 7},
-                       Case{2400, 7}}) {
+  for (const Case c :
+       {Case{96, 1}, Case{149, 1}, Case{150, 2}, Case{300, 2}, Case{301, 3}, Case{600, 3},
+        Case{601, 5}, Case{720, 5}, Case{1200, 5}, Case{1201, 7}, Case{2400, 7}}) {
     EXPECT_EQ(RasterGridFactor(c.dpi), c.factor) << c.dpi;
   }
   const C3DRasterPolygonList list(700, 301, 720, 300, 10, 20);
@@ -80,8 +80,8 @@ class RasterListTest : public ::testing::Test {
     for (size_t i = 0; i < sides; ++i) {
       const auto& a = c[i];
       const auto& b = c[(i + 1) % c.size()];
-      ASSERT_TRUE(AddRasterEdge(m_state, world, world, colour, colour, a.data(), b.data(), number,
-                                line));
+      ASSERT_TRUE(
+          AddRasterEdge(m_state, world, world, colour, colour, a.data(), b.data(), number, line));
     }
   }
   uint32_t Pixel(int32_t x, int32_t y) {
@@ -101,8 +101,7 @@ class RasterListTest : public ::testing::Test {
   graphics::COffscreenContext m_context;
   foundation::CountedRef<CTestNode> m_root = Make<CTestNode>();
   foundation::CountedRef<CFixedSurface> m_surface = Make<CFixedSurface>();
-  foundation::CountedRef<C3DCamera> m_camera =
-      MakeFlatCamera({{-2, -2, -2}, {0, 0, 0}, {2, 2, 2}});
+  foundation::CountedRef<C3DCamera> m_camera = MakeFlatCamera({{-2, -2, -2}, {0, 0, 0}, {2, 2, 2}});
   C3DRasterPolygonList m_list{kCanvas, kCanvas, 96, 96, 0, 0};
   C3DRenderState m_state;
 };
@@ -206,8 +205,8 @@ TEST_F(RasterListTest, ACoarseGridCoversWholeCells) {
   const C3DVector red = {1, 0, 0};
   const int32_t corners[4][3] = {{4, 4, 9}, {20, 4, 9}, {20, 20, 9}, {4, 20, 9}};
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(AddRasterEdge(m_state, world, world, red, red, corners[i], corners[(i + 1) % 4], 0,
-                              false));
+    ASSERT_TRUE(
+        AddRasterEdge(m_state, world, world, red, red, corners[i], corners[(i + 1) % 4], 0, false));
   }
   ASSERT_TRUE(coarse.Draw(m_state, 0));
   // Grid cells of 2 x 2 pixels: columns 2 to 10 and rows 2 to 9 are drawn, each cell whole.
@@ -260,8 +259,8 @@ TEST_F(RasterListTest, EmittedFacesAreCutIntoEdgesSeenFromTheirFrontOrBothSides)
   Begin();
   C3DVector line[4] = {{4, 30, -5}, {40, 30, -5}, {40, 30, -5}, {4, 30, -5}};
   C3DVector n = {0, 0, 1};
-  ASSERT_TRUE(EmitPolygonByMode(line, &n, nullptr, n, 4, SCENELEVEL_MODEL, false, true, true,
-                                m_state));
+  ASSERT_TRUE(
+      EmitPolygonByMode(line, &n, nullptr, n, 4, SCENELEVEL_MODEL, false, true, true, m_state));
   ASSERT_TRUE(m_list.Draw(m_state, 0));
   EXPECT_EQ(Pixel(4, 30), 0xFF7F33u);
   EXPECT_EQ(Pixel(40, 30), 0xFF7F33u);

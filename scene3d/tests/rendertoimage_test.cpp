@@ -27,8 +27,8 @@ foundation::CountedRef<C3DGroupNode> FixtureGraph() {
 
   auto ribbon = Make<C3DRibbonGeometry>();
   C3DVectorArray points;
-  for (const C3DVector& p : {C3DVector{-90, -60, 70}, C3DVector{-30, 20, 90},
-                             C3DVector{30, 20, 90}, C3DVector{90, -60, 70}}) {
+  for (const C3DVector& p : {C3DVector{-90, -60, 70}, C3DVector{-30, 20, 90}, C3DVector{30, 20, 90},
+                             C3DVector{90, -60, 70}}) {
     EXPECT_TRUE(points.Append(p));
   }
   EXPECT_TRUE(ribbon->SetPoints(points, {0, 0, 1}));

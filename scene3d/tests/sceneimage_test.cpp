@@ -34,9 +34,8 @@ TEST(SceneImage, WritesItsRowsLastFirstAndReadsThemBack) {
   ASSERT_EQ(imaging::GetFrameBytesPerRow(image->GetFrame()), 4);
   const std::vector<uint8_t> bytes = WrittenObjects({image.Get()});
   const std::vector<uint8_t> payload(bytes.begin() + 8, bytes.end() - 4);
-  const std::vector<uint8_t> expected =
-      Concat({Longs({SCENETYPE_IMAGE, 22}), {1, 0}, Longs({4, 2, 0}), {10, 11, 12, 13},
-              {0, 1, 2, 3}});
+  const std::vector<uint8_t> expected = Concat(
+      {Longs({SCENETYPE_IMAGE, 22}), {1, 0}, Longs({4, 2, 0}), {10, 11, 12, 13}, {0, 1, 2, 3}});
   EXPECT_EQ(payload, expected);
 
   const auto read = ReadObject(bytes, SCENEKIND_IMAGE);

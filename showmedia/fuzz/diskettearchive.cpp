@@ -52,7 +52,8 @@ void Body(const uint8_t* data, size_t size) {
     foundation::DeleteFileByName((std::string(kDir) + "\\loadshow.exe").c_str());
   } else {
     uint16_t error = 0;
-    const uint32_t at = AppendArchiveFile(master.c_str(), (std::string(kDir) + "\\A.WAV").c_str(), &error, job);
+    const uint32_t at =
+        AppendArchiveFile(master.c_str(), (std::string(kDir) + "\\A.WAV").c_str(), &error, job);
     FUZZ_CHECK(at == 0 || at >= kArchiveHeaderSize);
   }
   platform::ClearMessageBoxScript();

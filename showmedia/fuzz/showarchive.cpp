@@ -5,6 +5,8 @@
 //
 // Input: one byte choosing the form (0 a standalone show, 1 a record list, 2 a package), then
 // the bytes.
+#include "showmedia/showarchive.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +15,6 @@
 #include "platform/classlib/archive.h"
 #include "platform/display.h"
 #include "showmedia/proppak.h"
-#include "showmedia/showarchive.h"
 #include "showmedia/showcontainer.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -87,7 +88,7 @@ void ReadStandalone(const std::string& path) {
 
 void ReadOne(const std::string& path, int form) {
   static const CRuntimeClass* const packages[] = {
-      RUNTIME_CLASS(CPropPak),      RUNTIME_CLASS(CMCIProps),       RUNTIME_CLASS(CAVIProps),
+      RUNTIME_CLASS(CPropPak),        RUNTIME_CLASS(CMCIProps),     RUNTIME_CLASS(CAVIProps),
       RUNTIME_CLASS(CAnimationProps), RUNTIME_CLASS(CBKSoundProps), RUNTIME_CLASS(CFGSoundProps),
       RUNTIME_CLASS(CTransitionProps)};
   OFSTRUCT of{};

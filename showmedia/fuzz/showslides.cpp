@@ -81,7 +81,8 @@ void Body(const uint8_t* data, size_t size) {
     (void)FormatSlideLabel(label, "\t", where.page, where.step, -1, slide);
     (void)FormatTransitionLine(label, slide->EffectiveTransition());
     const int16_t effect = slide->EffectiveTransition().GetEffect();
-    const int16_t direction = ValidDirection(effect, int16_t(slide->EffectiveTransition().GetDirectionBits() / 256));
+    const int16_t direction =
+        ValidDirection(effect, int16_t(slide->EffectiveTransition().GetDirectionBits() / 256));
     FUZZ_CHECK(direction == -1 || (direction >= 1 && direction <= 20));
     (void)DirectionPicture(direction);
   }

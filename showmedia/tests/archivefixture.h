@@ -55,7 +55,8 @@ inline std::vector<uint8_t> StoreBytes(const std::function<void(CArchive&)>& bod
   return bytes;
 }
 
-inline void LoadBytes(const std::vector<uint8_t>& bytes, const std::function<void(CArchive&)>& body) {
+inline void LoadBytes(const std::vector<uint8_t>& bytes,
+                      const std::function<void(CArchive&)>& body) {
   const std::string path = NewTempPath();
   WriteAllBytes(path, bytes);
   OFSTRUCT of{};

@@ -50,7 +50,8 @@ TEST_F(DiskettesTest, ANewMasterArchiveIsAHeaderAndTheEndMarker) {
   HFILE file = CreateMasterArchive(path.c_str(), &header);
   ASSERT_NE(file, HFILE_ERROR);
   _lclose(file);
-  std::vector<uint8_t> expected = {'P', 'K', 'D', ' ', ' ', '2', '.', '0', 0x1A, 0, 0x0A, 2, 0, 0, 35, 0, 0, 0};
+  std::vector<uint8_t> expected = {'P', 'K',  'D', ' ', ' ', '2', '.', '0', 0x1A,
+                                   0,   0x0A, 2,   0,   0,   35,  0,   0,   0};
   expected.resize(35, 0);
   for (char c : std::string("NOMO")) expected.push_back(uint8_t(c));
   EXPECT_EQ(ReadAllBytes(path), expected);
@@ -101,9 +102,9 @@ TEST_F(DiskettesTest, AnAppendedFileIsOnePackedMember) {
   const auto bytes = ReadAllBytes(master);
   ASSERT_GE(bytes.size(), 35u + 27 + 5 + 4);
   const uint32_t stored = Long(bytes, 35 + 4);
-  EXPECT_EQ(bytes[12], 1);                                    // members
-  EXPECT_EQ(Long(bytes, 14), 35 + 27 + 5 + stored);           // next member
-  EXPECT_EQ(Long(bytes, 31), 1000u);                          // total
+  EXPECT_EQ(bytes[12], 1);                           // members
+  EXPECT_EQ(Long(bytes, 14), 35 + 27 + 5 + stored);  // next member
+  EXPECT_EQ(Long(bytes, 31), 1000u);                 // total
   EXPECT_EQ(std::string(bytes.begin() + 35, bytes.begin() + 39), "RSW!");
   EXPECT_EQ(Long(bytes, 35 + 10), foundation::UpdateCrc32(0, wave.data(), wave.size()));
   EXPECT_EQ(bytes[35 + 14], 1);
@@ -123,7 +124,8 @@ TEST_F(DiskettesTest, AnAppendedFileIsOnePackedMember) {
   const std::string outDir = testkit::Home() + "/lha";
   ASSERT_EQ(testkit::RunTool({"mkdir", "-p", outDir}, output), 0);
   ASSERT_EQ(testkit::RunTool({"lhasa", "xw=" + outDir, lzh}, output), 0) << output;
-  const std::string back = testkit::ReadHostFile(outDir + "/a.wav");  // the extractor lower-cases DOS names
+  const std::string back =
+      testkit::ReadHostFile(outDir + "/a.wav");  // the extractor lower-cases DOS names
   EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()), wave) << output;
 
   // A header that is not the format's is not appended to.
@@ -169,7 +171,8 @@ TEST_F(DiskettesTest, SplittingToAFixedFolderCutsALargeMemberIntoPartsWithoutAsk
     const bool last = total + part == Long(ReadAllBytes(master), 35 + 4);
     if (!last) {
       EXPECT_GT(piece[35 + 15], piece[35 + 14]);
-      EXPECT_EQ(std::string(piece.begin() + 18, piece.begin() + 26), "SHOW.00" + std::to_string(disk + 1));
+      EXPECT_EQ(std::string(piece.begin() + 18, piece.begin() + 26),
+                "SHOW.00" + std::to_string(disk + 1));
     }
     EXPECT_EQ(Long(piece, 35 + 16), 50000u);
     EXPECT_EQ(Long(piece, 14), 35 + 27 + 7 + part);

@@ -11,7 +11,9 @@ namespace {
 using showmedia::CWaveDevice;
 
 DWORD g_failure = 0;
-void RecordFailure(DWORD error, DWORD) { g_failure = error; }
+void RecordFailure(DWORD error, DWORD) {
+  g_failure = error;
+}
 
 class MCIDevice : public MediaTest {};
 

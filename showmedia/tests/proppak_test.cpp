@@ -57,7 +57,7 @@ TEST(FieldList, TheCatalogsItemDescriptionReadsItsMediaTypeAndNumber) {
     const char* number;
     int32_t value;
   } cases[] = {{"PICTURE", 1, "(NULL)", 0}, {"sound", 2, "12345", 12345}, {"Movie", 3, "7", 7},
-               {"All Media", 0, "-3", -3}, {"VIDEO", 0, "x", 0}, {"", 0, "", 0}};
+               {"All Media", 0, "-3", -3},  {"VIDEO", 0, "x", 0},         {"", 0, "", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.media);
     std::string d = SetListField(SetListField(fresh, c.media, kDescriptionMediaType), c.number,
@@ -146,7 +146,7 @@ TEST(PropertyPackages, HyperlinkReadersFollowTheTable) {
     int number;
     const char* target;
   } cases[] = {
-      {"0", false, 0, 0, ""},  {"1", true, 1, 4, ""},   {"2", false, 0, 0, ""},
+      {"0", false, 0, 0, ""},       {"1", true, 1, 4, ""},  {"2", false, 0, 0, ""},
       {"3", true, 3, 0, "notepad"}, {"9", false, 0, 0, ""}, {"-1", true, 14, 0, "calc"},
   };
   for (const auto& c : cases) {

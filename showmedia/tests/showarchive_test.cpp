@@ -91,14 +91,18 @@ TEST_F(ShowArchiveTest, ASlideImageWhoseSizesDisagreeWithItsHeaderIsRefused) {
     size_t at;
     uint8_t value;
   } cases[] = {
-      {"colour count", 15, 16},  {"image size", 17, 0xFF}, {"width", 21 + 4, 0xF0},
-      {"bit count", 21 + 14, 9}, {"packed size", 15 + 6 + 40 + 1024 + 2, 0x7F},
+      {"colour count", 15, 16},
+      {"image size", 17, 0xFF},
+      {"width", 21 + 4, 0xF0},
+      {"bit count", 21 + 14, 9},
+      {"packed size", 15 + 6 + 40 + 1024 + 2, 0x7F},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto damaged = bytes;
     damaged[c.at] = c.value;
-    LoadBytes(damaged, [&](CArchive& ar) { EXPECT_THROW(ar.ReadObject(accepted), CArchiveException); });
+    LoadBytes(damaged,
+              [&](CArchive& ar) { EXPECT_THROW(ar.ReadObject(accepted), CArchiveException); });
   }
 }
 
@@ -160,8 +164,9 @@ TEST_F(ShowArchiveTest, EachSlideRecordReadsAloneAfterASeek) {
   // Without show media the flag is 0 and the preferences follow the height.
   EXPECT_EQ(Word(bytes, headerAt + 17), 0);
   EXPECT_EQ(Long(bytes, headerAt + 17 + 6), 0xFFFFFFFFu);  // more than 256 colours
-  EXPECT_EQ(std::string(bytes.begin() + headerAt + 17 + 12 + 6, bytes.begin() + headerAt + 17 + 12 + 18),
-            "CVelaroPrefs");
+  EXPECT_EQ(
+      std::string(bytes.begin() + headerAt + 17 + 12 + 6, bytes.begin() + headerAt + 17 + 12 + 18),
+      "CVelaroPrefs");
   const size_t prefsEnd = headerAt + 17 + 12 + 18 + 40;
   EXPECT_EQ(std::string(bytes.begin() + prefsEnd + 6, bytes.begin() + prefsEnd + 14), "CObArray");
 
@@ -194,8 +199,9 @@ TEST_F(ShowArchiveTest, ShowMediaAndMediaLinksHaveTheirStoredForms) {
   const auto bytes = WriteShow(offsets, headerAt, true, 256);
   EXPECT_EQ(Word(bytes, headerAt + 17), 1);
   EXPECT_EQ(Long(bytes, headerAt + 17 + 6), 256u);
-  EXPECT_EQ(std::string(bytes.begin() + headerAt + 17 + 12 + 6, bytes.begin() + headerAt + 17 + 12 + 18),
-            "CEffectArray");
+  EXPECT_EQ(
+      std::string(bytes.begin() + headerAt + 17 + 12 + 6, bytes.begin() + headerAt + 17 + 12 + 18),
+      "CEffectArray");
   // The media link: its target string, then the package's count and first id, no envelope.
   const std::string text(bytes.begin(), bytes.end());
   const size_t link = text.find("CHyperlinkRec", offsets[0]);

@@ -89,12 +89,14 @@ TEST_F(ShowContainerTest, BadContainersAreRefusedWithTheirMessage) {
   } cases[] = {
       {"other last bytes", std::vector<uint8_t>(50, 'x'), "Invalid velaro executable (14:478)"},
       {"shorter than a trailer", {1, 2, 3}, "Invalid velaro executable (14:478)"},
-      {"offset past the trailer", [] {
+      {"offset past the trailer",
+       [] {
          std::vector<uint8_t> b(20, 0);
          const uint8_t t[] = {200, 0, 0, 0, 'K', 'V', 'T', 'P'};
          b.insert(b.end(), t, t + 8);
          return b;
-       }(), "Invalid velaro executable (14:478)"},
+       }(),
+       "Invalid velaro executable (14:478)"},
       {"no header at the offset", good, "Out of memory (14:470)"},
   };
   for (const auto& c : cases) {

@@ -51,16 +51,15 @@ TEST_F(ShowOleItemTest, PlayActivatesOnceUntilTheObjectClosesAndTellsTheShowWind
   server.Close(item->m_lpObject);
   EXPECT_FALSE(item->IsPlaying());
   MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, window, kShowObjectClosedMessage, kShowObjectClosedMessage,
-                          PM_REMOVE));
+  ASSERT_TRUE(
+      PeekMessage(&msg, window, kShowObjectClosedMessage, kShowObjectClosedMessage, PM_REMOVE));
   EXPECT_EQ(msg.message, 0x464u);
   EXPECT_EQ(item->Play(rect, window), 1);
 }
 
 TEST_F(ShowOleItemTest, WithoutAPlayVerbNothingPlaysAndTheItemStaysMarkedPlaying) {
   RegDeleteKey(HKEY_CLASSES_ROOT, "SoundObj\\protocol\\StdFileEditing\\verb");
-  RegSetValue(HKEY_CLASSES_ROOT, "SoundObj\\protocol\\StdFileEditing\\verb\\0", REG_SZ, "&Edit",
-              0);
+  RegSetValue(HKEY_CLASSES_ROOT, "SoundObj\\protocol\\StdFileEditing\\verb\\0", REG_SZ, "&Edit", 0);
   CShowOleItem* item = NewSound();
   EXPECT_EQ(item->Play(RECT{0, 0, 10, 10}, window), 0);
   EXPECT_TRUE(item->IsPlaying());

@@ -56,7 +56,8 @@ TEST(ShowPrefs, StoredValuesReadBackAndBadOnesTakeTheirDefaults) {
   p.pointerId = 1503;
   ASSERT_TRUE(WriteShowPrefs(p));
   char keys[1024] = {};
-  const int n = GetPrivateProfileString(kShowPrefsSection, nullptr, "", keys, sizeof keys, "onx.ini");
+  const int n =
+      GetPrivateProfileString(kShowPrefsSection, nullptr, "", keys, sizeof keys, "onx.ini");
   int count = 0;
   for (int i = 0; i < n; i += int(strlen(keys + i)) + 1) ++count;
   EXPECT_EQ(count, 16);

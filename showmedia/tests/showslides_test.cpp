@@ -69,9 +69,9 @@ TEST_F(ShowSlidesTest, BuildPositionsOfHandEditedStepsStayInsideThePage) {
   };
   const Case cases[] = {
       {{0, 2, 0, 0}, {0, 2, -2, 0}},
-      {{5, 0, 0}, {3, -1, -2}},        // a group longer than the page ends on its last step
-      {{-2, -1, 0}, {0, 0, 0}},        // stray group marks are slides of their own
-      {{2, 0, 2}, {2, -2, 1}},         // the last step opens a group of one
+      {{5, 0, 0}, {3, -1, -2}},  // a group longer than the page ends on its last step
+      {{-2, -1, 0}, {0, 0, 0}},  // stray group marks are slides of their own
+      {{2, 0, 2}, {2, -2, 1}},   // the last step opens a group of one
   };
   for (const Case& c : cases) {
     auto drawing = MakeShowDrawing(1, int(c.stored.size()));
@@ -92,7 +92,8 @@ TEST_F(ShowSlidesTest, ABackgroundSoundRunsOverItsPagesAndFollowsDeletion) {
   CShowSlideList list;
   ASSERT_TRUE(BuildShowSlides(list, PagesOf(*drawing), 1));
   const int16_t expected[] = {0, 4, -1, -1, -3, 0};
-  for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(RunPosition(list, *list.slides[size_t(i)]), expected[i]) << i;
+  for (int16_t i = 0; i < 6; ++i)
+    EXPECT_EQ(RunPosition(list, *list.slides[size_t(i)]), expected[i]) << i;
   EXPECT_NE(FindRunStart(*list.slides[3]), nullptr);
   EXPECT_EQ(FindRunStart(*list.slides[5]), nullptr);
 
@@ -143,7 +144,12 @@ TEST_F(ShowSlidesTest, MarksOfStepsFollowTheirPage) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 2);
   std::vector<int16_t> seen;
-  list.ForEachMarked([&](CShowSlide&, int16_t i) { seen.push_back(i); return int16_t(1); }, 0);
+  list.ForEachMarked(
+      [&](CShowSlide&, int16_t i) {
+        seen.push_back(i);
+        return int16_t(1);
+      },
+      0);
   EXPECT_EQ(seen, (std::vector<int16_t>{2, 1}));
   list.MarkAll(0);
   EXPECT_EQ(list.CountMarked(0), 0);

@@ -23,7 +23,8 @@ std::vector<HyperlinkTableEntry> GoTo(std::initializer_list<int16_t> targets) {
 
 std::vector<int16_t> Targets(const std::vector<HyperlinkTableEntry>& table) {
   std::vector<int16_t> out;
-  for (const auto& e : table) out.push_back(e.kind == CHyperlinkRec::kindGoTo ? e.number : int16_t(-100 - e.kind));
+  for (const auto& e : table)
+    out.push_back(e.kind == CHyperlinkRec::kindGoTo ? e.number : int16_t(-100 - e.kind));
   return out;
 }
 
@@ -95,7 +96,8 @@ class ShowUpkeepTest : public ::testing::Test {
 
 TEST_F(ShowUpkeepTest, OnlyMovesThatChangeTheOrderAreAllowedAndOneUndoPutsThemBack) {
   for (int16_t i = 1; i <= 3; ++i) (void)SetMarked(*show_->slides.PageSlide(i), 1, true);
-  for (int16_t target : {1, 2, 3, 4}) EXPECT_EQ(CanMoveSelectionTo(target, false, *show_), 0) << target;
+  for (int16_t target : {1, 2, 3, 4})
+    EXPECT_EQ(CanMoveSelectionTo(target, false, *show_), 0) << target;
   EXPECT_EQ(CanMoveSelectionTo(0, false, *show_), 1);
   EXPECT_EQ(CanMoveSelectionTo(5, false, *show_), 1);
   EXPECT_EQ(CanMoveSelectionTo(6, false, *show_), 1);

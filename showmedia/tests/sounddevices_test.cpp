@@ -1,7 +1,8 @@
 // The MIDI and CD audio objects.
+#include "showmedia/sounddevices.h"
+
 #include <gtest/gtest.h>
 
-#include "showmedia/sounddevices.h"
 #include "showmedia/tests/mediafixture.h"
 
 namespace showmedia_test {
@@ -69,10 +70,10 @@ TEST_F(SoundDevices, MidiOnAnotherPortIsRefused) {
 }
 
 TEST_F(SoundDevices, CdTakesTheCdAuxDeviceAndReadsItsTracks) {
-  Make("cd/01.wav", {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "1.2",
-                     "sine", "300"});
-  Make("cd/02.wav", {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "0.8",
-                     "sine", "600"});
+  Make("cd/01.wav",
+       {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "1.2", "sine", "300"});
+  Make("cd/02.wav",
+       {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "0.8", "sine", "600"});
   platform::SetCdAudioFolder(dir_ + "/cd");
   CCDAudioDevice cd;
   EXPECT_EQ(cd.GetFileName(), "CD Audio");

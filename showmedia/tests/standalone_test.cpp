@@ -21,13 +21,11 @@ TEST_F(StandaloneEstimateTest, ASlideBitmapIsEstimatedAtTheDisplaysDepth) {
     uint32_t bytes;
   };
   const Case cases[] = {
-      {{24, 1, false, 0}, 921660},
-      {{16, 1, false, 0}, 921660},
-      {{8, 1, true, 256}, 308284},
-      {{4, 1, false, 0}, 153724},
-      {{1, 4, false, 0}, 153724},
+      {{24, 1, false, 0}, 921660}, {{16, 1, false, 0}, 921660}, {{8, 1, true, 256}, 308284},
+      {{4, 1, false, 0}, 153724},  {{1, 4, false, 0}, 153724},
   };
-  for (const Case& c : cases) EXPECT_EQ(EstimateBitmapBytes(640, 480, c.display), c.bytes) << c.display.bitsPixel;
+  for (const Case& c : cases)
+    EXPECT_EQ(EstimateBitmapBytes(640, 480, c.display), c.bytes) << c.display.bitsPixel;
 }
 
 TEST_F(StandaloneEstimateTest, RecordListsAndTheHeaderAddUp) {

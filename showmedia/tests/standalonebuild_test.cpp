@@ -2,6 +2,7 @@
 
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
+#include "document/olesymbol.h"
 #include "document/rectshape.h"
 #include "document/symbol.h"
 #include "foundation/filelib.h"
@@ -10,9 +11,8 @@
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
 #include "platform/testkit/soundobj.h"
-#include "showmedia/showoledoc.h"
-#include "document/olesymbol.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/showoledoc.h"
 #include "showmedia/standalone.h"
 #include "showmedia/tests/archivefixture.h"
 #include "showmedia/tests/showfixture.h"
@@ -128,7 +128,8 @@ TEST_F(StandaloneBuildTest, AMarkedOnlyBuildRenumbersItsLinksAndDropsLinksToSlid
   ShowLinkTable() = {{CHyperlinkRec::kindGoTo, 2, ""}, {CHyperlinkRec::kindGoTo, 1, ""}};
   document::CPage* page = m_show->slides.PageSlide(0)->page;
   for (const char* entry : {"1", "2"}) {
-    auto* box = new document::CGroupSymbol(new document::CRectShape({50000, 50000, 100000, 100000}));
+    auto* box =
+        new document::CGroupSymbol(new document::CRectShape({50000, 50000, 100000, 100000}));
     // The hyperlink package: name, table entry, own kind and own target.
     ASSERT_TRUE(box->Props().SetPropertyText("link", 5));
     ASSERT_TRUE(box->Props().SetPropertyText(entry, 670));
@@ -172,7 +173,8 @@ TEST_F(StandaloneBuildTest, TheEstimateAddsTheTemplate) {
   // Each slide: its picture (the letter page spans the frame's height) and its transition.
   uint32_t slides = 0;
   for (int16_t i = 0; i < 3; ++i) {
-    auto records = BuildSlideRecords(*m_show, *m_show->slides.PageSlide(i), m_screenFormat, m_ref, nullptr);
+    auto records =
+        BuildSlideRecords(*m_show, *m_show->slides.PageSlide(i), m_screenFormat, m_ref, nullptr);
     ASSERT_TRUE(records);
     auto* picture = dynamic_cast<const CSlideRec*>(records->GetAt(0));
     ASSERT_TRUE(picture);
@@ -201,7 +203,8 @@ class CDrawingSound : public document::COleItem, public COleClientItem {
  public:
   explicit CDrawingSound(COleClientDoc* document) : COleClientItem(document) {}
   int16_t Draw(graphics::CRenderContext&, uint32_t) const override { return 1; }
-  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t, uint32_t) const override {
+  void CalcBounds(graphics::CRenderContext&, geometry::BoundsL& out, int16_t,
+                  uint32_t) const override {
     out = {1000, 1000, 3000, 2000};
   }
   uint32_t GetCapabilities() const override { return 0; }
@@ -230,7 +233,8 @@ TEST_F(StandaloneBuildTest, AnEmbeddedObjectBecomesARecordThatPlaysWithItsServer
   // Without the show's client document registered, no record; with it, a clone in it.
   auto count = [](const CScriptRecList& list) {
     int n = 0;
-    for (const auto& item : list.Items()) n += item && item->GetRuntimeClass() == COleRec::StaticClass();
+    for (const auto& item : list.Items())
+      n += item && item->GetRuntimeClass() == COleRec::StaticClass();
     return n;
   };
   auto plain = BuildSlideRecords(*m_show, slide, m_screenFormat, m_ref, nullptr);
@@ -242,7 +246,8 @@ TEST_F(StandaloneBuildTest, AnEmbeddedObjectBecomesARecordThatPlaysWithItsServer
   ASSERT_EQ(count(*records), 1);
   COleRec* rec = nullptr;
   for (const auto& item : records->Items())
-    if (item && item->GetRuntimeClass() == COleRec::StaticClass()) rec = static_cast<COleRec*>(item.get());
+    if (item && item->GetRuntimeClass() == COleRec::StaticClass())
+      rec = static_cast<COleRec*>(item.get());
   EXPECT_LT(rec->showRect.left, rec->showRect.right);
   EXPECT_LT(rec->showRect.top, rec->showRect.bottom);
   EXPECT_EQ(ShowOleDocument().Items().size(), 1u);
@@ -251,7 +256,8 @@ TEST_F(StandaloneBuildTest, AnEmbeddedObjectBecomesARecordThatPlaysWithItsServer
   EXPECT_EQ(server.calls, std::vector<std::string>{"verb 0"});
   records.reset();
   RevokeShowOleDocument();
-  for (auto* n = layer.Symbols().GetHeadPosition(); n; n = document::SharedList<document::CSymbol>::Next(n))
+  for (auto* n = layer.Symbols().GetHeadPosition(); n;
+       n = document::SharedList<document::CSymbol>::Next(n))
     if (n->data.Get() == symbol) {
       layer.Symbols().RemoveAt(n);
       break;

@@ -63,9 +63,7 @@ class Stage {
       if (StepTransition(e)) return i;
     return 0;
   }
-  bool ShowsNewPicture() const {
-    return Bits(m_windowBitmap) == Bits(m_sourceBitmap);
-  }
+  bool ShowsNewPicture() const { return Bits(m_windowBitmap) == Bits(m_sourceBitmap); }
 
  private:
   std::vector<uint8_t> Bits(HBITMAP bitmap) const {

@@ -1,8 +1,9 @@
 // The animation and video objects: frame units, play windows, rectangles and
 // full screen.
+#include "showmedia/videodevices.h"
+
 #include <gtest/gtest.h>
 
-#include "showmedia/videodevices.h"
 #include "showmedia/tests/mediafixture.h"
 
 namespace showmedia_test {
@@ -23,7 +24,8 @@ std::string Flc() {
     std::string brun;
     for (int y = 0; y < 24; ++y) brun += std::string{0, 32, char(i + 1)};
     std::string chunk = le32(uint32_t(6 + brun.size())) + le16(15) + brun;
-    frames += le32(uint32_t(16 + chunk.size())) + le16(0xF1FA) + le16(1) + std::string(8, 0) + chunk;
+    frames +=
+        le32(uint32_t(16 + chunk.size())) + le16(0xF1FA) + le16(1) + std::string(8, 0) + chunk;
   }
   std::string h = le32(uint32_t(128 + frames.size())) + le16(0xAF12) + le16(30) + le16(32) +
                   le16(24) + le16(8) + le16(0) + le32(66);

@@ -19,7 +19,6 @@ namespace showmedia {
 
 namespace {
 
-
 std::unique_ptr<CShowControlPanel> g_panel;
 CShowControlPanel* g_creating = nullptr;
 
@@ -31,9 +30,9 @@ struct ButtonSpec {
   bool gapBefore;
 };
 constexpr ButtonSpec kButtons[] = {
-    {PANEL_FIRST, chrome::PBS_PUSH, false},  {PANEL_PREVIOUS, chrome::PBS_PUSH, false},
-    {PANEL_NEXT, chrome::PBS_PUSH, false},   {PANEL_LAST, chrome::PBS_PUSH, false},
-    {PANEL_END, chrome::PBS_PUSH, true},     {PANEL_GO, chrome::PBS_PUSH, false},
+    {PANEL_FIRST, chrome::PBS_PUSH, false},   {PANEL_PREVIOUS, chrome::PBS_PUSH, false},
+    {PANEL_NEXT, chrome::PBS_PUSH, false},    {PANEL_LAST, chrome::PBS_PUSH, false},
+    {PANEL_END, chrome::PBS_PUSH, true},      {PANEL_GO, chrome::PBS_PUSH, false},
     {PANEL_PAUSE, chrome::PBS_TOGGLE, false}, {PANEL_STOP_MIDI, chrome::PBS_PUSH, true},
 };
 constexpr uint16_t kNavigationButtons[] = {PANEL_FIRST, PANEL_PREVIOUS, PANEL_NEXT, PANEL_LAST,
@@ -109,8 +108,8 @@ void CShowControlPanel::CreateShowControlPanel() {
     if (spec.id == PANEL_STOP_MIDI && !HasMedia()) break;
     if (!first) x = spec.gapBefore ? x + kPanelCellWidth + 2 * x0 + 1 : x + kPanelCellWidth - 1;
     first = false;
-    HWND button = CreateWindow(chrome::kPanelButtonClass, "", WS_CHILD | WS_VISIBLE | spec.style,
-                               x, y0, kPanelCellWidth, kPanelCellHeight, m_dialog,
+    HWND button = CreateWindow(chrome::kPanelButtonClass, "", WS_CHILD | WS_VISIBLE | spec.style, x,
+                               y0, kPanelCellWidth, kPanelCellHeight, m_dialog,
                                HMENU(uintptr_t(spec.id)), instance, nullptr);
     if (button) {
       chrome::PanelButtonInfo info;
@@ -169,7 +168,8 @@ void CShowControlPanel::OnInit() {
     HGDIOBJ font = GetStockObject(ANSI_VAR_FONT);
     SendMessage(m_dialog, WM_SETFONT, WPARAM(font), 0);
     for (uint16_t id : kFontControls)
-      if (HWND control = GetDlgItem(m_dialog, id)) SendMessage(control, WM_SETFONT, WPARAM(font), 0);
+      if (HWND control = GetDlgItem(m_dialog, id))
+        SendMessage(control, WM_SETFONT, WPARAM(font), 0);
   }
   HWND list = GetDlgItem(m_dialog, PANEL_SLIDES);
   for (int16_t i = 0; i < m_view.SlideCount(); ++i) {
@@ -378,7 +378,9 @@ LRESULT CALLBACK CShowControlPanel::PanelKeyboardHook(int code, WPARAM key, LPAR
 
 // The show's panel.
 
-CShowControlPanel* CurrentControlPanel() { return g_panel.get(); }
+CShowControlPanel* CurrentControlPanel() {
+  return g_panel.get();
+}
 
 void OpenControlPanel(CShowView& view) {
   if (g_panel && g_panel->Window()) {

@@ -59,10 +59,10 @@ int16_t CopyShowToDiskettes(HWND owner) {
   if (dialog.DoModal(kCopyDisketteTemplate, CWnd::FromHandle(owner), nullptr) != IDOK ||
       dialog.Path().empty() || dialog.TargetPath().empty())
     return 0;
-  dialogs::CProgressScope progress(foundation::LoadProgramString(STR_SHOW_CREATING_ARCHIVE,
-                                                                 "Creating Archive File"));
-  const bool copied =
-      PackShowForDiskettes(dialog.Path().c_str(), dialog.TargetPath().c_str(), owner, progress.Window());
+  dialogs::CProgressScope progress(
+      foundation::LoadProgramString(STR_SHOW_CREATING_ARCHIVE, "Creating Archive File"));
+  const bool copied = PackShowForDiskettes(dialog.Path().c_str(), dialog.TargetPath().c_str(),
+                                           owner, progress.Window());
   return copied ? 1 : 0;
 }
 

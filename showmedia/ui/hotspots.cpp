@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/format.h"
-#include "foundation/units.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/showoledoc.h"
 #include "showmedia/ui/controlpanel.h"
@@ -59,15 +59,27 @@ std::string BareName(const std::string& path) {
 
 }  // namespace
 
-bool CShowView::HasShowPalette() const { return m_impl->palette != 0; }
-HCURSOR CShowView::PointerCursor() const { return m_impl->pointerCursor; }
-HCURSOR CShowView::HotspotCursor() const { return m_impl->hotspotCursor; }
+bool CShowView::HasShowPalette() const {
+  return m_impl->palette != 0;
+}
+HCURSOR CShowView::PointerCursor() const {
+  return m_impl->pointerCursor;
+}
+HCURSOR CShowView::HotspotCursor() const {
+  return m_impl->hotspotCursor;
+}
 
-size_t CShowView::HotspotCount() const { return m_impl->hotspots.size(); }
+size_t CShowView::HotspotCount() const {
+  return m_impl->hotspots.size();
+}
 
-void CShowView::ClearHotspots() { m_impl->hotspots.clear(); }
+void CShowView::ClearHotspots() {
+  m_impl->hotspots.clear();
+}
 
-void CShowView::AppendHotspots(const CScriptRecList&) { BuildHotspotList(); }
+void CShowView::AppendHotspots(const CScriptRecList&) {
+  BuildHotspotList();
+}
 
 void CShowView::BuildHotspotList() {
   if (!m_loaded) return;
@@ -167,7 +179,9 @@ bool CShowView::HotspotAt(POINT point) const {
   return const_cast<CShowView*>(this)->DoSlideAction(point, true);
 }
 
-bool CShowView::HotspotActionAt(POINT point) { return DoSlideAction(point, false); }
+bool CShowView::HotspotActionAt(POINT point) {
+  return DoSlideAction(point, false);
+}
 
 // A program link: never started without the user's yes to the exact command, and not at all
 // when program links are turned off; a refusal counts as a failed start.
@@ -177,8 +191,8 @@ void CShowView::RunProgramLink(const CHyperlinkRec& link, bool endWhenStarted) {
   if (foundation::ReadSettingsInt(settings, kShowPrefsSection, kProgramLinksKey, 1) != 0) {
     std::string format = foundation::LoadProgramString(MSG_START_PROGRAM, "");
     std::vector<char> question(format.size() + link.target.size() + 1);
-    foundation::FormatText(question.data(), int16_t(std::min<size_t>(question.size(), 0x7FFF)),format.c_str(),
-                           link.target.c_str());
+    foundation::FormatText(question.data(), int16_t(std::min<size_t>(question.size(), 0x7FFF)),
+                           format.c_str(), link.target.c_str());
     const std::string caption = foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro");
     if (!format.empty() &&
         MessageBox(m_hWnd, question.data(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)

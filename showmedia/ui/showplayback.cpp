@@ -58,7 +58,8 @@ void ShowFileError(uint16_t messageId, const char* text) {
   std::string shown = format;
   if (text) {
     std::vector<char> buffer(format.size() + std::strlen(text) + 1);
-    foundation::FormatText(buffer.data(), int16_t(std::min<size_t>(buffer.size(), 0x7FFF)), format.c_str(), text);
+    foundation::FormatText(buffer.data(), int16_t(std::min<size_t>(buffer.size(), 0x7FFF)),
+                           format.c_str(), text);
     shown = buffer.data();
   }
   const std::string caption = foundation::LoadProgramString(STR_SHOW_CAPTION, "Velaro");
@@ -287,7 +288,9 @@ bool CShowView::StartForegroundSound(bool beforeTransition) {
   return fg.playing;
 }
 
-void CShowView::ClearForegroundLookAhead() { m_impl->foreground.next = -1; }
+void CShowView::ClearForegroundLookAhead() {
+  m_impl->foreground.next = -1;
+}
 
 bool CShowView::BackgroundFadingToStop() const {
   const SoundChannel& bk = m_impl->background;
@@ -307,9 +310,9 @@ void CShowView::StopSlideMedia() {
 
 void CShowView::StopDeviceMedia() {
   Impl& s = *m_impl;
-  for (CMCIDevice* channel : {static_cast<CMCIDevice*>(s.midi.get()),
-                              static_cast<CMCIDevice*>(s.cdAudio.get()),
-                              static_cast<CMCIDevice*>(s.wave.get())})
+  for (CMCIDevice* channel :
+       {static_cast<CMCIDevice*>(s.midi.get()), static_cast<CMCIDevice*>(s.cdAudio.get()),
+        static_cast<CMCIDevice*>(s.wave.get())})
     if (channel && channel != s.background.object && channel->IsPlaying()) channel->Stop();
 }
 
@@ -352,7 +355,9 @@ void CShowView::StartSlideAnimations() {
   }
 }
 
-bool CShowView::VideoTookScreen() const { return m_impl->videoTookScreen; }
+bool CShowView::VideoTookScreen() const {
+  return m_impl->videoTookScreen;
+}
 
 void CShowView::StartPendingMedia() {
   Impl& s = *m_impl;
@@ -386,8 +391,7 @@ bool CShowView::MediaIdle() const {
   for (const CMCIDevice* channel : {static_cast<const CMCIDevice*>(s.midi.get()),
                                     static_cast<const CMCIDevice*>(s.cdAudio.get()),
                                     static_cast<const CMCIDevice*>(s.wave.get())})
-    if (channel && channel != s.background.object &&
-        const_cast<CMCIDevice*>(channel)->IsPlaying())
+    if (channel && channel != s.background.object && const_cast<CMCIDevice*>(channel)->IsPlaying())
       return false;
   for (const auto& v : s.videos)
     if (v.device->m_showPlaying) return false;
@@ -396,14 +400,16 @@ bool CShowView::MediaIdle() const {
   return true;
 }
 
-bool CShowView::MediaBusy() const { return !MediaIdle(); }
+bool CShowView::MediaBusy() const {
+  return !MediaIdle();
+}
 
 void CShowView::PauseMedia(bool pause) {
   Impl& s = *m_impl;
   std::vector<CMCIDevice*> all;
-  for (CMCIDevice* channel : {static_cast<CMCIDevice*>(s.midi.get()),
-                              static_cast<CMCIDevice*>(s.cdAudio.get()),
-                              static_cast<CMCIDevice*>(s.wave.get())})
+  for (CMCIDevice* channel :
+       {static_cast<CMCIDevice*>(s.midi.get()), static_cast<CMCIDevice*>(s.cdAudio.get()),
+        static_cast<CMCIDevice*>(s.wave.get())})
     if (channel) all.push_back(channel);
   for (auto& v : s.videos) all.push_back(v.device.get());
   for (auto& a : s.animations) all.push_back(a.get());
@@ -423,9 +429,8 @@ void CShowView::PlayKeyEffect(int index) {
   object->Start();
   Impl& s = *m_impl;
   if (owned && owned->GetMediaType() == kMediaAVI) {
-    s.videos.push_back(
-        ShowVideo{std::unique_ptr<CShowAVIDevice>(static_cast<CShowAVIDevice*>(owned.release())),
-                  nullptr});
+    s.videos.push_back(ShowVideo{
+        std::unique_ptr<CShowAVIDevice>(static_cast<CShowAVIDevice*>(owned.release())), nullptr});
     s.videos.back().device->m_started = s.videos.back().device->m_showPlaying = 1;
   } else if (owned && owned->GetMediaType() == kMediaAnimation) {
     s.animations.emplace_back(static_cast<CShowAnimationDevice*>(owned.release()));

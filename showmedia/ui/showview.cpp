@@ -27,8 +27,12 @@ namespace {
 inline RECT MakeRect(int left, int top, int right, int bottom) {
   return RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
 }
-inline POINT MakePoint(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
-inline SIZE MakeSize(int cx, int cy) { return SIZE{int16_t(cx), int16_t(cy)}; }
+inline POINT MakePoint(int x, int y) {
+  return POINT{int16_t(x), int16_t(y)};
+}
+inline SIZE MakeSize(int cx, int cy) {
+  return SIZE{int16_t(cx), int16_t(cy)};
+}
 
 CShowView* g_showView = nullptr;
 
@@ -83,7 +87,7 @@ CSlideRec* DimmedAfter(const CScriptRecList& list, size_t i) {
 
 RECT RecordRect(const CSlideRec& rec, POINT origin) {
   return MakeRect(rec.x + origin.x, rec.y + origin.y, rec.x + origin.x + rec.width,
-              rec.y + origin.y + rec.height);
+                  rec.y + origin.y + rec.height);
 }
 
 void BlackOut(HDC dc, int left, int top, int right, int bottom) {
@@ -121,9 +125,9 @@ bool IsNavigationKey(WPARAM key) {
 
 }  // namespace
 
-
 CShowView::CShowView(SlideLoader loader, bool reportMissingFiles)
-    : m_loader(std::move(loader)), m_reportMissing(reportMissingFiles),
+    : m_loader(std::move(loader)),
+      m_reportMissing(reportMissingFiles),
       m_impl(std::make_unique<Impl>()) {
   g_showView = this;
   RegisterShowOleDocument("Velaro", "");
@@ -154,7 +158,9 @@ CShowView::~CShowView() {
   if (g_showView == this) g_showView = nullptr;
 }
 
-CShowView* CShowView::Current() { return g_showView; }
+CShowView* CShowView::Current() {
+  return g_showView;
+}
 
 void CShowView::AddSlideEntry(std::unique_ptr<CSlideInfo> entry) {
   m_slides.push_back(std::move(entry));
@@ -190,7 +196,9 @@ bool CShowView::SetCurrentSlide(int16_t index) {
   return true;
 }
 
-bool CShowView::NavigationBlocked() const { return m_paused || BackgroundFadingToStop(); }
+bool CShowView::NavigationBlocked() const {
+  return m_paused || BackgroundFadingToStop();
+}
 
 void CShowView::StopSlideTimer() {
   if (m_hWnd) KillTimer(m_hWnd, kSlideTimerId);
@@ -376,8 +384,8 @@ void CShowView::ShowCurrentSlide(int16_t mode, bool load, bool dim, const RECT* 
         RECT r = RecordRect(*rec, m_origin);
         if (AllocTransitions(dimming, 1) &&
             AddTransition(dimming, m_impl->clientDC, kDefaultEffectWord, rec->bitmap,
-                          MakePoint(r.left, r.top), MakeSize(rec->width, rec->height), MakePoint(0, 0),
-                          MakeSize(rec->width, rec->height)))
+                          MakePoint(r.left, r.top), MakeSize(rec->width, rec->height),
+                          MakePoint(0, 0), MakeSize(rec->width, rec->height)))
           EndTransitions(dimming, true);
         EndTransitions(dimming, false);
       }
@@ -401,8 +409,8 @@ void CShowView::ShowCurrentSlide(int16_t mode, bool load, bool dim, const RECT* 
     EndTransitions(m_impl->transitions, true);
   else
     RunTransitions();
-  if (!foregroundBefore && !repaint && !(m_prefs && m_prefs->runSilent) &&
-      m_prefs && m_prefs->mediaAvailable)
+  if (!foregroundBefore && !repaint && !(m_prefs && m_prefs->runSilent) && m_prefs &&
+      m_prefs->mediaAvailable)
     StartForegroundSound(false);
   if (!repaint) StartPendingMedia();
   if (m_impl->composed) {
@@ -420,8 +428,7 @@ void CShowView::ShowCurrentSlide(int16_t mode, bool load, bool dim, const RECT* 
 bool CShowView::EndsTransitions(const MSG& m) const {
   if (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) return true;
   if (m.message != WM_KEYUP) return false;
-  if (m.wParam == VK_ESCAPE)
-    return !(m_prefs && m_prefs->runViaHyperlink && m_prefs->disableEsc);
+  if (m.wParam == VK_ESCAPE) return !(m_prefs && m_prefs->runViaHyperlink && m_prefs->disableEsc);
   return IsNavigationKey(m.wParam);
 }
 
@@ -793,7 +800,7 @@ LRESULT CShowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       int cx = LOWORD(lParam), cy = HIWORD(lParam);
       m_client = MakeRect(0, 0, cx - 1, cy - 1);
       m_cueRect = MakeRect(m_client.right - 11, m_client.bottom - 10, m_client.right + 1,
-                       m_client.bottom + 1);
+                           m_client.bottom + 1);
       return 0;
     }
     case WM_PAINT: {
@@ -990,9 +997,8 @@ int16_t RunShow(int16_t startSlide, const CVelaroPrefs& prefs, CEffectArray* key
             continue;
           }
         }
-        const bool idleWork =
-            !view.m_closing && !view.m_prebuildFinished &&
-            (!view.MediaBusy() || (view.m_prefs && view.m_prefs->alwaysPrebuild));
+        const bool idleWork = !view.m_closing && !view.m_prebuildFinished &&
+                              (!view.MediaBusy() || (view.m_prefs && view.m_prefs->alwaysPrebuild));
         if (idleWork) {
           if (s.idle < kPrebuildIdlePolls)
             ++s.idle;

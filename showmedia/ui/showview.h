@@ -161,8 +161,7 @@ class CShowView : public CWnd {
 
  private:
   friend int16_t RunShow(int16_t startSlide, const CVelaroPrefs& prefs, CEffectArray* keyEffects,
-                         const char* title, bool paletteDevice, const RECT* rect,
-                         CShowView& view);
+                         const char* title, bool paletteDevice, const RECT* rect, CShowView& view);
   struct Impl;
 
   bool NavigationBlocked() const;

@@ -160,7 +160,8 @@ int16_t EditMarked(const std::function<void(CShowSlide&)>& edit) {
       0);
   if (history) (void)history->EndUndoGroup();
   RedrawShow();
-  if (g_ribbon) MergeSelectedTransitions(show->slides.MarkedString(0), true, false, *show, *g_ribbon);
+  if (g_ribbon)
+    MergeSelectedTransitions(show->slides.MarkedString(0), true, false, *show, *g_ribbon);
   return 1;
 }
 
@@ -181,15 +182,19 @@ void ShowRibbonTransition(const CTransitionProps& package) {
   if (effects) SendMessage(effects, CB_SETCURSEL, WPARAM(chosen), 0);
   if (HWND speed = GetDlgItem(ribbon, SORTER_SPEED)) {
     const int16_t bits = int16_t(package.GetSpeedBits());
-    SendMessage(speed, CB_SETCURSEL, bits == kMixedValue ? WPARAM(-1) : WPARAM(SpeedChoice(uint16_t(bits)) - 1), 0);
+    SendMessage(speed, CB_SETCURSEL,
+                bits == kMixedValue ? WPARAM(-1) : WPARAM(SpeedChoice(uint16_t(bits)) - 1), 0);
     EnableWindow(speed, effect != 8);
   }
   // The direction's name on the button; none for a mixed direction or an effect without one.
   if (HWND direction = GetDlgItem(ribbon, SORTER_DIRECTIONS)) {
     const int16_t bits = int16_t(package.GetDirectionBits());
-    const int16_t which = bits == kMixedValue || effect == kMixedValue ? -1 : ValidDirection(effect, int16_t(bits / 256));
+    const int16_t which = bits == kMixedValue || effect == kMixedValue
+                              ? -1
+                              : ValidDirection(effect, int16_t(bits / 256));
     const std::string name =
-        which > 0 ? foundation::LoadProgramString(uint16_t(STR_DIRECTION_FIRST + which - 1), "") : std::string();
+        which > 0 ? foundation::LoadProgramString(uint16_t(STR_DIRECTION_FIRST + which - 1), "")
+                  : std::string();
     SetWindowText(direction, name.empty() ? "Direction..." : name.c_str());
     EnableWindow(direction, DirectionGroup(effect) >= 0);
   }
@@ -198,7 +203,8 @@ void ShowRibbonTransition(const CTransitionProps& package) {
   CheckDlgButton(ribbon, SORTER_MANUAL, manual ? 1 : 0);
   CheckDlgButton(ribbon, SORTER_TIMED, manual ? 0 : 1);
   if (HWND spinner = GetDlgItem(ribbon, SORTER_DURATION)) {
-    if (!manual) SendMessage(spinner, kSpinnerSetValue, WPARAM(std::clamp<int16_t>(advance, 0, 900)), 0);
+    if (!manual)
+      SendMessage(spinner, kSpinnerSetValue, WPARAM(std::clamp<int16_t>(advance, 0, 900)), 0);
     EnableWindow(spinner, manual ? FALSE : TRUE);
   }
   g_showingValues = false;
@@ -212,7 +218,8 @@ void SorterRibbonOpened(HWND ribbon) {
   if (HWND effects = GetDlgItem(ribbon, SORTER_EFFECT)) {
     SendMessage(effects, CB_RESETCONTENT, 0, 0);
     for (int16_t e = 1; e <= kEffectCount; ++e) {
-      const std::string name = foundation::LoadProgramString(uint16_t(STR_EFFECT_FIRST + e - 1), "");
+      const std::string name =
+          foundation::LoadProgramString(uint16_t(STR_EFFECT_FIRST + e - 1), "");
       const LRESULT at = SendMessage(effects, CB_ADDSTRING, 0, LPARAM(name.c_str()));
       SendMessage(effects, CB_SETITEMDATA, WPARAM(at), LPARAM(e));
     }
@@ -308,7 +315,8 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (GetKeyState(VK_SHIFT) < 0) {
         app::CMDIChildFrame* window = app::ActiveDocumentWindow();
         const SlideSorter* sorter = window ? FindSlideSorter(window->Sorter().m_hWnd) : nullptr;
-        const CShowSlide* current = sorter ? sorter->Cells().GetCellItem(sorter->CurrentCell()) : nullptr;
+        const CShowSlide* current =
+            sorter ? sorter->Cells().GetCellItem(sorter->CurrentCell()) : nullptr;
         if (current) start = std::max<int16_t>(show->slides.IndexOf(current), 0);
       }
       chrome::HideFloatingHint();
@@ -326,10 +334,13 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (at < 0) return 0;
       if (id == SORTER_EFFECT) {
         const int16_t effect = int16_t(SendMessage(list, CB_GETITEMDATA, WPARAM(at), 0));
-        return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kEffect, effect); });
+        return EditMarked([&](CShowSlide& s) {
+          EditSlideTransition(*show, s, TransitionValue::kEffect, effect);
+        });
       }
       const uint16_t bits = EffectSpeedBits(int16_t(at + 1), false);
-      return EditMarked([&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kSpeed, bits); });
+      return EditMarked(
+          [&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kSpeed, bits); });
     }
     case SORTER_DIRECTIONS: {
       // Effects without directions (Cut Through Black, Replace, Waterfall, X-ray) have no popup.
@@ -339,8 +350,8 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       const uint16_t popupTemplate = uint16_t(kDirectionPopupFirst + group);
       HWND button = SorterRibbonControl(SORTER_DIRECTIONS);
       dialogs::CValuePopupDialog popup(popupTemplate, ribbon.m_current.GetDirectionBits());
-      const int16_t chosen =
-          popup.DoModal(popupTemplate, CWnd::FromHandle(button ? button : framework::GetMainWindow()), nullptr);
+      const int16_t chosen = popup.DoModal(
+          popupTemplate, CWnd::FromHandle(button ? button : framework::GetMainWindow()), nullptr);
       // Escape, or the popup closed otherwise, chooses nothing.
       if (chosen < kFirstDirectionButton || chosen > kLastDirectionButton) return 1;
       const uint16_t bits = uint16_t((chosen - 31) * 256);
@@ -355,11 +366,15 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       int16_t seconds = -1;
       if (id != SORTER_MANUAL) {
         // The spinner's value after it took what was typed.
-        seconds = spinner ? int16_t(std::clamp<LRESULT>(SendMessage(spinner, kSpinnerGetValue, 0, 0), 0, 900)) : 0;
+        seconds =
+            spinner
+                ? int16_t(std::clamp<LRESULT>(SendMessage(spinner, kSpinnerGetValue, 0, 0), 0, 900))
+                : 0;
       }
       if (spinner && id != SORTER_DURATION) EnableWindow(spinner, id == SORTER_TIMED);
-      return EditMarked(
-          [&](CShowSlide& s) { EditSlideTransition(*show, s, TransitionValue::kAdvance, seconds); });
+      return EditMarked([&](CShowSlide& s) {
+        EditSlideTransition(*show, s, TransitionValue::kAdvance, seconds);
+      });
     }
     case SORTER_PRINT:
     case SORTER_PAGE_SETUP:
@@ -374,7 +389,8 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       return 1;
     case SORTER_PREFERENCES:
       if (code != EVT_EXECUTE) return 0;
-      (void)RunShowPrefsDialog(ribbon.Prefs(), true, true, GetActiveWindow(), AfxGetInstanceHandle());
+      (void)RunShowPrefsDialog(ribbon.Prefs(), true, true, GetActiveWindow(),
+                               AfxGetInstanceHandle());
       return 1;
     default:
       return 0;
@@ -433,7 +449,9 @@ int16_t RunShowFromEditor(const CVelaroPrefs& prefs, int16_t start, bool*) {
   }
   CShowView* viewPointer = nullptr;
   CShowView view(
-      [&](int16_t index) { return viewPointer ? LoadEditorSlide(*viewPointer, *show, context, index) : nullptr; },
+      [&](int16_t index) {
+        return viewPointer ? LoadEditorSlide(*viewPointer, *show, context, index) : nullptr;
+      },
       false);
   viewPointer = &view;
   CVelaroPrefs copy = prefs;

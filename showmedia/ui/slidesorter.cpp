@@ -87,7 +87,8 @@ nativefile::CThumbnailPart* SlideSorter::ThumbnailPart() {
   if (m_show)
     for (const auto& part : m_show->Drawing().Parts())
       if (part && part->Kind() == document::PARTKIND_THUMBNAILS)
-        if (auto* thumbnails = dynamic_cast<nativefile::CThumbnailPart*>(part.get())) return thumbnails;
+        if (auto* thumbnails = dynamic_cast<nativefile::CThumbnailPart*>(part.get()))
+          return thumbnails;
   if (!m_ownPart) {
     m_ownPart = std::make_unique<nativefile::CThumbnailPart>();
     m_ownPart->SetSize(m_thumbnail.right, m_thumbnail.bottom);
@@ -246,7 +247,8 @@ void SlideSorter::RepaintFrames(const std::string& before) {
 
 void SlideSorter::SelectionChanged(int16_t redraw, int16_t value) {
   std::string marked;
-  for (int16_t i = 0; i < m_cells.CountCells(); ++i) marked += m_cells.GetCellItem(i)->marked ? '1' : '0';
+  for (int16_t i = 0; i < m_cells.CountCells(); ++i)
+    marked += m_cells.GetCellItem(i)->marked ? '1' : '0';
   if (selectionChanged) selectionChanged(marked, value);
   if (redraw) CurrentSlideChanged(m_cells.GetCellItem(m_currentCell));
 }
@@ -302,7 +304,8 @@ int16_t SlideSorter::SelectSorterCell(int16_t cell, POINT point, uint16_t keys, 
 std::string SlideSorter::HintAt(POINT point) const {
   const int16_t cell = CellAt(point);
   CShowSlide* item = m_cells.GetCellItem(cell);
-  if (!item) return foundation::LoadProgramString(STR_SORTER_HINT, "Click and drag slides to sort.");
+  if (!item)
+    return foundation::LoadProgramString(STR_SORTER_HINT, "Click and drag slides to sort.");
   std::string label;
   (void)FormatSlideLabel(label, " ", cell, -1, -1, item);
   return label;
@@ -317,8 +320,9 @@ void SlideSorter::SorterMouseMove(uint16_t keys, POINT point) {
     }
     if (!m_dragging) {
       SetCapture(m_window);
-      HCURSOR drag = LoadCursor(AfxGetInstanceHandle(),
-                                MAKEINTRESOURCE(m_mode == 3 ? IDC_SORTER_DRAG_OTHER : IDC_SORTER_DRAG));
+      HCURSOR drag =
+          LoadCursor(AfxGetInstanceHandle(),
+                     MAKEINTRESOURCE(m_mode == 3 ? IDC_SORTER_DRAG_OTHER : IDC_SORTER_DRAG));
       if (!drag) drag = LoadCursor(0, IDC_ARROW);
       m_savedCursor = SetCursor(drag);
       if (!m_savedCursor) m_savedCursor = LoadCursor(0, IDC_ARROW);
@@ -373,7 +377,8 @@ void SlideSorter::TrackSorterInsertion(POINT point) {
     RECT next = EmptyCellRect();
     for (int16_t i = m_grid.topCell; i <= cell + 1 && NextSorterCell(column, next); ++i)
       if (i == cell + 1) at = next;
-    if (cell + 1 >= m_grid.count || at.left == rect.left) OffsetRect(&at, m_grid.cellWidth + m_grid.gap, 0);
+    if (cell + 1 >= m_grid.count || at.left == rect.left)
+      OffsetRect(&at, m_grid.cellWidth + m_grid.gap, 0);
   }
   const int32_t b = B();
   const int32_t middle = (at.left + at.right) / 2;
@@ -410,14 +415,29 @@ void SlideSorter::ScrollSorter(int16_t code, int16_t position) {
   const int old = GetScrollPos(m_window, SB_VERT);
   int now = old;
   switch (code) {
-    case SB_LINEUP: now = old - m_lineStep; break;
-    case SB_LINEDOWN: now = old + m_lineStep; break;
-    case SB_PAGEUP: now = old - m_grid.rowsPerPage; break;
-    case SB_PAGEDOWN: now = old + m_grid.rowsPerPage; break;
-    case SB_THUMBTRACK: now = position; break;
-    case SB_TOP: now = lo; break;
-    case SB_BOTTOM: now = hi; break;
-    default: break;
+    case SB_LINEUP:
+      now = old - m_lineStep;
+      break;
+    case SB_LINEDOWN:
+      now = old + m_lineStep;
+      break;
+    case SB_PAGEUP:
+      now = old - m_grid.rowsPerPage;
+      break;
+    case SB_PAGEDOWN:
+      now = old + m_grid.rowsPerPage;
+      break;
+    case SB_THUMBTRACK:
+      now = position;
+      break;
+    case SB_TOP:
+      now = lo;
+      break;
+    case SB_BOTTOM:
+      now = hi;
+      break;
+    default:
+      break;
   }
   now = std::clamp(now, lo, hi);
   if (now == old) return;
@@ -438,15 +458,28 @@ void SlideSorter::ScrollSorter(int16_t code, int16_t position) {
 void SlideSorter::SorterKeyDown(UINT key) {
   int16_t code = -1;
   switch (key) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_END: code = SB_BOTTOM; break;
-    case VK_HOME: code = SB_TOP; break;
+    case VK_PRIOR:
+      code = SB_PAGEUP;
+      break;
+    case VK_NEXT:
+      code = SB_PAGEDOWN;
+      break;
+    case VK_END:
+      code = SB_BOTTOM;
+      break;
+    case VK_HOME:
+      code = SB_TOP;
+      break;
     case VK_LEFT:
-    case VK_UP: code = SB_LINEUP; break;
+    case VK_UP:
+      code = SB_LINEUP;
+      break;
     case VK_RIGHT:
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
+    case VK_DOWN:
+      code = SB_LINEDOWN;
+      break;
+    default:
+      return;
   }
   ScrollSorter(code, 0);
   if (m_window) UpdateWindow(m_window);
@@ -464,7 +497,8 @@ void SlideSorter::RefreshSorter(int16_t target, bool invalidate, int16_t value) 
     if (target >= 0 && m_grid.columns > 0) {
       const int16_t lastVisible = int16_t(m_grid.topCell + m_grid.columns * m_grid.rowsPerPage - 1);
       int rows = 0;
-      if (target < m_grid.topCell) rows = (target - m_grid.topCell - m_grid.columns + 1) / m_grid.columns;
+      if (target < m_grid.topCell)
+        rows = (target - m_grid.topCell - m_grid.columns + 1) / m_grid.columns;
       if (target > lastVisible) rows = (target - lastVisible + m_grid.columns - 1) / m_grid.columns;
       if (rows) {
         m_lineStep = int16_t(std::abs(rows));

@@ -73,7 +73,8 @@ int16_t CStandaloneSetupDialog::OnInitDialog(HWND focus) {
   if (chosen < 0) add(m_screen.width, m_screen.height);
   SendMessage(screens, LB_SETCURSEL, WPARAM(chosen), 0);
   const std::string colours = FormatColourCount(m_screen.colours);
-  if (!colours.empty()) SendDlgItemMessage(m_hWnd, SETUP_COLOURS, LB_ADDSTRING, 0, LPARAM(colours.c_str()));
+  if (!colours.empty())
+    SendDlgItemMessage(m_hWnd, SETUP_COLOURS, LB_ADDSTRING, 0, LPARAM(colours.c_str()));
   SendDlgItemMessage(m_hWnd, SETUP_COLOURS, LB_SETCURSEL, 0, 0);
   CheckDlgButton(m_hWnd, SETUP_MEDIA, m_media ? 1 : 0);
   return answer;
@@ -87,7 +88,8 @@ int16_t CStandaloneSetupDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* 
       m_media = IsDlgButtonChecked(m_hWnd, SETUP_MEDIA) ? 1 : 0;
       const LRESULT at = SendDlgItemMessage(m_hWnd, SETUP_SCREEN, LB_GETCURSEL, 0, 0);
       if (at >= 0) {
-        const LRESULT size = SendDlgItemMessage(m_hWnd, SETUP_SCREEN, LB_GETITEMDATA, WPARAM(at), 0);
+        const LRESULT size =
+            SendDlgItemMessage(m_hWnd, SETUP_SCREEN, LB_GETITEMDATA, WPARAM(at), 0);
         m_screen.width = LOWORD(size);
         m_screen.height = HIWORD(size);
       }
@@ -143,13 +145,15 @@ BOOL CCreateStandaloneDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       (void)RunShowPrefsDialog(m_prefs, true, false, m_hWnd, AfxGetInstanceHandle());
       break;
     case STANDALONE_ESTIMATE: {
-      dialogs::CProgressScope progress(Text(STR_ESTIMATE_TITLE, "Estimate Maximum Disk Space Required"));
+      dialogs::CProgressScope progress(
+          Text(STR_ESTIMATE_TITLE, "Estimate Maximum Disk Space Required"));
       HDC screen = GetDC(0);
       graphics::CRenderContext context;
       uint32_t total = 0;
       RegisterShowOleDocument("Velaro", "");
-      const bool estimated = screen && context.InitFromDC(screen) &&
-                             EstimateStandaloneSize(m_show, context, m_screen, total, &PumpProgress, &progress);
+      const bool estimated =
+          screen && context.InitFromDC(screen) &&
+          EstimateStandaloneSize(m_show, context, m_screen, total, &PumpProgress, &progress);
       RevokeShowOleDocument();
       if (estimated) {
         m_estimate = FormatEstimate(total);

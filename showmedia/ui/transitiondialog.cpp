@@ -59,7 +59,8 @@ int16_t CTransitionDialog::OnInitDialog(HWND focus) {
   SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_RESETCONTENT, 0, 0);
   for (int16_t e = 1; e <= kEffectCount; ++e) {
     const std::string name = foundation::LoadProgramString(uint16_t(STR_EFFECT_FIRST + e - 1), "");
-    const LRESULT at = SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_ADDSTRING, 0, LPARAM(name.c_str()));
+    const LRESULT at =
+        SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_ADDSTRING, 0, LPARAM(name.c_str()));
     SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_SETITEMDATA, WPARAM(at), LPARAM(e));
   }
   // Number, title, effect and advance columns under the captions above the list.
@@ -111,8 +112,9 @@ void CTransitionDialog::SetSpeedPosition() {
 
 void CTransitionDialog::ShowDirections() {
   if (!m_hWnd) return;
-  const int16_t current =
-      int16_t(m_direction) == kMixedValue ? -1 : ValidDirection(m_effect, int16_t(m_direction / 256));
+  const int16_t current = int16_t(m_direction) == kMixedValue
+                              ? -1
+                              : ValidDirection(m_effect, int16_t(m_direction / 256));
   for (uint16_t id = TRANS_FIRST_DIRECTION; id <= TRANS_LAST_DIRECTION; ++id) {
     const int16_t direction = int16_t(id - 31);
     HWND button = GetDlgItem(m_hWnd, id);
@@ -132,7 +134,8 @@ void CTransitionDialog::ShowPackage(const CTransitionProps& package, const std::
   const LRESULT count = SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETCOUNT, 0, 0);
   LRESULT chosen = -1;
   for (LRESULT i = 0; i < count; ++i)
-    if (SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(i), 0) == m_effect) chosen = i;
+    if (SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(i), 0) == m_effect)
+      chosen = i;
   SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_SETCURSEL, WPARAM(chosen), 0);
   ShowDirections();
   SetSpeedPosition();
@@ -201,7 +204,9 @@ int16_t CTransitionDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* contr
     case TRANS_EFFECT:
       if (code == LBN_SELCHANGE) {
         const LRESULT at = SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETCURSEL, 0, 0);
-        if (at >= 0) m_effect = int16_t(SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(at), 0));
+        if (at >= 0)
+          m_effect =
+              int16_t(SendDlgItemMessage(m_hWnd, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(at), 0));
         ShowDirections();
         SetSpeedPosition();
         changed();
@@ -249,7 +254,8 @@ void CTransitionDialog::PaintPreview(HDC dc, const RECT& pane) {
   HBRUSH ground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   FillRect(dc, &pane, ground);
   DeleteObject(ground);
-  if (!m_previewBitmap) m_previewBitmap = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kPreviewBitmap));
+  if (!m_previewBitmap)
+    m_previewBitmap = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(kPreviewBitmap));
   if (!m_previewBitmap) return;
   // What the pane showed before the change: the other slide.
   const int16_t shown = m_previewState == 1 ? 100 : 0;
@@ -261,11 +267,12 @@ void CTransitionDialog::PaintPreview(HDC dc, const RECT& pane) {
     SelectObject(memory, was);
     DeleteDC(memory);
   }
-  const bool mixed = m_effect < 1 || m_effect > kEffectCount || m_direction == 0xFFFF ||
-                     m_speed == 0xFFFF;
-  const uint16_t word = m_previewChanged && !mixed
-                            ? uint16_t((m_effect & 0xFF) | (m_direction & 0x1F00) | (m_speed & 0xE000))
-                            : 0;
+  const bool mixed =
+      m_effect < 1 || m_effect > kEffectCount || m_direction == 0xFFFF || m_speed == 0xFFFF;
+  const uint16_t word =
+      m_previewChanged && !mixed
+          ? uint16_t((m_effect & 0xFF) | (m_direction & 0x1F00) | (m_speed & 0xE000))
+          : 0;
   TransitionSet set;
   if (AllocTransitions(set, 1) &&
       AddTransition(set, dc, word, m_previewBitmap, POINT{pane.left, pane.top},
@@ -300,12 +307,26 @@ LRESULT CTransitionDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     HWND slider = GetDlgItem(m_hWnd, TRANS_SPEED);
     int position = GetScrollPos(slider, SB_CTL);
     switch (wParam) {
-      case SB_LINELEFT: case SB_PAGELEFT: --position; break;
-      case SB_LINERIGHT: case SB_PAGERIGHT: ++position; break;
-      case SB_THUMBPOSITION: case SB_THUMBTRACK: position = int16_t(LOWORD(lParam)); break;
-      case SB_LEFT: position = 1; break;
-      case SB_RIGHT: position = 5; break;
-      default: return 0;
+      case SB_LINELEFT:
+      case SB_PAGELEFT:
+        --position;
+        break;
+      case SB_LINERIGHT:
+      case SB_PAGERIGHT:
+        ++position;
+        break;
+      case SB_THUMBPOSITION:
+      case SB_THUMBTRACK:
+        position = int16_t(LOWORD(lParam));
+        break;
+      case SB_LEFT:
+        position = 1;
+        break;
+      case SB_RIGHT:
+        position = 5;
+        break;
+      default:
+        return 0;
     }
     position = std::clamp(position, 1, 5);
     SetScrollPos(slider, SB_CTL, position, TRUE);
@@ -330,7 +351,8 @@ void MergeSelectedTransitions(const std::string& selection, bool display, bool d
   CTransitionProps merged = MergeTransitions(show.slides, selection, 0);
   CopyPackageValues(merged, ribbon.Current());
   if (display) ShowRibbonTransition(ribbon.Current());
-  if (dialog && ribbon.Dialog() && ribbon.Dialog()->IsOpen()) ribbon.Dialog()->ShowPackage(merged, &selection);
+  if (dialog && ribbon.Dialog() && ribbon.Dialog()->IsOpen())
+    ribbon.Dialog()->ShowPackage(merged, &selection);
 }
 
 }  // namespace showmedia

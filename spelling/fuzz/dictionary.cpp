@@ -22,12 +22,30 @@ using namespace spelling;
 // Words that reach the branches of the lookup and the rules on most
 // dictionaries: short and long, capitals of each class, marks, elisions,
 // clitics, compounds, ordinals, digits, and bytes of every kind.
-const char* const kWords[] = {"a",        "Paris",     "PARIS",      "paris",
-                              "McDonald", "hy=phen",   "tree",       "USA",
-                              "U.S.A.",   "21th",      "e-mail",     "l'ami",
-                              "parle-t-il", "mangiarlo", "d\xE1melo",  "faz\xEA-lo",
-                              "Haustuer", "zeeegel",   "STRASSE",    "12j\xE4hrig",
-                              "\xE9t\xE9", "it's",      "dB",         "zzzz",
+const char* const kWords[] = {"a",
+                              "Paris",
+                              "PARIS",
+                              "paris",
+                              "McDonald",
+                              "hy=phen",
+                              "tree",
+                              "USA",
+                              "U.S.A.",
+                              "21th",
+                              "e-mail",
+                              "l'ami",
+                              "parle-t-il",
+                              "mangiarlo",
+                              "d\xE1melo",
+                              "faz\xEA-lo",
+                              "Haustuer",
+                              "zeeegel",
+                              "STRASSE",
+                              "12j\xE4hrig",
+                              "\xE9t\xE9",
+                              "it's",
+                              "dB",
+                              "zzzz",
                               "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl"};
 
 void Run(const uint8_t* data, size_t size) {
@@ -86,13 +104,16 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   tables.misspellings = {{"teh", "the"}};
   tables.substitutions = {{"ie", "ei"}, {"e", "\xE9"}};
   std::vector<dictbuild::DictWord> english;
-  for (const char* w : {"hello", "help", "Paris", "USA", "McDonald", "email", "etc.", "the", "tree"})
+  for (const char* w :
+       {"hello", "help", "Paris", "USA", "McDonald", "email", "etc.", "the", "tree"})
     english.push_back({w, {}, 0});
   seeds.push_back({"english", Dictionary(16, english, tables)});
 
   dictbuild::DictTables french = tables;
-  french.ruleWords = {{"l'", 3, true}, {"-t-il", 256 | 1024 | 0x8000, false}, {"-moi", 1536, false}};
-  std::vector<dictbuild::DictWord> fr = {{"ami", {0x01}, 0}, {"parle", {0x42}, 0}, {"a", {0x22}, 0}};
+  french.ruleWords = {
+      {"l'", 3, true}, {"-t-il", 256 | 1024 | 0x8000, false}, {"-moi", 1536, false}};
+  std::vector<dictbuild::DictWord> fr = {
+      {"ami", {0x01}, 0}, {"parle", {0x42}, 0}, {"a", {0x22}, 0}};
   seeds.push_back({"french", Dictionary(5, fr, french)});
 
   dictbuild::DictTables german = tables;
@@ -103,7 +124,10 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   std::vector<dictbuild::DictWord> de = {{"Haus", {0x30, 0x7C}, 0},
                                          {"Arbeit", {0x11, 0x00}, 0},
                                          {"T\xFCr", {0x20}, 0},
-                                         {"Stra\xDF""e", {}, 0},
+                                         {"Stra\xDF"
+                                          "e",
+                                          {},
+                                          0},
                                          {"j\xE4hrig", {0x40}, 0},
                                          {"arbeits", {0x90, 0x7C}, 0}};
   seeds.push_back({"german", Dictionary(6, de, german)});

@@ -5,6 +5,8 @@
 //
 // Input: byte 0 the handler's choice (bits 0-1: keep, delete, lengthen, stop at the second
 // word), then the text.
+#include "spelling/textwords.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,7 +16,6 @@
 #include "buildtools/dictbuild/dictwriter.h"
 #include "buildtools/fuzz/fuzzkit.h"
 #include "spelling/speller.h"
-#include "spelling/textwords.h"
 #include "textengine/styledstring.h"
 
 namespace {
@@ -96,7 +97,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"plain", std::string("\x00", 1) + "the txet is a wrod, don't stop"});
   seeds.push_back({"lengthen", std::string("\x02") + "qq zz the\x12ww'xx 12ab"});
   seeds.push_back({"delete", std::string("\x01") + "abc def ghi"});
-  seeds.push_back({"long", std::string("\x03") + std::string(300, 'q') + " " + std::string(70, 'z')});
+  seeds.push_back(
+      {"long", std::string("\x03") + std::string(300, 'q') + " " + std::string(70, 'z')});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -42,7 +42,8 @@ std::vector<uint8_t> Dictionary(uint8_t language) {
       add("egel", {0x20});
       add("na", {0x30, 0x7C});
       add("apen", {0x20});
-      add("Stra\xDF""e");
+      add("Stra\xDF"
+          "e");
       add("j\xE4hrig", {0x40});
       t.compoundBeginnings = {"Haus", "Arbeit", "arbeits", "zee", "na"};
       t.linking = {"", "s", "en"};
@@ -62,10 +63,12 @@ std::vector<uint8_t> Dictionary(uint8_t language) {
       add("da", {0x10});
       add("fazer", {0x02});
       add("falou", {0x03});
-      for (const char* r : {"l'", "c'", "d'", "qu'", "dell'"}) t.ruleWords.push_back({r, 0x0F, true});
+      for (const char* r : {"l'", "c'", "d'", "qu'", "dell'"})
+        t.ruleWords.push_back({r, 0x0F, true});
       for (const char* r : {"-t-il", "-il", "-je", "-y", "-en"})
         t.ruleWords.push_back({r, 256 | 1024 | 0x8000, false});
-      for (const char* r : {"lo", "la", "me", "melo", "glielo"}) t.ruleWords.push_back({r, 0x0300, false});
+      for (const char* r : {"lo", "la", "me", "melo", "glielo"})
+        t.ruleWords.push_back({r, 0x0300, false});
       for (const char* r : {"-lo", "-o", "-no", "-me"}) t.ruleWords.push_back({r, 0x0F0F, false});
       break;
   }
@@ -126,7 +129,8 @@ void Run(const uint8_t* data, size_t size) {
       FUZZ_CHECK(Terminated(s->lowerCopy, sizeof s->lowerCopy));
       FUZZ_CHECK(Terminated(s->elidedPrefix, sizeof s->elidedPrefix));
       FUZZ_CHECK(Terminated(s->cliticSuffix, sizeof s->cliticSuffix));
-      FUZZ_CHECK(s->compoundArea && Terminated(s->compoundArea->form, sizeof s->compoundArea->form));
+      FUZZ_CHECK(s->compoundArea &&
+                 Terminated(s->compoundArea->form, sizeof s->compoundArea->form));
       for (uint16_t i = 0; i < s->alternativeCount; ++i)
         FUZZ_CHECK(s->alternativeOffsets[i] < s->alternativeBytes);
     }
@@ -146,9 +150,11 @@ std::string Tokens(uint8_t language, uint8_t flags, std::initializer_list<const 
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  seeds.push_back({"english", Tokens(0, 0x01, {"I", "i", "21th", "U.S.A.", "e-mail", "etc", "hy=phen"})});
+  seeds.push_back(
+      {"english", Tokens(0, 0x01, {"I", "i", "21th", "U.S.A.", "e-mail", "etc", "hy=phen"})});
   seeds.push_back({"french", Tokens(1, 0, {"parle-t-il", "parle-il", "l'ami", "lami", "L'AMI"})});
-  seeds.push_back({"german", Tokens(2, 0x80, {"Arbeitszimmer", "STRASSE", "12j\xE4hrig", "Haus-"})});
+  seeds.push_back(
+      {"german", Tokens(2, 0x80, {"Arbeitszimmer", "STRASSE", "12j\xE4hrig", "Haus-"})});
   seeds.push_back({"spanish", Tokens(3, 0, {"d\xE1melo", "damelo", "d\xE2melo"})});
   seeds.push_back({"italian", Tokens(4, 0, {"c'\xE8", "c'era", "mangiarelo", "dell'ami"})});
   seeds.push_back({"dutch", Tokens(5, 0, {"zeeegel", "naapen", "na-apen", "\xFDs"})});

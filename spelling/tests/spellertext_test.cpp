@@ -107,7 +107,9 @@ TEST(SpellerTextTest, TextWords) {
       {"well-knwn-wide", {"knwn"}},
       {"wrold--the helo", {"wrold", "helo"}},
       {"the--wrold", {"wrold"}},
-      {"-- ((( ]]] - ' \x01\x12" "wrold\x12the", {"wrold"}},
+      {"-- ((( ]]] - ' \x01\x12"
+       "wrold\x12the",
+       {"wrold"}},
       {"it\x92s 123 x1 wrold", {"wrold"}},
       {"x-\0\0d wrold\0helo"sv, {"wrold", "helo"}},
   };

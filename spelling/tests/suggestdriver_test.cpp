@@ -86,13 +86,11 @@ TEST(SuggestDriverTest, SimilarityScores) {
     const char* candidate;
     int score;
   } cases[] = {
-      {"word", "word", -4},
-      {"receive", "receive", -7},
-      {"abc", "cab", 16 - 2},     // same letters: only the last letter and the run count
-      {"teh", "the", 16 - 1},
-      {"hello", "helo", 4 - 3},   // a doubled letter counts once
-      {"cat", "dog", 16 + 32},    // every letter differs: 3 + 2 + 3 on each side
-      {"Word", "wORD", -4},       // capitals do not count
+      {"word", "word", -4},    {"receive", "receive", -7},
+      {"abc", "cab", 16 - 2},  // same letters: only the last letter and the run count
+      {"teh", "the", 16 - 1},  {"hello", "helo", 4 - 3},  // a doubled letter counts once
+      {"cat", "dog", 16 + 32},  // every letter differs: 3 + 2 + 3 on each side
+      {"Word", "wORD", -4},     // capitals do not count
   };
   for (const Case& c : cases)
     EXPECT_EQ(SimilarityScore(c.reference, int(std::strlen(c.reference)), c.candidate,
@@ -133,8 +131,8 @@ TEST(SuggestDriverTest, SuggestionsOfCommonSlips) {
   struct Case {
     const char* typed;
     const char* wanted;
-  } cases[] = {{"teh", "the"}, {"wierd", "weird"}, {"recieve", "receive"}, {"wrold", "world"},
-               {"helo", "hello"}, {"Teh", "The"}};
+  } cases[] = {{"teh", "the"},     {"wierd", "weird"}, {"recieve", "receive"},
+               {"wrold", "world"}, {"helo", "hello"},  {"Teh", "The"}};
   for (const Case& c : cases) {
     const std::vector<std::string> got = SuggestionsFor(*s, c.typed);
     EXPECT_NE(AsSet(got).count(c.wanted), 0u) << c.typed;
@@ -168,8 +166,11 @@ TEST(SuggestDriverTest, WordListEditsSuggestTheListsWordsWithTheirCapitals) {
   struct Case {
     const char* typed;
     const char* wanted;
-  } cases[] = {{"inkstar", "Inkstra"}, {"inkstrra", "Inkstra"}, {"inksra", "Inkstra"},
-               {"inkstro", "Inkstra"}, {"zyxvw", "zyxwv"}};
+  } cases[] = {{"inkstar", "Inkstra"},
+               {"inkstrra", "Inkstra"},
+               {"inksra", "Inkstra"},
+               {"inkstro", "Inkstra"},
+               {"zyxvw", "zyxwv"}};
   for (const Case& c : cases)
     EXPECT_NE(AsSet(SuggestionsFor(*s, c.typed)).count(c.wanted), 0u) << c.typed;
   // Without a list the methods give nothing.

@@ -116,9 +116,8 @@ std::string CCreateDictionaryDialog::ProposedName() const {
   const LRESULT count = list ? SendMessage(list, LB_GETCOUNT, 0, 0) : 0;
   for (int n = 1; n < 100000; ++n) {
     char name[32];
-    std::snprintf(name, sizeof name, pattern.find("%i") != std::string::npos ? pattern.c_str()
-                                                                                : "user%i",
-                  n);
+    std::snprintf(name, sizeof name,
+                  pattern.find("%i") != std::string::npos ? pattern.c_str() : "user%i", n);
     const std::string upper = Upper(name);
     bool taken = false;
     for (LRESULT i = 0; i < count && !taken; ++i)
@@ -268,7 +267,8 @@ void CSpellingDialog::ShowCheckedWord() {
   SetDlgItemText(m_hWnd, SPD_WORD, state.word.c_str());
   const HWND list = GetDlgItem(m_hWnd, SPD_SUGGESTIONS);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& s : state.suggestions) SendMessage(list, LB_ADDSTRING, 0, LPARAM(s.c_str()));
+  for (const std::string& s : state.suggestions)
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(s.c_str()));
   if (!state.suggestions.empty()) SendMessage(list, LB_SETCURSEL, 0, 0);
   SetDlgItemText(m_hWnd, SPD_REPLACEMENT, state.replacement.c_str());
   const BOOL enable = state.replacement.empty() ? FALSE : TRUE;
@@ -424,7 +424,8 @@ void CSpellingDialog::OnSpellingControl(uint16_t id, uint16_t code) {
     case SPD_SKIP_CAPITALS:
     case SPD_SKIP_DIGITS:
       if (code == framework::EVT_EXECUTE) {
-        state.skipCapitals = SendMessage(Control(m_hWnd, SPD_SKIP_CAPITALS), BM_GETCHECK, 0, 0) != 0;
+        state.skipCapitals =
+            SendMessage(Control(m_hWnd, SPD_SKIP_CAPITALS), BM_GETCHECK, 0, 0) != 0;
         state.skipDigits = SendMessage(Control(m_hWnd, SPD_SKIP_DIGITS), BM_GETCHECK, 0, 0) != 0;
       }
       break;
@@ -476,7 +477,8 @@ void InstallSpellingDialogs() {
 
 void RemoveSpellingDialogs() {
   // The command goes back to the check without a dialog.
-  if (g_dialog) app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &tools::SpellingCommand());
+  if (g_dialog)
+    app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &tools::SpellingCommand());
   tools::SetSpellingDialogCalls({});
   g_dialog = nullptr;
 }

@@ -43,9 +43,8 @@ enum : uint16_t {
   SPD_CLOSE = 2,
 };
 // The controls of the options area, hidden at first.
-inline constexpr uint16_t kOptionControls[] = {22, SPD_ADD_TO, 23, SPD_SKIP_CAPITALS,
-                                               SPD_SKIP_DIGITS, 33, SPD_CUSTOM, SPD_USE,
-                                               SPD_CREATE};
+inline constexpr uint16_t kOptionControls[] = {
+    22, SPD_ADD_TO, 23, SPD_SKIP_CAPITALS, SPD_SKIP_DIGITS, 33, SPD_CUSTOM, SPD_USE, SPD_CREATE};
 // The name edit of the Create Dictionary dialog.
 inline constexpr uint16_t kDictionaryNameEdit = 31;
 inline constexpr int kDictionaryNameLength = 8;

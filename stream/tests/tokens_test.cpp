@@ -155,8 +155,8 @@ TEST(Tokens, ByteStringsMustFitTheChunk) {
 // Fields and a byte string read from one block, across the end of a block at every place,
 // and from data that ends at every place.
 TEST(Tokens, FieldsReadTheSameWhereverABlockEnds) {
-  const std::string data = Le32(0x11223344) + Le16(0xBEEF) +
-                           Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x3F}) + "hello world" + Le32(0x55);
+  const std::string data = Le32(0x11223344) + Le16(0xBEEF) + Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x3F}) +
+                           "hello world" + Le32(0x55);
   struct Fields {
     bool ok = false;
     uint32_t word = 0;

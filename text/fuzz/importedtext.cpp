@@ -60,7 +60,14 @@ void Run(const uint8_t* data, size_t size) {
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   fuzzkit::Writer plain;
-  plain.U8(0).Text("Times New Roman").U8(0x03).U32(240).U32(24).U32(120).U32(0).Bytes("Imported text");
+  plain.U8(0)
+      .Text("Times New Roman")
+      .U8(0x03)
+      .U32(240)
+      .U32(24)
+      .U32(120)
+      .U32(0)
+      .Bytes("Imported text");
   seeds.push_back({"bold-italic-spaced", plain.Str()});
   fuzzkit::Writer control;
   control.U8(1).Text("").U8(0x50).U32(1000).U32(0).U32(0).U32(0xFFFFFF00);

@@ -3,6 +3,8 @@
 // the tab and its paragraph ends, and no more characters than the reader types in at most.
 //
 // Input: the first byte picks frame text or text in a shape; the rest is the Rich Text.
+#include "text/rtfreader.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,7 +13,6 @@
 #include "document/rectshape.h"
 #include "foundation/sharedobject.h"
 #include "text/fuzz/textfuzz.h"
-#include "text/rtfreader.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "textengine/fontcache.h"
@@ -53,10 +54,12 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   const auto add = [&](const char* name, const std::string& rtf, uint8_t shape = 0) {
     seeds.push_back({name, std::string(1, char(shape)) + rtf});
   };
-  add("fonts", R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman Times;}}\f1\fs20 ab\par\f0 cd})");
+  add("fonts",
+      R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman Times;}}\f1\fs20 ab\par\f0 cd})");
   add("styles",
       R"({\rtf1{\stylesheet{\s1\fs40\b Base;}{\s2\sbasedon1\i Child;}{\s3\sbasedon3 Self;}}\s2 x\s3 y})");
-  add("paragraphs", R"({\rtf1\pard\qr\qc\sb240\sa120\sl-240\tx720\tqr\brdrt\tldot a\tab b\line c})", 1);
+  add("paragraphs", R"({\rtf1\pard\qr\qc\sb240\sa120\sl-240\tx720\tqr\brdrt\tldot a\tab b\line c})",
+      1);
   add("destinations",
       R"({\rtf1{\colortbl;\red255\green0\blue0;}{\pict\wbitmap0\picw4 00ff}{\footnote f}{\*\x y}{\info{\title t}}z})");
   add("escapes", "{\\rtf1 caf\\'e9 \\'08\\\\\\{\\}\t\\\r\nx\\'4}");

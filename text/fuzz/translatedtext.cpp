@@ -60,11 +60,13 @@ void Run(const uint8_t* data, size_t size) {
     }
     text::ImportTextObject(object, state);
     for (auto* n = state.texts.GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
-      const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(n->data.Get()));
+      const text::CTextBlock* block =
+          text::AsTextBlock(document::GetSymbolTextBlock(n->data.Get()));
       FUZZ_CHECK(block != nullptr);
       std::string chars = block->Record().plain ? block->Record().text : std::string();
       if (!block->Record().plain) text::GetSymbolPlainText(block->Layout(), chars, block->Record());
-      for (char c : chars) FUZZ_CHECK(uint8_t(c) >= 32 || c == '\r' || c == 18 || uint8_t(c) >= 0x80);
+      for (char c : chars)
+        FUZZ_CHECK(uint8_t(c) >= 32 || c == '\r' || c == 18 || uint8_t(c) >= 0x80);
     }
   }
   textengine::FreeFontCache();

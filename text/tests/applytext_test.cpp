@@ -31,11 +31,11 @@ class ApplyTextTest : public TextBlockTest {
     SharedRef<document::CShape> shape(
         new document::CRectShape(BoundsL{i * 5000, 0, i * 5000 + 4000, 6000}, 0));
     SharedRef<document::CTextSymbol> symbol(new document::CTextSymbol());
-    AttachTextBlock(foundation::TryNewShared<CTextBlock>(
-                        i == 0 ? "one two three four five six seven" : "", &m_font, nullptr,
-                        nullptr, nullptr, &paragraph, nullptr, shaped ? shape.Get() : nullptr,
-                        nullptr, !shaped),
-                    *symbol.Mutable());
+    AttachTextBlock(
+        foundation::TryNewShared<CTextBlock>(
+            i == 0 ? "one two three four five six seven" : "", &m_font, nullptr, nullptr, nullptr,
+            &paragraph, nullptr, shaped ? shape.Get() : nullptr, nullptr, !shaped),
+        *symbol.Mutable());
     geometry::TransformRecord t;
     t.matrix.m11 = t.matrix.m22 = scale;
     symbol.Mutable()->SetTransform(t);
@@ -60,7 +60,8 @@ TEST_F(ApplyTextTest, TheParagraphSetterKeepsItsLimits) {
     CTextBlock& block = BlockOf(symbol.Get());
     const int16_t before = block.Record().paragraph->alignment;
     ApplyChainParagraph(paragraph, &mask, true, block);
-    EXPECT_EQ(block.Record().paragraph->alignment, shaped ? int16_t(textengine::ALIGN_JUSTIFY) : before);
+    EXPECT_EQ(block.Record().paragraph->alignment,
+              shaped ? int16_t(textengine::ALIGN_JUSTIFY) : before);
     EXPECT_EQ(block.Record().paragraph->leftMargin, kMaxParagraphMargin);
     EXPECT_EQ(block.Record().paragraph->rightMargin, 120);
   }

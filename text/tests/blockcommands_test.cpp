@@ -9,9 +9,9 @@
 
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
-#include "text/tests/editorfixture.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/tests/editorfixture.h"
 #include "text/textchain.h"
 #include "textengine/upcalls.h"
 

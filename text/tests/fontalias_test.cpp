@@ -22,7 +22,8 @@ class FontAliasTest : public ::testing::Test {
     ForgetFontTables();
   }
   static void Alias(const std::string& key, const char* value) {
-    ASSERT_TRUE(WritePrivateProfileString(kFontAliasSection, key.c_str(), value, kFontSettingsFile));
+    ASSERT_TRUE(
+        WritePrivateProfileString(kFontAliasSection, key.c_str(), value, kFontSettingsFile));
   }
   static void Adjust(const std::string& key, const char* value) {
     ASSERT_TRUE(

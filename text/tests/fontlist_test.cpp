@@ -56,8 +56,8 @@ TEST_F(FontListTest, TheCodesOfTheFontKindsAndTheSortedOrder) {
     uint8_t flags;
     int16_t family;
     int16_t display;
-  } cases[] = {{0x20, 1, 2}, {0x80, 2, 1}, {0x40, 4, 3}, {0x10, 3, 0}, {0x00, 0, 0},
-               {0x20 | 0x80, 1, 2}};
+  } cases[] = {{0x20, 1, 2}, {0x80, 2, 1}, {0x40, 4, 3},
+               {0x10, 3, 0}, {0x00, 0, 0}, {0x20 | 0x80, 1, 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(FamilyCodeOf(c.flags), c.family) << int(c.flags);
     FontListEntry entry;
@@ -181,9 +181,8 @@ TEST_F(FontListTest, TheRecallListKeepsEachFaceAndSizeOnce) {
   // Recalling sets the face and size.
   EXPECT_TRUE(RecallFont(list, 0));
   EXPECT_EQ(CharAttrContext().face, 1);
-  EXPECT_EQ(CharAttrContext().size, list.Entries()[0].size < kMinTextSize
-                                        ? kMinTextSize
-                                        : list.Entries()[0].size);
+  EXPECT_EQ(CharAttrContext().size,
+            list.Entries()[0].size < kMinTextSize ? kMinTextSize : list.Entries()[0].size);
   list.SetMenu(0);
   DestroyMenu(menu);
 }
@@ -243,9 +242,12 @@ TEST_F(FontListTest, ExportFontNamesAndPalettes) {
     int16_t weight;
     int16_t familyClass;
     const char* name;
-  } cases[] = {{450, 1, "ROMAN:[Face]"},          {99, 0, "[Face]"},
-               {950, 3, "MODERN:[Face] ULTRA-BOLD"}, {250, 4, "SCRIPT:[Face] EXTRA-LIGHT"},
-               {550, 5, "ORNAM:[Face] MEDIUM"},     {150, 9, "[Face] ULTRA-LIGHT"}};
+  } cases[] = {{450, 1, "ROMAN:[Face]"},
+               {99, 0, "[Face]"},
+               {950, 3, "MODERN:[Face] ULTRA-BOLD"},
+               {250, 4, "SCRIPT:[Face] EXTRA-LIGHT"},
+               {550, 5, "ORNAM:[Face] MEDIUM"},
+               {150, 9, "[Face] ULTRA-LIGHT"}};
   for (const auto& c : cases) {
     ExportTextAttributes face;
     face.face = "Face";
@@ -262,10 +264,9 @@ TEST_F(FontListTest, ExportFontNamesAndPalettes) {
   FreeExportFontNames(table);
   EXPECT_TRUE(table.names.empty());
 
-  const graphics::ColorSpec colours[] = {graphics::MakeRgbColor(10, 20, 30),
-                                         graphics::MakeRgbColor(40, 50, 60),
-                                         graphics::MakeRgbColor(10, 20, 30),
-                                         graphics::MakeRgbColor(70, 80, 90)};
+  const graphics::ColorSpec colours[] = {
+      graphics::MakeRgbColor(10, 20, 30), graphics::MakeRgbColor(40, 50, 60),
+      graphics::MakeRgbColor(10, 20, 30), graphics::MakeRgbColor(70, 80, 90)};
   for (const graphics::ColorSpec& c : colours) AddExportColor(&c, table);
   ASSERT_EQ(table.colors.size(), 3u);
   EXPECT_EQ(table.colors[0].count, 2u);

@@ -156,7 +156,10 @@ TEST(FrameDescriptorRect, FollowsTheSizeFromThePlacedCorner) {
   } cases[] = {
       {{100, 200, 150, 260}, 400, 30, {100, 200, 500, 230}},
       {{-50, -60, 0, 0}, 0, 0, {-50, -60, -50, -60}},
-      {{200000000, 1, 0, 0}, kUnboundedFrameWidth, 2147483647, {200000000, 1, 2147483647, 2147483647}},
+      {{200000000, 1, 0, 0},
+       kUnboundedFrameWidth,
+       2147483647,
+       {200000000, 1, 2147483647, 2147483647}},
   };
   for (const auto& c : cases) {
     FrameDescriptor d;

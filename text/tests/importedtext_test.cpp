@@ -143,7 +143,10 @@ TEST_F(ImportedTextTest, RunsMakeTextSymbolsAtTheirPositions) {
   SetImportFont({0, 0, 2400, 0, 0, 0}, lines);
   for (const char* line : {"a", "b", "c"}) ASSERT_EQ(ImportTextRun(line, false, lines), 1);
   ASSERT_EQ(FinishImportedText(lines), 1);
-  EXPECT_EQ(TextOfSymbol(lines.texts.GetHeadPosition()->data.Get()), "a \x12" "b \x12" "c");
+  EXPECT_EQ(TextOfSymbol(lines.texts.GetHeadPosition()->data.Get()),
+            "a \x12"
+            "b \x12"
+            "c");
 }
 
 TEST_F(ImportedTextTest, LineRecordsMakeOneTextPerLine) {
@@ -237,7 +240,8 @@ TEST_F(ImportedTextTest, AnObjectsLinesAreTextsAtTheirBaselinesOrParagraphsOfOne
   EXPECT_EQ(TextOfSymbol(document::SymbolList::Next(first)->data.Get()), "two");
   // Each where its line begins.
   const geometry::AffineMatrix& at1 = first->data.Get()->GetTransform().matrix;
-  const geometry::AffineMatrix& at2 = document::SymbolList::Next(first)->data.Get()->GetTransform().matrix;
+  const geometry::AffineMatrix& at2 =
+      document::SymbolList::Next(first)->data.Get()->GetTransform().matrix;
   EXPECT_EQ(geometry::PointL(int32_t(at1.dx), int32_t(at1.dy)), (geometry::PointL{10, 300}));
   EXPECT_EQ(geometry::PointL(int32_t(at2.dx), int32_t(at2.dy)), (geometry::PointL{10, 600}));
   object.flags = IMPORTOBJECT_PARAGRAPHS;
@@ -278,7 +282,8 @@ TEST_F(ImportedTextTest, OlderTextsTakeTheFontAliasesAndAdjustments) {
     run.font.height = -2000;
     run.font.weight = c.weight;
     foundation::SharedRef<nativefile::CImportedText> in(
-        foundation::TryNewShared<nativefile::CImportedText>(std::vector<nativefile::ImportedRun>{run}, 0));
+        foundation::TryNewShared<nativefile::CImportedText>(
+            std::vector<nativefile::ImportedRun>{run}, 0));
     foundation::SharedRef<document::CSymbol> symbol(TextSymbolOfImportedText(*in.Get()));
     ASSERT_TRUE(symbol);
     const CTextBlock* block = AsTextBlock(document::GetSymbolTextBlock(symbol.Get()));
@@ -349,10 +354,10 @@ TEST_F(ImportedTextTest, OlderTextsKeepTheirOutlineAndVerticalAlignment) {
     uint8_t align;
     int16_t alignment, side, offset, start;
   };
-  for (const Case c : {Case{0, VALIGN_TOP, 0, 0, PATHSTART_FIRST},
-                       Case{12, VALIGN_TOP, 0, 0, PATHSTART_FIRST},
-                       Case{4 | 1, VALIGN_MIDDLE, 3, 50, PATHSTART_MIDDLE},
-                       Case{8 | 2, VALIGN_BOTTOM, 1, 0, PATHSTART_LAST}}) {
+  for (const Case c :
+       {Case{0, VALIGN_TOP, 0, 0, PATHSTART_FIRST}, Case{12, VALIGN_TOP, 0, 0, PATHSTART_FIRST},
+        Case{4 | 1, VALIGN_MIDDLE, 3, 50, PATHSTART_MIDDLE},
+        Case{8 | 2, VALIGN_BOTTOM, 1, 0, PATHSTART_LAST}}) {
     SCOPED_TRACE(int(c.align));
     for (bool alongPath : {false, true}) {
       foundation::SharedRef<nativefile::CImportedText> in(
@@ -369,7 +374,8 @@ TEST_F(ImportedTextTest, OlderTextsKeepTheirOutlineAndVerticalAlignment) {
       const TextRecord& r = block->Record();
       ASSERT_TRUE(r.attribute3);
       ASSERT_NE(r.attribute3->GetForeColor(), nullptr);
-      EXPECT_EQ(std::memcmp(r.attribute3->GetForeColor(), &outlined.outline, sizeof outlined.outline), 0);
+      EXPECT_EQ(
+          std::memcmp(r.attribute3->GetForeColor(), &outlined.outline, sizeof outlined.outline), 0);
       if (alongPath) {
         EXPECT_EQ(r.pathSide, c.side);
         EXPECT_EQ(r.pathOffset, c.offset);

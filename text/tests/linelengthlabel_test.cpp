@@ -116,8 +116,8 @@ TEST_F(TextBlockTest, ALengthLabelIsBroughtUpToDate) {
       "L 1.00 in", &m_font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
   SharedRef<CTextBlock> second(foundation::TryNewShared<CTextBlock>(
       "L 2.00 in", &m_font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-  SharedRef<CSymbol> label =
-      BuildLineLengthGroup("L", "", "in", Own(first), geometry::TransformRecord(), {0, 0, 300, 100});
+  SharedRef<CSymbol> label = BuildLineLengthGroup("L", "", "in", Own(first),
+                                                  geometry::TransformRecord(), {0, 0, 300, 100});
   ASSERT_TRUE(label);
   geometry::TransformRecord moved;
   moved.matrix.dy = 450;
@@ -131,8 +131,8 @@ TEST_F(TextBlockTest, ALengthLabelIsBroughtUpToDate) {
   EXPECT_EQ(label->GetTransform().matrix.dy, 450);
 
   SharedRef<CSymbol> picture(new document::CMetafileSymbol());
-  ASSERT_TRUE(static_cast<document::CMetafileSymbol*>(picture.Mutable())
-                  ->AppendChild(ChildAt(*label, 1)));
+  ASSERT_TRUE(
+      static_cast<document::CMetafileSymbol*>(picture.Mutable())->AppendChild(ChildAt(*label, 1)));
   EXPECT_EQ(UpdateLineLengthLabel(*picture.Mutable(), Own(first), moved, {0, 0, 1, 1}), 0);
   EXPECT_EQ(picture->GetTransform().matrix.dy, 0);
   EXPECT_EQ(UpdateLineLengthLabel(*picture.Mutable(), nullptr, moved, {0, 0, 1, 1}), 0);

@@ -183,8 +183,7 @@ TEST_F(PathTextAttachTest, AComposedTextIsSetAlongAnEllipse) {
 // prepared in the transform, which the record keeps for its text and its frame.
 TEST_F(PathTextAttachTest, ABlockIsLaidOutAlongItsFlowShapeUnderATransform) {
   foundation::SharedRef<CTextBlock> block = Composed("Moved");
-  foundation::SharedRef<document::CShape> line(
-      new document::CEllipseShape({0, 0, 10000, 10000}));
+  foundation::SharedRef<document::CShape> line(new document::CEllipseShape({0, 0, 10000, 10000}));
   geometry::TransformRecord moved;
   moved.matrix = geometry::AffineMatrix{1, 0, 0, 1, 3000, 4000};
   ASSERT_TRUE(SetTextBlockFlowShape(line.Get(), &moved, *Own(block)));

@@ -36,8 +36,8 @@ class RepelTextTest : public TextBlockTest {
     SharedRef<document::CShape> shape(
         foundation::TryNewShared<document::CRectShape>(BoundsL{0, 0, 20000, 6000}, 0));
     auto* block = foundation::TryNewShared<CTextBlock>(
-        "words and more words that fill the lines of the text from side to side", &m_font,
-        nullptr, nullptr, nullptr, &paragraph, nullptr, shape.Get());
+        "words and more words that fill the lines of the text from side to side", &m_font, nullptr,
+        nullptr, nullptr, &paragraph, nullptr, shape.Get());
     SharedRef<CTextBlock> holdBlock(block);
     auto* text = foundation::TryNewShared<document::CTextSymbol>();
     m_text.Set(text);
@@ -53,8 +53,8 @@ class RepelTextTest : public TextBlockTest {
   void SetRepels(int16_t on) { Repeller().Props().SetProperty(document::PROP_LAYOUT_WATCH, on); }
   // The left edge of the text's first line, in the frame.
   int32_t FirstLineLeft() {
-    auto* block = const_cast<CTextBlock*>(AsTextBlock(
-        static_cast<const document::CTextSymbol*>(m_text.Get())->Block()));
+    auto* block = const_cast<CTextBlock*>(
+        AsTextBlock(static_cast<const document::CTextSymbol*>(m_text.Get())->Block()));
     textengine::TextFrame* frame = BlockFrame(*block);
     return frame && frame->firstLine ? frame->firstLine->bounds.left : -1;
   }

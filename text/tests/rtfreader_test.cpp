@@ -134,8 +134,8 @@ TEST_F(RtfReaderTest, CharacterFlags) {
     int16_t weight;
     bool italic, underline, strike;
   } cases[] = {
-      {"\\B", 1000, false, false, false},  {"\\b\\b0", 400, false, false, false},
-      {"\\i\\ul", 400, true, true, false}, {"\\uld\\ulw\\uldb", 400, false, false, false},
+      {"\\B", 1000, false, false, false},         {"\\b\\b0", 400, false, false, false},
+      {"\\i\\ul", 400, true, true, false},        {"\\uld\\ulw\\uldb", 400, false, false, false},
       {"\\ul\\ulnone", 400, false, false, false}, {"\\strike\\b\\plain", 400, false, false, false},
       {"\\STRIKE", 400, false, false, true},
   };
@@ -153,9 +153,9 @@ TEST_F(RtfReaderTest, CharacterFlags) {
 }
 
 TEST_F(RtfReaderTest, TabsEscapesControlBytesAndDestinations) {
-  foundation::SharedRef<CTextBlock> block =
-      Read("{\\rtf1 a\tb\\tab c\\'e9\\\\\\'08\x01{\\pict\\picw10 0a0b}{\\*\\gen x}"
-           "{\\info{\\title T}}{\\footnote n}{\\colortbl;\\red9;}}");
+  foundation::SharedRef<CTextBlock> block = Read(
+      "{\\rtf1 a\tb\\tab c\\'e9\\\\\\'08\x01{\\pict\\picw10 0a0b}{\\*\\gen x}"
+      "{\\info{\\title T}}{\\footnote n}{\\colortbl;\\red9;}}");
   EXPECT_EQ(TextOf(*block), "a\tb\tc\xe9\\..n\x12");
 }
 
@@ -203,9 +203,9 @@ TEST_F(RtfReaderTest, SpacingAndLeading) {
     const char* words;
     int32_t before, after, leading;
   } cases[] = {
-      {"\\fs24\\sb240", 8448, 0, 0},   {"\\fs24\\sa240", 0, 8448, 0},
-      {"\\sl-240", 0, 0, 4224},        {"\\sl240", 0, 0, 4224},
-      {"\\sl1000", 0, 0, 0},           {"\\fs24\\sb32767", 32767 * 352 / 20 + 4224, 0, 0},
+      {"\\fs24\\sb240", 8448, 0, 0}, {"\\fs24\\sa240", 0, 8448, 0},
+      {"\\sl-240", 0, 0, 4224},      {"\\sl240", 0, 0, 4224},
+      {"\\sl1000", 0, 0, 0},         {"\\fs24\\sb32767", 32767 * 352 / 20 + 4224, 0, 0},
   };
   for (const Case& c : cases) {
     foundation::SharedRef<CTextBlock> block =
@@ -221,7 +221,8 @@ TEST_F(RtfReaderTest, SpacingAndLeading) {
 TEST_F(RtfReaderTest, StylesApplyAncestorsFirstAndStopOnCycles) {
   const std::string sheet =
       "{\\stylesheet{\\s1\\fs40\\b Base;}{\\s2\\sbasedon1\\i Child;}"
-      "{\\s3\\sbasedon4\\fs30 Loop a;}{\\s4\\sbasedon3\\fs50 Loop b;}{\\s5\\sbasedon5\\fs60 Self;}}";
+      "{\\s3\\sbasedon4\\fs30 Loop a;}{\\s4\\sbasedon3\\fs50 Loop b;}{\\s5\\sbasedon5\\fs60 "
+      "Self;}}";
   const std::string fonts = "{\\fonttbl{\\f0 Liberation Mono;}}";
   struct Case {
     const char* words;

@@ -43,7 +43,8 @@ std::string Rtf(const char* text, std::initializer_list<textengine::StyledRun> r
                 const textengine::CTextRunList* list = nullptr) {
   CStyledString s;
   EXPECT_EQ(textengine::InitStyledString(s, text, -1), 0);
-  for (const textengine::StyledRun& r : runs) EXPECT_EQ(textengine::AddStyledRun(s, r.start, r.font), 0);
+  for (const textengine::StyledRun& r : runs)
+    EXPECT_EQ(textengine::AddStyledRun(s, r.start, r.font), 0);
   std::string out;
   EXPECT_EQ(WriteRtf(out, s, list), 1);
   return out;
@@ -67,7 +68,10 @@ TEST(RtfWriter, RunsFontTableFlagsAndParagraphEnds) {
   const graphics::FontRecord a = Face("Alpha", 3520, 700, graphics::FONTSTYLE_ITALIC);
   const graphics::FontRecord b =
       Face("Be{ta}\\", 3520, 400, graphics::FONTSTYLE_UNDERLINE | graphics::FONTSTYLE_STRIKEOUT);
-  const std::string rtf = Rtf("ab\x12" "cd", {{0, &a}, {3, &b}});
+  const std::string rtf =
+      Rtf("ab\x12"
+          "cd",
+          {{0, &a}, {3, &b}});
   EXPECT_EQ(rtf, std::string(kHeader) +
                      "{\\fonttbl\n{\\f1\\fnil Be\\'7bta\\'7d\\'5c;}\n{\\f0\\fnil Alpha;}\n}\n"
                      "\\pard \\ql {\\f0\\fs20 \\sl0 \\i \\b ab\\par }"
@@ -80,9 +84,9 @@ TEST(RtfWriter, CharacterEscapes) {
     const char* text;
     const char* written;
   } cases[] = {
-      {"\xe9", "\\'e9"},       {"\\", "\\'5c"},       {"{}", "\\'7b\\'7d"},
-      {"a\tb", "a\\tab b"},    {"a\nb", "a\\line b"}, {"\x10x\x17\x18", "x"},
-      {"\x1a", "-"},           {"\x1c\x1f", "  "},    {"\x7f", "\\'7f"},
+      {"\xe9", "\\'e9"},    {"\\", "\\'5c"},       {"{}", "\\'7b\\'7d"},
+      {"a\tb", "a\\tab b"}, {"a\nb", "a\\line b"}, {"\x10x\x17\x18", "x"},
+      {"\x1a", "-"},        {"\x1c\x1f", "  "},    {"\x7f", "\\'7f"},
   };
   for (const Case& c : cases) {
     const std::string rtf = Rtf(c.text, {{0, &f}});
@@ -106,7 +110,8 @@ TEST(RtfWriter, ParagraphWordsFromTheRun) {
     const char* words;
   } cases[] = {
       {textengine::ALIGN_CENTRE, 4224, 4224, 0, 0, "\\qc {\\f0\\fs24 \\sl240 x"},
-      {textengine::ALIGN_RIGHT_2, 0, 4224 + 352, 4224 + 704, 0, "\\qr {\\f0\\fs24 \\sl0 \\sa40 \\sb20 x"},
+      {textengine::ALIGN_RIGHT_2, 0, 4224 + 352, 4224 + 704, 0,
+       "\\qr {\\f0\\fs24 \\sl0 \\sa40 \\sb20 x"},
       {textengine::ALIGN_JUSTIFY, -352, 0, 0, textengine::TEXTSTYLE_SMALL_CAPS,
        "\\qj {\\f0\\fs24 \\scaps x"},
       {textengine::ALIGN_FORCE_JUSTIFY, 0, 0, 0, 0, "\\ql {\\f0\\fs24 \\sl0 x"},
@@ -216,7 +221,8 @@ TEST_F(RtfExportTest, AnOfficeSuiteReadsOurText) {
                                 " --headless --convert-to txt:Text --outdir " + m_dir.string() +
                                 " " + file.string() + " > /dev/null 2>&1";
     std::string text;
-    if (std::system(command.c_str()) == 0) text = Contents(file.parent_path() / (file.stem().string() + ".txt"));
+    if (std::system(command.c_str()) == 0)
+      text = Contents(file.parent_path() / (file.stem().string() + ".txt"));
     // The suite writes UTF-8, with a byte order mark.
     if (text.rfind("\xef\xbb\xbf", 0) == 0) text.erase(0, 3);
     return text;

@@ -51,7 +51,8 @@ class RunPassTest : public TextBlockTest {
   static std::vector<const CTextRun*> UsedRuns(const CTextBlock& block) {
     std::vector<const CTextRun*> runs;
     const textengine::EngineContext* context = block.Layout() ? block.Layout()->Context() : nullptr;
-    const textengine::ContentNode* p = context && context->frames ? context->frames->content : nullptr;
+    const textengine::ContentNode* p =
+        context && context->frames ? context->frames->content : nullptr;
     for (; p; p = textengine::NextParagraph(p))
       for (int32_t i = 0; i < p->runCount; ++i)
         if (std::find(runs.begin(), runs.end(), p->runs[i].style) == runs.end())
@@ -93,7 +94,8 @@ TEST_F(RunPassTest, MoreThan200RunsArePrunedOfTheUnusedOnes) {
     SharedRef<CTextBlock> block = Composed("one run");
     TextRecord& r = Own(block)->Record();
     ASSERT_EQ(r.runs->Count(), 1u);
-    while (r.runs->Count() < listed) ASSERT_NE(textengine::NewTextRunCopy(*r.runs->At(0), *r.runs), nullptr);
+    while (r.runs->Count() < listed)
+      ASSERT_NE(textengine::NewTextRunCopy(*r.runs->At(0), *r.runs), nullptr);
     EXPECT_TRUE(CheckSelectionEditable(block->Layout(), r));
     EXPECT_EQ(r.runs->Count(), after) << listed;
     EXPECT_EQ(r.runs->At(0), UsedRuns(*block).at(0));

@@ -126,9 +126,7 @@ TEST_F(TextBlockTest, TheElementSettersChangeTheTextAndTheirOverrideBits) {
       {"line style", [&](uint32_t f) { s.SetAttr4(&style, f); },
        [&] { return s.GetAttr4() && block->Record().attribute4.get() == s.GetAttr4(); }, 0x0808},
       {"font", [&](uint32_t f) { s.SetAttr5(&font, f); },
-       [&] {
-         return s.GetAttr5() && std::string(s.GetAttr5()->faceName) == "Liberation Serif";
-       },
+       [&] { return s.GetAttr5() && std::string(s.GetAttr5()->faceName) == "Liberation Serif"; },
        0x4040},
   };
   for (const auto& c : cases) {

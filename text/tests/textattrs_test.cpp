@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "document/metafilesymbol.h"
 #include "document/textsymbol.h"
 #include "graphics/interiorfill.h"
-#include "document/metafilesymbol.h"
 #include "nativefile/profiledocument.h"
 #include "text/fontlist.h"
 #include "text/linelengthlabel.h"
@@ -152,8 +152,8 @@ TEST_F(TextAttrsTest, ParagraphMasksAndEqualTabStops) {
 TEST_F(TextAttrsTest, ScaledParagraphsShowTheirScaledLeading) {
   ParagraphRecord paragraph;
   paragraph.leading = 600;
-  for (const auto& [scale, shown] : {std::pair{1.0, 600}, std::pair{2.0, 1200},
-                                     std::pair{0.5, 300}}) {
+  for (const auto& [scale, shown] :
+       {std::pair{1.0, 600}, std::pair{2.0, 1200}, std::pair{0.5, 300}}) {
     ApplyScaledParagraph(&paragraph, 1, VCODE_BOTTOM, nullptr, scale);
     EXPECT_EQ(ParagraphAttrContext().leading, shown) << scale;
     EXPECT_EQ(ParagraphAttrContext().vertical, VCODE_BOTTOM);
@@ -327,8 +327,8 @@ TEST_F(TextAttrsTest, ATextSymbolLoadsTheContextsScaled) {
 // text child; a plain picture has none.
 TEST_F(TextAttrsTest, ALengthLabelShowsItsTextsAttributes) {
   foundation::SharedRef<CTextBlock> block = Plain("L 2.00 in");
-  const foundation::SharedRef<document::CSymbol> label =
-      BuildLineLengthGroup("L", "", "in", Own(block), geometry::TransformRecord(), {0, 0, 300, 100});
+  const foundation::SharedRef<document::CSymbol> label = BuildLineLengthGroup(
+      "L", "", "in", Own(block), geometry::TransformRecord(), {0, 0, 300, 100});
   ASSERT_TRUE(label);
   const auto* picture = dynamic_cast<const document::CMetafileSymbol*>(label.Get());
   ASSERT_NE(picture, nullptr);

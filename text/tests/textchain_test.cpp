@@ -227,17 +227,16 @@ TEST_F(TextChainTest, EveryFailedAllocationLeavesTheChainWholeOrUnmade) {
     SharedRef<CTextBlock> a = make(kLong, 0);
     SharedRef<CTextBlock> b = make("", 1);
     SharedRef<CTextBlock> c = make("", 2);
-    if (!a || !b || !c || a->Record().plain || b->Record().plain || c->Record().plain)
-      return false;
-    const bool linked = LinkTextBlocks(*Own(b), *Own(a)) == 1 &&
-                        LinkTextBlocks(*Own(c), *Own(a)) == 1;
+    if (!a || !b || !c || a->Record().plain || b->Record().plain || c->Record().plain) return false;
+    const bool linked =
+        LinkTextBlocks(*Own(b), *Own(a)) == 1 && LinkTextBlocks(*Own(c), *Own(a)) == 1;
     const TextChainCell* cell = a->ChainCell();
     if (cell) {
       EXPECT_TRUE(ChainContains(cell, a.Get()));
     }
     if (!linked) return false;
-    const bool whole = ChainCount(cell) == 3 && UnlinkTextBlock(*Own(b)) == 1 &&
-                       ChainCount(a->ChainCell()) == 2;
+    const bool whole =
+        ChainCount(cell) == 3 && UnlinkTextBlock(*Own(b)) == 1 && ChainCount(a->ChainCell()) == 2;
     b.Release();
     a.Release();
     return whole && c->ChainCell() == nullptr;

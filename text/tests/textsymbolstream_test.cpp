@@ -169,10 +169,9 @@ TEST_F(TextSymbolStreamTest, TheLabelStoresItsValueBeforeItsFrame) {
   label->SetBlock(PlainBlock("L=42 mm max"));
   const std::string bytes =
       Written([&](CDrawingStream& s) { EXPECT_TRUE(label->WriteAsDimensionText(s)); });
-  const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) +
-                           Le32(uint32_t(unitText.size())) + unitText + Le32(2) +
-                           "L=" + Le32(4) + " max" + Le32(TOKEN_MEASURE_LABEL_END) +
-                           Le32(stream::TOKEN_OBJECT);
+  const std::string head = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(uint32_t(unitText.size())) +
+                           unitText + Le32(2) + "L=" + Le32(4) + " max" +
+                           Le32(TOKEN_MEASURE_LABEL_END) + Le32(stream::TOKEN_OBJECT);
   EXPECT_EQ(bytes.substr(0, head.size()), head);
 
   // Read as the dimension reader does: the label reads its whole form itself.
@@ -243,7 +242,7 @@ TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackA
   // The 4.0 format writes a picture in the dimension's place; the label's own form is read
   // only after a dimension's text record, so in the picture's list it must be a plain text.
   auto* label = foundation::TryNewShared<CMeasureLabel>(TableUnit(foundation::UNIT_INCHES, 2),
-                                                       nullptr, "", "");
+                                                        nullptr, "", "");
   label->prefix = "W ";
   label->SetBlock(PlainBlock("W 5.00 in"));
   CStoredTextSymbol other(PlainBlock("Other"));
@@ -330,10 +329,11 @@ TEST_F(TextSymbolStreamTest, ALabelLinkedToItselfIsLinkedOnlyOnceItIsReadWhole) 
 // Earlier builds stored the formatted value where the unit belongs: such a label still reads,
 // keeps the unit it had and the text block it stored.
 TEST_F(TextSymbolStreamTest, ALabelOfAnEarlierBuildStillReads) {
-  const std::string bytes =
-      Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(7) + "5.00 in" + Le32(0) + Le32(0) +
-      Le32(TOKEN_MEASURE_LABEL_END) +
-      Written([&](CDrawingStream& s) { EXPECT_TRUE(CStoredTextSymbol(PlainBlock("5.00 in")).Write(s)); });
+  const std::string bytes = Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(7) + "5.00 in" + Le32(0) +
+                            Le32(0) + Le32(TOKEN_MEASURE_LABEL_END) +
+                            Written([&](CDrawingStream& s) {
+                              EXPECT_TRUE(CStoredTextSymbol(PlainBlock("5.00 in")).Write(s));
+                            });
   CMeasureLabel back;
   const foundation::UnitDef before = back.Unit();
   ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));

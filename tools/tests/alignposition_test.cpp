@@ -16,8 +16,8 @@ namespace {
 class AlignPositionProgram : public testing::TextToolsProgram {};
 
 TEST_F(AlignPositionProgram, ChoosePositionLendsTheViewToTheAlignmentPointTool) {
-  for (const geometry::BoundsL& r : {geometry::BoundsL{0, 0, 500, 500},
-                                     geometry::BoundsL{100, 1000, 3100, 3000}}) {
+  for (const geometry::BoundsL& r :
+       {geometry::BoundsL{0, 0, 500, 500}, geometry::BoundsL{100, 1000, 3100, 3000}}) {
     auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
         foundation::TryNewShared<document::CRectShape>(r, 0));
     foundation::SharedRef<document::CSymbol> hold(symbol);

@@ -24,8 +24,8 @@ class AlignSelectProgram : public testing::TextToolsProgram {
  protected:
   // Two small boxes and a large one, all selected, and the dialog open on its path panel.
   void OpenOnPath() {
-    for (const BoundsL& r : {BoundsL{0, 0, 500, 500}, BoundsL{700, 0, 1000, 400},
-                             BoundsL{100, 1000, 3100, 3000}}) {
+    for (const BoundsL& r :
+         {BoundsL{0, 0, 500, 500}, BoundsL{700, 0, 1000, 400}, BoundsL{100, 1000, 3100, 3000}}) {
       auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
           foundation::TryNewShared<document::CRectShape>(r, 0));
       foundation::SharedRef<document::CSymbol> hold(symbol);

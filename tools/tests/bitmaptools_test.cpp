@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bitmapribbon.h"
 #include "app/commandmaps.h"
 #include "app/drawview.h"
-#include "app/bitmapribbon.h"
 #include "app/editcommands.h"
 #include "app/ribbons.h"
 #include "document/bitmapsymbol.h"
@@ -269,8 +269,8 @@ TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditComm
     framework::CEventTarget* target = framework::LookupEventMap(id, app::FrameEventMap(), 0);
     return target ? target->HandleEvent(id, framework::EVT_QUERY, nullptr, nullptr) : -1;
   };
-  for (uint16_t id : {512, 513, 514, 515, 516, 519, 520, 521, 522, 523, 524, 525, 526, 528, 531,
-                      535, 536}) {
+  for (uint16_t id :
+       {512, 513, 514, 515, 516, 519, 520, 521, 522, 523, 524, 525, 526, 528, 531, 535, 536}) {
     EXPECT_EQ(query(id), 0) << id;
   }
   EXPECT_EQ(query(517), 1);
@@ -288,7 +288,8 @@ TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditComm
   Command(CMD_SHOW_TRACED_BITMAP);
   ASSERT_EQ(list.GetCount(), 3u);
   // Back between the two rectangles, and selected.
-  EXPECT_EQ(document::SymbolList::GetAt(document::SymbolList::Next(list.GetHeadPosition())), bitmap);
+  EXPECT_EQ(document::SymbolList::GetAt(document::SymbolList::Next(list.GetHeadPosition())),
+            bitmap);
   EXPECT_EQ(document::GetFirst(View()->selection), bitmap);
   EXPECT_EQ(TraceDisplayWord() & (TRACEDISPLAY_HIDDEN | TRACEDISPLAY_SHOWN), TRACEDISPLAY_SHOWN);
 
@@ -307,7 +308,9 @@ TEST_F(BitmapToolsProgram, TheRibbonsShowMenuHidesTheTracedBitmapUntilTracingEnd
   Command(app::RIBBON_BITMAP);
   HWND ribbon = app::ProgramRibbon(app::RIBBON_BITMAP)->Body()->m_hWnd;
   ASSERT_TRUE(ribbon);
-  const auto showEnabled = [&] { return IsWindowEnabled(GetDlgItem(ribbon, app::BMPRIBBON_SHOW)) != 0; };
+  const auto showEnabled = [&] {
+    return IsWindowEnabled(GetDlgItem(ribbon, app::BMPRIBBON_SHOW)) != 0;
+  };
   const auto menu = [&](uint16_t item) {
     SendMessage(ribbon, WM_COMMAND, item, 0);
     Settle();
@@ -345,8 +348,9 @@ TEST_F(BitmapToolsProgram, TheRibbonsShowMenuHidesTheTracedBitmapUntilTracingEnd
 }
 
 TEST_F(BitmapToolsProgram, AClickTracesTheRegionUnderItAndShiftTheWholeBitmap) {
-  const document::CBitmapSymbol* bitmap = AddSelectedBitmap(
-      {"..........", ".rrr......", ".rrr..bb..", ".rrr..bb..", ".........."}, {2000, 2000, 12000, 7000});
+  const document::CBitmapSymbol* bitmap =
+      AddSelectedBitmap({"..........", ".rrr......", ".rrr..bb..", ".rrr..bb..", ".........."},
+                        {2000, 2000, 12000, 7000});
   const size_t before = Symbols();
   const auto click = [&](PointL at, bool shift) {
     // The bitmap selected again and the tool current, as the user starts each trace.

@@ -21,7 +21,8 @@ TEST_F(BlendOrigins, ChooseOriginsMakesTheStartPointToolCurrentUntilApply) {
   framework::CToolView* view = framework::GetActiveToolView();
   document::SymbolList& list = view->CurrentLayer()->Symbols();
   for (int i = 0; i < 2; ++i) {
-    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 4000, 0, i * 4000 + 1000, 1000}));
+    auto* s =
+        new document::CGroupSymbol(new document::CRectShape({i * 4000, 0, i * 4000 + 1000, 1000}));
     list.InsertSharedInList(nullptr, s);
     app::ToggleSymbolSelection(*view, 0, s, view->CurrentLayer());
   }
@@ -32,7 +33,8 @@ TEST_F(BlendOrigins, ChooseOriginsMakesTheStartPointToolCurrentUntilApply) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(IsWindow(dialog->m_hWnd));
   const HWND window = dialog->m_hWnd;
-  SendMessage(window, WM_COMMAND, app::BLENDDLG_ORIGINS, MAKELONG(GetDlgItem(window, app::BLENDDLG_ORIGINS), BN_CLICKED));
+  SendMessage(window, WM_COMMAND, app::BLENDDLG_ORIGINS,
+              MAKELONG(GetDlgItem(window, app::BLENDDLG_ORIGINS), BN_CLICKED));
   Settle();
   EXPECT_TRUE(dialog->ChoosingOrigins());
   ASSERT_EQ(framework::GetCurrentTool(), ProgramBlendPointTool());
@@ -47,7 +49,6 @@ TEST_F(BlendOrigins, ChooseOriginsMakesTheStartPointToolCurrentUntilApply) {
   Settle();
 }
 
-
 // The start point chosen on the second end pairs with the first end's start: the one
 // intermediate symbol starts halfway between them.
 TEST_F(BlendOrigins, TheChosenStartPointsPairTheOutlines) {
@@ -55,7 +56,8 @@ TEST_F(BlendOrigins, TheChosenStartPointsPairTheOutlines) {
   document::SymbolList& list = view->CurrentLayer()->Symbols();
   const document::CSymbol* ends[2] = {};
   for (int i = 0; i < 2; ++i) {
-    auto* s = new document::CGroupSymbol(new document::CRectShape({i * 4000, 0, i * 4000 + 1000, 1000}));
+    auto* s =
+        new document::CGroupSymbol(new document::CRectShape({i * 4000, 0, i * 4000 + 1000, 1000}));
     list.InsertSharedInList(nullptr, s);
     app::ToggleSymbolSelection(*view, 0, s, view->CurrentLayer());
     ends[i] = s;
@@ -74,7 +76,8 @@ TEST_F(BlendOrigins, TheChosenStartPointsPairTheOutlines) {
   app::CBlendDialog* dialog = app::GetBlendDialog();
   ASSERT_NE(dialog, nullptr);
   const HWND window = dialog->m_hWnd;
-  SendMessage(window, WM_COMMAND, app::BLENDDLG_ORIGINS, MAKELONG(GetDlgItem(window, app::BLENDDLG_ORIGINS), BN_CLICKED));
+  SendMessage(window, WM_COMMAND, app::BLENDDLG_ORIGINS,
+              MAKELONG(GetDlgItem(window, app::BLENDDLG_ORIGINS), BN_CLICKED));
   Settle();
   BlendEnd* second = ProgramBlendPointTool()->Second();
   ASSERT_NE(second, nullptr);

@@ -1,11 +1,10 @@
 // The Choose Position dialog of the text ribbon's Path Fit button in the running program: the
 // template a run takes, when Choose Position may be pressed, and Remove Curve without a text.
-#include "tools/choosepositiondialog.h"
-
 #include <gtest/gtest.h>
 
 #include "app/textribbon.h"
 #include "document/undohistory.h"
+#include "tools/choosepositiondialog.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/texttools.h"
 

@@ -56,8 +56,8 @@ class ContextGroupProgram : public testing::TextToolsProgram {
   static void Warp(document::CSymbol& symbol) {
     geometry::TransformRecord record;
     auto warp = std::make_unique<geometry::MeshWarp>();
-    const geometry::MeshWarp grid = WarpEnvelopeOfLattice(
-        RegularWarpLattice(symbol.GetBounds(), 1, 1, true), true);
+    const geometry::MeshWarp grid =
+        WarpEnvelopeOfLattice(RegularWarpLattice(symbol.GetBounds(), 1, 1, true), true);
     ASSERT_TRUE(geometry::CopyMeshWarp(grid, *warp));
     record.warps.entries.push_back(std::move(warp));
     symbol.SetTransform(record);
@@ -77,8 +77,8 @@ class ContextGroupProgram : public testing::TextToolsProgram {
     Command(316);
     const BoundsL b = symbol.GetBounds();
     const PointL mid{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-    const BoundsL d = View()->DisplayContext().Transform().WorldToDeviceRect(
-        {mid.x, mid.y, mid.x, mid.y});
+    const BoundsL d =
+        View()->DisplayContext().Transform().WorldToDeviceRect({mid.x, mid.y, mid.x, mid.y});
     const POINT p = testkit::ClientPoint(View()->m_hWnd, d.left, d.top);
     platform::ClockAdvance(GetDoubleClickTime() + 10);
     testkit::DoubleClick(p.x, p.y);

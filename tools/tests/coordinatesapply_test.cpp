@@ -6,14 +6,14 @@
 
 #include "app/coordinatesdialog.h"
 #include "app/displaymenu.h"
+#include "app/editoperations.h"
 #include "attrdialogs/statusbar.h"
 #include "chrome/readoutoptions.h"
-#include "framework/trackposition.h"
-#include "app/editoperations.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "framework/trackposition.h"
 #include "tools/programtools.h"
 #include "tools/selecttool.h"
 #include "tools/tests/runningprogram.h"
@@ -61,7 +61,7 @@ TEST_F(CoordinatesApply, TheSelectToolTakesTheTypedBoxAsOneStep) {
     geometry::BoundsL want;
   };
   const Case cases[] = {
-      {0, {"1 in", "2 in", "2 in", "1 in"}, {25400, 50800, 76200, 76200}},          // Width/Height
+      {0, {"1 in", "2 in", "2 in", "1 in"}, {25400, 50800, 76200, 76200}},           // Width/Height
       {2, {"0.5 in", "0.5 in", "1.5 in", "4.5 in"}, {12700, 12700, 38100, 114300}},  // Range
       {3, {"3 in", "1 in", "", ""}, {76200, 25400, 101600, 127000}},  // Current Position
   };
@@ -121,7 +121,9 @@ TEST_F(CoordinatesApply, AValueTypedIntoTheStatusBarReachesTheToolAndEscapeDrops
   chrome::ReadoutOptions().SetReadoutMode(chrome::READOUT_WIDTH_HEIGHT);
   framework::PublishTrackPosition({before.left, before.top}, before, view);
   Settle();
-  const auto valueField = [&](int i) { return GetDlgItem(bar, uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1)); };
+  const auto valueField = [&](int i) {
+    return GetDlgItem(bar, uint16_t(attrdialogs::SB_COORD_LABEL + 256 * i + 1));
+  };
   const auto openEntry = [&](int i) {
     RECT r;
     GetClientRect(valueField(i), &r);

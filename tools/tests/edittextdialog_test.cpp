@@ -15,13 +15,13 @@
 #include "document/undohistory.h"
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
-#include "quilmar.h"
 #include "printing/backgroundtask.h"
+#include "quilmar.h"
 #include "text/editselection.h"
 #include "text/styledtext.h"
+#include "text/textblock.h"
 #include "text/texteditor.h"
 #include "textengine/textlayout.h"
-#include "text/textblock.h"
 #include "tools/programtools.h"
 #include "tools/reshapetools.h"
 #include "tools/tests/runningprogram.h"
@@ -90,7 +90,8 @@ class EditTextDialogProgram : public testing::RunningProgram {
     ASSERT_EQ(Layer().GetCount(), 1);
   }
   std::string TextOfSymbol() const {
-    const auto* symbol = static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get());
+    const auto* symbol =
+        static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get());
     const text::CTextBlock* block = text::AsTextBlock(symbol->Block());
     std::string content;
     text::GetSymbolPlainText(block->Layout(), content, block->Record());
@@ -117,8 +118,8 @@ TEST_F(EditTextDialogProgram, OkPutsTheTypedTextIntoTheSymbolAsOneStep) {
   const std::string before = TextOfSymbol();
   EXPECT_EQ(before, "First line\x12Second");
   const int16_t justification =
-      text::AsTextBlock(static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get())
-                            ->Block())
+      text::AsTextBlock(
+          static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get())->Block())
           ->Record()
           .justification;
   const int16_t result = RunDialog([](CEditTextDialog& dialog, HWND window) {
@@ -140,7 +141,8 @@ TEST_F(EditTextDialogProgram, OkPutsTheTypedTextIntoTheSymbolAsOneStep) {
   EXPECT_EQ(TextOfSymbol(), "First line!\x12Second");
   // The drawing's text keeps its own placement.
   {
-    const auto* symbol = static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get());
+    const auto* symbol =
+        static_cast<const document::CTextSymbol*>(Layer().GetHeadPosition()->data.Get());
     const text::CTextBlock* block = text::AsTextBlock(symbol->Block());
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(block->IsFlowed());
@@ -223,7 +225,8 @@ TEST_F(EditTextDialogProgram, ShiftWithTheTextToolOnATextAsksForTheDialog) {
   int16_t opened = 0;
   Script() = [&opened] {
     opened = ActiveEditTextDialog() != nullptr;
-    if (ActiveEditTextDialog()) PostMessage(ActiveEditTextDialog()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    if (ActiveEditTextDialog())
+      PostMessage(ActiveEditTextDialog()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
   };
   testkit::ClickClient(ViewWindow(), 202, 162);
   testkit::KeyUp(VK_SHIFT);

@@ -30,9 +30,11 @@ TEST_F(FeedbackObjectsTest, TheObjectsStartAsTheModulesNeedThem) {
   ASSERT_NE(feedback, nullptr);
   ASSERT_NE(cursors, nullptr);
   EXPECT_EQ(feedback->plainLine.Kind(), graphics::LINEFILL_SOLID);
-  EXPECT_TRUE(graphics::EqualColorSpecs(*feedback->plainLine.GetForeColor(), graphics::MakeRgbColor(0, 0, 255)));
+  EXPECT_TRUE(graphics::EqualColorSpecs(*feedback->plainLine.GetForeColor(),
+                                        graphics::MakeRgbColor(0, 0, 255)));
   EXPECT_EQ(feedback->plainLine.DashStyle(), 0);
-  for (const graphics::CWideLineFill* line : {feedback->weightedLine.get(), cursors->weightedLine.get()}) {
+  for (const graphics::CWideLineFill* line :
+       {feedback->weightedLine.get(), cursors->weightedLine.get()}) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Kind(), graphics::LINEFILL_WIDE);
     EXPECT_EQ(line->widthX, 1);

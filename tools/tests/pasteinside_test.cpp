@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/commandmaps.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "document/groupsymbol.h"
@@ -17,7 +18,6 @@
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
-#include "app/commandmaps.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 #include "ole/clipboard.h"
@@ -46,7 +46,8 @@ class PasteInside : public testing::RunningProgram {
   }
   void SelectOnly(std::initializer_list<const CSymbol*> symbols) {
     app::DeselectAllSymbols(View()->selection);
-    for (const CSymbol* s : symbols) app::ToggleSymbolSelection(*View(), 0, s, View()->CurrentLayer());
+    for (const CSymbol* s : symbols)
+      app::ToggleSymbolSelection(*View(), 0, s, View()->CurrentLayer());
     View()->selection.Commit();
     foundation::SelectionStateContext().NotifyChange(nullptr);
     Settle();
@@ -54,7 +55,8 @@ class PasteInside : public testing::RunningProgram {
   int16_t Query() {
     framework::CEventTarget* target =
         framework::LookupEventMap(CMD_PASTE_INSIDE, app::FrameEventMap(), 1);
-    return target ? target->HandleEvent(CMD_PASTE_INSIDE, framework::EVT_QUERY, nullptr, nullptr) : -1;
+    return target ? target->HandleEvent(CMD_PASTE_INSIDE, framework::EVT_QUERY, nullptr, nullptr)
+                  : -1;
   }
   // A drawing of one small rectangle copied to the clipboard; it stays in the drawing.
   void CopyDrawing() {
@@ -72,7 +74,8 @@ class PasteInside : public testing::RunningProgram {
 TEST_F(PasteInside, ADragPlacesTheCopiedDrawingInsideTheShapeAsOneStep) {
   CopyDrawing();
   const CSymbol* container = Add(new document::CRectShape({2000, 2000, 6000, 5000}), true);
-  const CSymbol* open = Add(new document::CPathShape(0, std::vector<geometry::PointL>{{0, 0}, {900, 900}}.data(), 2, 0));
+  const CSymbol* open = Add(
+      new document::CPathShape(0, std::vector<geometry::PointL>{{0, 0}, {900, 900}}.data(), 2, 0));
   SelectOnly({container, open});
   EXPECT_EQ(Query(), 0);
   SelectOnly({open});

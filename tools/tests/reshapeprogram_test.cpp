@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/documentwindow.h"
+#include "app/editcommands.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
@@ -27,7 +28,6 @@
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
 #include "quilmar.h"
-#include "app/editcommands.h"
 #include "tools/creationtool.h"
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
@@ -53,7 +53,6 @@ class ReshapeProgram : public RunningProgram {
     CReshapeRibbon* ribbon = GetReshapeRibbon();
     return ribbon ? ribbon->m_hWnd : HWND(0);
   }
-
 };
 
 TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUndo) {
@@ -117,7 +116,8 @@ TEST_F(ReshapeProgram, TheToolboxButtonShowsTheRibbonAndTheRibbonReshapesWithUnd
   for (uint16_t i = 0; i < framework::GlobalMarkList().Count(); ++i) {
     EXPECT_NE(framework::GlobalMarkList().Kind(i), RMARK_SEPARATOR);
   }
-  EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL), DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
+  EXPECT_EQ(QMGETHELPHINT(frame, app::EDIT_SELECT_ALL),
+            DWORD(MAKELONG(kSelectAllHelp, kSelectAllHint)));
 }
 
 TEST_F(ReshapeProgram, APointDragInTheDrawingWindowRepaintsNothingUntilItEnds) {

@@ -26,8 +26,8 @@
 #include "geometry/matrix.h"
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
-#include "graphics/tests/enginesession.h"
 #include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"
 #include "nativefile/drawingfile.h"
 #include "platform/module.h"
@@ -76,10 +76,10 @@ class Reshape : public framework::testing::ViewTest {
     view.Tracker().ActivateTracker(1, window);
     SetPointEditTools(&m_add, &m_remove, &m_slice);
     // As in the program: the family switches among itself without detaching.
-    for (framework::CToolBase* tool : {static_cast<framework::CToolBase*>(&m_curve),
-                                       static_cast<framework::CToolBase*>(&m_add),
-                                       static_cast<framework::CToolBase*>(&m_remove),
-                                       static_cast<framework::CToolBase*>(&m_slice)}) {
+    for (framework::CToolBase* tool :
+         {static_cast<framework::CToolBase*>(&m_curve), static_cast<framework::CToolBase*>(&m_add),
+          static_cast<framework::CToolBase*>(&m_remove),
+          static_cast<framework::CToolBase*>(&m_slice)}) {
       framework::ShareViewHolder(&m_point, tool);
     }
   }
@@ -220,7 +220,7 @@ TEST_F(Reshape, TheChooserTakesTheShapeReshapeToolsOnlyForASimpleEllipseOrRectan
     int shape;  // 0 ellipse, 1 rectangle, 2 path
     const geometry::AffineMatrix* matrix;
     framework::CToolBase* chosen;
-  } rows[] = {{0, nullptr, &ellipse}, {0, &scale, &ellipse},  {0, &rotate, &m_point},
+  } rows[] = {{0, nullptr, &ellipse},   {0, &scale, &ellipse},  {0, &rotate, &m_point},
               {1, nullptr, &rectangle}, {1, &rotate, &m_point}, {2, nullptr, &m_point}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.shape);
@@ -232,8 +232,8 @@ TEST_F(Reshape, TheChooserTakesTheShapeReshapeToolsOnlyForASimpleEllipseOrRectan
     EXPECT_EQ(chooser.Choose(), row.chosen);
     ASSERT_EQ(chooser.HandleEvent(CMD_POINT_RESHAPE, framework::EVT_EXECUTE, nullptr, nullptr), 1);
     EXPECT_EQ(view.SelectedTool(), row.chosen);
-    EXPECT_EQ(chooser.HandleEvent(CMD_POINT_RESHAPE, framework::EVT_QUERY_CHECKED, nullptr, nullptr),
-              1);
+    EXPECT_EQ(
+        chooser.HandleEvent(CMD_POINT_RESHAPE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
     view.SelectedTool()->Release();
   }
   // Nothing selected: no candidate, and the command is disabled.
@@ -291,7 +291,7 @@ TEST_F(Reshape, PointReshapeRefusesTheTwoCuspTypesThatCurveReshapeOffers) {
 TEST_F(Reshape, TheMarksShowEveryPointWithHiddenControlsAndNoClosingMark) {
   AddPath({{20, 20}, {40, 10}, {60, 10}, {80, 20}, {20, 20}}, {0, B, B, 0, C});
   Use(m_point);
-  const uint16_t kinds[] = {RMARK_SEPARATOR, RMARK_POINT, RMARK_CONTROL_HIDDEN,
+  const uint16_t kinds[] = {RMARK_SEPARATOR,      RMARK_POINT, RMARK_CONTROL_HIDDEN,
                             RMARK_CONTROL_HIDDEN, RMARK_POINT, RMARK_NONE};
   ASSERT_EQ(framework::GlobalMarkList().Count(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Kind(i), kinds[i]) << i;
@@ -324,8 +324,7 @@ TEST_F(Reshape, SelectAllWithShiftInvertsAndControlOrClosingMarksDoNotToggle) {
 TEST_F(Reshape, CurveReshapeShowsTheControlsOfTheCurrentPointAndStraightensFlatOnesOnLeaving) {
   // Three segments: two straight ones that Curve Reshape shows as curves, and a curve with one
   // control on its anchor.
-  AddPath({{20, 20}, {100, 20}, {100, 100}, {60, 140}, {40, 140}, {20, 100}},
-          {0, 0, 0, B, B, 0});
+  AddPath({{20, 20}, {100, 20}, {100, 100}, {60, 140}, {40, 140}, {20, 100}}, {0, 0, 0, B, B, 0});
   const std::vector<PointL> before = PointsOf(*SelectedPath());
   Use(m_curve);
   ASSERT_EQ(Entry()->GetPointCount(), 10);
@@ -374,7 +373,7 @@ TEST_F(Reshape, DraggingTheFirstPointOfAClosedPathMovesItsClosingPoint) {
 
 TEST_F(Reshape, ASymmetricalControlDragMirrorsItsPartnerAndShiftLeavesALockedCusp) {
   // Anchor 3 is symmetrical, its controls at 2 and 4 (distances 20 and 40).
-  const std::vector<PointL> points = {{0, 100}, {20, 100}, {40, 100}, {60, 100},
+  const std::vector<PointL> points = {{0, 100},   {20, 100},  {40, 100}, {60, 100},
                                       {100, 100}, {120, 100}, {140, 100}};
   const std::vector<uint8_t> kinds = {0, B, B, geometry::NODE_SYMMETRICAL, B, B, 0};
   for (int shift = 0; shift < 2; ++shift) {
@@ -425,8 +424,10 @@ TEST_F(Reshape, ClicksSelectPointsAndCtrlWithShiftTurnsToCurveReshape) {
     int32_t hit;
     int16_t selected;
     framework::CToolBase* tool;
-  } clicks[] = {{0, 0, MarkOf(1), 1, &m_point},  {1, 0, MarkOf(2), 2, &m_point},
-                {0, 0, -1, 0, &m_point},         {1, 0, -1, 1, &m_point},
+  } clicks[] = {{0, 0, MarkOf(1), 1, &m_point},
+                {1, 0, MarkOf(2), 2, &m_point},
+                {0, 0, -1, 0, &m_point},
+                {1, 0, -1, 1, &m_point},
                 {1, 1, MarkOf(1), -1, &m_curve}};
   for (const auto& c : clicks) {
     SCOPED_TRACE(testing::Message() << c.shift << c.ctrl << c.hit);
@@ -454,7 +455,8 @@ TEST_F(Reshape, EscTakesADragBackAndOutsideADragLeavesReshaping) {
   EXPECT_EQ(Entry()->GetPoint(4), (PointL{35, 16}));
   CancelReshape(&m_point);
   EXPECT_EQ(PointsOf(*Entry()), kSquare);
-  EXPECT_EQ(framework::GlobalMarkList().Position(static_cast<uint16_t>(MarkOf(0))), (PointL{20, 20}));
+  EXPECT_EQ(framework::GlobalMarkList().Position(static_cast<uint16_t>(MarkOf(0))),
+            (PointL{20, 20}));
   CommitReshape(&m_point, 1);
   EXPECT_EQ(m_history.Current(), nullptr);
   // Outside a drag Esc returns the view to its default tool.
@@ -488,9 +490,9 @@ TEST_F(Reshape, ACommitKeepsARotatedSymbolsRotation) {
   DragMark(m_point, MarkOf(2), {5, 0});
   ASSERT_NE(Selected(), nullptr);
   const geometry::AffineMatrix& kept = Selected()->GetTransform().matrix;
-  EXPECT_EQ((std::vector<double>{kept.m11, kept.m12, kept.m21, kept.m22, kept.dx, kept.dy}),
-            (std::vector<double>{matrix.m11, matrix.m12, matrix.m21, matrix.m22, matrix.dx,
-                                 matrix.dy}));
+  EXPECT_EQ(
+      (std::vector<double>{kept.m11, kept.m12, kept.m21, kept.m22, kept.dx, kept.dy}),
+      (std::vector<double>{matrix.m11, matrix.m12, matrix.m21, matrix.m22, matrix.dx, matrix.dy}));
   // The dragged point is where it was put on the page; the others stay.
   PointL moved = SelectedPath()->GetPoint(2);
   geometry::TransformPoints(&moved, 1, Selected()->GetTransform().matrix);
@@ -587,8 +589,7 @@ TEST_F(Reshape, APathOfTwoPointsBecomesALineAndTwoEqualPointsKeepTheShape) {
 // Between drags the current point follows the selected point under the pointer, and Curve
 // Reshape shows that point's controls; an unselected point does not become current.
 TEST_F(Reshape, TheCurrentPointFollowsTheSelectedPointUnderThePointer) {
-  AddPath({{20, 20}, {100, 20}, {100, 100}, {60, 140}, {40, 140}, {20, 100}},
-          {0, 0, 0, B, B, 0});
+  AddPath({{20, 20}, {100, 20}, {100, 100}, {60, 140}, {40, 140}, {20, 100}}, {0, 0, 0, B, B, 0});
   Use(m_curve);
   Select({0, 3}, m_curve);
   EXPECT_EQ(m_curve.currentMark, -1);
@@ -750,8 +751,8 @@ TEST_F(Reshape, AddPointSplitsABezierExactlyAndTruncatesOnALine) {
   CPathShape path(*Entry());
   EXPECT_EQ(InsertPointAt(MarkOf(0), path, 0, 0.5), MarkOf(3));
   EXPECT_EQ(PointsOf(path),
-            (std::vector<PointL>{{0, 0}, {0, 45}, {22, 67}, {45, 67}, {67, 67}, {90, 45},
-                                 {90, 0}, {-10, -10}}));
+            (std::vector<PointL>{
+                {0, 0}, {0, 45}, {22, 67}, {45, 67}, {67, 67}, {90, 45}, {90, 0}, {-10, -10}}));
   EXPECT_EQ(KindsOf(path), (std::vector<uint8_t>{0, B, B, 1, B, B, 0, 0}));
   // On the line from (90, 0) to (-10, -10), a third of the way: (56.67, -3.33) toward zero.
   EXPECT_EQ(InsertPointAt(MarkOf(6), path, 6, 1.0 / 3), MarkOf(7));
@@ -873,10 +874,9 @@ TEST_F(Reshape, JoiningTheCoincidentEndsOfOnePathClosesItWithoutANewPoint) {
   const struct {
     std::vector<PointL> points;
     std::vector<PointL> joined;
-  } rows[] = {{{{20, 20}, {100, 20}, {100, 100}, {20, 20}},
-               {{20, 20}, {100, 20}, {100, 100}, {20, 20}}},
-              {{{20, 20}, {100, 20}, {100, 100}},
-               {{20, 20}, {100, 20}, {100, 100}, {20, 20}}}};
+  } rows[] = {
+      {{{20, 20}, {100, 20}, {100, 100}, {20, 20}}, {{20, 20}, {100, 20}, {100, 100}, {20, 20}}},
+      {{{20, 20}, {100, 20}, {100, 100}}, {{20, 20}, {100, 20}, {100, 100}, {20, 20}}}};
   for (const auto& row : rows) {
     view.selection.Clear();
     // Open, even where the ends meet.
@@ -942,7 +942,7 @@ TEST_F(Reshape, OddPathsReshapeCommitAndUndo) {
       {{{30, 30}, {30, 30}, {30, 30}}, {}},
       {{{30, 30}, {30, 30}, {60, 60}, {60, 60}}, {0, B, B, 0}},
       {{{30, 30}, {60, 30}, {60, 60}}, {0, 0, C}},  // marked closed, not ending at its start
-      {{{30, 30}, {60, 30}}, {0, B}},              // a control with no segment
+      {{{30, 30}, {60, 30}}, {0, B}},               // a control with no segment
       {many, {}},
   };
   for (const auto& row : rows) {
@@ -1047,8 +1047,8 @@ TEST_F(Reshape, APathInPointReshapeWithSelectedAndUnselectedMarksAndControlArms)
   document::DrawLayerTop(paint, *view.Page(), *view.CurrentLayer(), 99, 0);
   m_curve.PaintFeedback(&view, &paint);
   paint.InitEmpty();
-  EXPECT_EQ(testkit::CompareWithReference(Picture(), std::string(INKSTRA_TEST_DATA) +
-                                                         "/tools/reshapemarks.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                Picture(), std::string(INKSTRA_TEST_DATA) + "/tools/reshapemarks.png"),
             "");
 }
 

@@ -11,9 +11,9 @@
 #include "document/olesymbol.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
-#include "geometry/transform.h"
 #include "framework/statusline.h"
 #include "framework/toolstate.h"
+#include "geometry/transform.h"
 #include "tools/selectionhandles.h"
 #include "tools/tests/creationviewfixture.h"
 #include "tools/warptool.h"
@@ -187,8 +187,11 @@ TEST(ToggleHitClickFlag, TheFlagFollowsBitZeroOfTheHitMode) {
     int16_t hitMode;
     bool after;
     int16_t answer;
-  } cases[] = {{false, 0, false, 0}, {false, 1, true, 64}, {true, 3, true, 0},
-               {true, 2, false, 64}, {true, 0, false, 64}};
+  } cases[] = {{false, 0, false, 0},
+               {false, 1, true, 64},
+               {true, 3, true, 0},
+               {true, 2, false, 64},
+               {true, 0, false, 64}};
   for (const auto& c : cases) {
     framework::CToolBase tool;
     tool.SetToolFlag(framework::TOOL_HIT_CLICK, c.before);

@@ -11,8 +11,8 @@
 #include "framework/toolstate.h"
 #include "geometry/transform.h"
 #include "tools/ribbontool.h"
-#include "tools/selecttool.h"
 #include "tools/selectionhandles.h"
+#include "tools/selecttool.h"
 #include "tools/tests/creationviewfixture.h"
 #include "tools/warptool.h"
 

@@ -98,8 +98,8 @@ class RunningProgram : public ::testing::Test {
     Settle();
   }
   // A path in the active view's layer, selected alone.
-  void AddSelectedPath(std::vector<PointL> points = {{200, 200}, {1200, 200}, {1200, 1200},
-                                                      {200, 1200}}) {
+  void AddSelectedPath(std::vector<PointL> points = {
+                           {200, 200}, {1200, 200}, {1200, 1200}, {200, 1200}}) {
     framework::CToolView* view = framework::GetActiveToolView();
     auto* path = new document::CPathShape(0, points.data(), int32_t(points.size()), 0);
     auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(path);

@@ -105,14 +105,46 @@ TEST_F(SelectToolTest, HandleDragsResizeMirrorAndKeepTheProportions) {
     int32_t percentX, percentY;
     int16_t origin;
   } cases[] = {
-      {"right past the left edge", {200, 80}, {20, 80}, false, {20, 40, 40, 120}, true, false,
-       -13, 100, 4},
-      {"top below the bottom", {120, 40}, {120, 160}, false, {40, 120, 200, 160}, false, true,
-       100, -50, 7},
-      {"corner keeps the ratio", {200, 120}, {280, 140}, false, {40, 40, 280, 160}, false,
-       false, 150, 150, 1},
-      {"corner with Shift", {200, 120}, {280, 140}, true, {40, 40, 280, 140}, false, false, 150,
-       125, 1},
+      {"right past the left edge",
+       {200, 80},
+       {20, 80},
+       false,
+       {20, 40, 40, 120},
+       true,
+       false,
+       -13,
+       100,
+       4},
+      {"top below the bottom",
+       {120, 40},
+       {120, 160},
+       false,
+       {40, 120, 200, 160},
+       false,
+       true,
+       100,
+       -50,
+       7},
+      {"corner keeps the ratio",
+       {200, 120},
+       {280, 140},
+       false,
+       {40, 40, 280, 160},
+       false,
+       false,
+       150,
+       150,
+       1},
+      {"corner with Shift",
+       {200, 120},
+       {280, 140},
+       true,
+       {40, 40, 280, 140},
+       false,
+       false,
+       150,
+       125,
+       1},
       {"left handle", {40, 80}, {10, 80}, false, {10, 40, 200, 120}, false, false, 119, 100, 5},
   };
   for (const auto& c : cases) {
@@ -138,11 +170,10 @@ TEST_F(SelectToolTest, HandleDragsResizeMirrorAndKeepTheProportions) {
     ASSERT_NE(m_history.Current(), nullptr);
     EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
     // The handles follow the new box.
-    EXPECT_TRUE(Near({framework::GlobalMarkList().Position(0).x,
-                      framework::GlobalMarkList().Position(0).y,
-                      framework::GlobalMarkList().Position(4).x,
-                      framework::GlobalMarkList().Position(4).y},
-                     c.expected));
+    EXPECT_TRUE(
+        Near({framework::GlobalMarkList().Position(0).x, framework::GlobalMarkList().Position(0).y,
+              framework::GlobalMarkList().Position(4).x, framework::GlobalMarkList().Position(4).y},
+             c.expected));
     m_history.Undo();
     EXPECT_TRUE(geometry::IsIdentityTransformRecord(First()->GetTransform()));
     EXPECT_EQ(SelectOptions(), 0);
@@ -203,7 +234,8 @@ TEST_F(SelectToolTest, ShiftAtTheStartOfAMoveDropsCopiesAndTheOptionComesBack) {
   EXPECT_EQ(First()->GetBounds(), (BoundsL{70, 60, 230, 140}));
   m_history.Undo();
   ASSERT_EQ(Symbols(), 1u);
-  EXPECT_EQ(view.CurrentLayer()->Symbols().GetHeadPosition()->data->GetBounds(), (BoundsL{40, 40, 200, 120}));
+  EXPECT_EQ(view.CurrentLayer()->Symbols().GetHeadPosition()->data->GetBounds(),
+            (BoundsL{40, 40, 200, 120}));
 }
 
 TEST_F(SelectToolTest, AMoveShowsTheOutlinesOfTheSelectedSymbolsInsideTheBox) {
@@ -292,9 +324,10 @@ TEST_F(SelectToolTest, TheHintsFollowWhatLiesUnderThePointer) {
   const struct {
     uint8_t glyph;
     uint16_t current, pressed;
-  } glyphs[] = {{graphics::MARKGLYPH_SKEW_H, 31796, 31793}, {graphics::MARKGLYPH_SKEW_V, 31800, 31797},
-                {graphics::MARKGLYPH_ROTATE_BL, 31804, 31801}, {graphics::MARKGLYPH_ANCHOR, 31816, 31813},
-                {graphics::MARKGLYPH_CONTROL, 31812, 31809}, {graphics::MARKGLYPH_GUIDE_V, 31808, 31805}};
+  } glyphs[] = {
+      {graphics::MARKGLYPH_SKEW_H, 31796, 31793},    {graphics::MARKGLYPH_SKEW_V, 31800, 31797},
+      {graphics::MARKGLYPH_ROTATE_BL, 31804, 31801}, {graphics::MARKGLYPH_ANCHOR, 31816, 31813},
+      {graphics::MARKGLYPH_CONTROL, 31812, 31809},   {graphics::MARKGLYPH_GUIDE_V, 31808, 31805}};
   for (const auto& g : glyphs) {
     uint16_t hints[4] = {0, 0, 0, 0};
     ASSERT_TRUE(SelectHintsFor(PointerPlace::kHandle, g.glyph, hints));
@@ -321,8 +354,8 @@ TEST_F(SelectToolTest, ALineEndMovedThenUndoneAndRedoneRestoresEndsAndTransform)
   EXPECT_EQ(framework::GlobalMarkList().Position(1), (PointL{210, 120}));
   DragFrom({210, 120}, {250, 150});
   const auto ends = [&] {
-    const auto* shape = dynamic_cast<const document::CLineShape*>(
-        document::GetShapeOfShapeSymbol(First()));
+    const auto* shape =
+        dynamic_cast<const document::CLineShape*>(document::GetShapeOfShapeSymbol(First()));
     EXPECT_NE(shape, nullptr);
     return shape ? std::make_pair(shape->Start(), shape->End())
                  : std::make_pair(PointL{0, 0}, PointL{0, 0});
@@ -355,7 +388,8 @@ TEST_F(SelectToolTest, HomeAndEndKeepOneSelectedSymbolAndDuplicateSwitchesTheOpt
   EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_EXECUTE, nullptr, nullptr), 1);
   EXPECT_EQ(SelectOptions(), SELECTOPTION_DUPLICATE);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DUPLICATE);
-  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  EXPECT_EQ(
+      m_select.HandleEvent(RIBBONCMD_DUPLICATE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
   // With the option on, a drag of the selection leaves a copy.
   DragFrom({130, 30}, {130, 80});
   EXPECT_EQ(Symbols(), 4u);
@@ -397,7 +431,9 @@ TEST_F(SelectToolTest, TheTwoPointLineCommandSetsTheSelectedLine) {
   UseSelectTool();
   framework::PositionContext().point = {10, 20};
   framework::PositionContext().rect = {0, 0, 90, 80};
-  EXPECT_EQ(m_select.HandleEvent(RIBBONCMD_LINE_FROM_POINTS, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(
+      m_select.HandleEvent(RIBBONCMD_LINE_FROM_POINTS, framework::EVT_EXECUTE, nullptr, nullptr),
+      1);
   framework::PositionContext().point = {0, 0};
   framework::PositionContext().rect = {0, 0, 0, 0};
   const auto* line =

@@ -42,12 +42,14 @@ TEST(TextAttrDialogValues, TabItemsAndPercentages) {
   const struct {
     int32_t value, reference, word, tracking;
   } cases[] = {
-      {0, 2778, 100, 100},   {2778, 2778, 100, 200}, {-1389, 2778, -49, 51},
+      {0, 2778, 100, 100},    {2778, 2778, 100, 200}, {-1389, 2778, -49, 51},
       {5556, 2778, 200, 300}, {1000, 0, 100, 100},  // a blank of no width
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(app::WordSpacingPercent(c.value, c.reference), c.word) << c.value << "/" << c.reference;
-    EXPECT_EQ(app::TrackingPercent(c.value, c.reference), c.tracking) << c.value << "/" << c.reference;
+    EXPECT_EQ(app::WordSpacingPercent(c.value, c.reference), c.word)
+        << c.value << "/" << c.reference;
+    EXPECT_EQ(app::TrackingPercent(c.value, c.reference), c.tracking)
+        << c.value << "/" << c.reference;
   }
 }
 
@@ -146,7 +148,8 @@ TEST_F(TextAttrDialogProgram, TheSpacingCommandOpensTheSpacingPage) {
   CTextAttrDialog* dialog = Open(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_SPACING)));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Title(dialog->m_hWnd), "Text - Spacing");
-  EXPECT_TRUE(IsWindowVisible(dialog->Item(uint16_t(app::TEXTDLG_FONTS_PAGE + int(app::TEXTPAGE_SPACING)))));
+  EXPECT_TRUE(IsWindowVisible(
+      dialog->Item(uint16_t(app::TEXTDLG_FONTS_PAGE + int(app::TEXTPAGE_SPACING)))));
   EXPECT_FALSE(IsWindowVisible(dialog->Item(app::TEXTDLG_FONTS_PAGE)));
   Press(*dialog, uint16_t(app::TEXTDLG_FONTS_BUTTON + int(app::TEXTPAGE_TABS)));
   EXPECT_EQ(Title(dialog->m_hWnd), "Text - Tab Stops");
@@ -230,7 +233,8 @@ TEST_F(TextAttrDialogProgram, AMixedBoldShowsIndeterminateAndApplyLeavesIt) {
   EXPECT_EQ(int(block->Record().font->style & graphics::FONTSTYLE_ITALIC), 1);
   EXPECT_EQ(int(block->Record().font->weight), 400);
   // The dialog over the selected text.
-  RedrawWindow(dialog->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(dialog->m_hWnd, nullptr, 0,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(dialog->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),

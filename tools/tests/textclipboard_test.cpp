@@ -134,7 +134,8 @@ TEST_F(TextClipboardProgram, RichTextPastesWithItsFormatAndRefusedTextPastesNoth
   OtherProgramPuts(RtfFormat(), "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs40\\b big}");
   Command(app::EDIT_PASTE);
   EXPECT_EQ(EditedText(), "big");
-  const textengine::CTextRunList* runs = ProgramPlainTextTool()->Editor()->Block()->Record().runs.get();
+  const textengine::CTextRunList* runs =
+      ProgramPlainTextTool()->Editor()->Block()->Record().runs.get();
   bool found = false;
   for (size_t i = 0; runs && i < runs->Count(); ++i) {
     const textengine::CTextRun* run = runs->At(i);

@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "app/documentwindow.h"
 #include "app/editcommands.h"
-#include "attrdialogs/symbollistdialog.h"
 #include "app/mainframe.h"
 #include "app/ribbons.h"
 #include "app/tests/menuidle.h"
-#include "document/symbollinks.h"
+#include "attrdialogs/symbollistdialog.h"
 #include "document/groupsymbol.h"
 #include "document/propertylist.h"
-#include "document/repelrecord.h"
 #include "document/rectshape.h"
+#include "document/repelrecord.h"
+#include "document/symbollinks.h"
 #include "document/textsymbol.h"
-#include "app/documentwindow.h"
 #include "text/blockops.h"
 #include "text/framelink.h"
 #include "text/linelengthlabel.h"
 #include "text/pathdraw.h"
 #include "text/textblock.h"
-#include "textengine/framerecords.h"
 #include "text/textchain.h"
+#include "textengine/framerecords.h"
 #include "textengine/paragraph.h"
 #include "tools/tests/texttoolsprogram.h"
 #include "tools/textpathtool.h"
@@ -164,7 +164,8 @@ TEST_F(TextCommandsProgram, SplitMakesOneTextPerLine) {
     lastTop = b.top;
   }
   Command(app::EDIT_UNDO);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"alpha\x12" "beta\x12gamma"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"alpha\x12"
+                                               "beta\x12gamma"}));
 }
 
 TEST_F(TextCommandsProgram, RepelTurnsThePropertyOverAndBack) {
@@ -230,9 +231,9 @@ TEST_F(TextCommandsProgram, FlowLinksTheTextIntoANewTextInEachShape) {
   const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
   Command(app::EDIT_DELETE);
   ASSERT_EQ(Layer().GetCount(), 0);
-  const CSymbol* flowing = AddFlowingText(
-      "words that flow from one shape into the next one when the first is full", {0, 0, 3000, 600},
-      &font);
+  const CSymbol* flowing =
+      AddFlowingText("words that flow from one shape into the next one when the first is full",
+                     {0, 0, 3000, 600}, &font);
   const CSymbol* box = AddRectangle({0, 2000, 3000, 4000});
   SelectAll();
   ASSERT_EQ(Selected(), 2u);
@@ -263,9 +264,9 @@ TEST_F(TextCommandsProgram, TheSymbolListTakesEveryContainerOfASelectedTextsChai
   TypeText(60, 60, "model");
   const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
   Command(app::EDIT_DELETE);
-  const CSymbol* flowing = AddFlowingText(
-      "words that flow from one shape into the next one when the first is full", {0, 0, 3000, 600},
-      &font);
+  const CSymbol* flowing =
+      AddFlowingText("words that flow from one shape into the next one when the first is full",
+                     {0, 0, 3000, 600}, &font);
   AddRectangle({0, 2000, 3000, 4000});
   AddRectangle({0, 5000, 3000, 7000});
   SelectAll();
@@ -277,7 +278,8 @@ TEST_F(TextCommandsProgram, TheSymbolListTakesEveryContainerOfASelectedTextsChai
   view->selection.SelectNode(0, Layer(), Layer().Find(flowing));
   view->selection.Commit();
   int16_t fromSelection = 0;
-  const std::vector<const CSymbol*> listed = attrdialogs::CollectListedSymbols(*view, fromSelection);
+  const std::vector<const CSymbol*> listed =
+      attrdialogs::CollectListedSymbols(*view, fromSelection);
   EXPECT_EQ(fromSelection, 1);
   ASSERT_EQ(listed.size(), 3u);
   for (const CSymbol* s : listed) EXPECT_EQ(s->Type(), document::SYMTYPE_TEXT);
@@ -311,8 +313,8 @@ TEST_F(TextCommandsProgram, FlowAppendsASecondChainWholeFromItsHead) {
   uint32_t at = 0;
   for (text::CTextBlock* x = text::ChainHead(&at, cell); x; x = text::ChainNext(at, cell))
     order.push_back(x);
-  EXPECT_EQ(order, (std::vector<const text::CTextBlock*>{BlockOf(a), BlockOf(b), BlockOf(c),
-                                                         BlockOf(d)}));
+  EXPECT_EQ(order,
+            (std::vector<const text::CTextBlock*>{BlockOf(a), BlockOf(b), BlockOf(c), BlockOf(d)}));
   EXPECT_EQ(Layer().GetCount(), 4);
 }
 
@@ -325,8 +327,8 @@ TEST_F(TextCommandsProgram, TheSelectionSummaryEnablesJoinFlowAndRepel) {
   auto own = [](const CSymbol* s) { return const_cast<text::CTextBlock*>(BlockOf(s)); };
   const struct {
     const char* what;
-    int texts;        // texts flowing in shapes, or typed texts when negative
-    bool link;        // the first two texts linked into a chain
+    int texts;  // texts flowing in shapes, or typed texts when negative
+    bool link;  // the first two texts linked into a chain
     int rectangles;
     bool join, flow, repel;
   } cases[] = {
@@ -369,8 +371,8 @@ TEST_F(TextCommandsProgram, TextToPathMakesThePathToolCurrent) {
   EXPECT_EQ(framework::GetCurrentTool(), ProgramTextPathTool());
   ASSERT_NE(ProgramTextPathTool()->Path(), nullptr);
   EXPECT_NE(ProgramTextPathTool()->Path()->Type(), document::SYMTYPE_TEXT);
-  EXPECT_EQ(app::GetMainFrame()->DispatchControlEvent(CMD_TEXT_TO_PATH, framework::EVT_QUERY_CHECKED,
-                                                     frame),
+  EXPECT_EQ(app::GetMainFrame()->DispatchControlEvent(CMD_TEXT_TO_PATH,
+                                                      framework::EVT_QUERY_CHECKED, frame),
             1);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/drawview.h"
-#include "app/tests/programstart.h"
 #include "app/editcommands.h"
+#include "app/tests/programstart.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
@@ -95,9 +95,10 @@ TEST(TextHandleDragTest, TheValueIsTheDistanceOverTheDivisorPlusTheBaseAndLeadin
     int16_t kind;
     int32_t dx, dy, value;
   };
-  for (const Case& c : {Case{TEXTDRAG_TRACKING, 400, 9999, 120}, Case{TEXTDRAG_WORD_SPACING, -400, 0, 80},
-                        Case{TEXTDRAG_PARAGRAPH_SPACING, 9999, -4000, -100},
-                        Case{TEXTDRAG_LEADING, 0, 200, 110}, Case{TEXTDRAG_LEADING, 0, -4000, 0}}) {
+  for (const Case& c :
+       {Case{TEXTDRAG_TRACKING, 400, 9999, 120}, Case{TEXTDRAG_WORD_SPACING, -400, 0, 80},
+        Case{TEXTDRAG_PARAGRAPH_SPACING, 9999, -4000, -100}, Case{TEXTDRAG_LEADING, 0, 200, 110},
+        Case{TEXTDRAG_LEADING, 0, -4000, 0}}) {
     drag.kind = c.kind;
     EXPECT_EQ(SpacingDragValue(drag, c.dx, c.dy), c.value) << c.kind << " " << c.dy;
   }
@@ -111,8 +112,8 @@ TEST(TextHandleDragTest, WordsAreCountedWhereABlankFollowsAWord) {
     const char* text;
     int32_t words;
   };
-  for (const Case& c : {Case{"", 0}, Case{"a", 1}, Case{"a b", 2}, Case{"a b ", 2},
-                        Case{"  a", 1}, Case{"one two three four five", 5}, Case{"   ", 0}})
+  for (const Case& c : {Case{"", 0}, Case{"a", 1}, Case{"a b", 2}, Case{"a b ", 2}, Case{"  a", 1},
+                        Case{"one two three four five", 5}, Case{"   ", 0}})
     EXPECT_EQ(CountWords(c.text), c.words) << c.text;
 }
 
@@ -224,11 +225,17 @@ TEST_F(TextHandlesProgram, TheMarkerUnderThePointerAndTheKeysChooseHintAndCursor
       {kTextWidthMark, {VK_SHIFT}, HINT_CHARACTER_SPACING, HELP_MARKER_ACROSS, TEXTDRAG_TRACKING},
       {kTextWidthMark, {VK_CONTROL}, HINT_WORD_SPACING, HELP_MARKER_ACROSS, TEXTDRAG_WORD_SPACING},
       // Shift comes first.
-      {kTextWidthMark, {VK_SHIFT, VK_CONTROL}, HINT_CHARACTER_SPACING, HELP_MARKER_ACROSS,
+      {kTextWidthMark,
+       {VK_SHIFT, VK_CONTROL},
+       HINT_CHARACTER_SPACING,
+       HELP_MARKER_ACROSS,
        TEXTDRAG_TRACKING},
       {kTextHeightMark, {}, HINT_STRETCH_DOWN, HELP_MARKER_DOWN, TEXTDRAG_NONE},
       {kTextHeightMark, {VK_SHIFT}, HINT_LEADING, HELP_MARKER_DOWN, TEXTDRAG_LEADING},
-      {kTextHeightMark, {VK_CONTROL}, HINT_PARAGRAPH_SPACING, HELP_MARKER_DOWN,
+      {kTextHeightMark,
+       {VK_CONTROL},
+       HINT_PARAGRAPH_SPACING,
+       HELP_MARKER_DOWN,
        TEXTDRAG_PARAGRAPH_SPACING},
   };
   for (const Case& c : cases) {
@@ -345,11 +352,13 @@ TEST_F(TextHandlesProgram, TheLinkMarkerOfAnOverflowingTextAddsAContainerBesideI
   EXPECT_EQ(Records(document::UNDO_ADD_TEXT_CONTAINER), 1);
   document::SymbolList& layer = framework::GetActiveToolView()->CurrentLayer()->Symbols();
   ASSERT_EQ(layer.GetCount(), 2);
-  const auto* added = static_cast<const document::CTextSymbol*>(layer.GetTailPosition()->data.Get());
+  const auto* added =
+      static_cast<const document::CTextSymbol*>(layer.GetTailPosition()->data.Get());
   const text::CTextBlock* block = text::AsTextBlock(added->Block());
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(text::ChainCount(block->ChainCell()), 2u);
-  const BoundsL& moved = static_cast<const document::CRectShape*>(block->Record().flowShape.Get())->Rect();
+  const BoundsL& moved =
+      static_cast<const document::CRectShape*>(block->Record().flowShape.Get())->Rect();
   EXPECT_EQ(moved.left - frame.left, frame.right - frame.left);
   EXPECT_EQ(moved.top - frame.top, frame.bottom - frame.top);
 }
@@ -365,9 +374,12 @@ TEST_F(TextHandlesProgram, AContainerAddedToAnExistingTextGoesWithItsTypingStep)
   document::SymbolList& layer = framework::GetActiveToolView()->CurrentLayer()->Symbols();
   ASSERT_EQ(layer.GetCount(), 1);
   auto text = [&](const document::CSymbol* s) {
-    const text::CTextBlock* b = text::AsTextBlock(static_cast<const document::CTextSymbol*>(s)->Block());
+    const text::CTextBlock* b =
+        text::AsTextBlock(static_cast<const document::CTextSymbol*>(s)->Block());
     std::string content;
-    if (b) text::GetSymbolPlainText(text::ChainHeadOf(*b).Layout(), content, text::ChainHeadOf(*b).Record());
+    if (b)
+      text::GetSymbolPlainText(text::ChainHeadOf(*b).Layout(), content,
+                               text::ChainHeadOf(*b).Record());
     while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
     return content;
   };
@@ -377,7 +389,8 @@ TEST_F(TextHandlesProgram, AContainerAddedToAnExistingTextGoesWithItsTypingStep)
   InvalidateRect(View()->m_hWnd, nullptr, FALSE);
   Settle();
   Command(10);
-  const POINT c = testkit::ClientPoint(View()->m_hWnd, box.left + 4, std::min(box.top, box.bottom) + 4);
+  const POINT c =
+      testkit::ClientPoint(View()->m_hWnd, box.left + 4, std::min(box.top, box.bottom) + 4);
   testkit::Click(c.x, c.y);
   Settle();
   ASSERT_NE(Tool()->Editor(), nullptr);

@@ -15,13 +15,13 @@
 #include "document/pathshape.h"
 #include "document/textsymbol.h"
 #include "platform/testkit/testkit.h"
+#include "quilmar.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "tools/choosepositiondialog.h"
 #include "tools/pathtools.h"
 #include "tools/tests/texttoolsprogram.h"
 #include "tools/textpathtool.h"
-#include "quilmar.h"
 
 namespace tools {
 namespace {
@@ -213,8 +213,10 @@ TEST_F(TextPathFitProgram, AboveAndBelowFollowThePlacementAndForThreeTheOffset) 
     int16_t offset;
     int16_t above, below;
   };
-  const Case cases[] = {{FITPLACE_ABOVE, 0, 1, 0}, {FITPLACE_BELOW, 80, 0, 1},
-                        {FITPLACE_BY_OFFSET, 50, 1, 1}, {FITPLACE_BY_OFFSET, 40, 1, 0},
+  const Case cases[] = {{FITPLACE_ABOVE, 0, 1, 0},
+                        {FITPLACE_BELOW, 80, 0, 1},
+                        {FITPLACE_BY_OFFSET, 50, 1, 1},
+                        {FITPLACE_BY_OFFSET, 40, 1, 0},
                         {FITPLACE_BY_OFFSET, 60, 0, 1}};
   for (const Case& c : cases) {
     Tool().FitSettings().placement = c.placement;
@@ -248,8 +250,8 @@ TEST_F(TextPathFitProgram, AOnePointPathIsRefusedAndChangesNothing) {
   Type("along");
   Leave();
   const PointL one[] = {{300, 300}, {300, 300}};
-  auto* symbol = foundation::TryNewShared<document::CGroupSymbol>(
-      new document::CPathShape(0, one, 2, 0));
+  auto* symbol =
+      foundation::TryNewShared<document::CGroupSymbol>(new document::CPathShape(0, one, 2, 0));
   foundation::SharedRef<document::CSymbol> hold(symbol);
   Layer().InsertSharedInList(nullptr, symbol);
   Command(app::EDIT_SELECT_ALL);
@@ -359,8 +361,9 @@ TEST_F(TextPathFitProgram, ThePathFitPanelsButtonsHaveTheirHints) {
       {FITPANEL_RIGHT, "Right Align~End the text at the alignment point."},
       {FITPANEL_ABOVE, "Above Path~Place the text on the outside or top of the curve."},
       {FITPANEL_BELOW, "Below Path~Place the text on the inside or bottom of the curve."},
-      {FITPANEL_OFFSET, "Offset Percentage~Change the offset above or below the curve by a "
-                        "percentage ranging from -50% to 500%."},
+      {FITPANEL_OFFSET,
+       "Offset Percentage~Change the offset above or below the curve by a "
+       "percentage ranging from -50% to 500%."},
       {FITPANEL_REVERSE,
        "Reverse~Characters are positioned left to right from the alignment point."},
       {FITPANEL_FORWARD,

@@ -137,7 +137,8 @@ TEST_F(TextRibbonProgram, SizeStepsScriptsAndCheckedStates) {
   EXPECT_EQ(text::CharAttrContext().size, text::kMinTextSize);
   command.Run(app::TEXTCMD_ENLARGE);
   EXPECT_EQ(text::CharAttrContext().size, 2 * text::kMinTextSize);
-  EXPECT_EQ(command.HandleEvent(app::TEXTCMD_ENLARGE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 0);
+  EXPECT_EQ(
+      command.HandleEvent(app::TEXTCMD_ENLARGE, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 0);
   // Superscript turns subscript off, in the context and in the stored style.
   Keys('K', true);
   ASSERT_EQ(text::TextFlagsContext().subscript, 1);
@@ -146,7 +147,9 @@ TEST_F(TextRibbonProgram, SizeStepsScriptsAndCheckedStates) {
   EXPECT_EQ(text::TextFlagsContext().subscript, 0);
   EXPECT_EQ(text::TextFlagsContext().stored.flags & textengine::TEXTSTYLE_SUBSCRIPT, 0);
   EXPECT_NE(text::TextFlagsContext().stored.flags & textengine::TEXTSTYLE_SUPERSCRIPT, 0);
-  EXPECT_EQ(command.HandleEvent(app::TEXTCMD_SUPERSCRIPT, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
+  EXPECT_EQ(
+      command.HandleEvent(app::TEXTCMD_SUPERSCRIPT, framework::EVT_QUERY_CHECKED, nullptr, nullptr),
+      1);
   // The size field shows the size in points, and a typed size runs the size command.
   HWND edit = Item(app::TEXTCMD_SIZE_EDIT);
   ASSERT_TRUE(edit);

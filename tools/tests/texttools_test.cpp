@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/drawview.h"
 #include "app/commandmaps.h"
+#include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/tests/programstart.h"
 #include "document/page.h"
@@ -21,13 +21,13 @@
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/texteditor.h"
-#include "translate/helperdll.h"
 #include "tools/programtools.h"
 #include "tools/reshapetools.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/tests/texttoolsprogram.h"
 #include "tools/texthandles.h"
 #include "tools/textsession.h"
+#include "translate/helperdll.h"
 
 namespace tools {
 namespace {
@@ -41,14 +41,14 @@ TEST(KeepTextInViewTest, HalfTheViewOrTheOverhangAndAPartOfIt) {
     geometry::PointL scroll;
   };
   const Case cases[] = {
-      {{100, 100, 900, 1900}, {0, 0}},           // inside
-      {{0, 0, 1000, 2000}, {0, 0}},              // on the edges
-      {{100, 100, 1200, 300}, {500, 0}},         // out on the right: half the width
-      {{100, 100, 1700, 300}, {800, 0}},         // further: 700 and a tenth of the width
-      {{-300, 100, 200, 300}, {-500, 0}},        // out on the left
-      {{100, 1500, 200, 2400}, {0, 1000}},       // out at the bottom: half the height
-      {{100, -1500, 200, 300}, {0, -1600}},      // far out at the top: 1500 and a twentieth
-      {geometry::kEmptyBounds, {0, 0}},          // no text
+      {{100, 100, 900, 1900}, {0, 0}},       // inside
+      {{0, 0, 1000, 2000}, {0, 0}},          // on the edges
+      {{100, 100, 1200, 300}, {500, 0}},     // out on the right: half the width
+      {{100, 100, 1700, 300}, {800, 0}},     // further: 700 and a tenth of the width
+      {{-300, 100, 200, 300}, {-500, 0}},    // out on the left
+      {{100, 1500, 200, 2400}, {0, 1000}},   // out at the bottom: half the height
+      {{100, -1500, 200, 300}, {0, -1600}},  // far out at the top: 1500 and a twentieth
+      {geometry::kEmptyBounds, {0, 0}},      // no text
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeepTextInViewScroll(c.text, visible), c.scroll)
@@ -85,7 +85,12 @@ TEST_F(TextToolsProgram, TypingJoinsCharactersUntilEnterOrBackspace) {
     const char* text;
     int steps;
   };
-  const Case cases[] = {{"abc", "abc", 1}, {"ab\rc", "ab\x12" "c", 2}, {"\bx", "x", 2}};
+  const Case cases[] = {{"abc", "abc", 1},
+                        {"ab\rc",
+                         "ab\x12"
+                         "c",
+                         2},
+                        {"\bx", "x", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     StartTyping();
@@ -106,7 +111,9 @@ TEST_F(TextToolsProgram, UndoTakesTheLastTypingStepBackAndRedoPutsItAgain) {
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "ab");
   Command(app::EDIT_REDO);
-  EXPECT_EQ(EditedText(), "ab\x12" "c");
+  EXPECT_EQ(EditedText(),
+            "ab\x12"
+            "c");
   Command(app::EDIT_UNDO);
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "");
@@ -284,8 +291,7 @@ class TextContainerProgram : public testing::RunningProgram {
   }
   // The one text symbol of the layer.
   const text::CTextBlock* TextBlock() const {
-    for (document::SymbolNode* n = Layer().GetHeadPosition(); n;
-         n = document::SymbolList::Next(n))
+    for (document::SymbolNode* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
       if (document::GetSymbolType(n->data.Get()) == document::SYMTYPE_TEXT)
         return text::AsTextBlock(static_cast<const document::CTextSymbol*>(n->data.Get())->Block());
     return nullptr;
@@ -328,8 +334,8 @@ TEST_F(TextContainerProgram, ThePathAndShapeTextButtonsTypeAlongAndInsideTheSele
 // While text is typed inside a shape the shape's outline shows inverted over the picture; it
 // goes with the edit.
 TEST_F(TextContainerProgram, TheShapesOutlineShowsInvertedWhileTheEditRuns) {
-  AddSelectedPath({{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000},
-                   {50000, 50000}});
+  AddSelectedPath(
+      {{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000}, {50000, 50000}});
   auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
   ASSERT_NE(view, nullptr);
   // A few pixels down the left edge, a quarter down (away from the caret and the marks).
@@ -358,8 +364,8 @@ TEST_F(TextContainerProgram, TheShapesOutlineShowsInvertedWhileTheEditRuns) {
 // Stretching the shape a text is typed into moves the inverted outline with it: where the
 // edge was, the shape shows as drawn again.
 TEST_F(TextContainerProgram, TheOutlineFollowsAStretchedContainer) {
-  AddSelectedPath({{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000},
-                   {50000, 50000}});
+  AddSelectedPath(
+      {{50000, 50000}, {150000, 50000}, {150000, 150000}, {50000, 150000}, {50000, 50000}});
   auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
   ASSERT_NE(view, nullptr);
   // A few pixels down the right edge, a quarter down.
@@ -384,7 +390,8 @@ TEST_F(TextContainerProgram, TheOutlineFollowsAStretchedContainer) {
       found = true;
     }
   ASSERT_TRUE(found);
-  const geometry::BoundsL m = view->WorldToDevice(geometry::BoundsL{mark.x, mark.y, mark.x, mark.y});
+  const geometry::BoundsL m =
+      view->WorldToDevice(geometry::BoundsL{mark.x, mark.y, mark.x, mark.y});
   const POINT q = testkit::ClientPoint(view->m_hWnd, m.left, m.top);
   testkit::Drag(q.x, q.y, q.x + 40, q.y, 6);
   Settle();
@@ -405,9 +412,9 @@ TEST_F(TextContainerProgram, WithoutASelectedShapeThePathAndShapeTextToolsAreUna
   // A path whose last point closes it.
   AddSelectedPath({{200, 200}, {1200, 200}, {1200, 1200}, {200, 200}});
   for (uint16_t button : {uint16_t(12), uint16_t(13)})
-    EXPECT_EQ(app::BoundToolCommand(button)->HandleEvent(button, framework::EVT_QUERY, nullptr,
-                                                         nullptr),
-              1)
+    EXPECT_EQ(
+        app::BoundToolCommand(button)->HandleEvent(button, framework::EVT_QUERY, nullptr, nullptr),
+        1)
         << button;
 }
 

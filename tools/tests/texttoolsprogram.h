@@ -69,14 +69,13 @@ class TextToolsProgram : public RunningProgram {
     const text::CTextBlock* block = editor ? editor->Block() : nullptr;
     if (!block) {
       const document::SymbolNode* n = Layer().GetHeadPosition();
-      block = n ? text::AsTextBlock(
-                      static_cast<const document::CTextSymbol*>(n->data.Get())->Block())
-                : nullptr;
+      block =
+          n ? text::AsTextBlock(static_cast<const document::CTextSymbol*>(n->data.Get())->Block())
+            : nullptr;
     }
     std::string content;
     if (block) text::GetSymbolPlainText(block->Layout(), content, block->Record());
-    while (!content.empty() && (content.back() == '\r' || content.back() == 18))
-      content.pop_back();
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
     return content;
   }
   int Records(uint16_t nameId) const {

@@ -5,8 +5,9 @@
 // The cursor rules of the tool families, each against a table of what the lookup hit.
 #include "tools/toolcursors.h"
 
-#include <cstdint>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "app/commandmaps.h"
 #include "framework/tests/viewfixture.h"

@@ -40,7 +40,8 @@ TEST_F(TransformPreviewMode, TheDialogRunsItInTheActiveViewUntilItCloses) {
   ASSERT_TRUE(dialog && IsWindow(dialog->m_hWnd));
   EXPECT_EQ(ViewTool(), preview);
   EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_TRANSFORM_PREVIEW);
-  const HWND page = GetDlgItem(dialog->m_hWnd, uint16_t(app::XFDLG_FIRST_PAGE + int(dialogs::TRANSFORM_ROTATE)));
+  const HWND page =
+      GetDlgItem(dialog->m_hWnd, uint16_t(app::XFDLG_FIRST_PAGE + int(dialogs::TRANSFORM_ROTATE)));
   SetDlgItemText(page, app::XFDLG_ROTATE_ANGLE, "30");
   Settle();
   EXPECT_TRUE(dialog->PreviewShown());

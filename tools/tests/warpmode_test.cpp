@@ -27,7 +27,8 @@ class WarpModeProgram : public RunningProgram {
     document::SymbolNode* node = list.InsertSharedInList(nullptr, symbol);
     uint16_t layer = 0;
     document::CPage* page = view->Page();
-    while (page && layer < page->LayerCount() && page->LayerAt(layer) != view->CurrentLayer()) ++layer;
+    while (page && layer < page->LayerCount() && page->LayerAt(layer) != view->CurrentLayer())
+      ++layer;
     view->selection.Clear();
     view->selection.SelectNode(layer, list, node);
     view->selection.Commit();

@@ -9,10 +9,10 @@
 
 #include "app/editcommands.h"
 #include "app/ribbons.h"
+#include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
 #include "document/selection.h"
-#include "document/groupsymbol.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"
 #include "platform/testkit/testkit.h"
@@ -142,8 +142,8 @@ TEST_F(WarpProgram, TheWarpButtonShowsTheRibbonAndItsButtonsReachTheTool) {
   EXPECT_FALSE(Ribbon());
 }
 
-// Convert To Curves from the menu with the Warp tool on an enveloped rectangle: the warp goes into a path, the tool
-// then edits a symbol without an envelope.
+// Convert To Curves from the menu with the Warp tool on an enveloped rectangle: the warp goes into
+// a path, the tool then edits a symbol without an envelope.
 TEST_F(WarpProgram, ToCurvesPutsTheEnvelopeIntoThePath) {
   AddSelectedRectangle();
   framework::CToolView* view = framework::GetActiveToolView();

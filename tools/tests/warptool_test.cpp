@@ -206,10 +206,8 @@ TEST_F(WarpTool, RemoveFollowsTheRecordsRemovableFlagAndACommitReplacesAnEntryWi
   DragTheCornerTo60x20();
   ASSERT_EQ(Warps(), 2);
   ASSERT_NE(Made()->GetTransform().warps.entries[1], nullptr);
-  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[1]).At(0, 0),
-            (PointL{60, 20}));
-  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]),
-            LatticeOfEnvelope(grid));
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[1]).At(0, 0), (PointL{60, 20}));
+  EXPECT_EQ(LatticeOfEnvelope(*Made()->GetTransform().warps.entries[0]), LatticeOfEnvelope(grid));
 }
 
 TEST_F(WarpTool, TheCommittedWarpWritesTheSameBytesAfterUndoAndRedo) {

@@ -49,7 +49,9 @@ const graphics::ColorSpec* PenColor(const CLineFill* line) {
   return line->Kind() == graphics::LINEFILL_SOLID ? line->GetForeColor() : nullptr;
 }
 
-CgiPoint Pt(PointL p) { return MakeCgiPoint(p.x, p.y); }
+CgiPoint Pt(PointL p) {
+  return MakeCgiPoint(p.x, p.y);
+}
 CgiVdc Vdc(int64_t v) {
   return MakeCgiVdc(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
 }
@@ -127,20 +129,28 @@ int16_t CgiMarginForFilter(const char* fileName) {
 }
 
 std::string CgmFontName(int16_t family, int16_t weight, bool italic, const char* face) {
-  static constexpr const char* kPrefixes[] = {"[", "ROMAN:[", "SWISS:[", "MODERN:[", "SCRIPT:[",
-                                              "ORNAM:["};
+  static constexpr const char* kPrefixes[] = {"[",        "ROMAN:[",  "SWISS:[",
+                                              "MODERN:[", "SCRIPT:[", "ORNAM:["};
   std::string name = family >= 1 && family <= 5 ? kPrefixes[family] : kPrefixes[0];
   if (face) name.append(face, strnlen(face, 32));
   name += "]";
-  if (weight >= 900) name += " ULTRA-BOLD";
-  else if (weight >= 800) name += " EXTRA-BOLD";
-  else if (weight >= 700) name += " BOLD";
-  else if (weight >= 600) name += " SEMI-BOLD";
-  else if (weight >= 500) name += " MEDIUM";
+  if (weight >= 900)
+    name += " ULTRA-BOLD";
+  else if (weight >= 800)
+    name += " EXTRA-BOLD";
+  else if (weight >= 700)
+    name += " BOLD";
+  else if (weight >= 600)
+    name += " SEMI-BOLD";
+  else if (weight >= 500)
+    name += " MEDIUM";
   else if (weight >= 400) {
-  } else if (weight >= 300) name += " LIGHT";
-  else if (weight >= 200) name += " EXTRA-LIGHT";
-  else if (weight >= 100) name += " ULTRA-LIGHT";
+  } else if (weight >= 300)
+    name += " LIGHT";
+  else if (weight >= 200)
+    name += " EXTRA-LIGHT";
+  else if (weight >= 100)
+    name += " ULTRA-LIGHT";
   if (italic) name += " ITALIC";
   return name;
 }
@@ -201,10 +211,10 @@ void CCgiDevice::Open() {
   c = graphics::DeviceCapsBlock{};
   const double scale = m_block ? m_block->scale : 1.0;
   if (m_block) {
-    c.horzSize = int16_t(std::clamp((m_block->extents[2] - m_block->extents[0]) * 0.001, -32768.0,
-                                    32767.0));
-    c.vertSize = int16_t(std::clamp((m_block->extents[3] - m_block->extents[1]) * 0.001, -32768.0,
-                                    32767.0));
+    c.horzSize =
+        int16_t(std::clamp((m_block->extents[2] - m_block->extents[0]) * 0.001, -32768.0, 32767.0));
+    c.vertSize =
+        int16_t(std::clamp((m_block->extents[3] - m_block->extents[1]) * 0.001, -32768.0, 32767.0));
   }
   c.horzRes = c.vertRes = 32767;
   const double perInch = std::clamp(scale * 25400.0, 1.0, 32767.0);
@@ -254,8 +264,7 @@ void CCgiDevice::OpenCgiPicture() {
   const CgiPoint upper = MakeCgiPoint(b.page[3], b.page[4]);
   CallCgi<CgiMediaSizeProc>(CGI_SET_MEDIA_SIZE, h, &size, &lower, &upper);
   CallCgi<CgiTextProc>(CGI_BEGIN_PIC, h, "PICTURE 1");
-  if (CheckCgiError())
-    MessageBox(GetActiveWindow(), "ERROR: C_BeginPic", kErrorCaption, MB_OK);
+  if (CheckCgiError()) MessageBox(GetActiveWindow(), "ERROR: C_BeginPic", kErrorCaption, MB_OK);
   const double scale = b.scale;
   CallCgi<CgiModeScaleProc>(CGI_SET_DEV_VP_SPEC_MODE, h, int16_t(1),
                             scale > 0 ? 25.4 / (scale * 25400.0) : 0.0);
@@ -324,8 +333,8 @@ CgiColor CCgiDevice::ColorIndex(const graphics::RgbColor& rgb) {
   const size_t n = m_table.size() / 3;
   for (size_t i = 0; i < n; ++i) {
     const int32_t* e = m_table.data() + 3 * i;
-    const int32_t sum = std::abs(e[0] - rgb.red) + std::abs(e[1] - rgb.green) +
-                        std::abs(e[2] - rgb.blue);
+    const int32_t sum =
+        std::abs(e[0] - rgb.red) + std::abs(e[1] - rgb.green) + std::abs(e[2] - rgb.blue);
     if (sum < bestSum) {
       bestSum = sum;
       best = int32_t(i);
@@ -478,8 +487,7 @@ bool CCgiDevice::DrawsLine(const CLineFill* line) const {
 uint16_t CCgiDevice::SelectAttributes(const CInteriorFill* fill, const CLineFill* line,
                                       int16_t combined) {
   if (combined) {
-    if ((m_block && m_block->textConversion) || !fill ||
-        fill->Kind() != graphics::FILLKIND_SOLID)
+    if ((m_block && m_block->textConversion) || !fill || fill->Kind() != graphics::FILLKIND_SOLID)
       return 0;
     if (IsNone(line)) return 3;
     const graphics::ColorSpec* a = PenColor(line);
@@ -502,8 +510,8 @@ void CCgiDevice::ReduceCgiPoints(std::vector<PointL>& points) const {
       points.resize(geometry::SubdivideBezier(points.data(), n, 0, int16_t(factor)));
     }
   } else if (points.size() > uint32_t(m_reductionThreshold)) {
-    points.resize(geometry::SubdivideBezier(points.data(), uint16_t(points.size()), 0,
-                                            m_reductionFactor));
+    points.resize(
+        geometry::SubdivideBezier(points.data(), uint16_t(points.size()), 0, m_reductionFactor));
   }
 }
 
@@ -524,17 +532,17 @@ void CCgiDevice::DrawCgiPathPiece(const PathPiece& source, const DrawState& stat
   const int64_t w = int64_t(r.right) - r.left, hgt = int64_t(r.bottom) - r.top;
   const int64_t differ = std::llabs(w - hgt);
   const uint16_t kind = piece.kind;
-  const bool flatten =
-      kind == geometry::PIECE_SPLINE || kind == geometry::PIECE_CURVE_THROUGH ||
-      (kind == geometry::PIECE_ARC && !m_state.switches[CGISW_ELLIPTIC_ARCS]) ||
-      ((kind == geometry::PIECE_ARC || kind == geometry::PIECE_ELLIPSE) && differ > 2 &&
-       !m_state.switches[CGISW_ELLIPSES]) ||
-      piece.points.count > kAlwaysReduced || piece.points.count > uint32_t(m_reductionThreshold);
+  const bool flatten = kind == geometry::PIECE_SPLINE || kind == geometry::PIECE_CURVE_THROUGH ||
+                       (kind == geometry::PIECE_ARC && !m_state.switches[CGISW_ELLIPTIC_ARCS]) ||
+                       ((kind == geometry::PIECE_ARC || kind == geometry::PIECE_ELLIPSE) &&
+                        differ > 2 && !m_state.switches[CGISW_ELLIPSES]) ||
+                       piece.points.count > kAlwaysReduced ||
+                       piece.points.count > uint32_t(m_reductionThreshold);
   if (flatten && kind != geometry::PIECE_POLYLINE && !geometry::FlattenPathPiece(piece)) return;
   SendShapeAttributes(state, PieceBounds(piece));
   const int16_t h = m_state.handle;
-  const CgiPoint centre =
-      MakeCgiPoint(int32_t((int64_t(r.left) + r.right) / 2), int32_t((int64_t(r.top) + r.bottom) / 2));
+  const CgiPoint centre = MakeCgiPoint(int32_t((int64_t(r.left) + r.right) / 2),
+                                       int32_t((int64_t(r.top) + r.bottom) / 2));
   switch (piece.kind) {
     case geometry::PIECE_ARC: {
       const CgiPoint toStart = MakeCgiPoint(int32_t(piece.start.x - centre.x.value),

@@ -209,9 +209,8 @@ void CCgiDevice::SetCgiGradient(const graphics::CGradientFill& gradient, const B
   }
   const CgiColor colors[2] = {ColorIndex(graphics::ColorToRGB(spec.end)),
                               ColorIndex(graphics::ColorToRGB(spec.start))};
-  CallCgi<CgiInterpProc>(CGI_SET_INTERP_INT_DEF, m_state.handle,
-                         static_cast<const int32_t*>(refs), static_cast<const CgiColor*>(colors),
-                         style);
+  CallCgi<CgiInterpProc>(CGI_SET_INTERP_INT_DEF, m_state.handle, static_cast<const int32_t*>(refs),
+                         static_cast<const CgiColor*>(colors), style);
 }
 
 int16_t CCgiDevice::StretchImage(const BoundsL& dest, const graphics::ImageRef& image,

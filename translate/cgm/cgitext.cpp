@@ -35,9 +35,9 @@ int16_t CCgiDevice::TextOut(const char* text, uint16_t length, PointL origin,
   int32_t extra = 0;
   if (advances) extra = advances[0] - GetTextExtent(copy.c_str(), 1, state).x;
   const graphics::CInteriorFill* fill = state.fill;
-  if (fill && (fill->Kind() == graphics::FILLKIND_SOLID ||
-               fill->Kind() == graphics::FILLKIND_PATTERN ||
-               fill->Kind() == graphics::FILLKIND_GRADIENT))
+  if (fill &&
+      (fill->Kind() == graphics::FILLKIND_SOLID || fill->Kind() == graphics::FILLKIND_PATTERN ||
+       fill->Kind() == graphics::FILLKIND_GRADIENT))
     SendColor(CGI_SET_TEXT_COLR, fill->GetForeColor(), m_state.textCache);
   const int16_t escapement = state.font ? state.font->angle : 0;
   if (background && background->Kind() != graphics::FILLKIND_NONE) {
@@ -69,8 +69,7 @@ int16_t CgiUnderlineMode(uint16_t style) {
   return underline && strike ? 6 : strike ? 4 : underline ? 2 : 0;
 }
 
-void CCgiDevice::SetCgiFontClass(int16_t family, uint16_t style, int16_t weight,
-                                 const char* face) {
+void CCgiDevice::SetCgiFontClass(int16_t family, uint16_t style, int16_t weight, const char* face) {
   const int16_t mode = CgiUnderlineMode(style);
   const CgiColor color = ColorIndex(m_state.lineCache);
   CallCgi<CgiUnderlineProc>(CGI_SET_UNDERLINE_MODE, m_state.handle, mode, &color);

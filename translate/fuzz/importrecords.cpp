@@ -7,6 +7,8 @@
 // extents that follow as four 16-bit values), up to two handle sizes (16-bit each, a word
 // 0xFFF0 + i in a block standing for the i-th handle, filled with the input's bytes), then
 // blocks: a 16-bit size and that many bytes, until the input ends.
+#include "translate/import/importrecords.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,7 +21,6 @@
 #include "graphics/engine.h"
 #include "graphics/stockattributes.h"
 #include "textengine/enginepool.h"
-#include "translate/import/importrecords.h"
 
 namespace {
 
@@ -143,7 +144,14 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   text.U8(5).Bytes("Ink\rA");
   text.U16(0x9102).U16(0xFFF1);
   fuzzkit::Writer texts;
-  texts.U8(1).U16(0).U16(8).Bytes(std::string_view("Text\0\0\0\0", 8)).U16(0).U16(0).U16(2000).U16(1000);
+  texts.U8(1)
+      .U16(0)
+      .U16(8)
+      .Bytes(std::string_view("Text\0\0\0\0", 8))
+      .U16(0)
+      .U16(0)
+      .U16(2000)
+      .U16(1000);
   texts.U16(uint16_t(text.Str().size())).Bytes(text.Str());
   seeds.push_back({"texts", texts.Str()});
 }

@@ -46,7 +46,8 @@ void Run(const uint8_t* data, size_t size) {
   const document::CSymbol* s =
       document::SharedList<document::CSymbol>::GetAt(symbols.GetHeadPosition());
   FUZZ_CHECK(s != nullptr);
-  const auto* picture = dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(s));
+  const auto* picture =
+      dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(s));
   FUZZ_CHECK(picture != nullptr && picture->xExtent > 0 && picture->yExtent > 0);
   if (HMETAFILE mf = picture->MakeMetafile()) {
     HDC dc = CreateCompatibleDC(0);
@@ -83,7 +84,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   foundation::PutLe16(header + 12, 150);
   foundation::PutLe16(header + 14, 1440);
   seeds.push_back({"plain", body});
-  seeds.push_back({"placeable", std::string(reinterpret_cast<char*>(header), sizeof header) + body});
+  seeds.push_back(
+      {"placeable", std::string(reinterpret_cast<char*>(header), sizeof header) + body});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -162,8 +162,8 @@ void PlaceShape(ImportState& state, CShape* shape, int16_t mode = ADDMODE_SHAPE)
 }
 
 void ImportLine(ImportState& state, GridPoint a, GridPoint b) {
-  PlaceShape(state, foundation::TryNewShared<document::CLineShape>(DrawingPoint(a),
-                                                                    DrawingPoint(b)));
+  PlaceShape(state,
+             foundation::TryNewShared<document::CLineShape>(DrawingPoint(a), DrawingPoint(b)));
 }
 
 // Reads a point of the record and takes it through the matrix.
@@ -174,9 +174,9 @@ GridPoint ReadGridPoint(ImportState& state) {
 
 void ImportArc(ImportState& state, const GridRect& rect, GridPoint start, GridPoint end,
                int16_t closure, int16_t direction) {
-  int16_t kind = closure == 0 ? document::ARC_OPEN
-               : closure == 2 ? document::ARC_PIE
-                              : document::ARC_CHORD;
+  int16_t kind = closure == 0   ? document::ARC_OPEN
+                 : closure == 2 ? document::ARC_PIE
+                                : document::ARC_CHORD;
   ImportMatrix m;
   PeekImportMatrix(state, m);
   const int16_t sign = m.m[0] * m.m[4] >= 0 ? 1 : -1;
@@ -248,8 +248,8 @@ uint8_t NodeKindOfCurve(int16_t curveKind) {
 void ImportPath(ImportState& state, const std::vector<PointL>& points, uint8_t nodeKind,
                 bool closed) {
   if (points.empty()) return;
-  auto* path = foundation::TryNewShared<document::CPathShape>(
-      nodeKind, points.data(), int32_t(points.size()), 0);
+  auto* path = foundation::TryNewShared<document::CPathShape>(nodeKind, points.data(),
+                                                              int32_t(points.size()), 0);
   if (!path) return;
   const int32_t n = path->GetPointCount();
   if (n == 0) {
@@ -334,8 +334,8 @@ void ImportText(ImportState& state, const TextHeader& h, const std::string& text
   std::unique_ptr<graphics::CSolidFill> paint =
       graphics::NewSolidFill(graphics::MakeRgbColorSpec(state.attr.lineColor));
   if (!paint) return;
-  const bool paragraph = code == 16 || state.attr.textFrameHeight != 0 ||
-                         text.find('\r') != std::string::npos;
+  const bool paragraph =
+      code == 16 || state.attr.textFrameHeight != 0 || text.find('\r') != std::string::npos;
   text::CTextBlock* block = nullptr;
   if (!paragraph) {
     block = foundation::TryNewShared<text::CTextBlock>(text.c_str(), &font, paint.get(), nullptr,
@@ -355,8 +355,7 @@ void ImportText(ImportState& state, const TextHeader& h, const std::string& text
                     GridToDrawing(state.attr.textFrameHeight)}));
     }
     block = foundation::TryNewShared<text::CTextBlock>(text.c_str(), &font, paint.get(), nullptr,
-                                                       nullptr, record.get(), nullptr,
-                                                       frame.Get());
+                                                       nullptr, record.get(), nullptr, frame.Get());
   }
   if (!block) return;
   foundation::SharedRef<document::CTextBlock> held(block);
@@ -368,10 +367,10 @@ void ImportText(ImportState& state, const TextHeader& h, const std::string& text
         document::PATHKIND_BEZIER, pathPoints->data(), int32_t(pathPoints->size()), 0));
     alongPath = path && text::LayTextAlongPath(*path.Get(), text::PATHSTART_FIRST, 0, 0, *block);
   }
-  std::unique_ptr<document::CTextSymbol> symbol =
-      foundation::TryNew<document::CTextSymbol>(block);
+  std::unique_ptr<document::CTextSymbol> symbol = foundation::TryNew<document::CTextSymbol>(block);
   if (!symbol) return;
-  if (!alongPath) symbol->MoveToL(DrawingPoint(GridPoint{ImportGridValue(ax), ImportGridValue(ay)}));
+  if (!alongPath)
+    symbol->MoveToL(DrawingPoint(GridPoint{ImportGridValue(ax), ImportGridValue(ay)}));
   CSymbol* placed = symbol.release();
   foundation::SharedRef<CSymbol> own(placed);
   AddImportedShape(state, nullptr, placed, ADDMODE_SYMBOL);
@@ -387,8 +386,9 @@ std::vector<PointL> HandlePoints(uint16_t handle, int32_t count) {
   if (!p) return points;
   if (foundation::TryReserve(points, size_t(count)))
     for (int32_t i = 0; i < count; ++i)
-      points.push_back(PointL{GridToDrawing(ImportGridValue(foundation::LeDouble(p + 16 * i))),
-                              GridToDrawing(ImportGridValue(foundation::LeDouble(p + 16 * i + 8)))});
+      points.push_back(
+          PointL{GridToDrawing(ImportGridValue(foundation::LeDouble(p + 16 * i))),
+                 GridToDrawing(ImportGridValue(foundation::LeDouble(p + 16 * i + 8)))});
   GlobalUnlock(handle);
   return points;
 }
@@ -865,10 +865,10 @@ int16_t ReadPrimitiveRecord(ImportState& state, int16_t code) {
       if (code == 7)
         PlaceShape(state, foundation::TryNewShared<document::CEllipseShape>(rect));
       else
-        PlaceShape(state,
-                   foundation::TryNewShared<document::CRectShape>(
-                       rect, code == 11 ? GridToDrawing(ScaleImportLength(state, radius, false))
-                                        : 0));
+        PlaceShape(
+            state,
+            foundation::TryNewShared<document::CRectShape>(
+                rect, code == 11 ? GridToDrawing(ScaleImportLength(state, radius, false)) : 0));
       break;
     }
     case 8: {
@@ -916,8 +916,9 @@ int16_t ReadPrimitiveRecord(ImportState& state, int16_t code) {
             GridPoint{ImportGridValue(RoundToLong(p[0])), ImportGridValue(RoundToLong(p[1]))}));
       }
       if (!In(state).Ok() || kind < 1 || kind > 3 || int32_t(points.size()) < wanted) break;
-      const uint8_t nodeKind = kind == 1 ? 3 : kind == 2 ? document::PATHKIND_BEZIER
-                                                         : document::PATHKIND_SPLINE;
+      const uint8_t nodeKind = kind == 1   ? 3
+                               : kind == 2 ? document::PATHKIND_BEZIER
+                                           : document::PATHKIND_SPLINE;
       ImportPath(state, points, nodeKind, kind == 1 && closed == 1);
       break;
     }
@@ -1020,9 +1021,9 @@ void ApplyImportAttributes(const ImportState& state, CSymbol& symbol) {
   if (a.lineStyle == 10) {
     if (auto line = graphics::NewNoLine()) symbol.SetAttr1(line.get(), 0);
   } else {
-    const int16_t dash = a.lineStyle == 2   ? 1
-                         : a.lineStyle == 3 ? 2
-                         : a.lineStyle == 4 ? 3
+    const int16_t dash = a.lineStyle == 2                       ? 1
+                         : a.lineStyle == 3                     ? 2
+                         : a.lineStyle == 4                     ? 3
                          : a.lineStyle >= 5 && a.lineStyle <= 9 ? 4
                                                                 : 0;
     if (a.penWidthX <= 0 || a.penWidthY <= 0 || wx <= 0 || wy <= 0) {
@@ -1091,8 +1092,7 @@ void RotateImportedSymbol(ImportState& state) {
   const PointL c = DrawingPoint(g);
   const int32_t tenths = RoundToLong(state.elementTransform.angle * 10) % 3600;
   if (tenths == 0) return;
-  state.currentSymbol
-      ->Rotate(geometry::PointD{double(c.x), double(c.y)}, int16_t(tenths));
+  state.currentSymbol->Rotate(geometry::PointD{double(c.x), double(c.y)}, int16_t(tenths));
 }
 
 void EndImportGroup(ImportState& state) {

@@ -58,8 +58,8 @@ ImportAttributes ImportAttributesFromRecord(const uint8_t* p) {
                      &a.gradientKind, &a.patternIndex, &a.hatchStyle, &a.fontIndex, &a.realSize,
                      &a.textTakesPaint, &a.textFrameWidth, &a.textFrameHeight})
     *w = in.ReadI16();
-  for (double* d : {&a.lineWidth, &a.penWidthX, &a.penWidthY, &a.miterValue, &a.resolution,
-                    &a.gradientAngle})
+  for (double* d :
+       {&a.lineWidth, &a.penWidthX, &a.penWidthY, &a.miterValue, &a.resolution, &a.gradientAngle})
     *d = in.ReadDouble();
   for (double& d : a.frame) d = in.ReadDouble();
   for (double& d : a.extents) d = in.ReadDouble();

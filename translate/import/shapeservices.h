@@ -25,11 +25,9 @@ void NewFontRecord(geometry::PointL size, int16_t weight, int16_t escapement, in
                    int16_t finalValue, graphics::FontRecord& record);
 
 // Stores the four values.
-void SetLongRect(geometry::BoundsL& rect, int32_t left, int32_t top, int32_t right,
-                 int32_t bottom);
+void SetLongRect(geometry::BoundsL& rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Stores the node (its point and kind) at the index of the path; false past its points.
-bool SetPathNodeAt(document::CPathShape& path, int32_t index, geometry::PointL point,
-                   uint8_t kind);
+bool SetPathNodeAt(document::CPathShape& path, int32_t index, geometry::PointL point, uint8_t kind);
 
 // One selected node of a path symbol.
 struct PathStartSelection {

@@ -319,8 +319,8 @@ void FillExchangeBlock(FilterExportJob& job, FilterExchangeBlock& b) {
   b.extents[3] = e.bottom;
   b.scale = FilterExportScale(e, job.setup);
   const document::PageSetup& s = job.setup;
-  const int32_t values[6] = {s.width, s.height, s.printable.left, s.printable.right,
-                             s.printable.top, s.printable.bottom};
+  const int32_t values[6] = {s.width,           s.height,        s.printable.left,
+                             s.printable.right, s.printable.top, s.printable.bottom};
   for (int i = 0; i < 6; ++i) b.page[i] = int16_t(int32_t(double(values[i]) * kToFilterUnits));
 }
 

@@ -34,7 +34,6 @@ class CFilterExportDevice : public CMeasuringDevice {
   };
   static constexpr size_t kMaxFonts = 255;
 
-
   // With combined: 3 for a solid brush with no pen or a plain pen of its colour, else 0.
   // Otherwise solid and invisible brushes, plain and invisible pens.
   uint16_t SelectAttributes(const graphics::CInteriorFill* fill, const graphics::CLineFill* line,

@@ -90,7 +90,8 @@ void VectorRecordWriter::WriteHeader() {
   WriteRecord(VREC_UNITS_PER_INCH, units);
   RecordBody extents;
   for (int i = 0; i < 4; ++i)
-    extents.WriteDouble(m_parameters ? foundation::LeDouble(m_parameters + EPR_EXTENTS + 8 * i) : 0.0);
+    extents.WriteDouble(m_parameters ? foundation::LeDouble(m_parameters + EPR_EXTENTS + 8 * i)
+                                     : 0.0);
   WriteRecord(VREC_EXTENTS, extents);
   WriteWordRecord(VREC_C1_28, 1);
   uint32_t background = kWhite;

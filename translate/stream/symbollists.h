@@ -23,7 +23,8 @@ using SymbolList = document::SharedList<document::CSymbol>;
 
 // Calls the callback with each item's slot, front to back, while it answers non-zero; the
 // position at which it answered 0, or null.
-using ListItemCallback = int16_t (*)(foundation::SharedRef<document::CSymbol>& slot, void* argument);
+using ListItemCallback = int16_t (*)(foundation::SharedRef<document::CSymbol>& slot,
+                                     void* argument);
 SymbolList::Position ForEachListItem(ListItemCallback callback, void* argument, SymbolList& list);
 // The search callback that finds a held object: 0 (stop, found) when the slot holds the
 // symbol the argument points at (an empty slot holds null), else 1.

@@ -24,11 +24,11 @@
 #include "graphics/imagedevice.h"
 #include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
-#include "graphics/rendercontext.h"
-#include "imaging/imagerefs.h"
 #include "graphics/linefill.h"
+#include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
+#include "imaging/imagerefs.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "translate/bitmapfileview.h"
@@ -65,8 +65,8 @@ LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 HWND MakeStatusWindow(HWND owner, int16_t) {
   ++g_windows;
   HWND window = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, owner, 0, 0, nullptr);
-  HWND bar = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, window, HMENU(STATUSCTL_BAR), 0,
-                          nullptr);
+  HWND bar =
+      CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, window, HMENU(STATUSCTL_BAR), 0, nullptr);
   SetWindowPtr(bar, GWL_WNDPROC, LONG_PTR(&BarProc));
   return window;
 }
@@ -107,8 +107,9 @@ class BitmapTranslator : public graphics::test::EngineTest {
   // The page's one symbol.
   static const document::CBitmapSymbol* OnlyBitmap(const document::CPage& page) {
     if (page.LayerCount() != 1 || page.LayerAt(0)->Symbols().GetCount() != 1) return nullptr;
-    return dynamic_cast<const document::CBitmapSymbol*>(document::SharedList<document::CSymbol>::GetAt(
-        page.LayerAt(0)->Symbols().GetHeadPosition()));
+    return dynamic_cast<const document::CBitmapSymbol*>(
+        document::SharedList<document::CSymbol>::GetAt(
+            page.LayerAt(0)->Symbols().GetHeadPosition()));
   }
 
   foundation::Upcalls m_calls{};
@@ -127,10 +128,10 @@ TEST_F(BitmapTranslator, TheLibrarysFormatsAreListedWithOptionsAndTheTiffPreview
     EXPECT_TRUE(e->flags & TRANSLATOR_IMPORTS);
     EXPECT_EQ((e->flags & TRANSLATOR_EXPORTS) != 0, e->extension != "PCD") << e->extension;
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{
-                        "BMP - Windows Bitmap", "GIF - GIF Image", "JPG - JPEG Image",
-                        "PCD - Photo CD Image", "PCX - PCX Image", "TGA - TARGA Image",
-                        "TIF - TIFF Image", "PNG - PNG Image"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"BMP - Windows Bitmap", "GIF - GIF Image", "JPG - JPEG Image",
+                                      "PCD - Photo CD Image", "PCX - PCX Image",
+                                      "TGA - TARGA Image", "TIF - TIFF Image", "PNG - PNG Image"}));
   // The handles go back to the library: listing again and again lists every time.
   for (int i = 0; i < 20; ++i) {
     CTranslationSettings again;
@@ -148,7 +149,8 @@ TEST_F(BitmapTranslator, TheLibrarysFormatsAreListedWithOptionsAndTheTiffPreview
     CTranslationSettings eps;
     AddEpsTranslators(eps, present);
     bool tiff = false;
-    for (const auto& e : eps.entries) tiff |= e->description == "Encapsulated PostScript, TIFF Preview";
+    for (const auto& e : eps.entries)
+      tiff |= e->description == "Encapsulated PostScript, TIFF Preview";
     EXPECT_EQ(tiff, present == 1);
   }
 }
@@ -182,7 +184,7 @@ TEST_F(BitmapTranslator, APageExportsAtTheResolutionInEveryFormatThatOutsideRead
     const char* depth;  // identify's %z
     bool lossless;
   } cases[] = {
-      {ZVFORMAT_BMP, "PAGE.BMP", "8", true}, {ZVFORMAT_PCX, "PAGE.PCX", "8", true},
+      {ZVFORMAT_BMP, "PAGE.BMP", "8", true},   {ZVFORMAT_PCX, "PAGE.PCX", "8", true},
       {ZVFORMAT_TARGA, "PAGE.TGA", "8", true}, {ZVFORMAT_GIF, "PAGE.GIF", "8", true},
       {ZVFORMAT_JPEG, "PAGE.JPG", "8", false}, {ZVFORMAT_TIFF, "PAGE.TIF", "8", true},
       {ZVFORMAT_PNG, "PAGE.PNG", "8", true},
@@ -209,9 +211,8 @@ TEST_F(BitmapTranslator, APageExportsAtTheResolutionInEveryFormatThatOutsideRead
   const long screenLimit = std::strtol(limits.c_str() + limits.find("screen ") + 7, nullptr, 10);
   std::string output;
   for (const auto& c : cases) {
-    const long differing = test::DifferingPixels(dir + "/PAGE.BMP.png",
-                                                 dir + "/" + c.file + ".png", dir + "/diff.png",
-                                                 output);
+    const long differing = test::DifferingPixels(dir + "/PAGE.BMP.png", dir + "/" + c.file + ".png",
+                                                 dir + "/diff.png", output);
     if (c.lossless)
       EXPECT_EQ(differing, 0) << c.file << output;
     else
@@ -219,8 +220,8 @@ TEST_F(BitmapTranslator, APageExportsAtTheResolutionInEveryFormatThatOutsideRead
   }
   // White where nothing is drawn (the corner right of the red rectangle's lower half is
   // blue, the column past the page's last inch white), red at the top left.
-  EXPECT_EQ(RunTool({"convert", dir + "/PAGE.BMP.png", "-format", "%[pixel:p{1,1}] %[pixel:p{100,0}]",
-                 "info:"}),
+  EXPECT_EQ(RunTool({"convert", dir + "/PAGE.BMP.png", "-format",
+                     "%[pixel:p{1,1}] %[pixel:p{100,0}]", "info:"}),
             "srgb(255,0,0) srgb(255,255,255)");
   // At the screen's resolution the export is the screen's drawing of the page, within the
   // checked-in tolerance.
@@ -252,8 +253,8 @@ TEST_F(BitmapTranslator, APageTooLargeForAFrameIsRefusedWithItsMessage) {
   ASSERT_TRUE(huge.AppendLayer(std::move(layer)));
   g_shown.clear();
   EXPECT_EQ(entry.Export("C:\\HUGE.BMP", huge, 0, 0), 0);  // ten inches square at 2540
-  EXPECT_EQ(g_shown,
-            std::vector<std::string>{"The page is too large to export as a bitmap at this resolution."});
+  EXPECT_EQ(g_shown, std::vector<std::string>{
+                         "The page is too large to export as a bitmap at this resolution."});
   EXPECT_FALSE(std::filesystem::exists(testkit::DriveC("HUGE.BMP")));
 }
 
@@ -275,9 +276,12 @@ TEST_F(BitmapTranslator, FilesBecomeBitmapSymbolsSizedByTheirOwnOrTheDocumentsRe
   m_document.SetResolution(72);
   const std::string jpeg = testkit::DriveC("WIDE.JPG"), gif = testkit::DriveC("WIDE.GIF");
   const std::string bmp = testkit::DriveC("WIDE.BMP");
-  RunTool({"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "72", jpeg});
-  RunTool({"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "300", gif});
-  RunTool({"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "144", bmp});
+  RunTool(
+      {"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "72", jpeg});
+  RunTool(
+      {"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "300", gif});
+  RunTool(
+      {"convert", "-size", "720x36", "xc:red", "-units", "PixelsPerInch", "-density", "144", bmp});
   const struct {
     int16_t format;
     const char* file;

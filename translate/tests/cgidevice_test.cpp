@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "foundation/format.h"
-#include "graphics/fontrecord.h"
-#include "imaging/dibimage.h"
 #include "geometry/path.h"
+#include "graphics/fontrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
 #include "graphics/tests/enginesession.h"
+#include "imaging/dibimage.h"
+#include "platform/display.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/tests/cgmreader.h"
-#include "platform/display.h"
 
 namespace translate {
 namespace {
@@ -56,8 +56,8 @@ TEST(CgiSwitches, FilterNamesClearTheirSwitches) {
 }
 
 TEST(CgiValues, LineTypesCapsJoinsAndHatches) {
-  const std::pair<int32_t, int16_t> styles[] = {{0, 1},  {1, 2},  {7, 2},  {5, 3},  {2, 3},
-                                                {14, 4}, {6, 4},  {20, 5}, {43, 5}, {44, 0}};
+  const std::pair<int32_t, int16_t> styles[] = {{0, 1},  {1, 2}, {7, 2},  {5, 3},  {2, 3},
+                                                {14, 4}, {6, 4}, {20, 5}, {43, 5}, {44, 0}};
   for (auto [style, type] : styles) EXPECT_EQ(CgiLineTypeOfStyle(style), type) << style;
   // The cap comes from bits 3-5 and the join from bits 0-2: a round join is no round cap.
   EXPECT_EQ(CgiCapOfPen(0x08), 0);
@@ -74,11 +74,16 @@ TEST(CgiValues, LineTypesCapsJoinsAndHatches) {
     return e;
   };
   const std::vector<std::pair<std::vector<graphics::HatchEntry>, int32_t>> hatches = {
-      {{entry(0), entry(900)}, 5},     {{entry(450), entry(1350)}, 6},
-      {{entry(2700)}, 2},              {{entry(450, 1)}, -17},
-      {{entry(450)}, 3},               {{entry(1350)}, 4},
-      {{entry(0), entry(100)}, -1},    {{entry(450, 1), entry(500, 2)}, -33},
-      {{entry(0), entry(1), entry(2)}, 1}, {{}, 1},
+      {{entry(0), entry(900)}, 5},
+      {{entry(450), entry(1350)}, 6},
+      {{entry(2700)}, 2},
+      {{entry(450, 1)}, -17},
+      {{entry(450)}, 3},
+      {{entry(1350)}, 4},
+      {{entry(0), entry(100)}, -1},
+      {{entry(450, 1), entry(500, 2)}, -33},
+      {{entry(0), entry(1), entry(2)}, 1},
+      {{}, 1},
   };
   for (const auto& [entries, index] : hatches)
     EXPECT_EQ(CgiHatchIndex(entries.data(), uint16_t(entries.size())), index);
@@ -118,7 +123,8 @@ class CgiDevice : public graphics::test::EngineTest {
   }
 
   // A block for the filter into C:\OUT.CGM: black, white and red, one font, scale 1.
-  FilterExchangeBlock& Block(const char* filter = "EMCGM9.FLT", const char* output = "C:\\OUT.CGM") {
+  FilterExchangeBlock& Block(const char* filter = "EMCGM9.FLT",
+                             const char* output = "C:\\OUT.CGM") {
     m_handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterExchangeBlock));
     auto* b = static_cast<FilterExchangeBlock*>(GlobalLock(m_handle));
     std::strcpy(b->filterFile, filter);
@@ -238,8 +244,7 @@ TEST_F(CgiDevice, CirclesEllipsesAndClosedBeziers) {
   ellipse(2000, 2003);
   ellipse(2000, 2004);
   geometry::Path bezier;
-  const PointL points[7] = {{0, 0}, {100, 0}, {200, 100}, {200, 200},
-                            {100, 300}, {0, 200}, {0, 0}};
+  const PointL points[7] = {{0, 0}, {100, 0}, {200, 100}, {200, 200}, {100, 300}, {0, 200}, {0, 0}};
   geometry::PathPiece* b = geometry::AddPathPiece(bezier);
   ASSERT_TRUE(b);
   ASSERT_TRUE(geometry::SetBezierPathPiece(points, 7, 1, 3, *b));
@@ -297,7 +302,8 @@ TEST_F(CgiDevice, GradientsAreInterpolatedOrSolidByTheSwitches) {
   EXPECT_EQ(interp->I16(6), 1000);
   EXPECT_EQ(interp->I16(12), 600);
   bool interpolated = false;
-  for (const CgmElement& x : e) interpolated = interpolated || (x.cls == 5 && x.id == 22 && x.I16(0) == 6);
+  for (const CgmElement& x : e)
+    interpolated = interpolated || (x.cls == 5 && x.id == 22 && x.I16(0) == 6);
   EXPECT_TRUE(interpolated);
 
   // The gradients switch off: the first colour, solid.
@@ -349,8 +355,8 @@ TEST_F(CgiDevice, TextTakesItsFontHeightOrientationAndBaseline) {
   EXPECT_EQ(height->I16(0), int16_t(std::lround(0.92 * (tm.tmHeight - tm.tmInternalLeading))));
   // "SWISS:[Arial]" is the list's only font: it is chosen when the face the device found is
   // Arial of the swiss family.
-  const std::string name = CgmFontName(int16_t((tm.tmPitchAndFamily >> 4) & 0x0F), 400, false,
-                                       face);
+  const std::string name =
+      CgmFontName(int16_t((tm.tmPitchAndFamily >> 4) & 0x0F), 400, false, face);
   EXPECT_EQ(Count(e, 5, 10), name == "SWISS:[Arial]" ? 1u : 0u) << name;
 }
 

@@ -1,8 +1,6 @@
 // Exporting pages through the graphics filters: the collecting device, the export scale,
 // the two passes through the stand-in CGI library, and File > Export's path through the
 // translator list.
-#include "translate/stream/filterexport.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +31,7 @@
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "translate/cgm/cgibinding.h"
+#include "translate/stream/filterexport.h"
 #include "translate/tests/cgmreader.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translatecommands.h"
@@ -201,10 +200,10 @@ TEST_F(CgmExport, TheScaleComesFromTheExtentsOrThePage) {
 
 TEST_F(CgmExport, LayersPicturesAndNamedSymbolsBecomeEscapesSegmentsAndGroups) {
   CLayer& first = AddLayer(m_page, "Shapes");
-  Add(first.Symbols(), ShapeSymbol(new document::CRectShape({2540, 2540, 12700, 12700}), &m_black,
-                                   &m_red));
-  CSymbol* named = ShapeSymbol(new document::CEllipseShape({15000, 2540, 25000, 12700}),
-                               &m_black, &m_blue);
+  Add(first.Symbols(),
+      ShapeSymbol(new document::CRectShape({2540, 2540, 12700, 12700}), &m_black, &m_red));
+  CSymbol* named =
+      ShapeSymbol(new document::CEllipseShape({15000, 2540, 25000, 12700}), &m_black, &m_blue);
   ASSERT_EQ(named->Props().SetPropertyText("Moon", document::PROP_NAME), 1);
   Add(first.Symbols(), named);
   auto* picture = new document::CMetafileSymbol();
@@ -215,15 +214,13 @@ TEST_F(CgmExport, LayersPicturesAndNamedSymbolsBecomeEscapesSegmentsAndGroups) {
   }
   Add(first.Symbols(), picture);
   CLayer& hidden = AddLayer(m_page, "Hidden", false);
-  Add(hidden.Symbols(),
-      ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, &m_blue));
+  Add(hidden.Symbols(), ShapeSymbol(new document::CRectShape({0, 0, 100, 100}), &m_black, &m_blue));
 
   std::vector<CgmElement> e;
   EXPECT_EQ(Export(e), 1);
   // Layer 0 named and visible; the hidden layer is left out by this filter.
-  EXPECT_EQ(EscapeCodes(e), (std::vector<int16_t>{int16_t(0xFFCE), int16_t(0xFFCC),
-                                                  int16_t(0xFFD0), int16_t(0xFFCF),
-                                                  int16_t(0xFFCD)}));
+  EXPECT_EQ(EscapeCodes(e), (std::vector<int16_t>{int16_t(0xFFCE), int16_t(0xFFCC), int16_t(0xFFD0),
+                                                  int16_t(0xFFCF), int16_t(0xFFCD)}));
   for (const CgmElement& x : e) {
     if (x.cls != 6 || x.id != 1) continue;
     if (x.I16(0) == int16_t(0xFFCE)) {
@@ -343,15 +340,14 @@ void BuildTestPage(CPage& page) {
   Add(layer.Symbols(), ShapeSymbol(new document::CPathShape(0, line, 3, 0), &black, nullptr));
   Add(layer.Symbols(),
       ShapeSymbol(new document::CRectShape({2540, 10160, 10160, 22860}), &blue, &red));
-  Add(layer.Symbols(), ShapeSymbol(new document::CEllipseShape({12700, 10160, 22860, 22860}),
-                                   &black, &yellow));
-  Add(layer.Symbols(), ShapeSymbol(new document::CRectShape({25400, 10160, 30480, 25400}),
-                                   &noLine, &gradient));
+  Add(layer.Symbols(),
+      ShapeSymbol(new document::CEllipseShape({12700, 10160, 22860, 22860}), &black, &yellow));
+  Add(layer.Symbols(),
+      ShapeSymbol(new document::CRectShape({25400, 10160, 30480, 25400}), &noLine, &gradient));
   const geometry::PointL curve[4] = {
       {40640, 25400}, {43180, 10160}, {45720, 25400}, {48260, 10160}};
-  Add(layer.Symbols(),
-      ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue,
-                  nullptr));
+  Add(layer.Symbols(), ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0),
+                                   &blue, nullptr));
   graphics::FontRecord font;
   font.height = 3600;  // about 10 points
   font.weight = 700;
@@ -393,11 +389,11 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
   std::filesystem::create_directories(dir);
   testkit::WriteHostFile(dir + "/page.cgm", cgm);
   std::string output;
-  ASSERT_EQ(testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile",
-                              "--headless", "--convert-to", "pdf", "--outdir", dir,
-                              dir + "/page.cgm"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"soffice", "-env:UserInstallation=file://" + dir + "/profile", "--headless",
+                        "--convert-to", "pdf", "--outdir", dir, dir + "/page.cgm"},
+                       output),
+      0)
       << output;
   ASSERT_TRUE(std::filesystem::exists(dir + "/page.pdf")) << output;
   ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
@@ -412,8 +408,8 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
   const int16_t left = int16_t(x.left * 96 / 25400), top = int16_t(x.top * 96 / 25400);
   const int16_t right = int16_t((x.right * 96 + 25399) / 25400);
   const int16_t bottom = int16_t((x.bottom * 96 + 25399) / 25400);
-  ASSERT_TRUE(test::DrawPageOnScreen(m_page, 400, 300, {left, top, right, bottom},
-                                     dir + "/screen.png"));
+  ASSERT_TRUE(
+      test::DrawPageOnScreen(m_page, 400, 300, {left, top, right, bottom}, dir + "/screen.png"));
   // The reader puts the picture at the top left of its landscape page, as wide as the page:
   // that part of the page, brought to the screen picture's size. (The reader draws no cell
   // arrays of direct colours, and takes the character height for the capitals' height: the
@@ -423,29 +419,28 @@ TEST_F(CgmExport, ATestPageExportsAsCheckedInAndAnOutsideReaderDrawsIt) {
   std::string size;
   ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
   const double dpi = 96.0 * double(right - left) / double(std::strtol(size.c_str(), nullptr, 10));
-  ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                              "-r" + std::to_string(dpi), "-dTextAlphaBits=1",
-                              "-dGraphicsAlphaBits=1", "-sOutputFile=" + dir + "/pdf.png",
-                              dir + "/page.pdf"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                        "-r" + std::to_string(dpi), "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                        "-sOutputFile=" + dir + "/pdf.png", dir + "/page.pdf"},
+                       output),
+      0)
       << output;
   ASSERT_EQ(testkit::RunTool({"identify", "-format", "%w", dir + "/pdf.png"}, size), 0) << size;
   const long pageWidth = std::strtol(size.c_str(), nullptr, 10);
   const double extentWidth = double(x.right - x.left), extentHeight = double(x.bottom - x.top);
   const long pictureHeight = long(double(pageWidth) * extentHeight / extentWidth + 0.5);
-  ASSERT_EQ(testkit::RunTool({"convert", dir + "/pdf.png", "-crop",
-                              std::to_string(pageWidth) + "x" + std::to_string(pictureHeight) +
-                                  "+0+0",
-                              "+repage", "-resize",
-                              std::to_string(right - left) + "x" + std::to_string(bottom - top) +
-                                  "!",
-                              dir + "/pdf_sized.png"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool(
+          {"convert", dir + "/pdf.png", "-crop",
+           std::to_string(pageWidth) + "x" + std::to_string(pictureHeight) + "+0+0", "+repage",
+           "-resize", std::to_string(right - left) + "x" + std::to_string(bottom - top) + "!",
+           dir + "/pdf_sized.png"},
+          output),
+      0)
       << output;
-  const long differing = test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png",
-                                               dir + "/diff.png", output);
+  const long differing =
+      test::DifferingPixels(dir + "/pdf_sized.png", dir + "/screen.png", dir + "/diff.png", output);
   ASSERT_GE(differing, 0) << output;
   const long tolerance =
       std::strtol(testkit::ReadHostFile(data + "tolerance.txt").c_str(), nullptr, 10);

@@ -21,9 +21,9 @@ struct CgmElement {
   std::string String(size_t at) const {
     if (at >= bytes.size()) return {};
     const size_t n = bytes[at];
-    return at + 1 + n <= bytes.size() ? std::string(bytes.begin() + long(at + 1),
-                                                    bytes.begin() + long(at + 1 + n))
-                                      : std::string();
+    return at + 1 + n <= bytes.size()
+               ? std::string(bytes.begin() + long(at + 1), bytes.begin() + long(at + 1 + n))
+               : std::string();
   }
 };
 

@@ -51,8 +51,8 @@ TEST_F(EpsTranslator, EachKindPassesGhostscriptToItsBoundingBox) {
     const std::string host = testkit::DriveC("PAGE.EPS");
     const std::string eps = testkit::ReadHostFile(host);
     ASSERT_GE(eps.size(), 30u);
-    const bool header = foundation::Le32(reinterpret_cast<const uint8_t*>(eps.data())) ==
-                        0xC6D3D0C5u;
+    const bool header =
+        foundation::Le32(reinterpret_cast<const uint8_t*>(eps.data())) == 0xC6D3D0C5u;
     EXPECT_EQ(header, c.header) << int(c.kind);
     const uint32_t wmfLength =
         header ? foundation::Le32(reinterpret_cast<const uint8_t*>(eps.data()) + 16) : 0;
@@ -67,8 +67,7 @@ TEST_F(EpsTranslator, EachKindPassesGhostscriptToItsBoundingBox) {
       ps = testkit::Home() + "/page_ps.eps";
       testkit::WriteHostFile(ps, eps.substr(start, length));
     }
-    ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox",
-                                ps},
+    ASSERT_EQ(testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", ps},
                                output),
               0)
         << output;

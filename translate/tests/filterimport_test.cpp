@@ -278,11 +278,12 @@ TEST_F(FilterImport, AlternateImportThreeImportsNothingAndTwoLeavesNoDrawing) {
 TEST_F(FilterImport, TheFiltersWarningsAreLoggedAndItsErrorsShown) {
   // BEGIN METAFILE, BEGIN PICTURE and its BODY, two POLYMARKERs of one point and a
   // RECTANGLE, and no END METAFILE.
-  const std::string cut("\x00\x20\x00\x60\x00\x80"
-                        "\x40\x64\x00\x01\x00\x02"
-                        "\x40\x64\x00\x03\x00\x04"
-                        "\x41\x68\x00\x00\x00\x00\x00\x0A\x00\x0A",
-                        28);
+  const std::string cut(
+      "\x00\x20\x00\x60\x00\x80"
+      "\x40\x64\x00\x01\x00\x02"
+      "\x40\x64\x00\x03\x00\x04"
+      "\x41\x68\x00\x00\x00\x00\x00\x0A\x00\x0A",
+      28);
   static std::vector<std::string>* s_shown = nullptr;
   std::vector<std::string> shown;
   s_shown = &shown;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,15 +17,15 @@
 #include "document/metafilesymbol.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"
+#include "document/textsymbol.h"
+#include "document/viewrecord.h"
 #include "foundation/byteorder.h"
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/testkit/testkit.h"
 #include "printing/targetprinter.h"
-#include "document/viewrecord.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
-#include "document/textsymbol.h"
 #include "translate/moduleimport.h"
 #include "translate/translatorlibrary.h"
 
@@ -200,8 +200,8 @@ TEST_F(ImportRecords, NestingDeeperThanTheStacksIsRefused) {
 TEST_F(ImportRecords, LargePicturesAreFittedToTheGridAndMirroredPicturesFlipped) {
   struct Case {
     double x1, y1, x2, y2;
-    double px, py;       // a point of the picture
-    int16_t gx, gy;      // its grid point
+    double px, py;   // a point of the picture
+    int16_t gx, gy;  // its grid point
     int16_t ySign;
   };
   const Case cases[] = {
@@ -320,8 +320,16 @@ TEST_F(ImportRecords, ShortArcsBecomeLinesAndWiderOnesArcs) {
     const double a = c.degrees * 3.14159265358979323846 / 180;
     Block block;
     block.Start().Rec(2, 6,
-                      Body{}.R(2400).R(2400).R(1200).W(0).R(3600).R(2400).R(2400 + 1200 * std::cos(a))
-                          .R(2400 + 1200 * std::sin(a)).W(1));
+                      Body{}
+                          .R(2400)
+                          .R(2400)
+                          .R(1200)
+                          .W(0)
+                          .R(3600)
+                          .R(2400)
+                          .R(2400 + 1200 * std::cos(a))
+                          .R(2400 + 1200 * std::sin(a))
+                          .W(1));
     ASSERT_EQ(Read(block), 1);
     ASSERT_EQ(Collected().size(), 1u) << c.degrees;
     const CSymbol* s = Collected()[0];
@@ -458,10 +466,14 @@ TEST_F(ImportRecords, IncludedNamesStayBesideTheImportedFile) {
     const char* resolved;  // null: refused
   };
   const Case cases[] = {
-      {"PART.BLK", "C:\\IMPORT\\PART.BLK"}, {"SUB\\PART.BLK", "C:\\IMPORT\\SUB\\PART.BLK"},
-      {"..\\PART.BLK", nullptr},          {"SUB\\..\\..\\X", nullptr},
-      {"D:PART.BLK", nullptr},            {"\\PART.BLK", nullptr},
-      {"main.txt", nullptr},              {"", nullptr},
+      {"PART.BLK", "C:\\IMPORT\\PART.BLK"},
+      {"SUB\\PART.BLK", "C:\\IMPORT\\SUB\\PART.BLK"},
+      {"..\\PART.BLK", nullptr},
+      {"SUB\\..\\..\\X", nullptr},
+      {"D:PART.BLK", nullptr},
+      {"\\PART.BLK", nullptr},
+      {"main.txt", nullptr},
+      {"", nullptr},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -470,7 +482,8 @@ TEST_F(ImportRecords, IncludedNamesStayBesideTheImportedFile) {
       EXPECT_EQ(out, c.resolved);
     }
   }
-  for (int i = 0; i < kMaxIncludeDepth; ++i) s.openFiles.push_back("C:\\IMPORT\\F" + std::to_string(i));
+  for (int i = 0; i < kMaxIncludeDepth; ++i)
+    s.openFiles.push_back("C:\\IMPORT\\F" + std::to_string(i));
   std::string out;
   EXPECT_FALSE(ResolveIncludeName(s, "PART.BLK", out));
 }

@@ -83,8 +83,8 @@ void BuildDrawing(CPage& page) {
   const geometry::PointL curve[4] = {{2540, 35560}, {12700, 27940}, {22860, 38100}, {33020, 27940}};
   add(ShapeSymbol(new document::CPathShape(document::PATHKIND_BEZIER, curve, 4, 0), &blue,
                   &noFill));
-  const geometry::PointL triangle[4] = {{35560, 27940}, {45720, 27940}, {40640, 35560},
-                                        {35560, 27940}};
+  const geometry::PointL triangle[4] = {
+      {35560, 27940}, {45720, 27940}, {40640, 35560}, {35560, 27940}};
   add(ShapeSymbol(new document::CPathShape(0, triangle, 4, 0), &black, &red));
   CSymbol* text = MakePageLabel("Ink");
   text->MoveToL({30480, 27940});
@@ -209,8 +209,8 @@ TEST_F(ImportRoundTrip, AModuleThrowingPartWayKeepsWhatItHandedOverBefore) {
     EXPECT_GT(symbols->GetCount(), 0);
     EXPECT_LT(symbols->GetCount(), all);
   }
-  EXPECT_FALSE(ImportThroughModule(record.data(), "C:\\THROWN.TXT", &Yield, nullptr, 0,
-                                   &Cancelled));
+  EXPECT_FALSE(
+      ImportThroughModule(record.data(), "C:\\THROWN.TXT", &Yield, nullptr, 0, &Cancelled));
   CPage imported;
   Import("C:\\ROUND.TXT", imported);
   EXPECT_EQ(imported.LayerAt(0)->Symbols().GetCount(), all);

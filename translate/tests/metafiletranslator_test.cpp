@@ -30,8 +30,12 @@ namespace {
 
 using graphics::MakeRgbColor;
 
-std::string Le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string Le32(uint32_t v) { return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16)); }
+std::string Le16(uint16_t v) {
+  return {char(v & 0xFF), char(v >> 8)};
+}
+std::string Le32(uint32_t v) {
+  return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16));
+}
 
 // The smallest metafile: its 18-byte header and the end record.
 std::string PlainMetafile() {
@@ -94,8 +98,9 @@ TEST_F(MetafileTranslator, APlaceableFileBecomesAPictureOfItsHeadersSize) {
   // A picture of less than a hundredth of a millimetre keeps one, so that it still draws.
   page = ImportBytes(Placeable(0, 0, 9, 9, 28000));
   ASSERT_TRUE(page);
-  const auto* tiny = dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(
-      document::SharedList<document::CSymbol>::GetAt(page->LayerAt(0)->Symbols().GetHeadPosition())));
+  const auto* tiny = dynamic_cast<const document::CMetafileData*>(
+      document::GetPictureOfSymbol(document::SharedList<document::CSymbol>::GetAt(
+          page->LayerAt(0)->Symbols().GetHeadPosition())));
   ASSERT_TRUE(tiny);
   EXPECT_EQ(tiny->xExtent, 1);
   EXPECT_EQ(tiny->frame, (geometry::BoundsL{0, 0, 9, 9}));
@@ -106,8 +111,9 @@ TEST_F(MetafileTranslator, FilesItCannotTakeAreRefusedWithTheirMessages) {
     std::string bytes;
     const char* message;
   } cases[] = {
-      {PlainMetafile(), "The Metafile is not a placeable metafile.  Only placeable Metafiles "
-                        "may be imported."},
+      {PlainMetafile(),
+       "The Metafile is not a placeable metafile.  Only placeable Metafiles "
+       "may be imported."},
       {std::string(40, 'x'), "The Metafile is in an unrecognized format."},
       {Placeable(0, 0, 100, 100, 0), "The Metafile is in an unrecognized format."},
       {Placeable(0, 0, 100, 100, -5), "The Metafile is in an unrecognized format."},
@@ -219,14 +225,14 @@ TEST_F(MetafileTranslator, APageExportsAsAPlaceableMetafileThatAnOutsideReaderDr
   const int16_t right = int16_t((header.right * 96 + 999) / 1000);
   const int16_t bottom = int16_t((header.bottom * 96 + 999) / 1000);
   const std::string size = std::to_string(right - left) + "x" + std::to_string(bottom - top);
-  ASSERT_EQ(testkit::RunTool({"rsvg-convert", "-b", "white", "-w", std::to_string(right - left),
-                              "-h", std::to_string(bottom - top), "-o", dir + "/svg.png",
-                              dir + "/page.svg"},
-                             output),
-            0)
+  ASSERT_EQ(
+      testkit::RunTool({"rsvg-convert", "-b", "white", "-w", std::to_string(right - left), "-h",
+                        std::to_string(bottom - top), "-o", dir + "/svg.png", dir + "/page.svg"},
+                       output),
+      0)
       << output;
-  ASSERT_TRUE(test::DrawPageOnScreen(page, 400, 300, {left, top, right, bottom},
-                                     dir + "/screen.png"));
+  ASSERT_TRUE(
+      test::DrawPageOnScreen(page, 400, 300, {left, top, right, bottom}, dir + "/screen.png"));
   const long differing =
       test::DifferingPixels(dir + "/svg.png", dir + "/screen.png", dir + "/diff.png", output);
   ASSERT_GE(differing, 0) << output;

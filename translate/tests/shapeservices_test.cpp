@@ -59,8 +59,7 @@ TEST_F(ShapeServices, ChangingPathStartsLeavesASharedPathAsItWas) {
   std::vector<PathStartSelection> list = {{const_cast<document::CSymbol*>(text.Get()), 0},
                                           {const_cast<document::CSymbol*>(symbol.Get()), 2}};
   EXPECT_EQ(ChangePathStarts(list), 1);
-  const auto* changed =
-      static_cast<const document::CGroupSymbol*>(symbol.Get())->Shape()->AsPath();
+  const auto* changed = static_cast<const document::CGroupSymbol*>(symbol.Get())->Shape()->AsPath();
   EXPECT_EQ(changed->GetPoint(0), (PointL{100, 100}));
   EXPECT_EQ(path->GetPoint(0), (PointL{0, 0}));
   EXPECT_EQ(ChangePathStarts({{const_cast<document::CSymbol*>(text.Get()), 0}}), 0);

@@ -27,7 +27,8 @@ CSymbol* Rect(int32_t x) {
 
 std::vector<const CSymbol*> Items(const SymbolList& list) {
   std::vector<const CSymbol*> out;
-  for (auto p = list.GetHeadPosition(); p; p = SymbolList::Next(p)) out.push_back(SymbolList::GetAt(p));
+  for (auto p = list.GetHeadPosition(); p; p = SymbolList::Next(p))
+    out.push_back(SymbolList::GetAt(p));
   return out;
 }
 
@@ -44,7 +45,7 @@ TEST_F(SymbolLists, MovingAListKeepsOrderAndCounts) {
   EXPECT_EQ(MoveAllListItems(&destination, &source), &destination);
   EXPECT_TRUE(source.IsEmpty());
   EXPECT_EQ(Items(destination), (std::vector<const CSymbol*>{held[0].Get(), held[0].Get(),
-                                                               held[1].Get(), held[2].Get()}));
+                                                             held[1].Get(), held[2].Get()}));
   EXPECT_EQ(held[1]->RefCount(), 2);
   EXPECT_EQ(held[0]->RefCount(), 3);
   EXPECT_EQ(MoveAllListItems(nullptr, &destination), nullptr);
@@ -67,9 +68,9 @@ TEST_F(SymbolLists, LayersAreFoundByNameWithLettersAToZFolded) {
     const char* name;
     int index;
   };
-  for (const Case c : {Case{"drawing", 1}, Case{"DRAWING", 1}, Case{"backDROP", 0},
-                       Case{"\xE9t\xE9", -1}, Case{"\xE9T\xE9", -1}, Case{"\xC9T\xE9", 3},
-                       Case{"Draw", -1}}) {
+  for (const Case c :
+       {Case{"drawing", 1}, Case{"DRAWING", 1}, Case{"backDROP", 0}, Case{"\xE9t\xE9", -1},
+        Case{"\xE9T\xE9", -1}, Case{"\xC9T\xE9", 3}, Case{"Draw", -1}}) {
     EXPECT_EQ(page.IndexOfLayer(FindLayerByName(page, c.name)), c.index) << c.name;
   }
   page.LayerAt(2)->Symbols().InsertSharedInList(nullptr, Rect(0));
@@ -131,9 +132,7 @@ TEST_F(SymbolLists, AFigureRegionJoinsTheCompoundOrBecomesOneMember) {
 
 TEST_F(SymbolLists, CurvesAreFittedThroughNestedCompounds) {
   const geometry::PointL pts[] = {{0, 0}, {1000, 200}, {2000, 0}, {3000, 200}, {4000, 0}};
-  auto path = [&] {
-    return new document::CGroupSymbol(new document::CPathShape(0, pts, 5, 0));
-  };
+  auto path = [&] { return new document::CGroupSymbol(new document::CPathShape(0, pts, 5, 0)); };
   auto* inner = new document::CCompoundShape(0);
   foundation::SharedRef<CSymbol> a(path());
   ASSERT_TRUE(inner->AppendMember(a.Get()));

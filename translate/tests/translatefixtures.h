@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "document/page.h"
 #include "document/tests/docfixtures.h"
 #include "foundation/byteorder.h"
-#include "document/page.h"
 #include "graphics/rendercontext.h"
+#include "platform/outside/translator.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
-#include "platform/outside/translator.h"
 #include "translate/stream/recordreader.h"
 #include "translate/translatorlibrary.h"
 #include "translate/vectordevice.h"

@@ -38,7 +38,9 @@ class TranslationLog : public ::testing::Test {
     DeleteLog();
   }
   void TearDown() override { m_calls.reset(); }
-  static std::string Log() { return testkit::ReadHostFile(testkit::HostPath(TranslationLogPath())); }
+  static std::string Log() {
+    return testkit::ReadHostFile(testkit::HostPath(TranslationLogPath()));
+  }
 
   std::unique_ptr<foundation::CScopedUpcalls> m_calls;
 };
@@ -140,8 +142,9 @@ TEST_F(TranslationLog, ARecordStampsTheDateAndTimeAndIsCutToItsBuffer) {
   t.minute = 7;
   platform::SetWallClockForTests(t);
   WriteLogHeader(true, "Text", "C:\\A.TXT");
-  EXPECT_EQ(Log(), "\r\n-----------------\r\nText from C:\\A.TXT\r\n"
-                   "Import started on 03/05/1994 at 09:07\r\n\r\n");
+  EXPECT_EQ(Log(),
+            "\r\n-----------------\r\nText from C:\\A.TXT\r\n"
+            "Import started on 03/05/1994 at 09:07\r\n\r\n");
   DeleteLog();
   WriteTranslationLogRecord(std::string(400, 'n'), "C:\\B.TXT", LOG_EXPORT_FOOTER);
   const std::string cut = Log();

@@ -100,7 +100,8 @@ TEST(FilterMessage, OnlyTheNumberConversionsTakeTheValues) {
       {"100%", "100%"},
       {"%d %d %d %d %d %d", "7 -3 255 65 -1 0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatFilterMessage(c.format, values, 5), c.text) << c.format;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatFilterMessage(c.format, values, 5), c.text) << c.format;
   EXPECT_EQ(FormatFilterMessage(std::string(400, 'a').c_str(), values, 5).size(), 255u);
 }
 
@@ -112,7 +113,7 @@ TEST_F(TranslationStatusTest, AFiltersProgressMovesTheBarThroughItsMapping) {
   struct Step {
     int16_t selector, a, b, answer, bar;
   } steps[] = {
-      {0, 40, 100, 0, 40},  {0, 30, 100, 0, 40},  // never back
+      {0, 40, 100, 0, 40},  {0, 30, 100, 0, 40},   // never back
       {-2, 50, 0, 0, 40},   {0, 100, 100, 0, 50},  // S 50: half of it
       {-1, 50, 100, 0, 50}, {0, 60, 100, 0, 55},   // O 50: 30 + 25
       {-3, 0, 0, 0, 55},    {0, 100, 0, 0, 55},    // mode 1: 100 * .5 * .5

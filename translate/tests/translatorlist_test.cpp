@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "document/page.h"
-#include "document/rectshape.h"
-#include "graphics/colorrecord.h"
-#include "graphics/interiorfill.h"
-#include "document/groupsymbol.h"
-#include "graphics/tests/enginesession.h"
-#include "platform/outside/translator.h"
-#include "platform/testkit/testkit.h"
 #include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
 #include "document/propertylist.h"
+#include "document/rectshape.h"
 #include "document/selection.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
-#include "platform/module.h"
 #include "foundation/upcalls.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "graphics/tests/enginesession.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/oldimport.h"
+#include "platform/module.h"
+#include "platform/outside/translator.h"
+#include "platform/testkit/testkit.h"
 #include "translate/drawingtranslators.h"
 #include "translate/translatecommands.h"
 #include "translate/upcalls.h"
@@ -79,15 +79,16 @@ const std::vector<std::string> kOwnImports = {"DRW - Ornivex Drawing", "IK4 - Or
                                               "PIC - Ornivex Picture", "GRF - Ornivex Graph",
                                               "ONX - Ornivex ClipArt", "TXT - ASCII Text",
                                               "RTF - Rich Text Format"};
-const std::vector<std::string> kOwnExports = {
-    "IK4 - Ornivex Inkstra 4.1", "IK4 - Ornivex Inkstra 4.0",
-    "EPS - Encapsulated PostScript No Header or Preview", "EPS - Encapsulated PostScript, No Preview",
-    "EPS - Encapsulated PostScript, TIFF Preview",
-    "EPS - Encapsulated PostScript, WMF Preview"};
+const std::vector<std::string> kOwnExports = {"IK4 - Ornivex Inkstra 4.1",
+                                              "IK4 - Ornivex Inkstra 4.0",
+                                              "EPS - Encapsulated PostScript No Header or Preview",
+                                              "EPS - Encapsulated PostScript, No Preview",
+                                              "EPS - Encapsulated PostScript, TIFF Preview",
+                                              "EPS - Encapsulated PostScript, WMF Preview"};
 // The bitmap filter library's formats, after the graphics filters.
 const std::vector<std::string> kBitmapImports = {
-    "BMP - Windows Bitmap", "GIF - GIF Image",   "JPG - JPEG Image",  "PCD - Photo CD Image",
-    "PCX - PCX Image",      "TGA - TARGA Image", "TIF - TIFF Image",  "PNG - PNG Image"};
+    "BMP - Windows Bitmap", "GIF - GIF Image",   "JPG - JPEG Image", "PCD - Photo CD Image",
+    "PCX - PCX Image",      "TGA - TARGA Image", "TIF - TIFF Image", "PNG - PNG Image"};
 const std::vector<std::string> kBitmapExports = {
     "BMP - Windows Bitmap", "GIF - GIF Image",  "JPG - JPEG Image", "PCX - PCX Image",
     "TGA - TARGA Image",    "TIF - TIFF Image", "PNG - PNG Image"};
@@ -97,8 +98,7 @@ const std::vector<std::string> kFilterExports = {"CGM - Computer Graphics Metafi
                                                  "CGM - Computer Graphics Metafile, all elements"};
 const std::vector<std::string> kFilterImports = {"CGM - Computer Graphics Metafile"};
 
-std::vector<std::string> Join(std::vector<std::string> imports,
-                              std::vector<std::string> exports) {
+std::vector<std::string> Join(std::vector<std::string> imports, std::vector<std::string> exports) {
   imports.insert(imports.end(), exports.begin(), exports.end());
   return imports;
 }
@@ -159,17 +159,15 @@ TEST_F(TranslatorList, UnchangedModulesComeFromTheCacheAndANewOneIsAskedAgain) {
   EXPECT_EQ(m_settings.changed, 0);
   EXPECT_EQ(GetPrivateProfileInt("Brellan 4.1", "VNum", 0, "onx.ini"), 3);
   // A cached description (with commas) shows that the module was not asked.
-  ASSERT_TRUE(WritePrivateProfileString("Brellan 4.1", "KMX2",
-                                        "C:\\LIBS\\VD.KMX,SVG,Pictures, drawn, as SVG,65617,2",
-                                        "onx.ini"));
+  ASSERT_TRUE(WritePrivateProfileString(
+      "Brellan 4.1", "KMX2", "C:\\LIBS\\VD.KMX,SVG,Pictures, drawn, as SVG,65617,2", "onx.ini"));
   std::vector<std::string> listed = GetExportTypeList((Build(1), m_settings));
   EXPECT_EQ(listed[1], "SVG - Pictures, drawn, as SVG");
   EXPECT_EQ(m_settings.changed, 0);
   // A malformed line, or a module the cache does not name, asks every module again.
   for (const char* line : {"C:\\LIBS\\VD.KMX,SVG,x,notanumber,2", "no fields"}) {
     ASSERT_TRUE(WritePrivateProfileString("Brellan 4.1", "KMX2", line, "onx.ini"));
-    EXPECT_EQ(GetExportTypeList((Build(1), m_settings))[1],
-              "SVG - Scalable Vector Graphics (onx)")
+    EXPECT_EQ(GetExportTypeList((Build(1), m_settings))[1], "SVG - Scalable Vector Graphics (onx)")
         << line;
     EXPECT_EQ(m_settings.changed, 1);
   }
@@ -329,9 +327,9 @@ TEST_F(TranslatorList, AManyPagedDrawingComesInByItsFirstPageWithoutAskingTheUse
   EXPECT_TRUE(temporary.Import("C:\\PAGES.DRW"));
   EXPECT_EQ(g_pagesAnswer, 1);
   // The application's question is back afterwards.
-  EXPECT_EQ(foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(
-                nativefile::kTilingModeKey),
-            &AskedUser);
+  EXPECT_EQ(
+      foundation::LookupTaskHandlerAs<nativefile::TilingModeQuery>(nativefile::kTilingModeKey),
+      &AskedUser);
 }
 
 // A drawing whose one page follows a master page of two layers (two symbols, then one), as
@@ -385,8 +383,9 @@ TEST_F(TranslatorList, APageComesInWithItsMasterPageBehindIt) {
   const document::SymbolList& below = page->LayerAt(0)->Symbols();
   for (auto* n = below.GetHeadPosition(); n; n = document::SymbolList::Next(n))
     first.push_back(document::SymbolList::GetAt(n));
-  EXPECT_EQ(first, (std::vector<const document::CSymbol*>{
-                       g_masterSymbols[0].Get(), g_masterSymbols[1].Get(), g_masterSymbols[2].Get()}));
+  EXPECT_EQ(first,
+            (std::vector<const document::CSymbol*>{
+                g_masterSymbols[0].Get(), g_masterSymbols[1].Get(), g_masterSymbols[2].Get()}));
   EXPECT_EQ(page->LayerAt(1)->Symbols().GetCount(), 1u);
   EXPECT_EQ(page->CurrentLayer(), 1);
   EXPECT_EQ(page->MasterIndex(), -1);
@@ -408,8 +407,8 @@ TEST_F(TranslatorList, AWriteProtectedDriveOrFileStopsTheExportWithItsMessage) {
   fs::create_directories(ro);
   ASSERT_TRUE(testkit::AddDrives("R=" + ro + ",readonly\n"));
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("LOCKED.TXT"), "keep"));
-  fs::permissions(testkit::DriveC("LOCKED.TXT"), fs::perms::owner_write | fs::perms::group_write |
-                                                     fs::perms::others_write,
+  fs::permissions(testkit::DriveC("LOCKED.TXT"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   static std::vector<std::string>* s_texts = nullptr;
   std::vector<std::string> texts;
@@ -484,7 +483,8 @@ TEST_F(TranslatorList, ThePageFillGoesFirstIntoTheStreamAndNeverIntoThePage) {
     std::vector<std::string> lines;
     std::istringstream in(testkit::ReadHostFile(testkit::DriveC("FILL.TXT")));
     for (std::string l; std::getline(in, l);)
-      if (l.rfind("8A20 RECTANGLE", 0) == 0 || l.rfind("4504 FILL_COLOR", 0) == 0) lines.push_back(l);
+      if (l.rfind("8A20 RECTANGLE", 0) == 0 || l.rfind("4504 FILL_COLOR", 0) == 0)
+        lines.push_back(l);
     return lines;
   };
   ASSERT_TRUE(WritePrivateProfileString("Translation", "ExportPageFill", "1", "onx.ini"));

@@ -28,8 +28,8 @@
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
-#include "translate/translationlog.h"
 #include "translate/tests/translatefixtures.h"
+#include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
 
 namespace translate {

@@ -11,10 +11,10 @@
 
 #include "app/tests/modalsteps.h"
 #include "catalog/ui/descriptiondialog.h"
-#include "dialogs/filelist.h"
 #include "catalog/ui/tests/catalogprogram.h"
 #include "dialoglib/statictext.h"
 #include "dialogs/filedialogbase.h"
+#include "dialogs/filelist.h"
 
 namespace catalog {
 namespace {
@@ -97,9 +97,12 @@ class AddFileDialogProgram : public uitest::CatalogDialogProgram {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    return testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA "/catalog/") + reference);
+    return testkit::CompareWithReference(testkit::ScreenArea(r),
+                                         std::string(INKSTRA_TEST_DATA "/catalog/") + reference);
   }
-  static bool Enabled(HWND dialog, uint16_t id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+  static bool Enabled(HWND dialog, uint16_t id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;
+  }
 };
 
 TEST_F(AddFileDialogProgram, SoundsOfferTheirFileTypesAndCdAudioNamesNoFile) {
@@ -112,10 +115,12 @@ TEST_F(AddFileDialogProgram, SoundsOfferTheirFileTypesAndCdAudioNamesNoFile) {
     sounds = ComboTexts(dialog, dialogs::FILEDLG_TYPES);
     Choose(dialog, dialogs::FILEDLG_TYPES, "CD Audio (device)");
     filesOff = true;
-    for (uint16_t id : {dialogs::FILEDLG_FILES, dialogs::FILEDLG_DIRECTORIES, dialogs::FILEDLG_DRIVES})
+    for (uint16_t id :
+         {dialogs::FILEDLG_FILES, dialogs::FILEDLG_DIRECTORIES, dialogs::FILEDLG_DRIVES})
       filesOff = filesOff && !Enabled(dialog, id);
     Choose(dialog, dialogs::FILEDLG_TYPES, "MIDI Data (*.MID)");
-    filesBackOn = Enabled(dialog, dialogs::FILEDLG_FILES) && Enabled(dialog, dialogs::FILEDLG_DRIVES);
+    filesBackOn =
+        Enabled(dialog, dialogs::FILEDLG_FILES) && Enabled(dialog, dialogs::FILEDLG_DRIVES);
   }};
   WindowCommand(CATCMD_ADD_FILE);
   EXPECT_TRUE(Steps().steps.empty());
@@ -175,7 +180,8 @@ TEST_F(AddFileDialogProgram, EscapeStopsQuickAddAfterTheCurrentFile) {
                      BrowseAndSelect(dialog, {"a.wmf", "b.bmp", "c.tif"});
                      Press(dialog, ADDFILE_QUICK_ADD);
                      // The two files not added stay selected.
-                     stillSelected = SendDlgItemMessage(dialog, dialogs::FILEDLG_FILES, LB_GETSELCOUNT, 0, 0) == 2;
+                     stillSelected = SendDlgItemMessage(dialog, dialogs::FILEDLG_FILES,
+                                                        LB_GETSELCOUNT, 0, 0) == 2;
                    },
                    [&](HWND dialog) {
                      Choose(dialog, ADDSEL_SUBJECTS, "Target");
@@ -225,25 +231,27 @@ TEST_F(AddFileDialogProgram, FindFileDropsFilesWithoutACatalogType) {
     SCOPED_TRACE(c.pattern);
     std::vector<std::string> found;
     bool addSelectedOpened = false;
-    Steps().steps = {[&](HWND dialog) { SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_FIND, 0); },
-                     [&](HWND dialog) {
-                       SetDlgItemText(dialog, dialogs::FIND_PATTERN, c.pattern);
-                       SetDlgItemText(dialog, dialogs::FIND_PATH, "c:\\art\\new");
-                       Press(dialog, dialogs::FIND_SEARCH);
-                       // The search runs one directory per message round.
-                       for (int i = 0; i < 200 && !IsWindowEnabled(GetDlgItem(dialog, dialogs::FIND_SEARCH)); ++i)
-                         testkit::PumpMessages();
-                       found = ListTexts(dialog, dialogs::FIND_FOUND);
-                       if (c.added.empty()) compared = Compare(dialog, "findfile.png");
-                       SendDlgItemMessage(dialog, dialogs::FIND_FOUND, LB_SETSEL, TRUE, MAKELPARAM(-1, 0));
-                       Notify(dialog, dialogs::FIND_FOUND, LBN_SELCHANGE);
-                       Press(dialog, IDOK);
-                     },
-                     [&](HWND dialog) {
-                       addSelectedOpened = true;
-                       Choose(dialog, ADDSEL_SUBJECTS, "Target");
-                       Press(dialog, IDOK);
-                     }};
+    Steps().steps = {
+        [&](HWND dialog) { SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_FIND, 0); },
+        [&](HWND dialog) {
+          SetDlgItemText(dialog, dialogs::FIND_PATTERN, c.pattern);
+          SetDlgItemText(dialog, dialogs::FIND_PATH, "c:\\art\\new");
+          Press(dialog, dialogs::FIND_SEARCH);
+          // The search runs one directory per message round.
+          for (int i = 0; i < 200 && !IsWindowEnabled(GetDlgItem(dialog, dialogs::FIND_SEARCH));
+               ++i)
+            testkit::PumpMessages();
+          found = ListTexts(dialog, dialogs::FIND_FOUND);
+          if (c.added.empty()) compared = Compare(dialog, "findfile.png");
+          SendDlgItemMessage(dialog, dialogs::FIND_FOUND, LB_SETSEL, TRUE, MAKELPARAM(-1, 0));
+          Notify(dialog, dialogs::FIND_FOUND, LBN_SELCHANGE);
+          Press(dialog, IDOK);
+        },
+        [&](HWND dialog) {
+          addSelectedOpened = true;
+          Choose(dialog, ADDSEL_SUBJECTS, "Target");
+          Press(dialog, IDOK);
+        }};
     WindowCommand(CATCMD_ADD_FILE);
     EXPECT_FALSE(found.empty());
     EXPECT_EQ(addSelectedOpened, !c.added.empty());
@@ -272,7 +280,8 @@ TEST_F(AddFileDialogProgram, AFolderThatGoesWhileTheDialogIsOpenLeavesItUsable) 
     char shown[80] = {};
     GetDlgItemText(dialog, dialogs::FILEDLG_PATH, shown, sizeof shown);
     after.push_back(shown);
-    after.push_back(std::to_string(SendDlgItemMessage(dialog, dialogs::FILEDLG_FILES, LB_GETCOUNT, 0, 0)));
+    after.push_back(
+        std::to_string(SendDlgItemMessage(dialog, dialogs::FILEDLG_FILES, LB_GETCOUNT, 0, 0)));
   }};
   WindowCommand(CATCMD_ADD_FILE);
   EXPECT_TRUE(Steps().steps.empty());

@@ -48,7 +48,8 @@ TEST_F(CatalogHintsProgram, TheWindowAndItsMenuCommandsHaveTheirHints) {
     const char* hint;
   } cases[] = {
       {0, "ClipArt Manager. Use the Control menu to change options."},
-      {CATWND_CELLS, "Double click or drag buttons to insert ClipArt. Use the Control menu to change options."},
+      {CATWND_CELLS,
+       "Double click or drag buttons to insert ClipArt. Use the Control menu to change options."},
       {CATWND_LINES, "Double click to insert ClipArt. Use the Control menu to change options."},
       {CATCMD_RECENT_FIRST + 7, "Choose the subject that contains the item you want."},
       {CATCMD_SEARCH_RESULTS, "Select search results."},
@@ -61,7 +62,8 @@ TEST_F(CatalogHintsProgram, TheWindowAndItsMenuCommandsHaveTheirHints) {
       {CATCMD_ADD_SUBJECT, "Add a new subject to the catalog."},
       {CATCMD_REMOVE_SUBJECT, "Remove the current subject."},
       {CATCMD_RENAME_SUBJECT, "Rename the current subject."},
-      {CATCMD_SWITCH_VIEW, "Switch between Button View and File View of the items in the subject file."},
+      {CATCMD_SWITCH_VIEW,
+       "Switch between Button View and File View of the items in the subject file."},
       {CATCMD_THUMBNAILS, "Automatically create and display thumbnails."},
       {CATCMD_SMALL_CELLS, "Select button size."},
       {CATCMD_FILE_TYPE_LAST, "Choose the type of file to display."},
@@ -88,7 +90,8 @@ TEST_F(CatalogHintsProgram, TheDialogsHaveTheirHints) {
       {0, "ClipArt Manager - Add to Catalog dialog box."},
       {dialogs::FILEDLG_FILES, "Choose the file(s) to add to the catalog."},
       {ADDFILE_LOCATIONS, "Catalog to which selected file(s) will be added."},
-      {ADDFILE_QUICK_ADD, "Add items to selected catalog without keywords and extended descriptions."},
+      {ADDFILE_QUICK_ADD,
+       "Add items to selected catalog without keywords and extended descriptions."},
   };
   app::test::Steps().steps = {[&](HWND dialog) {
     for (const Case& c : searchCases) EXPECT_EQ(HintOf(dialog, c.id), c.hint) << c.id;
@@ -110,7 +113,8 @@ TEST_F(CatalogHintsProgram, TheDialogsHaveTheirHints) {
       return TRUE;
     };
     foundation::CScopedUpcalls scoped(calls);
-    SendMessage(dialog, WM_COMMAND, kCatalogHelpButton, MAKELONG(GetDlgItem(dialog, kCatalogHelpButton), BN_CLICKED));
+    SendMessage(dialog, WM_COMMAND, kCatalogHelpButton,
+                MAKELONG(GetDlgItem(dialog, kCatalogHelpButton), BN_CLICKED));
   }};
   WindowCommand(CATCMD_ADD_SUBJECT);
   EXPECT_EQ(topic, kAddSubjectHelp);

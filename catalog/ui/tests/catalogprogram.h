@@ -63,7 +63,8 @@ class CatalogWindowProgram : public tools::testing::RunningProgram {
   }
   static std::string SorlaneValue(const char* key) {
     char buffer[256] = {};
-    foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, key, "<none>", buffer, sizeof buffer);
+    foundation::ReadSettingsString(foundation::SharedSettings(), kManagerSection, key, "<none>",
+                                   buffer, sizeof buffer);
     return buffer;
   }
   // A catalog in C:\ART: one subject per entry, each with its files (path, type, symbols).
@@ -82,13 +83,16 @@ class CatalogWindowProgram : public tools::testing::RunningProgram {
       for (const File& f : files) {
         const int16_t file = data.AddFileToSubject(f.path, "", f.type, data.view.index, "", "");
         ASSERT_GE(file, 0) << f.path;
-        for (const char* symbol : f.symbols) ASSERT_GE(data.AddSymbolToFile(symbol, data.view.index, file, "", ""), 0);
+        for (const char* symbol : f.symbols)
+          ASSERT_GE(data.AddSymbolToFile(symbol, data.view.index, file, "", ""), 0);
       }
       data.CloseCurrentSubject();
     }
     Sorlane("Current Subject", subjects.front().first.c_str());
   }
-  int16_t Clipart(uint16_t code) { return manager->CommandPart().HandleEvent(kClipArtCommand, code, nullptr, nullptr); }
+  int16_t Clipart(uint16_t code) {
+    return manager->CommandPart().HandleEvent(kClipArtCommand, code, nullptr, nullptr);
+  }
   HWND Window() { return manager->window ? manager->window->GetSafeHwnd() : 0; }
   HWND Cells() { return GetDlgItem(Window(), CATWND_CELLS); }
   void Open() {

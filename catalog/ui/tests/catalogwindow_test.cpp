@@ -22,8 +22,8 @@
 namespace catalog {
 namespace {
 
-using uitest::CatalogWindowProgram;
 using uitest::Answer;
+using uitest::CatalogWindowProgram;
 using uitest::Shown;
 
 TEST_F(CatalogWindowProgram, TheClipArtCommandOpensAndClosesTheWindow) {
@@ -58,10 +58,12 @@ TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
   Open();
   MINMAXINFO info{};
   SendMessage(Window(), WM_GETMINMAXINFO, 0, LPARAM(&info));
-  EXPECT_EQ(info.ptMinTrackSize.x, 4 * GetSystemMetrics(SM_CXBORDER) + 2 * GetSystemMetrics(SM_CXFRAME) +
+  EXPECT_EQ(info.ptMinTrackSize.x, 4 * GetSystemMetrics(SM_CXBORDER) +
+                                       2 * GetSystemMetrics(SM_CXFRAME) +
                                        GetSystemMetrics(SM_CXVSCROLL) + kLargeCell);
-  EXPECT_EQ(info.ptMinTrackSize.y, 4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
-                                       GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
+  EXPECT_EQ(info.ptMinTrackSize.y,
+            4 * GetSystemMetrics(SM_CYBORDER) + 2 * GetSystemMetrics(SM_CYFRAME) +
+                GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) + kLargeCell);
   SetWindowPos(Window(), 0, 0, 0, 300, 260, SWP_NOMOVE | SWP_NOZORDER);
   Settle();
   RECT client, cells;
@@ -71,10 +73,17 @@ TEST_F(CatalogWindowProgram, TheWindowKeepsRoomForOneCellAndItsViewsFillIt) {
   EXPECT_EQ(cells.bottom - cells.top, client.bottom);
   // Only the file view's list is given its colours.
   HDC dc = GetDC(Window());
-  const HWND lines = GetDlgItem(Window(), CATWND_LINES), subjects = GetDlgItem(Window(), CATWND_SUBJECTS);
-  EXPECT_NE(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_LISTBOX)), 0);
-  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(subjects), CTLCOLOR_LISTBOX)), 0);
-  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_EDIT)), 0);
+  const HWND lines = GetDlgItem(Window(), CATWND_LINES),
+             subjects = GetDlgItem(Window(), CATWND_SUBJECTS);
+  EXPECT_NE(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc),
+                        MAKELPARAM(uintptr_t(lines), CTLCOLOR_LISTBOX)),
+            0);
+  EXPECT_EQ(SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc),
+                        MAKELPARAM(uintptr_t(subjects), CTLCOLOR_LISTBOX)),
+            0);
+  EXPECT_EQ(
+      SendMessage(Window(), WM_CTLCOLOR, WPARAM(dc), MAKELPARAM(uintptr_t(lines), CTLCOLOR_EDIT)),
+      0);
   ReleaseDC(Window(), dc);
 }
 
@@ -100,7 +109,8 @@ TEST_F(CatalogWindowProgram, AWindowPlacedPartlyOffTheScreenComesBackOntoIt) {
     RECT kept;
     POINT expected;
   } cases[] = {
-      {{int16_t(screenW - 40), int16_t(screenH - 30), int16_t(screenW - 40 + w), int16_t(screenH - 30 + h)},
+      {{int16_t(screenW - 40), int16_t(screenH - 30), int16_t(screenW - 40 + w),
+        int16_t(screenH - 30 + h)},
        {int16_t(screenW - w), int16_t(screenH - h)}},
       {{-50, -20, int16_t(w - 50), int16_t(h - 20)}, {0, 0}},
   };
@@ -122,11 +132,13 @@ TEST_F(CatalogWindowProgram, RecentSubjectsFillTheMenuAndTheChosenOneComesFirst)
   MakeCatalog({{"Cars", {}}, {"Animals", {}}, {"Birds", {}}});
   for (int i = 1; i <= 8; ++i) Sorlane(("Current" + std::to_string(i)).c_str(), nullptr);
   Open();
-  EXPECT_EQ(SubjectsMenuTexts(), (std::vector<std::string>{"10000=Animals", "10001=Birds", "10002=Cars"}));
+  EXPECT_EQ(SubjectsMenuTexts(),
+            (std::vector<std::string>{"10000=Animals", "10001=Birds", "10002=Cars"}));
   EXPECT_EQ(SorlaneValue("Current3"), "Cars");
   EXPECT_EQ(SorlaneValue("Current4"), "<none>");
   WindowCommand(10002);
-  EXPECT_EQ(SubjectsMenuTexts(), (std::vector<std::string>{"10000=Cars", "10001=Birds", "10002=Animals"}));
+  EXPECT_EQ(SubjectsMenuTexts(),
+            (std::vector<std::string>{"10000=Cars", "10001=Birds", "10002=Animals"}));
   EXPECT_EQ(SorlaneValue("Current1"), "Cars");
   EXPECT_EQ(SorlaneValue("Current3"), "Animals");
   char caption[80] = {};
@@ -136,10 +148,11 @@ TEST_F(CatalogWindowProgram, RecentSubjectsFillTheMenuAndTheChosenOneComesFirst)
 
 TEST_F(CatalogWindowProgram, OnlyPicturesOfTheChosenTypeAreShown) {
   fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun", "Moon", "Star"});
-  MakeCatalog({{"Mixed", {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon", "Star"}},
-                          {"C:\\ART\\ROCK.TIF", 12, {}},
-                          {"C:\\ART\\PLAN.WMF", 6, {}},
-                          {"C:\\ART\\BELL.WAV", 13, {}}}},
+  MakeCatalog({{"Mixed",
+                {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon", "Star"}},
+                 {"C:\\ART\\ROCK.TIF", 12, {}},
+                 {"C:\\ART\\PLAN.WMF", 6, {}},
+                 {"C:\\ART\\BELL.WAV", 13, {}}}},
                {"Noises", {{"C:\\ART\\DING.WAV", 13, {}}, {"C:\\ART\\RUN.AVI", 16, {}}}}});
   Open();
   // The drawing's three named symbols stand for it; the sound is left out.
@@ -163,8 +176,8 @@ TEST_F(CatalogWindowProgram, ADoubleClickPastesTheItemWithUndo) {
   SelectCell(1);
   Notify(CATWND_CELLS, 5);
   EXPECT_EQ(SymbolCount(), before + 1);
-  EXPECT_EQ(manager->state.itemList,
-            "1,CATALOG,C:\\ART\\SKY.DRW,SUN,PICTURE,DRW," + std::to_string(manager->PreparedToken()));
+  EXPECT_EQ(manager->state.itemList, "1,CATALOG,C:\\ART\\SKY.DRW,SUN,PICTURE,DRW," +
+                                         std::to_string(manager->PreparedToken()));
   // The symbol named Sun is the first rectangle of the drawing.
   const geometry::BoundsL b = LastSymbolBounds();
   EXPECT_EQ(b.right - b.left, 1000);
@@ -221,7 +234,7 @@ TEST_F(CatalogWindowProgram, APlacementFrameSizesTheItemAndIsCutAtTheWindowsEdge
     int x0, y0, x1, y1;
   };
   const Case cases[] = {
-      {20, 20, 120, 70},                                          // inside: the frame itself
+      {20, 20, 120, 70},  // inside: the frame itself
       {client.right - 60, client.bottom - 40, client.right + 80, client.bottom + 90},  // past both
   };
   for (const Case& c : cases) {
@@ -236,8 +249,8 @@ TEST_F(CatalogWindowProgram, APlacementFrameSizesTheItemAndIsCutAtTheWindowsEdge
     ASSERT_EQ(SymbolCount(), before + 1);
     EXPECT_NE(view->SelectedTool(), manager->PlaceTool());
     geometry::BoundsL expected = world(c.x0, c.y0);
-    const geometry::BoundsL far = world(std::min<int>(c.x1, client.right - 1),
-                                        std::min<int>(c.y1, client.bottom - 1));
+    const geometry::BoundsL far =
+        world(std::min<int>(c.x1, client.right - 1), std::min<int>(c.y1, client.bottom - 1));
     expected.right = far.right;
     expected.bottom = far.bottom;
     geometry::NormalizeRect(expected);
@@ -280,7 +293,8 @@ TEST_F(CatalogWindowProgram, AnItemInsertedFromTheKeyboardFollowsThePointerUntil
   testkit::KeyPress(VK_RETURN);
   // The application's own loop: its pre-translation gives the window its dialog keys.
   MSG msg;
-  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT; ++i)
+  for (int i = 0; i < 1000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT;
+       ++i)
     app::GetInkstraApp()->PumpMessage();
   Settle();
   ASSERT_EQ(view->SelectedTool(), manager->DropTool());
@@ -293,10 +307,13 @@ TEST_F(CatalogWindowProgram, AnItemInsertedFromTheKeyboardFollowsThePointerUntil
   EXPECT_EQ(start.bottom - start.top, item.bottom - item.top);
   geometry::BoundsL visible = drawView->ClientRectWorld();
   geometry::NormalizeRect(visible);
-  EXPECT_NEAR((int64_t(start.left) + start.right) / 2, (int64_t(visible.left) + visible.right) / 2, slack);
-  EXPECT_NEAR((int64_t(start.top) + start.bottom) / 2, (int64_t(visible.top) + visible.bottom) / 2, slack);
+  EXPECT_NEAR((int64_t(start.left) + start.right) / 2, (int64_t(visible.left) + visible.right) / 2,
+              slack);
+  EXPECT_NEAR((int64_t(start.top) + start.bottom) / 2, (int64_t(visible.top) + visible.bottom) / 2,
+              slack);
   EXPECT_EQ(GetCapture(), view->Window());
-  const geometry::BoundsL corner = drawView->WorldToDevice({start.right, start.bottom, start.right, start.bottom});
+  const geometry::BoundsL corner =
+      drawView->WorldToDevice({start.right, start.bottom, start.right, start.bottom});
   const POINT at = pointerInView();
   EXPECT_NEAR(at.x, corner.left, 1);
   EXPECT_NEAR(at.y, corner.top, 1);
@@ -369,7 +386,8 @@ TEST_F(CatalogWindowProgram, ADragOutOfTheWindowDropsTheItemOnTheDrawing) {
   GetClientRect(view->Window(), &client);
   const size_t before = SymbolCount();
   const POINT target = testkit::ClientPoint(view->Window(), 40, client.bottom - 40);
-  ASSERT_FALSE(target.x >= window.left && target.x < window.right && target.y >= window.top && target.y < window.bottom);
+  ASSERT_FALSE(target.x >= window.left && target.x < window.right && target.y >= window.top &&
+               target.y < window.bottom);
   testkit::Drag(cells.left + 30, cells.top + 30, target.x, target.y, 6);
   Settle();
   EXPECT_EQ(SymbolCount(), before + 1);
@@ -406,8 +424,10 @@ TEST_F(CatalogWindowProgram, AMissingFileIsReportedAndNothingIsPlaced) {
 TEST_F(CatalogWindowProgram, AFileCataloguedWithoutItsDirectoryIsInstalledFromTheDisks) {
   ASSERT_TRUE(foundation::MakeDirectory("C:\\DISKS"));
   for (const char* name : {"MANIFEST.BIN", "DISK_001.PKD", "DISK_003.PKD", "DISK_004.PKD"}) {
-    const std::string bytes = testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
-    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(std::string("C:\\DISKS\\") + name), bytes));
+    const std::string bytes =
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
+    ASSERT_TRUE(
+        testkit::WriteHostFile(testkit::HostPath(std::string("C:\\DISKS\\") + name), bytes));
   }
   Sorlane("Add File Paths", "1");
   MakeCatalog({{"Fruit", {{"C:\\SOMEWHERE\\APPLE.DRW", 2, {}}}}});
@@ -423,7 +443,8 @@ TEST_F(CatalogWindowProgram, AFileCataloguedWithoutItsDirectoryIsInstalledFromTh
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/diskprompt.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/diskprompt.png");
     SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
   }};
   const size_t before = SymbolCount();
@@ -442,8 +463,10 @@ TEST_F(CatalogWindowProgram, AFileThatGoesOnOnTheNextDiskAsksForThatDisk) {
   ASSERT_TRUE(foundation::MakeDirectory("C:\\DISKS"));
   ASSERT_TRUE(foundation::MakeDirectory("C:\\DISK4"));
   for (const char* name : {"MANIFEST.BIN", "DISK_001.PKD", "DISK_003.PKD", "DISK_004.PKD"}) {
-    const std::string bytes = testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
-    const std::string directory = std::string(name) == "DISK_004.PKD" ? "C:\\DISK4\\" : "C:\\DISKS\\";
+    const std::string bytes =
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/catalog/install/" + name);
+    const std::string directory =
+        std::string(name) == "DISK_004.PKD" ? "C:\\DISK4\\" : "C:\\DISKS\\";
     ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(directory + name), bytes));
   }
   const std::string expected =
@@ -499,7 +522,8 @@ TEST_F(CatalogWindowProgram, WithoutACatalogTheMenuIsGrayed) {
   EXPECT_FALSE(manager->window->CatalogAvailable());
   manager->window->UpdateCatalogMenu();
   HMENU menu = GetMenu(Window());
-  for (UINT id : {CATCMD_SEARCH, CATCMD_PREVIEW, CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_ADD_FILE})
+  for (UINT id :
+       {CATCMD_SEARCH, CATCMD_PREVIEW, CATCMD_SWITCH_VIEW, CATCMD_THUMBNAILS, CATCMD_ADD_FILE})
     EXPECT_TRUE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) << id;
   for (UINT id : {CATCMD_PREFERENCES, CATCMD_CLOSE})
     EXPECT_FALSE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) << id;
@@ -507,20 +531,26 @@ TEST_F(CatalogWindowProgram, WithoutACatalogTheMenuIsGrayed) {
 
 TEST_F(CatalogWindowProgram, LargeAndSmallCellsLookRight) {
   fixtures::WriteNamedDrawing("C:\\ART\\SKY.DRW", {"Sun", "Moon"});
-  MakeCatalog({{"Sky", {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon"}}, {"C:\\ART\\BELL.MID", 14, {}},
-                        {"C:\\ART\\A_RATHER_LONG_NAME.WMF", 6, {}}}}});
+  MakeCatalog({{"Sky",
+                {{"C:\\ART\\SKY.DRW", 2, {"Sun", "Moon"}},
+                 {"C:\\ART\\BELL.MID", 14, {}},
+                 {"C:\\ART\\A_RATHER_LONG_NAME.WMF", 6, {}}}}});
   Sorlane("Auto Thumbs", "1");
   Open();
   RedrawWindow(Window(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Settle();
   RECT r;
   GetWindowRect(Window(), &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/windowlarge.png"), "");
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/catalog/windowlarge.png"),
+            "");
   WindowCommand(CATCMD_SMALL_CELLS);
   EXPECT_EQ(SorlaneValue("LargeCells"), "0");
   RedrawWindow(Window(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Settle();
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/windowsmall.png"), "");
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA "/catalog/windowsmall.png"),
+            "");
 }
 
 TEST_F(CatalogWindowProgram, AMissingCdAsksAndCancelFallsBackToTheLocalCatalog) {
@@ -563,7 +593,8 @@ TEST_F(CatalogWindowProgram, TheItemListNamesThePreparedSymbolByAToken) {
     size_t added;
   } cases[] = {
       {"a sound", "1,CATALOG,C:\\A.WAV,,SOUND,WAV," + token, 1, 0},
-      {"another token", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + std::to_string(manager->PreparedToken() + 1), 1, 0},
+      {"another token",
+       "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + std::to_string(manager->PreparedToken() + 1), 1, 0},
       {"no hint", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 0, 0},
       {"the picture", "1,CATALOG,C:\\A.DRW,,PICTURE,DRW," + token, 1, 1},
   };
@@ -587,10 +618,12 @@ TEST_F(CatalogWindowProgram, ARemovedSubjectLeavesTheRecentListAndItsFilesGo) {
   ASSERT_EQ(foundation::FileExists(file.c_str()), 1);
   Answer() = IDYES;
   WindowCommand(CATCMD_REMOVE_SUBJECT);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Are you sure you want to remove the subject Animals?"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Are you sure you want to remove the subject Animals?"}));
   EXPECT_EQ(foundation::FileExists(file.c_str()), 0);
   EXPECT_EQ(manager->window->Catalog().SubjectCount(), 2);
-  for (int i = 1; i <= 8; ++i) EXPECT_NE(SorlaneValue(("Current" + std::to_string(i)).c_str()), "Animals") << i;
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_NE(SorlaneValue(("Current" + std::to_string(i)).c_str()), "Animals") << i;
   EXPECT_EQ(SubjectsMenuTexts(), (std::vector<std::string>{"10000=Birds", "10001=Cars"}));
   EXPECT_EQ(manager->window->Catalog().view.subject.name, "Birds");
   std::string key;

@@ -36,7 +36,8 @@ class DescriptionDialogProgram : public uitest::CatalogDialogProgram {
     uint16_t id = keywords ? f.keywordsId : f.descriptionId;
     if (symbol >= 0) {
       if (size_t(symbol) >= f.symbols.size()) return "<no symbol>";
-      id = keywords ? f.symbols[size_t(symbol)].keywordsId : f.symbols[size_t(symbol)].descriptionId;
+      id =
+          keywords ? f.symbols[size_t(symbol)].keywordsId : f.symbols[size_t(symbol)].descriptionId;
     }
     const char* text = StringText(s.strings, id);
     return text ? text : "";
@@ -45,7 +46,8 @@ class DescriptionDialogProgram : public uitest::CatalogDialogProgram {
     const std::filesystem::path dir = testkit::HostPath("C:\\ART\\THUMBS");
     if (!std::filesystem::exists(dir)) return 0;
     size_t n = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      n += e.is_regular_file() ? 1 : 0;
     return n;
   }
 };
@@ -82,7 +84,9 @@ TEST_F(DescriptionDialogProgram, UpdateReplacesOnlyTheTextsThatWereChanged) {
   CatalogData data;
   data.OpenCatalogFile(LOCATION_LOCAL, "C:\\ART\\VIVIZA.INI");
   ASSERT_TRUE(data.SelectSubject(0));
-  EXPECT_STREQ(StringText(data.view.subject.strings, data.view.subject.files[0].symbols[0].keywordsId), "hot, star");
+  EXPECT_STREQ(
+      StringText(data.view.subject.strings, data.view.subject.files[0].symbols[0].keywordsId),
+      "hot, star");
 }
 
 TEST_F(DescriptionDialogProgram, AddingADrawingAsksForTheFileAndEachNamedSymbol) {
@@ -137,7 +141,8 @@ TEST_F(DescriptionDialogProgram, TheDialogShowsTheItemAndItsTexts) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/description.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/description.png");
   }};
   WindowCommand(CATCMD_DESCRIPTION);
   EXPECT_EQ(compared, "");

@@ -35,7 +35,8 @@ class PreferencesProgram : public uitest::CatalogDialogProgram {
       char text[400] = {};
       SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
       dialogs::DirectoryEntry entry;
-      if (!dialogs::ParseDirectoryEntry(text, entry) || lstrcmpi(entry.name.c_str(), name) != 0) continue;
+      if (!dialogs::ParseDirectoryEntry(text, entry) || lstrcmpi(entry.name.c_str(), name) != 0)
+        continue;
       SendMessage(list, LB_SETCURSEL, WPARAM(i), 0);
       SendMessage(dialog, WM_COMMAND, PREFDLG_DIRECTORIES, MAKELONG(list, LBN_DBLCLK));
       return true;
@@ -53,7 +54,8 @@ TEST_F(PreferencesProgram, SaveWithoutACatalogFileWritesNothingAndStays) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/preferences.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/preferences.png");
     opened = OpenDirectory(dialog, "empty");
     Press(dialog, PREFDLG_SAVE);
     stays = IsWindowVisible(dialog) != 0;

@@ -28,7 +28,8 @@ class SearchDialogProgram : public uitest::CatalogDialogProgram {
   }
   static void Search(HWND dialog, const char* keyword) {
     SetDlgItemText(dialog, SEARCHDLG_KEYWORD, keyword);
-    SendMessage(dialog, WM_COMMAND, SEARCHDLG_SEARCH, MAKELONG(GetDlgItem(dialog, SEARCHDLG_SEARCH), BN_CLICKED));
+    SendMessage(dialog, WM_COMMAND, SEARCHDLG_SEARCH,
+                MAKELONG(GetDlgItem(dialog, SEARCHDLG_SEARCH), BN_CLICKED));
   }
 };
 
@@ -39,13 +40,15 @@ TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
   app::test::Steps().steps = {[&](HWND dialog) {
     hidden = !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA)) &&
              !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_LABEL)) &&
-             GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME) && !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME)) &&
+             GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME) &&
+             !IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_MEDIA_FRAME)) &&
              IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECT_FRAME)) &&
              IsWindowVisible(GetDlgItem(dialog, SEARCHDLG_SUBJECTS));
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/search.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/search.png");
     Search(dialog, "zebra");
     stays = IsWindowVisible(dialog) != 0;
     selection = DWORD(SendDlgItemMessage(dialog, SEARCHDLG_KEYWORD, EM_GETSEL, 0, 0));
@@ -53,7 +56,8 @@ TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
   WindowCommand(CATCMD_SEARCH);
   EXPECT_EQ(compared, "");
   EXPECT_TRUE(hidden);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"There were no matches found for the keyword zebra."}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"There were no matches found for the keyword zebra."}));
   EXPECT_TRUE(stays);
   EXPECT_EQ(LOWORD(selection), 0);
   EXPECT_EQ(HIWORD(selection), 5);
@@ -74,7 +78,8 @@ TEST_F(SearchDialogProgram, TheDialogBorrowsTheWindowsListsAndGivesThemBack) {
   std::vector<std::string> subjects, locations;
   std::string shownMeanwhile;
   app::test::Steps().steps = {[&](HWND dialog) {
-    for (auto [id, out] : {std::pair{SEARCHDLG_SUBJECTS, &subjects}, std::pair{SEARCHDLG_LOCATIONS, &locations}}) {
+    for (auto [id, out] :
+         {std::pair{SEARCHDLG_SUBJECTS, &subjects}, std::pair{SEARCHDLG_LOCATIONS, &locations}}) {
       const LRESULT n = SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0);
       for (LRESULT i = 0; i < n; ++i) {
         char text[80] = {};
@@ -83,7 +88,8 @@ TEST_F(SearchDialogProgram, TheDialogBorrowsTheWindowsListsAndGivesThemBack) {
       }
     }
     // A subject chosen in the dialog is the one the window shows.
-    const LRESULT sky = SendDlgItemMessage(dialog, SEARCHDLG_SUBJECTS, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Sky"));
+    const LRESULT sky = SendDlgItemMessage(dialog, SEARCHDLG_SUBJECTS, CB_FINDSTRINGEXACT,
+                                           WPARAM(-1), LPARAM("Sky"));
     SendDlgItemMessage(dialog, SEARCHDLG_SUBJECTS, CB_SETCURSEL, WPARAM(sky), 0);
     SendMessage(dialog, WM_COMMAND, SEARCHDLG_SUBJECTS,
                 MAKELONG(GetDlgItem(dialog, SEARCHDLG_SUBJECTS), CBN_SELCHANGE));

@@ -34,7 +34,8 @@ TEST_F(SmallDialogsProgram, MoreSubjectsShowsTheChosenSubjectAndBringsItFirst) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/moresubjects.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/moresubjects.png");
     const HWND list = GetDlgItem(dialog, MORESUBJ_LIST);
     for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
       char text[80] = {};
@@ -57,7 +58,8 @@ TEST_F(SmallDialogsProgram, MoreSubjectsWithoutSubjectsCannotBeConfirmed) {
   Open();
   manager->window->Catalog().subjects.clear();
   bool okEnabled = true;
-  app::test::Steps().steps = {[&](HWND dialog) { okEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK)); }};
+  app::test::Steps().steps = {
+      [&](HWND dialog) { okEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK)); }};
   WindowCommand(CATCMD_MORE_SUBJECTS);
   EXPECT_FALSE(okEnabled);
 }
@@ -72,7 +74,8 @@ TEST_F(SmallDialogsProgram, ThePreviewDrawsTheSelectedSymbolLarge) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    compared = testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/catalog/preview.png");
+    compared = testkit::CompareWithReference(testkit::ScreenArea(r),
+                                             INKSTRA_TEST_DATA "/catalog/preview.png");
   }};
   WindowCommand(CATCMD_PREVIEW);
   EXPECT_EQ(compared, "");

@@ -41,7 +41,8 @@ class SubjectNameProgram : public uitest::CatalogDialogProgram {
       SendMessage(dialog, WM_COMMAND, kSubjectNameEdit, MAKELONG(edit, EN_CHANGE));
       typed.okAfter = IsWindowEnabled(GetDlgItem(dialog, IDOK));
       if (!reference.empty()) {
-        RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(dialog, nullptr, 0,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         RECT r;
         GetWindowRect(dialog, &r);
         EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), reference), "");
@@ -60,7 +61,8 @@ class SubjectNameProgram : public uitest::CatalogDialogProgram {
 };
 
 TEST_F(SubjectNameProgram, AddSubjectMakesANewSubjectThatComesFirst) {
-  const Typed typed = Enter(CATCMD_ADD_SUBJECT, "Dogs", INKSTRA_TEST_DATA "/catalog/subjectname.png");
+  const Typed typed =
+      Enter(CATCMD_ADD_SUBJECT, "Dogs", INKSTRA_TEST_DATA "/catalog/subjectname.png");
   EXPECT_EQ(typed.shown, "");
   EXPECT_FALSE(typed.okBefore);
   EXPECT_TRUE(typed.okAfter);

@@ -1,5 +1,7 @@
 // The program serving its own drawings: Insert Object of the program's class opens a window
 // on a new drawing, and its Update puts what was drawn there into the first drawing.
+#include "ole/drawserver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,11 @@
 #include "document/bitmapsymbol.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
-#include "ole/drawoleitem.h"
-#include "ole/drawserver.h"
-#include "ole/paste.h"
 #include "imaging/packeddib.h"
-#include "platform/testkit/imageeditor.h"
+#include "ole/drawoleitem.h"
+#include "ole/paste.h"
 #include "ole/ui/tests/oleuifixture.h"
+#include "platform/testkit/imageeditor.h"
 
 namespace ole::uitest {
 namespace {
@@ -80,9 +81,9 @@ TEST_F(DrawServerUiTest, ADrawingInsertedAsAnObjectIsDrawnInItsWindowAndUpdated)
   app::SettleForTests();
   RECT r;
   GetWindowRect(first->View().m_hWnd, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/ole/embedded.png"),
-            "");
+  EXPECT_EQ(
+      testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/ole/embedded.png"),
+      "");
   Command(app::EDIT_UNDO);
   size_t left = 0;
   for (auto pos = own->Symbols().GetHeadPosition(); pos; pos = own->Symbols().Next(pos))
@@ -126,10 +127,10 @@ class ImageEditUiTest : public OleUiTest {
   }
   uint8_t FirstBlue() {
     const document::CBitmapSymbol* bitmap = Bitmap();
-    HGLOBAL block = bitmap && bitmap->ImageData()
-                        ? imaging::ImageToPackedDib(bitmap->ImageData()->Image(), false,
-                                                    GMEM_MOVEABLE)
-                        : 0;
+    HGLOBAL block =
+        bitmap && bitmap->ImageData()
+            ? imaging::ImageToPackedDib(bitmap->ImageData()->Image(), false, GMEM_MOVEABLE)
+            : 0;
     if (!block) return 0;
     const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
     const uint8_t* bits = imaging::GetPackedDibBits(p, GlobalSize(block));

@@ -61,7 +61,8 @@ TEST_F(LinkDialogsTest, PasteLinkMakesALinkFromAnotherProgramsObjectAndUndoes) {
   bool linkEnabled = false;
   PasteLink([&](HWND dialog) {
     HWND list = GetDlgItem(dialog, PASTEDLG_LIST);
-    for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) rows.push_back(ListRow(list, i));
+    for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i)
+      rows.push_back(ListRow(list, i));
     source = uitest::ItemText(dialog, PASTEDLG_SOURCE);
     where = uitest::ItemText(dialog, PASTEDLG_DOCUMENT);
     linkEnabled = IsWindowEnabled(GetDlgItem(dialog, PASTEDLG_PASTE_LINK));
@@ -140,7 +141,8 @@ TEST_F(LinkDialogsTest, TheLinksDialogShowsTheLinksAndCancellingEveryOneClosesIt
   bool closed = false;
   CModalLook look("Links", [&](HWND dialog) {
     HWND list = GetDlgItem(dialog, LINKSDLG_LIST);
-    for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) rows.push_back(ListRow(list, i));
+    for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i)
+      rows.push_back(ListRow(list, i));
     automatic = SendDlgItemMessage(dialog, LINKSDLG_AUTOMATIC, BM_GETCHECK, 0, 0) != 0;
     manual = SendDlgItemMessage(dialog, LINKSDLG_MANUAL, BM_GETCHECK, 0, 0) != 0;
     change = IsWindowEnabled(GetDlgItem(dialog, LINKSDLG_CHANGE_LINK));
@@ -166,8 +168,7 @@ TEST_F(LinkDialogsTest, TheLinksDialogShowsTheLinksAndCancellingEveryOneClosesIt
   EXPECT_EQ(ClientDoc().LiveItems()[1]->GetType(), UINT(OT_STATIC));
   EXPECT_NE(ClientDoc().LiveItems()[0]->GetName(), ClientDoc().LiveItems()[1]->GetName());
   EXPECT_FALSE(ClientDoc().HasLink());
-  EXPECT_EQ(GetOleCommand()->HandleEvent(CMD_OLE_LINKS, framework::EVT_QUERY, nullptr, nullptr),
-            0);
+  EXPECT_EQ(GetOleCommand()->HandleEvent(CMD_OLE_LINKS, framework::EVT_QUERY, nullptr, nullptr), 0);
 }
 
 TEST_F(LinkDialogsTest, ALinkWhoseSourceIsMissingReportsTheBrokenConnection) {
@@ -184,8 +185,7 @@ TEST_F(LinkDialogsTest, ALinkWhoseSourceIsMissingReportsTheBrokenConnection) {
   Command(app::EDIT_SELECT_ALL);
   Command(CMD_OLE_LINKS);
   ASSERT_TRUE(look.Looked());
-  EXPECT_EQ(uitest::Messages(),
-            std::vector<std::string>{"Failed to connect; Link may be broken."});
+  EXPECT_EQ(uitest::Messages(), std::vector<std::string>{"Failed to connect; Link may be broken."});
 }
 
 TEST_F(LinkDialogsTest, ADrawingOpenedWithLinksAsksAndUpdatesThem) {
@@ -195,9 +195,9 @@ TEST_F(LinkDialogsTest, ADrawingOpenedWithLinksAsksAndUpdatesThem) {
   PasteLink();
   ASSERT_EQ(ClientDoc().LiveItems().size(), 1u);
   const std::string path = "C:\\LINKED.IK4";
-  ASSERT_EQ(nativefile::SaveDocumentAs(*app::ActiveDocumentWindow()->Document(), path, nullptr,
-                                       0x0200),
-            1);
+  ASSERT_EQ(
+      nativefile::SaveDocumentAs(*app::ActiveDocumentWindow()->Document(), path, nullptr, 0x0200),
+      1);
   app::ActiveDocumentWindow()->Close(0);
   app::SettleForTests();
   server->calls.clear();

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ole/ui/tests/oleuifixture.h"
-
 #include "app/application.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
@@ -25,6 +23,7 @@
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
 #include "nativefile/savedocument.h"
+#include "ole/ui/tests/oleuifixture.h"
 #include "platform/classlib/winapp.h"
 #include "platform/testkit/soundobj.h"
 #include "platform/testkit/testkit.h"
@@ -150,9 +149,9 @@ TEST_F(OleCommandTest, PasteEmbedsAnotherProgramsObjectAndTheDrawingKeepsItWhenS
   EXPECT_EQ(ClientDoc().LiveItems()[0]->GetType(), UINT(OT_EMBEDDED));
 
   const std::string path = "C:\\SOUNDS.IK4";
-  ASSERT_EQ(nativefile::SaveDocumentAs(*app::ActiveDocumentWindow()->Document(), path, nullptr,
-                                       0x0200),
-            1);
+  ASSERT_EQ(
+      nativefile::SaveDocumentAs(*app::ActiveDocumentWindow()->Document(), path, nullptr, 0x0200),
+      1);
   EXPECT_EQ(ClientDoc().LiveItems()[0]->GetName().rfind("SOUNDS.IK4#", 0), 0u);
   app::ActiveDocumentWindow()->Document()->SetModified(0);
   app::ActiveDocumentWindow()->Close(0);

@@ -60,9 +60,9 @@ TEST(CArchiveObjects, ObjectsStringsAndClassReferencesRoundTrip) {
   }
   const auto bytes = ReadBack(f);
   // The array's envelope, then its count and the first note announced with its class.
-  const std::vector<uint8_t> head = {0xFF, 0xFF, 0, 0, 8, 0, 'C', 'O', 'b', 'A', 'r', 'r', 'a',
-                                     'y', 3, 0, 0xFF, 0xFF, 0, 0, 5, 0, 'C', 'N', 'o', 't', 'e',
-                                     5, 'f', 'i', 'r', 's', 't', 0, 0};
+  const std::vector<uint8_t> head = {0xFF, 0xFF, 0,   0, 8,    0,    'C', 'O', 'b', 'A', 'r', 'r',
+                                     'a',  'y',  3,   0, 0xFF, 0xFF, 0,   0,   5,   0,   'C', 'N',
+                                     'o',  't',  'e', 5, 'f',  'i',  'r', 's', 't', 0,   0};
   ASSERT_GE(bytes.size(), head.size() + 5);
   EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
   // The second note refers to its class (index 3: the array, its object, the class) and
@@ -103,8 +103,8 @@ TEST(CArchiveObjects, ShortAndUnknownInputThrows) {
     CArchiveException::Cause cause;
   } cases[] = {
       {{0xFF}, CArchiveException::endOfFile},
-      {{0x05, 0x00}, CArchiveException::badIndex},           // an object back-reference
-      {{0x01, 0x80}, CArchiveException::badIndex},           // a class never announced
+      {{0x05, 0x00}, CArchiveException::badIndex},                    // an object back-reference
+      {{0x01, 0x80}, CArchiveException::badIndex},                    // a class never announced
       {{0xFF, 0xFF, 0, 0, 0xFF, 0x7F}, CArchiveException::badClass},  // a name beyond reason
   };
   const CRuntimeClass* notes[] = {RUNTIME_CLASS(CNote)};

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/classlib/dwordarray.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

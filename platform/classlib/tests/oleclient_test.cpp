@@ -125,12 +125,21 @@ TEST_F(OleClientItemTest, ANewObjectTellsItsItemWhatItsServerDoes) {
 }
 
 TEST(OleClientItem, EachStatusWithAMessageNamesItsText) {
-  const std::pair<OLESTATUS, UINT> table[] = {
-      {OLE_BUSY, 32258},       {OLE_ERROR_MEMORY, 32260}, {OLE_ERROR_STATIC, 32256},
-      {OLE_ERROR_NETWORK, 32257}, {OLE_ERROR_OPEN, 32257}, {OLE_ERROR_LAUNCH, 32257},
-      {OLE_ERROR_COMM, 32257},  {OLE_ERROR_SHOW, 32257},  {OLE_ERROR_ADVISE_PICT, 32257},
-      {OLE_ERROR_ADVISE_RENAME, 32257}, {OLE_ERROR_REQUEST_PICT, 32257},
-      {OLE_ERROR_DOVERB, 32259}, {OLE_OK, 0}, {OLE_ERROR_FORMAT, 0}, {OLE_ERROR_NAME, 0}};
+  const std::pair<OLESTATUS, UINT> table[] = {{OLE_BUSY, 32258},
+                                              {OLE_ERROR_MEMORY, 32260},
+                                              {OLE_ERROR_STATIC, 32256},
+                                              {OLE_ERROR_NETWORK, 32257},
+                                              {OLE_ERROR_OPEN, 32257},
+                                              {OLE_ERROR_LAUNCH, 32257},
+                                              {OLE_ERROR_COMM, 32257},
+                                              {OLE_ERROR_SHOW, 32257},
+                                              {OLE_ERROR_ADVISE_PICT, 32257},
+                                              {OLE_ERROR_ADVISE_RENAME, 32257},
+                                              {OLE_ERROR_REQUEST_PICT, 32257},
+                                              {OLE_ERROR_DOVERB, 32259},
+                                              {OLE_OK, 0},
+                                              {OLE_ERROR_FORMAT, 0},
+                                              {OLE_ERROR_NAME, 0}};
   for (const auto& [status, id] : table)
     EXPECT_EQ(COleClientItem::ErrorStringId(status), id) << status;
 }

@@ -208,8 +208,7 @@ TEST(MdiFrameTest, ACreatedChildIsItsObjectsFromTheFirstMessageAndMayStartMaximi
   EXPECT_FALSE(first.Create(cls, "Again", 0, frame.m_hWndMDIClient));
   EXPECT_FALSE(second.Create(cls, "Two", 0, 0));
   ASSERT_TRUE(second.Create(cls, "Two", 0, frame.m_hWndMDIClient));
-  EXPECT_EQ(HWND(LOWORD(SendMessage(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0))),
-            second.m_hWnd);
+  EXPECT_EQ(HWND(LOWORD(SendMessage(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0))), second.m_hWnd);
   frame.DestroyWindow();
 }
 

@@ -8,11 +8,12 @@
 //
 // Input: an operation byte (0 PNG, 1 BMP, 2 placeable metafile, 3 PNG file in, 4 BMP file
 // in), the two extents of the picture (16-bit each), then the block.
+#include "platform/hostimages.h"
+
 #include <cstring>
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "platform/hostimages.h"
 #include "win/windows.h"
 
 namespace {
@@ -78,8 +79,8 @@ void Run(const uint8_t* data, size_t size) {
       }
       // What came in is a DIB that goes out again.
       std::string again;
-      FUZZ_CHECK(platform::PackedDibToBmp(reinterpret_cast<const uint8_t*>(out.data()),
-                                          out.size(), again));
+      FUZZ_CHECK(platform::PackedDibToBmp(reinterpret_cast<const uint8_t*>(out.data()), out.size(),
+                                          again));
       break;
     }
   }

@@ -71,16 +71,18 @@ TEST(HostImages, DibsOfEveryDepthBecomePngFilesWithTheirColoursTopRowFirst) {
       {"1 bit", Dib(3, 2, 1, 0, Quads({red, white}), std::string("\x40\0\0\0\xA0\0\0\0", 8))},
       {"4 bits", Dib(3, 2, 4, 0, Quads({red, green, blue, white}),
                      std::string("\x33\x30\0\0\x01\x20\0\0", 8), 4)},
-      {"8 bits", Dib(3, 2, 8, 0, Quads({red, green, blue, white}),
-                     std::string("\3\3\3\0\0\1\2\0", 8), 4)},
+      {"8 bits",
+       Dib(3, 2, 8, 0, Quads({red, green, blue, white}), std::string("\3\3\3\0\0\1\2\0", 8), 4)},
       {"24 bits", Dib(3, 2, 24, 0, "",
                       std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\0"
-                                  "\0\0\xFF\0\xFF\0\xFF\0\0\0\0\0", 24))},
+                                  "\0\0\xFF\0\xFF\0\xFF\0\0\0\0\0",
+                                  24))},
       {"16 bits", Dib(3, 2, 16, 0, "",
                       std::string("\xFF\x7F\xFF\x7F\xFF\x7F\0\0\0\x7C\xE0\x03\x1F\0\0\0", 16))},
       {"32 bits, masks", Dib(3, 2, 32, 3, Quads({red, green, blue}),
                              std::string("\xFF\xFF\xFF\0\xFF\xFF\xFF\0\xFF\xFF\xFF\0"
-                                         "\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0", 24))},
+                                         "\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0",
+                                         24))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +164,9 @@ TEST(HostImages, AMetafilePictureBecomesAPlaceableMetafileOfItsWindowAndSize) {
   ASSERT_TRUE(platform::MetafileBitsToPlaceable(reinterpret_cast<const uint8_t*>(raw.data()),
                                                 raw.size(), 5080, 2540, wmf));
   ASSERT_EQ(wmf.size(), raw.size() + 22);
-  const auto word = [&](size_t at) { return uint16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8); };
+  const auto word = [&](size_t at) {
+    return uint16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8);
+  };
   EXPECT_EQ(word(0), 0xCDD7);
   EXPECT_EQ(word(2), 0x9AC6);
   // The window of 200 units is 2 inches: 100 units per inch.
@@ -183,15 +187,14 @@ TEST(HostImages, AMetafilePictureBecomesAPlaceableMetafileOfItsWindowAndSize) {
   EXPECT_NE(text.str().find("<rect"), std::string::npos) << text.str();
 }
 
-
 TEST(HostImages, TheHostsPngAndBmpFilesComeInAsDibsAndRefuseWhatDoesNotHold) {
-  const std::string dib =
-      Dib(3, 2, 8, 0, Quads({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
-          std::string("\3\3\3\0\0\1\2\0", 8), 4);
+  const std::string dib = Dib(3, 2, 8, 0, Quads({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
+                              std::string("\3\3\3\0\0\1\2\0", 8), 4);
   const auto* p = reinterpret_cast<const uint8_t*>(dib.data());
   std::string png, bmp, in;
   ASSERT_TRUE(platform::PackedDibToPng(p, dib.size(), png));
-  ASSERT_TRUE(platform::PngToPackedDib(reinterpret_cast<const uint8_t*>(png.data()), png.size(), in));
+  ASSERT_TRUE(
+      platform::PngToPackedDib(reinterpret_cast<const uint8_t*>(png.data()), png.size(), in));
   // 24-bit bottom-up rows of 12 bytes: white below, red, green, blue above.
   ASSERT_EQ(in.size(), 40u + 24);
   EXPECT_EQ(in.substr(40, 3), "\xFF\xFF\xFF");
@@ -200,8 +203,8 @@ TEST(HostImages, TheHostsPngAndBmpFilesComeInAsDibsAndRefuseWhatDoesNotHold) {
   // A file whose rows lie further on than the table's end.
   std::string spaced = bmp.substr(0, 14 + 56) + "gap!" + bmp.substr(14 + 56);
   spaced[10] = char(14 + 56 + 4);
-  ASSERT_TRUE(platform::BmpToPackedDib(reinterpret_cast<const uint8_t*>(spaced.data()),
-                                       spaced.size(), in));
+  ASSERT_TRUE(
+      platform::BmpToPackedDib(reinterpret_cast<const uint8_t*>(spaced.data()), spaced.size(), in));
   EXPECT_EQ(in, dib);
   struct Case {
     const char* name;

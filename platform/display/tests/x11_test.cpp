@@ -1,7 +1,6 @@
 // The X11 backend under Xvfb: the screen an X tool captures is the desktop
 // the headless backend would write as a PNG, pixel for pixel.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -9,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/module.h"
@@ -115,7 +114,6 @@ TEST_F(X11Display, TemplateDialogMatchesTheHeadlessPicture) {
   EXPECT_EQ(shot.pixels[size_t(r.top + 10) * 1024 + size_t(r.left + 30)], 0x000080u);
 }
 
-
 // The program's clipboard as other programs of the X server see it: the formats it can give,
 // each made when asked (a delayed format through the owner's WM_RENDERFORMAT), and the
 // program's clipboard emptied when another program takes the selection.
@@ -188,8 +186,8 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   // xclip asks while this process answers the server's requests.
   const auto xclip = [&](const char* target) -> std::string {
     std::remove(out.c_str());
-    const std::string command = "DISPLAY=" + s_server.Name() +
-                                " xclip -selection clipboard -t " + target + " -o > " + out;
+    const std::string command =
+        "DISPLAY=" + s_server.Name() + " xclip -selection clipboard -t " + target + " -o > " + out;
     pid_t pid = testkit::Spawn({"sh", "-c", command});
     EXPECT_GT(pid, 0);
     int status = 0;
@@ -210,9 +208,7 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   EXPECT_EQ(Rendered(), std::vector<UINT>{CF_DIB});
   EXPECT_EQ(png.substr(1, 3), "PNG");
   platform::RgbImage image;
-  {
-    std::ofstream(testkit::Home() + "/copied.png", std::ios::binary) << png;
-  }
+  { std::ofstream(testkit::Home() + "/copied.png", std::ios::binary) << png; }
   ASSERT_TRUE(platform::ReadPng(testkit::Home() + "/copied.png", image));
   EXPECT_EQ(image.width, 10);
   EXPECT_EQ(image.height, 10);
@@ -225,8 +221,8 @@ TEST_F(X11Display, OtherProgramsReadTheClipboardsTextAndPicturesAsTheyAsk) {
   // picture comes as a DIB when asked for.
   Rendered().clear();
   // The server's DISPLAY is set while the suite runs.
-  const pid_t other = testkit::Spawn({"xclip", "-selection", "clipboard", "-t", "image/png",
-                                      "-i", testkit::Home() + "/copied.png", "-quiet"});
+  const pid_t other = testkit::Spawn({"xclip", "-selection", "clipboard", "-t", "image/png", "-i",
+                                      testkit::Home() + "/copied.png", "-quiet"});
   ASSERT_GT(other, 0);
   for (int i = 0; i < 200 && IsClipboardFormatAvailable(CF_METAFILEPICT); ++i) {
     platform::Display().Poll();

@@ -318,10 +318,10 @@ TEST(PostScriptJobs, TwoPagesGhostscriptAccepts) {
       << out;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   // Ghostscript sees exactly the two pages.
-  ASSERT_EQ(RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=bbox",
-                     Host("C:\\JOB.PS")},
-                    out),
-            0)
+  ASSERT_EQ(
+      RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=bbox", Host("C:\\JOB.PS")},
+              out),
+      0)
       << out;
   size_t pages = 0;
   for (size_t at = out.find("%%BoundingBox:"); at != std::string::npos;

@@ -70,8 +70,8 @@ TEST(ResetDC, TheSecondPageOfAPostScriptJobTurnsAndTheDefaultsStay) {
       << out;
   for (int page = 1; page <= 3; ++page) {
     platform::RgbImage image;
-    ASSERT_TRUE(platform::ReadPng(testkit::Home() + "/reset" + std::to_string(page) + ".png",
-                                  image));
+    ASSERT_TRUE(
+        platform::ReadPng(testkit::Home() + "/reset" + std::to_string(page) + ".png", image));
     EXPECT_EQ(image.width, page == 2 ? 330 : 255) << page;
     EXPECT_EQ(image.height, page == 2 ? 255 : 330) << page;
   }

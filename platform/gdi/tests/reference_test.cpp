@@ -165,8 +165,8 @@ TEST_P(Reference, SceneMatchesPixelForPixel) {
   int wrong = 0;
   for (size_t i = 0; i < ref.pixels.size(); ++i)
     if (ref.pixels[i] != got.pixels[i] && wrong++ < 10)
-      ADD_FAILURE() << "pixel " << i % 128 << "," << i / 128 << " is " << std::hex
-                    << got.pixels[i] << " not " << ref.pixels[i];
+      ADD_FAILURE() << "pixel " << i % 128 << "," << i / 128 << " is " << std::hex << got.pixels[i]
+                    << " not " << ref.pixels[i];
   EXPECT_EQ(wrong, 0);
 }
 

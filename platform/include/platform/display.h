@@ -83,8 +83,7 @@ class PLATFORM_API DisplayBackend {
     (void)targets;
     return false;
   }
-  virtual bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
-                                   std::string& bytes) {
+  virtual bool ReadClipboardTarget(const std::string& target, size_t maxBytes, std::string& bytes) {
     (void)target, (void)maxBytes, (void)bytes;
     return false;
   }

@@ -84,7 +84,9 @@ template <uint32_t N>
 constexpr uint32_t ExportCount(const ExportEntry (&)[N]) {
   return N;
 }
-constexpr uint32_t ExportCount(decltype(nullptr)) { return 0; }
+constexpr uint32_t ExportCount(decltype(nullptr)) {
+  return 0;
+}
 
 // Adds a module to the registry and returns its handle (0 when the registry is
 // full or info is unusable). Called by the generated unit; info must stay valid
@@ -110,17 +112,16 @@ PLATFORM_API const ResourceEntry* FindResourceEntry(HMODULE module, LPCSTR type,
 extern "C" __attribute__((visibility("hidden"))) HINSTANCE platform_ThisModule(void);
 
 // In one source file of a module:
-//   const platform::ExportEntry kExports[] = {{1, "LOADDRAWING", platform::AsExport(&LOADDRAWING)}};
-//   INKSTRA_MODULE_PROCS(kExports, LibMain, WEP)
+//   const platform::ExportEntry kExports[] = {{1, "LOADDRAWING",
+//   platform::AsExport(&LOADDRAWING)}}; INKSTRA_MODULE_PROCS(kExports, LibMain, WEP)
 // (nullptr for what the module does not have).
-#define INKSTRA_MODULE_PROCS(exportTable, entryProc, exitProc)                                \
-  namespace {                                                                                \
-  const platform::ModuleProcs inkstraModuleProcs = {exportTable,                             \
-                                                    platform::ExportCount(exportTable),      \
-                                                    entryProc, exitProc};                    \
-  struct InkstraModuleProcsRegistration {                                                    \
-    InkstraModuleProcsRegistration() {                                                       \
-      platform::SetModuleProcs(platform_ThisModule(), &inkstraModuleProcs);                  \
-    }                                                                                        \
-  } inkstraModuleProcsRegistration;                                                          \
+#define INKSTRA_MODULE_PROCS(exportTable, entryProc, exitProc)               \
+  namespace {                                                                \
+  const platform::ModuleProcs inkstraModuleProcs = {                         \
+      exportTable, platform::ExportCount(exportTable), entryProc, exitProc}; \
+  struct InkstraModuleProcsRegistration {                                    \
+    InkstraModuleProcsRegistration() {                                       \
+      platform::SetModuleProcs(platform_ThisModule(), &inkstraModuleProcs);  \
+    }                                                                        \
+  } inkstraModuleProcsRegistration;                                          \
   }

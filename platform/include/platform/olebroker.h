@@ -51,8 +51,8 @@ PLATFORM_API bool GetOleObjectInfo(LPOLEOBJECT object, OleObjectInfo& info);
 PLATFORM_API std::vector<uint8_t> GetOleObjectNative(LPOLEOBJECT object);
 PLATFORM_API void SetOleObjectNative(LPOLEOBJECT object, const void* bytes, size_t size);
 // A copy of the metafile becomes the presentation (a null metafile: none).
-PLATFORM_API void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode,
-                                            int16_t xExtent, int16_t yExtent, HMETAFILE metafile);
+PLATFORM_API void SetOleObjectPresentation(LPOLEOBJECT object, int16_t mappingMode, int16_t xExtent,
+                                           int16_t yExtent, HMETAFILE metafile);
 // Data of a format other than the object's own (none: empty); the client's OleGetData gives
 // what the server set.
 PLATFORM_API std::vector<uint8_t> GetOleObjectData(LPOLEOBJECT object, OLECLIPFORMAT format);

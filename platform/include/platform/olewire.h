@@ -47,15 +47,15 @@ struct OleWireObject {
   std::vector<uint8_t> native;
   bool hasPicture = false;
   int16_t mappingMode = 0, xExtent = 0, yExtent = 0;
-  std::vector<uint8_t> bits;  // the presentation's metafile
+  std::vector<uint8_t> bits;                                         // the presentation's metafile
   std::vector<std::pair<OleWireFormat, std::vector<uint8_t>>> data;  // the other formats
   bool operator==(const OleWireObject&) const = default;
 };
 
 struct OleWireMessage {
   OleWireKind kind = OleWireKind::kBye;
-  uint32_t object = 0;  // the client's number for the object
-  uint32_t value = 0;   // a verb, a status or a notification
+  uint32_t object = 0;   // the client's number for the object
+  uint32_t value = 0;    // a verb, a status or a notification
   OleWireFormat format;  // of kDataSet
   OleWireObject state;
   bool operator==(const OleWireMessage&) const = default;

@@ -37,12 +37,12 @@ enum DriveKind : uint8_t {
 };
 
 struct DriveInfo {
-  char letter = 0;         // 'A'..'Z'
-  std::string root;        // host folder, UTF-8, without a trailing '/'
+  char letter = 0;   // 'A'..'Z'
+  std::string root;  // host folder, UTF-8, without a trailing '/'
   DriveKind kind = DRIVEKIND_NONE;
   bool readOnly = false;
-  std::string label;       // volume label (ANSI)
-  uint64_t capacity = 0;   // bytes reported as the drive's size; 0 = the host's
+  std::string label;      // volume label (ANSI)
+  uint64_t capacity = 0;  // bytes reported as the drive's size; 0 = the host's
 };
 
 // The drive of index 0 = A: .. 25 = Z:, or null when unmapped.
@@ -88,8 +88,8 @@ enum DosError : uint16_t {
 // trailing dots and blanks of a name are dropped ("NAME." is "NAME"); a path
 // longer than the 259 characters of a DOS path buffer is error 3.
 struct DosPath {
-  int drive = -1;          // 0 = A:
-  std::string path;        // starts with '\', in the code page it was given in
+  int drive = -1;    // 0 = A:
+  std::string path;  // starts with '\', in the code page it was given in
 };
 PLATFORM_API bool ParseDosPath(std::string_view dos, NameCodePage cp, DosPath& out,
                                uint16_t* dosError);
@@ -138,10 +138,10 @@ PLATFORM_API void ClockNoteActivity();
 // local time; a test can fix it, after which it moves with ClockNow, so that a
 // test can also step it across midnight.
 struct WallTime {
-  uint16_t year = 1980;    // full year
-  uint8_t month = 1;       // 1..12
-  uint8_t day = 1;         // 1..31
-  uint8_t dayOfWeek = 0;   // 0 = Sunday; filled in by WallClockNow
+  uint16_t year = 1980;   // full year
+  uint8_t month = 1;      // 1..12
+  uint8_t day = 1;        // 1..31
+  uint8_t dayOfWeek = 0;  // 0 = Sunday; filled in by WallClockNow
   uint8_t hour = 0;
   uint8_t minute = 0;
   uint8_t second = 0;
@@ -155,7 +155,7 @@ PLATFORM_API void ClearWallClockForTests();
 // switch to 932 to exercise two-byte character handling.
 PLATFORM_API int AnsiCodePage();
 PLATFORM_API void SetAnsiCodePageForTests(int codePage);  // 1252 or 932
-PLATFORM_API int OemCodePage();                            // 850 (437 on request)
+PLATFORM_API int OemCodePage();                           // 850 (437 on request)
 PLATFORM_API void SetOemCodePageForTests(int codePage);
 PLATFORM_API bool IsLeadByte(uint8_t ch);
 PLATFORM_API uint8_t AnsiToOemChar(uint8_t ch);

@@ -70,8 +70,7 @@ PLATFORM_API bool WritePng(const RgbImage& image, const std::string& hostPath);
 PLATFORM_API bool EncodePng(const RgbImage& image, std::string& bytes);
 // A PNG file in memory of at most maxPixels pixels (and 32767 on a side); false, the image
 // untouched, for anything else.
-PLATFORM_API bool DecodePng(const uint8_t* bytes, size_t size, uint64_t maxPixels,
-                            RgbImage& image);
+PLATFORM_API bool DecodePng(const uint8_t* bytes, size_t size, uint64_t maxPixels, RgbImage& image);
 PLATFORM_API bool ReadPng(const std::string& hostPath, RgbImage& image);
 PLATFORM_API RgbImage SurfaceToRgb(const Surface& surface);
 

@@ -458,8 +458,8 @@ WINAPI_EXPORT BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, i
 WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
                        int xEnd, int yEnd);
-WINAPI_EXPORT BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart,
-                         int yStart, int xEnd, int yEnd);
+WINAPI_EXPORT BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
+                         int xEnd, int yEnd);
 WINAPI_EXPORT BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
                        int xEnd, int yEnd);
 WINAPI_EXPORT int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -497,8 +497,8 @@ WINAPI_EXPORT int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLin
                             BITMAPINFO* info, UINT usage);
 WINAPI_EXPORT int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines,
                             const void* bits, const BITMAPINFO* info, UINT usage);
-WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int xSrc,
-                                    int ySrc, UINT startScan, UINT scanLines, const void* bits,
+WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc,
+                                    UINT startScan, UINT scanLines, const void* bits,
                                     const BITMAPINFO* info, UINT usage);
 WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc,
                                 int srcWidth, int srcHeight, const void* bits,
@@ -514,8 +514,7 @@ WINAPI_EXPORT UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
                                      const PALETTEENTRY* entries);
 WINAPI_EXPORT UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 WINAPI_EXPORT BOOL ResizePalette(HPALETTE palette, UINT entries);
-WINAPI_EXPORT UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count,
-                                           PALETTEENTRY* entries);
+WINAPI_EXPORT UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 WINAPI_EXPORT UINT GetSystemPaletteUse(HDC dc);
 
 WINAPI_END

@@ -158,10 +158,8 @@ WINAPI_EXPORT LPSTR GetDOSEnvironment(void);
 
 WINAPI_EXPORT int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText,
                                           LPSTR buffer, int size, LPCSTR file);
-WINAPI_EXPORT UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue,
-                                        LPCSTR file);
-WINAPI_EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value,
-                                             LPCSTR file);
+WINAPI_EXPORT UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+WINAPI_EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 WINAPI_EXPORT int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                    int size);
 WINAPI_EXPORT UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);

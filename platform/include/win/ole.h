@@ -85,11 +85,7 @@ typedef enum {
 } OLE_RELEASE_METHOD;
 
 typedef enum { olerender_none = 0, olerender_draw = 1, olerender_format = 2 } OLEOPT_RENDER;
-typedef enum {
-  oleupdate_always = 0,
-  oleupdate_onsave = 1,
-  oleupdate_oncall = 2
-} OLEOPT_UPDATE;
+typedef enum { oleupdate_always = 0, oleupdate_onsave = 1, oleupdate_oncall = 2 } OLEOPT_UPDATE;
 
 // OleQueryType.
 #define OT_LINK 1L
@@ -133,12 +129,12 @@ typedef struct _OLESERVERDOC* LPOLESERVERDOC;
 typedef struct _OLESERVERITEM* LPOLESERVERITEM;
 
 typedef struct _OLESERVERVTBL {
-  OLESTATUS(CALLBACK* Open)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR documentName,
-                            LPOLESERVERDOC* out);
-  OLESTATUS(CALLBACK* Create)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR className,
-                              LPCSTR documentName, LPOLESERVERDOC* out);
-  OLESTATUS(CALLBACK* Edit)(LPOLESERVER server, LHSERVERDOC doc, LPCSTR className,
-                            LPCSTR documentName, LPOLESERVERDOC* out);
+  OLESTATUS(CALLBACK* Open)
+  (LPOLESERVER server, LHSERVERDOC doc, LPCSTR documentName, LPOLESERVERDOC* out);
+  OLESTATUS(CALLBACK* Create)
+  (LPOLESERVER server, LHSERVERDOC doc, LPCSTR className, LPCSTR documentName, LPOLESERVERDOC* out);
+  OLESTATUS(CALLBACK* Edit)
+  (LPOLESERVER server, LHSERVERDOC doc, LPCSTR className, LPCSTR documentName, LPOLESERVERDOC* out);
   // The server was revoked, or its last document went.
   OLESTATUS(CALLBACK* Release)(LPOLESERVER server);
 } OLESERVERVTBL, *LPOLESERVERVTBL;
@@ -147,10 +143,10 @@ typedef struct _OLESERVER {
 } OLESERVER;
 
 typedef struct _OLESERVERDOCVTBL {
-  OLESTATUS(CALLBACK* GetItem)(LPOLESERVERDOC doc, LPCSTR itemName, LPOLESERVERITEM* out,
-                               LPOLECLIENT client);
-  OLESTATUS(CALLBACK* SetHostNames)(LPOLESERVERDOC doc, LPCSTR clientName,
-                                    LPCSTR clientDocumentName);
+  OLESTATUS(CALLBACK* GetItem)
+  (LPOLESERVERDOC doc, LPCSTR itemName, LPOLESERVERITEM* out, LPOLECLIENT client);
+  OLESTATUS(CALLBACK* SetHostNames)
+  (LPOLESERVERDOC doc, LPCSTR clientName, LPCSTR clientDocumentName);
   // The client closed the document.
   OLESTATUS(CALLBACK* Close)(LPOLESERVERDOC doc);
   // The document was revoked: the library no longer knows it.
@@ -208,10 +204,9 @@ WINAPI_EXPORT OLESTATUS OleQueryLinkFromClip(LPCSTR protocol, OLEOPT_RENDER rend
 WINAPI_EXPORT OLESTATUS OleCreateFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC doc,
                                           LPCSTR objectName, LPOLEOBJECT* object,
                                           OLEOPT_RENDER render, OLECLIPFORMAT format);
-WINAPI_EXPORT OLESTATUS OleCreateLinkFromClip(LPCSTR protocol, LPOLECLIENT client,
-                                              LHCLIENTDOC doc, LPCSTR objectName,
-                                              LPOLEOBJECT* object, OLEOPT_RENDER render,
-                                              OLECLIPFORMAT format);
+WINAPI_EXPORT OLESTATUS OleCreateLinkFromClip(LPCSTR protocol, LPOLECLIENT client, LHCLIENTDOC doc,
+                                              LPCSTR objectName, LPOLEOBJECT* object,
+                                              OLEOPT_RENDER render, OLECLIPFORMAT format);
 // A new object of the class, opened in its server: OLE_ERROR_CLASS for a
 // class nobody serves, OLE_ERROR_LAUNCH for one registered with a server
 // program that is not running in the broker.
@@ -224,8 +219,7 @@ WINAPI_EXPORT OLESTATUS OleClone(LPOLEOBJECT source, LPOLECLIENT client, LHCLIEN
 WINAPI_EXPORT OLESTATUS OleObjectConvert(LPOLEOBJECT source, LPCSTR protocol, LPOLECLIENT client,
                                          LHCLIENTDOC doc, LPCSTR objectName, LPOLEOBJECT* object);
 WINAPI_EXPORT OLESTATUS OleLoadFromStream(LPOLESTREAM stream, LPCSTR protocol, LPOLECLIENT client,
-                                          LHCLIENTDOC doc, LPCSTR objectName,
-                                          LPOLEOBJECT* object);
+                                          LHCLIENTDOC doc, LPCSTR objectName, LPOLEOBJECT* object);
 WINAPI_EXPORT OLESTATUS OleSaveToStream(LPOLEOBJECT object, LPOLESTREAM stream);
 // Both free the object; OleRelease closes it in its server first.
 WINAPI_EXPORT OLESTATUS OleRelease(LPOLEOBJECT object);

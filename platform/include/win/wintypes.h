@@ -105,9 +105,9 @@ typedef int16_t HFILE;
 #define FALSE 0
 #endif
 
-#define LOBYTE(w) ((BYTE)((uint32_t)(w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((uint32_t)(w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((uint32_t)(w) >> 8) & 0xFF))
-#define LOWORD(l) ((WORD)((uint64_t)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((uint64_t)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((uint64_t)(l) >> 16) & 0xFFFF))
 #define MAKEWORD(lo, hi) ((WORD)(((BYTE)(lo)) | (((WORD)((BYTE)(hi))) << 8)))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))

@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c == '\r' || c == '\n') c = ' ';
     std::vector<char> buffer(5000);
     LONG got = LONG(buffer.size());
-    FUZZ_CHECK(RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buffer.data(), &got) ==
-               ERROR_SUCCESS);
+    FUZZ_CHECK(RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buffer.data(), &got) == ERROR_SUCCESS);
     FUZZ_CHECK(std::string(buffer.data()) == expected);
   }
   return 0;

@@ -24,9 +24,7 @@ class Dos : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(platform::OpenFileHandles(), 0u); }
 
-  static void AddDrives(const std::string& lines) {
-    ASSERT_TRUE(testkit::AddDrives(lines));
-  }
+  static void AddDrives(const std::string& lines) { ASSERT_TRUE(testkit::AddDrives(lines)); }
 
   // Every name a search finds, in order.
   static std::vector<std::string> FindAll(const char* pattern, WORD attributes) {

@@ -26,9 +26,7 @@ class Files : public ::testing::Test {
   }
 
   // Adds lines to platform.ini's [drives] and reloads the drive map.
-  static void AddDrives(const std::string& lines) {
-    ASSERT_TRUE(testkit::AddDrives(lines));
-  }
+  static void AddDrives(const std::string& lines) { ASSERT_TRUE(testkit::AddDrives(lines)); }
 
   static std::string ReadAll(HFILE h) {
     std::string out;

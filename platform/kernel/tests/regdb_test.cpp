@@ -96,7 +96,9 @@ TEST_F(RegDb, OutsideLinesThatAreNotEntriesAreSkipped) {
       "HKEY_CLASSES_ROOT\\NoSeparator\n"
       "HKEY_CLASSES_ROOT\\Tight=value\n"
       "HKEY_LOCAL_MACHINE\\Elsewhere = value\n"
-      "HKEY_CLASSES_ROOT\\" + longKey + " = too long\n"
+      "HKEY_CLASSES_ROOT\\" +
+      longKey +
+      " = too long\n"
       "HKEY_CLASSES_ROOT\\ = no key\n"
       " = no path\n"
       "hkey_classes_root\\Good = kept = as it is\n"

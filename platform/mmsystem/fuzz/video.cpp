@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string Le16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+std::string Le16(uint16_t v) {
+  return std::string{char(v & 0xFF), char(v >> 8)};
+}
 std::string Le32(uint32_t v) {
   return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
 }
@@ -72,8 +74,8 @@ void Run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(length > 0);
     // Every frame shown is decoded whole; one pixel of it drawn into a window
     // of one pixel costs little to draw.
-    static HWND tiny = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, 0, 0, 0,
-                                    nullptr);
+    static HWND tiny =
+        CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, 0, 0, 0, nullptr);
     MCI_ANIM_WINDOW_PARMS w{};
     w.hWnd = tiny;
     FUZZ_CHECK(mciSendCommand(id, MCI_WINDOW, MCI_ANIM_WINDOW_HWND, DWORD_PTR(&w)) == 0);
@@ -97,8 +99,10 @@ void Run(const uint8_t* data, size_t size) {
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"flc", std::string{0, 2} + Flc()});
   std::string avi = fuzzkit::Home() + "/h/seed.avi";
-  std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=16x8:rate=10:duration=0.4 -c:v "
-                    "mjpeg " + avi + " 2>/dev/null";
+  std::string cmd =
+      "ffmpeg -v error -y -f lavfi -i testsrc=size=16x8:rate=10:duration=0.4 -c:v "
+      "mjpeg " +
+      avi + " 2>/dev/null";
   if (std::system(cmd.c_str()) == 0) {
     if (FILE* f = fopen(avi.c_str(), "rb")) {
       std::string bytes;

@@ -2,7 +2,6 @@
 // positions, notices, errors and each device's medium. Fixtures are made with
 // sox and ffmpeg, and compared with what soxi, ffprobe and compare say.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -79,9 +78,9 @@ class Mci : public ::testing::Test {
                        "sine", "440"});
   }
   std::string Avi() {
-    return Make("clip.avi", {"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                             "testsrc=size=64x48:rate=15:duration=2", "-c:v", "mjpeg", "-q:v", "2",
-                             "OUT"});
+    return Make("clip.avi",
+                {"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                 "testsrc=size=64x48:rate=15:duration=2", "-c:v", "mjpeg", "-q:v", "2", "OUT"});
   }
 
   MCIDEVICEID Open(const char* type, const std::string& hostPath, MCIERROR* err = nullptr) {
@@ -90,8 +89,10 @@ class Mci : public ::testing::Test {
     p.lpstrDeviceType = type;
     p.lpstrElementName = dos.c_str();
     MCIERROR e = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, DWORD_PTR(&p));
-    if (err) *err = e;
-    else EXPECT_EQ(e, 0u) << hostPath;
+    if (err)
+      *err = e;
+    else
+      EXPECT_EQ(e, 0u) << hostPath;
     return e ? 0 : p.wDeviceID;
   }
   DWORD Status(MCIDEVICEID id, DWORD item, DWORD flags = 0, DWORD track = 0) {
@@ -262,9 +263,13 @@ std::string Smf(uint16_t division, const std::vector<std::string>& tracks) {
   auto be32 = [](uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
   };
-  std::string s = "MThd" + be32(6) + std::string{0, char(tracks.size() > 1 ? 1 : 0), 0,
-                                                 char(tracks.size()), char(division >> 8),
-                                                 char(division & 0xFF)};
+  std::string s = "MThd" + be32(6) +
+                  std::string{0,
+                              char(tracks.size() > 1 ? 1 : 0),
+                              0,
+                              char(tracks.size()),
+                              char(division >> 8),
+                              char(division & 0xFF)};
   for (const std::string& t : tracks) s += "MTrk" + be32(uint32_t(t.size())) + t;
   return s;
 }
@@ -318,10 +323,10 @@ TEST_F(Mci, SequencerPlaysSilentWithExactTiming) {
 TEST_F(Mci, CdAudioTracksAreTheFolderFiles) {
   std::string cd = dir_ + "/cd";
   mkdir(cd.c_str(), 0755);
-  Make("cd/01.wav", {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "1.2",
-                     "sine", "300"});
-  Make("cd/02.wav", {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "0.8",
-                     "sine", "600"});
+  Make("cd/01.wav",
+       {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "1.2", "sine", "300"});
+  Make("cd/02.wav",
+       {"sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "OUT", "synth", "0.8", "sine", "600"});
   platform::SetCdAudioFolder(cd);
   MCI_OPEN_PARMS p{};
   p.lpstrDeviceType = MCI_TYPE_ID(MCI_DEVTYPE_CD_AUDIO, 1);
@@ -400,8 +405,8 @@ TEST_F(Mci, AviReportsWhatFfprobeSaysAndShowsItsFrames) {
   EXPECT_EQ(Status(id, MCI_DGV_STATUS_FRAME_RATE), 15000u);
   MCI_SET_PARMS ms{0, MCI_FORMAT_MILLISECONDS, 0};
   ASSERT_EQ(mciSendCommand(id, MCI_SET, MCI_SET_TIME_FORMAT, DWORD_PTR(&ms)), 0u);
-  std::string duration = Tool({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
-                               "csv=p=0", avi});
+  std::string duration =
+      Tool({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", avi});
   EXPECT_NEAR(double(Status(id, MCI_STATUS_LENGTH)), std::stod(duration) * 1000, 1.0);
   MCI_SET_PARMS fr{0, MCI_FORMAT_FRAMES, 0};
   ASSERT_EQ(mciSendCommand(id, MCI_SET, MCI_SET_TIME_FORMAT, DWORD_PTR(&fr)), 0u);

@@ -170,13 +170,11 @@ TEST_F(OleClientTest, StaticPicturesAndLinksComeFromTheirFormatsAndALinkFreezesT
 
 TEST_F(OleClientTest, ANewObjectIsBlankUntilItsServerGivesAPictureAndItsVerbsGoToTheServer) {
   LPOLEOBJECT object = nullptr;
-  EXPECT_EQ(OleCreate("StdFileEditing", &client, "NoSuchClass", doc, "n", &object, olerender_draw,
-                      0),
-            OLE_ERROR_CLASS);
-  RegSetValue(HKEY_CLASSES_ROOT, "Elsewhere\\protocol\\StdFileEditing\\server", REG_SZ, "x.exe",
-              0);
-  EXPECT_EQ(OleCreate("StdFileEditing", &client, "Elsewhere", doc, "n", &object, olerender_draw,
-                      0),
+  EXPECT_EQ(
+      OleCreate("StdFileEditing", &client, "NoSuchClass", doc, "n", &object, olerender_draw, 0),
+      OLE_ERROR_CLASS);
+  RegSetValue(HKEY_CLASSES_ROOT, "Elsewhere\\protocol\\StdFileEditing\\server", REG_SZ, "x.exe", 0);
+  EXPECT_EQ(OleCreate("StdFileEditing", &client, "Elsewhere", doc, "n", &object, olerender_draw, 0),
             OLE_ERROR_LAUNCH);
   EXPECT_EQ(object, nullptr);
   ASSERT_EQ(OleCreate("StdFileEditing", &client, "SoundObj", doc, "n", &object, olerender_draw, 0),

@@ -1,7 +1,8 @@
 // OLE between processes: a client here, its server a program the broker starts
 // from the registration database, every call a message on a socket.
-#include <gtest/gtest.h>
+#include "platform/oleremote.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -13,7 +14,6 @@
 
 #include "platform/ole/tests/recordingclient.h"
 #include "platform/olebroker.h"
-#include "platform/oleremote.h"
 #include "platform/platform.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -91,9 +91,9 @@ class OleRemoteTest : public ::testing::Test {
   }
   LPOLEOBJECT Create() {
     LPOLEOBJECT object = nullptr;
-    EXPECT_EQ(OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object,
-                        olerender_draw, 0),
-              OLE_OK);
+    EXPECT_EQ(
+        OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object, olerender_draw, 0),
+        OLE_OK);
     return object;
   }
   Client client;
@@ -129,8 +129,7 @@ TEST_F(OleRemoteTest, AnObjectIsCreatedEditedAndUpdatedByAServerInAnotherProcess
   EXPECT_EQ(OleSetData(object, OLECLIPFORMAT(RegisterClipboardFormat("Native")), Block("tune")),
             OLE_OK);
   EXPECT_EQ(Data(object, RegisterClipboardFormat("Calls")),
-            "pid " + std::to_string(server) +
-                "|new|hosts Scribe Report|verb 1|native tune");
+            "pid " + std::to_string(server) + "|new|hosts Scribe Report|verb 1|native tune");
   EXPECT_EQ(OleActivate(object, 5, TRUE, TRUE, 0, nullptr), OLE_ERROR_DOVERB);
   EXPECT_EQ(OleRelease(object), OLE_OK);
   platform::CloseOleConnections();
@@ -149,9 +148,9 @@ TEST_F(OleRemoteTest, ALinkIsBroughtUpToDateByTheServerProgramFromItsSource) {
   const std::string link = std::string("RemoteSound") + '\0' + "C:\\TUNE.SND" + '\0' + "all";
   SetClipboardData(RegisterClipboardFormat("ObjectLink"), Block(link));
   LPOLEOBJECT object = nullptr;
-  EXPECT_EQ(OleCreateLinkFromClip("StdFileEditing", &client, doc, "tune", &object, olerender_draw,
-                                  0),
-            OLE_OK);
+  EXPECT_EQ(
+      OleCreateLinkFromClip("StdFileEditing", &client, doc, "tune", &object, olerender_draw, 0),
+      OLE_OK);
   EmptyClipboard();
   CloseClipboard();
   DestroyWindow(owner);
@@ -186,25 +185,25 @@ TEST_F(OleRemoteTest, AHungServerFailsTheCallKeepsTheLastPictureAndIsEnded) {
 TEST_F(OleRemoteTest, NoProgramIsStartedFromAMissingPathOrIntoAFolderOthersMayEnter) {
   LPOLEOBJECT object = nullptr;
   Register("C:\\NOWHERE\\SERVER.EXE");
-  EXPECT_EQ(OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object,
-                      olerender_draw, 0),
-            OLE_ERROR_LAUNCH);
+  EXPECT_EQ(
+      OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object, olerender_draw, 0),
+      OLE_ERROR_LAUNCH);
   // A command line is no program: nothing runs through a shell.
   Register(platform::HostToDosPath(INKSTRA_OLE_TEST_SERVER) + " -x");
-  EXPECT_EQ(OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object,
-                      olerender_draw, 0),
-            OLE_ERROR_LAUNCH);
+  EXPECT_EQ(
+      OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object, olerender_draw, 0),
+      OLE_ERROR_LAUNCH);
   Register(platform::HostToDosPath(INKSTRA_OLE_TEST_SERVER));
   const std::string folder = platform::HomeDir() + "/ole";
   mkdir(folder.c_str(), 0700);
   ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-  EXPECT_EQ(OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object,
-                      olerender_draw, 0),
-            OLE_ERROR_LAUNCH);
+  EXPECT_EQ(
+      OleCreate("StdFileEditing", &client, "RemoteSound", doc, "obj", &object, olerender_draw, 0),
+      OLE_ERROR_LAUNCH);
   ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
   object = Create();
   EXPECT_NE(object, nullptr);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -213,9 +212,8 @@ TEST(OleSocketName, OnlyTheNamesTheClientMakesAreTaken) {
   struct Case {
     const char* word;
     bool taken;
-  } cases[] = {{"ole-123-4.sock", true},     {"ole-.sock", false},
-               {"ole-1/../x.sock", false},   {"../ole-1-1.sock", false},
-               {"C:\\PLAN.IK4", false},      {"ole-12-3.sockx", false}};
+  } cases[] = {{"ole-123-4.sock", true},   {"ole-.sock", false},    {"ole-1/../x.sock", false},
+               {"../ole-1-1.sock", false}, {"C:\\PLAN.IK4", false}, {"ole-12-3.sockx", false}};
   for (const Case& c : cases) EXPECT_EQ(platform::IsOleSocketName(c.word), c.taken) << c.word;
   EXPECT_FALSE(platform::ConnectOleClient("ole-1-1.sock"));
 }

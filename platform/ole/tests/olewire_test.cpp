@@ -1,11 +1,11 @@
 // The messages of OLE calls between processes: what is written is read back, and
 // a message cut short, too long or with bytes left over is refused.
+#include "platform/olewire.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "platform/olewire.h"
 
 namespace {
 
@@ -93,10 +93,10 @@ TEST(OleWire, LengthsBeyondTheLimitsOrTheBytesAreRefused) {
     size_t at;
     uint32_t value;
   } cases[] = {
-      {0, 0},                                       // an empty message
-      {0, platform::kOleWireMaxMessage + 1},        // a message over the limit
-      {classLength, platform::kOleWireMaxName + 1}, // a name over the limit
-      {classLength, 0xFFFFFFFF},                    // a name longer than the message
+      {0, 0},                                        // an empty message
+      {0, platform::kOleWireMaxMessage + 1},         // a message over the limit
+      {classLength, platform::kOleWireMaxName + 1},  // a name over the limit
+      {classLength, 0xFFFFFFFF},                     // a name longer than the message
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = wire;

@@ -80,8 +80,7 @@ int16_t EXPORTCGM(const uint8_t* metafile, uint32_t size, const char* outputFile
   OFSTRUCT of{};
   const HFILE file = OpenFile(outputFile, &of, OF_CREATE | OF_WRITE);
   if (file == HFILE_ERROR) return 0;
-  const bool ok =
-      _hwrite(file, reinterpret_cast<const char*>(metafile), LONG(size)) == LONG(size);
+  const bool ok = _hwrite(file, reinterpret_cast<const char*>(metafile), LONG(size)) == LONG(size);
   _lclose(file);
   return ok ? 1 : 0;
 }

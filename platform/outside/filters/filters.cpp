@@ -59,7 +59,9 @@ int16_t FLTFIRSTFILTER(uint8_t* info, int16_t) {
   return FillRecord(info);
 }
 
-int16_t FLTNEXTFILTER(uint8_t* info, int16_t) { return FillRecord(info); }
+int16_t FLTNEXTFILTER(uint8_t* info, int16_t) {
+  return FillRecord(info);
+}
 
 // The texts of the filters' messages: the first conversion takes the code, the others the
 // message's values (codes 1 to 3 are the CGM filter's).
@@ -67,10 +69,13 @@ int16_t FLTMESSAGEFORMAT(int16_t code, char* buffer) {
   if (!buffer) return 0;
   switch (code) {
     case 1:
-      std::snprintf(buffer, 128, "Warning %%d: metafile element %%d/%%d is not supported and was left out.");
+      std::snprintf(buffer, 128,
+                    "Warning %%d: metafile element %%d/%%d is not supported and was left out.");
       break;
     case 2:
-      std::snprintf(buffer, 128, "Warning %%d: the metafile ends before its end; what came before it is imported.");
+      std::snprintf(
+          buffer, 128,
+          "Warning %%d: the metafile ends before its end; what came before it is imported.");
       break;
     case 3:
       std::snprintf(buffer, 128, "Error %%d: the file is not a binary CGM metafile.");

@@ -434,13 +434,21 @@ int16_t CgiBeginSeg(int16_t handle, const CgiPoint*, const CgiPoint*) {
   return 0;
 }
 
-int16_t CgiEndSeg(int16_t handle) { return EmptyElement(handle, 0, 7); }
+int16_t CgiEndSeg(int16_t handle) {
+  return EmptyElement(handle, 0, 7);
+}
 
-int16_t CgiBeginFigure(int16_t handle) { return EmptyElement(handle, 0, 8); }
+int16_t CgiBeginFigure(int16_t handle) {
+  return EmptyElement(handle, 0, 8);
+}
 
-int16_t CgiEndFigure(int16_t handle) { return EmptyElement(handle, 0, 9); }
+int16_t CgiEndFigure(int16_t handle) {
+  return EmptyElement(handle, 0, 9);
+}
 
-int16_t CgiNewRegion(int16_t handle) { return EmptyElement(handle, 3, 17); }
+int16_t CgiNewRegion(int16_t handle) {
+  return EmptyElement(handle, 3, 17);
+}
 
 int16_t CgiLine(int16_t handle, int16_t count, const CgiPoint* points) {
   return PointsElement(handle, 4, 1, count, points);
@@ -480,8 +488,10 @@ int16_t CgiCirc(int16_t handle, const CgiPoint* centre, const CgiVdc* radius) {
 // y, both towards the positive side, as readers expect them; true when that turned the
 // ellipse's sense round (an arc then runs from its end to its start).
 bool AxisDiameters(const CgiPoint& centre, CgiPoint& cd1, CgiPoint& cd2) {
-  const int64_t ax = int64_t(cd1.x.value) - centre.x.value, ay = int64_t(cd1.y.value) - centre.y.value;
-  const int64_t bx = int64_t(cd2.x.value) - centre.x.value, by = int64_t(cd2.y.value) - centre.y.value;
+  const int64_t ax = int64_t(cd1.x.value) - centre.x.value,
+                ay = int64_t(cd1.y.value) - centre.y.value;
+  const int64_t bx = int64_t(cd2.x.value) - centre.x.value,
+                by = int64_t(cd2.y.value) - centre.y.value;
   int64_t rx = 0, ry = 0;
   if (ay == 0 && bx == 0) {
     rx = ax;
@@ -664,9 +674,15 @@ int16_t CgiEndCellArray(int16_t handle) {
   return 0;
 }
 
-int16_t CgiSetLineType(int16_t handle, int32_t type) { return IndexElement(handle, 5, 2, type); }
-int16_t CgiSetLineWidth(int16_t handle, const CgiVdc* w) { return VdcElement(handle, 5, 3, w); }
-int16_t CgiSetLineColr(int16_t handle, const CgiColor* c) { return ColorElement(handle, 5, 4, c); }
+int16_t CgiSetLineType(int16_t handle, int32_t type) {
+  return IndexElement(handle, 5, 2, type);
+}
+int16_t CgiSetLineWidth(int16_t handle, const CgiVdc* w) {
+  return VdcElement(handle, 5, 3, w);
+}
+int16_t CgiSetLineColr(int16_t handle, const CgiColor* c) {
+  return ColorElement(handle, 5, 4, c);
+}
 
 // Caps 0 round, 1 square, 2 flat; joins 0 round, 1 bevel, 2 mitre.
 int16_t CgiSetLineCapType(int16_t handle, int16_t cap) {
@@ -679,19 +695,27 @@ int16_t CgiSetLineCapType(int16_t handle, int16_t cap) {
   return 0;
 }
 
-int32_t CgmJoin(int16_t join) { return join == 0 ? 3 : join == 2 ? 2 : 4; }
+int32_t CgmJoin(int16_t join) {
+  return join == 0 ? 3 : join == 2 ? 2 : 4;
+}
 int16_t CgiSetLineJoinType(int16_t handle, int16_t join) {
   return IndexElement(handle, 5, 38, CgmJoin(join));
 }
 int16_t CgiSetEdgeJoinType(int16_t handle, int16_t join) {
   return IndexElement(handle, 5, 41, CgmJoin(join));
 }
-int16_t CgiSetEdgeType(int16_t handle, int32_t type) { return IndexElement(handle, 5, 27, type); }
-int16_t CgiSetEdgeWidth(int16_t handle, const CgiVdc* w) { return VdcElement(handle, 5, 28, w); }
+int16_t CgiSetEdgeType(int16_t handle, int32_t type) {
+  return IndexElement(handle, 5, 27, type);
+}
+int16_t CgiSetEdgeWidth(int16_t handle, const CgiVdc* w) {
+  return VdcElement(handle, 5, 28, w);
+}
 int16_t CgiSetEdgeColr(int16_t handle, const CgiColor* c) {
   return ColorElement(handle, 5, 29, c);
 }
-int16_t CgiSetEdgeVis(int16_t handle, int16_t on) { return IndexElement(handle, 5, 30, on ? 1 : 0); }
+int16_t CgiSetEdgeVis(int16_t handle, int16_t on) {
+  return IndexElement(handle, 5, 30, on ? 1 : 0);
+}
 int16_t CgiSetFillIntStyle(int16_t handle, int16_t style) {
   return IndexElement(handle, 5, 22, style);
 }
@@ -759,7 +783,9 @@ int16_t CgiSetTextColr(int16_t handle, const CgiColor* c) {
 int16_t CgiSetTextFontInd(int16_t handle, int16_t index) {
   return IndexElement(handle, 5, 10, index);
 }
-int16_t CgiSetCharHt(int16_t handle, const CgiVdc* h) { return VdcElement(handle, 5, 15, h); }
+int16_t CgiSetCharHt(int16_t handle, const CgiVdc* h) {
+  return VdcElement(handle, 5, 15, h);
+}
 int16_t CgiSetCharOri(int16_t handle, const CgiVdc* ux, const CgiVdc* uy, const CgiVdc* bx,
                       const CgiVdc* by) {
   CgiState* s = Body(handle);
@@ -786,7 +812,9 @@ int16_t CgiSetUnderlineMode(int16_t handle, int16_t, const CgiColor*) {
   return Body(handle) ? 0 : CGIERR_STATE;
 }
 
-int16_t CgiVersion() { return int16_t(kCgiVersion); }
+int16_t CgiVersion() {
+  return int16_t(kCgiVersion);
+}
 
 int16_t CgiEscape(int16_t handle, int16_t code, int16_t length, const void* data) {
   CgiState* s = Body(handle);

@@ -90,9 +90,8 @@ class BitmapLibrary : public ::testing::Test {
     const std::string raw = testkit::Home() + "/outside.rgb";
     std::string output;
     // Turned as the file's orientation says (the reader leaves TARGA rows in file order).
-    EXPECT_EQ(testkit::RunTool({"convert", host + "[0]", "-auto-orient", "-depth", "8",
-                                "rgb:" + raw},
-                               output),
+    EXPECT_EQ(testkit::RunTool(
+                  {"convert", host + "[0]", "-auto-orient", "-depth", "8", "rgb:" + raw}, output),
               0)
         << output;
     return testkit::ReadHostFile(raw);
@@ -115,9 +114,9 @@ TEST_F(BitmapLibrary, TheFormatsAreListedInOrderWithWhatEachDoes) {
     if (!m_format(m_handle, i, description, extension, &in, &out)) break;
     listed.push_back(std::string(extension) + (in ? " in" : "") + (out ? " out" : ""));
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"BMP in out", "GIF in out", "JPG in out", "PCD in",
-                                              "PCX in out", "TGA in out", "TIF in out",
-                                              "PNG in out"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"BMP in out", "GIF in out", "JPG in out", "PCD in",
+                                      "PCX in out", "TGA in out", "TIF in out", "PNG in out"}));
   // A handle that was never opened answers nothing.
   char d[kZvDescriptionBytes], e[kZvExtensionBytes];
   int16_t in, out;
@@ -130,8 +129,7 @@ TEST_F(BitmapLibrary, FilesOfEveryLayoutReadAsTheOutsideReaderReadsThem) {
   std::string output;
   // Seven by five pixels of a gradient with a few flat colours: few enough for palettes.
   ASSERT_EQ(testkit::RunTool({"convert", "-size", "7x5", "gradient:red-blue", "-fill", "lime",
-                              "-draw", "point 1,1", "-fill", "white", "-draw", "point 5,3",
-                              source},
+                              "-draw", "point 1,1", "-fill", "white", "-draw", "point 5,3", source},
                              output),
             0)
       << output;
@@ -193,8 +191,8 @@ TEST_F(BitmapLibrary, BrokenFilesAreRefusedWithAMessageToShow) {
     int16_t format;
     std::string bytes;
   } cases[] = {
-      {ZVFORMAT_BMP, bmp.substr(0, 20)},                    // the header cut short
-      {ZVFORMAT_BMP, bmp.substr(0, bmp.size() - 10)},       // the rows cut short
+      {ZVFORMAT_BMP, bmp.substr(0, 20)},               // the header cut short
+      {ZVFORMAT_BMP, bmp.substr(0, bmp.size() - 10)},  // the rows cut short
       {ZVFORMAT_BMP, bmp.substr(0, 18) + std::string("\xFF\xFF\xFF\x7F", 4) + bmp.substr(22)},
       {ZVFORMAT_GIF, "GIF89a\x10\x00\x10\x00"},
       {ZVFORMAT_PCX, std::string(128, '\x0A')},

@@ -75,16 +75,16 @@ class CgiLibrary : public ::testing::Test {
 
 // The metafile's opening elements, then the picture's: what every picture begins with.
 const std::string kHead =
-    Bytes({0x00, 0x2B, 0x0A}) + "CGM EXPORT" + Bytes({0}) +                 // BEGIN METAFILE
-    Bytes({0x10, 0x22, 0x00, 0x03}) +                                       // VERSION 3
-    Bytes({0x10, 0x53, 0x12}) + "ISGDI9 CGI library" + Bytes({0}) +         // DESCRIPTION
-    Bytes({0x10, 0x62, 0x00, 0x00}) +                                       // VDC TYPE integer
-    Bytes({0x10, 0xA6, 0x00, 0x00, 0x00, 0x09, 0x00, 0x17}) +               // REAL PRECISION
-    Bytes({0x11, 0x66, 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x01}) +               // ELEMENT LIST
-    Bytes({0x00, 0x62, 0x01, 'P'}) +                                        // BEGIN PICTURE
-    Bytes({0x20, 0x42, 0x00, 0x01}) +                                       // direct colour
-    Bytes({0x20, 0x62, 0x00, 0x00}) + Bytes({0x20, 0xA2, 0x00, 0x00}) +     // absolute widths
-    Bytes({0x00, 0x80});                                                    // BEGIN BODY
+    Bytes({0x00, 0x2B, 0x0A}) + "CGM EXPORT" + Bytes({0}) +              // BEGIN METAFILE
+    Bytes({0x10, 0x22, 0x00, 0x03}) +                                    // VERSION 3
+    Bytes({0x10, 0x53, 0x12}) + "ISGDI9 CGI library" + Bytes({0}) +      // DESCRIPTION
+    Bytes({0x10, 0x62, 0x00, 0x00}) +                                    // VDC TYPE integer
+    Bytes({0x10, 0xA6, 0x00, 0x00, 0x00, 0x09, 0x00, 0x17}) +            // REAL PRECISION
+    Bytes({0x11, 0x66, 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x01}) +            // ELEMENT LIST
+    Bytes({0x00, 0x62, 0x01, 'P'}) +                                     // BEGIN PICTURE
+    Bytes({0x20, 0x42, 0x00, 0x01}) +                                    // direct colour
+    Bytes({0x20, 0x62, 0x00, 0x00}) + Bytes({0x20, 0xA2, 0x00, 0x00}) +  // absolute widths
+    Bytes({0x00, 0x80});                                                 // BEGIN BODY
 const std::string kTail = Bytes({0x00, 0xA0, 0x00, 0x40});  // END PICTURE, END METAFILE
 
 TEST_F(CgiLibrary, ElementsAreEncodedAsTheBinaryMetafileHasThem) {
@@ -102,12 +102,12 @@ TEST_F(CgiLibrary, ElementsAreEncodedAsTheBinaryMetafileHasThem) {
   EXPECT_EQ(Entry<CgiEscapeProc>(m_library, CGIORD_ESCAPE)(h, int16_t(0xFFCC), 4, data), 0);
   EXPECT_EQ(N<CgiWordProc>("_CSetEdgeVis")(h, 0), 0);
   const std::string expected =
-      kHead + Bytes({0x52, 0xE3, 255, 0, 0, 0}) +  // FILL COLOUR, padded
+      kHead + Bytes({0x52, 0xE3, 255, 0, 0, 0}) +                            // FILL COLOUR, padded
       Bytes({0x40, 0xEC, 0, 1, 0, 2, 0xFF, 0xFD, 0x7F, 0xFF, 0, 5, 0, 6}) +  // POLYGON, clamped
-      Bytes({0x41, 0x86, 0, 1, 0, 2, 0x01, 0x2C}) +                        // CIRCLE
-      Bytes({0x40, 0x8A, 0, 5, 0, 6, 0, 1, 3, 'I', 'n', 'k'}) +            // TEXT
-      Bytes({0x60, 0x27, 0xFF, 0xCC, 4, 7, 0, 1, 0, 0}) +                  // ESCAPE
-      Bytes({0x53, 0xC2, 0, 0}) + kTail;                                   // EDGE VISIBILITY
+      Bytes({0x41, 0x86, 0, 1, 0, 2, 0x01, 0x2C}) +                          // CIRCLE
+      Bytes({0x40, 0x8A, 0, 5, 0, 6, 0, 1, 3, 'I', 'n', 'k'}) +              // TEXT
+      Bytes({0x60, 0x27, 0xFF, 0xCC, 4, 7, 0, 1, 0, 0}) +                    // ESCAPE
+      Bytes({0x53, 0xC2, 0, 0}) + kTail;                                     // EDGE VISIBILITY
   EXPECT_EQ(Close(h), expected);
 }
 
@@ -127,8 +127,8 @@ TEST_F(CgiLibrary, LongElementsArePartitionedAndOneBitCellsTakeTheTable) {
   // POLYLINE in the long form: 31, then 160 bytes in one partition.
   EXPECT_EQ(file.substr(kHead.size(), 4), Bytes({0x40, 0x3F, 0x00, 0xA0}));
   // CELL ARRAY: three corners, 3 by 1 cells, 8 bits, packed; set bits take entry 1.
-  const std::string cells = Bytes({0x41, 0x3E, 0, 0, 0, 0, 0, 3, 0, 1, 0, 3, 0, 0, 0, 3, 0, 1, 0, 8,
-                                   0, 1, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0});
+  const std::string cells = Bytes({0x41, 0x3E, 0, 0, 0, 0, 0,   3,   0, 1, 0, 3,   0,   0,   0, 3,
+                                   0,    1,    0, 8, 0, 1, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0});
   EXPECT_NE(file.find(cells), std::string::npos);
 }
 

@@ -126,8 +126,7 @@ struct Library {
     write = reinterpret_cast<KmWriteOutputProc>(GetProcAddress(module, MAKEINTRESOURCE(200)));
     nodeCount = reinterpret_cast<KmNodeCountProc>(GetProcAddress(module, MAKEINTRESOURCE(81)));
     enumNodes = reinterpret_cast<KmEnumNodesProc>(GetProcAddress(module, MAKEINTRESOURCE(79)));
-    fileName =
-        reinterpret_cast<KmOutputFileNameProc>(GetProcAddress(module, MAKEINTRESOURCE(201)));
+    fileName = reinterpret_cast<KmOutputFileNameProc>(GetProcAddress(module, MAKEINTRESOURCE(201)));
     newVector =
         reinterpret_cast<NewVirtualVectorProc>(GetProcAddress(module, KM_NEW_VIRTUAL_VECTOR));
     addNode = reinterpret_cast<AddVectorNodeProc>(GetProcAddress(module, KM_ADD_VECTOR_NODE));
@@ -929,7 +928,6 @@ struct Svg {
     return s + body + "</svg>\n";
   }
 };
-
 
 // ---------------------------------------------------------------------------
 // Reading a dump back into records

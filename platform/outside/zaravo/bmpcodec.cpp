@@ -43,8 +43,9 @@ bool DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, bool topDo
       const size_t bytes = bits == 8 ? value : (value + 1u) / 2u;
       if (i + bytes > size) return false;
       for (int k = 0; k < value; ++k)
-        put(bits == 8 ? p[i + size_t(k)] : (k & 1) ? (p[i + size_t(k) / 2] & 15)
-                                                    : (p[i + size_t(k) / 2] >> 4));
+        put(bits == 8 ? p[i + size_t(k)]
+            : (k & 1) ? (p[i + size_t(k) / 2] & 15)
+                      : (p[i + size_t(k) / 2] >> 4));
       i += (bytes + 1) & ~size_t(1);
     }
   }
@@ -117,9 +118,15 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
     uint8_t* row = image.Row(topDown ? line : height - 1 - line);
     for (int32_t x = 0; x < width; ++x) {
       switch (bits) {
-        case 1: row[x] = (src[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case 4: row[x] = (x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4); break;
-        case 8: row[x] = src[x]; break;
+        case 1:
+          row[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
+          break;
+        case 4:
+          row[x] = (x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4);
+          break;
+        case 8:
+          row[x] = src[x];
+          break;
         default: {
           const uint8_t* s = src + size_t(x) * (bits / 8);
           row[x * 3] = s[2];

@@ -9,11 +9,15 @@
 
 namespace zaravo {
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint16_t Get16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 inline uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline void Put8(Bytes& out, uint32_t v) { out.push_back(uint8_t(v)); }
+inline void Put8(Bytes& out, uint32_t v) {
+  out.push_back(uint8_t(v));
+}
 inline void Put16(Bytes& out, uint32_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));

@@ -33,9 +33,15 @@ void PixelRgb(const Image& image, int32_t x, int32_t y, uint8_t rgb[3]) {
       rgb[0] = rgb[1] = rgb[2] = v;
       return;
     }
-    case ZVDEPTH_GREY: rgb[0] = rgb[1] = rgb[2] = row[x]; return;
-    case ZVDEPTH_INDEXED: std::memcpy(rgb, image.palette[row[x]], 3); return;
-    default: std::memcpy(rgb, row + size_t(x) * 3, 3); return;
+    case ZVDEPTH_GREY:
+      rgb[0] = rgb[1] = rgb[2] = row[x];
+      return;
+    case ZVDEPTH_INDEXED:
+      std::memcpy(rgb, image.palette[row[x]], 3);
+      return;
+    default:
+      std::memcpy(rgb, row + size_t(x) * 3, 3);
+      return;
   }
 }
 

@@ -59,8 +59,7 @@ inline constexpr uint32_t kMaxFileBytes = 256u << 20;
 // The frame of a whole file read by the reader; null after telling the message callback, as a
 // kind 'A' message, why the file (the kind of file named by what) could not be read.
 using Reader = bool (*)(const uint8_t* data, size_t size, Image& out, std::string& error);
-void* ReadFileAsFrame(const char* fileName, Reader reader, const char* what,
-                      ZvMessageProc message);
+void* ReadFileAsFrame(const char* fileName, Reader reader, const char* what, ZvMessageProc message);
 
 // The formats. Writers take every depth; GIF quantises images of more than 256 colours.
 [[nodiscard]] bool ReadBmp(const uint8_t* data, size_t size, Image& out, std::string& error);

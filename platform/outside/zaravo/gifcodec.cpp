@@ -60,7 +60,8 @@ bool ReadGif(const uint8_t* d, size_t size, Image& out, std::string& error) {
     const int32_t screenW = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
     const int32_t screenH = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
     Image image;
-    if (!AllocImage(image, ZVDEPTH_INDEXED, screenW, screenH)) return Fail(error, "image too large");
+    if (!AllocImage(image, ZVDEPTH_INDEXED, screenW, screenH))
+      return Fail(error, "image too large");
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (map && map->Colors && map->ColorCount > 0) {
       const int n = std::min(map->ColorCount, 256);
@@ -71,7 +72,8 @@ bool ReadGif(const uint8_t* d, size_t size, Image& out, std::string& error) {
       }
       image.colours = uint16_t(n);
     } else {
-      for (int c = 0; c < 256; ++c) image.palette[c][0] = image.palette[c][1] = image.palette[c][2] = uint8_t(c);
+      for (int c = 0; c < 256; ++c)
+        image.palette[c][0] = image.palette[c][1] = image.palette[c][2] = uint8_t(c);
       image.colours = 256;
     }
     std::memset(image.pixels.data(), gif->SBackGroundColor & 0xFF, image.pixels.size());
@@ -111,7 +113,8 @@ bool WriteGif(const Image& source, Bytes& out) {
   std::unordered_map<uint32_t, uint8_t> colours;
   bool cube = false;
   for (size_t i = 0; i < rgb.pixels.size() && !cube; i += 3) {
-    const uint32_t key = uint32_t(rgb.pixels[i]) << 16 | uint32_t(rgb.pixels[i + 1]) << 8 | rgb.pixels[i + 2];
+    const uint32_t key =
+        uint32_t(rgb.pixels[i]) << 16 | uint32_t(rgb.pixels[i + 1]) << 8 | rgb.pixels[i + 2];
     if (colours.count(key)) continue;
     if (colours.size() == 256)
       cube = true;

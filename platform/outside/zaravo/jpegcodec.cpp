@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
+// jpeglib.h uses size_t and FILE without including what declares them.
 #include <jpeglib.h>
 
 #include "platform/outside/zaravo/bytes.h"
@@ -19,7 +19,9 @@ struct ErrorManager {
   jmp_buf jump;
 };
 
-void Stop(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+void Stop(j_common_ptr info) {
+  longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
 void Quiet(j_common_ptr, int) {}
 void QuietOutput(j_common_ptr) {}
 

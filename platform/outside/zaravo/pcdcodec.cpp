@@ -23,7 +23,9 @@ constexpr PackImage kImages[] = {
     {0x2000, 192, 128},
 };
 
-uint8_t Clamp(double v) { return uint8_t(std::clamp(v + 0.5, 0.0, 255.0)); }
+uint8_t Clamp(double v) {
+  return uint8_t(std::clamp(v + 0.5, 0.0, 255.0));
+}
 
 }  // namespace
 

@@ -57,8 +57,7 @@ bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
   const bool indexed8 = bits == 8 && planes == 1;
   const bool rgb8 = bits == 8 && planes == 3;
   if (!planar1 && !indexed8 && !rgb8) return Fail(error, "unsupported depth");
-  if (uint32_t(lineBytes) * 8u / bits < uint32_t(width))
-    return Fail(error, "line too short");
+  if (uint32_t(lineBytes) * 8u / bits < uint32_t(width)) return Fail(error, "line too short");
   Image image;
   if (!AllocImage(image, rgb8 ? ZVDEPTH_RGB : ZVDEPTH_INDEXED, width, height))
     return Fail(error, "image too large");
@@ -91,7 +90,8 @@ bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
       } else {
         uint8_t v = 0;
         for (uint8_t pl = 0; pl < planes; ++pl)
-          v |= uint8_t(((line[size_t(pl) * lineBytes + size_t(x >> 3)] >> (7 - (x & 7))) & 1) << pl);
+          v |=
+              uint8_t(((line[size_t(pl) * lineBytes + size_t(x >> 3)] >> (7 - (x & 7))) & 1) << pl);
         row[x] = v;
       }
     }

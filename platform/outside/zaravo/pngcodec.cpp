@@ -23,7 +23,9 @@ void WriteOutput(png_structp png, png_bytep buffer, png_size_t length) {
 
 void Flush(png_structp) {}
 void Quiet(png_structp, png_const_charp) {}
-void Stop(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Stop(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 }  // namespace
 
@@ -92,8 +94,7 @@ bool WritePng(const Image& source, Bytes& out) {
     png_set_write_fn(png, &out, &WriteOutput, &Flush);
     png_set_IHDR(png, info, uint32_t(rgb.width), uint32_t(rgb.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const uint32_t perMetre =
-        uint32_t((rgb.resolution > 0 ? rgb.resolution : 96) / 0.0254 + 0.5);
+    const uint32_t perMetre = uint32_t((rgb.resolution > 0 ? rgb.resolution : 96) / 0.0254 + 0.5);
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int32_t y = 0; y < rgb.height; ++y) png_write_row(png, rgb.Row(y));

@@ -46,8 +46,11 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
   if (kind == 3 && bits != 8) return Fail(error, "unsupported depth");
   size_t at = kHeader + idLength;
   Image image;
-  if (!AllocImage(image, mapped ? ZVDEPTH_INDEXED : kind == 3 ? ZVDEPTH_GREY : ZVDEPTH_RGB, width,
-                  height))
+  if (!AllocImage(image,
+                  mapped      ? ZVDEPTH_INDEXED
+                  : kind == 3 ? ZVDEPTH_GREY
+                              : ZVDEPTH_RGB,
+                  width, height))
     return Fail(error, "image too large");
   if (mapType == 1) {
     if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)

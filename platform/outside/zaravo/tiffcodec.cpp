@@ -50,12 +50,20 @@ toff_t StreamSeek(thandle_t h, toff_t offset, int whence) {
   return target;
 }
 
-int StreamClose(thandle_t) { return 0; }
-toff_t StreamSize(thandle_t h) { return static_cast<MemoryStream*>(h)->size; }
-int StreamMap(thandle_t, void**, toff_t*) { return 0; }
+int StreamClose(thandle_t) {
+  return 0;
+}
+toff_t StreamSize(thandle_t h) {
+  return static_cast<MemoryStream*>(h)->size;
+}
+int StreamMap(thandle_t, void**, toff_t*) {
+  return 0;
+}
 void StreamUnmap(thandle_t, void*, toff_t) {}
 
-int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int Quiet(TIFF*, void*, const char*, const char*, va_list) {
+  return 1;
+}
 
 TIFF* OpenStream(MemoryStream& stream, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -135,8 +143,9 @@ bool WriteTiff(const Image& source, int16_t compression, Bytes& out) {
   TIFF* tiff = OpenStream(stream, "w");
   if (!tiff) return false;
   const float dpi = float(rgb.resolution > 0 ? rgb.resolution : 96);
-  const uint16_t scheme =
-      compression == 1 ? COMPRESSION_LZW : compression == 2 ? COMPRESSION_PACKBITS : COMPRESSION_NONE;
+  const uint16_t scheme = compression == 1   ? COMPRESSION_LZW
+                          : compression == 2 ? COMPRESSION_PACKBITS
+                                             : COMPRESSION_NONE;
   bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width)) &&
             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height)) &&
             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3)) &&

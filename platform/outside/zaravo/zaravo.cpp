@@ -30,17 +30,19 @@ struct Format {
 };
 
 const Format kFormats[ZVFORMAT_COUNT] = {
-    {"Windows Bitmap", "BMP", true, true},   {"GIF Image", "GIF", true, true},
-    {"JPEG Image", "JPG", true, true},       {"Photo CD Image", "PCD", true, false},
-    {"PCX Image", "PCX", true, true},        {"TARGA Image", "TGA", true, true},
-    {"TIFF Image", "TIF", true, true},       {"PNG Image", "PNG", true, true},
+    {"Windows Bitmap", "BMP", true, true}, {"GIF Image", "GIF", true, true},
+    {"JPEG Image", "JPG", true, true},     {"Photo CD Image", "PCD", true, false},
+    {"PCX Image", "PCX", true, true},      {"TARGA Image", "TGA", true, true},
+    {"TIFF Image", "TIF", true, true},     {"PNG Image", "PNG", true, true},
 };
 
 // Open handles: a handle is its slot + 1.
 constexpr int kHandles = 16;
 bool g_open[kHandles] = {};
 
-bool IsOpen(uint16_t handle) { return handle >= 1 && handle <= kHandles && g_open[handle - 1]; }
+bool IsOpen(uint16_t handle) {
+  return handle >= 1 && handle <= kHandles && g_open[handle - 1];
+}
 
 constexpr const char* kProfile = "onx.ini";
 constexpr const char* kSection = "Bitmap Filters";
@@ -79,25 +81,40 @@ bool Decode(int16_t format, const Bytes& bytes, Image& image, std::string& error
   const uint8_t* d = bytes.data();
   const size_t n = bytes.size();
   switch (format) {
-    case ZVFORMAT_BMP: return zaravo::ReadBmp(d, n, image, error);
-    case ZVFORMAT_GIF: return zaravo::ReadGif(d, n, image, error);
-    case ZVFORMAT_PCX: return zaravo::ReadPcx(d, n, image, error);
-    case ZVFORMAT_TARGA: return zaravo::ReadTga(d, n, image, error);
-    case ZVFORMAT_TIFF: return zaravo::ReadTiff(d, n, image, error);
-    case ZVFORMAT_PNG: return zaravo::ReadPng(d, n, image, error);
-    default: error = "not readable here"; return false;
+    case ZVFORMAT_BMP:
+      return zaravo::ReadBmp(d, n, image, error);
+    case ZVFORMAT_GIF:
+      return zaravo::ReadGif(d, n, image, error);
+    case ZVFORMAT_PCX:
+      return zaravo::ReadPcx(d, n, image, error);
+    case ZVFORMAT_TARGA:
+      return zaravo::ReadTga(d, n, image, error);
+    case ZVFORMAT_TIFF:
+      return zaravo::ReadTiff(d, n, image, error);
+    case ZVFORMAT_PNG:
+      return zaravo::ReadPng(d, n, image, error);
+    default:
+      error = "not readable here";
+      return false;
   }
 }
 
 bool Encode(int16_t format, const Image& image, Bytes& bytes) {
   switch (format) {
-    case ZVFORMAT_BMP: return zaravo::WriteBmp(image, bytes);
-    case ZVFORMAT_GIF: return zaravo::WriteGif(image, bytes);
-    case ZVFORMAT_PCX: return zaravo::WritePcx(image, bytes);
-    case ZVFORMAT_TARGA: return zaravo::WriteTga(image, bytes);
-    case ZVFORMAT_TIFF: return zaravo::WriteTiff(image, TiffCompression(), bytes);
-    case ZVFORMAT_PNG: return zaravo::WritePng(image, bytes);
-    default: return false;
+    case ZVFORMAT_BMP:
+      return zaravo::WriteBmp(image, bytes);
+    case ZVFORMAT_GIF:
+      return zaravo::WriteGif(image, bytes);
+    case ZVFORMAT_PCX:
+      return zaravo::WritePcx(image, bytes);
+    case ZVFORMAT_TARGA:
+      return zaravo::WriteTga(image, bytes);
+    case ZVFORMAT_TIFF:
+      return zaravo::WriteTiff(image, TiffCompression(), bytes);
+    case ZVFORMAT_PNG:
+      return zaravo::WritePng(image, bytes);
+    default:
+      return false;
   }
 }
 
@@ -253,11 +270,12 @@ void* ZvRead(uint16_t handle, const char* fileName, const uint8_t* options, int3
   void* frame = nullptr;
   if (format == ZVFORMAT_JPEG || format == ZVFORMAT_PHOTOCD) {
     const bool jpeg = format == ZVFORMAT_JPEG;
-    FARPROC entry = jpeg ? HelperEntry("JPEG_DLL", kJpegReadEntry)
-                         : HelperEntry("PCDLIB", kPhotoCdReadEntry);
+    FARPROC entry =
+        jpeg ? HelperEntry("JPEG_DLL", kJpegReadEntry) : HelperEntry("PCDLIB", kPhotoCdReadEntry);
     if (!entry) {
-      Tell(message, 'A', jpeg ? "The JPEG library JPEG_DLL.DLL is not available."
-                              : "The Photo CD library PCDLIB.DLL is not available.");
+      Tell(message, 'A',
+           jpeg ? "The JPEG library JPEG_DLL.DLL is not available."
+                : "The Photo CD library PCDLIB.DLL is not available.");
       return nullptr;
     }
     frame = jpeg ? reinterpret_cast<JpegReadProc>(entry)(fileName, message)
@@ -272,8 +290,9 @@ void* ZvRead(uint16_t handle, const char* fileName, const uint8_t* options, int3
     Image image;
     std::string error;
     if (!Decode(format, bytes, image, error)) {
-      Tell(message, 'A', std::string("The file ") + fileName + " cannot be read as " +
-                             kFormats[format].description + ": " + error + ".");
+      Tell(message, 'A',
+           std::string("The file ") + fileName + " cannot be read as " +
+               kFormats[format].description + ": " + error + ".");
       return nullptr;
     }
     frame = zaravo::FrameFromImage(image, 0);

@@ -58,7 +58,8 @@ void Run(const uint8_t* data, size_t size) {
   if (flags & 2) style |= ES_UPPERCASE;
   if (flags & 4) style |= ES_LOWERCASE;
   if (flags & 8) style |= ES_PASSWORD;
-  HWND edit = CreateWindow("edit", "", style, 0, 0, 200, multi ? 100 : 24, owner, HMENU(1), 0, nullptr);
+  HWND edit =
+      CreateWindow("edit", "", style, 0, 0, 200, multi ? 100 : 24, owner, HMENU(1), 0, nullptr);
   HWND combo = CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                             0, 120, 200, 80, owner, HMENU(2), 0, nullptr);
   FUZZ_CHECK(edit && combo);

@@ -33,7 +33,7 @@ class InputModule {
       m_entries[i].size = uint32_t(m_bytes[i].size());
     }
     m_info = {platform::kModuleInfoVersion, "FUZZIMAGES", m_entries.data(),
-              uint32_t(m_entries.size()), nullptr, 0};
+              uint32_t(m_entries.size()),   nullptr,      0};
     m_instance = platform::RegisterModule(&m_info);
     return m_instance;
   }
@@ -80,7 +80,8 @@ void UseBitmap(HINSTANCE module) {
 }
 
 void UseIcon(HINSTANCE module, bool cursor) {
-  HICON image = cursor ? LoadCursor(module, MAKEINTRESOURCE(1)) : LoadIcon(module, MAKEINTRESOURCE(1));
+  HICON image =
+      cursor ? LoadCursor(module, MAKEINTRESOURCE(1)) : LoadIcon(module, MAKEINTRESOURCE(1));
   if (!image) return;
   // A second load shares the first one's handle.
   FUZZ_CHECK((cursor ? LoadCursor(module, MAKEINTRESOURCE(1))
@@ -101,7 +102,8 @@ void UseAccelerators(HINSTANCE module) {
   FUZZ_CHECK(owner);
   const UINT messages[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR};
   for (const UINT message : messages) {
-    for (const WPARAM key : {WPARAM('O'), WPARAM('o'), WPARAM(VK_F1), WPARAM(VK_DELETE), WPARAM(0)}) {
+    for (const WPARAM key :
+         {WPARAM('O'), WPARAM('o'), WPARAM(VK_F1), WPARAM(VK_DELETE), WPARAM(0)}) {
       MSG msg{owner, message, key, 0, 0, {0, 0}};
       TranslateAccelerator(owner, table, &msg);
     }

@@ -52,12 +52,15 @@ void Run(const uint8_t* data, size_t size) {
   }
   const std::string dir = StoreDir();
   for (size_t i = 0; i < stored.size(); ++i)
-    if (stored[i]) Write(dir + "/data-" + std::to_string(generation) + "-" + std::to_string(i),
-                         std::string(in.Bytes(in.U32() & 0xFFFFF)));
+    if (stored[i])
+      Write(dir + "/data-" + std::to_string(generation) + "-" + std::to_string(i),
+            std::string(in.Bytes(in.U32() & 0xFFFFF)));
   // Owned by no living process: delayed formats are not offered.
-  Write(dir + "/state", Le32(0x504C4349) + Le32(generation) + Le32(0) + Le32(uint32_t(stored.size())) + list);
+  Write(dir + "/state",
+        Le32(0x504C4349) + Le32(generation) + Le32(0) + Le32(uint32_t(stored.size())) + list);
   if (OpenClipboard(0)) {
-    for (UINT format = EnumClipboardFormats(0), n = 0; format && n < 300; format = EnumClipboardFormats(format), ++n)
+    for (UINT format = EnumClipboardFormats(0), n = 0; format && n < 300;
+         format = EnumClipboardFormats(format), ++n)
       (void)GetClipboardData(format);
     EmptyClipboard();
     CloseClipboard();

@@ -93,7 +93,8 @@ TEST_F(UserTest, TheProgramsProcessesShareOneClipboard) {
   HDC dc = CreateMetaFile(nullptr);
   Rectangle(dc, 0, 0, 100, 50);
   HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
-  *static_cast<METAFILEPICT*>(GlobalLock(pict)) = METAFILEPICT{MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(dc)};
+  *static_cast<METAFILEPICT*>(GlobalLock(pict)) =
+      METAFILEPICT{MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(dc)};
   GlobalUnlock(pict);
   uint8_t block[sizeof(LOGPALETTE) + sizeof(PALETTEENTRY)] = {};
   auto* logical = reinterpret_cast<LOGPALETTE*>(block);
@@ -113,30 +114,33 @@ TEST_F(UserTest, TheProgramsProcessesShareOneClipboard) {
   SetClipboardViewer(viewer);
   const int heard = Count(viewer, WM_DRAWCLIPBOARD);
 
-  EXPECT_EQ(InOtherProcess([] {
-              const UINT custom = RegisterClipboardFormat("ONX_GRAPHIC");
-              if (!IsClipboardFormatAvailable(custom) || IsClipboardFormatAvailable(CF_PRIVATEFIRST)) return 1;
-              if (!OpenClipboard(0)) return 2;
-              if (Read(GetClipboardData(CF_TEXT)) != "shared") return 3;
-              if (Read(GetClipboardData(custom)) != "rendered late") return 4;
-              HANDLE h = GetClipboardData(CF_METAFILEPICT);
-              const auto* p = h ? static_cast<const METAFILEPICT*>(GlobalLock(h)) : nullptr;
-              if (!p || p->mm != MM_ANISOTROPIC || p->xExt != 2540 || p->yExt != 1270 || !p->hMF) return 5;
-              GlobalUnlock(h);
-              PALETTEENTRY entries[2] = {};
-              if (GetPaletteEntries(HPALETTE(GetClipboardData(CF_PALETTE)), 0, 2, entries) != 2 ||
-                  entries[1].peGreen != 50)
-                return 6;
-              if (GetClipboardData(CF_PRIVATEFIRST)) return 7;
-              CloseClipboard();
-              // This process now takes the clipboard over.
-              OpenClipboard(0);
-              EmptyClipboard();
-              SetClipboardData(CF_TEXT, Text("from the other"));
-              CloseClipboard();
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(
+      InOtherProcess([] {
+        const UINT custom = RegisterClipboardFormat("ONX_GRAPHIC");
+        if (!IsClipboardFormatAvailable(custom) || IsClipboardFormatAvailable(CF_PRIVATEFIRST))
+          return 1;
+        if (!OpenClipboard(0)) return 2;
+        if (Read(GetClipboardData(CF_TEXT)) != "shared") return 3;
+        if (Read(GetClipboardData(custom)) != "rendered late") return 4;
+        HANDLE h = GetClipboardData(CF_METAFILEPICT);
+        const auto* p = h ? static_cast<const METAFILEPICT*>(GlobalLock(h)) : nullptr;
+        if (!p || p->mm != MM_ANISOTROPIC || p->xExt != 2540 || p->yExt != 1270 || !p->hMF)
+          return 5;
+        GlobalUnlock(h);
+        PALETTEENTRY entries[2] = {};
+        if (GetPaletteEntries(HPALETTE(GetClipboardData(CF_PALETTE)), 0, 2, entries) != 2 ||
+            entries[1].peGreen != 50)
+          return 6;
+        if (GetClipboardData(CF_PRIVATEFIRST)) return 7;
+        CloseClipboard();
+        // This process now takes the clipboard over.
+        OpenClipboard(0);
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, Text("from the other"));
+        CloseClipboard();
+        return 0;
+      }),
+      0);
   EXPECT_EQ(Count(owner, WM_RENDERFORMAT), 1);
   // The other process's copy stands in this one's place: the owner heard that it went, the
   // viewer that it changed.

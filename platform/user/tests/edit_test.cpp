@@ -270,10 +270,12 @@ TEST_F(WordWrapTest, EveryLineOfALongTextReadsQuicklyAndFollowsEachChange) {
     void (*change)(HWND, HFONT);
     bool ofText;
   } changes[] = {
-      {"text replaced", [](HWND h, HFONT) {
+      {"text replaced",
+       [](HWND h, HFONT) {
          SendMessage(h, EM_SETSEL, 0, MAKELPARAM(5, 40));
          SendMessage(h, EM_REPLACESEL, 0, LPARAM("a much longer replacement of it"));
-       }, true},
+       },
+       true},
       {"narrower", [](HWND h, HFONT) { MoveWindow(h, 0, 0, 61, 100, TRUE); }, false},
       {"new font", [](HWND h, HFONT f) { SendMessage(h, WM_SETFONT, WPARAM(f), FALSE); }, false},
       {"password", [](HWND h, HFONT) { SendMessage(h, EM_SETPASSWORDCHAR, 'W', 0); }, false},

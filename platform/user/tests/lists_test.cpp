@@ -379,8 +379,10 @@ TEST_F(UserTest, FixedOwnerDrawnListsAndCombosMeasureWhenMade) {
 TEST_F(UserTest, AnOwnerDrawnDropDownListAsksItsOwnerToDrawTheChosenItemInTheField) {
   HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
   std::vector<DRAWITEMSTRUCT> drawn;
-  HWND cb = CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                         10, 10, 150, 120, top, HMENU(32), 0, nullptr);
+  HWND cb =
+      CreateWindow("combobox", "",
+                   WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                   10, 10, 150, 120, top, HMENU(32), 0, nullptr);
   ASSERT_TRUE(cb);
   Handler() = [&drawn, top](HWND hwnd, UINT msg, WPARAM, LPARAM lp, LRESULT* r) {
     if (hwnd != top || msg != WM_DRAWITEM) return false;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/module.h"
 #include "platform/display.h"
+#include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;

@@ -13,8 +13,8 @@ namespace {
 
 std::string Typed(const char* keys) {
   HWND parent = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 40, 0, 0, 0, nullptr);
-  HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, parent, HMENU(12), 0,
-                           nullptr);
+  HWND edit =
+      CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, parent, HMENU(12), 0, nullptr);
   CPageRangeField field;
   CWnd control;
   control.m_hWnd = edit;

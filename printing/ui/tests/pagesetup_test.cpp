@@ -1,7 +1,7 @@
 // File > Page Setup... in the running program: the size choices, typed sizes matched to the
 // named ones, the orientation swap, the tile counts, the checks of OK, what OK does to the
 // page, and how the dialog looks.
-#include "printing/ui/pagesetupdialog.h"
+#include "printing/pagesetup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "attrdialogs/filldialog.h"
-#include "printing/pagesetup.h"
 #include "dialogs/controltext.h"
 #include "document/drawdocument.h"
+#include "printing/ui/pagesetupdialog.h"
 #include "printing/ui/tests/uifixture.h"
 
 namespace printing::uitest {
@@ -25,8 +25,12 @@ TEST(PageSizes, TypedSizesMatchTheNamedOnesEitherWayRound) {
     int32_t width, height;
     int index;
   } cases[] = {
-      {215900, 279400, 0},  {279400, 215900, 0}, {296999, 209999, 5}, {297000, 210000, 5},
-      {100000, 100000, PAGESIZE_CUSTOM},         {-1, -1, PAGESIZE_CUSTOM},
+      {215900, 279400, 0},
+      {279400, 215900, 0},
+      {296999, 209999, 5},
+      {297000, 210000, 5},
+      {100000, 100000, PAGESIZE_CUSTOM},
+      {-1, -1, PAGESIZE_CUSTOM},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchPageSize(c.width, c.height, 10, PAGESIZE_CUSTOM + 1), c.index)
@@ -50,7 +54,7 @@ TEST(PageSizes, TileCountsFollowThePrintableArea) {
 TEST(PageSizes, TileLinesStepByThePrintablePageAndNeverWithoutOne) {
   EXPECT_EQ(TileLinePositions(431800, 215900, 100), (std::vector<int32_t>{215900}));
   EXPECT_EQ(TileLinePositions(500000, 200000, 100), (std::vector<int32_t>{200000, 400000}));
-  EXPECT_TRUE(TileLinePositions(431800, 0, 100).empty());   // no printer
+  EXPECT_TRUE(TileLinePositions(431800, 0, 100).empty());  // no printer
   EXPECT_TRUE(TileLinePositions(431800, -5, 100).empty());
   EXPECT_EQ(TileLinePositions(1000000000, 1, 10).size(), 10u);  // bounded
 }
@@ -58,7 +62,10 @@ TEST(PageSizes, TileLinesStepByThePrintablePageAndNeverWithoutOne) {
 TEST(PageSizes, ATileCountStaysBetweenOneAndItsMaximum) {
   const struct {
     double set, maximum, read;
-  } cases[] = {{0.0, 999.0, 1.0}, {-3.0, 999.0, 1.0}, {2.5, 999.0, 2.5}, {5000.0, 999.0, 999.0},
+  } cases[] = {{0.0, 999.0, 1.0},
+               {-3.0, 999.0, 1.0},
+               {2.5, 999.0, 2.5},
+               {5000.0, 999.0, 999.0},
                {12.0, 10.0, 10.0}};
   for (const auto& c : cases) {
     CTileCountValue count;
@@ -195,7 +202,9 @@ TEST_F(PageSetupTest, ThePageFillComesFromTheFillPickerAndGoesWhenUnchecked) {
   EXPECT_TRUE(InPageSetup([&](HWND dialog) {
     EXPECT_EQ(dialogs::GetControlValue(dialog, PAGESETUP_PAGE_FILL), 0);  // no page fill
     CModalLook picker(
-        [] { return attrdialogs::GetFillPicker() ? attrdialogs::GetFillPicker()->m_hWnd : HWND(0); },
+        [] {
+          return attrdialogs::GetFillPicker() ? attrdialogs::GetFillPicker()->m_hWnd : HWND(0);
+        },
         [](HWND fill) { Click(fill, IDOK); });
     Click(dialog, PAGESETUP_SWATCH);
     picked = picker.Looked();

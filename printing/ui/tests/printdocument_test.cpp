@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commandmaps.h"
@@ -75,7 +75,8 @@ class PrintDocumentTest : public PrintWindowsTest {
     AddRectangle(*list->PageAt(1));
   }
   static void AddRectangle(document::CPage& page) {
-    auto* symbol = new document::CGroupSymbol(new document::CRectShape({25400, 25400, 76200, 50800}));
+    auto* symbol =
+        new document::CGroupSymbol(new document::CRectShape({25400, 25400, 76200, 50800}));
     ASSERT_NE(page.LayerAt(0)->Symbols().InsertSharedInList(nullptr, symbol), nullptr);
   }
   // Chooses File > Print... and runs `look` in the dialog it opens.
@@ -109,10 +110,10 @@ class PrintDocumentTest : public PrintWindowsTest {
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     std::string output;
-    const int status = testkit::RunTool({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH",
-                                         "-sDEVICE=png16m", "-r20", "-sOutputFile=" + out + "/p%d.png",
-                                         file},
-                                        output);
+    const int status =
+        testkit::RunTool({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r20",
+                          "-sOutputFile=" + out + "/p%d.png", file},
+                         output);
     EXPECT_EQ(status, 0) << output;
     int pages = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
@@ -291,8 +292,8 @@ TEST_F(PrintDocumentTest, WithoutAPrinterTheDialogSaysSoAndPrintIsDisabled) {
 }
 
 TEST_F(PrintDocumentTest, PrintCommandsAskForAPrinterAndAConnection) {
-  CPrintCommand& commands = *static_cast<CPrintCommand*>(
-      app::BoundCommandTarget(app::CommandTarget::kPrintCommand));
+  CPrintCommand& commands =
+      *static_cast<CPrintCommand*>(app::BoundCommandTarget(app::CommandTarget::kPrintCommand));
   // No printer: greyed, and executing does nothing.
   NoPrinter();
   for (uint16_t id : {kPrintCurrentPageCommand, kPrintViewCommand, kPrintSelectionCommand}) {
@@ -315,7 +316,8 @@ TEST_F(PrintDocumentTest, PrintCommandsAskForAPrinterAndAConnection) {
   }
   EXPECT_TRUE(Spooled().empty());
   // Selection needs a selected symbol.
-  EXPECT_EQ(commands.HandleEvent(kPrintSelectionCommand, framework::EVT_QUERY, nullptr, nullptr), 0);
+  EXPECT_EQ(commands.HandleEvent(kPrintSelectionCommand, framework::EVT_QUERY, nullptr, nullptr),
+            0);
   SetPrinter("LPT1:");
   SendMessage(main, WM_COMMAND, kPrintCurrentPageCommand, 0);
   testkit::PumpMessages();
@@ -403,8 +405,9 @@ TEST_F(TargetPrinterTest, EveryPortOfAPrinterIsALineAndOkMakesTheChoiceTheTarget
                 MAKELONG(GetDlgItem(dialog, TARGETDLG_LIST), LBN_SELCHANGE));
     Click(dialog, IDOK);
   });
-  EXPECT_EQ(seen.lines, (std::vector<std::string>{"PostScript Printer (PSCRIPT) on LPT1:",
-                                                  "PostScript Printer (PSCRIPT) on FILE:", "None"}));
+  EXPECT_EQ(seen.lines,
+            (std::vector<std::string>{"PostScript Printer (PSCRIPT) on LPT1:",
+                                      "PostScript Printer (PSCRIPT) on FILE:", "None"}));
   EXPECT_EQ(seen.selected, 1);  // the current target, whatever the case of its port
   EXPECT_TRUE(seen.setup);
   EXPECT_EQ(GetTargetPrinter().selection.port, "LPT1:");
@@ -528,15 +531,16 @@ TEST_F(PrintMultipleTest, EveryChosenFileIsAJobOfItsOwnPrintedInOrder) {
   SetPrinter("LPT1:");
   for (const char* name : {"C.IK4", "A.IK4", "B.IK4"}) WriteDrawing(name);
   ASSERT_TRUE(ChooseFiles());
-  EXPECT_EQ(PendingFiles(), (std::vector<std::string>{"C:\\ART\\a.ik4", "C:\\ART\\b.ik4",
-                                                      "C:\\ART\\c.ik4"}));
+  EXPECT_EQ(PendingFiles(),
+            (std::vector<std::string>{"C:\\ART\\a.ik4", "C:\\ART\\b.ik4", "C:\\ART\\c.ik4"}));
   app::SettleForTests();
   const std::vector<std::string> files = Spooled();
   ASSERT_EQ(files.size(), 3u);
   const char* titles[] = {"a.ik4", "b.ik4", "c.ik4"};
   for (size_t i = 0; i < 3; ++i)
-    EXPECT_NE(testkit::ReadHostFile(files[i]).find(std::string("%%Title: Inkstra 4.1 - ") + titles[i]),
-              std::string::npos)
+    EXPECT_NE(
+        testkit::ReadHostFile(files[i]).find(std::string("%%Title: Inkstra 4.1 - ") + titles[i]),
+        std::string::npos)
         << files[i];
   EXPECT_TRUE(Messages().empty());
 }
@@ -546,13 +550,14 @@ TEST_F(PrintMultipleTest, TheToolboxButtonTogglesItsPane) {
   dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
   ASSERT_NE(panel, nullptr);
   std::vector<int16_t> positions;
-  CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); }, [&](HWND dialog) {
-    for (int i = 0; i < 2; ++i) {
-      Click(dialog, dialogs::FILEDLG_TOOLBOX);
-      positions.push_back(panel->FindOpenPane(23));
-    }
-    Click(dialog, IDCANCEL);
-  });
+  CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); },
+                   [&](HWND dialog) {
+                     for (int i = 0; i < 2; ++i) {
+                       Click(dialog, dialogs::FILEDLG_TOOLBOX);
+                       positions.push_back(panel->FindOpenPane(23));
+                     }
+                     Click(dialog, IDCANCEL);
+                   });
   SendMessage(main, WM_COMMAND, kPrintMultipleCommand, 0);
   ASSERT_TRUE(modal.Looked());
   ASSERT_EQ(positions.size(), 2u);
@@ -570,19 +575,20 @@ TEST_F(PrintMultipleTest, FilesPickedThroughFindPrintAndTheDialogStaysOpen) {
   bool printEnabled = false;
   CModalLook modal([] { return FindWindow(nullptr, "Print Multiple Files"); },
                    [&](HWND dialog) {
-                     app::CModalLook find([] { return FindWindow(nullptr, "Find File"); },
-                                          [&](HWND window) {
-                                            SetDlgItemText(window, dialogs::FIND_PATTERN, "*.ik4");
-                                            SetDlgItemText(window, dialogs::FIND_PATH, "c:\\art");
-                                            Click(window, dialogs::FIND_SEARCH);
-                                            testkit::PumpMessages();
-                                            HWND list = GetDlgItem(window, dialogs::FIND_FOUND);
-                                            SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1));
-                                            SendMessage(window, WM_COMMAND, dialogs::FIND_FOUND,
-                                                        MAKELONG(list, LBN_SELCHANGE));
-                                            printEnabled = IsWindowEnabled(GetDlgItem(window, IDOK));
-                                            Click(window, IDOK);
-                                          });
+                     app::CModalLook find(
+                         [] { return FindWindow(nullptr, "Find File"); },
+                         [&](HWND window) {
+                           SetDlgItemText(window, dialogs::FIND_PATTERN, "*.ik4");
+                           SetDlgItemText(window, dialogs::FIND_PATH, "c:\\art");
+                           Click(window, dialogs::FIND_SEARCH);
+                           testkit::PumpMessages();
+                           HWND list = GetDlgItem(window, dialogs::FIND_FOUND);
+                           SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1));
+                           SendMessage(window, WM_COMMAND, dialogs::FIND_FOUND,
+                                       MAKELONG(list, LBN_SELCHANGE));
+                           printEnabled = IsWindowEnabled(GetDlgItem(window, IDOK));
+                           Click(window, IDOK);
+                         });
                      SendMessage(dialog, WM_COMMAND, dialogs::FILEDLG_FIND, 0);
                      stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
                      Click(dialog, IDCANCEL);
@@ -611,7 +617,8 @@ TEST_F(PrintMultipleTest, AFileThatCannotBeReadPrintsNothingAndTheNextStillPrint
   app::SettleForTests();
   const std::vector<std::string> files = Spooled();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Title: Inkstra 4.1 - b.ik4"), std::string::npos);
+  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Title: Inkstra 4.1 - b.ik4"),
+            std::string::npos);
 }
 
 }  // namespace

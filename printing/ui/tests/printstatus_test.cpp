@@ -12,8 +12,8 @@
 #include "app/documentwindow.h"
 #include "platform/platform.h"
 #include "printing/ui/statustexts.h"
-#include "printing/upcalls.h"
 #include "printing/ui/tests/uifixture.h"
+#include "printing/upcalls.h"
 
 namespace printing::uitest {
 namespace {
@@ -63,18 +63,16 @@ class PrintStatusTest : public PrintWindowsTest {
 };
 
 TEST_F(PrintStatusTest, ExecutingThePanelDocksItInTheMainWindowAndExecutingAgainClosesIt) {
-  EXPECT_EQ(panel->HandleEvent(kPrintStatusTemplate, framework::EVT_QUERY_CHECKED, nullptr,
-                               nullptr),
-            0);
+  EXPECT_EQ(
+      panel->HandleEvent(kPrintStatusTemplate, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 0);
   Open();
   EXPECT_TRUE(IsChild(main, panel->m_hWnd));
   EXPECT_TRUE(IsWindowVisible(panel->m_hWnd));
   EXPECT_EQ(ItemText(panel->m_hWnd, STATUSITEM_LABEL), "Print Status:  ");
   EXPECT_EQ(ItemText(panel->m_hWnd, STATUSITEM_TEXT), "Printing...");
   EXPECT_EQ(GetPrintingUpcalls().printStatusWindow(), panel->m_hWnd);
-  EXPECT_EQ(panel->HandleEvent(kPrintStatusTemplate, framework::EVT_QUERY_CHECKED, nullptr,
-                               nullptr),
-            1);
+  EXPECT_EQ(
+      panel->HandleEvent(kPrintStatusTemplate, framework::EVT_QUERY_CHECKED, nullptr, nullptr), 1);
 
   // The gauge follows print progress.
   ResetPrintProgress(4);
@@ -263,7 +261,8 @@ TEST_F(PrintStatusTest, ThePanelAndTheCancelChoiceLookAsTheyShould) {
   Open();
   SetPrintStatusText("C:\\ART\\LOGO.IK4", 0, *panel);
   SetStatusGauge(40, *panel);
-  RedrawWindow(panel->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(panel->m_hWnd, nullptr, 0,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(panel->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),

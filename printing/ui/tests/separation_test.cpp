@@ -66,7 +66,8 @@ TEST_F(SeparationTest, TheCommandIsEnabledExactlyWhenTheProgramWasFound) {
   ASSERT_GE(path.size(), 13u);
   EXPECT_EQ(path.substr(path.size() - 13), "Platewise.exe");
   EXPECT_EQ(command->HandleEvent(kSeparationCommandId, framework::EVT_QUERY, nullptr, nullptr), 0);
-  EXPECT_EQ(command->HandleEvent(kSeparationCommandId, framework::EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(command->HandleEvent(kSeparationCommandId, framework::EVT_EXECUTE, nullptr, nullptr),
+            0);
   EXPECT_TRUE(Messages().empty());
 
   GetSeparationCommand()->SetProgram(InstallStandIn(), 1);
@@ -75,7 +76,8 @@ TEST_F(SeparationTest, TheCommandIsEnabledExactlyWhenTheProgramWasFound) {
       command->HandleEvent(kSeparationCommandId, framework::EVT_QUERY_CHECKED, nullptr, nullptr),
       1);
   // From the toolbox: no argument.
-  EXPECT_EQ(command->HandleEvent(kSeparationCommandId, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(command->HandleEvent(kSeparationCommandId, framework::EVT_EXECUTE, nullptr, nullptr),
+            1);
   EXPECT_EQ(WaitForArguments(), "0\n");
 }
 

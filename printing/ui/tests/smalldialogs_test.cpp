@@ -171,14 +171,14 @@ TEST_F(SmallDialogsTest, ThePickersEnableJustifyByTheKindsOfTheSelectedTexts) {
       CAlignPicker& picker = *GetAlignPicker(vertical);
       std::vector<bool> enabled;
       const uint16_t first = vertical ? 8704 : 8448;
-      CModalLook look([&] { return picker.m_hWnd; },
-                      [&](HWND dialog) {
-                        for (uint16_t id : vertical ? std::vector<uint16_t>{8704, 8705, 8706, 8707}
-                                                    : std::vector<uint16_t>{8448, 8449, 8450,
-                                                                            8451, 8452})
-                          enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
-                        testkit::ClickClient(GetDlgItem(dialog, first), 10, 8);
-                      });
+      CModalLook look(
+          [&] { return picker.m_hWnd; },
+          [&](HWND dialog) {
+            for (uint16_t id : vertical ? std::vector<uint16_t>{8704, 8705, 8706, 8707}
+                                        : std::vector<uint16_t>{8448, 8449, 8450, 8451, 8452})
+              enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
+            testkit::ClickClient(GetDlgItem(dialog, first), 10, 8);
+          });
       EXPECT_EQ(picker.HandleEvent(first, framework::EVT_EXECUTE, nullptr, nullptr), 1);
       ASSERT_TRUE(look.Looked()) << c.what;
       const std::vector<bool> expected =

@@ -11,9 +11,9 @@
 
 #include "app/application.h"
 #include "app/documentwindow.h"
-#include "app/ribbons.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/ribbons.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
 #include "foundation/format.h"
@@ -89,7 +89,8 @@ class PrintWindowsTest : public ::testing::Test {
     SorterMarks() = marks;
     app::CSlideSorterWindow::SetSorterCalls(
         {[](app::CMDIChildFrame&, int16_t) { return SorterMarks(); }, nullptr});
-    if (app::CMDIChildFrame* window = app::ActiveDocumentWindow()) app::SyncPageLayerBars(1, *window);
+    if (app::CMDIChildFrame* window = app::ActiveDocumentWindow())
+      app::SyncPageLayerBars(1, *window);
   }
 
   HWND main = 0;

@@ -67,13 +67,13 @@ TEST_F(PanelTest, ButtonsStandInARow) {
   // overlap by a pixel, and each gap is two units' worth.
   ASSERT_EQ(GetDialogBaseUnits(), DWORD(MAKELONG(9, 16)));
   EXPECT_EQ(placed, (std::vector<std::pair<int, int>>{{2526, 8},
-                                                        {2525, 47},
-                                                        {2511, 86},
-                                                        {2510, 125},
-                                                        {2535, 182},
-                                                        {2520, 221},
-                                                        {2519, 260},
-                                                        {2515, 317}}));
+                                                      {2525, 47},
+                                                      {2511, 86},
+                                                      {2510, 125},
+                                                      {2535, 182},
+                                                      {2520, 221},
+                                                      {2519, 260},
+                                                      {2515, 317}}));
   EXPECT_EQ(y, 7);
   EXPECT_EQ(number, "1");
   EXPECT_EQ(count, "3");
@@ -84,11 +84,12 @@ TEST_F(PanelTest, WithoutMediaNoSliderAndNoMusicButton) {
   auto view = MakeView();
   size_t buttons = 0;
   HWND slider = HWND(1);
-  Run(*view, Prefs(), {[](CShowView&) { testkit::KeyPress(VK_F1); },
-                       [&](CShowView& v) {
-                         buttons = CurrentControlPanel()->Buttons().size();
-                         slider = GetDlgItem(Panel(v), PANEL_VOLUME);
-                       }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::KeyPress(VK_F1); },
+       [&](CShowView& v) {
+         buttons = CurrentControlPanel()->Buttons().size();
+         slider = GetDlgItem(Panel(v), PANEL_VOLUME);
+       }});
   EXPECT_EQ(buttons, 7u);
   EXPECT_EQ(slider, HWND(0));
 }
@@ -179,8 +180,7 @@ TEST_P(PanelSelection, ButtonsMoveTheSelection) {
   auto view = MakeView();
   CVelaroPrefs prefs = Prefs();
   prefs.runContinuously = c.continuous;
-  std::vector<std::function<void(CShowView&)>> steps{
-      [](CShowView&) { testkit::KeyPress(VK_F1); }};
+  std::vector<std::function<void(CShowView&)>> steps{[](CShowView&) { testkit::KeyPress(VK_F1); }};
   for (uint16_t id : c.buttons) steps.push_back([id](CShowView& v) { ClickButton(Panel(v), id); });
   int16_t selection = -1;
   std::string number;
@@ -209,29 +209,30 @@ TEST_F(PanelTest, HoldingNextMovesEverFaster) {
   Slides(std::vector<SlideSpec>(8, SlideSpec{}));
   auto view = MakeView();
   std::vector<int16_t> seen;
-  Run(*view, Prefs(), {[](CShowView&) { testkit::KeyPress(VK_F1); },
-                       [&](CShowView& v) {
-                         HWND panel = Panel(v);
-                         HWND next = GetDlgItem(panel, PANEL_NEXT);
-                         auto held = [&](int n) {
-                           for (int i = 0; i < n; ++i)
-                             SendMessage(panel, WM_COMMAND, PANEL_NEXT,
-                                         MAKELPARAM(WORD(uintptr_t(next)), chrome::PBN_HELD));
-                           seen.push_back(CurrentControlPanel()->Selection());
-                         };
-                         held(1000);  // not yet
-                         held(1);     // past 1000
-                         held(751);   // past 750
-                         held(501);
-                         held(251);
-                         held(51);
-                         held(51);
-                         // The click that ends the hold moves nothing more.
-                         SendMessage(panel, WM_COMMAND, PANEL_NEXT,
-                                     MAKELPARAM(WORD(uintptr_t(next)), chrome::PBN_CLICKED));
-                         seen.push_back(CurrentControlPanel()->Selection());
-                         seen.push_back(int16_t(CurrentControlPanel()->RepeatThreshold()));
-                       }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::KeyPress(VK_F1); },
+       [&](CShowView& v) {
+         HWND panel = Panel(v);
+         HWND next = GetDlgItem(panel, PANEL_NEXT);
+         auto held = [&](int n) {
+           for (int i = 0; i < n; ++i)
+             SendMessage(panel, WM_COMMAND, PANEL_NEXT,
+                         MAKELPARAM(WORD(uintptr_t(next)), chrome::PBN_HELD));
+           seen.push_back(CurrentControlPanel()->Selection());
+         };
+         held(1000);  // not yet
+         held(1);     // past 1000
+         held(751);   // past 750
+         held(501);
+         held(251);
+         held(51);
+         held(51);
+         // The click that ends the hold moves nothing more.
+         SendMessage(panel, WM_COMMAND, PANEL_NEXT,
+                     MAKELPARAM(WORD(uintptr_t(next)), chrome::PBN_CLICKED));
+         seen.push_back(CurrentControlPanel()->Selection());
+         seen.push_back(int16_t(CurrentControlPanel()->RepeatThreshold()));
+       }});
   EXPECT_EQ(seen, (std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 6, 1000}));
 }
 
@@ -258,14 +259,14 @@ TEST_F(PanelTest, ThePanelLooksRight) {
   Slides(ThreeSlides());
   auto view = MakeView();
   std::string differs;
-  Run(*view, MediaPrefs(), {[](CShowView&) { testkit::KeyPress(VK_F1); },
-                            [&](CShowView& v) {
-                              RECT r;
-                              GetWindowRect(Panel(v), &r);
-                              differs = testkit::CompareWithReference(
-                                  testkit::ScreenArea(r),
-                                  std::string(INKSTRA_TEST_DATA) + "/showmedia/panel.png");
-                            }});
+  Run(*view, MediaPrefs(),
+      {[](CShowView&) { testkit::KeyPress(VK_F1); },
+       [&](CShowView& v) {
+         RECT r;
+         GetWindowRect(Panel(v), &r);
+         differs = testkit::CompareWithReference(
+             testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/showmedia/panel.png");
+       }});
   EXPECT_EQ(differs, "");
 }
 

@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"PageTwo", {0, 0, 2, 3}, 1, 2, {}, 3},
         LinkCase{"PageBeyondTheLastGoesToTheLast", {0, 0, 2, 3}, 1, 9, {}, 3},
         LinkCase{"PageZero", {0, 1, 2, 3}, 1, 0, {VK_END}, 0},
-        LinkCase{"Last", {0, 1, 2}, 6, 0, {}, 2},
-        LinkCase{"Next", {0, 1, 2}, 7, 0, {}, 1},
+        LinkCase{"Last", {0, 1, 2}, 6, 0, {}, 2}, LinkCase{"Next", {0, 1, 2}, 7, 0, {}, 1},
         LinkCase{"First", {0, 1, 2}, 5, 0, {VK_END}, 0},
         LinkCase{"Previous", {0, 1, 2}, 8, 0, {VK_END}, 1},
         LinkCase{"BackToTheOneShownBefore", {0, 1, 2, 3}, 9, 0, {VK_END, VK_HOME}, 3},
@@ -74,8 +73,9 @@ TEST_F(HotspotTest, TheEarlierOfTwoOverlappingLinksWins) {
   };
   auto view = MakeView();
   int16_t slide = -1;
-  Run(*view, Prefs(), {[](CShowView&) { testkit::Click(150, 150); },
-                       [&](CShowView& v) { slide = v.CurrentSlide(); }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::Click(150, 150); },
+       [&](CShowView& v) { slide = v.CurrentSlide(); }});
   EXPECT_EQ(slide, 2);
 }
 
@@ -84,14 +84,13 @@ TEST_F(HotspotTest, TheCursorShowsALink) {
   m_extras = [](int16_t, CScriptRecList& list) { list.Add(Link(7, 0, kBox)); };
   auto view = MakeView();
   bool overLink = false, offLink = false;
-  Run(*view, Prefs(), {[](CShowView&) { testkit::MouseMove(150, 150); },
-                       [&](CShowView& v) {
-                         overLink = v.HotspotCursor() && GetCursor() == v.HotspotCursor();
-                         testkit::MouseMove(400, 400);
-                       },
-                       [&](CShowView& v) {
-                         offLink = v.PointerCursor() && GetCursor() == v.PointerCursor();
-                       }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::MouseMove(150, 150); },
+       [&](CShowView& v) {
+         overLink = v.HotspotCursor() && GetCursor() == v.HotspotCursor();
+         testkit::MouseMove(400, 400);
+       },
+       [&](CShowView& v) { offLink = v.PointerCursor() && GetCursor() == v.PointerCursor(); }});
   EXPECT_TRUE(overLink);
   EXPECT_TRUE(offLink);
 }
@@ -124,8 +123,8 @@ TEST_F(HotspotTest, AProgramLinkAsksFirst) {
   platform::ScriptMessageBoxAnswer(IDOK);
   std::vector<std::string> texts;
   bool running = false;
-  Run(*view, Prefs(), {[](CShowView&) { testkit::Click(150, 150); },
-                       [&](CShowView&) { running = true; }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::Click(150, 150); }, [&](CShowView&) { running = true; }});
   EXPECT_TRUE(running);  // the show goes on
   EXPECT_EQ(Boxes(), 2);
   EXPECT_EQ(platform::LastMessageBoxText(), "Unable to find file NOSUCH.EXE /x \"a b\"");
@@ -138,8 +137,8 @@ TEST_F(HotspotTest, AProgramLinkAsksFirst) {
   Run(*off, Prefs(), {[](CShowView&) { testkit::Click(150, 150); }});
   EXPECT_EQ(Boxes() - before, 1);  // only the report, no question
   EXPECT_EQ(platform::LastMessageBoxText(), "Unable to find file NOSUCH.EXE /x \"a b\"");
-  foundation::WriteSettingsString(foundation::SharedSettings(), kShowPrefsSection,
-                                  kProgramLinksKey, "1");
+  foundation::WriteSettingsString(foundation::SharedSettings(), kShowPrefsSection, kProgramLinksKey,
+                                  "1");
 }
 
 TEST_F(HotspotTest, TheQuestionShowsTheExactCommand) {
@@ -150,8 +149,9 @@ TEST_F(HotspotTest, TheQuestionShowsTheExactCommand) {
   auto view = MakeView();
   platform::ScriptMessageBoxAnswer(IDNO);
   std::string asked;
-  Run(*view, Prefs(), {[](CShowView&) { testkit::Click(150, 150); },
-                       [&](CShowView&) { asked = platform::LastMessageBoxText(); }});
+  Run(*view, Prefs(),
+      {[](CShowView&) { testkit::Click(150, 150); },
+       [&](CShowView&) { asked = platform::LastMessageBoxText(); }});
   EXPECT_NE(asked.find("EDIT.EXE C:\\X.TXT; rm -rf /"), std::string::npos) << asked;
   EXPECT_EQ(Boxes(), 1);  // the editor's shows report nothing
 }

@@ -72,8 +72,8 @@ class ShowTest : public ::testing::Test {
   }
 
   std::unique_ptr<CShowView> MakeView() {
-    auto view = std::make_unique<CShowView>(
-        [this](int16_t index) { return Load(index); }, m_report);
+    auto view =
+        std::make_unique<CShowView>([this](int16_t index) { return Load(index); }, m_report);
     for (size_t i = 0; i < m_specs.size(); ++i) {
       auto entry = std::make_unique<CSlideInfo>();
       entry->name = "Slide " + std::to_string(i + 1);

@@ -4,9 +4,9 @@
 
 #include "platform/media.h"
 #include "platform/surface.h"
+#include "showfixture.h"
 #include "showmedia/fieldlist.h"
 #include "showmedia/mcidevice.h"
-#include "showfixture.h"
 #include "win/mmsystem.h"
 
 namespace showmedia_test {
@@ -68,9 +68,8 @@ class PlaybackTest : public ShowTest {
   // The largest sample of [from, from + length) seconds of a sound file, as sox measures it.
   static double Peak(const std::string& file, double from, double length) {
     std::string stats;
-    testkit::RunTool({"sox", file, "-n", "trim", std::to_string(from), std::to_string(length),
-                      "stat"},
-                     stats);
+    testkit::RunTool(
+        {"sox", file, "-n", "trim", std::to_string(from), std::to_string(length), "stat"}, stats);
     const size_t at = stats.find("Maximum amplitude:");
     return at == std::string::npos ? -1 : std::atof(stats.c_str() + at + 18);
   }
@@ -128,36 +127,31 @@ TEST_F(PlaybackTest, ASlideThatWaitsForItsMediaAdvancesWhenTheyEnd) {
 TEST_F(PlaybackTest, TheMasterVolumeScalesThePackagesVolume) {
   Slides({{}});
   const std::string tone = Tone("30");
-  m_extras = [&](int16_t, CScriptRecList& list) {
-    list.Add(Sound<CFGSoundProps>(tone, 80, 1));
-  };
+  m_extras = [&](int16_t, CScriptRecList& list) { list.Add(Sound<CFGSoundProps>(tone, 80, 1)); };
   auto view = MakeView();
   CVelaroPrefs prefs = MediaPrefs();
   prefs.masterVolume = 50;
   std::vector<DWORD> levels;
-  Run(*view, prefs,
-      {[&](CShowView& v) {
-         levels.push_back(WaveLevel());
-         SendMessage(v.GetSafeHwnd(), WM_COMMAND, SHOWCMD_VOLUME, 100);
-         levels.push_back(WaveLevel());
-       }});
+  Run(*view, prefs, {[&](CShowView& v) {
+    levels.push_back(WaveLevel());
+    SendMessage(v.GetSafeHwnd(), WM_COMMAND, SHOWCMD_VOLUME, 100);
+    levels.push_back(WaveLevel());
+  }});
   EXPECT_EQ(levels, (std::vector<DWORD>{40 * 655, 80 * 655}));
 }
 
 TEST_F(PlaybackTest, RunSilentStopsTheChannels) {
   Slides({{}});
   const std::string tone = Tone("30");
-  m_extras = [&](int16_t, CScriptRecList& list) {
-    list.Add(Sound<CFGSoundProps>(tone, -1, 1));
-  };
+  m_extras = [&](int16_t, CScriptRecList& list) { list.Add(Sound<CFGSoundProps>(tone, -1, 1)); };
   auto view = MakeView();
   int before = -1, after = -1;
   Run(*view, MediaPrefs(), {[&](CShowView& v) {
-        before = Sent(MCI_STOP);
-        v.Prefs()->runSilent = 1;
-        SendMessage(v.GetSafeHwnd(), WM_COMMAND, SHOWCMD_APPLY_SILENT, 0);
-        after = Sent(MCI_STOP);
-      }});
+    before = Sent(MCI_STOP);
+    v.Prefs()->runSilent = 1;
+    SendMessage(v.GetSafeHwnd(), WM_COMMAND, SHOWCMD_APPLY_SILENT, 0);
+    after = Sent(MCI_STOP);
+  }});
   EXPECT_GT(after, before);
 }
 
@@ -172,8 +166,9 @@ TEST_F(PlaybackTest, AMissingFileIsReportedWithTheReportFlag) {
     const int before = Boxes();
     platform::ScriptMessageBoxAnswer(IDOK);
     int16_t slide = -1;
-    Run(*view, MediaPrefs(), {[](CShowView&) { testkit::KeyPress(VK_NEXT); },
-                              [&](CShowView& v) { slide = v.CurrentSlide(); }});
+    Run(*view, MediaPrefs(),
+        {[](CShowView&) { testkit::KeyPress(VK_NEXT); },
+         [&](CShowView& v) { slide = v.CurrentSlide(); }});
     EXPECT_EQ(slide, 1) << report;  // the slide goes on
     EXPECT_EQ(Boxes() - before, report ? 1 : 0);
     if (report) {
@@ -191,8 +186,8 @@ TEST_F(PlaybackTest, AFullScreenVideoTakesTheSlideAndAdvancesAtItsEnd) {
     auto video = std::make_unique<CAVIProps>();
     video->SetFileName(clip);
     video->SetDeviceType(kMediaAVI);
-    std::string display = SetSubListField(MakeInvalidSubList(15), "1",
-                                          CAVIProps::kFullScreenSubField);
+    std::string display =
+        SetSubListField(MakeInvalidSubList(15), "1", CAVIProps::kFullScreenSubField);
     video->SetTextAt(2, SetListField(video->TextAt(2), display, CMCIProps::kDisplay));
     list.Add(std::move(video));
   };
@@ -298,11 +293,11 @@ TEST_F(PlaybackTest, AnAnimationPlaysAtItsItemInItsOwnPlayWindow) {
   RECT placed{};
   bool visible = false;
   Run(*view, MediaPrefs(), {[&](CShowView&) {
-        player = FindWindow("AAPMCIWnd", dos.c_str());
-        if (!player) return;
-        GetWindowRect(player, &placed);
-        visible = IsWindowVisible(player);
-      }});
+    player = FindWindow("AAPMCIWnd", dos.c_str());
+    if (!player) return;
+    GetWindowRect(player, &placed);
+    visible = IsWindowVisible(player);
+  }});
   ASSERT_TRUE(player);
   EXPECT_EQ(placed.left, 120);
   EXPECT_EQ(placed.top, 90);
@@ -315,10 +310,10 @@ TEST_F(PlaybackTest, AVideoOnTheSlideShowsItsFrame) {
   // a play ends: the screen shows the slide with frame 10, the one ffmpeg gives as the eleventh.
   const std::string clip = Clip();
   std::string frames;
-  testkit::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
-                    "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
-                    testkit::HostPath(clip)},
-                   frames);
+  testkit::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+       "stream=nb_read_packets", "-of", "csv=p=0", testkit::HostPath(clip)},
+      frames);
   ASSERT_EQ(std::atoi(frames.c_str()), 30) << frames;
   Slides({{0x2040A0}});
   m_extras = [&](int16_t, CScriptRecList& list) {
@@ -334,12 +329,12 @@ TEST_F(PlaybackTest, AVideoOnTheSlideShowsItsFrame) {
   const std::string dir = testkit::Home() + "/showtones";
   std::string differs = "no screen";
   Run(*view, MediaPrefs(), {[&](CShowView&) {
-        testkit::PumpMessages();
-        differs = testkit::CompareWithReference(
-            testkit::ScreenArea(RECT{160, 120, 304, 228}),
-            std::string(INKSTRA_TEST_DATA) + "/showmedia/video10.png");
-        (void)platform::WritePng(testkit::ScreenArea(RECT{200, 150, 264, 198}), dir + "/shown.png");
-      }});
+    testkit::PumpMessages();
+    differs =
+        testkit::CompareWithReference(testkit::ScreenArea(RECT{160, 120, 304, 228}),
+                                      std::string(INKSTRA_TEST_DATA) + "/showmedia/video10.png");
+    (void)platform::WritePng(testkit::ScreenArea(RECT{200, 150, 264, 198}), dir + "/shown.png");
+  }});
   EXPECT_EQ(differs, "");
   // The picture is ffmpeg's frame 10, not its neighbours (colours within the decoders' rounding).
   std::string out;

@@ -36,31 +36,30 @@ TEST_P(ShowKeys, MoveThroughTheSlides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ShowKeys,
-    ::testing::Values(
-        KeyCase{"Start", false, {}, 0},
-        KeyCase{"PageDown", false, {VK_NEXT}, 1},
-        KeyCase{"PageDownPastTheEndStays", false, {VK_NEXT, VK_NEXT, VK_NEXT}, 2},
-        KeyCase{"PageDownPastTheEndWraps", true, {VK_NEXT, VK_NEXT, VK_NEXT}, 0},
-        KeyCase{"UpOnTheFirstStays", false, {VK_UP}, 0},
-        KeyCase{"PageUpOnTheFirstWraps", true, {VK_PRIOR}, 2},
-        KeyCase{"RightLeftDown", false, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN}, 2},
-        KeyCase{"EndThenHome", false, {VK_END, VK_HOME}, 0},
-        KeyCase{"End", false, {VK_END}, 2},
-        KeyCase{"PauseHoldsTheSlide", false, {VK_PAUSE, VK_NEXT}, 0},
-        KeyCase{"PauseTwiceLetsGo", false, {VK_PAUSE, VK_PAUSE, VK_NEXT}, 1}),
+    ::testing::Values(KeyCase{"Start", false, {}, 0}, KeyCase{"PageDown", false, {VK_NEXT}, 1},
+                      KeyCase{"PageDownPastTheEndStays", false, {VK_NEXT, VK_NEXT, VK_NEXT}, 2},
+                      KeyCase{"PageDownPastTheEndWraps", true, {VK_NEXT, VK_NEXT, VK_NEXT}, 0},
+                      KeyCase{"UpOnTheFirstStays", false, {VK_UP}, 0},
+                      KeyCase{"PageUpOnTheFirstWraps", true, {VK_PRIOR}, 2},
+                      KeyCase{"RightLeftDown", false, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN}, 2},
+                      KeyCase{"EndThenHome", false, {VK_END, VK_HOME}, 0},
+                      KeyCase{"End", false, {VK_END}, 2},
+                      KeyCase{"PauseHoldsTheSlide", false, {VK_PAUSE, VK_NEXT}, 0},
+                      KeyCase{"PauseTwiceLetsGo", false, {VK_PAUSE, VK_PAUSE, VK_NEXT}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowTest, EscapeAndCloseEndTheShow) {
   Slides(ThreeSlides());
   auto view = MakeView();
   int steps = 0;
-  EXPECT_EQ(Run(*view, Prefs(), {[&](CShowView&) { testkit::KeyPress(VK_ESCAPE); },
-                                 [&](CShowView&) { ++steps; }}),
+  EXPECT_EQ(Run(*view, Prefs(),
+                {[&](CShowView&) { testkit::KeyPress(VK_ESCAPE); }, [&](CShowView&) { ++steps; }}),
             1);
   EXPECT_EQ(steps, 0);  // the show ended at the key
   auto again = MakeView();
-  EXPECT_EQ(Run(*again, Prefs(), {[&](CShowView& v) { PostMessage(v.GetSafeHwnd(), WM_CLOSE, 0, 0); },
-                                  [&](CShowView&) { ++steps; }}),
+  EXPECT_EQ(Run(*again, Prefs(),
+                {[&](CShowView& v) { PostMessage(v.GetSafeHwnd(), WM_CLOSE, 0, 0); },
+                 [&](CShowView&) { ++steps; }}),
             1);
   EXPECT_EQ(steps, 0);
   EXPECT_EQ(CShowView::Current(), again.get());
@@ -76,7 +75,7 @@ TEST_F(ShowTest, MouseButtonsNavigate) {
   Run(*view, Prefs(),
       {[](CShowView&) { testkit::Click(300, 200, 1); },  // right: forward
        note, [](CShowView&) { testkit::Click(300, 200, 1); }, note,
-       [](CShowView&) { testkit::Click(300, 200, 0); },  // left: back
+       [](CShowView&) { testkit::Click(300, 200, 0); },           // left: back
        note, [](CShowView&) { testkit::DoubleClick(300, 200); },  // once
        note});
   EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 1, 0}));
@@ -139,8 +138,7 @@ TEST_F(ShowTest, RunViaHyperlinkKeepsOnlyEscape) {
   auto locked = MakeView();
   bool stillRunning = false;
   Run(*locked, prefs,
-      {[](CShowView&) { testkit::KeyPress(VK_ESCAPE); },
-       [&](CShowView&) { stillRunning = true; }});
+      {[](CShowView&) { testkit::KeyPress(VK_ESCAPE); }, [&](CShowView&) { stillRunning = true; }});
   EXPECT_TRUE(stillRunning);
 }
 
@@ -169,7 +167,8 @@ TEST_F(ShowTest, AKeyReleaseFinishesTheTransitionsFirst) {
 }
 
 TEST_F(ShowTest, TransitionsEndOnTheNewSlide) {
-  Slides({{0xFF0000}, {0x00FF00, uint16_t(EFFECT_CHECKERBOARD | 1 << 8 | 5 << 13)},
+  Slides({{0xFF0000},
+          {0x00FF00, uint16_t(EFFECT_CHECKERBOARD | 1 << 8 | 5 << 13)},
           {0x0000FF, uint16_t(EFFECT_XRAY | 3 << 13)}});
   auto view = MakeView();
   std::vector<uint32_t> corners;
@@ -241,11 +240,11 @@ TEST_F(ShowTest, TheCueRectangleFollowsTheSize) {
   auto view = MakeView();
   RECT cue{}, client{};
   Run(*view, Prefs(), {[&](CShowView& v) {
-        SendMessage(v.GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(1024, 768));
-        cue = v.CueRect();
-        client = v.ClientRect();
-        SendMessage(v.GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(640, 480));
-      }});
+    SendMessage(v.GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(1024, 768));
+    cue = v.CueRect();
+    client = v.ClientRect();
+    SendMessage(v.GetSafeHwnd(), WM_SIZE, 0, MAKELPARAM(640, 480));
+  }});
   EXPECT_EQ(cue.left, 1012);
   EXPECT_EQ(cue.top, 757);
   EXPECT_EQ(cue.right, 1024);
@@ -293,12 +292,13 @@ TEST_F(ShowTest, ThePreferencesAreTheShowsOwnCopy) {
   Slides(ThreeSlides());
   auto view = MakeView();
   CVelaroPrefs prefs = Prefs();
-  Run(*view, prefs, {[](CShowView&) {
-        testkit::KeyDown(VK_SHIFT);
-        testkit::Click(300, 200, 1);
-        testkit::KeyUp(VK_SHIFT);
-      },
-                     [&](CShowView& v) { EXPECT_EQ(v.Prefs()->showPointer, 0); }});
+  Run(*view, prefs,
+      {[](CShowView&) {
+         testkit::KeyDown(VK_SHIFT);
+         testkit::Click(300, 200, 1);
+         testkit::KeyUp(VK_SHIFT);
+       },
+       [&](CShowView& v) { EXPECT_EQ(v.Prefs()->showPointer, 0); }});
   EXPECT_EQ(prefs.showPointer, 1);
   EXPECT_EQ(view->CurrentSlide(), 0);  // Shift with a click only toggles the pointer
 }

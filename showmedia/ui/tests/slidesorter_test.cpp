@@ -19,14 +19,14 @@
 #include "nativefile/thumbnailpart.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
-#include "showmedia/transitionedit.h"
-#include "showmedia/ui/slideshowcommands.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/showoledoc.h"
-#include "win/shellapi.h"
+#include "showmedia/transitionedit.h"
 #include "showmedia/ui/diskettedialog.h"
+#include "showmedia/ui/slideshowcommands.h"
 #include "showmedia/ui/standalonedialog.h"
 #include "showmedia/ui/transitiondialog.h"
+#include "win/shellapi.h"
 
 namespace showmedia {
 namespace {
@@ -42,7 +42,8 @@ class SlideSorterTest : public app::NewDrawingTest {
     document::CPageListPart* pages = Pages();
     for (uint32_t i = 0; i < pages->PageCount(); ++i) {
       const std::string name = "P" + std::to_string(i + 1);
-      ASSERT_TRUE(pages->PageAt(i)->Props().SetPropertyText(name.c_str(), document::kElementNameProperty));
+      ASSERT_TRUE(
+          pages->PageAt(i)->Props().SetPropertyText(name.c_str(), document::kElementNameProperty));
     }
     testkit::ClickClient(GetDlgItem(GetDlgItem(frame, 19), app::RIBBON_PAGE_MANAGER), 5, 5);
     app::PumpThroughTheApplicationForTests();
@@ -93,7 +94,8 @@ class SlideSorterTest : public app::NewDrawingTest {
     ASSERT_EQ(show->slides.MarkedString(0), "011100");
   }
   void Press(uint16_t id) {
-    SendMessage(ribbon->m_hWnd, WM_COMMAND, id, MAKELPARAM(GetDlgItem(ribbon->m_hWnd, id), BN_CLICKED));
+    SendMessage(ribbon->m_hWnd, WM_COMMAND, id,
+                MAKELPARAM(GetDlgItem(ribbon->m_hWnd, id), BN_CLICKED));
     app::PumpThroughTheApplicationForTests();
   }
   document::CUndoManager* History() const { return document::GetActiveHistory(); }
@@ -259,8 +261,8 @@ TEST_F(SlideSorterTest, TransitionEffectsEditsTheSelectedSlidesInOneUndoGroup) {
   RedrawWindow(d, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(d, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          std::string(INKSTRA_TEST_DATA) + "/showmedia/transitions.png"),
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
+                                                                      "/showmedia/transitions.png"),
             "");
   // Only the speed changes: the slowest position.
   HWND slider = GetDlgItem(d, TRANS_SPEED);
@@ -301,8 +303,8 @@ TEST_F(SlideSorterTest, FileCreateStandaloneWritesTheProgramThatPlaysTheShow) {
   (void)OpenFile(path, &of, OF_DELETE);
   // The dialog opens on a folder of its own, so that its lists look the same everywhere.
   std::filesystem::create_directories(testkit::DriveC("SHOWS"));
-  foundation::WriteSettingsString(foundation::ProductSettings(), "VelaroCompileFileDialog", "LastDir",
-                                  "c:\\shows");
+  foundation::WriteSettingsString(foundation::ProductSettings(), "VelaroCompileFileDialog",
+                                  "LastDir", "c:\\shows");
   std::string estimate;
   std::unique_ptr<app::CModalLook> setup;
   bool media = false;
@@ -314,29 +316,31 @@ TEST_F(SlideSorterTest, FileCreateStandaloneWritesTheProgramThatPlaysTheShow) {
                                             std::string(INKSTRA_TEST_DATA) + "/showmedia/" + name),
               "");
   };
-  app::CModalLook look([] { return FindWindow(nullptr, "Create Standalone"); },
-                       [&](HWND dialog) {
-                         shot(dialog, "createstandalone.png");
-                         // Setup: the current screen is selected; the media box is ours.
-                         setup = std::make_unique<app::CModalLook>(
-                             [] { return FindWindow(nullptr, "Standalone Setup"); }, [&](HWND d) {
-                               shot(d, "standalonesetup.png");
-                               EXPECT_EQ(SendDlgItemMessage(d, SETUP_COLOURS, LB_GETCOUNT, 0, 0), 1);
-                               EXPECT_GE(SendDlgItemMessage(d, SETUP_SCREEN, LB_GETCURSEL, 0, 0), 0);
-                               CheckDlgButton(d, SETUP_MEDIA, 1);
-                               SendMessage(d, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(d, IDOK), BN_CLICKED));
-                               media = true;
-                             });
-                         SendMessage(dialog, WM_COMMAND, STANDALONE_SETUP,
-                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_SETUP), BN_CLICKED));
-                         SendMessage(dialog, WM_COMMAND, STANDALONE_ESTIMATE,
-                                     MAKELPARAM(GetDlgItem(dialog, STANDALONE_ESTIMATE), BN_CLICKED));
-                         char text[64] = {};
-                         GetDlgItemText(dialog, STANDALONE_ESTIMATE_TEXT, text, sizeof text);
-                         estimate = text;
-                         SetDlgItemText(dialog, dialogs::FILEDLG_NAME, path);
-                         SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
-                       });
+  app::CModalLook look(
+      [] { return FindWindow(nullptr, "Create Standalone"); },
+      [&](HWND dialog) {
+        shot(dialog, "createstandalone.png");
+        // Setup: the current screen is selected; the media box is ours.
+        setup = std::make_unique<app::CModalLook>(
+            [] { return FindWindow(nullptr, "Standalone Setup"); },
+            [&](HWND d) {
+              shot(d, "standalonesetup.png");
+              EXPECT_EQ(SendDlgItemMessage(d, SETUP_COLOURS, LB_GETCOUNT, 0, 0), 1);
+              EXPECT_GE(SendDlgItemMessage(d, SETUP_SCREEN, LB_GETCURSEL, 0, 0), 0);
+              CheckDlgButton(d, SETUP_MEDIA, 1);
+              SendMessage(d, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(d, IDOK), BN_CLICKED));
+              media = true;
+            });
+        SendMessage(dialog, WM_COMMAND, STANDALONE_SETUP,
+                    MAKELPARAM(GetDlgItem(dialog, STANDALONE_SETUP), BN_CLICKED));
+        SendMessage(dialog, WM_COMMAND, STANDALONE_ESTIMATE,
+                    MAKELPARAM(GetDlgItem(dialog, STANDALONE_ESTIMATE), BN_CLICKED));
+        char text[64] = {};
+        GetDlgItemText(dialog, STANDALONE_ESTIMATE_TEXT, text, sizeof text);
+        estimate = text;
+        SetDlgItemText(dialog, dialogs::FILEDLG_NAME, path);
+        SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
+      });
   SendMessage(frame, WM_COMMAND, kCreateStandaloneCommand, 0);
   app::PumpThroughTheApplicationForTests();
   EXPECT_TRUE(look.Looked());
@@ -393,8 +397,8 @@ TEST_F(SlideSorterTest, ViewSlideSorterShowsTheSlidesAndRunPlaysThemFullScreen) 
 namespace showmedia {
 namespace {
 
-// File > Copy to Diskette (the sorter ribbon's 46 does the same): a show written to C:\SHOWS\SHOW.EXE, and a folder mapped
-// as the removable drive A:.
+// File > Copy to Diskette (the sorter ribbon's 46 does the same): a show written to
+// C:\SHOWS\SHOW.EXE, and a folder mapped as the removable drive A:.
 class CopyToDisketteTest : public SlideSorterTest {
  protected:
   void SetUp() override {
@@ -440,15 +444,18 @@ class CopyToDisketteTest : public SlideSorterTest {
 };
 
 TEST_F(CopyToDisketteTest, TheShowGoesOntoTheDiskWithTheLoader) {
-  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); }, [&](HWND dialog) {
-    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    RECT r;
-    GetWindowRect(dialog, &r);
-    EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
-                                                                        "/showmedia/copytodiskette.png"),
-              "");
-    Choose(dialog);
-  });
+  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); },
+                       [&](HWND dialog) {
+                         RedrawWindow(dialog, nullptr, 0,
+                                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                         RECT r;
+                         GetWindowRect(dialog, &r);
+                         EXPECT_EQ(testkit::CompareWithReference(
+                                       testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) +
+                                                                   "/showmedia/copytodiskette.png"),
+                                   "");
+                         Choose(dialog);
+                       });
   platform::ScriptMessageBoxAnswer(IDOK);  // the disk is in the drive
   const int boxes = platform::MessageBoxCount();
   SendMessage(frame, WM_COMMAND, kCopyToDisketteCommand, 0);
@@ -476,10 +483,11 @@ TEST_F(CopyToDisketteTest, TheShowGoesOntoTheDiskWithTheLoader) {
 
 TEST_F(CopyToDisketteTest, EscapeStopsItAndCancelInTheDialogStartsNothing) {
   // Escape pressed as the work begins: nothing reaches the disk, and no message comes.
-  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); }, [&](HWND dialog) {
-    Choose(dialog);
-    PostMessage(frame, WM_KEYDOWN, VK_ESCAPE, 0);
-  });
+  app::CModalLook look([] { return FindWindow(nullptr, "Copy to Diskette"); },
+                       [&](HWND dialog) {
+                         Choose(dialog);
+                         PostMessage(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+                       });
   platform::ClearMessageBoxScript();
   platform::ScriptMessageBoxAnswer(IDCANCEL);  // a disk prompt, were it to come
   const int boxes = platform::MessageBoxCount();
@@ -490,9 +498,11 @@ TEST_F(CopyToDisketteTest, EscapeStopsItAndCancelInTheDialogStartsNothing) {
   EXPECT_FALSE(std::filesystem::exists(disk + "/SHOW.001"));
   EXPECT_EQ(FindWindow(nullptr, "Creating Archive File"), HWND(0));
 
-  app::CModalLook cancel([] { return FindWindow(nullptr, "Copy to Diskette"); }, [](HWND dialog) {
-    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
-  });
+  app::CModalLook cancel([] { return FindWindow(nullptr, "Copy to Diskette"); },
+                         [](HWND dialog) {
+                           SendMessage(dialog, WM_COMMAND, IDCANCEL,
+                                       MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+                         });
   // The sorter ribbon's control 46 opens the same dialog.
   EXPECT_EQ(HandleRibbonEvent(uint32_t(SORTER_DISKETTES) << 16 | framework::EVT_EXECUTE,
                               *GetSorterRibbon()),
@@ -518,8 +528,8 @@ TEST_F(SlideSorterTest, ThePreviewTurnsOneSlideIntoTheOtherOnEachChange) {
   auto colour = [&] {
     UpdateWindow(pane);
     const POINT p = testkit::ClientPoint(pane, 5, 5);
-    platform::RgbImage px = testkit::ScreenArea(RECT{int16_t(p.x), int16_t(p.y), int16_t(p.x + 1),
-                                                     int16_t(p.y + 1)});
+    platform::RgbImage px =
+        testkit::ScreenArea(RECT{int16_t(p.x), int16_t(p.y), int16_t(p.x + 1), int16_t(p.y + 1)});
     return px.pixels.empty() ? 0xFFFFFFFFu : px.pixels[0] & 0xFFFFFF;
   };
   auto choose = [&](int16_t effect) {
@@ -527,7 +537,8 @@ TEST_F(SlideSorterTest, ThePreviewTurnsOneSlideIntoTheOtherOnEachChange) {
     for (LRESULT i = 0; i < count; ++i)
       if (SendDlgItemMessage(d, TRANS_EFFECT, LB_GETITEMDATA, WPARAM(i), 0) == effect)
         SendDlgItemMessage(d, TRANS_EFFECT, LB_SETCURSEL, WPARAM(i), 0);
-    SendMessage(d, WM_COMMAND, TRANS_EFFECT, MAKELPARAM(GetDlgItem(d, TRANS_EFFECT), LBN_SELCHANGE));
+    SendMessage(d, WM_COMMAND, TRANS_EFFECT,
+                MAKELPARAM(GetDlgItem(d, TRANS_EFFECT), LBN_SELCHANGE));
   };
   const uint32_t navy = 0x000080, teal = 0x008080;
   EXPECT_EQ(colour(), navy);  // the title slide
@@ -538,7 +549,8 @@ TEST_F(SlideSorterTest, ThePreviewTurnsOneSlideIntoTheOtherOnEachChange) {
   EXPECT_EQ(colour(), navy);
   // With the box off a change replays nothing.
   CheckDlgButton(d, TRANS_PREVIEW_ON, 0);
-  SendMessage(d, WM_COMMAND, TRANS_PREVIEW_ON, MAKELPARAM(GetDlgItem(d, TRANS_PREVIEW_ON), BN_CLICKED));
+  SendMessage(d, WM_COMMAND, TRANS_PREVIEW_ON,
+              MAKELPARAM(GetDlgItem(d, TRANS_PREVIEW_ON), BN_CLICKED));
   choose(EFFECT_SPLIT);
   EXPECT_EQ(colour(), navy);
   SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
@@ -594,7 +606,8 @@ TEST_F(SlideSorterTest, AnObjectOfTheProgramsOwnClassPlaysOnlyWithAPlayVerb) {
   EXPECT_EQ(plain->Play(rect, frame), 0);
   EXPECT_TRUE(plain->IsPlaying());
   const std::string verbs = "OnxInkstra\\protocol\\StdFileEditing\\verb";
-  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str(), REG_SZ, "&Play", 0), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (verbs + "\\1").c_str(), REG_SZ, "&Play", 0),
+            ERROR_SUCCESS);
   auto* played = new CShowOleItem(&ShowOleDocument());
   ASSERT_TRUE(played->CreateNewObject("OnxInkstra", "object two"));
   app::PumpThroughTheApplicationForTests();
@@ -655,10 +668,12 @@ TEST_F(SorterRibbonTest, StandsUnderThePageManagerRibbonAndGoesWithIt) {
   EXPECT_EQ(SendMessage(Control(SORTER_EFFECT), CB_GETCOUNT, 0, 0), kEffectCount);
   EXPECT_EQ(SendMessage(Control(SORTER_SPEED), CB_GETCOUNT, 0, 0), 5);
   Click(0);
-  RedrawWindow(ribbon->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(below),
-                                          std::string(INKSTRA_TEST_DATA) + "/showmedia/sorterribbon.png"),
-            "");
+  RedrawWindow(ribbon->m_hWnd, nullptr, 0,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(
+      testkit::CompareWithReference(testkit::ScreenArea(below),
+                                    std::string(INKSTRA_TEST_DATA) + "/showmedia/sorterribbon.png"),
+      "");
   SendMessage(frame, WM_COMMAND, app::RIBBON_STYLE, 0);
   app::PumpThroughTheApplicationForTests();
   EXPECT_FALSE(IsWindow(ribbon->m_hWnd));
@@ -672,18 +687,16 @@ TEST_F(SorterRibbonTest, ShowsTheMarkedSlidesTransition) {
   SetTransitions({{3, -1}, {3, 5}, {8, 5}, {11, 5}});
   struct Case {
     int16_t first, last;
-    int16_t effect;     // -1: nothing selected in the list
+    int16_t effect;  // -1: nothing selected in the list
     bool timed;
-    int32_t seconds;    // the spinner's value when timed
+    int32_t seconds;  // the spinner's value when timed
     bool speedEnabled;
     const char* direction;
   };
   const Case cases[] = {
-      {0, 0, 3, false, 0, true, "Down"},
-      {1, 1, 3, true, 5, true, "Down"},
-      {0, 1, 3, false, 0, true, "Down"},   // mixed advance: manual, the spinner off
-      {1, 2, -1, true, 5, true, "Direction..."},
-      {2, 2, 8, true, 5, false, "Direction..."},
+      {0, 0, 3, false, 0, true, "Down"},         {1, 1, 3, true, 5, true, "Down"},
+      {0, 1, 3, false, 0, true, "Down"},  // mixed advance: manual, the spinner off
+      {1, 2, -1, true, 5, true, "Direction..."}, {2, 2, 8, true, 5, false, "Direction..."},
       {3, 3, 11, true, 5, true, "Down"},
   };
   for (const Case& c : cases) {
@@ -757,8 +770,8 @@ TEST_F(SorterRibbonTest, TheDirectionPopupSetsTheMarkedSlidesDirection) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
-    shot = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                         std::string(INKSTRA_TEST_DATA) + "/showmedia/directionpopup.png");
+    shot = testkit::CompareWithReference(
+        testkit::ScreenArea(r), std::string(INKSTRA_TEST_DATA) + "/showmedia/directionpopup.png");
     SendMessage(dialog, WM_COMMAND, 35, MAKELPARAM(GetDlgItem(dialog, 35), BN_CLICKED));
   }};
   const int16_t before = History()->Steps();

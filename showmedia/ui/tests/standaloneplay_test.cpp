@@ -55,8 +55,8 @@ TEST_F(StandalonePlayTest, TheWrittenShowPlaysFromItsFile) {
     EXPECT_NE(v.LoadedSlide(), nullptr);
   };
   EXPECT_EQ(Run(view, *header->prefs,
-                {note, [](CShowView& v) { v.NextSlide(); }, note, [](CShowView& v) { v.NextSlide(); },
-                 note}),
+                {note, [](CShowView& v) { v.NextSlide(); }, note,
+                 [](CShowView& v) { v.NextSlide(); }, note}),
             1);
   EXPECT_EQ(shown, (std::vector<int16_t>{0, 1, 2}));
   EXPECT_FALSE(loaded.empty());

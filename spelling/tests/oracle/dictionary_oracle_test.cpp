@@ -129,6 +129,5 @@ TEST(EnglishCapitalsTest, TalliesDifferencesByClass) {
   EXPECT_GT(asked, 10000u);
 }
 
-
 }  // namespace
 }  // namespace spelling

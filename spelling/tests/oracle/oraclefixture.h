@@ -35,12 +35,9 @@ struct Language {
 // French and German are checked in the spelling of today: capitals keep
 // their accents, and ss is no sharp s (options 64 rather than 128).
 inline constexpr Language kLanguages[] = {
-    {"English", 16, 128, "QLAM9150", "en_US"},
-    {"French", 5, 64, "QLFR9150", "fr"},
-    {"German", 6, 64, "QLDE9150", "de_DE"},
-    {"Spanish", 8, 128, "QLES9150", "es_ES"},
-    {"Italian", 9, 128, "QLIT9150", "it_IT"},
-    {"Dutch", 11, 128, "QLNL9150", "nl"},
+    {"English", 16, 128, "QLAM9150", "en_US"},    {"French", 5, 64, "QLFR9150", "fr"},
+    {"German", 6, 64, "QLDE9150", "de_DE"},       {"Spanish", 8, 128, "QLES9150", "es_ES"},
+    {"Italian", 9, 128, "QLIT9150", "it_IT"},     {"Dutch", 11, 128, "QLNL9150", "nl"},
     {"Portuguese", 12, 128, "QLPT9150", "pt_PT"},
 };
 

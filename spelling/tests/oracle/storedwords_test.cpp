@@ -30,7 +30,6 @@ TEST_P(StoredWordListTest, EveryStoredWordVerifies) {
   EXPECT_EQ(missed.Unknown(), 0u);
 }
 
-
 // The languages whose dictionaries leave forms to the word rules.
 constexpr int kDerived[] = {1, 3, 4, 6};
 
@@ -68,7 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, DerivedOracleTest,
                            return std::string(kLanguages[kDerived[info.param / kShards]].name) +
                                   "_" + std::to_string(info.param % kShards);
                          });
-
 
 }  // namespace
 }  // namespace spelling

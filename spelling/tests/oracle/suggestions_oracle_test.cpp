@@ -22,8 +22,9 @@ class EnglishSuggestionsTest : public LanguageOracleTest {
 
 std::set<std::string> HunspellSuggestions(const std::string& word) {
   const Language& l = kLanguages[0];
-  Hunhandle* h = Hunspell_create(("/usr/share/hunspell/" + std::string(l.hunspell) + ".aff").c_str(),
-                                 ("/usr/share/hunspell/" + std::string(l.hunspell) + ".dic").c_str());
+  Hunhandle* h =
+      Hunspell_create(("/usr/share/hunspell/" + std::string(l.hunspell) + ".aff").c_str(),
+                      ("/usr/share/hunspell/" + std::string(l.hunspell) + ".dic").c_str());
   char** list = nullptr;
   const int n = Hunspell_suggest(h, &list, word.c_str());
   std::set<std::string> out;

@@ -49,9 +49,9 @@ TEST_F(TextWordsOracleTest, TheFlaggedWordsAreThoseHunspellRejects) {
     word.clear();
   }
   EXPECT_EQ(flagged, rejected);
-  EXPECT_EQ(flagged, (std::vector<std::string>{"jumpd", "lazzy", "recieve", "definately",
-                                               "acommodate", "Thier", "neighbours", "colour",
-                                               "untill"}));
+  EXPECT_EQ(flagged,
+            (std::vector<std::string>{"jumpd", "lazzy", "recieve", "definately", "acommodate",
+                                      "Thier", "neighbours", "colour", "untill"}));
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 // text checked from the Text menu's command, the user's answers given with the dialog's
 // buttons and lists, the changes made on the drawing with undo, and the dictionaries of the
 // options area with the Create Dictionary dialog.
-#include "spelling/ui/spellingdialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "foundation/settings.h"
 #include "platform/testkit/testkit.h"
 #include "spelling/frontend.h"
+#include "spelling/ui/spellingdialogs.h"
 #include "tools/spellingcheck.h"
 #include "tools/tests/texttoolsprogram.h"
 
@@ -276,10 +275,10 @@ TEST_F(SpellingDialogProgram, TheOptionsAreaShowsAndHides) {
 
 TEST_F(SpellingDialogProgram, ACheckThatCannotStartShowsNoDialog) {
   TypeText("wrng");
-  ASSERT_TRUE(foundation::WriteSettingsString(foundation::SharedSettings(), "Spelling",
-                                              "Language", "2"));
-  ASSERT_TRUE(foundation::WriteSettingsString(foundation::SharedSettings(), "Spelling", "2",
-                                              "broken"));
+  ASSERT_TRUE(
+      foundation::WriteSettingsString(foundation::SharedSettings(), "Spelling", "Language", "2"));
+  ASSERT_TRUE(
+      foundation::WriteSettingsString(foundation::SharedSettings(), "Spelling", "2", "broken"));
   bool shown = false;
   EXPECT_FALSE(Check({[&](HWND) { shown = true; }}));
   EXPECT_FALSE(shown);

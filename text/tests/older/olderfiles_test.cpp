@@ -26,11 +26,11 @@ namespace text {
 namespace {
 
 const char* const kDrawings[] = {
-    "arc0",        "polygon1",     "group2",     "ellipse3",   "text5",        "line6",
-    "polyline8",   "pie9",         "rect10",     "roundrect11", "chord13",     "arc14",
-    "threepoint15", "curve16",     "compound17", "threepoint18", "curve19",    "compound20",
-    "raster22",    "bezier23",     "bezier24",   "runtext25",  "tiles27",      "tiles28",
-    "pathtext29", "dimension6"};
+    "arc0",         "polygon1",  "group2",     "ellipse3",     "text5",   "line6",
+    "polyline8",    "pie9",      "rect10",     "roundrect11",  "chord13", "arc14",
+    "threepoint15", "curve16",   "compound17", "threepoint18", "curve19", "compound20",
+    "raster22",     "bezier23",  "bezier24",   "runtext25",    "tiles27", "tiles28",
+    "pathtext29",   "dimension6"};
 
 // Dimension values in inches with two decimals.
 int16_t FormatInches(BOOL, double, void*, int16_t, int16_t, int32_t value, std::string* out) {
@@ -48,8 +48,8 @@ class OlderFiles : public textengine::test::TextEngineTest,
     m_engine.RestartOnDefaultDesktop();
     foundation::CreateTaskRegistry(m_registry);
     RegisterTextFileHandlers();
-    foundation::RegisterHandlerAs<nativefile::DimensionValueFormatter>(nativefile::kDimensionValueKey,
-                                                                       &FormatInches);
+    foundation::RegisterHandlerAs<nativefile::DimensionValueFormatter>(
+        nativefile::kDimensionValueKey, &FormatInches);
     textengine::FreeFontCache();
   }
   void TearDown() override {
@@ -79,7 +79,8 @@ TEST_P(OlderFiles, OpenAsPagesSaveAsCheckedInAndDrawAsTheirPictures) {
   EXPECT_GE(page->LayerAt(0)->Symbols().GetCount(), 1u);
 
   // Saved in the current format, byte for byte as checked in, and well formed.
-  ASSERT_EQ(nativefile::WriteDrawingFileAs(drawing, "C:\\OLDER.IK4", uint32_t{stream::BLOCKMETHOD_LZW11} << 16),
+  ASSERT_EQ(nativefile::WriteDrawingFileAs(drawing, "C:\\OLDER.IK4",
+                                           uint32_t{stream::BLOCKMETHOD_LZW11} << 16),
             1);
   const std::string saved = filetest::FileBytes("C:\\OLDER.IK4");
   const std::string expected = data + name + ".ik4";
@@ -98,9 +99,9 @@ TEST_P(OlderFiles, OpenAsPagesSaveAsCheckedInAndDrawAsTheirPictures) {
     EXPECT_EQ(page->Enumerate(ctx, 0), 1);
   }
   ReleaseDC(0, screen);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea({0, 0, 144, 96}),
-                                          data + name + ".png"),
-            "");
+  EXPECT_EQ(
+      testkit::CompareWithReference(testkit::ScreenArea({0, 0, 144, 96}), data + name + ".png"),
+      "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, OlderFiles, ::testing::ValuesIn(kDrawings));

@@ -4,7 +4,7 @@
 
 #define IDS_HELLO 100
 #define IDS_CAFE (IDS_HELLO + 1)
-#define IDS_ESCAPES 0x11  /* 17 */
+#define IDS_ESCAPES 0x11 /* 17 */
 #define RES_BYTES 5
 
 #endif

@@ -19,25 +19,39 @@ enum ReaderIndex : uint8_t { BMP, PCX, TGA, GIF, TIF, PNG, JPG, PCD, READERS };
 
 bool ReadAs(uint8_t reader, const uint8_t* d, size_t n, Image& image, std::string& error) {
   switch (reader) {
-    case BMP: return ReadBmp(d, n, image, error);
-    case PCX: return ReadPcx(d, n, image, error);
-    case TGA: return ReadTga(d, n, image, error);
-    case GIF: return ReadGif(d, n, image, error);
-    case TIF: return ReadTiff(d, n, image, error);
-    case PNG: return ReadPng(d, n, image, error);
-    case JPG: return ReadJpeg(d, n, image, error);
-    default: return ReadPhotoCd(d, n, image, error);
+    case BMP:
+      return ReadBmp(d, n, image, error);
+    case PCX:
+      return ReadPcx(d, n, image, error);
+    case TGA:
+      return ReadTga(d, n, image, error);
+    case GIF:
+      return ReadGif(d, n, image, error);
+    case TIF:
+      return ReadTiff(d, n, image, error);
+    case PNG:
+      return ReadPng(d, n, image, error);
+    case JPG:
+      return ReadJpeg(d, n, image, error);
+    default:
+      return ReadPhotoCd(d, n, image, error);
   }
 }
 
 bool WriteAs(uint8_t reader, const Image& image, Bytes& out) {
   switch (reader) {
-    case BMP: return WriteBmp(image, out);
-    case PCX: return WritePcx(image, out);
-    case TGA: return WriteTga(image, out);
-    case TIF: return WriteTiff(image, 1, out);
-    case PNG: return WritePng(image, out);
-    default: return false;
+    case BMP:
+      return WriteBmp(image, out);
+    case PCX:
+      return WritePcx(image, out);
+    case TGA:
+      return WriteTga(image, out);
+    case TIF:
+      return WriteTiff(image, 1, out);
+    case PNG:
+      return WritePng(image, out);
+    default:
+      return false;
   }
 }
 
@@ -61,7 +75,8 @@ void Run(const uint8_t* data, size_t size) {
   Image back;
   FUZZ_CHECK(ImageFromFrame(frame, back));
   FreeBitmapFrame(frame);
-  FUZZ_CHECK(back.width == image.width && back.height == image.height && back.pixels == image.pixels);
+  FUZZ_CHECK(back.width == image.width && back.height == image.height &&
+             back.pixels == image.pixels);
   if (uint64_t(image.width) * uint64_t(image.height) > 4096) return;
   Image rgb, again, againRgb;
   Bytes written;
@@ -88,8 +103,9 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   const char* names[] = {"bmp", "pcx", "tga", "gif", "tif", "png", "jpg"};
   for (uint8_t r = 0; r < PCD; ++r) {
     Bytes out;
-    const bool ok = r == GIF ? WriteGif(image, out) : r == JPG ? WriteJpeg(image, 80, out)
-                                                               : WriteAs(r, image, out);
+    const bool ok = r == GIF   ? WriteGif(image, out)
+                    : r == JPG ? WriteJpeg(image, 80, out)
+                               : WriteAs(r, image, out);
     if (ok) seeds.push_back({std::string("rgb5x3.") + names[r], Seed(r, out)});
   }
   // A Photo CD pack holding only its smallest image.

@@ -1,4 +1,6 @@
 #include "foundation/answer.h"
 #include "geometry/half.h"
 
-int HalfAnswer() { return Half(Answer()); }
+int HalfAnswer() {
+  return Half(Answer());
+}

@@ -1,3 +1,5 @@
 #include "geometry/half.h"
 
-int Half(int v) { return v / 2; }
+int Half(int v) {
+  return v / 2;
+}

@@ -2,4 +2,6 @@
 
 #include "foundation/answer.h"
 
-int GeometryAnswer() { return Twice(Answer()); }
+int GeometryAnswer() {
+  return Twice(Answer());
+}

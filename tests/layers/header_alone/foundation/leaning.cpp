@@ -1,5 +1,7 @@
-#include <vector>
-
 #include "foundation/leaning.h"
 
-int CountNone() { return CountOf({}); }
+#include <vector>
+
+int CountNone() {
+  return CountOf({});
+}

@@ -1,3 +1,5 @@
 #pragma once
 // Uses std::vector without including it: it compiles only after an includer's <vector>.
-inline int CountOf(const std::vector<int>& values) { return int(values.size()); }
+inline int CountOf(const std::vector<int>& values) {
+  return int(values.size());
+}

@@ -2,4 +2,6 @@
 
 #include "geometry/twice.h"
 
-int Half(int v) { return Twice(v) / 4; }
+int Half(int v) {
+  return Twice(v) / 4;
+}

@@ -1,3 +1,5 @@
 #include "geometry/half.h"
 
-int main() { return Half(0); }
+int main() {
+  return Half(0);
+}

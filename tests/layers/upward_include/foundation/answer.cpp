@@ -1,4 +1,7 @@
 #include "foundation/answer.h"
+
 #include "geometry/twice.h"
 
-int FoundationAnswer() { return Twice(Answer()); }
+int FoundationAnswer() {
+  return Twice(Answer());
+}

@@ -1,2 +1,4 @@
 #pragma once
-inline int Answer() { return 42; }
+inline int Answer() {
+  return 42;
+}

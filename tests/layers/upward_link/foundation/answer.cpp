@@ -1,3 +1,5 @@
 #include "foundation/answer.h"
 
-int FoundationAnswer() { return Answer(); }
+int FoundationAnswer() {
+  return Answer();
+}

@@ -4,4 +4,6 @@ namespace geometry {
 struct Doubled;
 }  // namespace geometry
 
-inline int Answer(const geometry::Doubled* = nullptr) { return 42; }
+inline int Answer(const geometry::Doubled* = nullptr) {
+  return 42;
+}

@@ -1,2 +1,4 @@
 #pragma once
-inline int Twice(int v) { return 2 * v; }
+inline int Twice(int v) {
+  return 2 * v;
+}
