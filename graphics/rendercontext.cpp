@@ -561,26 +561,38 @@ int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutl
   auto mode = [&](DevCap cap) {
     return device && HasDevCap(caps, cap) ? TEXTMODE_DEVICE : TEXTMODE_OUTLINES;
   };
+  // The face in the lists of installed faces; -1 when it is in none.
+  auto listed = [&]() -> int16_t {
+    if (FindFontInSection(FONTSECTION_TRUETYPE, r.faceName)) {
+      m_fontClass = FOUNDCLASS_TRUETYPE;
+      return mode(DEVCAPS_TRUETYPE_TEXT);
+    }
+    if (FindFontInSection(FONTSECTION_ATM, r.faceName)) {
+      m_fontClass = FOUNDCLASS_ATM;
+      return mode(DEVCAPS_TYPE1_TEXT);
+    }
+    if (!forOutlines && FindFontInSection(FONTSECTION_OTHER, r.faceName)) {
+      m_fontClass = FOUNDCLASS_OTHER;
+      return mode(DEVCAPS_OTHER_TEXT);
+    }
+    return -1;
+  };
   // A face this machine lacks is drawn in the installed face that GDI draws it in (Times New
   // Roman in the serif of its metrics, Symbol in the face of its characters), so that
-  // outlines and PostScript show what the screen shows.
-  char substitute[LF_FACESIZE] = {};
-  if (!FindFontInSection(FONTSECTION_TRUETYPE, r.faceName) &&
-      !FindFontInSection(FONTSECTION_ATM, r.faceName) &&
-      (forOutlines || !FindFontInSection(FONTSECTION_OTHER, r.faceName)) &&
-      platform::FindFaceSubstitute(r.faceName, substitute, sizeof substitute))
+  // outlines and PostScript show what the screen shows; a device that holds the face itself
+  // (a PostScript printer's Symbol) draws it in its own.
+  auto substituted = [&]() -> int16_t {
+    char substitute[LF_FACESIZE] = {};
+    if (!platform::FindFaceSubstitute(r.faceName, substitute, sizeof substitute)) return -1;
+    const FontRecord asked = r;
     SetFace(r, substitute);
-  if (FindFontInSection(FONTSECTION_TRUETYPE, r.faceName)) {
-    m_fontClass = FOUNDCLASS_TRUETYPE;
-    return mode(DEVCAPS_TRUETYPE_TEXT);
-  }
-  if (FindFontInSection(FONTSECTION_ATM, r.faceName)) {
-    m_fontClass = FOUNDCLASS_ATM;
-    return mode(DEVCAPS_TYPE1_TEXT);
-  }
-  if (!forOutlines && FindFontInSection(FONTSECTION_OTHER, r.faceName)) {
-    m_fontClass = FOUNDCLASS_OTHER;
-    return mode(DEVCAPS_OTHER_TEXT);
+    const int16_t found = listed();
+    if (found < 0) r = asked;
+    return found;
+  };
+  if (const int16_t found = listed(); found >= 0) return found;
+  if (forOutlines) {
+    if (const int16_t found = substituted(); found >= 0) return found;
   }
   if (Engine().settings.dontFilterDeviceFonts) {
     m_fontClass = FOUNDCLASS_DEVICE;
@@ -604,6 +616,9 @@ int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutl
         return TEXTMODE_DEVICE;
       }
     }
+  }
+  if (!forOutlines) {
+    if (const int16_t found = substituted(); found >= 0) return found;
   }
   // Not found anywhere: the default face stands in.
   if (r.charSet == SHIFTJIS_CHARSET) {

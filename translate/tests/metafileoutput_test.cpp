@@ -10,17 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "document/groupsymbol.h"
 #include "document/metafiledata.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
+#include "document/rectshape.h"
 #include "foundation/format.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
+#include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "nativefile/drawingfile.h"
+#include "nativefile/importedtext.h"
+#include "nativefile/itemsymbols.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "translate/bitmaptranslator.h"
+#include "translate/epstranslator.h"
 #include "translate/metafiletranslator.h"
 #include "translate/tests/translatefixtures.h"
 #include "translate/translationstatus.h"
@@ -114,6 +120,31 @@ class MetafileOutput : public graphics::test::EngineTest {
     return image;
   }
 
+  // The page exported to EPS, as a PostScript printer prints it, rendered by Ghostscript at
+  // 96 dpi on its bounding box; empty when it could not be.
+  platform::RgbImage PrintedPage(const document::CPage& page, const std::string& name) {
+    CEpsTranslator eps("EPS", "EPS", EPS_NO_HEADER);
+    platform::RgbImage image;
+    EXPECT_EQ(eps.Export("C:\\OUT.EPS", page, 0, 0), 1);
+    const std::string png = testkit::DriveC("EPS.PNG");
+    std::string output;
+    EXPECT_EQ(
+        testkit::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop",
+                          "-sDEVICE=png16m", "-r96", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                          "-sOutputFile=" + png, testkit::DriveC("OUT.EPS")},
+                         output),
+        0)
+        << output;
+    EXPECT_TRUE(platform::ReadPng(png, image)) << output;
+    if (const char* keep = std::getenv("INKSTRA_KEEP_RENDERS")) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(testkit::DriveC("OUT.EPS"),
+                                 std::string(keep) + "/" + name + ".eps",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return image;
+  }
+
   // The page as the view draws it at a zoom, the screen's top left width by height pixels.
   static platform::RgbImage View(const document::CPage& page, int zoom, int16_t width,
                                  int16_t height) {
@@ -191,6 +222,84 @@ TEST_F(MetafileOutput, TheExportDrawsWhatTheViewDraws) {
     // little heavier than the screen's).
     EXPECT_GT(a.exported, a.ink * 8 / 10);
     EXPECT_LT(a.exported, a.ink * 13 / 10);
+    EXPECT_LE(double(a.apart), c.apart * double(a.ink)) << a.apart << " of " << a.ink;
+  }
+}
+
+// A drawing's own text in faces that older drawings name and this machine lacks: the
+// export's outlines take the face the screen draws them in.
+TEST_F(MetafileOutput, TextInAFaceTheMachineLacksExportsAsTheViewShowsIt) {
+  static graphics::CSolidLineFill black(graphics::MakeRgbColor(0, 0, 0));
+  document::CPage page;
+  auto layer = std::make_unique<document::CLayer>();
+  {
+    // A frame of 2 by 1 inches at the page's origin, where the export's picture begins.
+    foundation::SharedRef<document::CSymbol> frame(
+        new document::CGroupSymbol(new document::CRectShape({0, 0, 50800, 25400})));
+    frame.Mutable()->SetAttr1(&black, 0);
+    layer->Symbols().InsertSharedInList(nullptr, frame.Mutable());
+  }
+  std::vector<nativefile::ImportedRun> runs;
+  int line = 0;
+  for (const char* face : {"Times New Roman", "Courier New", "Symbol"}) {
+    nativefile::ImportedRun run;
+    run.text = std::string(face) == "Symbol" ? "DrSap" : face;
+    std::snprintf(run.font.faceName, sizeof run.font.faceName, "%s", face);
+    run.font.height = -5080;  // a fifth of an inch
+    run.font.weight = 400;
+    run.font.charSet = std::string(face) == "Symbol" ? SYMBOL_CHARSET : ANSI_CHARSET;
+    run.color = graphics::MakeRgbColor(0, 0, 0);
+    run.newLine = line++ > 0;
+    runs.push_back(run);
+  }
+  foundation::SharedRef<document::CSymbol> text =
+      nativefile::ImportedTextSymbol(foundation::SharedRef<nativefile::CImportedText>(
+                                         new nativefile::CImportedText(std::move(runs), 0)),
+                                     true);
+  ASSERT_TRUE(text.Get());
+  layer->Symbols().InsertSharedInList(nullptr, text.Mutable());
+  ASSERT_TRUE(page.AppendLayer(std::move(layer)));
+  // Exported to PNG at 96 and 288 dpi, and printed.
+  for (int zoom : {1, 3, 0}) {
+    SCOPED_TRACE(zoom);
+    const platform::RgbImage exported = zoom ? Export(page, 96 * zoom) : PrintedPage(page, "text");
+    const std::string name = zoom ? "text" + std::to_string(zoom) : "text_ps";
+    zoom = std::max(zoom, 1);
+    ASSERT_GT(exported.width, 0);
+    const platform::RgbImage view =
+        View(page, zoom, int16_t(exported.width), int16_t(exported.height));
+    Keep(name, view, exported);
+    const Agreement a = Compare(view, exported);
+    ASSERT_GT(a.ink, 0);
+    EXPECT_GT(a.exported, a.ink * 8 / 10);
+    EXPECT_LT(a.exported, a.ink * 13 / 10);
+    // Outlines at three times the size part from the screen's hinted glyphs a little more,
+    // and the printed page is cut to its bounding box in whole points.
+    const double most = name == "text_ps" ? 0.15 : zoom == 3 ? 0.1 : 0.07;
+    EXPECT_LE(double(a.apart), most * double(a.ink)) << a.apart << " of " << a.ink;
+  }
+}
+
+TEST_F(MetafileOutput, ThePrintedPageDrawsWhatTheViewDraws) {
+  const struct {
+    const char* name;
+    double apart;  // the most pixels apart, a share of the view's ink
+  } cases[] = {
+      {"pens", 0.02},      {"faces", 0.15},    {"patterns", 0.1},   {"spacing", 0.15},
+      {"badobject", 0.02}, {"nowindow", 0.02}, {"truncated", 0.02},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<document::CPage> page = Import(c.name);
+    ASSERT_TRUE(page);
+    const platform::RgbImage printed = PrintedPage(*page, c.name);
+    ASSERT_GT(printed.width, 0);
+    const platform::RgbImage view = View(*page, 1, int16_t(printed.width), int16_t(printed.height));
+    Keep(std::string(c.name) + "_ps", view, printed);
+    const Agreement a = Compare(view, printed);
+    ASSERT_GT(a.ink, 0);
+    EXPECT_GT(a.exported, a.ink * 7 / 10);
+    EXPECT_LT(a.exported, a.ink * 14 / 10);
     EXPECT_LE(double(a.apart), c.apart * double(a.ink)) << a.apart << " of " << a.ink;
   }
 }
