@@ -87,12 +87,19 @@ void CMetafileData::CalcBounds(graphics::CRenderContext& ctx, geometry::BoundsL&
   GetFrameBounds(ctx, out);
 }
 
-CMetafileSymbol* CMetafileData::ConvertMetafileToSymbols() const {
+CMetafileSymbol* CMetafileData::ConvertMetafileToSymbols(bool drawing) const {
   const auto convert = foundation::LookupTaskHandlerAs<MetafileToSymbols>(kMetafileConverterKey);
   if (!convert || xExtent == 0 || yExtent == 0) return nullptr;
   HMETAFILE mf = MakeMetafile();
   if (!mf) return nullptr;
-  CMetafileSymbol* picture = convert(mf, xExtent, yExtent);
+  RECT window{};
+  const bool framed = playOptions > 0;
+  if (framed) {
+    geometry::BoundsL own = graphics::MetafileFrameOf(frame, playOptions);
+    geometry::ClampRect(&own, -32767, -32767, 32767, 32767);
+    window = RECT{int16_t(own.left), int16_t(own.top), int16_t(own.right), int16_t(own.bottom)};
+  }
+  CMetafileSymbol* picture = convert(mf, xExtent, yExtent, framed ? &window : nullptr, drawing);
   DeleteMetaFile(mf);
   return picture;
 }
@@ -141,7 +148,7 @@ int16_t CMetafileData::Draw(graphics::CRenderContext& ctx, uint32_t flags) const
     ctx.SetFlags(state);
   }
   if (!(state & graphics::RCFLAG_OUTPUT)) return 1;
-  foundation::SharedRef<CSymbol> picture(ConvertMetafileToSymbols());
+  foundation::SharedRef<CSymbol> picture(ConvertMetafileToSymbols(true));
   CSymbol* own = picture.Mutable();
   if (!own) return 1;
   own->SetTransform(FramePlacement(frame, xExtent, yExtent));

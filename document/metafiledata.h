@@ -21,10 +21,13 @@ class CDrawingStream;
 
 namespace document {
 
-// The converter of metafiles into picture symbols: (metafile, x extent, y extent) -> a new
-// picture whose content box is (0, 0, |x extent|, |y extent|), or null.
-using MetafileToSymbols = CMetafileSymbol* (*)(HMETAFILE metafile, int16_t xExtent,
-                                               int16_t yExtent);
+// The converter of metafiles into picture symbols: (metafile, x extent, y extent, the
+// metafile's own frame or null, whether the picture is only drawn) -> a new picture whose
+// content box is (0, 0, |x extent|, |y extent|), or null. The frame is the window that the
+// box shows of a metafile without window records of its own. A picture only drawn keeps
+// its texts as the records place them, character by character.
+using MetafileToSymbols = CMetafileSymbol* (*)(HMETAFILE metafile, int16_t xExtent, int16_t yExtent,
+                                               const RECT* window, bool drawing);
 inline constexpr uint32_t kMetafileConverterKey = foundation::MakeHandlerKey(5, 165);
 // The item key of metafile pictures in drawings (kind 1, an item that reads itself).
 inline constexpr uint32_t kMetafileItemKey =
@@ -68,8 +71,9 @@ class CMetafileData : public CPictureData {
   int16_t Write(stream::CDrawingStream& stream) const override;
 
   // The metafile's content as symbols, in the units of the extents; null for a zero
-  // extent, no metafile or no converter.
-  [[nodiscard]] CMetafileSymbol* ConvertMetafileToSymbols() const;
+  // extent, no metafile or no converter. With play options (the metafile's units per inch),
+  // the frame in those units is the metafile's own, as where it is played.
+  [[nodiscard]] CMetafileSymbol* ConvertMetafileToSymbols(bool drawing = false) const;
 
   // Takes over the bits block (a metafile's bits, movable); the picture is then changed.
   void SetBits(HGLOBAL bits);

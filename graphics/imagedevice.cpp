@@ -8,6 +8,18 @@ namespace graphics {
 using geometry::BoundsL;
 using geometry::PointL;
 
+namespace {
+
+// A source pixel as the device shows it; white outside the image.
+ColorSpec ShownSourcePixel(PointL from, const ImageRef& image) {
+  const CImageObject& object = *image.image;
+  if (from.x < 0 || from.y < 0 || from.x >= object.width || from.y >= object.height)
+    return MakeRgbColor(255, 255, 255);
+  return object.ShownPixel(from);
+}
+
+}  // namespace
+
 CImageDevice::CImageDevice(const ImageRef& image, int32_t dpiX, int32_t dpiY) : m_image(image) {
   const int32_t w = GetImageRefWidth(m_image), h = GetImageRefHeight(m_image);
   m_caps.technology = DT_RASPRINTER;
@@ -62,7 +74,7 @@ int16_t CImageDevice::DrawImage(const BoundsL& dest, const ImageRef& image, Poin
       const PointL from = {geometry::ClampToLong(source.x + (x - dest.left)),
                            geometry::ClampToLong(source.y + (y - dest.top))};
       if (image.image->IsTransparentAt(from)) continue;
-      SetImagePixel({int32_t(x), int32_t(y)}, GetImagePixel(from, image), m_image);
+      SetImagePixel({int32_t(x), int32_t(y)}, ShownSourcePixel(from, image), m_image);
     }
   }
   return 1;
@@ -83,7 +95,7 @@ int16_t CImageDevice::StretchImage(const BoundsL& dest, const ImageRef& image,
       const PointL from = {geometry::ClampToLong(source.left + int64_t(ax >> 16)),
                            geometry::ClampToLong(source.top + int64_t(ay >> 16))};
       if (image.image->IsTransparentAt(from)) continue;
-      SetImagePixel({int32_t(x), int32_t(y)}, GetImagePixel(from, image), m_image);
+      SetImagePixel({int32_t(x), int32_t(y)}, ShownSourcePixel(from, image), m_image);
     }
   }
   return 1;

@@ -76,6 +76,10 @@ class CImageObject {
 
   // White outside the image or without data.
   virtual ColorSpec GetPixel(geometry::PointL point) const;
+  // The colour a device shows of the pixel when it draws the image: GetPixel's, except where
+  // a kind reads pixels otherwise than it shows them (a one-bit DIB shows its table's
+  // colours).
+  virtual ColorSpec ShownPixel(geometry::PointL point) const { return GetPixel(point); }
   virtual void SetPixel(geometry::PointL point, const ColorSpec& color);
   virtual void FillRect(const geometry::BoundsL& rect, const ColorSpec& color);
   virtual void InvertRect(const geometry::BoundsL& rect);

@@ -393,7 +393,15 @@ int16_t DownloadPostScriptFont(const FontRecord& record, CPostScriptDevice& devi
         return -1;
     } else {
       if (!entry.converted) {
-        std::string psName = entry.face;
+        // The name the font is defined under and shown by: only the characters a PostScript
+        // name holds, as the text that selects it writes it ("Liberation Serif" is
+        // /LiberationSerif).
+        std::string psName;
+        for (const char ch : entry.face) {
+          const auto c = uint8_t(ch);
+          if (c > 32 && c < 127 && !std::strchr("()<>[]{}/%", c)) psName += ch;
+        }
+        if (psName.empty()) psName = "Font";
         if (entry.flags & PSFONT_BOLD) psName += "BOLD";
         if (entry.flags & PSFONT_ITALIC) psName += "ITALIC";
         HINSTANCE library = LoadLibrary("TTTOPS.DLL");

@@ -40,6 +40,7 @@
 #include "graphics/pathcollection.h"
 #include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
+#include "platform/fontsubstitutes.h"
 
 namespace graphics {
 
@@ -560,17 +561,38 @@ int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutl
   auto mode = [&](DevCap cap) {
     return device && HasDevCap(caps, cap) ? TEXTMODE_DEVICE : TEXTMODE_OUTLINES;
   };
-  if (FindFontInSection(FONTSECTION_TRUETYPE, r.faceName)) {
-    m_fontClass = FOUNDCLASS_TRUETYPE;
-    return mode(DEVCAPS_TRUETYPE_TEXT);
-  }
-  if (FindFontInSection(FONTSECTION_ATM, r.faceName)) {
-    m_fontClass = FOUNDCLASS_ATM;
-    return mode(DEVCAPS_TYPE1_TEXT);
-  }
-  if (!forOutlines && FindFontInSection(FONTSECTION_OTHER, r.faceName)) {
-    m_fontClass = FOUNDCLASS_OTHER;
-    return mode(DEVCAPS_OTHER_TEXT);
+  // The face in the lists of installed faces; -1 when it is in none.
+  auto listed = [&]() -> int16_t {
+    if (FindFontInSection(FONTSECTION_TRUETYPE, r.faceName)) {
+      m_fontClass = FOUNDCLASS_TRUETYPE;
+      return mode(DEVCAPS_TRUETYPE_TEXT);
+    }
+    if (FindFontInSection(FONTSECTION_ATM, r.faceName)) {
+      m_fontClass = FOUNDCLASS_ATM;
+      return mode(DEVCAPS_TYPE1_TEXT);
+    }
+    if (!forOutlines && FindFontInSection(FONTSECTION_OTHER, r.faceName)) {
+      m_fontClass = FOUNDCLASS_OTHER;
+      return mode(DEVCAPS_OTHER_TEXT);
+    }
+    return -1;
+  };
+  // A face this machine lacks is drawn in the installed face that GDI draws it in (Times New
+  // Roman in the serif of its metrics, Symbol in the face of its characters), so that
+  // outlines and PostScript show what the screen shows; a device that holds the face itself
+  // (a PostScript printer's Symbol) draws it in its own.
+  auto substituted = [&]() -> int16_t {
+    char substitute[LF_FACESIZE] = {};
+    if (!platform::FindFaceSubstitute(r.faceName, substitute, sizeof substitute)) return -1;
+    const FontRecord asked = r;
+    SetFace(r, substitute);
+    const int16_t found = listed();
+    if (found < 0) r = asked;
+    return found;
+  };
+  if (const int16_t found = listed(); found >= 0) return found;
+  if (forOutlines) {
+    if (const int16_t found = substituted(); found >= 0) return found;
   }
   if (Engine().settings.dontFilterDeviceFonts) {
     m_fontClass = FOUNDCLASS_DEVICE;
@@ -594,6 +616,9 @@ int16_t CRenderContext::SearchFace(FontRecord& r, int16_t rotation, bool forOutl
         return TEXTMODE_DEVICE;
       }
     }
+  }
+  if (!forOutlines) {
+    if (const int16_t found = substituted(); found >= 0) return found;
   }
   // Not found anywhere: the default face stands in.
   if (r.charSet == SHIFTJIS_CHARSET) {
@@ -957,9 +982,52 @@ bool CRenderContext::GetGlyphOutlineCached(uint16_t character, int16_t mode, boo
   return true;
 }
 
+int16_t CRenderContext::DrawOutlineTextBars(PointL position, PointL end) {
+  if (!(m_realizedFont.style & (FONTSTYLE_UNDERLINE | FONTSTYLE_STRIKEOUT))) return 1;
+  EngineGlobals& e = Engine();
+  if (!e.memoryDC || !e.memoryDCState) return 1;
+  // The bars of the font at the outlines' size, scaled as the outlines are.
+  FontRecord unit = m_realizedFont;
+  unit.height = kOutlineSize;
+  unit.width = 0;
+  unit.angle = 0;
+  LOGFONT lf = FontRecordToLogFont(unit);
+  lf.lfHeight = -kOutlineSize;
+  e.memoryDCState->SelectFont(lf);
+  OUTLINETEXTMETRIC otm{};
+  if (!GetOutlineTextMetrics(e.memoryDC, sizeof otm, &otm)) return 1;
+  FontRecord requested = m_font;
+  SanitizeFontRecord(requested);
+  const int64_t h = requested.height;
+  auto scaleY = [&](int64_t y) { return Saturate(y * h / kOutlineSize); };
+  const int16_t angle = SignedAngle(m_realizedFont.angle);
+  const int32_t length =
+      Saturate(std::llround(std::hypot(double(end.x) - position.x, double(end.y) - position.y)));
+  if (length <= 0) return 1;
+  const int32_t ascent = otm.otmTextMetrics.tmAscent;
+  int16_t result = 1;
+  auto bar = [&](int32_t position16, int32_t size) {
+    // The bar's top lies position16 above the baseline, which is the ascent below the cell's
+    // top; at least a unit thick.
+    const int32_t top = scaleY(int64_t(ascent) - position16);
+    const int32_t bottom = std::max(top + 1, scaleY(int64_t(ascent) - position16 + size));
+    PointL corners[4] = {{0, top}, {length, top}, {length, bottom}, {0, bottom}};
+    if (angle != 0) geometry::RotatePointsAbout(corners, 4, 0, 0, angle, 0, 0);
+    for (PointL& c : corners) {
+      c = {Saturate(int64_t{c.x} + position.x), Saturate(int64_t{c.y} + position.y)};
+    }
+    if (!DrawPolyline(corners, 4, true)) result = 0;
+  };
+  if (m_realizedFont.style & FONTSTYLE_UNDERLINE)
+    bar(otm.otmsUnderscorePosition, std::max<int32_t>(1, otm.otmsUnderscoreSize));
+  if (m_realizedFont.style & FONTSTYLE_STRIKEOUT)
+    bar(otm.otmsStrikeoutPosition, std::max<int32_t>(1, otm.otmsStrikeoutSize));
+  return result;
+}
+
 int16_t CRenderContext::DrawOutlineTextLine(PointL position, const char* text, int32_t count,
                                             const int32_t* advances, geometry::Path* out,
-                                            int16_t mode) {
+                                            int16_t mode, PointL* end) {
   const bool doubleByte = m_realizedFont.charSet == SHIFTJIS_CHARSET;
   const FontRecord saved = m_realizedFont;
   if (!(m_flags & RCFLAG_DEVICE_COORDS)) {
@@ -1017,6 +1085,7 @@ int16_t CRenderContext::DrawOutlineTextLine(PointL position, const char* text, i
     pen = {Saturate(int64_t{pen.x} + advance.x), Saturate(int64_t{pen.y} + advance.y)};
     i += n;
   }
+  if (end) *end = pen;
   m_realizedFont = saved;
   return result;
 }
@@ -1117,7 +1186,9 @@ int16_t CRenderContext::DrawTextBlock(const char* text, int32_t count, PointL po
     const TextLine line = ScanTextLine(text, count, doubleByte);
     if (line.length > 0) {
       if (outlines) {
-        DrawOutlineTextLine(position, text, line.length, advances, nullptr, OUTLINE_BEZIERS);
+        PointL end = position;
+        DrawOutlineTextLine(position, text, line.length, advances, nullptr, OUTLINE_BEZIERS, &end);
+        DrawOutlineTextBars(position, end);
       } else {
         PointL at = position;
         if (!(m_flags & RCFLAG_DEVICE_COORDS)) m_transform.ObjectToDevicePoints(&at, 1);
@@ -1615,11 +1686,14 @@ int16_t CRenderContext::DrawMetafile(HMETAFILE metafile, const BoundsL& rect,
     device->PlayMetafile(metafile, d, nullptr);
     return 1;
   }
-  // The rectangle in the metafile's own units.
-  auto scale = [&](int32_t v) { return geometry::RoundToLong(double(v) * unitsPerInch / 25400.0); };
-  const BoundsL frame = {scale(rect.left), scale(rect.top), scale(rect.right), scale(rect.bottom)};
+  const BoundsL frame = MetafileFrameOf(rect, unitsPerInch);
   device->PlayMetafile(metafile, d, &frame);
   return 1;
+}
+
+BoundsL MetafileFrameOf(const BoundsL& rect, int32_t unitsPerInch) {
+  auto scale = [&](int32_t v) { return geometry::RoundToLong(double(v) * unitsPerInch / 25400.0); };
+  return {scale(rect.left), scale(rect.top), scale(rect.right), scale(rect.bottom)};
 }
 
 // Clip groups and the software clipper: gathering the paths drawn between BeginClipPath and

@@ -417,7 +417,11 @@ class CRenderContext {
   bool CrossesPrinterPage(const char* text, int32_t count, geometry::PointL position,
                           const int32_t* advances);
   int16_t DrawOutlineTextLine(geometry::PointL position, const char* text, int32_t count,
-                              const int32_t* advances, geometry::Path* out, int16_t mode);
+                              const int32_t* advances, geometry::Path* out, int16_t mode,
+                              geometry::PointL* end = nullptr);
+  // The underline and strike-out bars of the realised font under a line of outlined text
+  // from its position to the pen's end, where GDI puts them.
+  int16_t DrawOutlineTextBars(geometry::PointL position, geometry::PointL end);
   int16_t DrawDeviceTextLine(geometry::PointL position, const char* text, int32_t count,
                              const int32_t* advances);
 
@@ -454,5 +458,9 @@ class CRenderContext {
   int16_t m_clipTransformMark = -1;
   std::unique_ptr<CSoftwareClipper> m_clipper;
 };
+
+// The metafile's own frame of a rectangle of internal units (25400 an inch) for a metafile
+// of unitsPerInch: each edge scaled by unitsPerInch / 25400 and rounded.
+geometry::BoundsL MetafileFrameOf(const geometry::BoundsL& rect, int32_t unitsPerInch);
 
 }  // namespace graphics

@@ -340,6 +340,14 @@ ColorSpec DibImage::GetPixel(PointL p) const {
   return GetDibPixel(p, *this);
 }
 
+ColorSpec DibImage::ShownPixel(PointL p) const {
+  if (bitCount != 1 || colors.size() < 2 || !HasRows() || p.x < 0 || p.y < 0 || p.x >= width ||
+      p.y >= height)
+    return GetPixel(p);
+  const uint8_t* row = bits.data() + size_t(Stride()) * size_t(height - 1 - p.y);
+  return colors[(row[p.x >> 3] & (0x80 >> (p.x & 7))) ? 1 : 0];
+}
+
 void DibImage::SetPixel(PointL p, const ColorSpec& color) {
   SetDibPixel(p, color, *this);
 }

@@ -24,6 +24,8 @@ class DibImage : public graphics::CImageObject {
   bool Equals(const graphics::CImageObject& other) const override;
   // Uncompressed images of 1, 4, 8 or 24 bits answer; a 1-bit pixel reads as black or white.
   graphics::ColorSpec GetPixel(geometry::PointL point) const override;
+  // A one-bit pixel in its colour of the table, as GDI draws the image.
+  graphics::ColorSpec ShownPixel(geometry::PointL point) const override;
   void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
   void FillRect(const geometry::BoundsL& rect, const graphics::ColorSpec& color) override;
   void InvertRect(const geometry::BoundsL& rect) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -183,12 +184,32 @@ graphics::FontRecord ItemFont(const Item& item) {
   font.height = -std::max(1, item.S(std::abs(int32_t{item.Word(EREC_TEXT_HEIGHT)})));
   SetFontStyle(item.Byte(EREC_TEXT_STYLE), font);
   font.angle = item.Word(EREC_TEXT_ANGLE);
+  // A metafile's condensed or widened font.
+  if (item.state.metafilePicture)
+    font.width = item.S(std::abs(int32_t{item.Word(EREC_TEXT_WIDTH)}));
   return font;
 }
 
+// The advances of a metafile text's spacing array, one per byte of the text and scaled;
+// empty without an array.
+std::vector<int32_t> ItemAdvances(const Item& item, size_t bytes) {
+  std::vector<int32_t> advances;
+  const HGLOBAL block = HGLOBAL(uintptr_t(uint16_t(item.Word(EREC_TEXT_ADVANCES))));
+  if (!item.state.metafilePicture || !block) return advances;
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!p) return advances;
+  // A character without an advance of its own takes none.
+  const size_t have = std::min<size_t>(bytes, GlobalSize(block) / 2);
+  if (foundation::TryResize(advances, bytes)) {
+    for (size_t i = 0; i < have; ++i) advances[i] = item.S(int16_t(foundation::Le16(p + 2 * i)));
+  }
+  GlobalUnlock(block);
+  return advances;
+}
+
 // A text symbol on the block; null when memory runs out.
-SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body) {
-  return ImportedTextSymbol(SharedRef<CImportedText>(body));
+SharedRef<document::CSymbol> TextSymbolOf(CImportedText* body, const COldFormatImport& state) {
+  return ImportedTextSymbol(SharedRef<CImportedText>(body), state.keepTextBlocks);
 }
 
 // Kind 5: the text of the item's block in its font and colour. A text of several lines (a
@@ -224,6 +245,7 @@ CImportedText* BuildItemText(const Item& item) {
                           item.state.textSpacing;
   std::vector<ImportedRun> runs;
   if (!lines || text.size() == 1) {
+    first.advances = ItemAdvances(item, text.size());
     first.text = std::move(text);
     runs.push_back(std::move(first));
   } else {
@@ -479,9 +501,9 @@ SharedRef<document::CSymbol> BuildRunTextSymbol(const Item& item, uint8_t kind,
       return result;
     }
     body->SetPath(path);
-    return TextSymbolOf(body);
+    return TextSymbolOf(body, item.state);
   }
-  result = TextSymbolOf(body);
+  result = TextSymbolOf(body, item.state);
   document::CSymbol* own = result.Mutable();
   if (!own) return result;
   RunBox room;
@@ -746,8 +768,8 @@ SharedRef<document::CSymbol> ImportDimensionLabel(const Item& item, document::CS
   run.color = ItemColor(item.Long(document::REC_COLOR));
   std::vector<ImportedRun> runs;
   runs.push_back(std::move(run));
-  SharedRef<document::CSymbol> label =
-      TextSymbolOf(foundation::TryNewShared<CImportedText>(std::move(runs), TEXTALIGN_CENTER));
+  SharedRef<document::CSymbol> label = TextSymbolOf(
+      foundation::TryNewShared<CImportedText>(std::move(runs), TEXTALIGN_CENTER), item.state);
   if (!label.Get()) return result;
   const BoundsL b = label->GetBounds();
   if (b.left > b.right || int64_t(b.right) - b.left >= int64_t(value)) return result;

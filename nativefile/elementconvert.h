@@ -20,6 +20,8 @@
 //                  position) over that box grown, each about the position
 //   66, 68         a translation, before the growth
 //   70             the handle of a NUL-terminated name (0 none)
+// texts of a metafile picture (kind 5): the character width at 41 (0 the font's own) and a
+// block of 16-bit advances, one per byte of the text, as the data block;
 // lines (6): the dimension word at 38 and, at 40, the dimension style (0 a plain line); texts
 // (5, 25, 29): the anchor's offset from the position at 53 and 55, and for kind 5 the room
 // between its lines at 45; rasters: see itemsymbols.h; and per kind the fields of the record
@@ -71,6 +73,8 @@ enum : uint16_t {
   EREC_TEXT_STYLE = 43,
   EREC_TEXT_ANGLE = 47,
   EREC_TEXT_FONT = 51,
+  EREC_TEXT_WIDTH = 41,
+  EREC_TEXT_ADVANCES = document::REC_DATA_BLOCK,
   EREC_IMAGE = 34,
   EREC_POINT_COUNT = 41,
   EREC_RUN_TABLE = 34,

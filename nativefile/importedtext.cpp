@@ -96,6 +96,7 @@ int32_t Saturate(int64_t v) {
 // The advance of each byte of a spaced run (a character's on its first byte), with the run's
 // font in the context; empty for a run without spacing, which the font alone sets.
 std::vector<int32_t> SpacedAdvances(graphics::CRenderContext& ctx, const ImportedRun& run) {
+  if (run.advances.size() == run.text.size() && !run.text.empty()) return run.advances;
   std::vector<int32_t> advances;
   if (run.spacing == 0) return advances;
   advances.assign(run.text.size(), 0);
@@ -253,10 +254,13 @@ int16_t CImportedText::DrawAlongPath(graphics::CRenderContext& ctx) const {
     ascents[r] = box.ascent;
     largestAscent = std::max(largestAscent, box.ascent);
     largestDescent = std::max(largestDescent, box.size.y - box.ascent);
+    const bool placed = run.advances.size() == run.text.size();
     for (size_t i = 0; i < run.text.size();) {
       const size_t n = CharacterLength(run.text, i, run.font.charSet);
       const int32_t advance =
-          Saturate(int64_t(ctx.MeasureText(run.text.data() + i, int32_t(n)).x) + run.spacing);
+          placed
+              ? Saturate(int64_t(run.advances[i]) + (n == 2 ? run.advances[i + 1] : 0))
+              : Saturate(int64_t(ctx.MeasureText(run.text.data() + i, int32_t(n)).x) + run.spacing);
       advances[r].push_back(advance);
       total += advance;
       i += n;

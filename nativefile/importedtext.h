@@ -34,6 +34,9 @@ struct ImportedRun {
   bool newLine = false;
   // Room added after each character, in the block's units.
   int32_t spacing = 0;
+  // The advance of each byte (a character's on its first byte) in the block's units, where a
+  // spacing array places the characters; empty: the font and the spacing place them.
+  std::vector<int32_t> advances;
   // The characters' outlines are also stroked, in a hairline of this colour.
   bool outlined = false;
   graphics::ColorSpec outline;

@@ -39,9 +39,10 @@ uint16_t SubKindOf(RecordAddress item) {
 // A one-bit 8 x 8 image of the pattern in the two colours, held by an image fill; null when
 // the pattern or the fill cannot be made.
 std::unique_ptr<graphics::CInteriorFill> PatternImageFill(std::unique_ptr<imaging::DibImage> dib,
-                                                          bool made, uint16_t subKind) {
+                                                          bool made, uint16_t subKind,
+                                                          bool follows = true) {
   if (!dib || !made) return nullptr;
-  auto image = foundation::TryNew<graphics::CImageFill>();
+  auto image = foundation::TryNew<graphics::CImageFill>(follows);
   if (!image) return nullptr;
   image->TakeImage(graphics::MakeImageRef(std::move(dib)));
   image->SetFillRule(subKind);
@@ -116,6 +117,8 @@ std::unique_ptr<graphics::CLineFill> MakeItemLine(RecordAddress item,
   graphics::SetPenValue(*pen, Word(item, EREC_PEN_VALUE));
   graphics::SetPenSize(*pen, ScaleItemValue(width, state.scale),
                        ScaleItemValue(height, state.scale));
+  // A picture's pens are as wide on its frame as its placement makes them.
+  if (state.metafilePicture) graphics::SetPenFlag(*pen, true);
   auto paint = graphics::NewSolidFill(color);
   if (!paint) return nullptr;
   paint->SetFillRule(SubKindOf(item));
@@ -160,13 +163,17 @@ std::unique_ptr<graphics::CInteriorFill> MakeItemFill(RecordAddress item,
     const graphics::ColorSpec colors[2] = {fore, back};
     auto dib = foundation::TryNew<imaging::DibImage>();
     const bool made = dib && imaging::InitDibImage(8, 8, 1, bits, colors, 0, 32, 0, 0, 2, 0, *dib);
-    fill = PatternImageFill(std::move(dib), made, subKind);
+    // A metafile's pattern brush tiles in device pixels whatever the picture's placement.
+    fill = PatternImageFill(std::move(dib), made, subKind, !state.metafilePicture);
   } else {
     const uint16_t hatch = uint16_t(std::min(style - 192, 5));
     auto pattern = foundation::TryNew<graphics::CPatternFill>(hatch);
     if (!pattern) return nullptr;
     graphics::SetPatternForeground(*pattern, fore);
     graphics::SetPatternBackground(*pattern, back);
+    // Without an opaque background the lines lie over what is below.
+    if (!(Byte(item, document::REC_FLAGS) & ERECFLAG_OPAQUE))
+      pattern->SetFlags(uint16_t(pattern->Flags() & ~graphics::PATTERNFLAG_OPAQUE));
     return pattern;
   }
   // A pattern that cannot be made leaves the shape unfilled.
@@ -184,12 +191,13 @@ void SetItemFill(RecordAddress item, document::CSymbol& symbol, const COldFormat
   GiveFill(symbol, fill.get());
 }
 
-SharedRef<document::CSymbol> ImportedTextSymbol(const SharedRef<CImportedText>& text) {
+SharedRef<document::CSymbol> ImportedTextSymbol(const SharedRef<CImportedText>& text,
+                                                bool keepBlock) {
   SharedRef<document::CSymbol> imported;
   if (!text) return imported;
   imported.Set(
       foundation::TryNewShared<document::CTextSymbol>(const_cast<CImportedText*>(text.Get())));
-  if (!imported) return imported;
+  if (!imported || keepBlock) return imported;
   SharedRef<document::CSymbol> layered(GetImportTextCalls().textSymbolOf(*text));
   if (!layered) return imported;
   // The text layer's text where the imported block would stand.
@@ -272,7 +280,7 @@ int16_t BuildItemSymbol(RecordAddress item, SharedRef<document::CSymbol>& symbol
     symbol.Set(bitmap);
     return 1;
   }
-  if (text) symbol = ImportedTextSymbol(text);
+  if (text) symbol = ImportedTextSymbol(text, state.keepTextBlocks);
   return 1;
 }
 

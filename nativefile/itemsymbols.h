@@ -70,10 +70,10 @@ void SetFillBackgroundColor(const graphics::ColorSpec& color, document::CSymbolF
 void SetFillOption(uint16_t option, bool on, document::CSymbolFill& fill);
 
 // The text symbol of an imported text: the text layer's own when it is installed
-// (importcalls.h), set where the imported block would stand, else one holding the block.
-// Null when memory runs out.
+// (importcalls.h) and the block is not kept, set where the imported block would stand, else
+// one holding the block. Null when memory runs out.
 [[nodiscard]] foundation::SharedRef<document::CSymbol> ImportedTextSymbol(
-    const foundation::SharedRef<CImportedText>& text);
+    const foundation::SharedRef<CImportedText>& text, bool keepBlock = false);
 
 // The symbol of an element from exactly one of shape, image and text (the symbol shares it):
 // a shape symbol with the element's line ends, line and (closed)

@@ -12,22 +12,31 @@
 namespace nativefile {
 
 document::CMetafileSymbol* ConvertMetafileToSymbols(HMETAFILE metafile, int16_t xExtent,
-                                                    int16_t yExtent) {
+                                                    int16_t yExtent, const RECT* window,
+                                                    bool drawing) {
   // A zero extent has no picture to map (and would divide by zero).
   if (!metafile || xExtent == 0 || yExtent == 0) return nullptr;
+  if (window && (window->right == window->left || window->bottom == window->top)) window = nullptr;
   auto state = foundation::TryNew<COldFormatImport>();
   if (!state || !InitOldFormatImport(*state, nullptr)) return nullptr;
   state->scale = 1.0;
+  state->metafilePicture = true;
+  state->keepTextBlocks = drawing;
   const HWND desktop = GetDesktopWindow();
   HDC dc = GetDC(desktop);
   if (!dc) return nullptr;
   const int x = std::abs(int(xExtent)), y = std::abs(int(yExtent));
   const int savedDC = SaveDC(dc);
   SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowOrg(dc, 0, 0);
   SetViewportOrg(dc, 0, 0);
-  SetWindowExt(dc, x, y);
   SetViewportExt(dc, x, y);
+  if (window) {
+    SetWindowOrg(dc, window->left, window->top);
+    SetWindowExt(dc, window->right - window->left, window->bottom - window->top);
+  } else {
+    SetWindowOrg(dc, 0, 0);
+    SetWindowExt(dc, x, y);
+  }
   HDC measuring = CreateIC("display", nullptr, nullptr, nullptr);
   document::RecordChain chain;
   RECT bounds;

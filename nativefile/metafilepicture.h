@@ -12,8 +12,15 @@ namespace nativefile {
 
 // A new picture holding the metafile's content in units of its extents (the content box is
 // (0, 0, |xExtent|, |yExtent|)); null when an extent is 0, the metafile makes no element, or
-// anything fails.
+// anything fails. With a window (the metafile's own frame, in its logical units), the box
+// shows that window of a metafile that does not set its own; without one, a logical unit is
+// a unit of the box. The pictures' pens are as wide as their placement onto a frame makes
+// them, and their texts keep the fonts' widths. A picture only drawn (then freed) keeps its
+// texts in their own blocks, which place the characters of ExtTextOut's spacing arrays;
+// otherwise the text layer makes text symbols of them.
 [[nodiscard]] document::CMetafileSymbol* ConvertMetafileToSymbols(HMETAFILE metafile,
-                                                                  int16_t xExtent, int16_t yExtent);
+                                                                  int16_t xExtent, int16_t yExtent,
+                                                                  const RECT* window = nullptr,
+                                                                  bool drawing = false);
 
 }  // namespace nativefile

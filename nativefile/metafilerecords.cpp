@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/winrecords.h"
+#include "graphics/colorrecord.h"
 #include "imaging/dibimage.h"
 #include "nativefile/elementconvert.h"
 #include "win/font.h"
@@ -95,9 +97,90 @@ int32_t FreeSlot(const MetaPlayState& s, const HANDLETABLE* table) {
   return -1;
 }
 
+bool ResolveColorUsage(const MetaPlayState& s, uint16_t usage, const uint8_t*& packed,
+                       size_t& bytes, std::vector<uint8_t>& colored);
+
+// The pattern of a pattern brush record's packed DIB, read as the player reads it: a
+// monochrome bitmap pattern (BS_PATTERN and one bit) is painted in the colours in force
+// where it is used, any other in its own colours, which a table of palette indices takes
+// from the selected palette; the cell is the image's top left 8 x 8 pixels, the image
+// repeated. False for bits the player refuses.
+bool ReadPatternBrush(const MetaPlayState& s, const Rec& r, MetaPattern& out) {
+  if (!r.Has(2)) return false;
+  const bool bitmapPattern = r.W(0) == BS_PATTERN;
+  const uint8_t* packed = r.p + 4;
+  size_t bytes = (size_t(r.n) - 2) * 2;
+  std::vector<uint8_t> colored;
+  if (!bitmapPattern && !ResolveColorUsage(s, r.W(1), packed, bytes, colored)) return false;
+  imaging::DibImage dib;
+  if (!imaging::DibImageFromPackedDib(packed, bytes, dib) || !dib.HasRows() || dib.width <= 0 ||
+      dib.height <= 0)
+    return false;
+  const bool oneBit = dib.bitCount == 1 && dib.colors.size() >= 2;
+  COLORREF cell[64];
+  bool set[64] = {};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int32_t px = x % dib.width, py = y % dib.height;
+      COLORREF c;
+      if (oneBit) {
+        // Rows run bottom up.
+        const size_t row = size_t(dib.height - 1 - py) * size_t(dib.Stride());
+        const bool bit = (dib.bits[row + size_t(px / 8)] >> (7 - px % 8)) & 1;
+        c = graphics::ColorToCOLORREF(dib.colors[bit ? 1 : 0]);
+      } else {
+        c = graphics::ColorToCOLORREF(imaging::GetDibPixel({px, py}, dib));
+      }
+      cell[y * 8 + x] = c & 0x00FFFFFF;
+    }
+  }
+  out = MetaPattern{};
+  if (bitmapPattern && oneBit) {
+    // A monochrome bitmap: its light pixels take the background colour, its dark ones the
+    // text colour.
+    out.dcColors = true;
+    for (int i = 0; i < 64; ++i) {
+      const COLORREF c = cell[i];
+      set[i] = (30 * GetRValue(c) + 59 * GetGValue(c) + 11 * GetBValue(c)) / 100 >= 128;
+    }
+  } else {
+    out.colors[0] = cell[0];
+    bool two = false;
+    for (int i = 0; i < 64; ++i) {
+      if (cell[i] == out.colors[0]) continue;
+      if (!two) {
+        out.colors[1] = cell[i];
+        two = true;
+      }
+      if (cell[i] != out.colors[1]) out.averaged = true;
+      set[i] = true;
+    }
+    if (out.averaged) {
+      uint32_t sum[3] = {0, 0, 0};
+      for (const COLORREF c : cell) {
+        sum[0] += GetRValue(c);
+        sum[1] += GetGValue(c);
+        sum[2] += GetBValue(c);
+      }
+      out.colors[0] = RGB((sum[0] + 32) / 64, (sum[1] + 32) / 64, (sum[2] + 32) / 64);
+    } else if (!two) {
+      out.colors[1] = out.colors[0];
+    }
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (set[y * 8 + x]) out.rows[y] = uint8_t(out.rows[y] | (0x80 >> x));
+  return true;
+}
+
+// Objects the player cannot make (a pen of an unknown style, a brush record naming a
+// bitmap, bits it refuses) are passed over as it passes them: they take no slot, the
+// selections of their slot are ignored, and the rest of the metafile still draws. 0 only
+// when the type table cannot be locked.
 int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const Rec& r) {
   HGDIOBJ object = 0;
   uint8_t type = METAOBJ_NONE;
+  MetaPattern pattern;
   switch (r.fn) {
     case META_CREATEPENINDIRECT: {
       if (!r.Has(5)) return 1;
@@ -112,9 +195,8 @@ int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const R
     case META_CREATEBRUSHINDIRECT: {
       if (!r.Has(4)) return 1;
       LOGBRUSH brush{UINT(r.W(0)), r.D(1), r.S(3)};
-      if (brush.lbStyle == BS_PATTERN || brush.lbStyle == BS_DIBPATTERN) {
-        brush = LOGBRUSH{BS_SOLID, 0, 0};
-      }
+      // A pattern brush needs bits, which this record cannot carry.
+      if (brush.lbStyle == BS_PATTERN || brush.lbStyle == BS_DIBPATTERN) return 1;
       object = CreateBrushIndirect(&brush);
       type = METAOBJ_BRUSH;
       break;
@@ -126,9 +208,12 @@ int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const R
       std::memcpy(raw, r.p, std::min<size_t>(sizeof raw, size_t(r.n) * 2));
       LOGFONT font = foundation::ReadLogFont(raw);
       font.lfFaceName[LF_FACESIZE - 1] = 0;
-      font.lfWidth = 0;
       if (s.conversion && FindOldFormatFont(*s.conversion, font.lfFaceName) < 0) {
-        AddOldFormatFont(*s.conversion, font);
+        // The table names the face; the width (a condensed or widened font) goes with each
+        // text, from the font selected.
+        LOGFONT face = font;
+        face.lfWidth = 0;
+        AddOldFormatFont(*s.conversion, face);
       }
       object = CreateFontIndirect(&font);
       type = METAOBJ_FONT;
@@ -137,30 +222,41 @@ int16_t CreateObjectRecord(MetaPlayState& s, HDC dc, HANDLETABLE* table, const R
     case META_CREATEPALETTE: {
       if (!r.Has(2)) return 1;
       const uint32_t entries = r.W(1);
-      if (entries == 0 || !r.Has(2 + 2 * uint64_t(entries))) return 1;
+      if (entries == 0 || entries > 1024 || !r.Has(2 + 2 * uint64_t(entries))) return 1;
       std::vector<uint8_t> bytes(4 + 4 * size_t(entries));
       std::memcpy(bytes.data(), r.p, bytes.size());
       object = CreatePalette(reinterpret_cast<const LOGPALETTE*>(bytes.data()));
       type = METAOBJ_PALETTE;
       break;
     }
-    case META_CREATEPATTERNBRUSH:
     case META_DIBCREATEPATTERNBRUSH:
-      // A solid black brush stands in for the pattern.
+      // A solid black brush stands in for the pattern in the slot; the elements drawn with
+      // it are filled with its cell.
+      if (!ReadPatternBrush(s, r, pattern)) return 1;
       object = CreateSolidBrush(RGB(0, 0, 0));
       type = METAOBJ_PATTERN_BRUSH;
       s.patternCode = 64;
       break;
     default:
+      // META_CREATEPATTERNBRUSH among them: a device bitmap's pattern, which the player does
+      // not make either.
       return 1;
   }
+  if (!object) return 1;
   const int32_t slot = FreeSlot(s, table);
-  ++s.objectCount;
   CTypesLock types(s);
-  if (!object || slot < 0 || !types.Get()) {
-    if (object) DeleteObject(object);
+  if (slot < 0 || !types.Get()) {
+    DeleteObject(object);
+    return types.Get() ? 1 : 0;
+  }
+  if (type == METAOBJ_PATTERN_BRUSH && !foundation::TryAllocate([&] {
+        if (s.patterns.size() <= size_t(slot)) s.patterns.resize(size_t(slot) + 1);
+        s.patterns[size_t(slot)] = pattern;
+      })) {
+    DeleteObject(object);
     return 0;
   }
+  ++s.objectCount;
   table->objectHandle[slot] = object;
   types.Get()[slot] = type;
   return 1;
@@ -187,6 +283,7 @@ int16_t SelectRecord(MetaPlayState& s, HANDLETABLE* table, const Rec& r) {
       break;
     case METAOBJ_PATTERN_BRUSH:
       s.patternSelected = 1;
+      if (slot < s.patterns.size()) s.pattern = s.patterns[slot];
       break;
     case METAOBJ_PALETTE: {
       // Kept for DIBs whose colours are palette indices.
@@ -208,6 +305,7 @@ int16_t DeleteRecord(MetaPlayState& s, HANDLETABLE* table, const Rec& r) {
   if (slot >= SlotCount(s) || !table->objectHandle[slot]) return 1;
   DeleteObject(table->objectHandle[slot]);
   table->objectHandle[slot] = 0;
+  if (slot < s.patterns.size()) s.patterns[slot] = MetaPattern{};
   CTypesLock types(s);
   if (types.Get()) types.Get()[slot] = METAOBJ_NONE;
   --s.objectCount;
@@ -229,16 +327,59 @@ bool IsAreaKind(uint8_t kind) {
   }
 }
 
+// The index in the conversion's table of import patterns (32 to 63, fill styles 160 to 191)
+// that holds the rows, entered when they are new; -1 when the table is full or there is none.
+int32_t ImportPatternIndex(MetaPlayState& s, const uint8_t (&rows)[8]) {
+  if (!s.conversion) return -1;
+  auto& table = s.conversion->patterns;
+  constexpr uint8_t kFirst = 32, kCount = 32;
+  for (uint8_t i = 0; i < s.patternSlotsUsed; ++i)
+    if (std::equal(rows, rows + 8, table[kFirst + i].begin())) return kFirst + i;
+  if (s.patternSlotsUsed >= kCount) return -1;
+  std::copy(rows, rows + 8, table[kFirst + s.patternSlotsUsed].begin());
+  return kFirst + s.patternSlotsUsed++;
+}
+
+// The fill of an element drawn with the selected pattern brush: its cell in its two colours
+// (those in force for a monochrome bitmap's), else a solid fill of the average colour.
+void SetPatternFill(MetaPlayState& s, HDC dc, RecordAddress r) {
+  const MetaPattern& p = s.pattern;
+  const COLORREF clear = p.dcColors ? GetTextColor(dc) : p.colors[0];
+  const COLORREF set = p.dcColors ? GetBkColor(dc) : p.colors[1];
+  int set64 = 0;
+  for (const uint8_t row : p.rows)
+    for (uint8_t b = row; b; b = uint8_t(b & (b - 1))) ++set64;
+  const int32_t index =
+      p.averaged || set64 == 0 || set64 == 64 ? -1 : ImportPatternIndex(s, p.rows);
+  if (index >= 0) {
+    document::SetRecordByte(r, EREC_FILL_STYLE, uint8_t(128 + index));
+    document::SetRecordLong(r, EREC_FILL_COLOR, clear);
+    document::SetRecordLong(r, EREC_BACK_COLOR, set);
+    return;
+  }
+  COLORREF average = p.colors[0];
+  if (!p.averaged) {
+    auto mix = [&](int shift) {
+      const int a = int((clear >> shift) & 0xFF), b = int((set >> shift) & 0xFF);
+      return uint32_t((a * (64 - set64) + b * set64 + 32) / 64) << shift;
+    };
+    average = mix(0) | mix(8) | mix(16);
+  }
+  document::SetRecordByte(r, EREC_FILL_STYLE, 64);
+  document::SetRecordLong(r, EREC_FILL_COLOR, average);
+}
+
 // The pen, brush, background and colour in force, then the element joins the list and the
 // bounds. noPen: PatBlt and SetPixel; pixel: SetPixel's colour.
 void Finish(MetaPlayState& s, HDC dc, RecordAddress r, bool noPen, const COLORREF* pixel) {
   const uint8_t kind = document::GetRecordKind(r);
   uint8_t flags = document::GetRecordByte(r, document::REC_FLAGS) & 0x70;
   const bool text = kind == 5 || kind == 12;
+  const bool patterned = IsAreaKind(kind) && s.patternSelected && !pixel;
   if (IsAreaKind(kind)) {
     uint8_t fill = 0;
-    if (s.patternSelected && s.patternCode < 64) {
-      fill = uint8_t(s.patternCode + 0x80);
+    if (patterned) {
+      // Set below, after the background, which a pattern's own colours replace.
     } else if (s.brush.lbStyle == BS_SOLID) {
       fill = 64;
     } else if (s.brush.lbStyle == BS_HATCHED) {
@@ -262,6 +403,7 @@ void Finish(MetaPlayState& s, HDC dc, RecordAddress r, bool noPen, const COLORRE
     flags |= ERECFLAG_OPAQUE;
     document::SetRecordLong(r, EREC_BACK_COLOR, GetBkColor(dc));
   }
+  if (patterned) SetPatternFill(s, dc, r);
   document::SetRecordByte(r, document::REC_FLAGS, flags);
   if (text || kind == 26) {
     document::SetRecordLong(r, document::REC_COLOR, GetTextColor(dc));
@@ -296,7 +438,31 @@ std::vector<Point16> DevicePoints(HDC dc, const Rec& r, uint32_t first, uint32_t
   return out;
 }
 
-RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* text, int count) {
+// The advances of an ExtTextOut's spacing array in device units, from the running sums so
+// that rounding does not add up; a block of 16-bit values owned by the record; 0 when the
+// block cannot be had.
+HGLOBAL DeviceAdvances(HDC dc, const std::vector<int16_t>& dx) {
+  HGLOBAL block =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(2 * std::max<size_t>(1, dx.size())));
+  auto* p = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+  if (!p) {
+    if (block) GlobalFree(block);
+    return 0;
+  }
+  int64_t sum = 0;
+  int32_t previous = 0;
+  for (size_t i = 0; i < dx.size(); ++i) {
+    sum += dx[i];
+    const int32_t at = DeviceLength(dc, int(std::clamp<int64_t>(sum, -32767, 32767)), 0);
+    foundation::PutLe16(p + 2 * i, uint16_t(Clamp16(at - previous)));
+    previous = at;
+  }
+  GlobalUnlock(block);
+  return block;
+}
+
+RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* text, int count,
+                         const std::vector<int16_t>* dx = nullptr) {
   const UINT align = GetTextAlign(dc);
   POINT at;
   if (align & TA_UPDATECP) {
@@ -346,6 +512,15 @@ RecordAddress TextRecord(MetaPlayState& s, HDC dc, int x, int y, const char* tex
       document::AddTextRecord(s.store, 5, {Clamp16(at.x), Clamp16(at.y)}, text, length, 0, code,
                               Clamp16(height), style, uint8_t(font < 0 ? 0xFF : font));
   if (!r) return 0;
+  // A condensed or widened font, and the positions of ExtTextOut's characters.
+  if (s.font.lfWidth != 0) {
+    document::SetRecordWord(r, EREC_TEXT_WIDTH, Clamp16(DeviceLength(dc, s.font.lfWidth, 0)));
+  }
+  if (dx && !dx->empty()) {
+    if (HGLOBAL advances = DeviceAdvances(dc, *dx)) {
+      document::SetRecordWord(r, EREC_TEXT_ADVANCES, int16_t(uintptr_t(advances)));
+    }
+  }
   // The text's box, for the bounds: its anchor and height (the width needs the font).
   int16_t top = Clamp16(at.y), bottom = Clamp16(at.y + height);
   if (code & TEXTALIGN_BOTTOM) top = Clamp16(at.y - height), bottom = Clamp16(at.y);
@@ -565,10 +740,14 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
           const auto pts = DevicePoints(dc, r, at, count);
           const RecordAddress m = document::AddPointsRecord(s.store, 1, pts.data(), int16_t(count));
           if (m) {
-            MetaPlayState inner = s;
-            inner.elements = &members;
-            inner.bounds = nullptr;
-            Finish(inner, dc, m, false, nullptr);
+            // The member joins the compound's chain, not the picture's.
+            document::RecordChain* const elements = s.elements;
+            RECT* const bounds = s.bounds;
+            s.elements = &members;
+            s.bounds = nullptr;
+            Finish(s, dc, m, false, nullptr);
+            s.elements = elements;
+            s.bounds = bounds;
           }
         }
         at += 2 * count;
@@ -655,8 +834,13 @@ int16_t DrawingRecord(MetaPlayState& s, HDC dc, const Rec& r) {
       const uint32_t at = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 4;
       const uint32_t words = (count + 1) / 2;
       if (count == 0 || !r.Has(uint64_t(at) + words)) return 1;
+      // The spacing array, one advance a character, when the record holds it whole.
+      std::vector<int16_t> dx;
+      if (r.Has(uint64_t(at) + words + count)) {
+        for (uint32_t i = 0; i < count; ++i) dx.push_back(r.S(at + words + i));
+      }
       element = TextRecord(s, dc, r.S(1), r.S(0), reinterpret_cast<const char*>(r.p + 2 * at),
-                           int(count));
+                           int(count), &dx);
       break;
     }
     case META_STRETCHDIB: {

@@ -23,6 +23,18 @@ enum : uint8_t {
   METAOBJ_PALETTE = 6,
 };
 
+// What a pattern brush paints, as the fill of its elements stands in for it: an 8 x 8 cell
+// of two colours, or the average colour of a cell of more.
+struct MetaPattern {
+  uint8_t rows[8] = {};  // top row first, the leftmost pixel the highest bit; set: colors[1]
+  // A monochrome bitmap's cell, painted in the text colour (clear bits) and the background
+  // colour (set bits) in force where it is used.
+  bool dcColors = false;
+  COLORREF colors[2] = {0, 0};
+  // More than two colours: the cell's average colour in colors[0].
+  bool averaged = false;
+};
+
 struct MetaPlayState {
   HLOCAL store = 0;
   document::RecordChain* elements = nullptr;  // every new element is linked in here
@@ -33,6 +45,9 @@ struct MetaPlayState {
   LOGBRUSH brush{};
   int16_t patternCode = 0;
   int16_t patternSelected = 0;
+  std::vector<MetaPattern> patterns;  // by object slot: the cells of the pattern brushes
+  MetaPattern pattern;                // the cell of the selected pattern brush
+  uint8_t patternSlotsUsed = 0;       // of the conversion's table of import patterns
   int16_t objectCount = 0;
   LOGFONT font{};
   METAHEADER header{};

@@ -91,6 +91,13 @@ struct COldFormatImport {
   int16_t keepBounds = 1;
   // Room added between the lines of every text, in drawing units.
   int32_t textSpacing = 0;
+  // The elements are a metafile picture's, in the units of its content box, which the
+  // picture's placement puts onto its frame: their pens scale with it, and their texts carry
+  // the font's character width (41) and the spacing array (the data block) of the records.
+  bool metafilePicture = false;
+  // Texts keep their own blocks instead of becoming the text layer's symbols: the symbols are
+  // only drawn, then freed.
+  bool keepTextBlocks = false;
   // The symbol fill a compound of kind 27 or 28 leaves for the symbol builder; gone after
   // every element.
   std::unique_ptr<document::CSymbolFill> symbolFill;

@@ -109,8 +109,13 @@ void CPostScriptDevice::SelectTextFont() {
   } else {
     name = m_channel.m_selectedName;
   }
+  // A symbol face that cannot be sent (an installed face of another format) is shown in the
+  // Symbol font every interpreter holds, in its own encoding, which is the character set's.
+  const bool standardSymbol = name.empty() && m_realized.charSet == SYMBOL_CHARSET;
+  if (standardSymbol) name = "Symbol";
   name = PSName(name);
-  const bool reencode = !convertedTrueType && m_realized.charSet != SHIFTJIS_CHARSET &&
+  const bool reencode = !convertedTrueType && !standardSymbol &&
+                        m_realized.charSet != SHIFTJIS_CHARSET &&
                         m_fontMetrics.family != (FF_DECORATIVE >> 4);
   const long em = long(m_fontMetrics.height - m_fontMetrics.internalLeading);
   if (reencode) {

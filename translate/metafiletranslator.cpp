@@ -1,6 +1,7 @@
 #include "translate/metafiletranslator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "document/drawing.h"
@@ -44,6 +45,38 @@ bool ParsePlaceableHeader(const uint8_t* b, uint32_t size, PlaceableHeader& h) {
   return true;
 }
 
+uint32_t CheckMetafileBody(uint8_t* bits, uint32_t size) {
+  constexpr uint32_t kHeaderBytes = 18, kEndBytes = 6;
+  if (!bits || size < kHeaderBytes) return 0;
+  const uint16_t type = foundation::Le16(bits), words = foundation::Le16(bits + 2);
+  const uint16_t version = foundation::Le16(bits + 4);
+  if ((type != 1 && type != 2) || words != 9 || (version != 0x0100 && version != 0x0300)) return 0;
+  uint32_t at = kHeaderBytes, largest = 3, records = 0;
+  bool ended = false;
+  while (size - at >= kEndBytes) {
+    const uint32_t n = foundation::Le32(bits + at);
+    // A record of fewer words than its size and function, or longer than what is left,
+    // breaks the body: it ends before it.
+    if (n < 3 || uint64_t(n) * 2 > size - at) break;
+    largest = std::max(largest, n);
+    at += 2 * n;
+    if (foundation::Le16(bits + at - 2 * n + 4) == 0) {
+      ended = true;
+      break;
+    }
+    ++records;
+  }
+  if (!ended) {
+    if (records == 0) return 0;
+    foundation::PutLe32(bits + at, 3);
+    foundation::PutLe16(bits + at + 4, 0);
+    at += kEndBytes;
+  }
+  foundation::PutLe32(bits + 6, at / 2);
+  foundation::PutLe32(bits + 12, largest);
+  return at;
+}
+
 HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header, TranslationStatus* status) {
   header = PlaceableHeader{};
   if (!fileName || !*fileName) return 0;
@@ -70,14 +103,19 @@ HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header, Translat
     message = MSG_METAFILE_UNKNOWN;
   } else {
     const uint32_t size = uint32_t(end) - kPlaceableHeaderBytes;
-    bits = size >= 18 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : 0;
+    // Room for an end record the body may lack.
+    bits =
+        size >= 18 && size < 0xFFFFFFF0u ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 6) : 0;
     auto* p = bits ? static_cast<uint8_t*>(GlobalLock(bits)) : nullptr;
     const bool read = p && ReadFileChunked(file, p, size, status) == size;
+    const uint32_t plays = read ? CheckMetafileBody(p, size) : 0;
     if (p) GlobalUnlock(bits);
-    if (!read) {
+    if (!read || !plays) {
       if (bits) GlobalFree(bits);
       bits = 0;
-      message = MSG_METAFILE_OPEN;
+      message = read ? MSG_METAFILE_UNKNOWN : MSG_METAFILE_OPEN;
+    } else if (HGLOBAL fitted = GlobalReAlloc(bits, plays, GMEM_MOVEABLE)) {
+      bits = fitted;
     }
   }
   _lclose(file);
@@ -92,6 +130,7 @@ std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableH
   }
   const double width = double(int32_t(h.right) - h.left + 1) / h.unitsPerInch;
   const double height = double(int32_t(h.bottom) - h.top + 1) / h.unitsPerInch;
+  const double left = double(h.left) / h.unitsPerInch, top = double(h.top) / h.unitsPerInch;
   foundation::SharedRef<document::CMetafileData> data(
       foundation::TryNewShared<document::CMetafileData>());
   if (!data) {
@@ -105,7 +144,12 @@ std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableH
   // keeps one, since an extent of 0 draws nothing.
   d->xExtent = int16_t(std::clamp(width * 2540.0, 1.0, 32767.0));
   d->yExtent = int16_t(std::clamp(height * 2540.0, 1.0, 32767.0));
-  d->frame = {0, 0, std::max(int32_t(width * 25400.0), 1), std::max(int32_t(height * 25400.0), 1)};
+  // The frame is the header's box, so that a metafile that sets no window of its own plays
+  // into it in the header's units per inch.
+  const int32_t x = int32_t(std::lround(left * 25400.0)), y = int32_t(std::lround(top * 25400.0));
+  d->frame = {x, y, x + std::max(int32_t(width * 25400.0), 1),
+              y + std::max(int32_t(height * 25400.0), 1)};
+  d->playOptions = h.unitsPerInch;
   foundation::SharedRef<document::CSymbol> symbol(
       foundation::TryNewShared<document::COleSymbol>(d));
   std::unique_ptr<document::CPage> page = foundation::TryNew<document::CPage>();

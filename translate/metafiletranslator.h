@@ -28,14 +28,24 @@ struct PlaceableHeader {
 // The header of the 22 bytes; false unless they begin with the placeable key.
 bool ParsePlaceableHeader(const uint8_t* bytes, uint32_t size, PlaceableHeader& header);
 
+// The size of a metafile body read from a file, made one that plays: the records are walked
+// from the 18-byte header to the end record, whatever size the header states (other
+// programs write sizes that count the placeable header, or the records that a file lost);
+// they end at the last whole record, and the end record is added when the body lacks it.
+// The header's size and largest record are rewritten for them. The bytes the body takes, at
+// most size + 6 (the block must hold that many), or 0 for a body that cannot be played: no
+// metafile header, or no whole record before the data ends or breaks.
+uint32_t CheckMetafileBody(uint8_t* bits, uint32_t size);
+
 // Reads the metafile file: for a placeable file the header, and the bits after it in a
-// movable block (the result). Otherwise 0: nothing for a file that does not exist; message
-// 5060 for a plain metafile, 5040 for anything else (and for a header whose frame or units per
-// inch is not positive), 5039 for a file that cannot be opened or read.
+// movable block (the result), checked to play. Otherwise 0: nothing for a file that does not
+// exist; message 5060 for a plain metafile, 5040 for anything else (a header whose frame or
+// units per inch is not positive, a body that cannot be played), 5039 for a file that cannot
+// be opened or read.
 HGLOBAL ReadMetafileFile(const char* fileName, PlaceableHeader& header,
                          TranslationStatus* status = nullptr);
-// The page with one layer holding the picture of the bits (which it takes over) at the size
-// the header gives; null when memory runs out.
+// The page with one layer holding the picture of the bits (which it takes over) on the
+// header's box, played in the header's units per inch; null when memory runs out.
 std::unique_ptr<document::CPage> MakeMetafilePage(HGLOBAL bits, const PlaceableHeader& header);
 
 class CMetafileTranslator : public CTranslatorEntry {

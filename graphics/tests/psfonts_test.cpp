@@ -237,7 +237,8 @@ TEST_F(PostScriptFontTest, AJobWithDownloadedFontsAndArcsRendersInGhostscript) {
   ASSERT_NE(tt, nullptr);
   std::string ttName;
   EXPECT_EQ(DownloadPostScriptFont(record, device, ttName, *tt), PSFONTTYPE_TRUETYPE);
-  EXPECT_EQ(ttName, "Liberation Sans");
+  // Defined under a name the text's literal can hold: the face's without its spaces.
+  EXPECT_EQ(ttName, "LiberationSans");
   // Sent once per job.
   std::string again;
   EXPECT_EQ(DownloadPostScriptFont(record, device, again, *tt), PSFONTTYPE_TRUETYPE);

@@ -25,9 +25,10 @@ namespace {
 using document::CMetafileData;
 
 int g_conversions = 0;
-document::CMetafileSymbol* CountingConverter(HMETAFILE mf, int16_t x, int16_t y) {
+document::CMetafileSymbol* CountingConverter(HMETAFILE mf, int16_t x, int16_t y, const RECT* window,
+                                             bool drawing) {
   ++g_conversions;
-  return ConvertMetafileToSymbols(mf, x, y);
+  return ConvertMetafileToSymbols(mf, x, y, window, drawing);
 }
 
 HGLOBAL RectangleBits() {

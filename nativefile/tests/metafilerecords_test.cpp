@@ -155,13 +155,18 @@ TEST_F(MetafileRecords, FreedSlotsAreReusedAndLiveOnesNeverOverwritten) {
     EXPECT_EQ(document::GetRecordLong(e[1], document::REC_COLOR), RGB(0, 0, 255));
     EXPECT_EQ(document::GetRecordLong(e[2], document::REC_COLOR), RGB(0, 0, 255));
   }
-  // A third object where the table has two slots stops the enumeration.
+  // A third object where the table has two slots is dropped, as the player drops it: its
+  // selection changes nothing and the rest still draws.
   CMetafileBits full(0x0300, 2);
   full.Record(META_CREATEPENINDIRECT, PenParams(1))
       .Record(META_CREATEPENINDIRECT, PenParams(2))
+      .Record(META_SELECTOBJECT, {1})
       .Record(META_CREATEPENINDIRECT, PenParams(3))
+      .Record(META_SELECTOBJECT, {2})
       .Record(META_RECTANGLE, Rect(0, 0, 5, 5));
-  EXPECT_TRUE(Play(full.Make(), FALSE).empty());
+  const auto kept = Play(full.Make());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(document::GetRecordLong(kept[0], document::REC_COLOR), COLORREF(2));
 }
 
 TEST_F(MetafileRecords, RecordsShorterThanTheirParametersArePassedOver) {

@@ -8,6 +8,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <iconv.h>
+
+#include "platform/fontsubstitutes.h"
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
@@ -386,6 +388,20 @@ std::vector<const FaceEntry*> FacesOf(std::string_view family) {
   return it == cat.byFamily.end() ? std::vector<const FaceEntry*>{} : it->second;
 }
 
+namespace {
+
+// The installed face of the table's entry for a face name that is not installed; null for
+// a name without an entry or whose chain has nothing installed.
+const char* TableSubstitute(const std::string& face) {
+  if (face.empty()) return nullptr;
+  const std::string key = UpperKey(face);
+  for (const Substitute& s : kSubstitutes)
+    if (key == UpperKey(s.face)) return FirstInstalled(s.chain);
+  return nullptr;
+}
+
+}  // namespace
+
 std::string ResolveFamily(const LOGFONT& request) {
   Catalogue& cat = Cat();
   std::string face = RequestedFace(request);
@@ -394,12 +410,7 @@ std::string ResolveFamily(const LOGFONT& request) {
   if (!face.empty() && cat.byFamily.count(key)) {
     result = cat.byFamily[key].front()->family;
   } else {
-    const char* chosen = nullptr;
-    for (const Substitute& s : kSubstitutes)
-      if (!face.empty() && key == UpperKey(s.face)) {
-        chosen = FirstInstalled(s.chain);
-        break;
-      }
+    const char* chosen = TableSubstitute(face);
     if (!chosen) chosen = FirstInstalled(ChainForPitchAndFamily(request.lfPitchAndFamily));
     if (!chosen && (request.lfPitchAndFamily & 0xF0) != FF_DONTCARE)
       chosen = FirstInstalled(kSansChain);
@@ -414,6 +425,25 @@ std::string ResolveFamily(const LOGFONT& request) {
   }
   return result;
 }
+
+}  // namespace platform::fonts
+
+bool platform::FindFaceSubstitute(const char* face, char* installed, int size) {
+  if (installed && size > 0) installed[0] = 0;
+  if (!face || !installed || size <= 0) return false;
+  fonts::Catalogue& cat = fonts::Cat();
+  const std::string name(face, strnlen(face, LF_FACESIZE - 1));
+  if (name.empty() || cat.byFamily.count(fonts::UpperKey(name))) return false;
+  const char* chosen = fonts::TableSubstitute(name);
+  if (!chosen) return false;
+  const std::string& family = cat.byFamily[fonts::UpperKey(chosen)].front()->family;
+  const size_t n = std::min<size_t>(family.size(), size_t(size - 1));
+  memcpy(installed, family.data(), n);
+  installed[n] = 0;
+  return true;
+}
+
+namespace platform::fonts {
 
 uint32_t CharToUnicode(uint16_t code, uint8_t charSet) {
   switch (charSet) {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/module.h"
 
@@ -285,6 +288,54 @@ int GetTextFace(HDC hdc, int count, LPSTR face) {
   memcpy(face, font->FaceName().data(), n);
   face[n] = 0;
   return int(n);
+}
+
+UINT GetOutlineTextMetrics(HDC hdc, UINT bytes, OUTLINETEXTMETRIC* metrics) {
+  DC* dc = GetDC(hdc);
+  if (!dc) return 0;
+  auto font = RealizedFont(*dc);
+  if (!font) return 0;
+  const platform::fonts::FaceEntry& face = font->Face();
+  const std::string names[4] = {font->FaceName(), face.fullName, face.style, face.fullName};
+  size_t total = sizeof(OUTLINETEXTMETRIC);
+  for (const std::string& n : names) total += n.size() + 1;
+  if (total > 0xFFFF) return 0;
+  if (!metrics) return UINT(total);
+  std::vector<uint8_t> block(total, 0);
+  OUTLINETEXTMETRIC otm{};
+  otm.otmSize = UINT(total);
+  if (!GetTextMetrics(hdc, &otm.otmTextMetrics)) return 0;
+  const NEWTEXTMETRIC& n = font->Metrics();
+  auto logY = [&](int32_t v) {
+    const int32_t m = dc->s.mapMode == MM_TEXT ? std::abs(v) : DevToLogY(*dc, v);
+    return int16_t(v < 0 ? -m : m);
+  };
+  const TEXTMETRIC& tm = otm.otmTextMetrics;
+  otm.otmfsSelection = UINT((tm.tmItalic ? 1 : 0) | (tm.tmUnderlined ? 2 : 0) |
+                            (tm.tmStruckOut ? 16 : 0) | (tm.tmWeight >= FW_BOLD ? 32 : 0));
+  otm.otmsCharSlopeRise = 1;
+  otm.otmEMSquare = UINT(n.ntmSizeEM);
+  otm.otmAscent = tm.tmAscent;
+  otm.otmDescent = int16_t(-tm.tmDescent);
+  otm.otmLineGap = UINT(tm.tmExternalLeading);
+  otm.otmMacAscent = otm.otmAscent;
+  otm.otmMacDescent = otm.otmDescent;
+  otm.otmMacLineGap = otm.otmLineGap;
+  otm.otmsStrikeoutSize = UINT(logY(font->StrikeOutThickness()));
+  otm.otmsStrikeoutPosition = logY(-font->StrikeOutOffset());
+  otm.otmsUnderscoreSize = logY(font->UnderlineThickness());
+  otm.otmsUnderscorePosition = logY(-font->UnderlineOffset());
+  size_t at = sizeof otm;
+  UINT* offsets[4] = {&otm.otmpFamilyName, &otm.otmpFaceName, &otm.otmpStyleName,
+                      &otm.otmpFullName};
+  for (int i = 0; i < 4; ++i) {
+    *offsets[i] = UINT(at);
+    memcpy(block.data() + at, names[i].data(), names[i].size());
+    at += names[i].size() + 1;
+  }
+  memcpy(block.data(), &otm, sizeof otm);
+  memcpy(metrics, block.data(), std::min<size_t>(bytes, total));
+  return 1;
 }
 
 DWORD GetGlyphOutline(HDC hdc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD bytes,

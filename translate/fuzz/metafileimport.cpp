@@ -1,6 +1,7 @@
 // Metafile files as the metafile translator imports them: any bytes are refused with a
 // message or read into a page of one picture of the header's size, in bounded time; the
-// picture's metafile plays onto a small bitmap without fault.
+// picture's body is one the platform takes as a metafile (never an empty frame), and it
+// plays onto a small bitmap without fault.
 //
 // Input: the file.
 #include <cstdio>
@@ -49,7 +50,9 @@ void Run(const uint8_t* data, size_t size) {
   const auto* picture =
       dynamic_cast<const document::CMetafileData*>(document::GetPictureOfSymbol(s));
   FUZZ_CHECK(picture != nullptr && picture->xExtent > 0 && picture->yExtent > 0);
-  if (HMETAFILE mf = picture->MakeMetafile()) {
+  HMETAFILE mf = picture->MakeMetafile();
+  FUZZ_CHECK(mf != 0);
+  if (mf) {
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 16, 16);
     HGDIOBJ old = SelectObject(dc, bitmap);
@@ -84,6 +87,14 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   foundation::PutLe16(header + 12, 150);
   foundation::PutLe16(header + 14, 1440);
   seeds.push_back({"plain", body});
+  // A header size that counts the placeable header, and a body cut in its last record.
+  std::string counted = body;
+  foundation::PutLe32(reinterpret_cast<uint8_t*>(counted.data()) + 6,
+                      uint32_t((counted.size() + kPlaceableHeaderBytes) / 2));
+  seeds.push_back(
+      {"counted", std::string(reinterpret_cast<char*>(header), sizeof header) + counted});
+  seeds.push_back({"cut", std::string(reinterpret_cast<char*>(header), sizeof header) +
+                              body.substr(0, body.size() - 8)});
   seeds.push_back(
       {"placeable", std::string(reinterpret_cast<char*>(header), sizeof header) + body});
 }

@@ -134,6 +134,73 @@ TEST_F(MetafileTranslator, FilesItCannotTakeAreRefusedWithTheirMessages) {
 
 // The page's master page is drawn behind it in the export, and its symbols count in the
 // bounds: the picture is the page as the drawing window shows it.
+// A body as read from a file, in a block with room for the end record it may lack.
+struct Body {
+  std::vector<uint8_t> bytes;
+  explicit Body(const std::string& b) : bytes(b.begin(), b.end()) { bytes.resize(b.size() + 6); }
+  uint32_t Check() { return CheckMetafileBody(bytes.data(), uint32_t(bytes.size() - 6)); }
+  uint32_t Word32(size_t at) const {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+  }
+};
+
+// The 18-byte header stating size words, a rectangle record and what follows.
+std::string RectangleBody(uint32_t size, const std::string& tail) {
+  return Le16(1) + Le16(9) + Le16(0x300) + Le32(size) + Le16(0) + Le32(7) + Le16(0) + Le32(7) +
+         Le16(0x041B) + Le16(40) + Le16(30) + Le16(0) + Le16(0) + tail;
+}
+
+TEST_F(MetafileTranslator, ABodyPlaysToItsLastWholeRecord) {
+  const std::string end = Le32(3) + Le16(0);
+  const struct {
+    const char* what;
+    std::string body;
+    uint32_t plays;  // bytes, 0 refused
+  } cases[] = {
+      {"whole", RectangleBody(19, end), 38},
+      // Sizes other programs write: counting the placeable header, or the records lost.
+      {"counts the placeable header", RectangleBody(30, end), 38},
+      {"states more than there is", RectangleBody(500, end), 38},
+      {"no end record", RectangleBody(19, ""), 38},
+      {"cut in the last record", RectangleBody(19, Le32(9) + Le16(0x0325) + Le16(2)), 38},
+      {"a record of no words", RectangleBody(19, Le32(0) + Le16(0x0325) + end), 38},
+      {"bytes after the end record", RectangleBody(19, end + "junk"), 38},
+      {"no whole record", RectangleBody(19, "").substr(0, 24), 0},
+      {"header alone", RectangleBody(19, "").substr(0, 18), 0},
+      {"no metafile header", std::string(40, 'x'), 0},
+      {"a header of other words", Le16(1) + Le16(8) + RectangleBody(19, end).substr(4), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Body body(c.body);
+    ASSERT_EQ(body.Check(), c.plays);
+    if (!c.plays) continue;
+    // The header states what plays, and the records end with the end record.
+    EXPECT_EQ(body.Word32(6), c.plays / 2);
+    EXPECT_EQ(body.Word32(12), 7u);
+    EXPECT_EQ(body.Word32(c.plays - 6), 3u);
+    EXPECT_EQ(body.bytes[c.plays - 2] | body.bytes[c.plays - 1] << 8, 0);
+  }
+}
+
+TEST_F(MetafileTranslator, ADamagedBodyImportsWhatPlaysOrIsRefused) {
+  const std::string placeable = Placeable(0, 0, 1440, 720, 1440).substr(0, 22);
+  std::unique_ptr<document::CPage> page = ImportBytes(placeable + RectangleBody(500, ""));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(g_messages.empty());
+  const auto* data = dynamic_cast<const document::CMetafileData*>(
+      document::GetPictureOfSymbol(document::SharedList<document::CSymbol>::GetAt(
+          page->LayerAt(0)->Symbols().GetHeadPosition())));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(GlobalSize(data->Bits()), 38u);
+  HMETAFILE mf = data->MakeMetafile();
+  EXPECT_NE(mf, HMETAFILE(0));
+  DeleteMetaFile(mf);
+
+  EXPECT_FALSE(ImportBytes(placeable + RectangleBody(19, "").substr(0, 24)));
+  EXPECT_EQ(g_messages, std::vector<std::string>{"The Metafile is in an unrecognized format."});
+}
+
 TEST_F(MetafileTranslator, ThePagesMasterPageIsExportedBehindIt) {
   static graphics::CSolidLineFill black(MakeRgbColor(0, 0, 0));
   auto pageWithRect = [](const geometry::BoundsL& r) {

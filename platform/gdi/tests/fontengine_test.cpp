@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include <gtest/gtest.h>
+
+#include "platform/fontsubstitutes.h"
 #include FT_FREETYPE_H
 
 #include <cstring>
@@ -223,6 +225,36 @@ TEST(FontEngine, SubstitutionsAreStable) {
     }
     platform::fonts::ResetFontEngine();
   }
+}
+
+// The substitutes the program's own outputs ask for are those GDI draws in.
+TEST(FontEngine, AFaceSubstituteIsTheFaceGdiDrawsIn) {
+  const struct {
+    const char* face;
+    const char* expected;  // null: no substitute
+  } cases[] = {
+      {"Times New Roman", "Liberation Serif"},
+      {"courier new", "Liberation Mono"},
+      {"Arial", "Liberation Sans"},
+      {"Symbol", "Standard Symbols PS"},
+      // Installed faces and names without an entry have none.
+      {"Liberation Serif", nullptr},
+      {"No Such Face", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    char out[LF_FACESIZE] = "stale";
+    EXPECT_EQ(platform::FindFaceSubstitute(c.face, out, sizeof out), c.expected != nullptr);
+    EXPECT_STREQ(out, c.expected ? c.expected : "");
+    if (!c.expected) continue;
+    EXPECT_EQ(platform::fonts::ResolveFamily(MakeLogFont(c.face, -12)), c.expected);
+    // A short answer is cut, and still ends.
+    char shortOut[8];
+    EXPECT_TRUE(platform::FindFaceSubstitute(c.face, shortOut, sizeof shortOut));
+    EXPECT_EQ(std::string(shortOut), std::string(c.expected).substr(0, 7));
+  }
+  EXPECT_FALSE(platform::FindFaceSubstitute(nullptr, nullptr, 0));
 }
 
 TEST(FontEngine, FaceNamesAreAtMost31Characters) {

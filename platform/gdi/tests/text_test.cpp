@@ -400,6 +400,44 @@ TEST(TextOutput, EscapementUnderlineAndStrikeOut) {
   EXPECT_LT(bars.y0, 5 + tm.tmAscent) << "the strike-out is above it";
 }
 
+// The outline metrics place the bars where TextOut draws them, and their names follow the
+// record.
+TEST(TextOutput, OutlineMetricsPlaceTheBarsTextOutDraws) {
+  for (int bar : {0, 1}) {
+    SCOPED_TRACE(bar ? "strike-out" : "underline");
+    MemDC m(100, 60, 32);
+    WithFont f(m.dc, CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, bar == 0, bar == 1, 0, 0, 0, 0, 0,
+                                "Times New Roman"));
+    SetBkMode(m.dc, TRANSPARENT);
+    const UINT size = GetOutlineTextMetrics(m.dc, 0, nullptr);
+    ASSERT_GT(size, sizeof(OUTLINETEXTMETRIC));
+    std::vector<uint8_t> block(size);
+    auto* otm = reinterpret_cast<OUTLINETEXTMETRIC*>(block.data());
+    ASSERT_EQ(GetOutlineTextMetrics(m.dc, size, otm), 1u);
+    EXPECT_EQ(otm->otmSize, size);
+    ASSERT_LT(otm->otmpFamilyName, size);
+    EXPECT_STREQ(reinterpret_cast<const char*>(block.data() + otm->otmpFamilyName),
+                 "Liberation Serif");
+    const int ascent = otm->otmTextMetrics.tmAscent;
+    const int top = 5 + ascent - (bar ? otm->otmsStrikeoutPosition : otm->otmsUnderscorePosition);
+    const int thick = bar ? int(otm->otmsStrikeoutSize) : otm->otmsUnderscoreSize;
+    ASSERT_GT(thick, 0);
+    TextOut(m.dc, 10, 5, "  ", 2);  // spaces: only the bar is drawn
+    const Bounds ink = Ink(m, 100, 60);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR(ink.y0, top, 1);
+    EXPECT_NEAR(ink.y1 - ink.y0 + 1, thick, 1);
+  }
+  // Without a font the DC cannot answer for; a short record takes what fits.
+  MemDC m(10, 10, 32);
+  WithFont f(m.dc, MakeFont("Liberation Sans", -12));
+  OUTLINETEXTMETRIC head{};
+  EXPECT_EQ(GetOutlineTextMetrics(m.dc, sizeof head.otmSize, &head), 1u);
+  EXPECT_EQ(head.otmSize, GetOutlineTextMetrics(m.dc, 0, nullptr));
+  EXPECT_EQ(head.otmTextMetrics.tmHeight, 0) << "only the size";
+  EXPECT_EQ(GetOutlineTextMetrics(HDC(0), 0, nullptr), 0u);
+}
+
 int CountFaces(const ENUMLOGFONT* elf, const NEWTEXTMETRIC* tm, int type, LPARAM data) {
   auto* seen = reinterpret_cast<std::vector<std::string>*>(data);
   EXPECT_NE(elf->elfLogFont.lfFaceName[0], '@');

@@ -120,8 +120,59 @@ typedef struct tagGLYPHMETRICS {
   int16_t gmCellIncY;
 } GLYPHMETRICS, *LPGLYPHMETRICS;
 
+// The outline metrics of a TrueType font (GetOutlineTextMetrics), in logical units; the
+// four names are offsets from the record's start to strings that follow it.
+typedef struct tagPANOSE {
+  BYTE bFamilyType;
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+} PANOSE;
+
+typedef struct tagOUTLINETEXTMETRIC {
+  UINT otmSize;
+  TEXTMETRIC otmTextMetrics;
+  BYTE otmFiller;
+  PANOSE otmPanoseNumber;
+  UINT otmfsSelection;
+  UINT otmfsType;
+  int16_t otmsCharSlopeRise;
+  int16_t otmsCharSlopeRun;
+  int16_t otmItalicAngle;
+  UINT otmEMSquare;
+  int16_t otmAscent;
+  int16_t otmDescent;
+  UINT otmLineGap;
+  UINT otmsCapEmHeight;
+  UINT otmsXHeight;
+  RECT otmrcFontBox;
+  int16_t otmMacAscent;
+  int16_t otmMacDescent;
+  UINT otmMacLineGap;
+  UINT otmusMinimumPPEM;
+  POINT otmptSubscriptSize;
+  POINT otmptSubscriptOffset;
+  POINT otmptSuperscriptSize;
+  POINT otmptSuperscriptOffset;
+  UINT otmsStrikeoutSize;
+  int16_t otmsStrikeoutPosition;
+  int16_t otmsUnderscoreSize;
+  int16_t otmsUnderscorePosition;
+  UINT otmpFamilyName;
+  UINT otmpFaceName;
+  UINT otmpStyleName;
+  UINT otmpFullName;
+} OUTLINETEXTMETRIC, *LPOUTLINETEXTMETRIC;
+
 #pragma pack(pop)
 
+static_assert(sizeof(OUTLINETEXTMETRIC) == 114, "outline metrics record");
 static_assert(sizeof(LOGFONT) == 50 && sizeof(TEXTMETRIC) == 31, "Win16 font records");
 static_assert(sizeof(NEWTEXTMETRIC) == 41 && sizeof(ENUMLOGFONT) == 146, "enumeration records");
 static_assert(sizeof(MAT2) == 16 && sizeof(GLYPHMETRICS) == 12, "glyph records");
@@ -258,6 +309,10 @@ WINAPI_EXPORT int EnumFonts(HDC dc, LPCSTR face, OLDFONTENUMPROC proc, LPARAM da
 // Metrics of the DC's font, in logical units.
 WINAPI_EXPORT BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 WINAPI_EXPORT int GetTextFace(HDC dc, int count, LPSTR face);
+// The DC's font's outline metrics and names: with a null record the bytes they take, else
+// that many at most copied; 0 on failure. The strike-out and underscore positions are the
+// tops of their bars, above the baseline when positive.
+WINAPI_EXPORT UINT GetOutlineTextMetrics(HDC dc, UINT bytes, OUTLINETEXTMETRIC* metrics);
 WINAPI_EXPORT DWORD GetTextExtent(HDC dc, LPCSTR text, int count);
 WINAPI_EXPORT BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, LPSIZE size);
 // Win16 widths are 16-bit integers.
