@@ -488,20 +488,23 @@ uint64_t CacheBytes(int level) {
   return 0;
 }
 
-// Fills larger than the processor's last cache are stored past the cache: the stores
-// then need no read of the line they replace, and the whole fill could not have stayed
-// in the cache anyway (a 4K surface, 33 MB past an 8 MiB cache: 0.5-0.6 of the library
-// fill's time). Fills that fit the cache are the other way round (measured 2 to 10 times
-// slower streamed when the lines are in the cache, and a fill whose lines are drawn over
-// at once, as a shape's outline after its interior, then reads them back from memory), so
-// only fills whose box passes twice the last cache stream, and only their long runs.
-// Without a figure from the kernel, 32 MiB.
+// Fills that would replace most of the processor's last cache are stored past it: the
+// stores then need no read of the line they replace, the fill could not have kept its
+// lines in the cache for the next drawing anyway (the cache is shared with the other cores
+// and holds the rest of the program too), and it no longer evicts everything else. A 4K
+// surface (31.6 MiB) over a 32 MiB cache fills in 0.6-0.7 of the time of a memset of its
+// runs so, and a 64-sided polygon with a 17.7 MiB box in 0.8 of it. Fills that touch less
+// than that are the other way round (measured 2 to 10 times slower streamed when the lines
+// are in the cache, and a fill whose lines are drawn over at once, as a shape's outline
+// after its interior, then reads them back from memory), so only fills whose box covers
+// half the last cache or more stream, and only their long runs. Without a figure from the
+// kernel, 16 MiB.
 // String stores (rep stos) were measured too: no faster than the library fill going to
 // memory, and several times slower in the cache (17 against 3 ns for 64 pixels).
 uint64_t StreamFillBytes() {
   static const uint64_t bytes = [] {
     const uint64_t last = CacheBytes(3) ? CacheBytes(3) : CacheBytes(2);
-    return last ? 2 * last : uint64_t{32} << 20;
+    return last ? last / 2 : uint64_t{16} << 20;
   }();
   return bytes;
 }
@@ -551,11 +554,18 @@ inline void PrefetchRun(const uint32_t* p, const uint32_t* e, ptrdiff_t ahead) {
 }
 
 #if defined(__SSE2__)
+// Only whole 64-byte lines are streamed: a line written in part past the cache costs a read
+// of the rest of it from memory, so the pieces before the first whole line and after the
+// last are stored as usual.
 inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
-  while (n && (reinterpret_cast<uintptr_t>(p) & 15)) {
-    *p++ = v;
-    --n;
+  const size_t head = ((64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63) / 4;
+  if (head >= n || (reinterpret_cast<uintptr_t>(p) & 3)) {
+    Fill32(p, n, v);
+    return;
   }
+  if (head) Fill32(p, head, v);
+  p += head;
+  n -= head;
   const __m128i q = _mm_set1_epi32(int32_t(v));
   for (; n >= 16; n -= 16, p += 16) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p), q);
@@ -563,7 +573,7 @@ inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), q);
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), q);
   }
-  for (; n; --n) *p++ = v;
+  if (n) Fill32(p, n, v);
 }
 // Streamed stores are ordered with later ones only after a fence.
 inline void StreamFence() {
