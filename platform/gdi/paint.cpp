@@ -649,8 +649,26 @@ ClipPainter::ClipPainter(DC& dc, const Paint& paint) : m_paint(paint) {
 
 void ClipPainter::Find(int32_t y) {
   const std::vector<Band>& bands = m_clip->bands;
-  auto it = std::upper_bound(bands.begin(), bands.end(), y,
-                             [](int32_t v, const Band& b) { return v < b.bottom; });
+  // The first band whose bottom lies below y: a step or two from the last one for the rows
+  // of a shape, else found by halving.
+  auto below = [y](int32_t v, const Band& b) { return v < b.bottom; };
+  // Band i is the one when y lies in [bottom of band i - 1, bottom of band i).
+  const size_t n = bands.size();
+  auto firstBelow = [&](size_t i) {
+    return i <= n && (i == n || y < bands[i].bottom) && (i == 0 || y >= bands[i - 1].bottom);
+  };
+  std::vector<Band>::const_iterator it;
+  const size_t next = m_next < n ? m_next : n;
+  if (firstBelow(next + 1)) {
+    it = bands.begin() + ptrdiff_t(next + 1);
+  } else if (next > 0 && firstBelow(next - 1)) {
+    it = bands.begin() + ptrdiff_t(next - 1);
+  } else if (firstBelow(next)) {
+    it = bands.begin() + ptrdiff_t(next);
+  } else {
+    it = std::upper_bound(bands.begin(), bands.end(), y, below);
+  }
+  m_next = size_t(it - bands.begin());
   if (it != bands.end() && y >= it->top) {
     m_band = &*it;
     m_top = it->top;
@@ -697,6 +715,15 @@ bool ClipPainter::Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (right < xs[i + 1]) return true;
   }
   return false;
+}
+
+void ClipPainter::ClipRows(int32_t& top, int32_t& bottom) const {
+  top = bottom = 0;
+  if (!m_clip || m_clip->bands.empty()) return;
+  top = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.front().top} - m_orgY, INT32_MIN,
+                                    INT32_MAX));
+  bottom = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN,
+                                       INT32_MAX));
 }
 
 void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
@@ -994,7 +1021,19 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   // Spans lie within the vertices' columns and rows, their last pixel and row short of the
   // right and bottom ones.
   ClipPainter painter(dc, paint);
-  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1))) return false;
+  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1))) {
+    // Cut by the clip: each run of a row is stored where the row's clip intervals show it,
+    // as it is scanned (the spans PaintSpans would be given, cut the same way).
+    if (!painter.Stores()) return false;
+    int32_t rowMin = 0, rowMax = 0;
+    painter.ClipRows(rowMin, rowMax);
+    if (rowMin >= rowMax) return true;
+    t.edges.clear();
+    for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+    ScanEdges(t, winding, rowMin, rowMax,
+              [&painter](int32_t y, int32_t a, int32_t b) { painter.Run(y, a, b); });
+    return true;
+  }
   t.edges.clear();
   for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
   // The row address from locals: stores through the pixels could otherwise alias the
