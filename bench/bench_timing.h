@@ -94,10 +94,12 @@ class CAlternation {
 //   RATIO bench_gdi | whole-surface fill / memset of its runs | cpu 0.812 [0.776 0.901] |
 //   wall 0.820 [0.770 0.950] | rounds 41 | aim <= 0.85
 // (on one line). A speed row (speed = true) gives B's time over A's instead, as a rate of
-// A against B, and its aim as ">= ...".
+// A against B, and its aim as ">= ...". scale multiplies A's time over B's first, for a row
+// that sets A against a stated share of B's time (the row's name says which).
 inline void PrintRatio(const char* bench, const char* row, const CAlternation& rounds,
-                       const char* aim, bool speed = false) {
+                       const char* aim, bool speed = false, double scale = 1) {
   Spread cpu = rounds.CpuSpread(), wall = rounds.WallSpread();
+  for (Spread* s : {&cpu, &wall}) *s = Spread{s->median * scale, s->low * scale, s->high * scale};
   if (speed) {
     auto invert = [](Spread s) {
       return Spread{s.median > 0 ? 1 / s.median : 0, s.high > 0 ? 1 / s.high : 0,
