@@ -651,7 +651,7 @@ void ClipPainter::Find(int32_t y) {
   const std::vector<Band>& bands = m_clip->bands;
   // The first band whose bottom lies below y: a step or two from the last one for the rows
   // of a shape, else found by halving.
-  auto below = [y](int32_t v, const Band& b) { return v < b.bottom; };
+  auto below = [](int32_t v, const Band& b) { return v < b.bottom; };
   // Band i is the one when y lies in [bottom of band i - 1, bottom of band i).
   const size_t n = bands.size();
   auto firstBelow = [&](size_t i) {
