@@ -23,7 +23,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
   libx11-dev libxext-dev xvfb x11-apps x11-utils xdotool xclip
   fonts-dejavu-core fonts-liberation fonts-urw-base35
-  libwmf-bin librsvg2-bin ghostscript libcairo2-dev
+  libwmf-bin librsvg2-bin librsvg2-dev ghostscript libcairo2-dev
   hunspell-en-us hunspell-tools wamerican libhunspell-dev
   python3-numpy python3-fonttools zlib1g-dev imagemagick lhasa
   hunspell-fr hunspell-it hunspell-es hunspell-pt-pt hunspell-nl hunspell-de-de libnuspell-dev

@@ -122,6 +122,10 @@ void BM_BlitAgainstStretchBlt(benchmark::State& state) {
   state.counters["stretchblt_ms"] = rounds.MedianB() * 1e3;
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
+  char row[96];
+  std::snprintf(row, sizeof row, "software blit of a %d-bit VBM / StretchBlt of the same picture",
+                int(state.range(0)));
+  bench::PrintRatio("bench_blit", row, rounds, "none");
 }
 BENCHMARK(BM_BlitAgainstStretchBlt)
     ->Arg(32)

@@ -1,10 +1,11 @@
-// Software clipping through a clip group on a 4K off-screen bitmap (3840 x 2160, 32 bits):
-// 10,000 random filled and outlined polygons per iteration drawn inside a clip group whose
-// outline (a 24-point star) the device cannot clip to, so the software clipper does the
-// work (the device could clip to a polygon itself, so the engine is told to clip in software);
-// beside cairo without antialiasing clipping the same polygons to the same outline in an
-// ARGB32 buffer. BM_SoftwareClippedAgainstCairo compares the two pictures, then times the two
-// round by round and prints the ratio.
+// Clipping through a clip group on a 4K off-screen bitmap (3840 x 2160, 32 bits): 10,000
+// random filled and outlined polygons per iteration drawn inside a clip group whose outline
+// is a 24-point star, beside cairo without antialiasing clipping the same polygons to the
+// same outline in an ARGB32 buffer on the bitmap's page kind. BM_SoftwareClippedAgainstCairo
+// has the software clipper do the work (the device could clip to a polygon itself, so the
+// engine is told to clip in software, as it does for devices that cannot);
+// BM_DeviceClippedAgainstCairo leaves the clip to the device's region. Each compares the two
+// pictures, then times the two round by round and prints the ratio.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "bench_pages.h"
 #include "bench_shapes.h"
 #include "bench_timing.h"
 #include "geometry/path.h"
@@ -23,6 +26,7 @@
 #include "graphics/rendercontext.h"
 #include "graphics/softwareclipper.h"
 #include "graphics/stockattributes.h"
+#include "platform/surface.h"
 #include "win/windows.h"
 
 namespace {
@@ -56,24 +60,29 @@ constexpr double kMostDifferingShare = 0.02;
 // software (ForceXISClipping), as it does for devices that cannot.
 class COursSide {
  public:
-  COursSide() {
+  // software: the star through the software clipper, else through the device's clip.
+  explicit COursSide(bool software = true) {
     graphics::AddEngineUser();
     graphics::CreateStockAttributes();
     m_forced = graphics::Engine().settings.forceXISClipping;
-    graphics::Engine().settings.forceXISClipping = 1;
+    graphics::Engine().settings.forceXISClipping = software ? 1 : 0;
     m_dc = CreateCompatibleDC(0);
     m_bitmap = CreateBitmap(kW, kH, 1, 32, nullptr);
     m_old = HBITMAP(SelectObject(m_dc, m_bitmap));
+    // White outside the clip, where nothing draws: a clear through the device's clip
+    // reaches only the inside.
+    PatBlt(m_dc, 0, 0, kW, kH, WHITENESS);
     m_ctx.emplace();
     m_ctx->InitFromDC(m_dc);
     m_ctx->SetLineFill(&m_outline, false);
     const std::vector<geometry::PointL> clip = ClipOutline();
     m_ctx->BeginClipPath(1, graphics::PATHCOLL_AREAS | graphics::PATHCOLL_CLOSED_GROUPS);
     m_ctx->DrawPolyline(clip.data(), static_cast<uint16_t>(clip.size()), true);
-    m_clipped = m_ctx->EndClipPath(false) && m_ctx->SoftwareClipper();
+    m_pushed = m_ctx->EndClipPath(false);
+    m_clipped = m_pushed && (m_ctx->SoftwareClipper() != nullptr) == software;
   }
   ~COursSide() {
-    if (m_clipped) m_ctx->PopClip();
+    if (m_pushed) m_ctx->PopClip();
     m_ctx->SetInteriorFill(nullptr, false);
     m_ctx->SetLineFill(nullptr, false);
     m_ctx.reset();  // before its DC goes
@@ -95,6 +104,10 @@ class COursSide {
     benchmark::ClobberMemory();
   }
   void Clear() { PatBlt(m_dc, 0, 0, kW, kH, WHITENESS); }
+  std::string PageKind() const {
+    const platform::Surface& s = *platform::SurfaceOfDC(m_dc);
+    return bench::PageKind(s.Row(0), s.Bytes().size());
+  }
   // The picture as 0xRRGGBB per pixel, row by row.
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> p(size_t{kW} * kH);
@@ -109,6 +122,7 @@ class COursSide {
   HBITMAP m_bitmap, m_old;
   std::optional<graphics::CRenderContext> m_ctx;
   graphics::CSolidLineFill m_outline{graphics::MakeRgbColor(0, 0, 0), 0};
+  bool m_pushed = false;
   bool m_clipped = false;
 };
 
@@ -117,7 +131,9 @@ class COursSide {
 class CCairoSide {
  public:
   CCairoSide() {
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+    // On the page kind of the bitmap the other side draws into.
+    m_surface =
+        cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_ARGB32, kW, kH, kStride);
     m_cr = cairo_create(m_surface);
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);  // the solid fill's alternate rule
@@ -157,6 +173,7 @@ class CCairoSide {
     cairo_paint(m_cr);
     cairo_restore(m_cr);
   }
+  std::string PageKind() const { return bench::PageKind(m_pixels.Data(), m_pixels.Size()); }
   std::vector<uint32_t> Pixels() {
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
@@ -170,6 +187,8 @@ class CCairoSide {
   }
 
  private:
+  static constexpr int kStride = kW * 4;
+  bench::CPageBuffer m_pixels{size_t{kStride} * kH};
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
 };
@@ -187,12 +206,12 @@ void BM_SoftwareClippedDrawPath(benchmark::State& state) {
 BENCHMARK(BM_SoftwareClippedDrawPath)->Unit(benchmark::kMillisecond);
 
 // Each iteration is one round of both sides, in turn, after the two pictures were compared.
-void BM_SoftwareClippedAgainstCairo(benchmark::State& state) {
+void ClippedAgainstCairo(benchmark::State& state, bool software) {
   const std::vector<Shape> shapes = RandomShapes();
-  COursSide ours;
+  COursSide ours(software);
   CCairoSide cairo;
   if (!ours.Clipped()) {
-    state.SkipWithError("no clipper");
+    state.SkipWithError(software ? "no clipper" : "the device did not take the clip");
     return;
   }
   ours.Clear();
@@ -219,10 +238,23 @@ void BM_SoftwareClippedAgainstCairo(benchmark::State& state) {
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
   state.counters["pixels_differing"] = static_cast<double>(differing);
-  std::printf("clipped draw: %.2fx cairo's time (aim 1.0x), cpu %.2fx; %lld pixels differ\n",
-              rounds.WallRatio(), rounds.CpuRatio(), static_cast<long long>(differing));
+  std::printf("clipped draw: the bitmap on %s, cairo's buffer on %s\n", ours.PageKind().c_str(),
+              cairo.PageKind().c_str());
+  bench::PrintRatio("bench_clip",
+                    software ? "10,000 polygons in a 12-point star clip, software clipper / cairo"
+                             : "10,000 polygons in a 12-point star clip, device clip / cairo",
+                    rounds, software ? "<= 1.0" : "<= 0.8");
+}
+
+void BM_SoftwareClippedAgainstCairo(benchmark::State& state) {
+  ClippedAgainstCairo(state, true);
 }
 BENCHMARK(BM_SoftwareClippedAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_DeviceClippedAgainstCairo(benchmark::State& state) {
+  ClippedAgainstCairo(state, false);
+}
+BENCHMARK(BM_DeviceClippedAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The span engine alone: the same requests with callbacks that only count what they get.
 class CountingEngine : public graphics::SpanEngine {

@@ -199,10 +199,20 @@ void BM_StepCubicAgainstCairo(benchmark::State& state) {
   state.counters["largest_error"] = ours.worst;
   state.counters["cairo_largest_error"] = theirs.worst;
   std::printf(
-      "cubic stepping at equal %s: %.3fx cairo's flattening (cpu %.3fx; aim 0.18x); largest "
+      "cubic stepping at equal %s: %.3fx cairo's flattening (cpu %.3fx); largest "
       "error ours %.3f, cairo's %.3f; segments a curve ours %.1f, cairo's %.1f\n",
       equalSize ? "segment count" : "largest error", rounds.WallRatio(), rounds.CpuRatio(),
       ours.worst, theirs.worst, double(ours.segments) / kCurves, double(theirs.segments) / kCurves);
+  bench::PrintRatio("bench_curves",
+                    equalSize ? "cubic stepping at equal segment count / cairo_copy_path_flat"
+                              : "cubic stepping at equal error / cairo_copy_path_flat",
+                    rounds, equalSize ? "none" : "<= 0.08");
+  bench::PrintRatio("bench_curves",
+                    equalSize ? "cubic stepping at equal segment count / cairo's single pass, "
+                                "estimated as half of cairo_copy_path_flat"
+                              : "cubic stepping at equal error / cairo's single pass, estimated "
+                                "as half of cairo_copy_path_flat",
+                    rounds, "none", false, 2);
 }
 BENCHMARK(BM_StepCubicAgainstCairo)->Arg(0)->Arg(1)->Iterations(41);
 
@@ -370,9 +380,10 @@ void BM_ArcToBeziersAgainstCairo(benchmark::State& state) {
   state.counters["our_error"] = ourError;
   state.counters["cairo_error"] = cairoError;
   std::printf(
-      "arcs to Beziers: %.2fx cairo_arc's time (cpu %.2fx; aim 0.5x); largest error ours %.2f, "
+      "arcs to Beziers: %.2fx cairo_arc's time (cpu %.2fx); largest error ours %.2f, "
       "cairo's %.2f units of a 1000-unit circle\n",
       wall, cpu, ourError, cairoError);
+  bench::PrintRatio("bench_curves", "arcs to Beziers / cairo_arc_negative", rounds, "<= 0.3");
 }
 BENCHMARK(BM_ArcToBeziersAgainstCairo)->Iterations(41);
 

@@ -1,8 +1,11 @@
 // Reading and writing a drawing of 100,000 mixed symbols (rectangles, ellipses, stars, lines,
 // paths, compounds and pictures, with fills and lines of their own) through the drawing file,
-// compressed (LZW, 11-bit codes) and stored, beside rsvg-convert loading the same content
-// written as SVG in the same run. Counters: symbols per second and bytes of file per second.
+// compressed (LZW, 11-bit codes) and stored, beside librsvg loading the same content written
+// as SVG in the same run: its library's parse in this process (paired in thread processor
+// time), and the whole rsvg-convert process as a second row. Counters: symbols per second and
+// bytes of file per second.
 #include <benchmark/benchmark.h>
+#include <librsvg/rsvg.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -294,10 +297,76 @@ void BM_ReadDrawingAgainstRsvg(benchmark::State& state) {
   state.counters["speed"] = speed;
   state.counters["ours_ms"] = rounds.MedianA() * 1e3;
   state.counters["rsvg_ms"] = rounds.MedianB() * 1e3;
-  std::printf("load %d symbols: %.1fx faster than rsvg-convert loading them as SVG (aim 10x)\n",
-              kSymbols, speed);
+  std::printf("load %d symbols: %.1fx faster than rsvg-convert loading them as SVG\n", kSymbols,
+              speed);
+  // The peer is a process of its own: only wall times pair, so the cpu column repeats them
+  // from the rounds' own thread time and means little; read the wall column.
+  bench::PrintRatio("bench_drawingfile",
+                    "load 100,000 symbols / the whole rsvg-convert process, speed (read wall)",
+                    rounds, "none", true);
 }
 BENCHMARK(BM_ReadDrawingAgainstRsvg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both round by round in this process: the compressed drawing read into a new drawing, and
+// librsvg's library parsing the same content as SVG from memory into its document (what a
+// render would then walk). Before the rounds each side's result is checked: our drawing has
+// its page, librsvg's document its 2000 x 2000 size. speed is librsvg's thread processor time
+// over ours.
+void BM_ReadDrawingAgainstRsvgParse(benchmark::State& state) {
+  HGLOBAL block = WriteBlock(stream::BLOCKMETHOD_LZW11);
+  if (!block) {
+    state.SkipWithError("could not write");
+    return;
+  }
+  std::ifstream in(TheContent().svgPath, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool failed = false;
+  size_t parts = 0;
+  double width = 0, height = 0;
+  auto ours = [&] {
+    document::CDrawing drawing;
+    if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block)) failed = true;
+    parts = drawing.Parts().size();
+    benchmark::DoNotOptimize(parts);
+  };
+  auto rsvg = [&] {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                   gsize(svg.size()), &error);
+    if (!handle) {
+      failed = true;
+      if (error) g_error_free(error);
+      return;
+    }
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) width = height = 0;
+    g_object_unref(handle);
+  };
+  ours();
+  rsvg();
+  if (failed || parts == 0 || width != 2000 || height != 2000) {
+    GlobalFree(block);
+    state.SkipWithError("a side did not load the content");
+    return;
+  }
+  bench::CAlternation rounds;
+  for (auto _ : state) {
+    rounds.Round(ours, rsvg);
+    if (failed) break;
+  }
+  GlobalFree(block);
+  if (failed) {
+    state.SkipWithError("a side failed");
+    return;
+  }
+  const double cpu = rounds.CpuRatio();
+  state.counters["cpu_speed"] = cpu > 0 ? 1 / cpu : 0;
+  state.counters["ours_ms"] = rounds.MedianA() * 1e3;
+  state.counters["rsvg_ms"] = rounds.MedianB() * 1e3;
+  bench::PrintRatio("bench_drawingfile",
+                    "load 100,000 symbols / librsvg's parse of the same SVG in-process, speed",
+                    rounds, ">= 20", true);
+}
+BENCHMARK(BM_ReadDrawingAgainstRsvgParse)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 // our units.
 //
 // BM_FlattenAgainstCairo runs both round by round. cairo_copy_path_flat flattens every curve
-// twice (once to count the path's data, once to write it), so cairo's single flattening pass
-// is taken as half of its time; ratio is ours over that single pass.
+// twice, once to count the path's data and once to write it (in a profile the count pass is
+// 45% of the call and the write pass 54%), so cairo's single flattening pass is an estimate:
+// half of the whole copy. ratio is ours over that estimate, and the first of its two RATIO
+// lines says so; the second sets ours against the whole copy as measured.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -21,6 +23,7 @@
 
 #include "bench_polyline.h"
 #include "bench_shapes.h"
+#include "bench_timing.h"
 #include "geometry/flatten.h"
 
 using namespace geometry;
@@ -250,6 +253,15 @@ void BM_FlattenAgainstCairo(benchmark::State& state) {
       "flatten %d cubics at %.2f px: %.2fx cairo's single pass taken as half its copy (cpu "
       "%.2fx); largest error ours %.3f px, cairo's %.3f px\n",
       kCubics, tol, rounds.WallRatio() * 2, rounds.CpuRatio() * 2, ours.worst, theirs.worst);
+  char row[160];
+  std::snprintf(row, sizeof row,
+                "flatten 80,000 cubics at %.2f px / cairo's single pass, estimated as half of "
+                "cairo_copy_path_flat",
+                tol);
+  bench::PrintRatio("bench_flatten", row, rounds, "<= 0.4", false, 2);
+  std::snprintf(row, sizeof row,
+                "flatten 80,000 cubics at %.2f px / the whole cairo_copy_path_flat", tol);
+  bench::PrintRatio("bench_flatten", row, rounds, "none");
 }
 BENCHMARK(BM_FlattenAgainstCairo)
     ->DenseRange(0, 2)

@@ -4,17 +4,23 @@
 // Bytes are those of the pixels written.
 //
 // BM_FillAgainstMemset fills a large polygon (argument 0: the 64-sided one; 1: the whole
-// surface) round by round beside a memset of exactly the runs it covers, row by row, and beside
-// one memset of the same byte count; run_ratio and block_ratio are medians of the rounds' ratios
-// (wall time; cpu_ in processor time).
+// surface) round by round beside a memset of exactly the runs it covers, row by row, beside
+// the same runs written with streaming stores (the limit of a fill that goes to memory), and
+// beside one memset of the same byte count; run_ratio, stream_ratio and block_ratio are
+// medians of the rounds' ratios (wall time; cpu_ in processor time). Every buffer the
+// contenders write lies on the page kind of the surface (2 MiB pages), and cairo draws into
+// such a buffer too.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench_pages.h"
 #include "bench_timing.h"
 #include "platform/surface.h"
 #include "win/windows.h"
@@ -77,7 +83,10 @@ void BM_GdiPolygonFill(benchmark::State& state) {
 BENCHMARK(BM_GdiPolygonFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CairoPolygonFill(benchmark::State& state) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, kW);
+  bench::CPageBuffer pixels(size_t(stride) * kH);
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(pixels.Data(), CAIRO_FORMAT_RGB24, kW, kH, stride);
   cairo_t* cr = cairo_create(s);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -136,8 +145,20 @@ void BM_FillAgainstMemset(benchmark::State& state) {
   const std::vector<Run> runs = CoveredRuns(t, pts);
   int64_t pixels = 0;
   for (const Run& r : runs) pixels += r.x1 - r.x0;
-  std::vector<uint32_t> target(size_t(kW) * kH), block(static_cast<size_t>(pixels));
-  bench::CAlternation againstRuns, againstBlock;
+  // The surface's rows are its width apart, as the memset target's are.
+  const platform::Surface& surface = *platform::SurfaceOfDC(t.dc);
+  if (surface.Stride() != kW * 4) {
+    state.SkipWithError("the surface's rows are not 4 x its width apart");
+    return;
+  }
+  bench::CPageBuffer targetBytes(size_t(kW) * kH * 4), blockBytes(size_t(pixels) * 4);
+  uint32_t* const target = targetBytes.Data<uint32_t>();
+  uint32_t* const block = blockBytes.Data<uint32_t>();
+  std::printf("pages: the surface on %s, the runs' target on %s, the block on %s\n",
+              bench::PageKind(surface.Row(0), surface.Bytes().size()).c_str(),
+              bench::PageKind(target, targetBytes.Size()).c_str(),
+              bench::PageKind(block, blockBytes.Size()).c_str());
+  bench::CAlternation againstRuns, againstStream, againstBlock;
   int value = 1;
   const auto ours = [&] {
     Polygon(t.dc, pts.data(), int(pts.size()));
@@ -149,49 +170,77 @@ void BM_FillAgainstMemset(benchmark::State& state) {
     ++value;
     benchmark::ClobberMemory();
   };
+  // The same runs stored past the cache, 64 bytes at a time between the aligned ends.
+  const auto streamRuns = [&] {
+    const uint32_t v = uint32_t(value++);
+    const __m128i q = _mm_set1_epi32(int32_t(v));
+    for (const Run& r : runs) {
+      uint32_t* p = &target[size_t(r.y) * kW + size_t(r.x0)];
+      uint32_t* const e = p + (r.x1 - r.x0);
+      for (; p < e && (reinterpret_cast<uintptr_t>(p) & 63); ++p) *p = v;
+      for (; p + 16 <= e; p += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), q);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), q);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), q);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), q);
+      }
+      for (; p < e; ++p) *p = v;
+    }
+    _mm_sfence();
+    benchmark::ClobberMemory();
+  };
   const auto memsetBlock = [&] {
-    std::memset(block.data(), value++, block.size() * 4);
+    std::memset(block, value++, size_t(pixels) * 4);
     benchmark::ClobberMemory();
   };
   for (auto _ : state) {
     againstRuns.Round(ours, memsetRuns);
+    againstStream.Round(ours, streamRuns);
     againstBlock.Round(ours, memsetBlock);
   }
   state.counters["ours_ms"] = againstRuns.MedianA() * 1e3;
   state.counters["runs_ms"] = againstRuns.MedianB() * 1e3;
+  state.counters["stream_ms"] = againstStream.MedianB() * 1e3;
   state.counters["block_ms"] = againstBlock.MedianB() * 1e3;
   state.counters["run_ratio"] = againstRuns.WallRatio();
+  state.counters["stream_ratio"] = againstStream.WallRatio();
   state.counters["block_ratio"] = againstBlock.WallRatio();
   state.counters["cpu_run_ratio"] = againstRuns.CpuRatio();
+  state.counters["cpu_stream_ratio"] = againstStream.CpuRatio();
   state.counters["cpu_block_ratio"] = againstBlock.CpuRatio();
   state.counters["MB"] = double(pixels) * 4 / 1e6;
-  std::printf(
-      "fill of the %s (%.1f MB): %.2fx a memset of the same runs (cpu %.2fx; aim 0.85x), %.2fx "
-      "one memset of as many bytes\n",
-      state.range(0) ? "whole surface" : "64-sided polygon", double(pixels) * 4 / 1e6,
-      againstRuns.WallRatio(), againstRuns.CpuRatio(), againstBlock.WallRatio());
+  const std::string shape = state.range(0) ? "whole-surface fill" : "64-sided polygon fill";
+  char mb[32];
+  std::snprintf(mb, sizeof mb, " (%.1f MB)", double(pixels) * 4 / 1e6);
+  bench::PrintRatio("bench_gdi", (shape + mb + " / memset of its runs").c_str(), againstRuns,
+                    state.range(0) ? "<= 0.85" : "none");
+  bench::PrintRatio("bench_gdi", (shape + mb + " / streaming stores of its runs").c_str(),
+                    againstStream, "none (the limit)");
+  bench::PrintRatio("bench_gdi", (shape + mb + " / one memset of as many bytes").c_str(),
+                    againstBlock, "none");
   SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(b);
 }
 BENCHMARK(BM_FillAgainstMemset)->Arg(0)->Arg(1)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 void BM_Memset(benchmark::State& state) {
-  std::vector<uint8_t> buf(size_t(kW) * kH * 4);
+  bench::CPageBuffer buf(size_t(kW) * kH * 4);
   for (auto _ : state) {
-    std::memset(buf.data(), int(state.iterations() & 0xFF), buf.size());
+    std::memset(buf.Data(), int(state.iterations() & 0xFF), buf.Size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.Size()));
 }
 BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> a(size_t(kW) * kH * 4, 1), b(a.size());
+  bench::CPageBuffer a(size_t(kW) * kH * 4), b(a.Size());
+  std::memset(a.Data(), 1, a.Size());
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
+    std::memcpy(b.Data(), a.Data(), a.Size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.Size()));
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,11 @@
 // Drawing paths through the render context on a 4K off-screen bitmap (3840 x 2160, 32
 // bits): 10,000 random filled and outlined polygons per iteration through DrawPath, beside
 // cairo filling (even-odd, as the solid fill's alternate rule) and stroking the same
-// polygons into an ARGB32 buffer without antialiasing. BM_DrawPathAgainstCairo runs the two
-// round by round and reports the ratio of their median times, and how many pixels the two
-// pictures differ in (the rules differ only on edges: GDI's pen and half-open fill against
-// cairo's pixel centres). ratio is the median of 9 rounds' ratios of wall time, cpu_ratio the
-// same in processor time (steadier on a loaded machine).
+// polygons into an ARGB32 buffer on the bitmap's page kind without antialiasing.
+// BM_DrawPathAgainstCairo runs the two round by round and reports the ratio of their median times,
+// and how many pixels the two pictures differ in (the rules differ only on edges: GDI's pen and
+// half-open fill against cairo's pixel centres). ratio is the median of 9 rounds' ratios of wall
+// time, cpu_ratio the same in processor time (steadier on a loaded machine).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -13,13 +13,16 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "bench_pages.h"
 #include "bench_shapes.h"
 #include "geometry/path.h"
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "platform/surface.h"
 #include "win/windows.h"
 
 namespace {
@@ -63,6 +66,10 @@ class COursSide {
     benchmark::ClobberMemory();
   }
   void Clear() { PatBlt(m_dc, 0, 0, kW, kH, WHITENESS); }
+  std::string PageKind() const {
+    const platform::Surface& s = *platform::SurfaceOfDC(m_dc);
+    return bench::PageKind(s.Row(0), s.Bytes().size());
+  }
   // The picture as 0xRRGGBB per pixel, row by row.
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> p(size_t{kW} * kH);
@@ -81,7 +88,9 @@ class COursSide {
 class CCairoSide {
  public:
   CCairoSide() {
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+    // On the page kind of the bitmap the other side draws into.
+    m_surface =
+        cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_ARGB32, kW, kH, kStride);
     m_cr = cairo_create(m_surface);
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -113,6 +122,7 @@ class CCairoSide {
     cairo_paint(m_cr);
     cairo_restore(m_cr);
   }
+  std::string PageKind() const { return bench::PageKind(m_pixels.Data(), m_pixels.Size()); }
   std::vector<uint32_t> Pixels() {
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
@@ -126,6 +136,8 @@ class CCairoSide {
   }
 
  private:
+  static constexpr int kStride = kW * 4;
+  bench::CPageBuffer m_pixels{size_t{kStride} * kH};
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
 };
@@ -171,8 +183,10 @@ void BM_DrawPathAgainstCairo(benchmark::State& state) {
   state.counters["cpu_ratio"] = rounds.CpuRatio();
   state.counters["pixels_differing"] = static_cast<double>(differing);
   std::printf(
-      "fill + stroke %d paths: %.2fx cairo's time (cpu %.2fx; aim 0.30x); %lld pixels differ\n",
-      kPaths, rounds.WallRatio(), rounds.CpuRatio(), static_cast<long long>(differing));
+      "fill + stroke %d paths: %lld pixels differ; the bitmap on %s, cairo's buffer on %s\n",
+      kPaths, static_cast<long long>(differing), ours.PageKind().c_str(), cairo.PageKind().c_str());
+  bench::PrintRatio("bench_graphics", "fill and stroke 10,000 random paths, 4K / cairo", rounds,
+                    "<= 0.22");
 }
 BENCHMARK(BM_DrawPathAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(9);
 

@@ -87,6 +87,10 @@ void Against(benchmark::State& state) {
   state.counters["stretchdibits_ms"] = rounds.MedianB() * 1e3;
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
+  char row[112];
+  std::snprintf(row, sizeof row, "frame drawn at %d%%, %d bits, banded / StretchDIBits",
+                int(state.range(1)), int(state.range(0)));
+  bench::PrintRatio("bench_imagedraw", row, rounds, "none");
 }
 BENCHMARK(Against)
     ->ArgNames({"bits", "percent"})

@@ -145,6 +145,8 @@ void BM_DiffusedAgainstOrdered(benchmark::State& state) {
   state.counters["ordered_ms"] = rounds.MedianB() * 1e3;
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
+  bench::PrintRatio("bench_imaging", "error diffusion to 8 bits / ordered dither of device bitmaps",
+                    rounds, "none");
 }
 BENCHMARK(BM_DiffusedAgainstOrdered)->Unit(benchmark::kMillisecond)->Iterations(9);
 
@@ -165,6 +167,9 @@ void BM_CacheReadsAgainstOrdered(benchmark::State& state) {
   state.counters["ordered_ms"] = rounds.MedianB() * 1e3;
   state.counters["ratio"] = rounds.WallRatio();
   state.counters["cpu_ratio"] = rounds.CpuRatio();
+  bench::PrintRatio("bench_imaging",
+                    "every row read through the frame cache / ordered dither of device bitmaps",
+                    rounds, "none");
 }
 BENCHMARK(BM_CacheReadsAgainstOrdered)->Unit(benchmark::kMillisecond)->Iterations(9);
 

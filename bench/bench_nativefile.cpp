@@ -306,9 +306,10 @@ void BM_LzwDecodeAgainstZlib(benchmark::State& state) {
   state.counters["zlib_ms"] = rounds.MedianB() * 1e3;
   state.counters["speed"] = speed;
   state.counters["cpu_speed"] = cpu > 0 ? 1.0 / cpu : 0;
-  std::printf(
-      "LZW blocks decode: %.2fx zlib -6 inflate (cpu %.2fx; aim 2.0x); %zu bytes compared\n", speed,
-      cpu > 0 ? 1.0 / cpu : 0, data.size());
+  std::printf("LZW blocks decode: %.2fx zlib -6 inflate (cpu %.2fx); %zu bytes compared\n", speed,
+              cpu > 0 ? 1.0 / cpu : 0, data.size());
+  bench::PrintRatio("bench_nativefile", "decode LZW blocks / zlib -6 inflate, speed", rounds,
+                    ">= 3.0", true);
 }
 BENCHMARK(BM_LzwDecodeAgainstZlib)->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -341,9 +342,9 @@ BENCHMARK(BM_StreamReadLzw)->Unit(benchmark::kMillisecond);
 
 // -------------------------------------------------------------------------------------------
 // The LZH coder on the drawing's chunk data and on a text corpus (the licence texts every
-// Debian system carries), beside zlib level 6 of the same bytes with the same window: -lh5-
-// reaches at most 8 KB back (13 bits; the slide shows' 11 bits reach 2 KB), so zlib is held
-// to the window of each LZH run, and its own 32 KB window is shown beside as the reference.
+// Debian system carries), beside zlib level 6 of the same bytes. -lh5- reaches at most 8 KB
+// back (13 bits; the slide shows' 11 bits reach 2 KB); zlib works with its own 32 KB window in
+// every comparison, and is held to the window of the LZH run in a second row of each.
 
 const std::vector<uint8_t>& TextCorpus() {
   static const std::vector<uint8_t> data = [] {
@@ -483,19 +484,20 @@ BENCHMARK(BM_ZlibInflateOf)
     ->ArgsProduct({{0, 1}, {11, 13, 15}})
     ->Unit(benchmark::kMillisecond);
 
-// The -lh5- decoder and zlib's inflate (level 6, the same window) round by round, each
-// writing the whole output into a buffer of its own; both outputs are compared with the
-// input before the rounds. speed is zlib's median time over the decoder's (above 1: the
-// decoder gives more megabytes of output a second).
+// The -lh5- decoder and zlib's inflate (level 6; its own window, or with held set the
+// decoder's) round by round, each writing the whole output into a buffer of its own; both
+// outputs are compared with the input before the rounds. speed is zlib's median time over the
+// decoder's (above 1: the decoder gives more megabytes of output a second).
 void BM_LzhDecodeAgainstZlib(benchmark::State& state) {
   const auto& data = Corpus(state.range(0));
   const int bits = int(state.range(1));
+  const bool held = state.range(2) != 0;
   std::vector<uint8_t> coded;
   if (!stream::EncodeLZHBytes(data, int16_t(bits), coded)) {
     state.SkipWithError("could not encode");
     return;
   }
-  const std::vector<uint8_t> deflated = DeflateWindow(data, std::max(bits, 9));
+  const std::vector<uint8_t> deflated = DeflateWindow(data, held ? std::max(bits, 9) : 15);
   std::vector<uint8_t> lzhOut, zlibOut(data.size());
   auto lzh = [&] {
     if (!stream::DecodeLZHBytes(coded, uint32_t(data.size()), lzhOut)) lzhOut.clear();
@@ -517,14 +519,25 @@ void BM_LzhDecodeAgainstZlib(benchmark::State& state) {
   state.counters["speed"] = speed;
   state.counters["cpu_speed"] = cpu > 0 ? 1.0 / cpu : 0;
   std::printf(
-      "lh5 decode %s, %d bits: %.2fx zlib -6 inflate (cpu %.2fx; aim 1.2x); %zu bytes compared\n",
-      state.range(0) ? "text" : "chunk data", bits, speed, cpu > 0 ? 1.0 / cpu : 0, data.size());
+      "lh5 decode %s, %d bits: %.2fx zlib -6 inflate with %s window (cpu %.2fx); %zu bytes "
+      "compared\n",
+      state.range(0) ? "text" : "chunk data", bits, speed, held ? "the same" : "its own",
+      cpu > 0 ? 1.0 / cpu : 0, data.size());
+  char row[160];
+  std::snprintf(row, sizeof row, "decode -lh5- %s, %d-bit window / zlib -6 inflate, %s, speed",
+                state.range(0) ? "text" : "chunk data", bits,
+                held ? "held to the same window" : "its own 32 KB window");
+  bench::PrintRatio("bench_nativefile", row, rounds, held || state.range(0) ? "none" : ">= 1.6",
+                    true);
 }
 BENCHMARK(BM_LzhDecodeAgainstZlib)
-    ->ArgNames({"text", "bits"})
-    ->Args({0, 13})
-    ->Args({1, 13})
-    ->Args({1, 11})
+    ->ArgNames({"text", "bits", "held"})
+    ->Args({0, 13, 0})
+    ->Args({0, 13, 1})
+    ->Args({1, 13, 0})
+    ->Args({1, 13, 1})
+    ->Args({1, 11, 0})
+    ->Args({1, 11, 1})
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 

@@ -173,6 +173,9 @@ void BM_WritePostScriptAgainstCairo(benchmark::State& state) {
   if (a.empty() || a.size() != b.size() ||
       static_cast<double>(differing) > kMostDifferingShare * double(a.size() / 3))
     state.SkipWithError("the two files render to different pictures");
+  else
+    bench::PrintRatio("bench_postscript", "write pages of paths as PostScript / cairo's PostScript",
+                      rounds, "none");
 }
 BENCHMARK(BM_WritePostScriptAgainstCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
 

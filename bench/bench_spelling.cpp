@@ -236,6 +236,8 @@ void BM_EngineVerifyAgainstNuspell(benchmark::State& state) {
       rounds.WorstRatio() > 0 ? 1 / rounds.WorstRatio() : 0, differ,
       100.0 * double(differ) / double(list.ansi.size()), examples.c_str(), differInHunspell,
       hunspellExamples.empty() ? "" : ": ", hunspellExamples.c_str(), oneLetter);
+  bench::PrintRatio("bench_spelling", "spell-check 200,000 words / nuspell, words a second", rounds,
+                    ">= 1.5", true);
 }
 BENCHMARK(BM_EngineVerifyAgainstNuspell)->Iterations(7)->Unit(benchmark::kMillisecond);
 

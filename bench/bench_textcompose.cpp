@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
@@ -236,8 +237,8 @@ size_t PangoLayOutColumns(const CPangoSetup& pango, const Prose& prose) {
 
 // Line by line at the widths of the star's slots, star after star: each line is the first
 // line of a layout of the paragraph's rest at the slot's width. The rest is cut to a window
-// a few lines long (grown when the first line fills it), so that a long paragraph is not
-// shaped again for every line.
+// about a line long (doubled when the first line fills it), so that Pango is given each line
+// about once rather than the paragraph's rest again for every line.
 size_t PangoLayOutStars(const CPangoSetup& pango, const Prose& prose,
                         const std::vector<int32_t>& slots) {
   PangoLayout* layout = pango.Layout();
@@ -249,8 +250,9 @@ size_t PangoLayOutStars(const CPangoSetup& pango, const Prose& prose,
       const int32_t width = slots[slot];
       slot = (slot + 1) % slots.size();
       pango_layout_set_width(layout, PangoWidth(width));
-      // About 4 points a character at 12 pt, three lines' worth.
-      size_t window = size_t(UnitsToPoints(width) / 4.0) * 3 + 32;
+      // About 4 points a character at 12 pt: one line's worth and a little more, so that
+      // each line is shaped about once.
+      size_t window = size_t(UnitsToPoints(width) / 4.0) + 32;
       for (;;) {
         const size_t n = std::min(window, paragraph.size() - at);
         pango_layout_set_text(layout, paragraph.data() + at, int(n));
@@ -479,6 +481,63 @@ void BM_PangoStars(benchmark::State& state) {
   state.counters["slots/star"] = double(slots.size());
 }
 BENCHMARK(BM_PangoStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine and Pango round by round on the same text: the columns, or with stars the star
+// chain and Pango at the star's slot widths. The chain is made and freed outside the rounds'
+// timing, as in ComposeOnce. Before the rounds the two line counts are compared: they must
+// agree within a tenth (the two break lines with their own measures of the same face). speed
+// is Pango's thread processor time over the engine's.
+void ComposeAgainstPango(benchmark::State& state, bool stars) {
+  const Prose& prose = GetProse();
+  CEngineSetup setup;
+  const RegionPtr star = stars ? StarRegion() : nullptr;
+  const std::vector<int32_t> slots = stars ? EngineStarSlots(prose) : std::vector<int32_t>{};
+  CPangoSetup pango;
+  const size_t frames = stars ? StarFrames(prose) : ColumnFrames(prose);
+  std::unique_ptr<CFrameChain> chain;
+  size_t engineLines = 0, pangoLines = 0;
+  auto engine = [&] { chain->Compose(prose, setup.Run()); };
+  auto peer = [&] {
+    pangoLines = stars ? PangoLayOutStars(pango, prose, slots) : PangoLayOutColumns(pango, prose);
+  };
+  chain = std::make_unique<CFrameChain>(setup, frames, star.get());
+  engine();
+  engineLines = chain->Lines();
+  const bool overflows = chain->Overflows();
+  peer();
+  const double apart =
+      std::fabs(double(engineLines) - double(pangoLines)) / double(std::max<size_t>(pangoLines, 1));
+  std::printf("compose %s: the engine makes %zu lines, Pango %zu\n", stars ? "stars" : "columns",
+              engineLines, pangoLines);
+  if (overflows || apart > 0.1) {
+    state.SkipWithError("the two line counts are too far apart");
+    return;
+  }
+  bench::CAlternation rounds;
+  for (auto _ : state) {
+    chain = std::make_unique<CFrameChain>(setup, frames, star.get());
+    rounds.Round(engine, peer);
+    chain.reset();
+  }
+  const double cpu = rounds.CpuRatio();
+  state.counters["cpu_speed"] = cpu > 0 ? 1 / cpu : 0;
+  state.counters["engine_ms"] = rounds.MedianA() * 1e3;
+  state.counters["pango_ms"] = rounds.MedianB() * 1e3;
+  bench::PrintRatio("bench_textcompose",
+                    stars ? "compose 1 MB of text into star bands / Pango line by line, speed"
+                          : "compose 1 MB of text into columns / Pango, speed",
+                    rounds, stars ? "none" : ">= 12", true);
+}
+
+void BM_ColumnsAgainstPango(benchmark::State& state) {
+  ComposeAgainstPango(state, false);
+}
+BENCHMARK(BM_ColumnsAgainstPango)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_StarsAgainstPango(benchmark::State& state) {
+  ComposeAgainstPango(state, true);
+}
+BENCHMARK(BM_StarsAgainstPango)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "spelling/enginefile.h"
 #include "spelling/hyphenate.h"
 #include "spelling/speller.h"
+#include "spelling/wordblocks.h"
 
 namespace spelling {
 namespace {
@@ -131,6 +132,7 @@ void FreeTables(MainDictionary& d) {
   }
   d.blockBuffer.reset();
   d.blockImage.reset();
+  d.wordIndex.reset();
   d.expansionOffset.reset();
   d.expansionLength.reset();
   d.expansionRef.reset();
@@ -332,6 +334,7 @@ uint16_t OpenMainDictionary(SpellerSession& session) {
       std::memset(d.blockImage.get(), 0, blockBytes + 2);
       if (ReadExact(file, d.blockImage.get(), blockBytes) != ENGINE_OK) d.blockImage.reset();
     }
+    if (d.blockImage) BuildWordIndex(session);
     if (SeekTo(file, DICTHDR_SIZE, 0) != ENGINE_OK) return fail(SPST_SEEK);
   }
   return ENGINE_OK;

@@ -12,6 +12,7 @@
 namespace spelling {
 
 struct SpellerSession;
+struct WordIndex;
 
 // Offsets of the header fields that the engine reads (big-endian numbers).
 enum : uint16_t {
@@ -105,6 +106,8 @@ struct MainDictionary {
   // The word blocks read whole at open (with two zero bytes behind them) when
   // they fit; the scan then reads none. Null: each block is read as needed.
   std::unique_ptr<uint8_t[]> blockImage;
+  // Derived from the block image at open (wordblocks.h); null: scans start at a block.
+  std::unique_ptr<WordIndex> wordIndex;
   uint8_t keyLength = 0;
   uint16_t blockCount = 0;
   uint16_t maxWordLength = 0;

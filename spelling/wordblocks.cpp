@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/alloc.h"
 #include "spelling/charclass.h"
 #include "spelling/enginefile.h"
 #include "spelling/maindictionary.h"
@@ -42,6 +43,8 @@ struct SetAside {
   LetterMask changedForm;
 };
 
+struct NoBuilder {};
+
 class BlockScanner {
  public:
   BlockScanner(const char* word, int length, SpellerSession& s)
@@ -52,8 +55,26 @@ class BlockScanner {
         m_result(*s.wordResult),
         m_mode(ModeOf(s.requestCode)) {}
 
-  // 10 or 8 when the scan must end, 0 to go on, 1 to skip the rest of the block.
-  int ScanBlock(const uint8_t* block, uint32_t blockNumber) {
+  // 10 or 8 when the scan must end, 0 to go on, 1 to skip the rest of the block. From a
+  // restart, the block's words before it are passed over.
+  int ScanBlock(const uint8_t* block, uint32_t blockNumber, const BlockRestart* from = nullptr) {
+    return Scan<false>(block, blockNumber, from, static_cast<NoBuilder*>(nullptr));
+  }
+  // Hands every word's start and every complete word of the block to the builder; false
+  // when the builder refused one.
+  template <class Builder>
+  bool IndexBlock(const uint8_t* block, uint32_t blockNumber, Builder& builder) {
+    return Scan<true>(block, blockNumber, nullptr, &builder) == 0;
+  }
+
+  [[nodiscard]] bool Recorded() const { return m_recorded; }
+  static constexpr int kStop = 1;
+
+ private:
+  enum class State { Header, Letters, Info };
+
+  template <bool kIndexing, class Builder = NoBuilder>
+  int Scan(const uint8_t* block, uint32_t blockNumber, const BlockRestart* from, Builder* builder) {
     m_block = blockNumber;
     m_decoded = DecodedWord{};
     m_kept = 0;
@@ -71,21 +92,40 @@ class BlockScanner {
     bool skip = false;
     int infoNeeded = 0;
     int infoCount = 0;
-    const bool verify = m_mode == ScanMode::Verify;
+    const bool verify = !kIndexing && m_mode == ScanMode::Verify;
     const uint32_t width = m_dict.codeWidth;
     const uint32_t bits = uint32_t(m_dict.blockSize) * 8;
     const uint32_t codeMask = (1u << width) - 1;
     const uint8_t* expansions = m_dict.expansions.get();
     const uint32_t* refs = m_dict.expansionRef.get();
-    for (uint32_t at = 0; at + width <= bits; at += width) {
+    uint32_t at = 0;
+    uint32_t skipBytes = 0;
+    if (from) {
+      at = from->bit;
+      skipBytes = from->byte;
+      firstWord = (from->state & RESTART_FIRST_WORD) != 0;
+      marking = (from->state & RESTART_MARKING) != 0;
+      caseClass = uint8_t(from->state >> 4 & 3);
+      caseMask = from->caseMask;
+      length = from->length;
+      w.length = length;
+      if (length)
+        std::memcpy(w.letters, m_dict.wordIndex->letters.data() + from->letters, size_t(length));
+      // What the word before shares with the input, as the scan from the block's start
+      // would have found it.
+      if (verify) m_common = CommonLength(0);
+    }
+    for (; at + width <= bits; at += width) {
       // The buffer has two bytes of zeros behind the block for this window.
       const uint8_t* p = block + (at >> 3);
       const uint32_t window = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
       const uint32_t code = (window >> (24 - (at & 7) - width)) & codeMask;
       if (code == 0) return 0;
       const uint32_t ref = refs[code];
-      const uint8_t* bytes = expansions + (ref >> 9);
-      const uint8_t* end = bytes + (ref & 511);
+      const uint8_t* const begin = expansions + (ref >> 9);
+      const uint8_t* bytes = begin + skipBytes;
+      const uint8_t* end = begin + (ref & 511);
+      skipBytes = 0;
       while (bytes < end) {
         if (state == State::Letters) {
           if (!marking) {
@@ -125,6 +165,19 @@ class BlockScanner {
           infoCount = 0;
           state = State::Info;
           continue;
+        }
+        if constexpr (kIndexing) {
+          if (state == State::Header) {
+            BlockRestart r;
+            r.bit = at;
+            r.byte = uint8_t(bytes - begin);
+            r.block = uint16_t(blockNumber);
+            r.length = uint8_t(length > 63 ? 63 : length);
+            r.caseMask = caseMask;
+            r.state = uint8_t((firstWord ? RESTART_FIRST_WORD : 0) |
+                              (marking ? RESTART_MARKING : 0) | (caseClass & 3) << 4);
+            if (!builder->WordStarts(r, w.letters)) return SPRES_FAILED;
+          }
         }
         const uint8_t byte = *bytes++;
         if (state == State::Header) {
@@ -170,9 +223,18 @@ class BlockScanner {
           continue;
         }
         state = State::Header;
-        if (overflow || skip) continue;
-        w.category = byte;
+        if (skip) continue;
         w.length = length;
+        if constexpr (kIndexing) {
+          if (overflow || !builder->WordEnds(w.letters, length)) return SPRES_FAILED;
+          continue;
+        }
+        if (overflow) {
+          // Never the input, but the words after it keep its letters.
+          if (verify) m_common = CommonLength(m_kept < m_common ? m_kept : m_common);
+          continue;
+        }
+        w.category = byte;
         w.marking = marking;
         w.mask = caseMask;
         w.caseClass = caseClass;
@@ -183,11 +245,14 @@ class BlockScanner {
     return 0;
   }
 
-  [[nodiscard]] bool Recorded() const { return m_recorded; }
-  static constexpr int kStop = 1;
-
- private:
-  enum class State { Header, Letters, Info };
+  // How many leading letters the decoded word shares with the input, the first known ones
+  // known to agree.
+  [[nodiscard]] int CommonLength(int known) const {
+    const DecodedWord& w = m_decoded;
+    int p = known;
+    while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
+    return p;
+  }
 
   // The word flags and information word that the information bytes give.
   void ReadInformation(uint16_t& flags, uint16_t& info, uint8_t& extra, uint16_t& pos) {
@@ -374,7 +439,12 @@ class BlockScanner {
   }
 
   int VerifyWord(uint16_t flags, uint16_t info, uint8_t extra, uint16_t pos) {
-    if (!Acceptable(extra, flags)) return 0;
+    if (!Acceptable(extra, flags)) {
+      // Passed over, but the words after it keep its letters: what it shares with the
+      // input decides which of them need a look.
+      m_common = CommonLength(m_kept < m_common ? m_kept : m_common);
+      return 0;
+    }
     const DecodedWord& w = m_decoded;
     if (EqualsInput()) {
       m_common = m_length;
@@ -405,8 +475,7 @@ class BlockScanner {
     // The words are sorted: once the decoded word sorts after the input, no
     // later word of this block or the next can be it. The letters it keeps
     // from the word before agree with the input as far as that one did.
-    int p = m_kept < m_common ? m_kept : m_common;
-    while (p < m_length && p < w.length && w.letters[p] == m_word[p]) ++p;
+    const int p = CommonLength(m_kept < m_common ? m_kept : m_common);
     m_common = p;
     const int mine = p < m_length ? m_word[p] : -1;
     const int theirs = p < w.length ? w.letters[p] : -1;
@@ -512,7 +581,130 @@ bool ReadWordBlock(MainDictionary& d, uint32_t block) {
   return true;
 }
 
+// The hash of a spelling: its check bits and its home slot come from it.
+uint64_t HashLetters(const uint8_t* letters, int length) {
+  uint64_t h = 0xCBF29CE484222325ull ^ uint64_t(length);
+  for (int i = 0; i < length; ++i) h = (h ^ letters[i]) * 0x100000001B3ull;
+  return h ^ (h >> 29);
+}
+
+// Collects the restarts and the spellings while the scanner decodes every block, and
+// checks that the scan may start at them: each block begins with a word whose letters are
+// those its first-word search reads, and no word sorts before the one before it.
+class CIndexBuilder {
+ public:
+  explicit CIndexBuilder(WordIndex& index) : m_index(index) {}
+
+  void BeginBlock() {
+    m_wordsInBlock = 0;
+    m_wordsEnded = 0;
+  }
+  [[nodiscard]] bool BlockHeldAWord() const { return m_wordsEnded > 0; }
+
+  bool WordStarts(const BlockRestart& restart, const uint8_t* letters) {
+    if (m_wordsInBlock++ % WordIndex::kWordsPerRestart != 0) return true;
+    BlockRestart r = restart;
+    r.letters = uint32_t(m_index.letters.size());
+    m_index.letters.insert(m_index.letters.end(), letters, letters + r.length);
+    m_index.restarts.push_back(r);
+    return true;
+  }
+
+  bool WordEnds(const uint8_t* letters, int length) {
+    if (m_wordsEnded++ == 0) {
+      for (int i = 0; i < length; ++i)
+        if (FoldLower(letters[i]) != letters[i]) return false;
+    }
+    const int common = length < m_lastLength ? length : m_lastLength;
+    const int c = std::memcmp(m_last, letters, size_t(common));
+    if (c > 0 || (c == 0 && m_lastLength > length)) return false;
+    if (c == 0 && m_lastLength == length && m_words > 0) return true;  // a homograph
+    ++m_words;
+    std::memcpy(m_last, letters, size_t(length));
+    m_lastLength = length;
+    m_hashes.push_back(HashLetters(letters, length));
+    m_restartOf.push_back(uint32_t(m_index.restarts.size() - 1));
+    return true;
+  }
+
+  // The slots from the spellings collected.
+  bool Finish() {
+    const uint32_t restarts = uint32_t(m_index.restarts.size());
+    uint32_t bits = 1;
+    while (bits < 32 && (uint64_t{1} << bits) <= restarts) ++bits;
+    if (bits > 24) return false;  // too few check bits left
+    m_index.restartBits = bits;
+    // At most 6 of every 10 slots taken: a spelling the blocks lack ends its probe soon.
+    size_t slots = 16;
+    while (slots * 6 < m_hashes.size() * 10) slots *= 2;
+    m_index.slots.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t i = 0; i < m_hashes.size(); ++i) {
+      const uint64_t h = m_hashes[i];
+      const uint32_t check = uint32_t(h >> 32) >> bits;
+      size_t at = size_t(h) & mask;
+      while (m_index.slots[at]) at = (at + 1) & mask;
+      m_index.slots[at] = check << bits | (m_restartOf[i] + 1);
+    }
+    std::vector<uint64_t>().swap(m_hashes);
+    std::vector<uint32_t>().swap(m_restartOf);
+    return true;
+  }
+
+ private:
+  WordIndex& m_index;
+  uint32_t m_wordsInBlock = 0;
+  uint32_t m_wordsEnded = 0;
+  uint64_t m_words = 0;
+  uint8_t m_last[64] = {};
+  int m_lastLength = 0;
+  std::vector<uint64_t> m_hashes;
+  std::vector<uint32_t> m_restartOf;
+};
+
 }  // namespace
+
+int32_t WordIndex::Find(const char* word, int length) const {
+  if (slots.empty()) return -1;
+  const uint64_t h = HashLetters(reinterpret_cast<const uint8_t*>(word), length);
+  const uint32_t check = uint32_t(h >> 32) >> restartBits;
+  const uint32_t restartMask = (1u << restartBits) - 1;
+  const size_t mask = slots.size() - 1;
+  // Another spelling may share the check bits: the earliest of the restarts found is one
+  // that the word, if the blocks hold it, follows.
+  int32_t found = -1;
+  for (size_t at = size_t(h) & mask; slots[at]; at = (at + 1) & mask) {
+    if ((slots[at] >> restartBits) != check) continue;
+    const int32_t r = int32_t(slots[at] & restartMask) - 1;
+    if (found < 0 || r < found) found = r;
+  }
+  return found;
+}
+
+void BuildWordIndex(SpellerSession& session) {
+  MainDictionary& d = *session.dictionary;
+  d.wordIndex.reset();
+  if (!d.blockImage || !d.expansions || !session.wordResult || d.blockCount == 0) return;
+  std::unique_ptr<WordIndex> index = foundation::TryNew<WordIndex>();
+  if (!index) return;
+  const uint16_t request = session.requestCode;
+  session.requestCode = SPREQ_VERIFY;
+  bool built = foundation::TryAllocate([&] {
+    CIndexBuilder builder(*index);
+    BlockScanner scanner("", 0, session);
+    for (uint32_t b = 0; b < d.blockCount; ++b) {
+      builder.BeginBlock();
+      if (!scanner.IndexBlock(d.blockImage.get() + size_t(b) * d.blockSize, b, builder) ||
+          !builder.BlockHeldAWord()) {
+        index.reset();
+        return;
+      }
+    }
+    if (!builder.Finish()) index.reset();
+  });
+  session.requestCode = request;
+  if (built && index) d.wordIndex = std::move(index);
+}
 
 uint16_t FindBlockRange(const char* word, int from, int to, uint16_t& extra,
                         const MainDictionary& d) {
@@ -570,7 +762,26 @@ uint16_t ScanBlocks(const char* word, int length, uint16_t first, uint16_t extra
   BlockScanner scanner(word, length, session);
   const uint32_t last = uint32_t(first) + extra;
   uint32_t block = first;
-  if (d.blockImage && ModeOf(session.requestCode) == ScanMode::Verify) {
+  const bool verify = ModeOf(session.requestCode) == ScanMode::Verify;
+  bool started = false;
+  if (d.wordIndex && verify) {
+    // The blocks are sorted: the words before the restart sort before the word, and the
+    // scan from the range's start would pass over them.
+    const int32_t at = d.wordIndex->Find(word, length);
+    if (at < 0) return SPRES_NOT_FOUND;
+    const BlockRestart& restart = d.wordIndex->restarts[size_t(at)];
+    if (restart.block >= first && restart.block <= last) {
+      block = restart.block;
+      d.currentBlock = int32_t(block);
+      const int r =
+          scanner.ScanBlock(d.blockImage.get() + size_t(block) * d.blockSize, block, &restart);
+      if (r == SPRES_FOUND || r == SPRES_FAILED) return uint16_t(r);
+      if (r == BlockScanner::kStop) return scanner.Recorded() ? SPRES_FOUND : SPRES_NOT_FOUND;
+      ++block;
+      started = true;
+    }
+  }
+  if (!started && d.blockImage && verify) {
     // The words are sorted: the scan starts at the last block of the range
     // whose first word sorts before the word (a block that begins with the
     // word may have its homographs begin in the block before).

@@ -5,11 +5,53 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace spelling {
 
 struct MainDictionary;
 struct SpellerSession;
+
+// Where a scan may begin inside a block: the state of the word decoder before a word's
+// header byte. The first word of every block has one, and every few words after it.
+struct BlockRestart {
+  uint32_t bit = 0;      // the code that holds the header, in bits from the block's start
+  uint32_t letters = 0;  // where the letters of the word before begin in the letter pool
+  uint32_t caseMask = 0;
+  uint16_t block = 0;
+  uint8_t byte = 0;    // bytes of that code's expansion that the word before took
+  uint8_t length = 0;  // letters of the word before
+  uint8_t state = 0;   // RESTART_* and the capitalisation class in bits 4-5
+};
+
+enum : uint8_t {
+  RESTART_FIRST_WORD = 0x01,
+  RESTART_MARKING = 0x02,
+};
+
+// The index of the word blocks that the loader derives when every block is in memory and
+// every word follows the one before in sorted order: for each spelling the blocks hold, the
+// restart at or before its first homograph. A verification then starts its scan there, a
+// few words before the word, and a spelling the blocks do not hold is answered without
+// a scan. The dictionary file carries none of it.
+struct WordIndex {
+  static constexpr uint32_t kWordsPerRestart = 4;
+
+  std::vector<BlockRestart> restarts;
+  std::vector<uint8_t> letters;
+  // Open addressing: 0 is an empty slot, else the hash's check bits above the restart's
+  // number plus 1.
+  std::vector<uint32_t> slots;
+  uint32_t restartBits = 0;
+
+  // The earliest restart that a spelling of these letters may follow, -1 when the blocks
+  // hold no word spelt so.
+  [[nodiscard]] int32_t Find(const char* word, int length) const;
+};
+
+// Builds the dictionary's word index from its block image; without the memory, or on
+// blocks out of order or words beyond 63 letters, the dictionary goes without one.
+void BuildWordIndex(SpellerSession& session);
 
 // The first block that may hold words beginning with word[from..to]; extra
 // receives how many blocks after it may hold them too.

@@ -457,6 +457,12 @@ class ClipPainter {
   // lies wholly inside one rectangle of the clip: then Store paints any pixel of the box
   // without the clip walk.
   bool Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  // True when the paint is a plain 32-bit store: Run then stores each piece of a run the
+  // clip shows at once.
+  bool Stores() const { return m_surface && m_direct; }
+  // The rows [top, bottom) the clip has any pixel in, relative to the DC's origin; empty
+  // when it has none.
+  void ClipRows(int32_t& top, int32_t& bottom) const;
   void Store(int32_t x, int32_t y) {
     reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
   }
@@ -483,6 +489,9 @@ class ClipPainter {
     return m_band;
   }
   void Find(int32_t y);
+  // The first band below the row last found (its band's index, or the gap's next band's):
+  // shapes go row after row, so the next row's band is most often this one or the next.
+  size_t m_next = 0;
   const Paint& m_paint;
   Surface* m_surface = nullptr;
   const RegionData* m_clip = nullptr;

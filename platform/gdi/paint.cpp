@@ -488,20 +488,23 @@ uint64_t CacheBytes(int level) {
   return 0;
 }
 
-// Fills larger than the processor's last cache are stored past the cache: the stores
-// then need no read of the line they replace, and the whole fill could not have stayed
-// in the cache anyway (a 4K surface, 33 MB past an 8 MiB cache: 0.5-0.6 of the library
-// fill's time). Fills that fit the cache are the other way round (measured 2 to 10 times
-// slower streamed when the lines are in the cache, and a fill whose lines are drawn over
-// at once, as a shape's outline after its interior, then reads them back from memory), so
-// only fills whose box passes twice the last cache stream, and only their long runs.
-// Without a figure from the kernel, 32 MiB.
+// Fills that would replace most of the processor's last cache are stored past it: the
+// stores then need no read of the line they replace, the fill could not have kept its
+// lines in the cache for the next drawing anyway (the cache is shared with the other cores
+// and holds the rest of the program too), and it no longer evicts everything else. A 4K
+// surface (31.6 MiB) over a 32 MiB cache fills in 0.6-0.7 of the time of a memset of its
+// runs so, and a 64-sided polygon with a 17.7 MiB box in 0.8 of it. Fills that touch less
+// than that are the other way round (measured 2 to 10 times slower streamed when the lines
+// are in the cache, and a fill whose lines are drawn over at once, as a shape's outline
+// after its interior, then reads them back from memory), so only fills whose box covers
+// half the last cache or more stream, and only their long runs. Without a figure from the
+// kernel, 16 MiB.
 // String stores (rep stos) were measured too: no faster than the library fill going to
 // memory, and several times slower in the cache (17 against 3 ns for 64 pixels).
 uint64_t StreamFillBytes() {
   static const uint64_t bytes = [] {
     const uint64_t last = CacheBytes(3) ? CacheBytes(3) : CacheBytes(2);
-    return last ? 2 * last : uint64_t{32} << 20;
+    return last ? last / 2 : uint64_t{16} << 20;
   }();
   return bytes;
 }
@@ -551,11 +554,18 @@ inline void PrefetchRun(const uint32_t* p, const uint32_t* e, ptrdiff_t ahead) {
 }
 
 #if defined(__SSE2__)
+// Only whole 64-byte lines are streamed: a line written in part past the cache costs a read
+// of the rest of it from memory, so the pieces before the first whole line and after the
+// last are stored as usual.
 inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
-  while (n && (reinterpret_cast<uintptr_t>(p) & 15)) {
-    *p++ = v;
-    --n;
+  const size_t head = ((64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63) / 4;
+  if (head >= n || (reinterpret_cast<uintptr_t>(p) & 3)) {
+    Fill32(p, n, v);
+    return;
   }
+  if (head) Fill32(p, head, v);
+  p += head;
+  n -= head;
   const __m128i q = _mm_set1_epi32(int32_t(v));
   for (; n >= 16; n -= 16, p += 16) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p), q);
@@ -563,7 +573,7 @@ inline void StreamFill32(uint32_t* p, size_t n, uint32_t v) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), q);
     _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), q);
   }
-  for (; n; --n) *p++ = v;
+  if (n) Fill32(p, n, v);
 }
 // Streamed stores are ordered with later ones only after a fence.
 inline void StreamFence() {
@@ -639,8 +649,26 @@ ClipPainter::ClipPainter(DC& dc, const Paint& paint) : m_paint(paint) {
 
 void ClipPainter::Find(int32_t y) {
   const std::vector<Band>& bands = m_clip->bands;
-  auto it = std::upper_bound(bands.begin(), bands.end(), y,
-                             [](int32_t v, const Band& b) { return v < b.bottom; });
+  // The first band whose bottom lies below y: a step or two from the last one for the rows
+  // of a shape, else found by halving.
+  auto below = [](int32_t v, const Band& b) { return v < b.bottom; };
+  // Band i is the one when y lies in [bottom of band i - 1, bottom of band i).
+  const size_t n = bands.size();
+  auto firstBelow = [&](size_t i) {
+    return i <= n && (i == n || y < bands[i].bottom) && (i == 0 || y >= bands[i - 1].bottom);
+  };
+  std::vector<Band>::const_iterator it;
+  const size_t next = m_next < n ? m_next : n;
+  if (firstBelow(next + 1)) {
+    it = bands.begin() + ptrdiff_t(next + 1);
+  } else if (next > 0 && firstBelow(next - 1)) {
+    it = bands.begin() + ptrdiff_t(next - 1);
+  } else if (firstBelow(next)) {
+    it = bands.begin() + ptrdiff_t(next);
+  } else {
+    it = std::upper_bound(bands.begin(), bands.end(), y, below);
+  }
+  m_next = size_t(it - bands.begin());
   if (it != bands.end() && y >= it->top) {
     m_band = &*it;
     m_top = it->top;
@@ -687,6 +715,15 @@ bool ClipPainter::Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (right < xs[i + 1]) return true;
   }
   return false;
+}
+
+void ClipPainter::ClipRows(int32_t& top, int32_t& bottom) const {
+  top = bottom = 0;
+  if (!m_clip || m_clip->bands.empty()) return;
+  top = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.front().top} - m_orgY, INT32_MIN,
+                                    INT32_MAX));
+  bottom = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN,
+                                       INT32_MAX));
 }
 
 void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
@@ -984,7 +1021,19 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   // Spans lie within the vertices' columns and rows, their last pixel and row short of the
   // right and bottom ones.
   ClipPainter painter(dc, paint);
-  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1))) return false;
+  if (!painter.Holds(left, top, std::max(left, right - 1), std::max(top, bottom - 1))) {
+    // Cut by the clip: each run of a row is stored where the row's clip intervals show it,
+    // as it is scanned (the spans PaintSpans would be given, cut the same way).
+    if (!painter.Stores()) return false;
+    int32_t rowMin = 0, rowMax = 0;
+    painter.ClipRows(rowMin, rowMax);
+    if (rowMin >= rowMax) return true;
+    t.edges.clear();
+    for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+    ScanEdges(t, winding, rowMin, rowMax,
+              [&painter](int32_t y, int32_t a, int32_t b) { painter.Run(y, a, b); });
+    return true;
+  }
   t.edges.clear();
   for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
   // The row address from locals: stores through the pixels could otherwise alias the

@@ -4,16 +4,22 @@
 // word table, the compound tables, the inventory of word beginnings, the
 // substitution pairs, the misspellings and the method records are all read.
 //
+// The verifications run on a second session too, whose scans start at their block and not
+// at the word index derived at open: the two judge every word alike.
+//
 // Input: a whole dictionary file; its language byte (387) picks the speller's
 // language.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "buildtools/dictbuild/dictwriter.h"
 #include "buildtools/fuzz/fuzzkit.h"
+#include "spelling/maindictionary.h"
 #include "spelling/speller.h"
 #include "spelling/suggestions.h"
+#include "spelling/wordblocks.h"
 
 namespace {
 
@@ -46,6 +52,14 @@ const char* const kWords[] = {"a",
                               "it's",
                               "dB",
                               "zzzz",
+                              "hello",
+                              "help",
+                              "the",
+                              "email",
+                              "ami",
+                              "parle",
+                              "haus",
+                              "arbeit",
                               "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl"};
 
 void Run(const uint8_t* data, size_t size) {
@@ -64,6 +78,9 @@ void Run(const uint8_t* data, size_t size) {
   auto speller = CreateSpeller(config, 0);
   if (!speller || !speller->open) return;
   SpellerSession& s = *speller;
+  auto scanned = CreateSpeller(config, 0);
+  FUZZ_CHECK(scanned && scanned->open);
+  scanned->dictionary->wordIndex.reset();
   for (const char* word : kWords) {
     for (uint16_t code : {SPREQ_VERIFY, SPREQ_VERIFY_EXACT, SPREQ_VERIFY}) {
       s.requestCode = code;
@@ -72,8 +89,14 @@ void Run(const uint8_t* data, size_t size) {
                  r == SPRES_FLAGGED || r == SPRES_NO_WORD || r == SPRES_FAILED);
       FUZZ_CHECK(s.alternativeCount <= SPELLER_MAX_ALTERNATIVES);
       FUZZ_CHECK(s.alternativeBytes < SPELLER_ALTERNATIVE_BYTES);
+      scanned->requestCode = code;
+      FUZZ_CHECK(RunSpellerRequest(word, *scanned) == r);
+      FUZZ_CHECK(std::strcmp(scanned->currentWord, s.currentWord) == 0);
+      FUZZ_CHECK(std::strcmp(scanned->Alternative(0), s.Alternative(0)) == 0);
+      FUZZ_CHECK(scanned->wordResult->matchCount == s.wordResult->matchCount);
     }
   }
+  DestroySpeller(*scanned);
   // Every method on a word the dictionary does not hold.
   s.requestCode = SPREQ_VERIFY;
   RunSpellerRequest("helo", s);

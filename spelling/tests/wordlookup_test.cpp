@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "spelling/maindictionary.h"
 #include "spelling/speller.h"
 #include "spelling/tests/dictfixture.h"
 #include "spelling/wordblocks.h"
@@ -100,6 +103,86 @@ TEST(WordLookupTest, ClampsRemovalCountsAndSurvivesCorruptStreams) {
   EXPECT_EQ(Verify(*s, "xyz"), SPRES_FOUND);
   EXPECT_EQ(Verify(*s, "abcxyz"), SPRES_NOT_FOUND);
   EXPECT_EQ(Verify(*s, "qq"), SPRES_NOT_FOUND);
+}
+
+// What one verification gave: the verdict, the word as written back, the first
+// alternative and the matches the scan recorded.
+std::string Outcome(SpellerSession& s, const std::string& word, uint16_t code) {
+  const uint16_t r = Verify(s, word.c_str(), code);
+  const WordResult& w = *s.wordResult;
+  std::string out = std::to_string(r) + " " + s.currentWord + " " + s.Alternative(0) + " |";
+  for (int i = 0; i < w.matchCount; ++i)
+    out += " " + std::to_string(w.matchClass[i]) + "/" + std::to_string(w.matchCase[i].word[0]) +
+           "/" + std::to_string(w.matchFlags[i]);
+  return out + " " + std::to_string(s.dictionary->wordFlags);
+}
+
+TEST(WordLookupTest, LooksAtTheWordsAfterOneItMayNotAccept) {
+  // "abc" is of a category the speller does not accept: "abcd" after it keeps its three
+  // letters, more than "ab" shares with "abcd", and is the word all the same.
+  Fixture f;
+  f.AddBlock(Word(0x00, "ab") + Word(0x00, "c", 0x40) + Word(0x00, "d") + Word(0x00, "e"), "ab");
+  for (bool indexed : {true, false}) {
+    auto s = Open(f);
+    if (!indexed) s->dictionary->wordIndex.reset();
+    EXPECT_EQ(Verify(*s, "abcd"), SPRES_FOUND) << indexed;
+    EXPECT_EQ(Verify(*s, "abcde"), SPRES_FOUND) << indexed;
+    EXPECT_EQ(Verify(*s, "abc"), SPRES_NOT_FOUND) << indexed;
+    EXPECT_EQ(Verify(*s, "abce"), SPRES_NOT_FOUND) << indexed;
+  }
+}
+
+TEST(WordLookupTest, StartsAtTheWordIndexAsTheScanFromTheBlockWouldFind) {
+  Fixture f;
+  f.blockSize = 128;
+  // More words a block than one restart covers; homographs across a block's end;
+  // capitals marked letter by letter across restarts; a word not acceptable; words
+  // that are the beginnings of others.
+  f.AddBlock(Word(0x00, "ab") + Word(0x00, "c", 0x40) + Word(0x00, "d") + Word(0x01, "e") +
+                 Word(0x01, "f") + Word(0x02, "ke") + Word(0x40, "MacHine") + Word(0x40, "s") +
+                 Word(0x48, "mcDonald") + Word(0x08, "tree"),
+             "ab");
+  f.AddBlock(Word(0x80, "tree") + Word(0x00, "s") + Word(0x05, "us") + Word(0x80, "") +
+                 Word(0x42, "US") + Word(0x00, "e") + Word(0x00, "d") + Word(0x01, "r") +
+                 Word(0x00, "s"),
+             "tree");
+  f.AddBlock(Word(0x00, "zoo") + Word(0x00, "m") + Word(0x00, "s"), "zoo");
+  auto indexed = Open(f);
+  auto scanned = Open(f);
+  ASSERT_TRUE(indexed->dictionary->wordIndex);
+  EXPECT_GT(indexed->dictionary->wordIndex->restarts.size(), 3u);
+  scanned->dictionary->wordIndex.reset();
+  std::vector<std::string> words = {
+      "ab",      "abc",     "abcd",     "abce",     "abcf",     "abke",     "machine",
+      "MacHine", "MACHINE", "Machines", "MacHines", "mcdonald", "McDonald", "mcDonald",
+      "tree",    "Tree",    "TREE",     "trees",    "us",       "Us",       "US",
+      "use",     "used",    "user",     "users",    "zoo",      "zoom",     "zooms",
+      "zoos",    "zz",      "a",        "aa",       "abb",      "trej",     "usex"};
+  for (const std::string& w : std::vector<std::string>(words)) {
+    words.push_back(w + "x");
+    words.push_back(w.substr(0, w.size() - 1));
+  }
+  for (const std::string& w : words)
+    for (uint16_t code : {SPREQ_VERIFY, SPREQ_VERIFY_EXACT})
+      EXPECT_EQ(Outcome(*indexed, w, code), Outcome(*scanned, w, code)) << w << " " << code;
+  EXPECT_EQ(Verify(*indexed, "users"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*indexed, "Trees"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*indexed, "abke"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*indexed, "usex"), SPRES_NOT_FOUND);
+}
+
+TEST(WordLookupTest, GoesWithoutAWordIndexOnBlocksOutOfOrder) {
+  Fixture f;
+  f.AddBlock(Word(0x00, "pear") + Word(0x04, "apple"), "pear");
+  auto s = Open(f);
+  EXPECT_FALSE(s->dictionary->wordIndex);
+  // The scan stops at "pear", after which no word sorts before "apple".
+  EXPECT_EQ(Verify(*s, "pear"), SPRES_FOUND);
+  EXPECT_EQ(Verify(*s, "apple"), SPRES_NOT_FOUND);
+  // A block whose first word is not written as its first-word search reads it.
+  Fixture g;
+  g.AddBlock(Word(0x00, "Pear"), "pear");
+  EXPECT_FALSE(Open(g)->dictionary->wordIndex);
 }
 
 TEST(WordLookupTest, ExpandsCodes) {

@@ -52,6 +52,29 @@ bool DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, bool topDo
   return true;
 }
 
+// Blue, green, red pixels into red, green, blue. Four pixels at a time through one 16-byte
+// shuffle while a whole 16 bytes can be read and written (the four bytes past the four pixels
+// are written again by the next step), the rest one by one. Built a second time for
+// x86-64-v3, whose byte shuffle is one instruction, and chosen when the program loads.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  int32_t x = 0;
+  for (; x + 6 <= width; x += 4) {
+    Bytes16 v;
+    std::memcpy(&v, src + 3 * x, 16);
+    v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+    std::memcpy(row + 3 * x, &v, 16);
+  }
+  for (; x < width; ++x) {
+    row[3 * x] = src[3 * x + 2];
+    row[3 * x + 1] = src[3 * x + 1];
+    row[3 * x + 2] = src[3 * x];
+  }
+}
+
 }  // namespace
 
 bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
@@ -113,27 +136,31 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
   }
   const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
   if (stride * uint64_t(height) > avail) return Fail(error, "short pixels");
+  // One loop for each depth, so that the pixel loops carry no test of the depth.
+  const size_t pixelBytes = bits / 8;
   for (int32_t line = 0; line < height; ++line) {
     const uint8_t* src = p + stride * uint64_t(line);
     uint8_t* row = image.Row(topDown ? line : height - 1 - line);
-    for (int32_t x = 0; x < width; ++x) {
-      switch (bits) {
-        case 1:
-          row[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
-          break;
-        case 4:
+    switch (bits) {
+      case 1:
+        for (int32_t x = 0; x < width; ++x) row[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+      case 4:
+        for (int32_t x = 0; x < width; ++x)
           row[x] = (x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4);
-          break;
-        case 8:
-          row[x] = src[x];
-          break;
-        default: {
-          const uint8_t* s = src + size_t(x) * (bits / 8);
-          row[x * 3] = s[2];
-          row[x * 3 + 1] = s[1];
-          row[x * 3 + 2] = s[0];
+        break;
+      case 8:
+        std::memcpy(row, src, size_t(width));
+        break;
+      case 24:
+        SwapRgbRow(row, src, width);
+        break;
+      default:
+        for (int32_t x = 0; x < width; ++x, src += pixelBytes, row += 3) {
+          row[0] = src[2];
+          row[1] = src[1];
+          row[2] = src[0];
         }
-      }
     }
   }
   out = std::move(image);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/outside/zaravo/bytes.h"
 
@@ -84,6 +85,46 @@ struct TiffCloser {
   }
 };
 
+// Strips of 8-bit RGB samples stored as they are shown (top row first, no extra samples)
+// are the image's rows themselves: they are decoded strip by strip straight into its rows,
+// which gives the bytes the RGBA raster gives without its 32-bit copy of every pixel. False,
+// with nothing to undo, for another layout or a strip that does not decode whole: the RGBA
+// raster then reads the file as it reads any other.
+bool ReadRgbStrips(TIFF* tiff, uint32_t width, uint32_t height, Image& image) {
+  uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0, compression = 0;
+  uint32_t rowsPerStrip = 0;
+  if (TIFFIsTiled(tiff) || !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+      !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
+    return false;
+  if (bits != 8 || samples != 3 || photometric != PHOTOMETRIC_RGB ||
+      planar != PLANARCONFIG_CONTIG || orientation != ORIENTATION_TOPLEFT ||
+      compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG || rowsPerStrip == 0)
+    return false;
+  const size_t rowBytes = size_t(width) * 3;
+  const uint32_t rows = std::min(rowsPerStrip, height);
+  const bool padded = size_t(image.RowBytes()) != rowBytes;
+  std::vector<uint8_t> strip;
+  if (padded) strip.resize(rowBytes * rows);
+  const uint32_t strips = TIFFNumberOfStrips(tiff);
+  for (uint32_t y = 0, s = 0; y < height; y += rows, ++s) {
+    if (s >= strips) return false;
+    const uint32_t n = std::min(rows, height - y);
+    const tmsize_t want = tmsize_t(rowBytes * n);
+    // An unpadded image takes its strips in place.
+    uint8_t* into = padded ? strip.data() : image.Row(int32_t(y));
+    if (TIFFReadEncodedStrip(tiff, s, into, want) != want) return false;
+    if (padded)
+      for (uint32_t r = 0; r < n; ++r)
+        std::memcpy(image.Row(int32_t(y + r)), strip.data() + r * rowBytes, rowBytes);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadTiff(const uint8_t* d, size_t size, Image& out, std::string& error) {
@@ -109,17 +150,19 @@ bool ReadTiff(const uint8_t* d, size_t size, Image& out, std::string& error) {
     return Fail(error, "image too large");
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tiff, message)) return Fail(error, "unsupported layout");
-  std::vector<uint32_t> rgba;
-  rgba.resize(size_t(width) * height);
-  if (!TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0))
-    return Fail(error, "broken pixels");
-  for (uint32_t y = 0; y < height; ++y) {
-    uint8_t* row = image.Row(int32_t(y));
-    const uint32_t* src = rgba.data() + size_t(y) * width;
-    for (uint32_t x = 0; x < width; ++x) {
-      row[x * 3] = uint8_t(TIFFGetR(src[x]));
-      row[x * 3 + 1] = uint8_t(TIFFGetG(src[x]));
-      row[x * 3 + 2] = uint8_t(TIFFGetB(src[x]));
+  if (!ReadRgbStrips(tiff, width, height, image)) {
+    std::vector<uint32_t> rgba;
+    rgba.resize(size_t(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0))
+      return Fail(error, "broken pixels");
+    for (uint32_t y = 0; y < height; ++y) {
+      uint8_t* row = image.Row(int32_t(y));
+      const uint32_t* src = rgba.data() + size_t(y) * width;
+      for (uint32_t x = 0; x < width; ++x) {
+        row[x * 3] = uint8_t(TIFFGetR(src[x]));
+        row[x * 3 + 1] = uint8_t(TIFFGetG(src[x]));
+        row[x * 3 + 2] = uint8_t(TIFFGetB(src[x]));
+      }
     }
   }
   float resolution = 0;
