@@ -4,7 +4,6 @@
 
 #include "app/application.h"
 #include "app/commandmaps.h"
-#include "app/mainframe.h"
 #include "app/runstate.h"
 #include "framework/mainwindow.h"
 #include "framework/programstate.h"
@@ -27,15 +26,19 @@ ProgramKept& Kept() {
 
 // The session ended under the running program (its frame's shut-down ran at WM_ENDSESSION): it
 // ends as after its message loop, wherever it was, and the platform then exits. The windows go
-// first, then the application's exit runs, then the program object ends.
+// first, then the application's exit runs, then the program object ends. A herald still up
+// (the session ended during the start) goes without its closing, which would wait out its
+// notices and show the first start's notice.
 void EndForSession() {
   if (Kept().ending) return;
-  if (CMainFrame* frame = GetMainFrame()) frame->CloseSplash();
+  CHeraldDialog* herald = GetHeraldDialog();
+  SetHeraldDialog(nullptr);
   std::vector<HWND> windows;
   if (HWND main = framework::GetMainWindow()) windows.push_back(main);
   for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) windows.push_back(h);
   for (HWND h : windows)
     if (IsWindow(h)) DestroyWindow(h);
+  delete herald;
   if (CInkstraApp* application = GetInkstraApp()) application->ExitInstance();
   EndProgram();
 }

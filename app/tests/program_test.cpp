@@ -205,13 +205,14 @@ struct EndingProgram {
       waitpid(pid, nullptr, 0);
     }
   }
-  bool Start(const std::string& name, const std::string& display) {
+  // A first start shows the start's notice and waits for its OK.
+  bool Start(const std::string& name, const std::string& display, bool firstStart = false) {
     const std::string home = testkit::Home() + "/" + name;
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home + "/drive_c/WINDOWS");
+    const std::string warning = firstStart ? "" : "[Inkstra]\r\nWarning=1\r\n";
     if (!testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini",
-                                "[Inkstra]\r\nWarning=1\r\n"
-                                "[Preferences]\r\nSuppressNewOnStartup=1\r\n"))
+                                warning + "[Preferences]\r\nSuppressNewOnStartup=1\r\n"))
       return false;
     log = home + "/errors.txt";
     const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
@@ -296,10 +297,17 @@ bool HasSanitizerReport(const std::string& errors) {
 }
 
 TEST(ProgramTest, HeadlessItEndsOnSigtermAndOnSighupWithStatusZero) {
-  for (int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+  struct Case {
+    const char* name;
+    int signal;
+    bool firstStart;  // the start's notice is up, waiting for its OK
+  };
+  for (const Case& c : {Case{"sigterm", SIGTERM, false}, Case{"sighup", SIGHUP, false},
+                        Case{"sigtermatnotice", SIGTERM, true}}) {
+    SCOPED_TRACE(c.name);
+    const int signal = c.signal;
     EndingProgram program;
-    ASSERT_TRUE(program.Start(signal == SIGTERM ? "sigterm" : "sighup", ""));
+    ASSERT_TRUE(program.Start(c.name, "", c.firstStart));
     ASSERT_TRUE(program.WaitUntilIdle(signal)) << program.Errors();
     ASSERT_EQ(kill(program.pid, signal), 0);
     const int status = program.WaitForEnd(5000);
