@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "dialoglib/spinner.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
@@ -30,8 +31,15 @@ constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 constexpr uint16_t kSpinnerChanged = 0x300;
 
-CAlignSymbolsDialog* g_dialog = nullptr;
-AlignPositionChooser g_chooser;
+// What this file keeps for the run, in the program's state.
+struct AlignDialogKept : framework::CStatePart {
+  CAlignSymbolsDialog* dialog = nullptr;
+  AlignPositionChooser chooser;
+};
+
+AlignDialogKept& Kept() {
+  return RunState<AlignDialogKept>(RunPart::kAlignDialog);
+}
 
 constexpr uint16_t kPanels[] = {ALIGNDLG_SYMBOL_PANEL, ALIGNDLG_PAGE_PANEL, ALIGNDLG_PATH_PANEL};
 
@@ -67,7 +75,7 @@ std::vector<const document::CSymbol*> SelectedSymbols() {
 }  // namespace
 
 void SetAlignPositionChooser(const AlignPositionChooser& chooser) {
-  g_chooser = chooser;
+  Kept().chooser = chooser;
 }
 
 uint16_t SelectInitialAlignMode(uint16_t command, uint16_t last) {
@@ -200,7 +208,7 @@ void PathAlignmentFlags(int16_t pitch, uint16_t justification, uint16_t directio
 }
 
 CAlignSymbolsDialog* GetAlignSymbolsDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CAlignSymbolsDialog::CAlignSymbolsDialog() : CPaletteDialog(kAlignTemplate, &m_map[1]) {
@@ -209,7 +217,7 @@ CAlignSymbolsDialog::CAlignSymbolsDialog() : CPaletteDialog(kAlignTemplate, &m_m
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
   framework::InitEventMapEnd(&m_map[3]);
   m_map[3].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CAlignSymbolsDialog::~CAlignSymbolsDialog() {
@@ -219,7 +227,7 @@ CAlignSymbolsDialog::~CAlignSymbolsDialog() {
     foundation::EditStateContext().RemoveListener(this);
   }
   if (m_pitchMenu) DestroyMenu(m_pitchMenu);
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CAlignSymbolsDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -269,40 +277,40 @@ void CAlignSymbolsDialog::EndChoosing() {
   if (!m_choosing) return;
   m_choosing = false;
   geometry::PointL point;
-  if (g_chooser.point && g_chooser.point(point))
+  if (Kept().chooser.point && Kept().chooser.point(point))
     (void)document::SetAlignmentPointNear(m_record, point);
-  if (g_chooser.end) g_chooser.end();
+  if (Kept().chooser.end) Kept().chooser.end();
   Pressed(160, false);
 }
 
 void CAlignSymbolsDialog::EnterPathTool(bool onlyActive) {
-  if (!g_chooser.pathTool || m_mode != ALIGNDLG_TO_PATH || m_choosing) return;
+  if (!Kept().chooser.pathTool || m_mode != ALIGNDLG_TO_PATH || m_choosing) return;
   if (!document::GetActiveView()) return;
   if (onlyActive && (!m_hWnd || GetActiveWindow() != m_hWnd)) return;
-  g_chooser.pathTool(true);
+  Kept().chooser.pathTool(true);
   RefreshPathFeedback();
 }
 
 void CAlignSymbolsDialog::RefreshPathFeedback() {
-  if (m_mode != ALIGNDLG_TO_PATH || m_choosing || m_applying || !g_chooser.feedback) return;
+  if (m_mode != ALIGNDLG_TO_PATH || m_choosing || m_applying || !Kept().chooser.feedback) return;
   // An edit telling its listeners in the middle of its walk: the feedback follows once the
   // edit is done.
   document::CViewRecord* view = document::GetActiveView();
   if (view && view->selection.walking) return;
-  g_chooser.feedback(true);
+  Kept().chooser.feedback(true);
 }
 
 void CAlignSymbolsDialog::OnActivate(uint16_t state, HWND, int16_t) {
   if (m_choosing || m_mode != ALIGNDLG_TO_PATH) return;
   if (state != WA_INACTIVE)
     EnterPathTool(false);
-  else if (g_chooser.pathTool)
-    g_chooser.pathTool(false);
+  else if (Kept().chooser.pathTool)
+    Kept().chooser.pathTool(false);
 }
 
 void CAlignSymbolsDialog::Close(int16_t result) {
   EndChoosing();
-  if (g_chooser.pathTool) g_chooser.pathTool(false);
+  if (Kept().chooser.pathTool) Kept().chooser.pathTool(false);
   m_symbol = {};
   m_page = {};
   SetAlignmentPath(nullptr);
@@ -332,7 +340,7 @@ void CAlignSymbolsDialog::Pressed(uint16_t id, bool on) {
 void CAlignSymbolsDialog::SetMode(uint16_t mode) {
   if (mode != ALIGNDLG_TO_PATH) {
     EndChoosing();
-    if (m_mode == ALIGNDLG_TO_PATH && g_chooser.pathTool) g_chooser.pathTool(false);
+    if (m_mode == ALIGNDLG_TO_PATH && Kept().chooser.pathTool) Kept().chooser.pathTool(false);
   }
   m_mode = mode;
   if (!m_hWnd) return;
@@ -518,7 +526,7 @@ int16_t CAlignSymbolsDialog::ApplyAlignment() {
     // The view shows the alignment with the select tool of the path mode; its feedback goes
     // while the symbols move and comes back at their new places.
     EnterPathTool(false);
-    if (g_chooser.feedback) g_chooser.feedback(false);
+    if (Kept().chooser.feedback) Kept().chooser.feedback(false);
     m_applying = true;
     result = RunPathAlignment(1);
     m_applying = false;
@@ -643,7 +651,8 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
       if (m_choosing) {
         EndChoosing();
         EnterPathTool(true);
-      } else if (PathSymbol() && g_chooser.start && g_chooser.start(PathSymbol(), m_record.at)) {
+      } else if (PathSymbol() && Kept().chooser.start &&
+                 Kept().chooser.start(PathSymbol(), m_record.at)) {
         m_choosing = true;
         Pressed(160, true);
       }

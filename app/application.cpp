@@ -16,7 +16,9 @@
 #include "app/mainmenu.h"
 #include "app/messagedialog.h"
 #include "app/panebuttons.h"
+#include "app/program.h"
 #include "app/rightclick.h"
+#include "app/runstate.h"
 #include "app/viewrulers.h"
 #include "chrome/fontlistrebuild.h"
 #include "chrome/framecontrol.h"
@@ -63,17 +65,28 @@ namespace app {
 
 namespace {
 
-CInkstraApp* g_app = nullptr;
-CHeraldDialog* g_herald = nullptr;
-// Set while the program loads; cleared once the class indices are registered,
-// so that the resource monitor stays silent during the start.
-uint8_t g_lowResourcesWarningOff = 0xFF;
-translate::CTranslationSettings g_translationSettings;
+bool StartFilePrintJob(const std::string& file);
+
+// What this file keeps for the run, in the program's state.
+struct ApplicationKept : framework::CStatePart {
+  CInkstraApp* app = nullptr;
+  CHeraldDialog* herald = nullptr;
+  // Set while the program loads; cleared once the class indices are registered,
+  // so that the resource monitor stays silent during the start.
+  uint8_t lowResourcesWarningOff = 0xFF;
+  translate::CTranslationSettings translationSettings;
+  CreateFilePrintJobFn createFilePrintJob = &StartFilePrintJob;
+  std::unique_ptr<foundation::TaskRegistry> registry;
+};
+
+ApplicationKept& Kept() {
+  return RunState<ApplicationKept>(RunPart::kApplication);
+}
 
 }  // namespace
 
 translate::CTranslationSettings& AppTranslationSettings() {
-  return g_translationSettings;
+  return Kept().translationSettings;
 }
 
 namespace {
@@ -94,7 +107,6 @@ bool StartFilePrintJob(const std::string& file) {
   printing::SubmitPrintJob(std::move(job), 0, printing::GetTargetPrinter());
   return true;
 }
-CreateFilePrintJobFn g_createFilePrintJob = &StartFilePrintJob;
 
 // A text resource of type 200 of the program, cut at its NUL or its end.
 std::string LoadNoticeText(uint16_t id) {
@@ -135,15 +147,15 @@ std::string LoadText(uint16_t id) {
 // --- The application object -------------------------------------------------------------
 
 CInkstraApp::CInkstraApp() {
-  g_app = this;
+  Kept().app = this;
 }
 
 CInkstraApp::~CInkstraApp() {
-  if (g_app == this) g_app = nullptr;
+  if (Kept().app == this) Kept().app = nullptr;
 }
 
 CInkstraApp* GetInkstraApp() {
-  return g_app;
+  return Kept().app;
 }
 
 BOOL CInkstraApp::InitInstance() {
@@ -159,7 +171,7 @@ BOOL CInkstraApp::InitInstance() {
   // The 3-D frames, separators and buttons of the templates; without them they stay blank.
   (void)chrome::RegisterFrameClass(AfxGetInstanceHandle());
   (void)chrome::RegisterOnxBtn(AfxGetInstanceHandle());
-  g_lowResourcesWarningOff = 0;
+  Kept().lowResourcesWarningOff = 0;
   BOOL result = FALSE;
   if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
   if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
@@ -294,7 +306,7 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
 
   ShowStartupStep(32775);
   translate::InitHelperDllSettings("onx.ini", "Inkstra 4.1", "Help", "Libraries",
-                                   g_translationSettings);
+                                   Kept().translationSettings);
   InstallTranslationStatusWindow();
 
   ShowStartupStep(32779);
@@ -390,7 +402,7 @@ int16_t PrintCommandLineFiles(std::string_view line) {
   bool last = false;
   for (const std::string& file : AfxCommandLineWords(line)) {
     if (file.empty() || IsPrintSwitch(file)) continue;
-    last = g_createFilePrintJob(file);
+    last = Kept().createFilePrintJob(file);
   }
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
     PostMessage(frame->m_hWnd, WM_COMMAND, kExitCommandId, 0);
@@ -398,7 +410,7 @@ int16_t PrintCommandLineFiles(std::string_view line) {
 }
 
 void SetCreateFilePrintJob(CreateFilePrintJobFn create) {
-  g_createFilePrintJob = create ? create : &StartFilePrintJob;
+  Kept().createFilePrintJob = create ? create : &StartFilePrintJob;
 }
 
 int16_t OpenStartupFiles(std::string_view line) {
@@ -488,15 +500,15 @@ CNoticeDialog::CNoticeDialog() : CQmModalDialog(kNoticeTemplate, m_map, 0x22, 0)
 }
 
 CHeraldDialog* GetHeraldDialog() {
-  return g_herald;
+  return Kept().herald;
 }
 
 void SetHeraldDialog(CHeraldDialog* herald) {
-  g_herald = herald;
+  Kept().herald = herald;
 }
 
 void ShowStartupStep(uint16_t stringId) {
-  CHeraldDialog* herald = g_herald;
+  CHeraldDialog* herald = Kept().herald;
   if (!herald) return;
   std::string text = LoadText(stringId);
   if (!text.empty() && herald->m_hWnd) {
@@ -515,10 +527,13 @@ int16_t ProgramMessageBox(const char* text, int16_t, uint16_t style, HWND owner)
   return int16_t(MessageBox(owner, text, caption.empty() ? "Inkstra" : caption.c_str(), style));
 }
 
-}  // namespace
+void DestroyProgramRegistry() {
+  DestroyBusyCursors();
+  foundation::DestroyTaskRegistry(Kept().registry);
+}
 
-int RunInkstra(std::string_view commandLine, int showCommand) {
-  if (!platform::RunLibraryEntries()) return 1;
+// Module 57: the program's messages and calls up.
+void StartProgramCalls(CExitTable& exits) {
   foundation::SetMessageModule(AfxGetInstanceHandle());
   foundation::Upcalls calls = foundation::GetUpcalls();
   calls.messageBox = &ProgramMessageBox;
@@ -540,18 +555,36 @@ int RunInkstra(std::string_view commandLine, int showCommand) {
   printing::InstallPostScriptDevice();
   // Messages show in the program's own message dialog.
   InstallMessageDialogs();
-  // The task's handlers: the drawing files' and the reader's yield.
-  static std::unique_ptr<foundation::TaskRegistry> registry;
-  foundation::CreateTaskRegistry(registry);
+  exits.Register(&RemoveMessageDialogs);
+}
+
+// Module 58: the task's handlers (the drawing files' and the reader's yield) and the busy
+// cursor.
+void StartProgramRegistry(CExitTable& exits) {
+  foundation::CreateTaskRegistry(Kept().registry);
   InstallBusyCursor();
-  ConstructGlobalObjects();
+  exits.Register(&DestroyProgramRegistry);
+}
+
+constexpr ModuleInitialiser kStartupSteps[] = {
+    {57, "program messages and calls up", &StartProgramCalls},
+    {58, "task registry and busy cursor", &StartProgramRegistry},
+};
+
+}  // namespace
+
+std::span<const ModuleInitialiser> ProgramStartupSteps() {
+  return kStartupSteps;
+}
+
+int RunInkstra(std::string_view commandLine, int showCommand,
+               std::span<const ModuleInitialiser> parts) {
+  if (!platform::RunLibraryEntries()) return 1;
+  StartProgram(parts, ProgramScope::kWhole);
   int code = 1;
   if (CInkstraApp* application = GetInkstraApp())
     code = AfxWinMain(*application, AfxGetInstanceHandle(), commandLine, showCommand);
-  DestroyGlobalObjects();
-  RemoveMessageDialogs();
-  DestroyBusyCursors();
-  foundation::DestroyTaskRegistry(registry);
+  EndProgram();
   return code;
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/globalobjects.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 #include "framework/eventtarget.h"
@@ -137,8 +139,10 @@ int16_t OpenStartupFiles(std::string_view commandLine);
 using CreateFilePrintJobFn = bool (*)(const std::string& file);
 void SetCreateFilePrintJob(CreateFilePrintJobFn create);
 
-// The program: global objects, the application object and its run; the exit
-// code of the run.
-int RunInkstra(std::string_view commandLine, int showCommand);
+// The program: the program object with the parts of the libraries above app (each at
+// its position among the modules), the application object's run and the program
+// object's end; the exit code of the run.
+int RunInkstra(std::string_view commandLine, int showCommand,
+               std::span<const ModuleInitialiser> parts = {});
 
 }  // namespace app

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 #include "app/busycursor.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "app/settingsbrowser.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/dialogplacement.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr uint16_t kHelpButton = 8;
 constexpr int16_t kCountType = 28;
 
-CMultiPageDialog* g_multiPageDialog = nullptr;
-
 template <class F>
 foundation::TaskHandler Erased(F handler) {
   return reinterpret_cast<foundation::TaskHandler>(handler);
@@ -38,29 +38,40 @@ int16_t PlaceDialog(RECT* rect, uint16_t templateId, int16_t save) {
   return dialogs::DialogPlacementStore(rect, templateId, save);
 }
 
-const ApplicationHandler kHandlers[] = {
-    {kMultiPageQuestionKey, Erased(&AskMultiPageQuestion)},
-    {kReaderYieldKey, Erased(&ReaderYieldCallback)},
-    {kStreamErrorReportKey, Erased(&nativefile::ReportStreamError)},
-    {kThumbnailFactoryKey, Erased(&MakeApplicationThumbnailPart)},
-    {kNamedChunkFactoryKey, Erased(&nativefile::NewNamedChunkObject)},
-    {kMeasurementTextKey, Erased(&FormatMeasuredValue)},
-    {kMeasureLabelFactoryKey, Erased(&text::CreateMeasureLabel)},
-    {kItemListFactoryKey, Erased(&nativefile::NewSettingsListPart)},
-    {kSceneNoticeKey, Erased(&nativefile::ShowSceneConversionWarning)},
+// What this file keeps for the run, in the program's state.
+struct ApplicationHandlersKept : framework::CStatePart {
+  CMultiPageDialog* multiPageDialog = nullptr;
+  // One dialog object for every question of the run, made by the first.
+  std::unique_ptr<CMultiPageDialog> questionDialog;
+  const ApplicationHandler handlers[9] = {
+      {kMultiPageQuestionKey, Erased(&AskMultiPageQuestion)},
+      {kReaderYieldKey, Erased(&ReaderYieldCallback)},
+      {kStreamErrorReportKey, Erased(&nativefile::ReportStreamError)},
+      {kThumbnailFactoryKey, Erased(&MakeApplicationThumbnailPart)},
+      {kNamedChunkFactoryKey, Erased(&nativefile::NewNamedChunkObject)},
+      {kMeasurementTextKey, Erased(&FormatMeasuredValue)},
+      {kMeasureLabelFactoryKey, Erased(&text::CreateMeasureLabel)},
+      {kItemListFactoryKey, Erased(&nativefile::NewSettingsListPart)},
+      {kSceneNoticeKey, Erased(&nativefile::ShowSceneConversionWarning)},
+  };
 };
+
+ApplicationHandlersKept& Kept() {
+  return RunState<ApplicationHandlersKept>(RunPart::kApplicationHandlers);
+}
 
 }  // namespace
 
 std::span<const ApplicationHandler> ApplicationHandlers() {
-  return kHandlers;
+  return Kept().handlers;
 }
 
 void RegisterApplicationHandlers() {
   dialogs::DialogUpcalls calls = dialogs::GetDialogUpcalls();
   calls.dialogPlacement = &PlaceDialog;
   dialogs::SetDialogUpcalls(calls);
-  for (const ApplicationHandler& h : kHandlers) foundation::RegisterHandler(h.key, h.handler);
+  for (const ApplicationHandler& h : ApplicationHandlers())
+    foundation::RegisterHandler(h.key, h.handler);
   (void)RecentFileList();
   spelling::RegisterSpellingOnDemand();
 }
@@ -68,7 +79,7 @@ void RegisterApplicationHandlers() {
 // --- The multi-page question ------------------------------------------------------------
 
 CMultiPageDialog* GetMultiPageDialog() {
-  return g_multiPageDialog;
+  return Kept().multiPageDialog;
 }
 
 CMultiPageDialog::CMultiPageDialog()
@@ -112,9 +123,10 @@ int16_t AskMultiPageQuestion() {
   SetInReaderDialog(true);
   HWND active = GetActiveWindow();
   if (HWND main = framework::GetMainWindow()) SetFocus(main);
-  // One dialog object for every question of the run.
-  static CMultiPageDialog* dialog = new (std::nothrow) CMultiPageDialog;
-  g_multiPageDialog = dialog;
+  std::unique_ptr<CMultiPageDialog>& made = Kept().questionDialog;
+  if (!made) made.reset(new (std::nothrow) CMultiPageDialog);
+  CMultiPageDialog* dialog = made.get();
+  Kept().multiPageDialog = dialog;
   int16_t answer = 0;
   if (dialog) {
     // The question is the program's: it stands over the main window.

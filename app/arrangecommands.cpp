@@ -11,6 +11,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/preferencesdialog.h"
+#include "app/runstate.h"
 #include "app/transformdialog.h"
 #include "document/align.h"
 #include "document/compoundshape.h"
@@ -540,9 +541,19 @@ int32_t Percent(double scale) {
   return int32_t(std::lround(std::clamp(scale * 100, -2e9, 2e9)));
 }
 
+// What this file keeps for the run, in the program's state.
+struct ArrangeCommandsKept : framework::CStatePart {
+  const framework::CToolBase* rotateTool = nullptr;
+  bool (*rotatePivot)(geometry::PointL& out) = nullptr;
+  std::vector<const framework::CToolBase*> quickTransformRefusers;
+};
+
+ArrangeCommandsKept& Kept() {
+  return RunState<ArrangeCommandsKept>(RunPart::kArrangeCommands);
+}
+
 std::vector<const framework::CToolBase*>& QuickTransformRefusers() {
-  static std::vector<const framework::CToolBase*> tools;
-  return tools;
+  return Kept().quickTransformRefusers;
 }
 
 }  // namespace
@@ -609,21 +620,16 @@ void RotateSelection(CViewRecord& view, int16_t tenths, geometry::PointD pivot, 
 
 }  // namespace
 
-namespace {
-const framework::CToolBase* g_rotateTool = nullptr;
-bool (*g_rotatePivot)(geometry::PointL& out) = nullptr;
-}  // namespace
-
 void SetRotatePivot(bool (*pivot)(geometry::PointL& out)) {
-  g_rotatePivot = pivot;
+  Kept().rotatePivot = pivot;
 }
 
 bool RotationPivot(geometry::PointL& out) {
-  return g_rotatePivot && g_rotatePivot(out);
+  return Kept().rotatePivot && Kept().rotatePivot(out);
 }
 
 void SetRotateTool(const framework::CToolBase* tool) {
-  g_rotateTool = tool;
+  Kept().rotateTool = tool;
 }
 
 int16_t RotateSelectionByStep(CViewRecord& view, bool reverse, geometry::PointL pivot) {
@@ -679,9 +685,9 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   }
   const bool reverse = id == QUICK_ROTATE_BACK;
   // The rotate tool turns about its pivot, the centre of the selection's handles.
-  if (tool && tool == g_rotateTool) {
+  if (tool && tool == Kept().rotateTool) {
     geometry::PointL pivot = centre;
-    if (g_rotatePivot && !g_rotatePivot(pivot)) pivot = centre;
+    if (Kept().rotatePivot && !Kept().rotatePivot(pivot)) pivot = centre;
     return RotateSelectionByStep(*view, reverse, pivot);
   }
   const int16_t stepAngle = RotationStepPreference();

@@ -1,6 +1,7 @@
 #include "app/attributechange.h"
 
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "document/attributesteps.h"
 #include "document/selection.h"
 #include "document/undohistory.h"
@@ -11,7 +12,14 @@ namespace app {
 
 namespace {
 
-int g_suspended = 0;
+// What this file keeps for the run, in the program's state.
+struct AttributeChangeKept : framework::CStatePart {
+  int suspended = 0;
+};
+
+AttributeChangeKept& Kept() {
+  return RunState<AttributeChangeKept>(RunPart::kAttributeChange);
+}
 
 using Step = int16_t (*)(document::CSelection&, const document::CSymbol*, document::CViewRecord*);
 
@@ -25,15 +33,15 @@ Step StepOf(const foundation::CStateContext* changed) {
 }  // namespace
 
 bool AttributeApplicationSuspended() {
-  return g_suspended > 0;
+  return Kept().suspended > 0;
 }
 
 CSuspendAttributeApplication::CSuspendAttributeApplication() {
-  ++g_suspended;
+  ++Kept().suspended;
 }
 
 CSuspendAttributeApplication::~CSuspendAttributeApplication() {
-  --g_suspended;
+  --Kept().suspended;
 }
 
 int16_t ApplyAttributeChangeToSelection(foundation::CStateContext* changed) {

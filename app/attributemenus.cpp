@@ -8,6 +8,7 @@
 #include "app/filldialogs.h"
 #include "app/globalobjects.h"
 #include "app/linedialogs.h"
+#include "app/runstate.h"
 #include "attrdialogs/linedialog.h"
 #include "chrome/linepickers.h"
 #include "document/groupsymbol.h"
@@ -77,21 +78,36 @@ const chrome::PenPreview& Pen(const chrome::PickerList& list, uint16_t k) {
   return static_cast<const chrome::PenPreview&>(list.Entry(k));
 }
 
-CLineEndsMenu* g_lineEnds = nullptr;
-CLineStyleMenu* g_lineStyle = nullptr;
-CLineWeightMenu* g_lineWeight = nullptr;
-CFillMenu* g_fills[2] = {nullptr, nullptr};
-CGlobal<CLineEndsMenu> g_lineEndsObject;
-CGlobal<CLineStyleMenu> g_lineStyleObject;
-CGlobal<CLineWeightMenu> g_lineWeightObject;
-CGlobal<CFillMenu> g_lineFillObject;
-CGlobal<CFillMenu> g_interiorFillObject;
-// The task that loads the menus after start-up.
-printing::BackgroundTaskHandle g_loadTask;
+// The target of the five command groups, which hands each to its menu.
+struct CAttributeMenuForwarder : framework::CEventTarget {
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
+// What this file keeps for the run, in the program's state.
+struct AttributeMenusKept : framework::CStatePart {
+  CLineEndsMenu* lineEnds = nullptr;
+  CLineStyleMenu* lineStyle = nullptr;
+  CLineWeightMenu* lineWeight = nullptr;
+  CFillMenu* fills[2] = {nullptr, nullptr};
+  CGlobal<CLineEndsMenu> lineEndsObject;
+  CGlobal<CLineStyleMenu> lineStyleObject;
+  CGlobal<CLineWeightMenu> lineWeightObject;
+  CGlobal<CFillMenu> lineFillObject;
+  CGlobal<CFillMenu> interiorFillObject;
+  // The task that loads the menus after start-up.
+  printing::BackgroundTaskHandle loadTask;
+  CAttributeMenuForwarder forwarder;
+};
+
+AttributeMenusKept& Kept() {
+  return RunState<AttributeMenusKept>(RunPart::kAttributeMenus);
+}
 constexpr uint32_t kLoadTaskStack = 7168;
 
 void LoadInOrder(nativefile::CProfileDocument& profile, bool yield) {
-  CAttributeMenu* order[] = {g_fills[1], g_lineWeight, g_lineStyle, g_lineEnds, g_fills[0]};
+  CAttributeMenu* order[] = {Kept().fills[1], Kept().lineWeight, Kept().lineStyle, Kept().lineEnds,
+                             Kept().fills[0]};
   for (CAttributeMenu* menu : order) {
     if (menu && !menu->Loaded()) menu->Load(profile);
     // A cancelled task ends here; what it did not load is loaded on first use.
@@ -105,8 +121,8 @@ void LoadTaskEntry(uintptr_t) {
 
 // Runs the loading task until the menu is loaded or the task is gone.
 void WaitForLoad(const CAttributeMenu& menu) {
-  while (!menu.Loaded() && g_loadTask.task)
-    if (!printing::ResumeBackgroundTask(&g_loadTask)) break;
+  while (!menu.Loaded() && Kept().loadTask.task)
+    if (!printing::ResumeBackgroundTask(&Kept().loadTask)) break;
 }
 
 }  // namespace
@@ -577,51 +593,50 @@ int16_t CFillMenu::Execute(uint16_t n) {
 // --- The program's menus -----------------------------------------------------------------
 
 CLineEndsMenu* GetLineEndsMenu() {
-  return g_lineEnds;
+  return Kept().lineEnds;
 }
 CLineStyleMenu* GetLineStyleMenu() {
-  return g_lineStyle;
+  return Kept().lineStyle;
 }
 CLineWeightMenu* GetLineWeightMenu() {
-  return g_lineWeight;
+  return Kept().lineWeight;
 }
 CFillMenu* GetFillMenu(uint16_t kind) {
-  return g_fills[kind ? 1 : 0];
+  return Kept().fills[kind ? 1 : 0];
+}
+
+int16_t CAttributeMenuForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                             framework::CEventRouter* sender) {
+  CAttributeMenu* menus[] = {Kept().lineEnds, Kept().lineStyle, Kept().lineWeight, Kept().fills[0],
+                             Kept().fills[1]};
+  const int group = id / 256 - ATTRGROUP_LINE_ENDS;
+  if (group < 0 || group >= 5 || !menus[group]) return 0;
+  return menus[group]->HandleEvent(id, code, control, sender);
 }
 
 framework::CEventTarget* AttributeMenuTarget() {
-  struct Forwarder : framework::CEventTarget {
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override {
-      CAttributeMenu* menus[] = {g_lineEnds, g_lineStyle, g_lineWeight, g_fills[0], g_fills[1]};
-      const int group = id / 256 - ATTRGROUP_LINE_ENDS;
-      if (group < 0 || group >= 5 || !menus[group]) return 0;
-      return menus[group]->HandleEvent(id, code, control, sender);
-    }
-  };
-  static Forwarder forwarder;
-  return &forwarder;
+  return &Kept().forwarder;
 }
 
 void ConstructAttributeMenus() {
-  g_lineEnds = &g_lineEndsObject.Construct();
-  g_lineStyle = &g_lineStyleObject.Construct();
-  g_lineWeight = &g_lineWeightObject.Construct();
-  g_fills[0] = &g_lineFillObject.Construct(uint16_t(0));
-  g_fills[1] = &g_interiorFillObject.Construct(uint16_t(1));
+  Kept().lineEnds = &Kept().lineEndsObject.Construct();
+  Kept().lineStyle = &Kept().lineStyleObject.Construct();
+  Kept().lineWeight = &Kept().lineWeightObject.Construct();
+  Kept().fills[0] = &Kept().lineFillObject.Construct(uint16_t(0));
+  Kept().fills[1] = &Kept().interiorFillObject.Construct(uint16_t(1));
 }
 
 void DestroyAttributeMenus() {
-  if (g_loadTask.task) printing::CancelBackgroundTask(&g_loadTask);
-  g_fills[1] = g_fills[0] = nullptr;
-  g_lineWeight = nullptr;
-  g_lineStyle = nullptr;
-  g_lineEnds = nullptr;
-  g_interiorFillObject.Destroy();
-  g_lineFillObject.Destroy();
-  g_lineWeightObject.Destroy();
-  g_lineStyleObject.Destroy();
-  g_lineEndsObject.Destroy();
+  if (Kept().loadTask.task) printing::CancelBackgroundTask(&Kept().loadTask);
+  Kept().fills[1] = Kept().fills[0] = nullptr;
+  Kept().lineWeight = nullptr;
+  Kept().lineStyle = nullptr;
+  Kept().lineEnds = nullptr;
+  Kept().interiorFillObject.Destroy();
+  Kept().lineFillObject.Destroy();
+  Kept().lineWeightObject.Destroy();
+  Kept().lineStyleObject.Destroy();
+  Kept().lineEndsObject.Destroy();
 }
 
 void LoadAttributeMenus(nativefile::CProfileDocument& profile) {
@@ -629,15 +644,16 @@ void LoadAttributeMenus(nativefile::CProfileDocument& profile) {
 }
 
 void StartAttributeMenuLoading() {
-  if (g_loadTask.task) return;
-  if (!printing::CreateBackgroundTask(0, &LoadTaskEntry, 0, &g_loadTask, kLoadTaskStack))
+  if (Kept().loadTask.task) return;
+  if (!printing::CreateBackgroundTask(0, &LoadTaskEntry, 0, &Kept().loadTask, kLoadTaskStack))
     LoadAttributeMenus();
 }
 
 void StoreAttributeMenus(nativefile::CProfileDocument& profile) {
   // A load still under way runs to its end first.
-  if (g_loadTask.task) printing::CancelBackgroundTask(&g_loadTask);
-  CAttributeMenu* order[] = {g_lineEnds, g_lineStyle, g_lineWeight, g_fills[0], g_fills[1]};
+  if (Kept().loadTask.task) printing::CancelBackgroundTask(&Kept().loadTask);
+  CAttributeMenu* order[] = {Kept().lineEnds, Kept().lineStyle, Kept().lineWeight, Kept().fills[0],
+                             Kept().fills[1]};
   for (CAttributeMenu* menu : order)
     if (menu && menu->Loaded()) menu->Store(profile);
 }

@@ -6,6 +6,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/runstate.h"
 #include "document/blend.h"
 #include "document/blendmatch.h"
 #include "document/groupsymbol.h"
@@ -72,9 +73,22 @@ SharedRef<CSymbol> OutlineSymbol(const BlendEndpoint& end) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct BlendCommandKept : framework::CStatePart {
+  BlendSettings settings;
+  BlendPair pair;
+};
+
+BlendCommandKept& Kept() {
+  return RunState<BlendCommandKept>(RunPart::kBlendCommand);
+}
+
+}  // namespace
+
 BlendSettings& GetBlendSettings() {
-  static BlendSettings settings;
-  return settings;
+  return Kept().settings;
 }
 
 void CurrentBlendValues(int16_t& steps, int16_t& option) {
@@ -86,8 +100,7 @@ void CurrentBlendValues(int16_t& steps, int16_t& option) {
 }
 
 BlendPair& GetBlendPair() {
-  static BlendPair pair;
-  return pair;
+  return Kept().pair;
 }
 
 bool IsTwoSymbolSelection(const CSelection* selection) {

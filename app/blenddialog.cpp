@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/blendcommand.h"
+#include "app/runstate.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "document/shape.h"
@@ -18,8 +19,15 @@ namespace {
 constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 
-CBlendDialog* g_dialog = nullptr;
-BlendOriginChooser g_chooser;
+// What this file keeps for the run, in the program's state.
+struct BlendDialogKept : framework::CStatePart {
+  CBlendDialog* dialog = nullptr;
+  BlendOriginChooser chooser;
+};
+
+BlendDialogKept& Kept() {
+  return RunState<BlendDialogKept>(RunPart::kBlendDialog);
+}
 
 // Whether the selection holds two symbols that can be blended.
 bool CanBlendSelection() {
@@ -34,11 +42,11 @@ bool CanBlendSelection() {
 }  // namespace
 
 void SetBlendOriginChooser(const BlendOriginChooser& chooser) {
-  g_chooser = chooser;
+  Kept().chooser = chooser;
 }
 
 CBlendDialog* GetBlendDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CBlendDialog::CBlendDialog() : CPaletteDialog(kBlendTemplate, &m_map[1]) {
@@ -47,16 +55,16 @@ CBlendDialog::CBlendDialog() : CPaletteDialog(kBlendTemplate, &m_map[1]) {
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
   framework::InitEventMapEnd(&m_map[3]);
   m_map[3].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CBlendDialog::~CBlendDialog() {
   // A dialog still open at the program's end leaves no listener behind.
   document::ActiveViewContext().RemoveListener(this);
   if (m_listening) foundation::SelectionStateContext().RemoveListener(this);
-  if (GetBlendSettings().dialogValues && g_dialog == this)
+  if (GetBlendSettings().dialogValues && Kept().dialog == this)
     GetBlendSettings().dialogValues = nullptr;
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CBlendDialog::Steps() const {
@@ -132,14 +140,15 @@ void CBlendDialog::OnChange(foundation::CStateContext*) {
 void CBlendDialog::EndChoosing() {
   if (!m_choosing) return;
   m_choosing = false;
-  if (g_chooser.end) g_chooser.end();
+  if (Kept().chooser.end) Kept().chooser.end();
   if (m_hWnd) SendDlgItemMessage(m_hWnd, BLENDDLG_ORIGINS, BM_SETSTATE, 0, 0);
 }
 
 void CBlendDialog::Apply() {
   // The start points chosen pair the two outlines; choosing ends first.
   int32_t starts[2] = {0, 0};
-  const bool chosen = m_choosing && g_chooser.starts && g_chooser.starts(starts[0], starts[1]);
+  const bool chosen =
+      m_choosing && Kept().chooser.starts && Kept().chooser.starts(starts[0], starts[1]);
   EndChoosing();
   document::CViewRecord* view = document::GetActiveView();
   if (!view || !IsTwoSymbolSelection(&view->selection)) return;
@@ -169,7 +178,7 @@ int16_t CBlendDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
       if (!document::GetActiveView()) return 1;
       if (m_choosing) {
         EndChoosing();
-      } else if (g_chooser.start && g_chooser.start()) {
+      } else if (Kept().chooser.start && Kept().chooser.start()) {
         m_choosing = true;
         SendDlgItemMessage(m_hWnd, BLENDDLG_ORIGINS, BM_SETSTATE, 1, 0);
       }

@@ -1,5 +1,6 @@
 #include "app/busycursor.h"
 
+#include "app/runstate.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
@@ -10,66 +11,73 @@ namespace app {
 
 namespace {
 
-HCURSOR g_frames[kBusyCursorFrames] = {};
-int16_t g_count = -1;
-int16_t g_index = 0;
-uint32_t g_tick = 0;
-HCURSOR g_current = 0;
-bool g_inReaderDialog = false;
+// What this file keeps for the run, in the program's state.
+struct BusyCursorKept : framework::CStatePart {
+  HCURSOR frames[kBusyCursorFrames] = {};
+  int16_t count = -1;
+  int16_t index = 0;
+  uint32_t tick = 0;
+  HCURSOR current = 0;
+  bool inReaderDialog = false;
+};
+
+BusyCursorKept& Kept() {
+  return RunState<BusyCursorKept>(RunPart::kBusyCursor);
+}
 
 }  // namespace
 
 void StepBusyCursor() {
-  if (g_count < 0) {
-    g_count = 0;
-    while (g_count < int16_t(kBusyCursorFrames)) {
+  if (Kept().count < 0) {
+    Kept().count = 0;
+    while (Kept().count < int16_t(kBusyCursorFrames)) {
       HCURSOR frame =
-          LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kFirstBusyCursor + g_count));
+          LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kFirstBusyCursor + Kept().count));
       if (!frame) break;
-      g_frames[g_count++] = frame;
+      Kept().frames[Kept().count++] = frame;
     }
-    g_index = int16_t(g_count - 1);
-    g_tick = GetTickCount() - kBusyCursorMilliseconds - 1;
+    Kept().index = int16_t(Kept().count - 1);
+    Kept().tick = GetTickCount() - kBusyCursorMilliseconds - 1;
   }
-  if (g_count == 0) return;
+  if (Kept().count == 0) return;
   uint32_t now = GetTickCount();
-  if (now - g_tick <= kBusyCursorMilliseconds) return;
-  g_tick = now;
-  g_index = int16_t((g_index + 1) % g_count);
-  g_current = g_frames[g_index];
-  SetCursor(g_current);
+  if (now - Kept().tick <= kBusyCursorMilliseconds) return;
+  Kept().tick = now;
+  Kept().index = int16_t((Kept().index + 1) % Kept().count);
+  Kept().current = Kept().frames[Kept().index];
+  SetCursor(Kept().current);
 }
 
 HCURSOR CurrentBusyCursor() {
-  return g_current;
+  return Kept().current;
 }
 
 int16_t BusyCursorCount() {
-  return g_count;
+  return Kept().count;
 }
 
 void DestroyBusyCursors() {
-  for (int16_t i = g_count; i-- > 0;)
-    if (g_frames[i]) {
-      DestroyCursor(g_frames[i]);
-      g_frames[i] = 0;
+  for (int16_t i = Kept().count; i-- > 0;)
+    if (Kept().frames[i]) {
+      DestroyCursor(Kept().frames[i]);
+      Kept().frames[i] = 0;
     }
-  g_count = -1;
-  g_index = 0;
-  g_current = 0;
+  Kept().count = -1;
+  Kept().index = 0;
+  Kept().current = 0;
 }
 
 int16_t ReaderYieldCallback() {
-  if (!g_inReaderDialog && foundation::GetWaitCursorNesting() > 0) StepBusyCursor();
+  if (!Kept().inReaderDialog && foundation::GetWaitCursorNesting() > 0) StepBusyCursor();
   return 0;
 }
 
 bool InReaderDialog() {
-  return g_inReaderDialog;
+  return Kept().inReaderDialog;
 }
 
 void SetInReaderDialog(bool open) {
-  g_inReaderDialog = open;
+  Kept().inReaderDialog = open;
 }
 
 void InstallBusyCursor() {

@@ -4,6 +4,8 @@
 #include <map>
 #include <span>
 
+#include "app/runstate.h"
+
 namespace app {
 
 namespace {
@@ -220,13 +222,6 @@ constexpr Row kDocumentRows[] = {
 template <size_t N>
 using Storage = std::array<EventMapEntry, N + 2>;
 
-Storage<std::size(kFrameRows)> g_frameMap;
-Storage<std::size(kAppRows)> g_appMap;
-Storage<std::size(kArrangeRows)> g_arrangeMap;
-Storage<std::size(kToolRows)> g_toolMap;
-Storage<0> g_spareMap;
-Storage<std::size(kDocumentRows)> g_documentMap;
-
 struct MapSpec {
   std::span<const Row> rows;
   EventMapEntry* storage;
@@ -236,32 +231,44 @@ struct MapSpec {
   bool* filled;
 };
 
-bool g_filled[size_t(SharedMap::kCount) + 1] = {};
-
-const MapSpec kSharedMaps[] = {
-    {kAppRows, g_appMap.data(), T::kNone, &g_filled[0]},
-    {kArrangeRows, g_arrangeMap.data(), T::kNone, &g_filled[1]},
-    {kToolRows, g_toolMap.data(), T::kNone, &g_filled[2]},
-    {{}, g_spareMap.data(), T::kNone, &g_filled[3]},
-    {kDocumentRows, g_documentMap.data(), T::kNone, &g_filled[4]},
-};
-const MapSpec kFrameMap{kFrameRows, g_frameMap.data(), T::kCurrentToolForwarder, &g_filled[5]};
-
-std::array<CEventTarget*, size_t(T::kCount)> g_bound{};
-std::map<uint16_t, CEventTarget*>& BoundTools() {
-  static std::map<uint16_t, CEventTarget*> tools;
-  return tools;
-}
-
 struct Publication {
   uint16_t count = 0;
   const EventMapEntry* map = nullptr;
 };
-std::array<Publication, size_t(SharedMap::kCount)> g_published{};
+
+// What this file keeps for the run, in the program's state.
+struct CommandMapsKept : framework::CStatePart {
+  Storage<std::size(kFrameRows)> frameMap{};
+  Storage<std::size(kAppRows)> appMap{};
+  Storage<std::size(kArrangeRows)> arrangeMap{};
+  Storage<std::size(kToolRows)> toolMap{};
+  Storage<0> spareMap{};
+  Storage<std::size(kDocumentRows)> documentMap{};
+  bool filled[size_t(SharedMap::kCount) + 1] = {};
+  const MapSpec sharedMaps[size_t(SharedMap::kCount)] = {
+      {kAppRows, appMap.data(), T::kNone, &filled[0]},
+      {kArrangeRows, arrangeMap.data(), T::kNone, &filled[1]},
+      {kToolRows, toolMap.data(), T::kNone, &filled[2]},
+      {{}, spareMap.data(), T::kNone, &filled[3]},
+      {kDocumentRows, documentMap.data(), T::kNone, &filled[4]},
+  };
+  const MapSpec frameMapSpec{kFrameRows, frameMap.data(), T::kCurrentToolForwarder, &filled[5]};
+  std::array<CEventTarget*, size_t(T::kCount)> bound{};
+  std::map<uint16_t, CEventTarget*> boundTools;
+  std::array<Publication, size_t(SharedMap::kCount)> published{};
+};
+
+CommandMapsKept& Kept() {
+  return RunState<CommandMapsKept>(RunPart::kCommandMaps);
+}
+
+std::map<uint16_t, CEventTarget*>& BoundTools() {
+  return Kept().boundTools;
+}
 
 CEventTarget* TargetOf(const Row& row) {
   if (row.target == T::kToolCommand) return BoundToolCommand(row.id);
-  return g_bound[size_t(row.target)];
+  return Kept().bound[size_t(row.target)];
 }
 
 void Fill(const MapSpec& spec) {
@@ -275,7 +282,7 @@ void Fill(const MapSpec& spec) {
       framework::InitEventMapEntry(row.id, TargetOf(row), row.kind == RowKind::kGroup, first + i);
   }
   framework::InitEventMapEnd(first + spec.rows.size())->target =
-      g_bound[size_t(spec.defaultTarget)];
+      Kept().bound[size_t(spec.defaultTarget)];
   *spec.filled = true;
 }
 
@@ -290,58 +297,58 @@ void Rebind(const MapSpec& spec, Match match, CEventTarget* target) {
 
 template <class Match>
 void RebindAll(Match match, CEventTarget* target) {
-  for (const MapSpec& spec : kSharedMaps) Rebind(spec, match, target);
-  Rebind(kFrameMap, match, target);
+  for (const MapSpec& spec : Kept().sharedMaps) Rebind(spec, match, target);
+  Rebind(Kept().frameMapSpec, match, target);
 }
 
 }  // namespace
 
 CommandMapRegistrar::CommandMapRegistrar(SharedMap map) {
-  Publication& p = g_published[size_t(map)];
-  if (p.count++ == 0) p.map = kSharedMaps[size_t(map)].storage + 1;
+  Publication& p = Kept().published[size_t(map)];
+  if (p.count++ == 0) p.map = Kept().sharedMaps[size_t(map)].storage + 1;
 }
 
 const EventMapEntry* PublishedCommandMap(SharedMap map) {
-  return map < SharedMap::kCount ? g_published[size_t(map)].map : nullptr;
+  return map < SharedMap::kCount ? Kept().published[size_t(map)].map : nullptr;
 }
 
 uint16_t CommandMapRegistrarCount(SharedMap map) {
-  return g_published[size_t(map)].count;
+  return Kept().published[size_t(map)].count;
 }
 
 const EventMapEntry* FrameEventMap() {
-  return g_frameMap.data() + 1;
+  return Kept().frameMap.data() + 1;
 }
 const EventMapEntry* AppCommandMap() {
-  return g_appMap.data() + 1;
+  return Kept().appMap.data() + 1;
 }
 const EventMapEntry* ArrangeCommandMap() {
-  return g_arrangeMap.data() + 1;
+  return Kept().arrangeMap.data() + 1;
 }
 const EventMapEntry* ToolCommandMap() {
-  return g_toolMap.data() + 1;
+  return Kept().toolMap.data() + 1;
 }
 const EventMapEntry* SpareCommandMap() {
-  return g_spareMap.data() + 1;
+  return Kept().spareMap.data() + 1;
 }
 const EventMapEntry* DocumentCommandMap() {
-  return g_documentMap.data() + 1;
+  return Kept().documentMap.data() + 1;
 }
 
 size_t CommandMapSize(SharedMap map) {
-  return kSharedMaps[size_t(map)].rows.size();
+  return Kept().sharedMaps[size_t(map)].rows.size();
 }
 
 size_t FrameEventMapSize() {
-  return kFrameMap.rows.size();
+  return Kept().frameMapSpec.rows.size();
 }
 
 void FillCommandMap(SharedMap map) {
-  Fill(kSharedMaps[size_t(map)]);
+  Fill(Kept().sharedMaps[size_t(map)]);
 }
 
 void BuildFrameEventMap() {
-  Fill(kFrameMap);
+  Fill(Kept().frameMapSpec);
 }
 
 void ResetCommandMaps() {
@@ -349,20 +356,20 @@ void ResetCommandMaps() {
     for (size_t i = 0; i < spec.rows.size() + 2; ++i) framework::InitEventMapEnd(spec.storage + i);
     *spec.filled = false;
   };
-  for (const MapSpec& spec : kSharedMaps) empty(spec);
-  empty(kFrameMap);
-  g_bound.fill(nullptr);
+  for (const MapSpec& spec : Kept().sharedMaps) empty(spec);
+  empty(Kept().frameMapSpec);
+  Kept().bound.fill(nullptr);
   BoundTools().clear();
-  g_published.fill(Publication{});
+  Kept().published.fill(Publication{});
 }
 
 void BindCommandTarget(CommandTarget which, CEventTarget* target) {
   if (which == T::kNone || which >= T::kCount || which == T::kToolCommand) return;
-  g_bound[size_t(which)] = target;
+  Kept().bound[size_t(which)] = target;
   RebindAll([which](const Row& row) { return row.target == which; }, target);
   // The frame's default: its end entry.
-  if (which == kFrameMap.defaultTarget && *kFrameMap.filled)
-    g_frameMap[kFrameMap.rows.size() + 1].target = target;
+  if (which == Kept().frameMapSpec.defaultTarget && *Kept().frameMapSpec.filled)
+    Kept().frameMap[Kept().frameMapSpec.rows.size() + 1].target = target;
 }
 
 void BindToolCommand(uint16_t buttonId, CEventTarget* command) {
@@ -376,7 +383,7 @@ void BindToolCommand(uint16_t buttonId, CEventTarget* command) {
 }
 
 CEventTarget* BoundCommandTarget(CommandTarget which) {
-  return which < T::kCount ? g_bound[size_t(which)] : nullptr;
+  return which < T::kCount ? Kept().bound[size_t(which)] : nullptr;
 }
 
 CEventTarget* BoundToolCommand(uint16_t buttonId) {
@@ -386,13 +393,13 @@ CEventTarget* BoundToolCommand(uint16_t buttonId) {
 
 size_t ToolCommandCount() {
   size_t n = 0;
-  for (const MapSpec& spec : kSharedMaps)
+  for (const MapSpec& spec : Kept().sharedMaps)
     for (const Row& row : spec.rows) n += row.target == T::kToolCommand;
   return n;
 }
 
 uint16_t ToolCommandId(size_t index) {
-  for (const MapSpec& spec : kSharedMaps)
+  for (const MapSpec& spec : Kept().sharedMaps)
     for (const Row& row : spec.rows)
       if (row.target == T::kToolCommand && index-- == 0) return row.id;
   return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/origincombo.h"
+#include "app/runstate.h"
 #include "chrome/readoutoptions.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/stringfields.h"
@@ -20,14 +21,21 @@ constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 constexpr uint16_t kSelectionChanged = 1;
 
-CCoordinatesDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct CoordinatesDialogKept : framework::CStatePart {
+  CCoordinatesDialog* dialog = nullptr;
+};
+
+CoordinatesDialogKept& Kept() {
+  return RunState<CoordinatesDialogKept>(RunPart::kCoordinatesDialog);
+}
 
 constexpr int kMethodCount = int(std::size(kCoordinateMethods));
 
 }  // namespace
 
 CCoordinatesDialog* GetCoordinatesDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 bool CCoordinatesDialog::UnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
@@ -52,7 +60,7 @@ CCoordinatesDialog::CCoordinatesDialog()
   framework::InitEventMapEnd(&m_map[4]);
   // Every other control's event reaches the dialog's dispatch through the default.
   m_map[4].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CCoordinatesDialog::~CCoordinatesDialog() {
@@ -60,7 +68,7 @@ CCoordinatesDialog::~CCoordinatesDialog() {
   // A dialog still open at the program's end leaves no listener behind.
   document::ActiveViewContext().RemoveListener(this);
   if (m_menu) DestroyMenu(m_menu);
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 void CCoordinatesDialog::StopListeningOnDestroy() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/runstate.h"
 #include "platform/classlib/winapp.h"
 #include "win/user.h"
 
@@ -17,32 +18,39 @@ const char* const kSystemCursors[kCursorTableSize] = {
     nullptr,   nullptr,      nullptr,    nullptr,      nullptr,   nullptr, nullptr,
     IDC_WAIT,  IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE};
 
-HCURSOR g_cursors[kCursorTableSize] = {};
-bool g_owned[kCursorTableSize] = {};
-bool g_loaded = false;
-bool g_exitHandler = false;
+// What this file keeps for the run, in the program's state.
+struct CursorTableKept : framework::CStatePart {
+  HCURSOR cursors[kCursorTableSize] = {};
+  bool owned[kCursorTableSize] = {};
+  bool loaded = false;
+  bool exitHandler = false;
+};
+
+CursorTableKept& Kept() {
+  return RunState<CursorTableKept>(RunPart::kCursorTable);
+}
 
 }  // namespace
 
 void LoadCursorTable() {
-  if (g_loaded) return;
-  g_loaded = true;
-  if (!g_exitHandler) g_exitHandler = std::atexit(DestroyCursorTable) == 0;
+  if (Kept().loaded) return;
+  Kept().loaded = true;
+  if (!Kept().exitHandler) Kept().exitHandler = std::atexit(DestroyCursorTable) == 0;
   for (size_t i = 0; i < kCursorTableSize; ++i) {
-    g_owned[i] = false;
+    Kept().owned[i] = false;
     if (kResources[i]) {
-      g_cursors[i] = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kResources[i]));
-      g_owned[i] = g_cursors[i] != 0;
+      Kept().cursors[i] = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kResources[i]));
+      Kept().owned[i] = Kept().cursors[i] != 0;
     } else {
-      g_cursors[i] = LoadCursor(0, kSystemCursors[i]);
+      Kept().cursors[i] = LoadCursor(0, kSystemCursors[i]);
     }
   }
 }
 
 HCURSOR CursorTableEntry(size_t index) {
   LoadCursorTable();
-  if (index < kCursorTableSize && g_cursors[index]) return g_cursors[index];
-  return g_cursors[0] ? g_cursors[0] : LoadCursor(0, IDC_ARROW);
+  if (index < kCursorTableSize && Kept().cursors[index]) return Kept().cursors[index];
+  return Kept().cursors[0] ? Kept().cursors[0] : LoadCursor(0, IDC_ARROW);
 }
 
 uint16_t CursorTableResource(size_t index) {
@@ -51,11 +59,11 @@ uint16_t CursorTableResource(size_t index) {
 
 void DestroyCursorTable() {
   for (size_t i = kCursorTableSize; i-- > 0;) {
-    if (g_owned[i] && g_cursors[i]) DestroyCursor(g_cursors[i]);
-    g_cursors[i] = 0;
-    g_owned[i] = false;
+    if (Kept().owned[i] && Kept().cursors[i]) DestroyCursor(Kept().cursors[i]);
+    Kept().cursors[i] = 0;
+    Kept().owned[i] = false;
   }
-  g_loaded = false;
+  Kept().loaded = false;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/dimensionsdialog.h"
 
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "chrome/help.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
@@ -31,7 +32,14 @@ constexpr uint16_t kPanelButtons[3] = {DIMDLG_GENERAL_BUTTON, DIMDLG_ORIENTATION
 constexpr uint16_t kPanels[3] = {DIMDLG_GENERAL_PANEL, DIMDLG_ORIENTATION_PANEL,
                                  DIMDLG_POSITION_PANEL};
 
-CDimensionsDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct DimensionsDialogKept : framework::CStatePart {
+  CDimensionsDialog* dialog = nullptr;
+};
+
+DimensionsDialogKept& Kept() {
+  return RunState<DimensionsDialogKept>(RunPart::kDimensionsDialog);
+}
 
 const document::CDimensionWithText* AsDimension(const document::CSymbol* symbol) {
   if (!symbol || symbol->Type() != document::SYMTYPE_DIMENSION) return nullptr;
@@ -53,7 +61,7 @@ void Mark(uint8_t& mixed, uint8_t bit, bool on) {
 }  // namespace
 
 CDimensionsDialog* GetDimensionsDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 bool CDimensionsDialog::UnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
@@ -82,7 +90,7 @@ CDimensionsDialog::CDimensionsDialog()
   framework::InitEventMapEnd(&m_map[11]);
   // Every other control's event reaches the dialog's dispatch through the default.
   m_map[11].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CDimensionsDialog::~CDimensionsDialog() {
@@ -90,7 +98,7 @@ CDimensionsDialog::~CDimensionsDialog() {
     foundation::SelectionStateContext().RemoveListener(this);
     foundation::EditStateContext().RemoveListener(this);
   }
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 void CDimensionsDialog::StopListeningOnDestroy() {

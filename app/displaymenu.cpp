@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
+#include "app/runstate.h"
 #include "app/viewrulers.h"
 #include "app/viewtransform.h"
 #include "dialogs/windowbinding.h"
@@ -23,7 +24,16 @@ namespace {
 
 using nativefile::PROFILE_SECTION_PREFERENCES;
 
-size_t g_windowCursor = 0;
+// What this file keeps for the run, in the program's state.
+struct DisplayMenuKept : framework::CStatePart {
+  size_t windowCursor = 0;
+  CStatusBar statusBar;
+  ApplicationSettings applicationSettings;
+};
+
+DisplayMenuKept& Kept() {
+  return RunState<DisplayMenuKept>(RunPart::kDisplayMenu);
+}
 
 HMENU MainMenu() {
   HWND main = framework::GetMainWindow();
@@ -95,11 +105,11 @@ CDisplayedView* ViewOfWindow(CCloseParticipant* window) {
 
 CCloseParticipant* NextDocumentWindow() {
   CMainFrame* frame = GetMainFrame();
-  if (!frame || g_windowCursor >= frame->DocumentWindows().size()) {
-    g_windowCursor = 0;
+  if (!frame || Kept().windowCursor >= frame->DocumentWindows().size()) {
+    Kept().windowCursor = 0;
     return nullptr;
   }
-  return frame->DocumentWindows()[g_windowCursor++];
+  return frame->DocumentWindows()[Kept().windowCursor++];
 }
 
 CDisplayedView* ActiveDisplayedView() {
@@ -162,8 +172,7 @@ void SetRulerPositionShown(bool on, CDisplayedView& view) {
 // --- The status bar --------------------------------------------------------------------
 
 CStatusBar& StatusBar() {
-  static CStatusBar bar;
-  return bar;
+  return Kept().statusBar;
 }
 
 int16_t CStatusBar::CurrentLayout() const {
@@ -432,8 +441,7 @@ void CDisplayMenu::OnChange(foundation::CStateContext* context) {
 // --- The settings ----------------------------------------------------------------------
 
 ApplicationSettings& GetApplicationSettings() {
-  static ApplicationSettings settings;
-  return settings;
+  return Kept().applicationSettings;
 }
 
 std::span<const RightButtonFeature> RightButtonFeatures() {

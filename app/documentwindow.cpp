@@ -14,6 +14,7 @@
 #include "app/messagedialog.h"
 #include "app/openfiledialog.h"
 #include "app/pagenavigation.h"
+#include "app/runstate.h"
 #include "app/viewtransform.h"
 #include "attrdialogs/statusbar.h"
 #include "dialogs/eventdispatch.h"
@@ -63,8 +64,19 @@ constexpr uint16_t kProfileSnapsX = 1044;
 constexpr uint16_t kProfileSnapsY = 1045;
 constexpr uint16_t kPanelsSection = 104;
 
-std::string g_lastTitle;
-uint8_t g_lowResources = 0xFF;
+// What this file keeps for the run, in the program's state.
+struct DocumentWindowKept : framework::CStatePart {
+  std::string lastTitle;
+  uint8_t lowResources = 0xFF;
+  CSlideSorterWindow::MessageHook sorterHook = nullptr;
+  CSlideSorterWindow::SorterCalls sorterCalls;
+  LinksOnOpenCommand linksOnOpen = nullptr;
+  FileProgressDisplay fileProgress;
+};
+
+DocumentWindowKept& Kept() {
+  return RunState<DocumentWindowKept>(RunPart::kDocumentWindow);
+}
 
 std::string LoadText(uint16_t id, const char* fallback) {
   char text[256] = "";
@@ -169,7 +181,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
   }
   FocusIfAsked(window, focus);
-  g_lastTitle = name;
+  Kept().lastTitle = name;
   return true;
 }
 
@@ -322,24 +334,16 @@ void ForEachView(CWindowDocument& doc, ViewWindowFn fn, intptr_t a, intptr_t b) 
 
 // --- The window's parts -----------------------------------------------------------------
 
-namespace {
-CSlideSorterWindow::MessageHook g_sorterHook = nullptr;
-}  // namespace
-
 void CSlideSorterWindow::SetMessageHook(MessageHook hook) {
-  g_sorterHook = hook;
+  Kept().sorterHook = hook;
 }
 
-namespace {
-CSlideSorterWindow::SorterCalls g_sorterCalls;
-}  // namespace
-
 void CSlideSorterWindow::SetSorterCalls(const SorterCalls& calls) {
-  g_sorterCalls = calls;
+  Kept().sorterCalls = calls;
 }
 
 const CSlideSorterWindow::SorterCalls& CSlideSorterWindow::Calls() {
-  return g_sorterCalls;
+  return Kept().sorterCalls;
 }
 
 bool IsSorterShown(const CMDIChildFrame& window) {
@@ -349,19 +353,19 @@ bool IsSorterShown(const CMDIChildFrame& window) {
 
 bool GetSorterSelection(std::string& out, int16_t flag, CMDIChildFrame& window) {
   out.clear();
-  if (!IsSorterShown(window) || !g_sorterCalls.selection) return false;
-  out = g_sorterCalls.selection(window, flag);
+  if (!IsSorterShown(window) || !Kept().sorterCalls.selection) return false;
+  out = Kept().sorterCalls.selection(window, flag);
   return !out.empty();
 }
 
 void UpdateSlideParts(CMDIChildFrame& window, int16_t page) {
-  if (g_sorterCalls.pageChanged) g_sorterCalls.pageChanged(window, page);
+  if (Kept().sorterCalls.pageChanged) Kept().sorterCalls.pageChanged(window, page);
 }
 
 LRESULT CSlideSorterWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (g_sorterHook && m_frame && m_hWnd &&
-      g_sorterHook(*m_frame, m_hWnd, message, wParam, lParam, result))
+  if (Kept().sorterHook && m_frame && m_hWnd &&
+      Kept().sorterHook(*m_frame, m_hWnd, message, wParam, lParam, result))
     return result;
   if (message == WM_PAINT) {
     // The sorter draws its slides once the slide show gives it a state; until then the
@@ -618,12 +622,8 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
 
 // --- Opening ----------------------------------------------------------------------------
 
-namespace {
-LinksOnOpenCommand g_linksOnOpen = nullptr;
-}  // namespace
-
 void SetLinksOnOpenCommand(LinksOnOpenCommand command) {
-  g_linksOnOpen = command;
+  Kept().linksOnOpen = command;
 }
 
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
@@ -661,8 +661,8 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
   }
   selection.EndBatch(batch, nullptr);
   if (result && result->Document() && !result->Document()->Drawing()->FileName().empty() &&
-      g_linksOnOpen) {
-    g_linksOnOpen(*result->Document());
+      Kept().linksOnOpen) {
+    Kept().linksOnOpen(*result->Document());
   }
   return result;
 }
@@ -908,14 +908,14 @@ void UpdateDocumentMenuItems() {
 // --- Resources --------------------------------------------------------------------------
 
 uint8_t& LowResourcesSwitch() {
-  return g_lowResources;
+  return Kept().lowResources;
 }
 
 void SnapshotSystemResources(ResourceSnapshot& snapshot) {
   const int16_t user = int16_t(GetFreeSystemResources(2));
   const int16_t gdi = int16_t(GetFreeSystemResources(1));
-  if (g_lowResources && user > 20 && gdi > 20) g_lowResources = 0;
-  if (!g_lowResources) {
+  if (Kept().lowResources && user > 20 && gdi > 20) Kept().lowResources = 0;
+  if (!Kept().lowResources) {
     snapshot.user = user;
     snapshot.gdi = gdi;
   }
@@ -932,7 +932,7 @@ bool ResourcesTooLow(const ResourceSnapshot& before, const ResourceSnapshot& now
 }
 
 void CheckSystemResources(const ResourceSnapshot& snapshot) {
-  if (g_lowResources) return;
+  if (Kept().lowResources) return;
   const ResourceSnapshot now{int16_t(GetFreeSystemResources(2)),
                              int16_t(GetFreeSystemResources(1))};
   if (!ResourcesTooLow(snapshot, now)) return;
@@ -945,7 +945,7 @@ void CheckSystemResources(const ResourceSnapshot& snapshot) {
     if (CStartupSequence* startup = GetStartupSequence()) startup->CloseSplash();
     MessageBox(GetDesktopWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
-  g_lowResources = 1;
+  Kept().lowResources = 1;
 }
 
 // --- The host ---------------------------------------------------------------------------
@@ -991,24 +991,20 @@ void CAppDocumentHost::ActivateWindow(document::CDrawDocument& doc) {
   if (w && client) SendMessage(client, WM_MDIACTIVATE, WPARAM(w->m_hWnd), 0);
 }
 
-namespace {
-FileProgressDisplay g_fileProgress;
-}  // namespace
-
 void SetFileProgressDisplay(const FileProgressDisplay& display) {
-  g_fileProgress = display;
+  Kept().fileProgress = display;
 }
 
 void CAppDocumentHost::BeginProgress(int16_t operation, const std::string& name) {
-  if (g_fileProgress.begin) g_fileProgress.begin(operation, name);
+  if (Kept().fileProgress.begin) Kept().fileProgress.begin(operation, name);
 }
 
 void CAppDocumentHost::ShowProgress(const std::string&, int16_t percent) {
-  if (g_fileProgress.show) g_fileProgress.show(percent);
+  if (Kept().fileProgress.show) Kept().fileProgress.show(percent);
 }
 
 void CAppDocumentHost::HideProgress() {
-  if (g_fileProgress.hide) g_fileProgress.hide();
+  if (Kept().fileProgress.hide) Kept().fileProgress.hide();
 }
 
 void CAppDocumentHost::CloseWindow(document::CDrawDocument& doc) {

@@ -7,6 +7,7 @@
 #include "app/documentwindow.h"
 #include "app/editoperations.h"
 #include "app/olesite.h"
+#include "app/runstate.h"
 #include "app/viewtransform.h"
 #include "document/drawwalk.h"
 #include "document/page.h"
@@ -26,19 +27,39 @@ namespace app {
 
 namespace {
 
-// The views of the contexts that draw them, for the poll between symbols.
-std::map<const graphics::CRenderContext*, CDrawView*>& ContextViews() {
-  static std::map<const graphics::CRenderContext*, CDrawView*> views;
-  return views;
-}
-
-int16_t g_backgroundDrawing = 1;
-
 // A tool that takes no input and draws nothing: the view's tool while none should act.
 class CNeutralTool : public framework::CToolBase {
  public:
   int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 0; }
 };
+
+// The rulers whose presses the views hear of: the view and the ruler's own procedure.
+struct RulerHook {
+  CDrawView* view;
+  int16_t which;
+  WNDPROC proc;
+};
+
+// What this file keeps for the run, in the program's state.
+struct DrawViewKept : framework::CStatePart {
+  int16_t backgroundDrawing = 1;
+  RulerPressHandler rulerPress = nullptr;
+  framework::CToolBase* doubleClickTool = nullptr;
+  void (*doubleClickChoose)(framework::CToolBase*, HWND) = nullptr;
+  ViewPreviewOverlay previewOverlay = nullptr;
+  std::map<const graphics::CRenderContext*, CDrawView*> contextViews;
+  CNeutralTool neutralTool;
+  std::map<HWND, RulerHook> rulerHooks;
+};
+
+DrawViewKept& Kept() {
+  return RunState<DrawViewKept>(RunPart::kDrawView);
+}
+
+// The views of the contexts that draw them, for the poll between symbols.
+std::map<const graphics::CRenderContext*, CDrawView*>& ContextViews() {
+  return Kept().contextViews;
+}
 
 void PaintTaskEntry(uintptr_t argument) {
   reinterpret_cast<CDrawView*>(argument)->DrawView();
@@ -54,16 +75,15 @@ void FillDeviceRect(graphics::CRenderContext& ctx, const CDrawView& view, const 
 }  // namespace
 
 framework::CToolBase* NeutralTool() {
-  static CNeutralTool tool;
-  return &tool;
+  return &Kept().neutralTool;
 }
 
 int16_t BackgroundDrawing() {
-  return g_backgroundDrawing;
+  return Kept().backgroundDrawing;
 }
 
 void SetBackgroundDrawing(int16_t on) {
-  g_backgroundDrawing = on ? 1 : 0;
+  Kept().backgroundDrawing = on ? 1 : 0;
 }
 
 CDrawView* GetActiveDrawView() {
@@ -133,28 +153,19 @@ void PopAllLevels(CDrawView& view) {
 
 namespace {
 
-RulerPressHandler g_rulerPress = nullptr;
-
-// The rulers whose presses the views hear of: the view and the ruler's own procedure.
-struct RulerHook {
-  CDrawView* view;
-  int16_t which;
-  WNDPROC proc;
-};
 std::map<HWND, RulerHook>& RulerHooks() {
-  static std::map<HWND, RulerHook> hooks;
-  return hooks;
+  return Kept().rulerHooks;
 }
 
 LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto it = RulerHooks().find(hwnd);
   if (it == RulerHooks().end()) return DefWindowProc(hwnd, msg, wp, lp);
   const RulerHook hook = it->second;
-  if (msg == WM_LBUTTONDOWN && g_rulerPress && hook.view && hook.view->m_hWnd) {
+  if (msg == WM_LBUTTONDOWN && Kept().rulerPress && hook.view && hook.view->m_hWnd) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     ClientToScreen(hwnd, &p);
     ScreenToClient(hook.view->m_hWnd, &p);
-    if (g_rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
+    if (Kept().rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
   }
   if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
     SetWindowPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.proc));
@@ -184,7 +195,7 @@ void ForgetRulerHooks(const CDrawView* view) {
 }  // namespace
 
 void SetRulerPressHandler(RulerPressHandler handler) {
-  g_rulerPress = handler;
+  Kept().rulerPress = handler;
 }
 
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
@@ -493,32 +504,28 @@ void CDrawView::SelectAll(int16_t shift) {
   InvalidateChangedArea(selection.TakeRepaintArea(), 0);
 }
 
-namespace {
-framework::CToolBase* g_doubleClickTool = nullptr;
-void (*g_doubleClickChoose)(framework::CToolBase*, HWND) = nullptr;
-}  // namespace
-
 void SetDoubleClickTool(framework::CToolBase* tool, void (*choose)(framework::CToolBase*, HWND)) {
-  g_doubleClickTool = tool;
-  g_doubleClickChoose = tool ? choose : nullptr;
+  Kept().doubleClickTool = tool;
+  Kept().doubleClickChoose = tool ? choose : nullptr;
 }
 
 framework::CToolBase* DoubleClickTool() {
-  return g_doubleClickTool;
+  return Kept().doubleClickTool;
 }
 
 void CDrawView::RunDoubleClickCommand() {
-  if (!g_doubleClickTool || !g_doubleClickChoose) {
+  if (!Kept().doubleClickTool || !Kept().doubleClickChoose) {
     (void)RunSelectedObjectVerb(*this, 0);
     return;
   }
   // Asked before it becomes current, so that its members answer for the tool in use now.
-  if (g_doubleClickTool->IsAvailable()) g_doubleClickChoose(g_doubleClickTool, m_hWnd);
+  if (Kept().doubleClickTool->IsAvailable())
+    Kept().doubleClickChoose(Kept().doubleClickTool, m_hWnd);
 }
 
 int16_t CDrawView::DoubleClickCommandAgrees() const {
   if (!framework::IsToolAvailable(DefaultTool())) return 0;
-  return !g_doubleClickTool || g_doubleClickTool->IsAvailable() ? 1 : 0;
+  return !Kept().doubleClickTool || Kept().doubleClickTool->IsAvailable() ? 1 : 0;
 }
 
 void CDrawView::SelectAtPoint(geometry::PointL point, int16_t extend) {
@@ -573,19 +580,15 @@ int16_t ViewDrawPoll(graphics::CRenderContext* ctx) {
   return 1;
 }
 
-namespace {
-ViewPreviewOverlay g_previewOverlay = nullptr;
-}  // namespace
-
 void SetViewPreviewOverlay(ViewPreviewOverlay overlay) {
-  g_previewOverlay = overlay;
+  Kept().previewOverlay = overlay;
 }
 
 void CDrawView::DrawOverlays(graphics::CRenderContext& ctx) {
   // Each overlay is drawn inverted, so drawing them once takes them off and once more puts
   // them back.
   DrawHoverFrame(ctx, *this);
-  if (g_previewOverlay && document::GetActiveView() == this) g_previewOverlay(*this, ctx);
+  if (Kept().previewOverlay && document::GetActiveView() == this) Kept().previewOverlay(*this, ctx);
   DrawSelectionHandles(ctx);
   if (framework::CToolBase* tool = SelectedTool()) tool->PaintFeedback(this, &ctx);
   if (!m_document) return;

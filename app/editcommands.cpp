@@ -10,6 +10,7 @@
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "app/pointercommands.h"
+#include "app/runstate.h"
 #include "attrdialogs/undosteps.h"
 #include "dialogs/upcalls.h"
 #include "document/connect.h"
@@ -47,12 +48,53 @@ using framework::EVT_QUERY;
 
 namespace {
 
-TextEditCommandHandler g_textEditCommands = nullptr;
-PasteSpecialCommand g_pasteSpecial = nullptr;
-PasteFormatChooser g_pasteChooser = nullptr;
+void RefreshGroupEditMode(CSelection& selection);
 
-uint16_t g_selectionStateFlags = 0;
-int16_t g_groupEditMode = 0;
+class CEditCommandTool : public framework::CToolBase {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
+    return ExecuteEditCommand(this, id, code);
+  }
+  // The view's selection becomes the one the commands answer for.
+  void Activate(HWND window) override {
+    CToolBase::Activate(window);
+    if (CViewRecord* view = View()) {
+      RefreshHiddenLockedFlags(*view);
+      RefreshGroupEditMode(view->selection);
+    }
+  }
+};
+
+// The group edit mode follows the active view's selection.
+struct GroupEditModeFollowerListener : foundation::CStateListener {
+  void OnChange(foundation::CStateContext*) override;
+};
+
+// What this file keeps for the run, in the program's state.
+struct EditCommandsKept : framework::CStatePart {
+  TextEditCommandHandler textEditCommands = nullptr;
+  PasteSpecialCommand pasteSpecial = nullptr;
+  PasteFormatChooser pasteChooser = nullptr;
+  uint16_t selectionStateFlags = 0;
+  int16_t groupEditMode = 0;
+  framework::CToolBase* defaultViewTool = nullptr;
+  GroupEditModeFollowerListener groupEditModeFollower;
+  CEditCommandTool editCommandTool;
+  document::SymbolList editClipboard;
+  CReplaceCommand replaceCommand;
+};
+
+EditCommandsKept& Kept() {
+  return RunState<EditCommandsKept>(RunPart::kEditCommands);
+}
+
+void GroupEditModeFollowerListener::OnChange(foundation::CStateContext*) {
+  CViewRecord* view = document::GetActiveView();
+  if (view)
+    RefreshGroupEditMode(view->selection);
+  else
+    Kept().groupEditMode = 0;
+}
 
 // The recorders' frame: one change batch of the edit-state context and one undo group named
 // textId. Null history, or undo off: nothing is recorded (the history is marked modified).
@@ -130,12 +172,12 @@ class CEditBracket {
 // follows the selection (the menus) hears of it.
 // GroupEditMode: a selected symbol linked to exactly one other.
 void RefreshGroupEditMode(CSelection& selection) {
-  g_groupEditMode = 0;
+  Kept().groupEditMode = 0;
   document::ForEachSelected(
       [](CSelection&, const CSymbol* symbol) -> int16_t {
         const CSymbol::LinkList* links = symbol ? symbol->Links() : nullptr;
-        if (links && links->GetCount() == 1) g_groupEditMode = 1;
-        return g_groupEditMode ? 0 : 1;
+        if (links && links->GetCount() == 1) Kept().groupEditMode = 1;
+        return Kept().groupEditMode ? 0 : 1;
       },
       selection);
 }
@@ -240,21 +282,6 @@ int16_t RunStacking(framework::CToolBase* tool, CViewRecord& view, StackMove mov
   return result;
 }
 
-class CEditCommandTool : public framework::CToolBase {
- public:
-  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) override {
-    return ExecuteEditCommand(this, id, code);
-  }
-  // The view's selection becomes the one the commands answer for.
-  void Activate(HWND window) override {
-    CToolBase::Activate(window);
-    if (CViewRecord* view = View()) {
-      RefreshHiddenLockedFlags(*view);
-      RefreshGroupEditMode(view->selection);
-    }
-  }
-};
-
 }  // namespace
 
 void RefreshHiddenLockedFlags(CViewRecord& view) {
@@ -263,54 +290,39 @@ void RefreshHiddenLockedFlags(CViewRecord& view) {
 }
 
 void SetTextEditCommandHandler(TextEditCommandHandler handler) {
-  g_textEditCommands = handler;
+  Kept().textEditCommands = handler;
 }
 
 uint16_t& SelectionStateFlags() {
-  return g_selectionStateFlags;
+  return Kept().selectionStateFlags;
 }
 
 void SetSelectionStateBits(uint16_t bits, bool on) {
-  const uint16_t next =
-      on ? uint16_t(g_selectionStateFlags | bits) : uint16_t(g_selectionStateFlags & ~bits);
-  if (next == g_selectionStateFlags) return;
-  g_selectionStateFlags = next;
+  const uint16_t next = on ? uint16_t(Kept().selectionStateFlags | bits)
+                           : uint16_t(Kept().selectionStateFlags & ~bits);
+  if (next == Kept().selectionStateFlags) return;
+  Kept().selectionStateFlags = next;
   foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 foundation::CStateListener& GroupEditModeFollower() {
-  struct Follower : foundation::CStateListener {
-    void OnChange(foundation::CStateContext*) override {
-      CViewRecord* view = document::GetActiveView();
-      if (view)
-        RefreshGroupEditMode(view->selection);
-      else
-        g_groupEditMode = 0;
-    }
-  };
-  static Follower follower;
-  return follower;
+  return Kept().groupEditModeFollower;
 }
 
 int16_t& GroupEditMode() {
-  return g_groupEditMode;
+  return Kept().groupEditMode;
 }
 
 framework::CToolBase* EditCommandTool() {
-  static CEditCommandTool tool;
-  return &tool;
+  return &Kept().editCommandTool;
 }
 
-namespace {
-framework::CToolBase* g_defaultViewTool = nullptr;
-}  // namespace
-
 framework::CToolBase* DefaultViewTool() {
-  return g_defaultViewTool ? g_defaultViewTool : EditCommandTool();
+  return Kept().defaultViewTool ? Kept().defaultViewTool : EditCommandTool();
 }
 
 void SetDefaultViewTool(framework::CToolBase* tool) {
-  g_defaultViewTool = tool;
+  Kept().defaultViewTool = tool;
 }
 
 void RefreshSelectionState(CViewRecord& view) {
@@ -375,8 +387,7 @@ void RecordUndoByRemoval(CSelection& selection, uint16_t textId) {
 // --- Cut and Copy -----------------------------------------------------------------------
 
 document::SymbolList& EditClipboard() {
-  static document::SymbolList list;
-  return list;
+  return Kept().editClipboard;
 }
 
 bool PrepareSymbolsForCopy(document::SymbolList& list) {
@@ -417,19 +428,19 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
 // --- The handlers -----------------------------------------------------------------------
 
 void SetPasteSpecialCommand(PasteSpecialCommand command) {
-  g_pasteSpecial = command;
+  Kept().pasteSpecial = command;
 }
 
 void SetPasteFormatChooser(PasteFormatChooser chooser) {
-  g_pasteChooser = chooser;
+  Kept().pasteChooser = chooser;
 }
 
 bool HasPasteFormatChooser() {
-  return g_pasteChooser != nullptr;
+  return Kept().pasteChooser != nullptr;
 }
 
 UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats) {
-  return g_pasteChooser ? g_pasteChooser(formats) : 0;
+  return Kept().pasteChooser ? Kept().pasteChooser(formats) : 0;
 }
 
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
@@ -437,14 +448,14 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
   if (tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
   if (id == EDIT_FLOW_TEXT || id == EDIT_REPEL_TEXT) {
     CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
-    if (!g_textEditCommands || !view || !document::GetActiveView()) return 0;
+    if (!Kept().textEditCommands || !view || !document::GetActiveView()) return 0;
     if (code == EVT_QUERY || code == framework::EVT_QUERY_CHECKED)
-      return g_textEditCommands(tool, *view, id, code);
-    if (code != EVT_EXECUTE || !g_textEditCommands(tool, *view, id, EVT_QUERY)) return 0;
+      return Kept().textEditCommands(tool, *view, id, code);
+    if (code != EVT_EXECUTE || !Kept().textEditCommands(tool, *view, id, EVT_QUERY)) return 0;
     int16_t result = 0;
     {
       CEditBracket bracket(tool, *view, true);
-      result = bracket.Result(g_textEditCommands(tool, *view, id, code));
+      result = bracket.Result(Kept().textEditCommands(tool, *view, id, code));
     }
     SelectionChanged(tool, *view);
     return result;
@@ -535,9 +546,9 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       return result;
     }
     case EDIT_PASTE_SPECIAL: {
-      if (!g_pasteSpecial || !view->CurrentLayer()) return 0;
-      if (query) return g_pasteSpecial(framework::EVT_QUERY);
-      const int16_t result = g_pasteSpecial(framework::EVT_EXECUTE);
+      if (!Kept().pasteSpecial || !view->CurrentLayer()) return 0;
+      if (query) return Kept().pasteSpecial(framework::EVT_QUERY);
+      const int16_t result = Kept().pasteSpecial(framework::EVT_EXECUTE);
       SelectionChanged(tool, *view);
       return result;
     }
@@ -627,7 +638,7 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     case EDIT_SHOW_ALL:
     case EDIT_UNLOCK_ALL: {
       const uint16_t bit = id == EDIT_SHOW_ALL ? SELSTATE_HIDDEN : SELSTATE_LOCKED;
-      if (!(g_selectionStateFlags & bit)) return 0;
+      if (!(Kept().selectionStateFlags & bit)) return 0;
       if (query) return 1;
       CSelection* marks = view->SuspendSelectionMarks();
       geometry::BoundsL area = geometry::kEmptyBounds;
@@ -657,7 +668,7 @@ int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
       return 1;
     }
     case EDIT_RESET_TRANSFORM: {
-      if (count == 0 || (g_selectionStateFlags & SELSTATE_UNTRANSFORMED)) return 0;
+      if (count == 0 || (Kept().selectionStateFlags & SELSTATE_UNTRANSFORMED)) return 0;
       if (query) return 1;
       {
         CEditBracket bracket(tool, *view, false);
@@ -807,7 +818,7 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     return PerformEditCommand(tool, id, code);
   }
   // Reverse cannot reorder the members of a group being edited.
-  if (id == EDIT_REVERSE && g_groupEditMode && document::GetActiveView() &&
+  if (id == EDIT_REVERSE && Kept().groupEditMode && document::GetActiveView() &&
       framework::IsCurrentTool(tool) && (code == EVT_EXECUTE || code == EVT_QUERY))
     return 0;
   if (id == EDIT_ALIGN_GRID && tool && document::GetActiveView() &&
@@ -826,7 +837,7 @@ int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t cod
     return 1;
   }
   // The commands on the members of a group being edited.
-  if (g_groupEditMode && code == EVT_EXECUTE && tool && document::GetActiveView() &&
+  if (Kept().groupEditMode && code == EVT_EXECUTE && tool && document::GetActiveView() &&
       framework::IsCurrentTool(tool) && !tool->HasInputFlag(framework::INPUT_DRAGGING)) {
     CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
     if (id == EDIT_UNGROUP) return UngroupLinkedPicture(tool, *view);
@@ -854,8 +865,7 @@ int16_t CReplaceCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::
 }
 
 CReplaceCommand& ReplaceCommand() {
-  static CReplaceCommand command;
-  return command;
+  return Kept().replaceCommand;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/editcommands.h"
 #include "app/hittest.h"
+#include "app/runstate.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/ordersteps.h"
@@ -866,14 +867,24 @@ void RemeasureOpenGroups(CViewRecord& view) {
   }
 }
 
+namespace {
+
+// The open groups are measured again when the active view changes.
+struct OpenGroupMeasureListener : foundation::CStateListener {
+  void OnChange(foundation::CStateContext*) override {
+    if (CViewRecord* view = document::GetActiveView()) RemeasureOpenGroups(*view);
+  }
+};
+
+// What this file keeps for the run, in the program's state.
+struct EditOperationsKept : framework::CStatePart {
+  OpenGroupMeasureListener openGroupMeasureFollower;
+};
+
+}  // namespace
+
 foundation::CStateListener& OpenGroupMeasureFollower() {
-  struct Follower : foundation::CStateListener {
-    void OnChange(foundation::CStateContext*) override {
-      if (CViewRecord* view = document::GetActiveView()) RemeasureOpenGroups(*view);
-    }
-  };
-  static Follower follower;
-  return follower;
+  return RunState<EditOperationsKept>(RunPart::kEditOperations).openGroupMeasureFollower;
 }
 
 }  // namespace app

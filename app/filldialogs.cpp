@@ -5,6 +5,7 @@
 #include "app/editcommands.h"
 #include "app/floatingpalette.h"
 #include "app/globalobjects.h"
+#include "app/runstate.h"
 #include "attrdialogs/editsymbolfill.h"
 #include "attrdialogs/filldialog.h"
 #include "attrdialogs/namedfills.h"
@@ -23,10 +24,6 @@
 namespace app {
 
 namespace {
-
-CGlobal<attrdialogs::CFillDialog> g_fillDialog;
-CGlobal<attrdialogs::CFillPickerDialog> g_fillPicker;
-CGlobal<attrdialogs::CEditSymbolFillDialog> g_editSymbolFill;
 
 // The main window's Color Picker (41) and Palette Manager (44) commands, which their
 // toolbox panes send: the picker adds a colour to the current palette, starting from the
@@ -50,9 +47,20 @@ class CPaletteDialogCommand : public framework::CEventTarget {
  private:
   bool m_manager;
 };
-CGlobal<CPaletteDialogCommand> g_colorPickerCommand;
-CGlobal<CPaletteDialogCommand> g_paletteManagerCommand;
-attrdialogs::AttrDialogUpcalls g_previousCalls;
+
+// What this file keeps for the run, in the program's state.
+struct FillDialogsKept : framework::CStatePart {
+  CGlobal<attrdialogs::CFillDialog> fillDialog;
+  CGlobal<attrdialogs::CFillPickerDialog> fillPicker;
+  CGlobal<attrdialogs::CEditSymbolFillDialog> editSymbolFill;
+  CGlobal<CPaletteDialogCommand> colorPickerCommand;
+  CGlobal<CPaletteDialogCommand> paletteManagerCommand;
+  attrdialogs::AttrDialogUpcalls previousCalls;
+};
+
+FillDialogsKept& Kept() {
+  return RunState<FillDialogsKept>(RunPart::kFillDialogs);
+}
 
 void ApplyToSelection(int16_t fill) {
   ApplyCurrentAttributeToSelection(fill != 0);
@@ -126,12 +134,12 @@ std::string AskPaletteName() {
 void DestroyFillDialogs() {
   BindCommandTarget(CommandTarget::kColorPickerDialog, nullptr);
   BindCommandTarget(CommandTarget::kPaletteManagerDialog, nullptr);
-  g_colorPickerCommand.Destroy();
-  g_paletteManagerCommand.Destroy();
-  attrdialogs::SetAttrDialogUpcalls(g_previousCalls);
-  g_editSymbolFill.Destroy();
-  g_fillPicker.Destroy();
-  g_fillDialog.Destroy();
+  Kept().colorPickerCommand.Destroy();
+  Kept().paletteManagerCommand.Destroy();
+  attrdialogs::SetAttrDialogUpcalls(Kept().previousCalls);
+  Kept().editSymbolFill.Destroy();
+  Kept().fillPicker.Destroy();
+  Kept().fillDialog.Destroy();
 }
 
 }  // namespace
@@ -148,11 +156,12 @@ int16_t OpenFillDialogOn(bool fill, uint16_t kind) {
 }
 
 void ConstructFillDialogs(CExitTable& exits) {
-  g_fillDialog.Construct();
-  g_fillPicker.Construct();
-  g_editSymbolFill.Construct();
-  BindCommandTarget(CommandTarget::kColorPickerDialog, &g_colorPickerCommand.Construct(false));
-  BindCommandTarget(CommandTarget::kPaletteManagerDialog, &g_paletteManagerCommand.Construct(true));
+  Kept().fillDialog.Construct();
+  Kept().fillPicker.Construct();
+  Kept().editSymbolFill.Construct();
+  BindCommandTarget(CommandTarget::kColorPickerDialog, &Kept().colorPickerCommand.Construct(false));
+  BindCommandTarget(CommandTarget::kPaletteManagerDialog,
+                    &Kept().paletteManagerCommand.Construct(true));
   attrdialogs::AttrDialogUpcalls calls;
   calls.applyToSelection = &ApplyToSelection;
   calls.floatingPaletteShown = &FloatingPaletteShown;
@@ -162,7 +171,7 @@ void ConstructFillDialogs(CExitTable& exits) {
   calls.runPaletteManager = &RunPaletteManager;
   calls.askPaletteName = &AskPaletteName;
   calls.applyAttributeChange = &ApplyAttributeChangeToSelection;
-  g_previousCalls = attrdialogs::SetAttrDialogUpcalls(calls);
+  Kept().previousCalls = attrdialogs::SetAttrDialogUpcalls(calls);
   exits.Register(&DestroyFillDialogs);
 }
 

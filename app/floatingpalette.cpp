@@ -6,6 +6,7 @@
 
 #include "app/editcommands.h"
 #include "app/filldialogs.h"
+#include "app/runstate.h"
 #include "attrdialogs/palettemenu.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
@@ -51,10 +52,17 @@ const imaging::PaletteRecord* CurrentPalette() {
   return set.PaletteAt(set.CurrentPalette());
 }
 
-std::string g_lastHint;
-int g_hintsShown = 0;
-uint16_t g_hintCell = kNoCell;
-HWND g_hintControl = 0;
+// What this file keeps for the run, in the program's state.
+struct FloatingPaletteKept : framework::CStatePart {
+  std::string lastHint;
+  int hintsShown = 0;
+  uint16_t hintCell = kNoCell;
+  HWND hintControl = 0;
+};
+
+FloatingPaletteKept& Kept() {
+  return RunState<FloatingPaletteKept>(RunPart::kFloatingPalette);
+}
 
 }  // namespace
 
@@ -119,9 +127,9 @@ void ApplyPaletteClick(uint16_t cell, uint16_t flags) {
 void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette) {
   if (!palette) return;
   const uint16_t cell = uint16_t(SendMessage(palette, chrome::PALM_GETHOVER, 0, 0));
-  if (cell == g_hintCell && palette == g_hintControl) return;
-  g_hintCell = cell;
-  g_hintControl = palette;
+  if (cell == Kept().hintCell && palette == Kept().hintControl) return;
+  Kept().hintCell = cell;
+  Kept().hintControl = palette;
   std::string text;
   if (int16_t(cell) == chrome::kNoColorIndex) {
     char buffer[64] = {};
@@ -137,8 +145,8 @@ void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette) {
   } else {
     return;
   }
-  g_lastHint = text;
-  ++g_hintsShown;
+  Kept().lastHint = text;
+  ++Kept().hintsShown;
   // The control's hint title stands before the cell's text.
   const chrome::CHintManager* hints = chrome::GetHintManager();
   const std::string title =
@@ -148,11 +156,11 @@ void ShowPaletteCellHint(HWND dialog, uint16_t controlId, HWND palette) {
 }
 
 const char* LastPaletteHint() {
-  return g_lastHint.c_str();
+  return Kept().lastHint.c_str();
 }
 
 int PaletteHintsShown() {
-  return g_hintsShown;
+  return Kept().hintsShown;
 }
 
 // --- The panel -------------------------------------------------------------------------
@@ -518,8 +526,8 @@ void CFloatingPalette::Close(int16_t result) {
     imaging::GetGlobalPalette().Changes().RemoveListener(this);
   }
   if (m_hWnd) WriteSetting(FLOATPAL_KEY_OPEN, 0);
-  g_hintControl = 0;
-  g_hintCell = kNoCell;
+  Kept().hintControl = 0;
+  Kept().hintCell = kNoCell;
   dialogs::CSmallCaptionDialog::Close(result);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/drawview.h"
+#include "app/runstate.h"
 #include "document/symbol.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
@@ -20,9 +21,13 @@ struct FramePens {
   graphics::CInvisibleFill inside;
 };
 
+// What this file keeps for the run, in the program's state.
+struct FocusFrameKept : framework::CStatePart {
+  FramePens pens;
+};
+
 FramePens& Pens() {
-  static auto* pens = new FramePens();
-  return *pens;
+  return RunState<FocusFrameKept>(RunPart::kFocusFrame).pens;
 }
 
 bool SameBounds(const geometry::BoundsL& a, const geometry::BoundsL& b) {

@@ -1,9 +1,9 @@
 // The program's long-lived objects and the order in which they are built and
-// destroyed. Each module owns a group of global objects: its initialiser builds
-// them in their order and registers one exit handler, which destroys them in
-// the reverse order. The modules run as one explicit list before the
-// application starts, and their exit handlers run from the last registered to
-// the first after it ends. No object is built by a static initialiser of its
+// destroyed. Each module owns a group of objects: its initialiser builds them in
+// their order and registers one exit handler, which destroys them in the reverse
+// order. The program object (app/program.h) runs the modules as one explicit list
+// before the application starts, and their exit handlers from the last registered
+// to the first after it ends. No object is built by a static initialiser of its
 // own, whose order C++ does not fix across files.
 #pragma once
 
@@ -32,14 +32,16 @@ class CSelectDialog;
 class CStyleCommand;
 class CViewMenuButton;
 
-// Static storage for one global object that is built and destroyed when the
-// program says so, at an address that never changes.
+// Storage for one object of a module that is built and destroyed when the program
+// says so, at an address that never changes while the storage lives. An object
+// still built when the storage goes is destroyed with it.
 template <class T>
 class CGlobal {
  public:
   constexpr CGlobal() = default;
   CGlobal(const CGlobal&) = delete;
   CGlobal& operator=(const CGlobal&) = delete;
+  ~CGlobal() { Destroy(); }
 
   template <class... Args>
   T& Construct(Args&&... args) {
@@ -87,14 +89,15 @@ struct ModuleInitialiser {
 // Runs the initialisers one after another, each to its end.
 void RunModuleInitialisers(std::span<const ModuleInitialiser> modules, CExitTable& exits);
 
-// The program's modules, in their order.
+// app's modules, in their order.
 std::span<const ModuleInitialiser> ProgramModules();
-// Builds every global object of the program, and destroys them in reverse.
+// A program object of app's modules alone, as the tests build one (the one built
+// before ends first), and its end.
 void ConstructGlobalObjects();
 void DestroyGlobalObjects();
 
-// The program's global objects, null while they are not built. The dialogs'
-// Help and end commands are reached through dialogs::GetHelpButtonCommand and
+// The program's objects, null while they are not built. The dialogs' Help and
+// end commands are reached through dialogs::GetHelpButtonCommand and
 // dialogs::GetEndDialogCommand.
 CCurrentToolForwarder* GetCurrentToolForwarder();
 COpenFileDialog* GetOpenFileDialog();

@@ -5,6 +5,7 @@
 
 #include "app/arrangecommands.h"
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
@@ -34,9 +35,21 @@ void Append(const geometry::AffineMatrix& step, geometry::AffineMatrix& m) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct HandleTransformKept : framework::CStatePart {
+  HandleDragState handleDrag;
+};
+
+HandleTransformKept& Kept() {
+  return RunState<HandleTransformKept>(RunPart::kHandleTransform);
+}
+
+}  // namespace
+
 HandleDragState& HandleDrag() {
-  static HandleDragState state;
-  return state;
+  return Kept().handleDrag;
 }
 
 int16_t ConstrainHandleAngle(int16_t angle, bool control, int16_t constraint) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/runstate.h"
 #include "document/elementattributes.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
@@ -23,7 +24,14 @@ using geometry::PointL;
 
 namespace {
 
-int16_t g_boundsOnlyPick = 0;
+// What this file keeps for the run, in the program's state.
+struct HitTestKept : framework::CStatePart {
+  int16_t boundsOnlyPick = 0;
+};
+
+HitTestKept& Kept() {
+  return RunState<HitTestKept>(RunPart::kHitTest);
+}
 
 // The bounds the pick tests (the outer bounds of the walk).
 constexpr uint32_t kPickBounds = 0x0030;
@@ -88,7 +96,7 @@ bool HitShapeSymbol(graphics::CRenderContext& ctx, PointL point,
 }  // namespace
 
 int16_t& BoundsOnlyPick() {
-  return g_boundsOnlyPick;
+  return Kept().boundsOnlyPick;
 }
 
 int16_t HitTestBounds(graphics::CRenderContext& ctx, PointL devicePoint,
@@ -184,8 +192,8 @@ int16_t PickSymbolAt(PickContext& pick, PointL objectPoint, const document::CSym
   if (!pick.ctx) return 0;
   PointL device = objectPoint;
   pick.ctx->Transform().ObjectToDevicePoint(device);
-  const int16_t hit = g_boundsOnlyPick ? HitTestBounds(*pick.ctx, device, symbol)
-                                       : HitTestSymbol(*pick.ctx, device, symbol, 0);
+  const int16_t hit = Kept().boundsOnlyPick ? HitTestBounds(*pick.ctx, device, symbol)
+                                            : HitTestSymbol(*pick.ctx, device, symbol, 0);
   if (hit) pick.found = &symbol;
   return hit;
 }

@@ -5,6 +5,7 @@
 
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "app/texttranslators.h"
 #include "dialoglib/include/quilmar.h"
 #include "dialogs/filepaths.h"
@@ -82,33 +83,40 @@ HWND CreateTranslationStatusWindow(HWND owner, int16_t import) {
 }
 
 namespace {
-HWND g_translatorsWindow = 0;
+// What this file keeps for the run, in the program's state.
+struct ImportExportKept : framework::CStatePart {
+  HWND translatorsWindow = 0;
+};
+
+ImportExportKept& Kept() {
+  return RunState<ImportExportKept>(RunPart::kImportExportDialogs);
+}
 }  // namespace
 
 void ShowTranslatorsWindow(int16_t show) {
   if (!show) {
-    if (g_translatorsWindow) DestroyWindow(g_translatorsWindow);
-    g_translatorsWindow = 0;
+    if (Kept().translatorsWindow) DestroyWindow(Kept().translatorsWindow);
+    Kept().translatorsWindow = 0;
     return;
   }
   const HWND main = MainWindow();
-  if (g_translatorsWindow || !main) return;
-  g_translatorsWindow =
+  if (Kept().translatorsWindow || !main) return;
+  Kept().translatorsWindow =
       QMCREATEDIALOG(AfxGetInstanceHandle(), main, "DB_TRANINIT", nullptr, nullptr, 0);
-  if (!g_translatorsWindow) return;
+  if (!Kept().translatorsWindow) return;
   // Centred over the main window, its size and order kept.
   RECT outer, inner;
   GetWindowRect(main, &outer);
-  GetWindowRect(g_translatorsWindow, &inner);
+  GetWindowRect(Kept().translatorsWindow, &inner);
   const int x = outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2;
   const int y = outer.top + ((outer.bottom - outer.top) - (inner.bottom - inner.top)) / 2;
-  SetWindowPos(g_translatorsWindow, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(g_translatorsWindow, SW_SHOW);
-  UpdateWindow(g_translatorsWindow);
+  SetWindowPos(Kept().translatorsWindow, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(Kept().translatorsWindow, SW_SHOW);
+  UpdateWindow(Kept().translatorsWindow);
 }
 
 HWND TranslatorsWindow() {
-  return g_translatorsWindow;
+  return Kept().translatorsWindow;
 }
 
 namespace {

@@ -1,16 +1,24 @@
 #include "app/linedialogs.h"
 
 #include "app/globalobjects.h"
+#include "app/runstate.h"
 #include "attrdialogs/linedialog.h"
 
 namespace app {
 
 namespace {
 
-CGlobal<attrdialogs::CLineDialog> g_lineDialog;
+// What this file keeps for the run, in the program's state.
+struct LineDialogsKept : framework::CStatePart {
+  CGlobal<attrdialogs::CLineDialog> lineDialog;
+};
+
+LineDialogsKept& Kept() {
+  return RunState<LineDialogsKept>(RunPart::kLineDialogs);
+}
 
 void DestroyLineDialog() {
-  g_lineDialog.Destroy();
+  Kept().lineDialog.Destroy();
 }
 
 }  // namespace
@@ -21,7 +29,7 @@ int16_t OpenLineDialogOn(int16_t page) {
 }
 
 void ConstructLineDialog(CExitTable& exits) {
-  g_lineDialog.Construct();
+  Kept().lineDialog.Construct();
   exits.Register(&DestroyLineDialog);
 }
 

@@ -6,6 +6,7 @@
 #include "app/attributemenus.h"
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
+#include "app/runstate.h"
 #include "chrome/hintmanager.h"
 #include "chrome/panelbutton.h"
 #include "dialogs/eventdispatch.h"
@@ -24,14 +25,23 @@ namespace app {
 
 namespace {
 
-CStartupSequence* g_startup = nullptr;
-CMainFrame* g_mainFrame = nullptr;
+bool AskPrintQueue();
+
+// What this file keeps for the run, in the program's state.
+struct MainFrameKept : framework::CStatePart {
+  CStartupSequence* startup = nullptr;
+  CMainFrame* mainFrame = nullptr;
+  QueryCancelPrintJobsFn queryCancelPrintJobs = &AskPrintQueue;
+};
+
+MainFrameKept& Kept() {
+  return RunState<MainFrameKept>(RunPart::kMainFrame);
+}
 
 // The print queue's question: true when nothing prints or the user cancels the jobs.
 bool AskPrintQueue() {
   return printing::QueryCancelPrintJobs(printing::GetTargetPrinter()) != 0;
 }
-QueryCancelPrintJobsFn g_queryCancelPrintJobs = &AskPrintQueue;
 
 }  // namespace
 
@@ -40,15 +50,15 @@ QueryCancelPrintJobsFn g_queryCancelPrintJobs = &AskPrintQueue;
 CStartupSequence::CStartupSequence(framework::CEventTarget* steps,
                                    const framework::EventMapEntry* eventMap)
     : CEventRouter(eventMap), m_steps(steps) {
-  g_startup = this;
+  Kept().startup = this;
 }
 
 CStartupSequence::~CStartupSequence() {
-  if (g_startup == this) g_startup = nullptr;
+  if (Kept().startup == this) Kept().startup = nullptr;
 }
 
 CStartupSequence* GetStartupSequence() {
-  return g_startup;
+  return Kept().startup;
 }
 
 // --- The clipboard's messages -----------------------------------------------------------
@@ -268,7 +278,7 @@ CMainFrame::CMainFrame(framework::CEventTarget* steps, const framework::EventMap
     : CAppFrameBase(kFrameTemplate, steps, eventMap) {}
 
 CMainFrame::~CMainFrame() {
-  if (g_mainFrame == this) g_mainFrame = nullptr;
+  if (Kept().mainFrame == this) Kept().mainFrame = nullptr;
 }
 
 void CMainFrame::CControlListener::OnChange(foundation::CStateContext*) {
@@ -391,19 +401,19 @@ int16_t OnDropFiles(HWND frame, HDROP drop) {
 }
 
 CMainFrame* GetMainFrame() {
-  return g_mainFrame;
+  return Kept().mainFrame;
 }
 
 void SetMainFrame(CMainFrame* frame) {
-  g_mainFrame = frame;
+  Kept().mainFrame = frame;
 }
 
 void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query) {
-  g_queryCancelPrintJobs = query ? query : &AskPrintQueue;
+  Kept().queryCancelPrintJobs = query ? query : &AskPrintQueue;
 }
 
 bool QueryCancelPrintJobs() {
-  return g_queryCancelPrintJobs();
+  return Kept().queryCancelPrintJobs();
 }
 
 // --- Placement --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/namedfile.h"
+#include "app/runstate.h"
 #include "dialogs/recallmenu.h"
 #include "document/dimensionunits.h"
 #include "document/viewrecord.h"
@@ -30,9 +31,17 @@ namespace app {
 
 namespace {
 
-CMainMenu* g_mainMenu = nullptr;
-bool g_controlRefreshPending = false;
-printing::BackgroundTaskHandle g_refreshTask;
+// What this file keeps for the run, in the program's state.
+struct MainMenuKept : framework::CStatePart {
+  CMainMenu* mainMenu = nullptr;
+  bool controlRefreshPending = false;
+  printing::BackgroundTaskHandle refreshTask;
+  foundation::CStateContext documentPresence;
+};
+
+MainMenuKept& Kept() {
+  return RunState<MainMenuKept>(RunPart::kMainMenu);
+}
 
 constexpr uint16_t kMapItemsOfSelection[] = {289,  288,  326,  290,  287,  297,  300,  299, 302,
                                              4352, 4353, 4355, 4356, 4354, 4357, 4358, 327, 308,
@@ -79,7 +88,7 @@ void SetItemText(CMainMenu& menu, uint16_t id, const std::string& text, bool ena
 
 void RefreshTask(uintptr_t) {
   RefreshFrameControls();
-  g_controlRefreshPending = false;
+  Kept().controlRefreshPending = false;
 }
 
 void RefreshPane(HWND pane, CMainFrame& frame) {
@@ -121,13 +130,13 @@ constexpr size_t kMenuContextCount = 8;
 }  // namespace
 
 CMainMenu::CMainMenu() : m_listener(*this) {
-  g_mainMenu = this;
+  Kept().mainMenu = this;
 }
 
 CMainMenu::~CMainMenu() {
   StopListening();
   if (m_greyCheck) DeleteObject(m_greyCheck);
-  if (g_mainMenu == this) g_mainMenu = nullptr;
+  if (Kept().mainMenu == this) Kept().mainMenu = nullptr;
 }
 
 HBITMAP MakeGreyCheckMark() {
@@ -169,12 +178,12 @@ void CMainMenu::CListener::OnChange(foundation::CStateContext* context) {
 }
 
 CMainMenu* GetMainMenu() {
-  return g_mainMenu;
+  return Kept().mainMenu;
 }
 
 void SetupMainMenu() {
   CMainFrame* frame = GetMainFrame();
-  if (g_mainMenu && frame) g_mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
+  if (Kept().mainMenu && frame) Kept().mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
   // The Recall popup from the settings of the last run.
   nativefile::LoadRecallList(nativefile::RecentFileList());
   dialogs::ForgetRecallMenu();
@@ -182,13 +191,12 @@ void SetupMainMenu() {
 }
 
 void StopMenuListening() {
-  if (g_mainMenu) g_mainMenu->StopListening();
+  if (Kept().mainMenu) Kept().mainMenu->StopListening();
   EndForums();
 }
 
 foundation::CStateContext& DocumentPresenceContext() {
-  static foundation::CStateContext* context = new foundation::CStateContext;
-  return *context;
+  return Kept().documentPresence;
 }
 
 void OnMenuContextChanged(foundation::CStateContext* context, CMainMenu& menu) {
@@ -276,14 +284,15 @@ void UpdateImportExportStates(CMainMenu& menu) {
 }
 
 int16_t ScheduleControlRefresh() {
-  if (g_controlRefreshPending) return 0;
-  g_controlRefreshPending = true;
-  if (!printing::CreateBackgroundTask(0, &RefreshTask, 0, &g_refreshTask, 4096)) RefreshTask(0);
+  if (Kept().controlRefreshPending) return 0;
+  Kept().controlRefreshPending = true;
+  if (!printing::CreateBackgroundTask(0, &RefreshTask, 0, &Kept().refreshTask, 4096))
+    RefreshTask(0);
   return 1;
 }
 
 bool ControlRefreshPending() {
-  return g_controlRefreshPending;
+  return Kept().controlRefreshPending;
 }
 
 void RefreshFrameControls() {

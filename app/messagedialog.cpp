@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/upcalls.h"
@@ -25,12 +26,18 @@ namespace {
 using framework::EVT_EXECUTE;
 using framework::EVT_QUERY;
 
-CMessageDialog* g_current = nullptr;
+// What this file keeps for the run, in the program's state.
+struct MessageDialogKept : framework::CStatePart {
+  CMessageDialog* current = nullptr;
+  // What the calls up held before the message dialogs were installed.
+  foundation::Upcalls savedUpcalls;
+  dialogs::DialogUpcalls savedDialogUpcalls;
+  bool installed = false;
+};
 
-// What the calls up held before the message dialogs were installed.
-foundation::Upcalls g_savedUpcalls;
-dialogs::DialogUpcalls g_savedDialogUpcalls;
-bool g_installed = false;
+MessageDialogKept& Kept() {
+  return RunState<MessageDialogKept>(RunPart::kMessageDialog);
+}
 
 int16_t MessageBoxUpcall(const char* text, int16_t helpContext, uint16_t style, HWND) {
   return ShowMessageDialog(text ? text : "", uint16_t(helpContext), style, std::string());
@@ -125,11 +132,11 @@ CMessageDialog::CMessageDialog(const std::string& text, const std::string& capti
 }
 
 CMessageDialog::~CMessageDialog() {
-  if (g_current == this) g_current = nullptr;
+  if (Kept().current == this) Kept().current = nullptr;
 }
 
 CMessageDialog* CurrentMessageDialog() {
-  return g_current;
+  return Kept().current;
 }
 
 int16_t CMessageDialog::OnInitDialog(HWND) {
@@ -168,10 +175,10 @@ int16_t CMessageDialog::OnInitDialog(HWND) {
 }
 
 int16_t CMessageDialog::Run() {
-  CMessageDialog* outer = g_current;
-  g_current = this;
+  CMessageDialog* outer = Kept().current;
+  Kept().current = this;
   const int16_t result = RunCentredDialog(*this);
-  g_current = outer;
+  Kept().current = outer;
   return result;
 }
 
@@ -267,26 +274,26 @@ int16_t ShowMessageDialogWithTemplate(uint16_t templateId, const std::string& te
 }
 
 void InstallMessageDialogs() {
-  if (g_installed) return;
-  g_installed = true;
-  g_savedUpcalls = foundation::GetUpcalls();
-  g_savedDialogUpcalls = dialogs::GetDialogUpcalls();
-  foundation::Upcalls calls = g_savedUpcalls;
+  if (Kept().installed) return;
+  Kept().installed = true;
+  Kept().savedUpcalls = foundation::GetUpcalls();
+  Kept().savedDialogUpcalls = dialogs::GetDialogUpcalls();
+  foundation::Upcalls calls = Kept().savedUpcalls;
   calls.messageBox = &MessageBoxUpcall;
   foundation::SetUpcalls(calls);
-  dialogs::DialogUpcalls dialogCalls = g_savedDialogUpcalls;
+  dialogs::DialogUpcalls dialogCalls = Kept().savedDialogUpcalls;
   dialogCalls.showQmMessageBox = &QmMessageBoxUpcall;
   dialogs::SetDialogUpcalls(dialogCalls);
 }
 
 void RemoveMessageDialogs() {
-  if (!g_installed) return;
-  g_installed = false;
+  if (!Kept().installed) return;
+  Kept().installed = false;
   foundation::Upcalls calls = foundation::GetUpcalls();
-  calls.messageBox = g_savedUpcalls.messageBox;
+  calls.messageBox = Kept().savedUpcalls.messageBox;
   foundation::SetUpcalls(calls);
   dialogs::DialogUpcalls dialogCalls = dialogs::GetDialogUpcalls();
-  dialogCalls.showQmMessageBox = g_savedDialogUpcalls.showQmMessageBox;
+  dialogCalls.showQmMessageBox = Kept().savedDialogUpcalls.showQmMessageBox;
   dialogs::SetDialogUpcalls(dialogCalls);
 }
 

@@ -9,6 +9,7 @@
 #include "app/drawview.h"
 #include "app/mainframe.h"
 #include "app/pagenavigation.h"
+#include "app/runstate.h"
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "ole/drawserver.h"
@@ -32,9 +33,59 @@ struct ServerState {
   std::string socket;  // started by a client in another process: where it waits
 };
 
+// The document windows as the server sees them.
+class CAppServerHost : public ole::CDrawServerHost {
+ public:
+  std::vector<HWND> DocumentWindows() override {
+    std::vector<HWND> out;
+    for (CMDIChildFrame* w : DocumentWindowList())
+      if (w->m_hWnd) out.push_back(w->m_hWnd);
+    return out;
+  }
+  document::CDrawDocument* DocumentOf(HWND window) override {
+    CMDIChildFrame* w = Find(window);
+    return w ? w->Document() : nullptr;
+  }
+  HWND OpenWindow(const std::string& name, const std::string& file) override {
+    CMDIChildFrame* w = file.empty() ? OpenDocumentWindow(std::string(), nullptr, true)
+                                     : OpenDocumentWindow(file, file.c_str(), true);
+    (void)name;
+    return w ? w->m_hWnd : 0;
+  }
+  void ShowPage(HWND window, int16_t page) override {
+    if (CMDIChildFrame* w = Find(window)) GoToPage(*w, page, 1);
+  }
+  void Redraw(HWND window) override {
+    if (CMDIChildFrame* w = Find(window)) {
+      if (w->View().m_hWnd) InvalidateRect(w->View().m_hWnd, nullptr, TRUE);
+    }
+  }
+  HMENU FrameMenu() override {
+    HWND main = framework::GetMainWindow();
+    return main ? GetMenu(main) : 0;
+  }
+  HWND MainWindow() override { return framework::GetMainWindow(); }
+
+ private:
+  static CMDIChildFrame* Find(HWND window) {
+    for (CMDIChildFrame* w : DocumentWindowList())
+      if (w->m_hWnd == window) return w;
+    return nullptr;
+  }
+};
+
+// What this file keeps for the run, in the program's state.
+struct OleServerKept : framework::CStatePart {
+  ServerState server;
+  CAppServerHost serverHost;
+};
+
+OleServerKept& Kept() {
+  return RunState<OleServerKept>(RunPart::kOleServer);
+}
+
 ServerState& Server() {
-  static ServerState state;
-  return state;
+  return Kept().server;
 }
 
 void ClientGone() {
@@ -79,50 +130,8 @@ void EnterClass(const std::string& name, const std::string& description,
   RegDeleteKey(HKEY_CLASSES_ROOT, (name + "\\shell\\open\\command").c_str());
 }
 
-// The document windows as the server sees them.
-class CAppServerHost : public ole::CDrawServerHost {
- public:
-  std::vector<HWND> DocumentWindows() override {
-    std::vector<HWND> out;
-    for (CMDIChildFrame* w : DocumentWindowList())
-      if (w->m_hWnd) out.push_back(w->m_hWnd);
-    return out;
-  }
-  document::CDrawDocument* DocumentOf(HWND window) override {
-    CMDIChildFrame* w = Find(window);
-    return w ? w->Document() : nullptr;
-  }
-  HWND OpenWindow(const std::string& name, const std::string& file) override {
-    CMDIChildFrame* w = file.empty() ? OpenDocumentWindow(std::string(), nullptr, true)
-                                     : OpenDocumentWindow(file, file.c_str(), true);
-    (void)name;
-    return w ? w->m_hWnd : 0;
-  }
-  void ShowPage(HWND window, int16_t page) override {
-    if (CMDIChildFrame* w = Find(window)) GoToPage(*w, page, 1);
-  }
-  void Redraw(HWND window) override {
-    if (CMDIChildFrame* w = Find(window)) {
-      if (w->View().m_hWnd) InvalidateRect(w->View().m_hWnd, nullptr, TRUE);
-    }
-  }
-  HMENU FrameMenu() override {
-    HWND main = framework::GetMainWindow();
-    return main ? GetMenu(main) : 0;
-  }
-  HWND MainWindow() override { return framework::GetMainWindow(); }
-
- private:
-  static CMDIChildFrame* Find(HWND window) {
-    for (CMDIChildFrame* w : DocumentWindowList())
-      if (w->m_hWnd == window) return w;
-    return nullptr;
-  }
-};
-
 CAppServerHost& ServerHost() {
-  static CAppServerHost host;
-  return host;
+  return Kept().serverHost;
 }
 
 void RestorePlainMenus() {

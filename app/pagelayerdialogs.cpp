@@ -8,6 +8,7 @@
 #include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/pagenavigation.h"
+#include "app/runstate.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
@@ -44,11 +45,18 @@ constexpr NamedColor kLayerColors[] = {
     {"Magenta", 255, 0, 255}, {"Cyan", 0, 160, 160}, {"Black", 0, 0, 0},
 };
 
-CLayersDialog* g_layers = nullptr;
-CPagesDialog* g_pages = nullptr;
-CGlobal<CLayersDialog> g_layersObject;
-CGlobal<CPagesDialog> g_pagesObject;
-CGlobal<CAppPageLayerHost> g_host;
+// What this file keeps for the run, in the program's state.
+struct PageLayerDialogsKept : framework::CStatePart {
+  CLayersDialog* layers = nullptr;
+  CPagesDialog* pages = nullptr;
+  CGlobal<CLayersDialog> layersObject;
+  CGlobal<CPagesDialog> pagesObject;
+  CGlobal<CAppPageLayerHost> host;
+};
+
+PageLayerDialogsKept& Kept() {
+  return RunState<PageLayerDialogsKept>(RunPart::kPageLayerDialogs);
+}
 
 int16_t Count16(uint32_t count) {
   return int16_t(std::min<uint32_t>(count, 0x7FFF));
@@ -119,7 +127,7 @@ void ChooseLayer(int16_t index) {
   CMDIChildFrame* window = ActiveDocumentWindow();
   if (!window || !ActivePage()) return;
   const int16_t old = CurrentLayer();
-  const bool moving = g_layers && g_layers->HasPendingMove();
+  const bool moving = Kept().layers && Kept().layers->HasPendingMove();
   (void)SelectLayer(*window, index, 0, 1);
   if (!moving && CurrentLayer() != old) (void)document::RecordLayerSelection(CurrentLayer(), old);
 }
@@ -737,21 +745,21 @@ int16_t ShowIfViewActiveWithLayers(foundation::CStateContext* sender, HWND windo
 }
 
 void RefreshPageLayerControls(const std::vector<int16_t>& highlight) {
-  if (g_layers && g_layers->IsOpen()) g_layers->UpdateLayerControls(highlight);
-  if (g_pages && g_pages->IsOpen()) g_pages->UpdatePageControls();
+  if (Kept().layers && Kept().layers->IsOpen()) Kept().layers->UpdateLayerControls(highlight);
+  if (Kept().pages && Kept().pages->IsOpen()) Kept().pages->UpdatePageControls();
   RefreshPageLayerBars();
 }
 
 int16_t PageLayerDialogCommand(uint16_t id, uint16_t code) {
   dialogs::CQmModelessDialog* dialog = nullptr;
-  if (id == kLayersCommand) dialog = g_layers;
-  if (id == kPagesCommand) dialog = g_pages;
+  if (id == kLayersCommand) dialog = Kept().layers;
+  if (id == kPagesCommand) dialog = Kept().pages;
   if (!dialog) return 0;
   return dialog->HandleEvent(id, code, nullptr, nullptr);
 }
 
 int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old) {
-  if (!g_layers || !g_layers->HasPendingMove()) return 0;
+  if (!Kept().layers || !Kept().layers->HasPendingMove()) return 0;
   CDrawView& view = window.View();
   document::CPage* page = view.position.page;
   document::CLayer* layer = page && target >= 0 ? page->LayerAt(uint32_t(target)) : nullptr;
@@ -760,7 +768,7 @@ int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old) 
   if (history) (void)history->BeginUndoGroup();
   document::CSelection* marks = view.SuspendMarks(&view.selection, 1);
   view.selection.Clear();
-  document::SymbolList& pending = g_layers->PendingMove();
+  document::SymbolList& pending = Kept().layers->PendingMove();
   document::SymbolList& into = layer->Symbols();
   for (auto* node = pending.GetHeadPosition(); node; node = document::SymbolList::Next(node)) {
     const document::CSymbol* symbol = document::SymbolList::GetAt(node);
@@ -785,7 +793,7 @@ int16_t MovePendingSymbols(CMDIChildFrame& window, int16_t target, int16_t old) 
   (void)document::RecordLayerSelection(target, old);
   view.ResumeMarks(marks, 1);
   if (history) (void)history->EndUndoGroup();
-  g_layers->DiscardPendingMove();
+  Kept().layers->DiscardPendingMove();
   InvalidateView(view);
   return 1;
 }
@@ -796,26 +804,26 @@ int16_t CPageLayerButton::HandleEvent(uint16_t id, uint16_t code, CWnd*, framewo
 }
 
 CLayersDialog* GetLayersDialog() {
-  return g_layers;
+  return Kept().layers;
 }
 
 CPagesDialog* GetPagesDialog() {
-  return g_pages;
+  return Kept().pages;
 }
 
 void ConstructPageLayerDialogs() {
-  g_layers = &g_layersObject.Construct();
-  g_pages = &g_pagesObject.Construct();
-  document::SetPageLayerHost(&g_host.Construct());
+  Kept().layers = &Kept().layersObject.Construct();
+  Kept().pages = &Kept().pagesObject.Construct();
+  document::SetPageLayerHost(&Kept().host.Construct());
 }
 
 void DestroyPageLayerDialogs() {
   document::SetPageLayerHost(nullptr);
-  g_layers = nullptr;
-  g_pages = nullptr;
-  g_pagesObject.Destroy();
-  g_layersObject.Destroy();
-  g_host.Destroy();
+  Kept().layers = nullptr;
+  Kept().pages = nullptr;
+  Kept().pagesObject.Destroy();
+  Kept().layersObject.Destroy();
+  Kept().host.Destroy();
 }
 
 int16_t CollectSelectedLayerNames(HWND list, const document::CPage* page,

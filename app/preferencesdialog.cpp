@@ -7,6 +7,7 @@
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "app/runstate.h"
 #include "app/viewrulers.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/dialogcommands.h"
@@ -34,7 +35,14 @@ constexpr int16_t kHelpContext = 139;
 constexpr const char* kPreferences = "Preferences";
 constexpr const char* kHandleSizes[] = {"Small", "Medium", "Large"};
 
-CPreferencesDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct PreferencesDialogKept : framework::CStatePart {
+  CPreferencesDialog* dialog = nullptr;
+};
+
+PreferencesDialogKept& Kept() {
+  return RunState<PreferencesDialogKept>(RunPart::kPreferencesDialog);
+}
 
 nativefile::CProfileDocument& Profile() {
   return nativefile::GetProfileDocument();
@@ -102,7 +110,7 @@ int32_t UnitLengthInInternalUnits(const foundation::UnitDef& unit) {
 }
 
 CPreferencesDialog* GetPreferencesDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CPreferencesDialog::CPreferencesDialog() : CQmModalDialog(kPreferencesTemplate, &m_map[1], 0, 0) {
@@ -111,11 +119,11 @@ CPreferencesDialog::CPreferencesDialog() : CQmModalDialog(kPreferencesTemplate, 
   framework::InitEventMapEnd(&m_map[2]);
   // Every other control's event reaches the dialog's dispatch through the default.
   m_map[2].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CPreferencesDialog::~CPreferencesDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CPreferencesDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,

@@ -2,6 +2,7 @@
 
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "app/transformdialog.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
@@ -20,7 +21,14 @@ constexpr uint16_t kCut = 514;
 constexpr uint16_t kCopy = 515;
 constexpr uint16_t kPaste = 517;
 
-CReplaceDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ReplaceDialogKept : framework::CStatePart {
+  CReplaceDialog* dialog = nullptr;
+};
+
+ReplaceDialogKept& Kept() {
+  return RunState<ReplaceDialogKept>(RunPart::kReplaceDialog);
+}
 
 bool Checked(HWND dialog, uint16_t id) {
   return SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0) == 1;
@@ -35,11 +43,11 @@ int16_t DispatchToFrame(uint16_t id) {
 }  // namespace
 
 CReplaceDialog* GetReplaceDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CReplaceDialog::CReplaceDialog() : CPaletteDialog(kReplaceTemplate, &m_map[1]) {
-  g_dialog = this;
+  Kept().dialog = this;
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[1]);
   framework::InitEventMapEntry(kHelpButton, dialogs::GetHelpButtonCommand(), 0, &m_map[2]);
@@ -53,7 +61,7 @@ CReplaceDialog::~CReplaceDialog() {
   // A dialog still open at the program's end leaves no listener behind.
   document::ActiveViewContext().RemoveListener(this);
   Listen(false);
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 void CReplaceDialog::Listen(bool on) {

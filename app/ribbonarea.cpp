@@ -1,6 +1,7 @@
 #include "app/ribbonarea.h"
 
 #include "app/hintwindows.h"
+#include "app/runstate.h"
 #include "framework/mainwindow.h"
 #include "quilmar.h"
 #include "win/windows.h"
@@ -8,22 +9,29 @@
 namespace app {
 
 namespace {
-CRibbonAreaOccupant* g_occupant = nullptr;
+// What this file keeps for the run, in the program's state.
+struct RibbonAreaKept : framework::CStatePart {
+  CRibbonAreaOccupant* occupant = nullptr;
+};
+
+RibbonAreaKept& Kept() {
+  return RunState<RibbonAreaKept>(RunPart::kRibbonArea);
+}
 }  // namespace
 
 void EnterRibbonArea(CRibbonAreaOccupant* occupant) {
-  if (g_occupant == occupant) return;
-  CRibbonAreaOccupant* before = g_occupant;
-  g_occupant = occupant;
+  if (Kept().occupant == occupant) return;
+  CRibbonAreaOccupant* before = Kept().occupant;
+  Kept().occupant = occupant;
   if (before) before->LeaveRibbonArea();
 }
 
 void LeftRibbonArea(const CRibbonAreaOccupant* occupant) {
-  if (g_occupant == occupant) g_occupant = nullptr;
+  if (Kept().occupant == occupant) Kept().occupant = nullptr;
 }
 
 CRibbonAreaOccupant* RibbonAreaOccupant() {
-  return g_occupant;
+  return Kept().occupant;
 }
 
 void RelayoutRibbonArea() {

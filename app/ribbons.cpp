@@ -6,6 +6,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "attrdialogs/imageinfo.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/toolgroups.h"
@@ -140,11 +141,18 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
 }
 
 namespace {
-EditRibbonPanelSwitch g_panelSwitch = nullptr;
+// What this file keeps for the run, in the program's state.
+struct RibbonsKept : framework::CStatePart {
+  EditRibbonPanelSwitch panelSwitch = nullptr;
+};
+
+RibbonsKept& Kept() {
+  return RunState<RibbonsKept>(RunPart::kRibbons);
+}
 }  // namespace
 
 void SetEditRibbonPanelSwitch(EditRibbonPanelSwitch panelSwitch) {
-  g_panelSwitch = panelSwitch;
+  Kept().panelSwitch = panelSwitch;
 }
 
 int16_t CEditRibbon::PanelSwitch::HandleEvent(uint16_t id, uint16_t code, CWnd*,
@@ -152,7 +160,7 @@ int16_t CEditRibbon::PanelSwitch::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   CMainFrame* frame = GetMainFrame();
   if (!frame || !frame->m_hWnd) return 0;
   const int16_t answer = frame->DispatchControlEvent(id, code, frame->m_hWnd);
-  if (code == EVT_EXECUTE && answer && g_panelSwitch) g_panelSwitch(id);
+  if (code == EVT_EXECUTE && answer && Kept().panelSwitch) Kept().panelSwitch(id);
   return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/displaymenu.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "app/variantflyout.h"
 #include "dialogs/qmdialog.h"
 #include "framework/mainwindow.h"
@@ -66,9 +67,21 @@ void CRightClickTarget::OnClick() {
   if (chosen >= 1 && chosen != 2) PostMessage(main, WM_COMMAND, WPARAM(chosen), 0);
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct RightClickKept : framework::CStatePart {
+  CRightClickTarget rightClickTarget;
+};
+
+RightClickKept& Kept() {
+  return RunState<RightClickKept>(RunPart::kRightClick);
+}
+
+}  // namespace
+
 CRightClickTarget& RightClickTarget() {
-  static CRightClickTarget target;
-  return target;
+  return Kept().rightClickTarget;
 }
 
 }  // namespace app

@@ -12,13 +12,12 @@ namespace app {
 
 namespace {
 
-const std::vector<std::string> kProductSections = {"Inkstra", "Preferences", "Recall"};
-const std::vector<std::string> kSharedSections = {
+constexpr const char* kProductSections[] = {"Inkstra", "Preferences", "Recall"};
+constexpr const char* kSharedSections[] = {
     "ACAD_DXF",         "AI",   "CGM",      "Controls",    "Inkstra 4.1", "Onx Font Adjust",
     "Onx Font Aliases", "GEM",  "HPGL",     "Import",      "Onxgre",      "Ornivex",
     "Sorlane",          "PICT", "Spelling", "Translation", "WPG"};
-const std::vector<std::string> kCatalogSections = {"Subjects"};
-const std::vector<std::string> kNoSections;
+constexpr const char* kCatalogSections[] = {"Subjects"};
 
 std::string ReadValue(const foundation::SettingsFile& file, const char* section, const char* key) {
   char value[kSettingValueLength + 1] = "";
@@ -46,12 +45,12 @@ bool RemoveRecentFile(const char* fileName) {
   return fileName && nativefile::RemoveRecentFile(fileName, RecentFileList());
 }
 
-const std::vector<std::string>& SectionsOfSettingsFile(const char* fileName) {
-  if (!fileName) return kNoSections;
+std::span<const char* const> SectionsOfSettingsFile(const char* fileName) {
+  if (!fileName) return {};
   if (lstrcmpi(fileName, foundation::ProductSettings().Name()) == 0) return kProductSections;
   if (lstrcmpi(fileName, foundation::SharedSettings().Name()) == 0) return kSharedSections;
   if (lstrcmpi(fileName, foundation::CatalogSettings().Name()) == 0) return kCatalogSections;
-  return kNoSections;
+  return {};
 }
 
 int16_t FirstSectionOfSettingsFile(const char* fileName) {
@@ -109,8 +108,8 @@ void CSettingsBrowserPage::ClosePage() {
 void CSettingsBrowserPage::FillSections() {
   Send(INIPAGE_SECTION, CB_RESETCONTENT);
   if (!m_file) return;
-  for (const std::string& section : SectionsOfSettingsFile(m_file->Name()))
-    Send(INIPAGE_SECTION, CB_ADDSTRING, 0, LPARAM(section.c_str()));
+  for (const char* section : SectionsOfSettingsFile(m_file->Name()))
+    Send(INIPAGE_SECTION, CB_ADDSTRING, 0, LPARAM(section));
   Send(INIPAGE_SECTION, CB_SETCURSEL, WPARAM(FirstSectionOfSettingsFile(m_file->Name())));
 }
 

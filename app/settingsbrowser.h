@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ inline constexpr int16_t kSettingValueLength = 256;
 
 // The sections offered for a file (none for a file the page does not know), and the one
 // chosen first.
-const std::vector<std::string>& SectionsOfSettingsFile(const char* fileName);
+std::span<const char* const> SectionsOfSettingsFile(const char* fileName);
 int16_t FirstSectionOfSettingsFile(const char* fileName);
 
 class CSettingsBrowserPage {

@@ -2,36 +2,44 @@
 
 #include "app/mainframe.h"
 #include "app/ribbonarea.h"
+#include "app/runstate.h"
 #include "framework/mainwindow.h"
 #include "quilmar.h"
 
 namespace app {
 
 namespace {
-framework::CEventTarget* g_handler = nullptr;
-SorterRibbonOpened g_opened = nullptr;
-CSlideSorterRibbon* g_ribbon = nullptr;
+// What this file keeps for the run, in the program's state.
+struct SlideSorterRibbonKept : framework::CStatePart {
+  framework::CEventTarget* handler = nullptr;
+  SorterRibbonOpened opened = nullptr;
+  CSlideSorterRibbon* ribbon = nullptr;
+};
+
+SlideSorterRibbonKept& Kept() {
+  return RunState<SlideSorterRibbonKept>(RunPart::kSlideSorterRibbon);
+}
 }  // namespace
 
 void SetSorterRibbonHandler(framework::CEventTarget* handler) {
-  g_handler = handler;
+  Kept().handler = handler;
 }
 
 framework::CEventTarget* GetSorterRibbonHandler() {
-  return g_handler;
+  return Kept().handler;
 }
 
 void SetSorterRibbonOpened(SorterRibbonOpened opened) {
-  g_opened = opened;
+  Kept().opened = opened;
 }
 
 CSlideSorterRibbon* GetSlideSorterRibbon() {
-  return g_ribbon;
+  return Kept().ribbon;
 }
 
 int16_t CSlideSorterRibbon::HandlerForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                                           framework::CEventRouter* sender) {
-  return g_handler ? g_handler->HandleEvent(id, code, control, sender) : 0;
+  return Kept().handler ? Kept().handler->HandleEvent(id, code, control, sender) : 0;
 }
 
 int16_t CSlideSorterRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
@@ -52,11 +60,11 @@ CSlideSorterRibbon::CSlideSorterRibbon(uint16_t mode)
   framework::InitEventMapEntry(IDOK, &m_handler, 0, &m_map[at++]);
   framework::InitEventMapEntry(IDCANCEL, &m_handler, 0, &m_map[at++]);
   framework::InitEventMapEnd(&m_map[at])->target = &m_frame;
-  g_ribbon = this;
+  Kept().ribbon = this;
 }
 
 CSlideSorterRibbon::~CSlideSorterRibbon() {
-  if (g_ribbon == this) g_ribbon = nullptr;
+  if (Kept().ribbon == this) Kept().ribbon = nullptr;
 }
 
 int16_t CSlideSorterRibbon::OpenRibbon() {
@@ -80,7 +88,7 @@ void CSlideSorterRibbon::CloseRibbon() {
 
 int16_t CSlideSorterRibbon::OnInitDialog(HWND focus) {
   const int16_t result = dialogs::CQmPaneDialog::OnInitDialog(focus);
-  if (g_opened) g_opened(m_hWnd);
+  if (Kept().opened) Kept().opened(m_hWnd);
   return result;
 }
 

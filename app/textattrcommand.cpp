@@ -4,6 +4,7 @@
 
 #include "app/commandmaps.h"
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "document/selection.h"
 #include "document/symbol.h"
 #include "document/undohistory.h"
@@ -97,14 +98,26 @@ void SaveContextsAsDefaultTextStyle() {
   (void)text::SaveDefaultTextStyle(set);
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct TextAttrCommandKept : framework::CStatePart {
+  CTextAttrCommand textAttrCommand;
+  int16_t dialogPage = 0;
+};
+
+TextAttrCommandKept& Kept() {
+  return RunState<TextAttrCommandKept>(RunPart::kTextAttrCommand);
+}
+
+}  // namespace
+
 CTextAttrCommand& TextAttrCommand() {
-  static CTextAttrCommand command;
-  return command;
+  return Kept().textAttrCommand;
 }
 
 int16_t& TextAttrDialogPage() {
-  static int16_t page = 0;
-  return page;
+  return Kept().dialogPage;
 }
 
 int16_t CTextAttrCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/editcommands.h"
+#include "app/runstate.h"
 #include "app/textattrcommand.h"
 #include "app/textribbon.h"
 #include "attrdialogs/filldialog.h"
@@ -43,7 +44,15 @@ using framework::EVT_QUERY;
 
 namespace {
 
-CTextAttrDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct TextAttrDialogKept : framework::CStatePart {
+  CTextAttrDialog* dialog = nullptr;
+  COpenTextAttrDialog openDialogCommand;
+};
+
+TextAttrDialogKept& Kept() {
+  return RunState<TextAttrDialogKept>(RunPart::kTextAttrDialog);
+}
 
 constexpr uint16_t kPageButtons[4] = {10, 11, 12, 13};
 constexpr uint16_t kPages[4] = {14, 15, 16, 17};
@@ -166,13 +175,13 @@ CTextAttrDialog::CTextAttrDialog()
   m_helpEntry = at - 1;
   framework::InitEventMapEnd(&m_map[at]);
   m_map[at].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CTextAttrDialog::~CTextAttrDialog() {
   if (m_hWnd) Close(IDCANCEL);
   Follow(false);
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 HWND CTextAttrDialog::Item(uint16_t id) const {
@@ -879,14 +888,14 @@ bool CTextAttrDialog::LineSpacingControlHandler(uint16_t id, uint16_t code) {
 // --- The command -------------------------------------------------------------------------
 
 CTextAttrDialog* GetTextAttrDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 int16_t COpenTextAttrDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                          framework::CEventRouter* sender) {
   if (code == EVT_QUERY) return 1;
   if (code != EVT_EXECUTE && code != 1) return 0;
-  CTextAttrDialog* dialog = g_dialog;
+  CTextAttrDialog* dialog = Kept().dialog;
   if (!dialog) dialog = new (std::nothrow) CTextAttrDialog;
   if (!dialog) return 0;
   return dialog->HandleEvent(kTextAttrTemplate, EVT_EXECUTE, control, sender);
@@ -894,12 +903,11 @@ int16_t COpenTextAttrDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* contr
 }
 
 COpenTextAttrDialog& OpenTextAttrDialogCommand() {
-  static COpenTextAttrDialog command;
-  return command;
+  return Kept().openDialogCommand;
 }
 
 void DestroyTextAttrDialog() {
-  delete g_dialog;
+  delete Kept().dialog;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/origincombo.h"
+#include "app/runstate.h"
 #include "app/textattrcommand.h"
 #include "dialoglib/spinner.h"
 #include "framework/mainwindow.h"
@@ -20,7 +21,15 @@ using framework::EVT_QUERY_CHECKED;
 
 namespace {
 
-CTextRibbon* g_textRibbon = nullptr;
+// What this file keeps for the run, in the program's state.
+struct TextRibbonKept : framework::CStatePart {
+  CTextRibbon* textRibbon = nullptr;
+  TextRibbonTargets targets;
+};
+
+TextRibbonKept& Kept() {
+  return RunState<TextRibbonKept>(RunPart::kTextRibbon);
+}
 
 int32_t RibbonSize() {
   CTextRibbon* ribbon = GetTextRibbon();
@@ -30,11 +39,11 @@ int32_t RibbonSize() {
 }  // namespace
 
 CTextRibbon* GetTextRibbon() {
-  return g_textRibbon;
+  return Kept().textRibbon;
 }
 
 void SetTextRibbon(CTextRibbon* ribbon) {
-  g_textRibbon = ribbon;
+  Kept().textRibbon = ribbon;
 }
 
 void ShowTextRibbon() {
@@ -70,8 +79,7 @@ int16_t CMenuHandleButton::HandleEvent(uint16_t, uint16_t code, CWnd* control,
 }
 
 TextRibbonTargets& GetTextRibbonTargets() {
-  static TextRibbonTargets targets;
-  return targets;
+  return Kept().targets;
 }
 
 int16_t CPathTextPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,

@@ -1,5 +1,7 @@
 #include "app/toolbuttons.h"
 
+#include "app/runstate.h"
+
 namespace app {
 
 using framework::EVT_ATTACH;
@@ -37,11 +39,17 @@ int16_t CCurrentToolControl::HandleEvent(uint16_t id, uint16_t code, CWnd* contr
   return tool->EventPart().HandleEvent(id, code, control, sender) ? 1 : 0;
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct ToolButtonsKept : framework::CStatePart {
+  CCurrentToolControl currentToolControl;
+};
+
+}  // namespace
+
 CCurrentToolControl& CurrentToolControl() {
-  // Never destroyed: the program may end (a session's end) with the pane's window still
-  // bound to it, after the windows' table is gone.
-  static CCurrentToolControl* control = new CCurrentToolControl;
-  return *control;
+  return RunState<ToolButtonsKept>(RunPart::kToolButtons).currentToolControl;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/arrangecommands.h"
 #include "app/editcommands.h"
 #include "app/editoperations.h"
+#include "app/runstate.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
@@ -69,9 +70,21 @@ uint32_t GetTransformStepKinds(const std::vector<dialogs::TransformStep>& steps)
   return kinds;
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct TransformApplyKept : framework::CStatePart {
+  RibbonPivot ribbonPivot;
+};
+
+TransformApplyKept& Kept() {
+  return RunState<TransformApplyKept>(RunPart::kTransformApply);
+}
+
+}  // namespace
+
 RibbonPivot& RibbonPivotRecord() {
-  static RibbonPivot pivot;
-  return pivot;
+  return Kept().ribbonPivot;
 }
 
 const RibbonPivot& UpdateRibbonPivot(document::CSelection& selection, bool rotateMode,

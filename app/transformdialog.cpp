@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/arrangecommands.h"
 #include "app/drawview.h"
 #include "app/mainmenu.h"
+#include "app/runstate.h"
 #include "app/transformapply.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/controltext.h"
@@ -29,9 +31,20 @@ constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
 constexpr int16_t kPivot = dialogs::kPivotOrigin;
 
-CTransformDialog* g_dialog = nullptr;
-// Whether the list of steps is shown, for the whole run.
-bool g_listShown = true;
+// What this file keeps for the run, in the program's state.
+struct TransformDialogKept : framework::CStatePart {
+  CTransformDialog* dialog = nullptr;
+  // Whether the list of steps is shown, for the whole run.
+  bool listShown = true;
+  framework::CToolBase* previewTool = nullptr;
+  // The chain of the steps, built on its first use.
+  std::optional<dialogs::CTransformChain> chain;
+  dialogs::GroupCopiesState groupCopies;
+};
+
+TransformDialogKept& Kept() {
+  return RunState<TransformDialogKept>(RunPart::kTransformDialog);
+}
 constexpr uint16_t kListControls[] = {XFDLG_LIST, XFDLG_ADD, XFDLG_DELETE, XFDLG_EMPTY};
 // The dial's value (whole degrees) and its notifications: a value set, a drag under way.
 constexpr UINT kDialGetValue = WM_USER + 600;
@@ -108,35 +121,31 @@ geometry::PointL RulerOriginOfActiveView() {
 }  // namespace
 
 dialogs::CTransformChain& TransformChain() {
-  static dialogs::CTransformChain chain = [] {
-    dialogs::CTransformChain made(dialogs::TransformStepList());
-    made.SetStepTransform([](const TransformStep& step, const dialogs::OriginPoints& points,
-                             geometry::TransformRecord& out) {
+  std::optional<dialogs::CTransformChain>& chain = Kept().chain;
+  if (!chain) {
+    chain.emplace(dialogs::TransformStepList());
+    chain->SetStepTransform([](const TransformStep& step, const dialogs::OriginPoints& points,
+                               geometry::TransformRecord& out) {
       dialogs::BuildStepMatrix(out, points, step, RulerOriginOfActiveView());
     });
-    return made;
-  }();
-  return chain;
+  }
+  return *chain;
 }
 
 CTransformDialog* GetTransformDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 void DropUnusedTransformSteps() {
-  if (!g_dialog || !g_dialog->m_hWnd) dialogs::TransformStepList().clear();
+  if (!Kept().dialog || !Kept().dialog->m_hWnd) dialogs::TransformStepList().clear();
 }
 
-namespace {
-framework::CToolBase* g_previewTool = nullptr;
-}  // namespace
-
 void SetTransformPreviewTool(framework::CToolBase* tool) {
-  g_previewTool = tool;
+  Kept().previewTool = tool;
 }
 
 framework::CToolBase* TransformPreviewTool() {
-  return g_previewTool;
+  return Kept().previewTool;
 }
 
 namespace {
@@ -180,16 +189,16 @@ CTransformDialog::CTransformDialog()
   framework::InitEventMapEnd(&m_map[8]);
   // Every other control's event reaches the dialog's dispatch through the default.
   m_map[8].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CTransformDialog::~CTransformDialog() {
   // A dialog still open at the program's end leaves no listener or overlay behind.
   document::ActiveViewContext().RemoveListener(this);
   if (m_followingSelection) foundation::SelectionStateContext().RemoveListener(this);
-  if (g_dialog == this) {
+  if (Kept().dialog == this) {
     SetViewPreviewOverlay(nullptr);
-    g_dialog = nullptr;
+    Kept().dialog = nullptr;
   }
 }
 
@@ -235,9 +244,9 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   dialogs::ReleaseCaptionButtons(*this);
   dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
   // Without a preview mode the frames are drawn over the view's paints.
-  SetViewPreviewOverlay(g_previewTool ? nullptr : &PreviewOverlay);
+  SetViewPreviewOverlay(Kept().previewTool ? nullptr : &PreviewOverlay);
   EnterPreviewMode();
-  if (!g_listShown) ShowListPanel(false);
+  if (!Kept().listShown) ShowListPanel(false);
   // The selection's changes as well as the active view's.
   if (!m_followingSelection) {
     m_followingSelection = true;
@@ -405,7 +414,7 @@ void CTransformDialog::RefreshList() {
 }
 
 bool CTransformDialog::ListPanelShown() {
-  return g_listShown;
+  return Kept().listShown;
 }
 
 void CTransformDialog::ShowListPanel(bool shown) {
@@ -422,8 +431,8 @@ void CTransformDialog::ShowListPanel(bool shown) {
 }
 
 void CTransformDialog::ToggleListPanel() {
-  g_listShown = !g_listShown;
-  ShowListPanel(g_listShown);
+  Kept().listShown = !Kept().listShown;
+  ShowListPanel(Kept().listShown);
 }
 
 void CTransformDialog::TurnDial(int16_t kind, uint16_t dial, uint16_t field) {
@@ -484,7 +493,7 @@ int32_t CTransformDialog::Copies() const {
 }
 
 void CTransformDialog::UpdateGroupCopies() {
-  static dialogs::GroupCopiesState state;
+  dialogs::GroupCopiesState& state = Kept().groupCopies;
   state.enabled = IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)) != 0;
   state.checked = Checked(m_hWnd, XFDLG_GROUP);
   dialogs::ApplyCopiesCount(Copies(), state);
@@ -511,18 +520,19 @@ void CTransformDialog::ErasePreview() {
 
 void CTransformDialog::EnterPreviewMode() {
   framework::CToolView* view = framework::GetActiveToolView();
-  if (!m_hWnd || m_closing || !g_previewTool || !view || view->SelectedTool() == g_previewTool)
+  if (!m_hWnd || m_closing || !Kept().previewTool || !view ||
+      view->SelectedTool() == Kept().previewTool)
     return;
   // The mode belongs to one view: one left behind goes back to its default tool first.
   LeavePreviewMode();
-  view->SetTool(g_previewTool, 0);
+  view->SetTool(Kept().previewTool, 0);
 }
 
 void CTransformDialog::LeavePreviewMode() {
-  if (!g_previewTool) return;
+  if (!Kept().previewTool) return;
   // The tool keeps the last view it ran in, which may have gone since.
-  if (framework::CToolView* view = g_previewTool->View();
-      framework::IsLiveToolView(view) && view->SelectedTool() == g_previewTool)
+  if (framework::CToolView* view = Kept().previewTool->View();
+      framework::IsLiveToolView(view) && view->SelectedTool() == Kept().previewTool)
     view->RestoreDefaultTool();
 }
 
@@ -531,10 +541,10 @@ void CTransformDialog::UpdatePreview() {
   document::CViewRecord* view = document::GetActiveView();
   if (!m_hWnd || !view || !view->context || document::CountSelected(view->selection) == 0) return;
   // With a preview mode the frames show only while the view is in it.
-  if (g_previewTool) {
+  if (Kept().previewTool) {
     const framework::CToolView* toolView = framework::GetActiveToolView();
     if (!toolView || static_cast<const document::CViewRecord*>(toolView) != view ||
-        toolView->SelectedTool() != g_previewTool)
+        toolView->SelectedTool() != Kept().previewTool)
       return;
   }
   const HandleFrame start = StartFrame(view->selection);
@@ -553,7 +563,8 @@ void CTransformDialog::UpdatePreview() {
 
 void CTransformDialog::OnChange(foundation::CStateContext*) {
   // A view left behind in the preview mode goes back to its default tool.
-  if (g_previewTool && g_previewTool->View() != framework::GetActiveToolView()) LeavePreviewMode();
+  if (Kept().previewTool && Kept().previewTool->View() != framework::GetActiveToolView())
+    LeavePreviewMode();
   // Apply needs a selection in an active view.
   if (m_hWnd) {
     const document::CViewRecord* view = document::GetActiveView();

@@ -1,6 +1,7 @@
 #include "app/variantflyout.h"
 
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "dialogs/dialogcommands.h"
 #include "document/viewrecord.h"
 #include "framework/tool.h"
@@ -17,12 +18,24 @@ constexpr uint16_t kFlyoutAnchor = 0x31;
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct VariantFlyoutKept : framework::CStatePart {
+  framework::EventMapEntry sharedFlyoutMap[2];
+};
+
+VariantFlyoutKept& Kept() {
+  return RunState<VariantFlyoutKept>(RunPart::kVariantFlyout);
+}
+
+}  // namespace
+
 const framework::EventMapEntry* SharedFlyoutMap() {
-  static framework::EventMapEntry map[2];
-  framework::InitEventMapEnd(&map[0]);
+  framework::InitEventMapEnd(&Kept().sharedFlyoutMap[0]);
   // Bound each time: the end command is a global object of the program's run.
-  framework::InitEventMapEnd(&map[1])->target = dialogs::GetEndDialogCommand();
-  return &map[1];
+  framework::InitEventMapEnd(&Kept().sharedFlyoutMap[1])->target = dialogs::GetEndDialogCommand();
+  return &Kept().sharedFlyoutMap[1];
 }
 
 CVariantFlyout::CVariantFlyout(uint16_t templateId)

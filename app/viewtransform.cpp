@@ -9,6 +9,7 @@
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/mainframe.h"
+#include "app/runstate.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/windowbinding.h"
@@ -31,9 +32,16 @@ constexpr int32_t kZoomOutLimit = 0x3FFFFFFF;
 // The distance UpdateRulers measures its scale over.
 constexpr double kRulerProbe = 1999996000.0;
 
-char g_zoomText[32] = "";
-HWND g_zoomTextWindow = 0;
-framework::CToolBase* g_zoomTool = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ViewTransformKept : framework::CStatePart {
+  char zoomText[32] = "";
+  HWND zoomTextWindow = 0;
+  framework::CToolBase* zoomTool = nullptr;
+};
+
+ViewTransformKept& Kept() {
+  return RunState<ViewTransformKept>(RunPart::kViewTransform);
+}
 
 int32_t Clamp32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, -0x7FFFFFFF, 0x7FFFFFFF));
@@ -411,26 +419,27 @@ void ScrollViewBy(CDrawView& view, int32_t dx, int32_t dy) {
 // --- The zoom text ----------------------------------------------------------------------
 
 void ShowZoomPercent() {
-  g_zoomText[0] = 0;
+  Kept().zoomText[0] = 0;
   if (CMDIChildFrame* window = ActiveDocumentWindow()) {
     const geometry::AffineMatrix& m = window->View().ViewMatrix();
     const double percent = std::fabs(m.m11 * 100.0);
-    std::snprintf(g_zoomText, sizeof g_zoomText, "%lu %%",
+    std::snprintf(Kept().zoomText, sizeof Kept().zoomText, "%lu %%",
                   static_cast<unsigned long>(std::min(percent + 0.5, 4.0e9)));
   }
-  if (g_zoomTextWindow && IsWindow(g_zoomTextWindow)) SetWindowText(g_zoomTextWindow, g_zoomText);
+  if (Kept().zoomTextWindow && IsWindow(Kept().zoomTextWindow))
+    SetWindowText(Kept().zoomTextWindow, Kept().zoomText);
 }
 
 const char* ZoomPercentText() {
-  return g_zoomText;
+  return Kept().zoomText;
 }
 
 void SetZoomTextWindow(HWND window) {
-  g_zoomTextWindow = window;
+  Kept().zoomTextWindow = window;
 }
 
 void SetZoomTool(framework::CToolBase* tool) {
-  g_zoomTool = tool;
+  Kept().zoomTool = tool;
 }
 
 void OnViewWindowSized(CDrawView& view, WPARAM sizeType) {
@@ -472,8 +481,8 @@ int16_t CZoomCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::
     case VIEWCMD_ZOOM_IN:
       if (!CanZoom(*view, true)) return 0;
       // The zoom tool drags the rectangle to show; without one a step in stands for it.
-      if (g_zoomTool)
-        view->SetTool(g_zoomTool, 1);
+      if (Kept().zoomTool)
+        view->SetTool(Kept().zoomTool, 1);
       else
         ZoomStep(*view, true, nullptr);
       return 1;
@@ -525,8 +534,6 @@ constexpr uint16_t kFullScreenTemplate = 15;
 constexpr uint16_t kFullScreenView = 10;
 
 class CFullScreenDialog;
-// The Full Screen view while it is open.
-CFullScreenDialog* g_fullView = nullptr;
 
 // The tool of the Full Screen view, one for the program: a cancel, a click, a double-click or
 // a key ends the view with 1.
@@ -542,9 +549,19 @@ class CFullScreenTool : public framework::CToolBase {
   int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 0; }
 };
 
+// What this file keeps for Full Screen, in the program's state.
+struct FullScreenKept : framework::CStatePart {
+  // The view while it is open.
+  CFullScreenDialog* fullView = nullptr;
+  CFullScreenTool tool;
+};
+
+FullScreenKept& FullScreen() {
+  return RunState<FullScreenKept>(RunPart::kFullScreen);
+}
+
 CFullScreenTool& FullScreenTool() {
-  static CFullScreenTool tool;
-  return tool;
+  return FullScreen().tool;
 }
 
 class CFullScreenDialog : public dialogs::CQmModalDialog {
@@ -579,11 +596,11 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
   int16_t Run() {
     RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)),
                 int16_t(GetSystemMetrics(SM_CYSCREEN))};
-    CFullScreenDialog* outer = std::exchange(g_fullView, this);
+    CFullScreenDialog* outer = std::exchange(FullScreen().fullView, this);
     dialogs::BeginWindowCreate(&m_view, kFullScreenView);
     const int16_t result = DoModal(kFullScreenTemplate, nullptr, &screen);
     dialogs::EndWindowCreate(&m_view, kFullScreenView);
-    g_fullView = outer;
+    FullScreen().fullView = outer;
     printing::CancelBackgroundTask(&m_view.PaintTask());
     m_view.SetTool(NeutralTool(), 0);
     if (document::GetActiveView() == &m_view) ActivateView(m_view, 0);
@@ -614,7 +631,7 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
 }  // namespace
 
 int16_t CloseFullView(int16_t result) {
-  return g_fullView ? g_fullView->CloseView(result) : 0;
+  return FullScreen().fullView ? FullScreen().fullView->CloseView(result) : 0;
 }
 
 int16_t RunFullScreen(CDrawView& view) {

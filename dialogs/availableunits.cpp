@@ -4,6 +4,7 @@
 
 #include "dialoglib/include/quilmar.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/runstate.h"
 #include "document/drawdocument.h"
 
 namespace dialogs {
@@ -11,8 +12,16 @@ namespace dialogs {
 namespace {
 
 constexpr uint16_t kHelpButton = 8;
-CAvailableUnitsDialog* g_dialog = nullptr;
-CustomUnitsRunner g_runner = nullptr;
+// What this file keeps for the run, in the program's state.
+struct AvailableUnitsKept : framework::CStatePart {
+  CAvailableUnitsDialog* dialog = nullptr;
+  CustomUnitsRunner runner = nullptr;
+  CCustomUnitsCommand customUnitsCommand;
+};
+
+AvailableUnitsKept& Kept() {
+  return RunState<AvailableUnitsKept>(RunPart::kAvailableUnits);
+}
 
 using foundation::UNITSCOPE_ANGLE;
 using foundation::UNITSCOPE_DRAWING;
@@ -78,11 +87,11 @@ int16_t CUnitListItem::DrawItem(DRAWITEMSTRUCT* item) {
 // --- The Custom Units command ---------------------------------------------------------
 
 void CCustomUnitsCommand::SetRunner(CustomUnitsRunner runner) {
-  g_runner = runner;
+  Kept().runner = runner;
 }
 
 CustomUnitsRunner CCustomUnitsCommand::Runner() {
-  return g_runner;
+  return Kept().runner;
 }
 
 int16_t CCustomUnitsCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
@@ -96,13 +105,13 @@ int16_t CCustomUnitsCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framewo
     default:
       return 0;
   }
-  if (m_running || !g_runner) return 0;
+  if (m_running || !Kept().runner) return 0;
   foundation::UnitDef start = unit;
   if (!startFromUnit)
     foundation::CopyUnitDefFromSettings(start, foundation::CInheritedSettings::RootUnitsSettings());
   m_running = true;
   foundation::UnitDef edited = start;
-  const int16_t result = g_runner(start, edited);
+  const int16_t result = Kept().runner(start, edited);
   m_running = false;
   unit = edited;
   startFromUnit = false;
@@ -110,14 +119,13 @@ int16_t CCustomUnitsCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framewo
 }
 
 CCustomUnitsCommand& CustomUnitsCommand() {
-  static CCustomUnitsCommand command;
-  return command;
+  return Kept().customUnitsCommand;
 }
 
 // --- The dialog ---------------------------------------------------------------------------
 
 CAvailableUnitsDialog* GetAvailableUnitsDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CAvailableUnitsDialog::CAvailableUnitsDialog()
@@ -129,11 +137,11 @@ CAvailableUnitsDialog::CAvailableUnitsDialog()
   framework::InitEventMapEntry(AVAILUNITS_DEFINE, &m_buttons, 0, &m_map[4]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[5]);
   framework::InitEventMapEnd(&m_map[6]);
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CAvailableUnitsDialog::~CAvailableUnitsDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 void CAvailableUnitsDialog::Prepare(const foundation::UnitDef& start,

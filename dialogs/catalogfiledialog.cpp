@@ -6,6 +6,7 @@
 #include "dialogs/filebrowse.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filepaths.h"
+#include "dialogs/runstate.h"
 #include "foundation/filelib.h"
 
 namespace dialogs {
@@ -29,9 +30,21 @@ class CErrorModeScope {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct CatalogFileDialogKept : framework::CStatePart {
+  std::string directory;
+};
+
+CatalogFileDialogKept& Kept() {
+  return RunState<CatalogFileDialogKept>(RunPart::kCatalogFileDialog);
+}
+
+}  // namespace
+
 std::string& CatalogDirectoryText() {
-  static std::string directory;
-  return directory;
+  return Kept().directory;
 }
 
 CCatalogFileDialog::CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int16_t mode)

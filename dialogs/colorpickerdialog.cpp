@@ -8,6 +8,7 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
+#include "dialogs/runstate.h"
 #include "quilmar.h"
 
 namespace dialogs {
@@ -38,7 +39,14 @@ constexpr DWORD kAxes[3][3] = {
 };
 constexpr int16_t kGrids[6] = {1, 2, 4, 5, 8, 10};
 
-CColorPickerDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ColorPickerKept : framework::CStatePart {
+  CColorPickerDialog* dialog = nullptr;
+};
+
+ColorPickerKept& Kept() {
+  return RunState<ColorPickerKept>(RunPart::kColorPickerDialog);
+}
 
 std::string LoadText(uint16_t id, const char* fallback) {
   char text[128] = "";
@@ -87,7 +95,7 @@ Components ComponentsOf(const quilmar::PickerColor& r) {
 }  // namespace
 
 CColorPickerDialog* GetColorPickerDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CColorPickerDialog::CColorPickerDialog() : CQmModalDialog(kColorPickerTemplate, &m_map[1], 0, 0) {
@@ -100,7 +108,7 @@ CColorPickerDialog::CColorPickerDialog() : CQmModalDialog(kColorPickerTemplate, 
 }
 
 CColorPickerDialog::~CColorPickerDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 void CColorPickerDialog::Prepare(int16_t mode, const ColorSpec& color, const std::string& name) {
@@ -125,7 +133,7 @@ const imaging::PaletteRecord* CColorPickerDialog::ShownSpotPalette() const {
 
 int16_t CColorPickerDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[1]);
-  g_dialog = this;
+  Kept().dialog = this;
   m_ready = false;
   m_filling = true;
   m_firstUpdate = true;

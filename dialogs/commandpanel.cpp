@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/runstate.h"
 #include "nativefile/profiledocument.h"
 #include "platform/classlib/wnd.h"
 #include "quilmar.h"
@@ -37,7 +38,14 @@ constexpr struct {
     {4360, 8307}, {29, 8308},   {3079, 8304},
 };
 
-CCommandPanel* g_panel = nullptr;
+// What this file keeps for the run, in the program's state.
+struct CommandPanelKept : framework::CStatePart {
+  CCommandPanel* panel = nullptr;
+};
+
+CommandPanelKept& Kept() {
+  return RunState<CommandPanelKept>(RunPart::kCommandPanel);
+}
 
 HINSTANCE Instance() {
   return AfxGetInstanceHandle();
@@ -114,7 +122,7 @@ CCommandPanel::CCommandPanel(HWND mainWindow, framework::CEventRouter& router)
     : m_main(mainWindow), m_router(router) {}
 
 CCommandPanel::~CCommandPanel() {
-  if (g_panel == this) g_panel = nullptr;
+  if (Kept().panel == this) Kept().panel = nullptr;
 }
 
 bool CCommandPanel::HasAreas(HWND mainWindow) {
@@ -383,11 +391,11 @@ void RelayoutWindow(HWND window) {
 }
 
 CCommandPanel* GetCommandPanel() {
-  return g_panel;
+  return Kept().panel;
 }
 
 void SetCommandPanel(CCommandPanel* panel) {
-  g_panel = panel;
+  Kept().panel = panel;
 }
 
 // --- The pane button -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dimensionpages.h"
+#include "dialogs/runstate.h"
 #include "document/drawdocument.h"
 #include "foundation/format.h"
 #include "foundation/locale.h"
@@ -18,7 +19,14 @@ constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
 constexpr uint16_t kSpinStepped = 0x301;
 constexpr uint16_t kEditChange = 0x300;
-CCustomUnitsDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct CustomUnitsKept : framework::CStatePart {
+  CCustomUnitsDialog* dialog = nullptr;
+};
+
+CustomUnitsKept& Kept() {
+  return RunState<CustomUnitsKept>(RunPart::kCustomUnitsDialog);
+}
 
 using foundation::UNITSCOPE_DRAWING;
 using foundation::UNITSCOPE_LINEAR;
@@ -49,7 +57,7 @@ bool HasTilde(const std::string& text) {
 }  // namespace
 
 CCustomUnitsDialog* GetCustomUnitsDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 int16_t RunCustomUnitsDialog(const foundation::UnitDef& start, foundation::UnitDef& edited) {
@@ -62,11 +70,11 @@ CCustomUnitsDialog::CCustomUnitsDialog() : CQmModalDialog(kCustomUnitsTemplate, 
   framework::InitEventMapEntry(CUSTUNITS_LIST, &m_list, 0, &m_map[1]);
   framework::InitEventMapEnd(&m_map[2]);
   m_map[2].target = &m_member;
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CCustomUnitsDialog::~CCustomUnitsDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CCustomUnitsDialog::Run(const foundation::UnitDef& start, foundation::UnitDef& edited) {

@@ -1,5 +1,6 @@
 #include "dialogs/dialogcommands.h"
 
+#include "dialogs/runstate.h"
 #include "foundation/upcalls.h"
 #include "quilmar.h"
 
@@ -10,8 +11,15 @@ using framework::EVT_QUERY;
 
 namespace {
 
-CHelpButtonCommand* g_help = nullptr;
-CEndDialogCommand* g_end = nullptr;
+// What this file keeps for the run, in the program's state.
+struct DialogCommandsKept : framework::CStatePart {
+  CHelpButtonCommand* help = nullptr;
+  CEndDialogCommand* end = nullptr;
+};
+
+DialogCommandsKept& Kept() {
+  return RunState<DialogCommandsKept>(RunPart::kDialogCommands);
+}
 
 // The dialog that holds a control: its first ancestor with the pop-up style.
 HWND DialogOf(HWND control) {
@@ -42,16 +50,16 @@ int16_t CHelpButtonCommand::HandleEvent(uint16_t, uint16_t code, CWnd* control,
 }
 
 CHelpButtonCommand* GetHelpButtonCommand() {
-  return g_help;
+  return Kept().help;
 }
 
 CEndDialogCommand* GetEndDialogCommand() {
-  return g_end;
+  return Kept().end;
 }
 
 void SetDialogCommands(CHelpButtonCommand* help, CEndDialogCommand* end) {
-  g_help = help;
-  g_end = end;
+  Kept().help = help;
+  Kept().end = end;
 }
 
 }  // namespace dialogs

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "dialogs/runstate.h"
 #include "foundation/settings.h"
 #include "nativefile/profiledocument.h"
 
@@ -9,9 +10,17 @@ namespace dialogs {
 
 namespace {
 
+// What this file keeps for the run, in the program's state.
+struct DialogPlacementKept : framework::CStatePart {
+  std::optional<int16_t> placementSwitch;
+};
+
+DialogPlacementKept& Kept() {
+  return RunState<DialogPlacementKept>(RunPart::kDialogPlacement);
+}
+
 std::optional<int16_t>& Switch() {
-  static std::optional<int16_t> value;
-  return value;
+  return Kept().placementSwitch;
 }
 
 }  // namespace

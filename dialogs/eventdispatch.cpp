@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "dialogs/runstate.h"
 #include "framework/eventmap.h"
 
 namespace dialogs {
@@ -12,9 +13,16 @@ using framework::CEventTarget;
 
 namespace {
 
-DRAWITEMSTRUCT* g_drawItem = nullptr;
-MEASUREITEMSTRUCT* g_measureItem = nullptr;
-COMPAREITEMSTRUCT* g_compareItem = nullptr;
+// What this file keeps for the run, in the program's state.
+struct EventDispatchKept : framework::CStatePart {
+  DRAWITEMSTRUCT* drawItem = nullptr;
+  MEASUREITEMSTRUCT* measureItem = nullptr;
+  COMPAREITEMSTRUCT* compareItem = nullptr;
+};
+
+EventDispatchKept& Kept() {
+  return RunState<EventDispatchKept>(RunPart::kEventDispatch);
+}
 
 // Holds a global for one dispatch. A request made while another is handled
 // gives the outer one back afterwards, so that outside every dispatch the
@@ -39,15 +47,15 @@ CWnd* ObjectOf(HWND window) {
 }  // namespace
 
 DRAWITEMSTRUCT* CurrentDrawItem() {
-  return g_drawItem;
+  return Kept().drawItem;
 }
 
 MEASUREITEMSTRUCT* CurrentMeasureItem() {
-  return g_measureItem;
+  return Kept().measureItem;
 }
 
 COMPAREITEMSTRUCT* CurrentCompareItem() {
-  return g_compareItem;
+  return Kept().compareItem;
 }
 
 int16_t DispatchDrawItem(DRAWITEMSTRUCT* item, CEventRouter& router) {
@@ -57,7 +65,7 @@ int16_t DispatchDrawItem(DRAWITEMSTRUCT* item, CEventRouter& router) {
   CEventTarget* target = framework::FindEventTarget(id, 0, router);
   if (!target) return 0;
   CWnd* window = menu ? nullptr : ObjectOf(item->hwndItem);
-  CHeldItem<DRAWITEMSTRUCT> held(g_drawItem, item);
+  CHeldItem<DRAWITEMSTRUCT> held(Kept().drawItem, item);
   return router.DispatchEvent(id, framework::EVT_DRAWITEM, window, target);
 }
 
@@ -66,7 +74,7 @@ int16_t DispatchMeasureItem(MEASUREITEMSTRUCT* item, CEventRouter& router) {
   const uint16_t id = uint16_t(item->CtlType == ODT_MENU ? item->itemID : item->CtlID);
   CEventTarget* target = framework::FindEventTarget(id, 0, router);
   if (!target) return 0;
-  CHeldItem<MEASUREITEMSTRUCT> held(g_measureItem, item);
+  CHeldItem<MEASUREITEMSTRUCT> held(Kept().measureItem, item);
   return router.DispatchEvent(id, framework::EVT_MEASUREITEM, nullptr, target);
 }
 
@@ -76,7 +84,7 @@ int16_t DispatchCompareItem(COMPAREITEMSTRUCT* item, CEventRouter& router) {
   CEventTarget* target = framework::FindEventTarget(id, 0, router);
   if (!target) return 0;
   CWnd* window = ObjectOf(item->hwndItem);
-  CHeldItem<COMPAREITEMSTRUCT> held(g_compareItem, item);
+  CHeldItem<COMPAREITEMSTRUCT> held(Kept().compareItem, item);
   return router.DispatchEvent(id, framework::EVT_COMPAREITEM, window, target);
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/filedelete.h"
 #include "dialogs/filelist.h"
 #include "dialogs/filepaths.h"
+#include "dialogs/runstate.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
@@ -34,10 +35,19 @@ std::string ReadProfile(const std::string& section, const char* key) {
   return buffer;
 }
 
+// What this file keeps for the run, in the program's state.
+struct FileDialogBaseKept : framework::CStatePart {
+  int16_t driveSpaceSwitch = -1;
+  std::string lastDirectory;
+};
+
+FileDialogBaseKept& Kept() {
+  return RunState<FileDialogBaseKept>(RunPart::kFileDialogBase);
+}
+
 // [OnxQA] ShowDriveSpace, read by the first dialog of the run.
 int16_t& DriveSpaceSwitch() {
-  static int16_t value = -1;
-  return value;
+  return Kept().driveSpaceSwitch;
 }
 
 std::string CurrentDirectoryText() {
@@ -49,8 +59,7 @@ std::string CurrentDirectoryText() {
 }  // namespace
 
 std::string& SharedLastDirectory() {
-  static std::string directory;
-  return directory;
+  return Kept().lastDirectory;
 }
 
 CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode,

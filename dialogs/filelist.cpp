@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogcommands.h"
 #include "dialogs/filepaths.h"
+#include "dialogs/runstate.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 
@@ -64,10 +65,14 @@ class CSearchPanel : public CQmModelessDialog {
   framework::EventMapEntry m_map[1];
 };
 
+// What this file keeps for the run, in the program's state.
+struct FileListKept : framework::CStatePart {
+  // A window of its own only while a search runs.
+  CSearchPanel searchPanel;
+};
+
 CSearchPanel& SearchPanel() {
-  // Built once for the run; a window of its own only while a search runs.
-  static CSearchPanel* panel = new CSearchPanel;
-  return *panel;
+  return RunState<FileListKept>(RunPart::kFileList).searchPanel;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/dialogcommands.h"
+#include "dialogs/runstate.h"
 
 namespace dialogs {
 
@@ -10,12 +11,19 @@ namespace {
 
 constexpr uint16_t kPaneButton = 9;
 constexpr uint16_t kHelpButton = 8;
-CListSymbolsDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ListSymbolsKept : framework::CStatePart {
+  CListSymbolsDialog* dialog = nullptr;
+};
+
+ListSymbolsKept& Kept() {
+  return RunState<ListSymbolsKept>(RunPart::kListSymbols);
+}
 
 }  // namespace
 
 CListSymbolsDialog* GetListSymbolsDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CListSymbolsDialog::CListSymbolsDialog() : CQmModelessDialog(kListSymbolsTemplate, &m_map[1]) {
@@ -28,11 +36,11 @@ CListSymbolsDialog::CListSymbolsDialog() : CQmModelessDialog(kListSymbolsTemplat
   framework::InitEventMapEntry(kPaneButton, &m_pane, 0, &m_map[8]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[9]);
   framework::InitEventMapEnd(&m_map[10]);
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CListSymbolsDialog::~CListSymbolsDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CListSymbolsDialog::OnInitDialog(HWND focus) {

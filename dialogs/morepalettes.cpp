@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogcommands.h"
 #include "dialogs/palettename.h"
+#include "dialogs/runstate.h"
 
 namespace dialogs {
 
@@ -12,7 +13,14 @@ namespace {
 
 constexpr uint16_t kHelpButton = 8;
 
-CMorePalettesDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct MorePalettesKept : framework::CStatePart {
+  CMorePalettesDialog* dialog = nullptr;
+};
+
+MorePalettesKept& Kept() {
+  return RunState<MorePalettesKept>(RunPart::kMorePalettes);
+}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && lstrcmpi(a.c_str(), b.c_str()) == 0;
@@ -21,7 +29,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 CMorePalettesDialog* GetMorePalettesDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CMorePalettesDialog::CMorePalettesDialog(imaging::CColorPalette* palettes)
@@ -33,11 +41,11 @@ CMorePalettesDialog::CMorePalettesDialog(imaging::CColorPalette* palettes)
   framework::InitEventMapEntry(IDCANCEL, &m_member, 0, &m_map[3]);
   framework::InitEventMapEntry(MOREPAL_PALETTES, &m_member, 0, &m_map[4]);
   framework::InitEventMapEnd(&m_map[5]);
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CMorePalettesDialog::~CMorePalettesDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CMorePalettesDialog::OnInitDialog(HWND focus) {

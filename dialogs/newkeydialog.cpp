@@ -1,13 +1,21 @@
 #include "dialogs/newkeydialog.h"
 
 #include "dialogs/dialogcommands.h"
+#include "dialogs/runstate.h"
 
 namespace dialogs {
 
 namespace {
 
 constexpr uint16_t kHelpButton = 8;
-CNewKeyDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct NewKeyKept : framework::CStatePart {
+  CNewKeyDialog* dialog = nullptr;
+};
+
+NewKeyKept& Kept() {
+  return RunState<NewKeyKept>(RunPart::kNewKeyDialog);
+}
 
 }  // namespace
 
@@ -18,7 +26,7 @@ std::string ReadNewKeyName(const std::string& text) {
 }
 
 CNewKeyDialog* GetNewKeyDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 CNewKeyDialog::CNewKeyDialog() : CQmModalDialog(kNewKeyTemplate, &m_map[1], 0, 0) {
@@ -28,11 +36,11 @@ CNewKeyDialog::CNewKeyDialog() : CQmModalDialog(kNewKeyTemplate, &m_map[1], 0, 0
   framework::InitEventMapEntry(IDCANCEL, &m_ok, 0, &m_map[3]);
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[4]);
   framework::InitEventMapEnd(&m_map[5]);
-  g_dialog = this;
+  Kept().dialog = this;
 }
 
 CNewKeyDialog::~CNewKeyDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
+  if (Kept().dialog == this) Kept().dialog = nullptr;
 }
 
 int16_t CNewKeyDialog::OnInitDialog(HWND focus) {

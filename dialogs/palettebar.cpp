@@ -1,6 +1,7 @@
 #include "dialogs/palettebar.h"
 
 #include "chrome/palettecontrol.h"
+#include "dialogs/runstate.h"
 #include "graphics/stockattributes.h"
 #include "imaging/colorpalette.h"
 
@@ -9,7 +10,14 @@ namespace dialogs {
 namespace {
 
 constexpr UINT kPaletteStyle = WM_USER + 106;
-CPaletteBar* g_current = nullptr;
+// What this file keeps for the run, in the program's state.
+struct PaletteBarKept : framework::CStatePart {
+  CPaletteBar* current = nullptr;
+};
+
+PaletteBarKept& Kept() {
+  return RunState<PaletteBarKept>(RunPart::kPaletteBar);
+}
 
 const imaging::PaletteRecord* CurrentPalette() {
   imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
@@ -19,7 +27,7 @@ const imaging::PaletteRecord* CurrentPalette() {
 }  // namespace
 
 CPaletteBar* GetCurrentPaletteBar() {
-  return g_current;
+  return Kept().current;
 }
 
 CPaletteBar::CPaletteBar(std::unique_ptr<graphics::CInteriorFill>* target, uint16_t options,
@@ -32,11 +40,11 @@ CPaletteBar::CPaletteBar(std::unique_ptr<graphics::CInteriorFill>* target, uint1
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEnd(&m_map[1])->target = &m_member;
   framework::InitEventMapEnd(&m_map[2]);
-  g_current = this;
+  Kept().current = this;
 }
 
 CPaletteBar::~CPaletteBar() {
-  if (g_current == this) g_current = nullptr;
+  if (Kept().current == this) Kept().current = nullptr;
 }
 
 int16_t CPaletteBar::OnInitDialog(HWND focus) {

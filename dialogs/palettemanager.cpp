@@ -8,6 +8,7 @@
 #include "dialogs/dialogcommands.h"
 #include "dialogs/palettecommands.h"
 #include "dialogs/palettename.h"
+#include "dialogs/runstate.h"
 #include "foundation/waitcursor.h"
 #include "imaging/colortext.h"
 #include "imaging/palettefile.h"
@@ -31,7 +32,14 @@ constexpr int16_t kMenuKeys[12] = {
     imaging::SORTKEY_CYAN,  imaging::SORTKEY_MAGENTA,   imaging::SORTKEY_YELLOW,
     imaging::SORTKEY_BLACK, imaging::SORTKEY_NAME,      imaging::SORTKEY_NONE};
 
-CPaletteManagerDialog* g_manager = nullptr;
+// What this file keeps for the run, in the program's state.
+struct PaletteManagerKept : framework::CStatePart {
+  CPaletteManagerDialog* manager = nullptr;
+};
+
+PaletteManagerKept& Kept() {
+  return RunState<PaletteManagerKept>(RunPart::kPaletteManager);
+}
 
 // A colour of the mixer in RGB or HLS as three signed channels.
 struct Channels {
@@ -197,7 +205,7 @@ void CPaletteFileDialog::BeforeEnd() {
 // --- The dialog --------------------------------------------------------------------------
 
 CPaletteManagerDialog* GetPaletteManagerDialog() {
-  return g_manager;
+  return Kept().manager;
 }
 
 CPaletteManagerDialog::CPaletteManagerDialog()
@@ -216,7 +224,7 @@ CPaletteManagerDialog::CPaletteManagerDialog()
 }
 
 CPaletteManagerDialog::~CPaletteManagerDialog() {
-  if (g_manager == this) g_manager = nullptr;
+  if (Kept().manager == this) Kept().manager = nullptr;
 }
 
 imaging::PaletteRecord* CPaletteManagerDialog::Current() {
@@ -235,7 +243,7 @@ bool CPaletteManagerDialog::UnlockCurrent() {
 
 int16_t CPaletteManagerDialog::OnInitDialog(HWND focus) {
   framework::InitEventMapEntry(kHelpButton, GetHelpButtonCommand(), 0, &m_map[1]);
-  g_manager = this;
+  Kept().manager = this;
   m_ready = false;
   m_working = std::make_unique<imaging::CColorPalette>();
   imaging::CopyColorPalette(imaging::GetGlobalPalette(), *m_working);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "dialogs/runstate.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "nativefile/savedocument.h"
@@ -12,7 +13,14 @@ namespace dialogs {
 namespace {
 
 constexpr uint16_t kFileNotFound = 28687;  // "File %s not found."
-HMENU g_popup = 0;
+// What this file keeps for the run, in the program's state.
+struct RecallMenuKept : framework::CStatePart {
+  HMENU popup = 0;
+};
+
+RecallMenuKept& Kept() {
+  return RunState<RecallMenuKept>(RunPart::kRecallMenu);
+}
 
 std::string LoadText(uint16_t id) {
   char text[128] = {};
@@ -40,18 +48,18 @@ std::string DoubleAmpersands(const std::string& text) {
 }  // namespace
 
 HMENU RecallMenu() {
-  return g_popup;
+  return Kept().popup;
 }
 
 void ForgetRecallMenu() {
-  g_popup = 0;
+  Kept().popup = 0;
 }
 
 void RebuildRecallMenu(HWND mainWindow) {
   HMENU bar = mainWindow ? GetMenu(mainWindow) : HMENU(0);
   if (!bar) return;
-  if (!g_popup || !IsMenu(g_popup)) {
-    g_popup = 0;
+  if (!Kept().popup || !IsMenu(Kept().popup)) {
+    Kept().popup = 0;
     HMENU file = FileMenu(bar);
     HMENU popup = file ? CreatePopupMenu() : HMENU(0);
     if (!popup) return;
@@ -60,13 +68,13 @@ void RebuildRecallMenu(HWND mainWindow) {
       DestroyMenu(popup);
       return;
     }
-    g_popup = popup;
+    Kept().popup = popup;
   }
   const std::vector<std::string>& list = nativefile::RecentFileList();
   if (HMENU file = FileMenu(bar))
     EnableMenuItem(file, kRecallMenuPosition,
                    MF_BYPOSITION | (list.empty() ? MF_GRAYED : MF_ENABLED));
-  while (GetMenuItemCount(g_popup) > 0) DeleteMenu(g_popup, 0, MF_BYPOSITION);
+  while (GetMenuItemCount(Kept().popup) > 0) DeleteMenu(Kept().popup, 0, MF_BYPOSITION);
   const std::string format = LoadText(kRecallEntryText);
   for (size_t i = 0; i < list.size() && i < nativefile::kRecentFiles; ++i) {
     const int16_t number = int16_t(i + 1);
@@ -75,7 +83,7 @@ void RebuildRecallMenu(HWND mainWindow) {
     const std::string shown = DoubleAmpersands(path);
     char text[256] = {};
     foundation::FormatText(text, sizeof text, format.c_str(), &number, shown.c_str());
-    AppendMenu(g_popup, MF_STRING, UINT(kRecallFirstCommand + i), text);
+    AppendMenu(Kept().popup, MF_STRING, UINT(kRecallFirstCommand + i), text);
   }
   DrawMenuBar(mainWindow);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/stepbuilders.h"
 
+#include "dialogs/runstate.h"
 #include "foundation/alloc.h"
 
 namespace dialogs {
@@ -49,9 +50,21 @@ TransformStep MakeDefaultStep(int16_t kind) {
   }
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct StepBuildersKept : framework::CStatePart {
+  int16_t stepListBlocked = 0;
+};
+
+StepBuildersKept& Kept() {
+  return RunState<StepBuildersKept>(RunPart::kStepBuilders);
+}
+
+}  // namespace
+
 int16_t& TransformStepListBlocked() {
-  static int16_t blocked = 0;
-  return blocked;
+  return Kept().stepListBlocked;
 }
 
 TransformStep* AddReflectStep(bool vertical, std::vector<TransformStep>& list) {

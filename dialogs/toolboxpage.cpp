@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/commandpanel.h"
+#include "dialogs/runstate.h"
 #include "framework/eventmap.h"
 #include "nativefile/profiledocument.h"
 
@@ -20,9 +21,21 @@ std::string RowName(int16_t row) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct ToolboxPageKept : framework::CStatePart {
+  int16_t preferencesChanged = 0;
+};
+
+ToolboxPageKept& Kept() {
+  return RunState<ToolboxPageKept>(RunPart::kToolboxPage);
+}
+
+}  // namespace
+
 int16_t& PreferencesChanged() {
-  static int16_t changed = 0;
-  return changed;
+  return Kept().preferencesChanged;
 }
 
 LRESULT CToolboxPage::Send(uint16_t id, UINT message, WPARAM wParam, LPARAM lParam) const {

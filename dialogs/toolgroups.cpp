@@ -1,28 +1,35 @@
 #include "dialogs/toolgroups.h"
 
+#include "dialogs/runstate.h"
 #include "framework/eventmap.h"
 
 namespace dialogs {
 
 namespace {
 
-// The commands of the seven groups, each table ended by command 0.
-ToolGroupEntry g_group1[] = {{1280}, {1281}, {1282}, {1283}, {1284}, {}};
-ToolGroupEntry g_group2[] = {{1285}, {1286}, {1287}, {1288}, {1289}, {1290}, {}};
-ToolGroupEntry g_group3[] = {{1291}, {1292}, {1293}, {}};
-ToolGroupEntry g_group4[] = {{1294}, {1295}, {1296}, {}};
-ToolGroupEntry g_group5[] = {{1298}, {1299}, {1297}, {1301}, {1300}, {1302}, {}};
-ToolGroupEntry g_group6[] = {{1024}, {1025}, {1026}, {1027}, {1028}, {}};
-ToolGroupEntry g_group7[] = {{5120}, {5121}, {5122}, {5123}, {}};
-ToolGroupEntry* const g_groups[kToolGroupCount] = {g_group1, g_group2, g_group3, g_group4,
-                                                   g_group5, g_group6, g_group7};
+// What this file keeps for the run, in the program's state.
+struct ToolGroupsKept : framework::CStatePart {
+  // The commands of the seven groups, each table ended by command 0.
+  ToolGroupEntry group1[6] = {{1280}, {1281}, {1282}, {1283}, {1284}, {}};
+  ToolGroupEntry group2[7] = {{1285}, {1286}, {1287}, {1288}, {1289}, {1290}, {}};
+  ToolGroupEntry group3[4] = {{1291}, {1292}, {1293}, {}};
+  ToolGroupEntry group4[4] = {{1294}, {1295}, {1296}, {}};
+  ToolGroupEntry group5[7] = {{1298}, {1299}, {1297}, {1301}, {1300}, {1302}, {}};
+  ToolGroupEntry group6[6] = {{1024}, {1025}, {1026}, {1027}, {1028}, {}};
+  ToolGroupEntry group7[5] = {{5120}, {5121}, {5122}, {5123}, {}};
+  ToolGroupEntry* const groups[kToolGroupCount] = {group1, group2, group3, group4,
+                                                   group5, group6, group7};
+  CQmDialog* ribbonInActivation = nullptr;
+};
 
-CQmDialog* g_ribbonInActivation = nullptr;
+ToolGroupsKept& Kept() {
+  return RunState<ToolGroupsKept>(RunPart::kToolGroups);
+}
 
 }  // namespace
 
 ToolGroupEntry* ToolGroupTable(int16_t group) {
-  return group >= 1 && group <= kToolGroupCount ? g_groups[group - 1] : nullptr;
+  return group >= 1 && group <= kToolGroupCount ? Kept().groups[group - 1] : nullptr;
 }
 
 int16_t FindCurrentToolEntry(framework::CToolView* view, const ToolGroupEntry* table) {
@@ -35,7 +42,7 @@ int16_t FindCurrentToolEntry(framework::CToolView* view, const ToolGroupEntry* t
 }
 
 CQmDialog*& RibbonInActivation() {
-  return g_ribbonInActivation;
+  return Kept().ribbonInActivation;
 }
 
 void UpdateControlsFromCommands(CQmDialog& dialog) {

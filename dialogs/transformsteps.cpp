@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dialogs/runstate.h"
 #include "foundation/format.h"
 #include "foundation/unitformat.h"
 #include "geometry/matrix.h"
@@ -149,9 +150,21 @@ std::string FormatStepText(const TransformStep& step, const foundation::UnitDef 
   return text;
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct TransformStepsKept : framework::CStatePart {
+  std::vector<TransformStep> steps;
+};
+
+TransformStepsKept& Kept() {
+  return RunState<TransformStepsKept>(RunPart::kTransformSteps);
+}
+
+}  // namespace
+
 std::vector<TransformStep>& TransformStepList() {
-  static std::vector<TransformStep> steps;
-  return steps;
+  return Kept().steps;
 }
 
 CTransformChain::CTransformChain(std::vector<TransformStep>& steps) : m_steps(steps) {

@@ -1,5 +1,7 @@
 #include "dialogs/upcalls.h"
 
+#include "dialogs/runstate.h"
+
 namespace dialogs {
 namespace {
 
@@ -14,9 +16,17 @@ int16_t DefaultDialogPlacement(RECT*, uint16_t, int16_t) {
 constexpr DialogUpcalls kDefaults = {DefaultShowQmMessageBox, DefaultResourceWatch,
                                      DefaultResourceWatch, DefaultDialogPlacement};
 
+// What this file keeps for the run, in the program's state.
+struct UpcallsKept : framework::CStatePart {
+  DialogUpcalls table = kDefaults;
+};
+
+UpcallsKept& Kept() {
+  return RunState<UpcallsKept>(RunPart::kUpcalls);
+}
+
 DialogUpcalls& Table() {
-  static DialogUpcalls table = kDefaults;
-  return table;
+  return Kept().table;
 }
 
 }  // namespace

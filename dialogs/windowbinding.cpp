@@ -5,18 +5,13 @@
 #include <string>
 
 #include "dialogs/qmwnd.h"
+#include "dialogs/runstate.h"
 #include "quilmar.h"
 #include "win/kernel.h"
 
 namespace dialogs {
 
 namespace {
-
-// The class names the program registered under its class indices.
-std::map<int16_t, std::string>& RegisteredClassNames() {
-  static std::map<int16_t, std::string> names;
-  return names;
-}
 
 // The object the hook waits to bind, with the hook and its procedure instance.
 struct PendingHook {
@@ -25,17 +20,29 @@ struct PendingHook {
   FARPROC instance = nullptr;
 };
 
-PendingHook& Pending() {
-  static PendingHook pending;
-  return pending;
+// What this file keeps for the run, in the program's state.
+struct WindowBindingKept : framework::CStatePart {
+  // The class names the program registered under its class indices.
+  std::map<int16_t, std::string> classNames;
+  PendingHook pending;
+  // Keys: the kind in the high word, the control id in the low word.
+  std::map<uint32_t, CWnd*> creationMap;
+};
+
+WindowBindingKept& Kept() {
+  return RunState<WindowBindingKept>(RunPart::kWindowBinding);
 }
 
-// Keys: the kind in the high word, the control id in the low word. The map is
-// never destroyed: objects with static storage leave it when the program ends,
-// in any order.
+std::map<int16_t, std::string>& RegisteredClassNames() {
+  return Kept().classNames;
+}
+
+PendingHook& Pending() {
+  return Kept().pending;
+}
+
 std::map<uint32_t, CWnd*>& CreationMap() {
-  static auto* map = new std::map<uint32_t, CWnd*>;
-  return *map;
+  return Kept().creationMap;
 }
 
 uint32_t Key(uint16_t kind, uint16_t id) {

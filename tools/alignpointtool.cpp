@@ -8,6 +8,7 @@
 #include "tools/modetable.h"
 #include "tools/pathfeedback.h"
 #include "tools/ribboncommands.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -33,9 +34,21 @@ void PlaceOnPath(AlignmentDialogData& data, geometry::PointL point) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct AlignPointToolKept : framework::CStatePart {
+  AlignmentDialogData alignmentDialog;
+};
+
+AlignPointToolKept& Kept() {
+  return RunState<AlignPointToolKept>(RunPart::kAlignPointTool);
+}
+
+}  // namespace
+
 AlignmentDialogData& AlignmentDialog() {
-  static AlignmentDialogData data;
-  return data;
+  return Kept().alignmentDialog;
 }
 
 CAlignPointTool::~CAlignPointTool() {

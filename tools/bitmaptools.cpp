@@ -27,6 +27,7 @@
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -132,9 +133,17 @@ struct BitmapTools {
   app::CToolCommand traceCommand{&trace};
 };
 
+// What this file keeps for the run, in the program's state.
+struct BitmapToolsKept : framework::CStatePart {
+  std::unique_ptr<BitmapTools> tools;
+};
+
+BitmapToolsKept& Kept() {
+  return RunState<BitmapToolsKept>(RunPart::kBitmapTools);
+}
+
 std::unique_ptr<BitmapTools>& Tools() {
-  static std::unique_ptr<BitmapTools> tools;
-  return tools;
+  return Kept().tools;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "document/symbol.h"
 #include "framework/statusline.h"
 #include "tools/modetable.h"
+#include "tools/runstate.h"
 #include "tools/selectionhandles.h"
 
 namespace tools {
@@ -54,9 +55,21 @@ EditEntry* EntryOfHeader(BlendEnd& end, uint16_t header) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct BlendPointsKept : framework::CStatePart {
+  BlendEnds blendDialogEnds;
+};
+
+BlendPointsKept& Kept() {
+  return RunState<BlendPointsKept>(RunPart::kBlendPoints);
+}
+
+}  // namespace
+
 BlendEnds& BlendDialogEnds() {
-  static BlendEnds ends;
-  return ends;
+  return Kept().blendDialogEnds;
 }
 
 void ResetBlendEnd(BlendEnd& end) {

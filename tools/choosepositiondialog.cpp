@@ -4,6 +4,7 @@
 #include "document/viewrecord.h"
 #include "framework/tool.h"
 #include "tools/programtools.h"
+#include "tools/runstate.h"
 #include "tools/textpathfit.h"
 #include "tools/texttools.h"
 
@@ -11,16 +12,23 @@ namespace tools {
 
 namespace {
 
-CChoosePositionDialog* g_dialog = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ChoosePositionKept : framework::CStatePart {
+  CChoosePositionDialog* dialog = nullptr;
+};
+
+ChoosePositionKept& Kept() {
+  return RunState<ChoosePositionKept>(RunPart::kChoosePositionDialog);
+}
 
 }  // namespace
 
 CChoosePositionDialog* GetChoosePositionDialog() {
-  return g_dialog;
+  return Kept().dialog;
 }
 
 void SetChoosePositionDialog(CChoosePositionDialog* dialog) {
-  g_dialog = dialog;
+  Kept().dialog = dialog;
   app::GetTextRibbonTargets().choosePosition = dialog;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/tool.h"
 #include "tools/creationtool.h"
+#include "tools/runstate.h"
 #include "tools/shapeedit.h"
 
 namespace tools {
@@ -12,8 +13,15 @@ struct StepSession {
   const CCreationTool* tool = nullptr;
   uint32_t serial = 0;
 };
-StepSession g_session;
-uint32_t g_nextSerial = 0;
+// What this file keeps for the run, in the program's state.
+struct CreationStepKept : framework::CStatePart {
+  StepSession session;
+  uint32_t nextSerial = 0;
+};
+
+CreationStepKept& Kept() {
+  return RunState<CreationStepKept>(RunPart::kCreationStep);
+}
 
 }  // namespace
 
@@ -36,21 +44,21 @@ bool AssignPath(document::CPathShape& target, const document::CPathShape& source
 }
 
 uint32_t BeginCreationSteps(CCreationTool* tool) {
-  g_session.tool = tool;
-  g_session.serial = ++g_nextSerial;
-  return g_session.serial;
+  Kept().session.tool = tool;
+  Kept().session.serial = ++Kept().nextSerial;
+  return Kept().session.serial;
 }
 
 void EndCreationSteps(const CCreationTool* tool) {
-  if (g_session.tool == tool) g_session = {};
+  if (Kept().session.tool == tool) Kept().session = {};
 }
 
 bool CreationStepsOf(const CCreationTool* tool) {
-  return tool && g_session.tool == tool;
+  return tool && Kept().session.tool == tool;
 }
 
 bool CreationStepsLive(const CCreationTool* tool, uint32_t serial) {
-  return tool && g_session.tool == tool && g_session.serial == serial &&
+  return tool && Kept().session.tool == tool && Kept().session.serial == serial &&
          framework::GetDragState().shapeInProgress;
 }
 
@@ -60,7 +68,7 @@ CUndoCreationStep::CUndoCreationStep(uint16_t textId, CCreationTool* tool, int16
       m_tool(tool),
       m_view(tool ? tool->View() : nullptr),
       m_record(tool ? tool->Record() : nullptr),
-      m_serial(g_session.tool == tool ? g_session.serial : 0),
+      m_serial(Kept().session.tool == tool ? Kept().session.serial : 0),
       m_flag1(flag1),
       m_flag2(flag2),
       m_point(point),

@@ -22,6 +22,7 @@
 #include "graphics/rendercontext.h"
 #include "text/linelengthlabel.h"
 #include "tools/feedback.h"
+#include "tools/runstate.h"
 #include "tools/toolcursors.h"
 #include "win/user.h"
 
@@ -37,12 +38,20 @@ using geometry::PointL;
 
 namespace {
 
-bool g_positionCursor = true;
-// Set while a creation tool's command runs: the end-point marks then refresh the selection.
-bool g_inCommand = false;
-// Set while Cut or Delete runs: the end-point marks suspend the view's selection marks
-// around their rebuild, which the removal of the symbols calls.
-bool g_removing = false;
+// What this file keeps for the run, in the program's state.
+struct CreationToolKept : framework::CStatePart {
+  bool positionCursor = true;
+  // Set while a creation tool's command runs: the end-point marks then refresh the selection.
+  bool inCommand = false;
+  // Set while Cut or Delete runs: the end-point marks suspend the view's selection marks
+  // around their rebuild, which the removal of the symbols calls.
+  bool removing = false;
+  CDragGeometryContext dragGeometry;
+};
+
+CreationToolKept& Kept() {
+  return RunState<CreationToolKept>(RunPart::kCreationTool);
+}
 
 // The kind-1 probe around a point: the mark of the click tolerance and of path ends.
 CFeedback Probe(PointL point) {
@@ -64,16 +73,15 @@ const document::CSymbol* SingleShapeSymbol(document::CSelection* selection) {
 }  // namespace
 
 CDragGeometryContext& DragGeometryContext() {
-  static CDragGeometryContext context;
-  return context;
+  return Kept().dragGeometry;
 }
 
 void SetCursorPositioning(bool on) {
-  g_positionCursor = on;
+  Kept().positionCursor = on;
 }
 
 bool CursorPositioning() {
-  return g_positionCursor;
+  return Kept().positionCursor;
 }
 
 CCreationTool::CCreationTool(uint8_t optionBits, framework::CToolOwner* owner)
@@ -538,7 +546,7 @@ void CCreationTool::SyncShapeEditRecord() {
 
 void CCreationTool::RebuildEndPointMarks() {
   struct SelectionMarks {
-    explicit SelectionMarks(framework::CToolView* v) : view(g_removing ? v : nullptr) {
+    explicit SelectionMarks(framework::CToolView* v) : view(Kept().removing ? v : nullptr) {
       if (view) handle = view->SuspendSelectionMarks();
     }
     ~SelectionMarks() {
@@ -572,7 +580,7 @@ void CCreationTool::RebuildEndPointMarks() {
         const BoundsL& b = symbol->GetShapeBounds();
         if (!geometry::IsRectEmptyL(b)) add({b.left, b.top});
       }
-    } else if (g_inCommand && selection && View()) {
+    } else if (Kept().inCommand && selection && View()) {
       document::CSelection* handle = View()->SuspendSelectionMarks();
       selection->Commit();
       View()->ResumeSelectionMarks(handle);
@@ -628,8 +636,8 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
   const foundation::CEditStateContext& edit = foundation::EditStateContext();
   CShapeOptionsContext& options = ShapeOptionsContext();
   struct CommandScope {
-    CommandScope() { g_inCommand = true; }
-    ~CommandScope() { g_inCommand = false; }
+    CommandScope() { Kept().inCommand = true; }
+    ~CommandScope() { Kept().inCommand = false; }
   } scope;
   switch (id) {
     case app::EDIT_UNDO:
@@ -641,9 +649,9 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
     case app::EDIT_CUT:
     case app::EDIT_DELETE: {
       if (code != EVT_EXECUTE) return handOn();
-      g_removing = true;
+      Kept().removing = true;
       const int16_t result = handOn();
-      g_removing = false;
+      Kept().removing = false;
       return result;
     }
     case app::EDIT_SELECT_ALL:
@@ -749,7 +757,7 @@ int16_t HoverAsPress(CTool* tool) {
 }
 
 void MoveCursorToPoint(framework::CToolView* view, PointL point) {
-  if (!view || !g_positionCursor || Tracking().buttonJustPressed) return;
+  if (!view || !Kept().positionCursor || Tracking().buttonJustPressed) return;
   MSG waiting;
   // Looked at only: what waits stays in the queue for the loop.
   if (PeekMessage(&waiting, 0, 0, 0, PM_NOREMOVE)) return;

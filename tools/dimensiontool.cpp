@@ -20,6 +20,7 @@
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/runstate.h"
 #include "tools/toolcursors.h"
 
 namespace tools {
@@ -60,14 +61,26 @@ CFeedback Probe(PointL point) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct DimensionToolKept : framework::CStatePart {
+  foundation::CStateContext optionsContext;
+  uint16_t optionsWord = 0;
+};
+
+DimensionToolKept& Kept() {
+  return RunState<DimensionToolKept>(RunPart::kDimensionTool);
+}
+
+}  // namespace
+
 foundation::CStateContext& DimensionOptionsContext() {
-  static foundation::CStateContext context;
-  return context;
+  return Kept().optionsContext;
 }
 
 uint16_t& DimensionOptionsWord() {
-  static uint16_t word = 0;
-  return word;
+  return Kept().optionsWord;
 }
 
 bool DimensionDirectionOn() {

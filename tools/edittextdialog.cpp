@@ -16,6 +16,7 @@
 #include "text/textblock.h"
 #include "text/texteditor.h"
 #include "tools/programtools.h"
+#include "tools/runstate.h"
 #include "tools/texttools.h"
 #include "win/user.h"
 
@@ -25,7 +26,14 @@ using geometry::BoundsL;
 
 namespace {
 
-CEditTextDialog* g_active = nullptr;
+// What this file keeps for the run, in the program's state.
+struct EditTextDialogKept : framework::CStatePart {
+  CEditTextDialog* active = nullptr;
+};
+
+EditTextDialogKept& Kept() {
+  return RunState<EditTextDialogKept>(RunPart::kEditTextDialog);
+}
 
 // The one selected text symbol of the view, or null.
 const document::CSymbol* SelectedText(app::CDrawView* view) {
@@ -43,7 +51,7 @@ text::CTextBlock* BlockOf(const document::CSymbol* symbol) {
 }  // namespace
 
 CEditTextDialog* ActiveEditTextDialog() {
-  return g_active;
+  return Kept().active;
 }
 
 CEditTextDialog::CEditTextDialog(CPlainTextTool* tool)
@@ -57,7 +65,7 @@ CEditTextDialog::CEditTextDialog(CPlainTextTool* tool)
 }
 
 CEditTextDialog::~CEditTextDialog() {
-  if (g_active == this) g_active = nullptr;
+  if (Kept().active == this) Kept().active = nullptr;
 }
 
 int16_t CEditTextDialog::Commands::HandleEvent(uint16_t id, uint16_t code, CWnd*,
@@ -78,7 +86,7 @@ int16_t CEditTextDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
   switch (code) {
     case framework::EVT_QUERY: {
       const CTextTool* editing = ActiveTextTool();
-      return !g_active && m_tool && SelectedText(app::GetActiveDrawView()) &&
+      return !Kept().active && m_tool && SelectedText(app::GetActiveDrawView()) &&
                      !(editing && editing->Editor())
                  ? 1
                  : 0;
@@ -107,7 +115,7 @@ int16_t CEditTextDialog::Run() {
   }
   m_accepted = 0;
   m_lastKey = 0;
-  g_active = this;
+  Kept().active = this;
   // The dialog's edit has a session of its own and no undo history: Cancel is its undo.
   m_savedSession = CurrentTextEditSession();
   InitTextEditSession(&m_view, m_session);
@@ -133,7 +141,7 @@ int16_t CEditTextDialog::Run() {
   m_copy = {};
   m_page.reset();
   m_source = nullptr;
-  g_active = nullptr;
+  Kept().active = nullptr;
   return result < 0 ? 0 : result;
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/linefill.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "tools/runstate.h"
 #include "win/gdi.h"
 
 namespace tools {
@@ -19,9 +20,21 @@ namespace tools {
 using geometry::BoundsL;
 using geometry::PointL;
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct FeedbackKept : framework::CStatePart {
+  CFeedback globalFeedback = {{0, 0}, 0, 0, 17};
+};
+
+FeedbackKept& Kept() {
+  return RunState<FeedbackKept>(RunPart::kFeedback);
+}
+
+}  // namespace
+
 CFeedback& GlobalFeedback() {
-  static CFeedback feedback = {{0, 0}, 0, 0, 17};
-  return feedback;
+  return Kept().globalFeedback;
 }
 
 CFeedback& InitFeedback(CFeedback& record, PointL point, int16_t kind, int16_t shown) {
@@ -89,9 +102,13 @@ struct FeedbackPens {
   graphics::CSolidLineFill alternative{graphics::MakeRgbColor(0, 0, 0), 2};
 };
 
+// What this file keeps of the pens, in the program's state.
+struct FeedbackPensKept : framework::CStatePart {
+  FeedbackPens pens;
+};
+
 FeedbackPens& Pens() {
-  static auto* pens = new FeedbackPens();
-  return *pens;
+  return RunState<FeedbackPensKept>(RunPart::kFeedbackPens).pens;
 }
 
 }  // namespace

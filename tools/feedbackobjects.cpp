@@ -2,18 +2,28 @@
 
 #include <new>
 
+#include "tools/runstate.h"
+
 namespace tools {
 
 namespace {
 
+// What this file keeps for the run, in the program's state.
+struct FeedbackObjectsKept : framework::CStatePart {
+  std::unique_ptr<FeedbackObjects> feedback;
+  std::unique_ptr<CursorModuleObjects> cursors;
+};
+
+FeedbackObjectsKept& Kept() {
+  return RunState<FeedbackObjectsKept>(RunPart::kFeedbackObjects);
+}
+
 std::unique_ptr<FeedbackObjects>& Feedback() {
-  static std::unique_ptr<FeedbackObjects> objects;
-  return objects;
+  return Kept().feedback;
 }
 
 std::unique_ptr<CursorModuleObjects>& Cursors() {
-  static std::unique_ptr<CursorModuleObjects> objects;
-  return objects;
+  return Kept().cursors;
 }
 
 }  // namespace

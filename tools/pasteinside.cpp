@@ -23,6 +23,7 @@
 #include "ole/clipboard.h"
 #include "ole/paste.h"
 #include "tools/feedback.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -37,17 +38,24 @@ namespace {
 constexpr int16_t kBoxPen = 3;
 constexpr int16_t kPreviewPen = 2;
 
-// The tile offsets of the last paste, in page units (the fill keeps them in percent).
-double g_offsetX = 0;
-double g_offsetY = 0;
+// What this file keeps for the run, in the program's state.
+struct PasteInsideKept : framework::CStatePart {
+  // The tile offsets of the last paste, in page units (the fill keeps them in percent).
+  double offsetX = 0;
+  double offsetY = 0;
+  std::unique_ptr<CPasteInsideTool> tool;
+  std::unique_ptr<CPasteInsideCommand> command;
+};
+
+PasteInsideKept& Kept() {
+  return RunState<PasteInsideKept>(RunPart::kPasteInside);
+}
 
 std::unique_ptr<CPasteInsideTool>& Tool() {
-  static std::unique_ptr<CPasteInsideTool> tool;
-  return tool;
+  return Kept().tool;
 }
 std::unique_ptr<CPasteInsideCommand>& Command() {
-  static std::unique_ptr<CPasteInsideCommand> command;
-  return command;
+  return Kept().command;
 }
 
 bool CanHoldPaste(const CSymbol* symbol) {
@@ -438,12 +446,12 @@ void CPasteInsideTool::Finish() {
     geometry::UnionBounds(pasted, m_containerBounds, around);
   }
   // The tile is centred on what it holds; the offset puts that centre where it was placed.
-  g_offsetX =
+  Kept().offsetX =
       double(Mid(around.left, around.right)) - Mid(m_containerBounds.left, m_containerBounds.right);
-  g_offsetY =
+  Kept().offsetY =
       double(Mid(around.top, around.bottom)) - Mid(m_containerBounds.top, m_containerBounds.bottom);
-  fill.tile.offsetX = Percent(g_offsetX, m_containerBounds.right - m_containerBounds.left);
-  fill.tile.offsetY = Percent(g_offsetY, m_containerBounds.bottom - m_containerBounds.top);
+  fill.tile.offsetX = Percent(Kept().offsetX, m_containerBounds.right - m_containerBounds.left);
+  fill.tile.offsetY = Percent(Kept().offsetY, m_containerBounds.bottom - m_containerBounds.top);
   if (document::SetSymbolFillSample(picture, fill)) {
     document::EnumSelection(
         [&](CSelection& s, const CSymbol*) -> int16_t {

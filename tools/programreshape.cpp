@@ -6,6 +6,7 @@
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
 #include "tools/reshapetools.h"
+#include "tools/runstate.h"
 #include "tools/shapereshape.h"
 
 namespace tools {
@@ -26,9 +27,17 @@ struct ReshapeTools {
   CReshapeRibbon ribbon;
 };
 
+// What this file keeps for the run, in the program's state.
+struct ProgramReshapeKept : framework::CStatePart {
+  std::unique_ptr<ReshapeTools> family;
+};
+
+ProgramReshapeKept& Kept() {
+  return RunState<ProgramReshapeKept>(RunPart::kProgramReshape);
+}
+
 std::unique_ptr<ReshapeTools>& Family() {
-  static std::unique_ptr<ReshapeTools> family;
-  return family;
+  return Kept().family;
 }
 
 }  // namespace

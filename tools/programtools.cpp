@@ -39,6 +39,7 @@
 #include "tools/reshapetools.h"
 #include "tools/ribbontool.h"
 #include "tools/rulerdrag.h"
+#include "tools/runstate.h"
 #include "tools/selecttool.h"
 #include "tools/shapereshape.h"
 #include "tools/shapetools.h"
@@ -181,9 +182,19 @@ struct ProgramTools {
   std::vector<std::pair<uint16_t, std::unique_ptr<framework::CEventTarget>>> commands;
 };
 
+// What this file keeps for the run, in the program's state.
+struct ProgramToolsKept : framework::CStatePart {
+  std::unique_ptr<ProgramTools> tools;
+  // The two ends the Blend dialog's Choose Origins picks in the view.
+  BlendEnd blendFirst, blendSecond;
+};
+
+ProgramToolsKept& Kept() {
+  return RunState<ProgramToolsKept>(RunPart::kProgramTools);
+}
+
 std::unique_ptr<ProgramTools>& Tools() {
-  static std::unique_ptr<ProgramTools> tools;
-  return tools;
+  return Kept().tools;
 }
 
 // The buttons of the ribbons' tool groups that these tools stand for.
@@ -435,7 +446,8 @@ void InstallProgramTools() {
          framework::CToolView* view = framework::GetActiveToolView();
          CBlendPointTool* tool = ProgramBlendPointTool();
          if (!view || !tool) return false;
-         static BlendEnd first, second;
+         BlendEnd& first = Kept().blendFirst;
+         BlendEnd& second = Kept().blendSecond;
          document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
          document::CSymbol* b =
              const_cast<document::CSymbol*>(app::GetTopSelectedSymbol(view->selection, nullptr));

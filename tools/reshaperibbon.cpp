@@ -9,6 +9,7 @@
 #include "quilmar.h"
 #include "tools/creationtool.h"
 #include "tools/reshapetools.h"
+#include "tools/runstate.h"
 #include "win/user.h"
 
 namespace tools {
@@ -25,7 +26,14 @@ constexpr uint16_t kRibbonIds[] = {CMD_TO_CURVES,    app::EDIT_SELECT_ALL, CMD_A
                                    CMD_CORNER,       CMD_UNLOCKED_CUSP,    CMD_LOCKED_CUSP,
                                    CMD_SYMMETRICAL,  CMD_RESHAPE_WIREFRAME};
 
-CReshapeRibbon* g_ribbon = nullptr;
+// What this file keeps for the run, in the program's state.
+struct ReshapeRibbonKept : framework::CStatePart {
+  CReshapeRibbon* ribbon = nullptr;
+};
+
+ReshapeRibbonKept& Kept() {
+  return RunState<ReshapeRibbonKept>(RunPart::kReshapeRibbon);
+}
 
 // The main window laid out again around the ribbon's place: its natural size, then its items
 // stretched over the client area it has.
@@ -97,7 +105,7 @@ int16_t CReshapeRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
                                               framework::CEventRouter*) {
   if (code != EVT_EXECUTE && code != EVT_QUERY && code != EVT_QUERY_CHECKED) return 0;
   const int16_t answer = ReshapeRibbonCommand(id, code);
-  if (code == EVT_EXECUTE && g_ribbon) g_ribbon->OnReshapeRibbonChanged();
+  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnReshapeRibbonChanged();
   return answer;
 }
 
@@ -114,7 +122,7 @@ CReshapeRibbon::~CReshapeRibbon() {
     ReshapeRibbonState().RemoveListener(this);
     document::ActiveViewContext().RemoveListener(this);
   }
-  if (g_ribbon == this) g_ribbon = nullptr;
+  if (Kept().ribbon == this) Kept().ribbon = nullptr;
   app::LeftRibbonArea(this);
 }
 
@@ -174,19 +182,19 @@ void CReshapeRibbon::CloseRibbon() {
 }
 
 void SetReshapeRibbon(CReshapeRibbon* ribbon) {
-  g_ribbon = ribbon;
+  Kept().ribbon = ribbon;
 }
 
 CReshapeRibbon* GetReshapeRibbon() {
-  return g_ribbon;
+  return Kept().ribbon;
 }
 
 void ShowReshapeRibbon(bool show) {
-  if (!g_ribbon || !framework::GetMainWindow()) return;
+  if (!Kept().ribbon || !framework::GetMainWindow()) return;
   if (show) {
-    (void)g_ribbon->HandleEvent(kReshapeRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
+    (void)Kept().ribbon->HandleEvent(kReshapeRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
   } else {
-    g_ribbon->CloseRibbon();
+    Kept().ribbon->CloseRibbon();
   }
 }
 

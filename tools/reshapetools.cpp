@@ -37,6 +37,7 @@
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/reshaperibbon.h"
+#include "tools/runstate.h"
 #include "tools/textpathfit.h"
 #include "tools/toolcursors.h"
 #include "win/user.h"
@@ -71,9 +72,19 @@ constexpr uint16_t kAddPointMode = 5639;
 constexpr uint16_t kRemovePointMode = 5640;
 constexpr uint16_t kSliceMode = 5642;
 
+// What this file keeps for the run, in the program's state.
+struct ReshapeToolsKept : framework::CStatePart {
+  CPointEditTool* pointTools[3] = {nullptr, nullptr, nullptr};
+  ReshapeState state;
+  CReshapeRibbonState ribbonState;
+};
+
+ReshapeToolsKept& Kept() {
+  return RunState<ReshapeToolsKept>(RunPart::kReshapeTools);
+}
+
 ReshapeState& State() {
-  static ReshapeState state;
-  return state;
+  return Kept().state;
 }
 
 graphics::CMarkList& Marks() {
@@ -196,24 +207,20 @@ ReshapeState& GetReshapeState() {
   return State();
 }
 
-namespace {
-CPointEditTool* g_pointTools[3] = {nullptr, nullptr, nullptr};
-}  // namespace
-
 void SetPointEditTools(CPointEditTool* add, CPointEditTool* remove, CPointEditTool* slice) {
-  g_pointTools[0] = add;
-  g_pointTools[1] = remove;
-  g_pointTools[2] = slice;
+  Kept().pointTools[0] = add;
+  Kept().pointTools[1] = remove;
+  Kept().pointTools[2] = slice;
 }
 
 CPointEditTool* PointEditTool(uint16_t command) {
   switch (command) {
     case CMD_ADD_POINT:
-      return g_pointTools[0];
+      return Kept().pointTools[0];
     case CMD_REMOVE_POINT:
-      return g_pointTools[1];
+      return Kept().pointTools[1];
     case CMD_SLICE:
-      return g_pointTools[2];
+      return Kept().pointTools[2];
     default:
       return nullptr;
   }
@@ -226,8 +233,7 @@ void ResetReshapeState() {
 }
 
 CReshapeRibbonState& ReshapeRibbonState() {
-  static CReshapeRibbonState state;
-  return state;
+  return Kept().ribbonState;
 }
 
 const CSymbol* GetSingleSelectedSymbol(const document::CSelection* selection) {

@@ -20,6 +20,7 @@
 #include "graphics/rendercontext.h"
 #include "tools/modetable.h"
 #include "tools/ribboncommands.h"
+#include "tools/runstate.h"
 #include "tools/selectionhandles.h"
 #include "tools/selecttool.h"
 
@@ -466,11 +467,19 @@ int16_t ToggleHitClickFlag(framework::CToolBase* tool) {
   return was != now ? framework::TOOL_HIT_CLICK : 0;
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct RibbonToolKept : framework::CStatePart {
+  RibbonToolEntry editRibbonTools[kEditRibbonToolCount] = {{nullptr, 1554}, {nullptr, 1545},
+                                                           {nullptr, 1555}, {nullptr, 1557},
+                                                           {nullptr, 0},    {nullptr, 0}};
+};
+
+}  // namespace
+
 RibbonToolEntry (&EditRibbonTools())[kEditRibbonToolCount] {
-  static RibbonToolEntry table[kEditRibbonToolCount] = {{nullptr, 1554}, {nullptr, 1545},
-                                                        {nullptr, 1555}, {nullptr, 1557},
-                                                        {nullptr, 0},    {nullptr, 0}};
-  return table;
+  return RunState<RibbonToolKept>(RunPart::kRibbonTool).editRibbonTools;
 }
 
 bool AnswersOwnButtonQuery(const framework::CToolBase* tool, uint16_t id, uint16_t code,

@@ -12,6 +12,7 @@
 #include "graphics/marklist.h"
 #include "tools/creationtool.h"
 #include "tools/ribbontool.h"
+#include "tools/runstate.h"
 #include "tools/selectionhandles.h"
 #include "tools/selecttool.h"
 
@@ -33,9 +34,21 @@ bool SameBounds(const BoundsL& a, const BoundsL& b) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct RotationCentreKept : framework::CStatePart {
+  CFeedback marker = {{0, 0}, 0, 0, graphics::MARKGLYPH_CENTRE};
+};
+
+RotationCentreKept& Kept() {
+  return RunState<RotationCentreKept>(RunPart::kRotationCentre);
+}
+
+}  // namespace
+
 CFeedback& RotationCentreMarker() {
-  static CFeedback marker = {{0, 0}, 0, 0, graphics::MARKGLYPH_CENTRE};
-  return marker;
+  return Kept().marker;
 }
 
 PointL CRotateSkewTool::Pivot() const {

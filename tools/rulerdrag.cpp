@@ -11,6 +11,7 @@
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/creationtool.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -19,9 +20,18 @@ using geometry::PointL;
 
 namespace {
 
+// What this file keeps for the run, in the program's state.
+struct RulerDragKept : framework::CStatePart {
+  std::unique_ptr<CRulerDragTool> tool;
+  bool invalidating = false;
+};
+
+RulerDragKept& Kept() {
+  return RunState<RulerDragKept>(RunPart::kRulerDrag);
+}
+
 std::unique_ptr<CRulerDragTool>& Tool() {
-  static std::unique_ptr<CRulerDragTool> tool;
-  return tool;
+  return Kept().tool;
 }
 
 bool StartFromRuler(app::CDrawView& view, int16_t which, uint16_t flags, POINT client) {
@@ -107,15 +117,14 @@ void RemoveGuide(app::CDrawView& view, uint16_t index) {
 }
 
 void InvalidateOtherViews(app::CDrawView& view) {
-  static bool busy = false;
-  if (busy || !view.Document()) return;
-  busy = true;
+  if (Kept().invalidating || !view.Document()) return;
+  Kept().invalidating = true;
   for (app::CMDIChildFrame* window : app::DocumentWindowList()) {
     if (!window || window->Document() != view.Document()) continue;
     app::CDrawView& other = window->View();
     if (&other != &view && other.position.page == view.position.page) app::InvalidateView(other);
   }
-  busy = false;
+  Kept().invalidating = false;
 }
 
 // --- The drag ------------------------------------------------------------------------------

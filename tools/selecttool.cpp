@@ -29,6 +29,7 @@
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/ribboncommands.h"
+#include "tools/runstate.h"
 #include "tools/selectionhandles.h"
 
 namespace tools {
@@ -41,14 +42,23 @@ using geometry::PointL;
 
 namespace {
 
-uint16_t g_selectOptions = 0;
+// What this file keeps for the run, in the program's state.
+struct SelectToolKept : framework::CStatePart {
+  uint16_t selectOptions = 0;
+  // The cursor shown while the Duplicate option is on, loaded when first shown.
+  graphics::CursorHolder duplicateCursor{0, kDuplicateCursor};
+  CSelectTool* programSelectTool = nullptr;
+  foundation::CStateContext optionsContext;
+};
+
+SelectToolKept& Kept() {
+  return RunState<SelectToolKept>(RunPart::kSelectTool);
+}
 // The outlines of a move or handle drag: the feedback line without interior, every part of a
 // shape, and no outlines beyond this many symbols (the box alone then).
 constexpr int16_t kOutlinePen = 6;
 constexpr uint32_t kOutlineParts = 0x3FFF;
 constexpr uint32_t kMostOutlines = 500;
-// The cursor shown while the Duplicate option is on, loaded when first shown.
-graphics::CursorHolder g_duplicateCursor{0, kDuplicateCursor};
 
 int32_t Clamp32(int64_t v) {
   return geometry::ClampToLong(v);
@@ -99,17 +109,16 @@ double AxisScale(int64_t newExtent, int64_t oldExtent) {
 }  // namespace
 
 uint16_t SelectOptions() {
-  return g_selectOptions;
+  return Kept().selectOptions;
 }
 
 foundation::CStateContext& SelectOptionsContext() {
-  static foundation::CStateContext context;
-  return context;
+  return Kept().optionsContext;
 }
 
 void SetSelectOptions(uint16_t options) {
-  if (options == g_selectOptions) return;
-  g_selectOptions = options;
+  if (options == Kept().selectOptions) return;
+  Kept().selectOptions = options;
   SelectOptionsContext().NotifyChange(nullptr);
 }
 
@@ -188,8 +197,9 @@ void CSelectTool::Activate(HWND window) {
     options.creationOptions = blocked;
     options.NotifyChange(this);
   }
-  framework::SetModeText(&framework::GetStatusLine(),
-                         (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
+  framework::SetModeText(
+      &framework::GetStatusLine(),
+      (Kept().selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
 }
 
 void CSelectTool::Release() {
@@ -353,13 +363,13 @@ void ShowSelectHints(framework::CToolBase* tool, bool onCentre, HCURSOR& cursor)
 }
 
 HCURSOR DuplicateCursor() {
-  if (!g_duplicateCursor.handle) graphics::LoadCursorHandle(g_duplicateCursor);
-  return g_duplicateCursor.handle;
+  if (!Kept().duplicateCursor.handle) graphics::LoadCursorHandle(Kept().duplicateCursor);
+  return Kept().duplicateCursor.handle;
 }
 
 HCURSOR CSelectTool::GetCursor() {
   HCURSOR cursor = CTool::GetCursor();
-  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
+  const bool duplicate = (Kept().selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!HasInputFlag(framework::INPUT_DRAGGING)) {
     ShowSelectHints(this, false, cursor);
     if (duplicate)
@@ -455,7 +465,7 @@ void CSelectTool::BeginSelectDrag() {
   marks.SetFlags(static_cast<uint16_t>(marks.Flags() & ~framework::MARKLIST_TOOL_SHOWN));
   m_feedbackDrawn = false;
   m_lastMatrix = geometry::kIdentityMatrix;
-  m_optionsAtStart = g_selectOptions;
+  m_optionsAtStart = Kept().selectOptions;
   DrawSelectFeedback(&geometry::kIdentityMatrix, drag.bounds, true);
   if (Tracking().shiftDown) ToggleDuplicateOption();
 }
@@ -550,7 +560,7 @@ void CSelectTool::EndDrag() {
 void CSelectTool::FinishMove() {
   framework::CToolView* view = View();
   const BoundsL& b = GetDragState().bounds;
-  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
+  const bool duplicate = (Kept().selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!duplicate && b == m_startBounds) return;
   const int32_t dx = Clamp32(int64_t{b.left} - m_startBounds.left);
   const int32_t dy = Clamp32(int64_t{b.top} - m_startBounds.top);
@@ -615,9 +625,11 @@ void CSelectTool::OnModifierChanged(int16_t shift) {
 }
 
 void CSelectTool::ToggleDuplicateOption() {
-  if (m_dragKind == SELECTDRAG_MOVE) SetSelectOptions(g_selectOptions ^ SELECTOPTION_DUPLICATE);
-  framework::SetModeText(&framework::GetStatusLine(),
-                         (g_selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
+  if (m_dragKind == SELECTDRAG_MOVE)
+    SetSelectOptions(Kept().selectOptions ^ SELECTOPTION_DUPLICATE);
+  framework::SetModeText(
+      &framework::GetStatusLine(),
+      (Kept().selectOptions & SELECTOPTION_DUPLICATE) ? MODE_DUPLICATE : MODE_SELECT);
 }
 
 // --- Feedback ------------------------------------------------------------------------------
@@ -744,7 +756,7 @@ BoundsL CSelectTool::ComputeHandleTransform(geometry::TransformRecord& transform
   geometry::ScaleMatrixAbout({double(fixed.x), double(fixed.y)}, sx, sy, transform.matrix);
   const BoundsL box = TransformBox(b, transform.matrix);
   if (!apply || !view) return box;
-  const bool duplicate = (g_selectOptions & SELECTOPTION_DUPLICATE) != 0;
+  const bool duplicate = (Kept().selectOptions & SELECTOPTION_DUPLICATE) != 0;
   if (!duplicate && geometry::IsIdentityMatrix(transform.matrix)) return box;
   app::ApplyResizeTransform(*view, this, transform, b, box, 0);
   return box;
@@ -789,31 +801,28 @@ void CSelectTool::MoveLineEnds(framework::CToolView& view, PointL start, PointL 
 
 // --- The program's tool --------------------------------------------------------------------
 
-namespace {
-CSelectTool* g_programSelectTool = nullptr;
-}  // namespace
-
 CSelectTool* ProgramSelectTool() {
-  return g_programSelectTool;
+  return Kept().programSelectTool;
 }
 
 bool SwitchToSelectTool(framework::CToolView* view) {
-  if (!view || !g_programSelectTool || view->SelectedTool() == g_programSelectTool) return false;
-  return view->SetTool(g_programSelectTool, 0) != 0;
+  if (!view || !Kept().programSelectTool || view->SelectedTool() == Kept().programSelectTool)
+    return false;
+  return view->SetTool(Kept().programSelectTool, 0) != 0;
 }
 
 void InstallSelectTool() {
-  if (g_programSelectTool) return;
-  g_programSelectTool = new CSelectTool();
-  app::SetDefaultViewTool(g_programSelectTool);
+  if (Kept().programSelectTool) return;
+  Kept().programSelectTool = new CSelectTool();
+  app::SetDefaultViewTool(Kept().programSelectTool);
 }
 
 void RemoveSelectTool() {
-  graphics::DestroyCursorHandle(g_duplicateCursor);
-  if (!g_programSelectTool) return;
+  graphics::DestroyCursorHandle(Kept().duplicateCursor);
+  if (!Kept().programSelectTool) return;
   app::SetDefaultViewTool(nullptr);
-  framework::CToolBase* tool = g_programSelectTool;
-  g_programSelectTool = nullptr;
+  framework::CToolBase* tool = Kept().programSelectTool;
+  Kept().programSelectTool = nullptr;
   if (framework::GetCurrentTool() == tool) framework::SetCurrentTool(nullptr);
   delete tool;
 }

@@ -5,6 +5,7 @@
 
 #include "document/pathshape.h"
 #include "foundation/alloc.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -12,49 +13,56 @@ using geometry::PointL;
 
 namespace {
 
-ShapeEditRecord* g_activeRecord = nullptr;
-int32_t g_liveEntries = 0;
-int32_t g_mostLiveEntries = 0;
+// What this file keeps for the run, in the program's state.
+struct ShapeEditKept : framework::CStatePart {
+  ShapeEditRecord* activeRecord = nullptr;
+  int32_t liveEntries = 0;
+  int32_t mostLiveEntries = 0;
+  ShapeEditRecord own;
+};
+
+ShapeEditKept& Kept() {
+  return RunState<ShapeEditKept>(RunPart::kShapeEdit);
+}
 
 }  // namespace
 
 ShapeEditRecord::ShapeEditRecord() = default;
 
 ShapeEditRecord::~ShapeEditRecord() {
-  if (g_activeRecord == this) g_activeRecord = nullptr;
+  if (Kept().activeRecord == this) Kept().activeRecord = nullptr;
   ResetShapeEditRecord(*this);
 }
 
 ShapeEditRecord& ActiveShapeEditRecord() {
-  static ShapeEditRecord own;
-  return g_activeRecord ? *g_activeRecord : own;
+  return Kept().activeRecord ? *Kept().activeRecord : Kept().own;
 }
 
 void SetActiveShapeEditRecord(ShapeEditRecord* record) {
-  g_activeRecord = record;
+  Kept().activeRecord = record;
 }
 
 int32_t LiveEditEntries() {
-  return g_liveEntries;
+  return Kept().liveEntries;
 }
 
 int32_t MostLiveEditEntries() {
-  return g_mostLiveEntries;
+  return Kept().mostLiveEntries;
 }
 
 void CountEditHolderIn() {
-  ++g_liveEntries;
-  g_mostLiveEntries = std::max(g_mostLiveEntries, g_liveEntries);
+  ++Kept().liveEntries;
+  Kept().mostLiveEntries = std::max(Kept().mostLiveEntries, Kept().liveEntries);
 }
 
 void CountEditHolderOut() {
-  --g_liveEntries;
+  --Kept().liveEntries;
 }
 
 void InitEditEntry(ShapeEditRecord& record, document::CShape* shape, EditEntry& entry) {
   entry.owner = &record;
-  ++g_liveEntries;
-  g_mostLiveEntries = std::max(g_mostLiveEntries, g_liveEntries);
+  ++Kept().liveEntries;
+  Kept().mostLiveEntries = std::max(Kept().mostLiveEntries, Kept().liveEntries);
   entry.shape.Set(shape);
   const document::CPathShape* path = document::AsPathShape(shape);
   if (!path || !document::IsShapeClosed(shape)) return;
@@ -83,7 +91,7 @@ void InsertEditEntry(const EditEntry* position, std::unique_ptr<EditEntry> entry
 
 void ReleaseEditEntry(std::unique_ptr<EditEntry> entry) {
   if (!entry) return;
-  if (entry->owner) --g_liveEntries;
+  if (entry->owner) --Kept().liveEntries;
   entry->shape.Release();
 }
 

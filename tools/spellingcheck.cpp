@@ -25,6 +25,7 @@
 #include "text/textundo.h"
 #include "text/typingqueue.h"
 #include "textengine/styledstring.h"
+#include "tools/runstate.h"
 #include "tools/textsession.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -41,7 +42,16 @@ constexpr uint16_t kOwnMakerName = 218;
 // The answer Yes to the question whether to go on.
 constexpr uint16_t kAnswerYes = IDYES;
 
-SpellingDialogCalls g_calls;
+// What this file keeps for the run, in the program's state.
+struct SpellingCheckKept : framework::CStatePart {
+  SpellingDialogCalls calls;
+  SpellingDialogState dialogState;
+  CSpellingCommand command;
+};
+
+SpellingCheckKept& Kept() {
+  return RunState<SpellingCheckKept>(RunPart::kSpellingCheck);
+}
 
 std::string LoadText(uint16_t id) {
   char buffer[256] = {};
@@ -81,7 +91,7 @@ void DefaultCheckEnded(SpellingFrontEnd& record) {
 // check runs outside a task).
 bool WaitForAnswer(const uint8_t& flags, uint8_t bit) {
   while (!(flags & bit)) {
-    if (g_calls.dialogOpen && !g_calls.dialogOpen()) return false;
+    if (Kept().calls.dialogOpen && !Kept().calls.dialogOpen()) return false;
     if (!printing::CurrentBackgroundTask()) return false;
     if (!printing::PollAbortProc()) return false;
   }
@@ -347,12 +357,11 @@ void CheckWholeDrawing(document::CViewRecord& view) {
 }  // namespace
 
 SpellingDialogState& GetSpellingDialogState() {
-  static SpellingDialogState state;
-  return state;
+  return Kept().dialogState;
 }
 
 void SetSpellingDialogCalls(const SpellingDialogCalls& calls) {
-  g_calls = calls;
+  Kept().calls = calls;
 }
 
 bool HasDigit(const std::string& text) {
@@ -384,7 +393,7 @@ int16_t CheckSpellingWord(const char* chars, const std::vector<std::string>& sug
   state.changeEnabled = !state.suggestions.empty();
   state.replacement = state.changeEnabled ? state.suggestions.front() : std::string();
   record.flagsA &= uint8_t(~spelling::SPFA_ACTION);
-  (g_calls.showWord ? g_calls.showWord : &DefaultShowWord)(record, state);
+  (Kept().calls.showWord ? Kept().calls.showWord : &DefaultShowWord)(record, state);
   // A dialog that went, or a stopped task, stops the check.
   const uint16_t answer = WaitForAnswer(record.flagsA, spelling::SPFA_ACTION)
                               ? record.lastAction
@@ -473,7 +482,7 @@ void SpellCheckEditedText(SpellingFrontEnd& record) {
     // The first stage ended: the user says whether the whole drawing follows.
     record.flagsA |= spelling::SPFA_ASK_CONTINUE;
     record.flagsB &= uint8_t(~spelling::SPFB_ANSWERED);
-    (g_calls.askContinue ? g_calls.askContinue : &DefaultAskContinue)(record);
+    (Kept().calls.askContinue ? Kept().calls.askContinue : &DefaultAskContinue)(record);
     const bool answered = WaitForAnswer(record.flagsB, spelling::SPFB_ANSWERED);
     record.flagsA &= uint8_t(~spelling::SPFA_ASK_CONTINUE);
     if (answered && record.answer == kAnswerYes) {
@@ -495,7 +504,7 @@ namespace {
 void SpellingTask(uintptr_t) {
   SpellingFrontEnd& record = spelling::GetSpellingFrontEnd();
   SpellCheckEditedText(record);
-  (g_calls.checkEnded ? g_calls.checkEnded : &DefaultCheckEnded)(record);
+  (Kept().calls.checkEnded ? Kept().calls.checkEnded : &DefaultCheckEnded)(record);
 }
 
 }  // namespace
@@ -534,8 +543,7 @@ int16_t CSpellingCommand::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 CSpellingCommand& SpellingCommand() {
-  static CSpellingCommand command;
-  return command;
+  return Kept().command;
 }
 
 }  // namespace tools

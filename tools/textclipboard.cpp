@@ -26,6 +26,7 @@
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
 #include "textengine/textrun.h"
+#include "tools/runstate.h"
 #include "tools/texttools.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -45,16 +46,24 @@ struct HeldFragment {
   uint32_t token = 0;
   CopiedText text;
 };
-HeldFragment g_held;
+// What this file keeps for the run, in the program's state.
+struct TextClipboardKept : framework::CStatePart {
+  HeldFragment held;
+  std::vector<ClipboardTextFormat> formats;
+};
+
+TextClipboardKept& Kept() {
+  return RunState<TextClipboardKept>(RunPart::kTextClipboard);
+}
 
 void FreeHeld() {
-  if (g_held.content && g_held.editor) text::FreeEditContent(*g_held.editor, g_held.content);
-  g_held = HeldFragment{};
+  if (Kept().held.content && Kept().held.editor)
+    text::FreeEditContent(*Kept().held.editor, Kept().held.content);
+  Kept().held = HeldFragment{};
 }
 
 std::vector<ClipboardTextFormat>& Formats() {
-  static std::vector<ClipboardTextFormat> formats;
-  return formats;
+  return Kept().formats;
 }
 
 std::vector<UINT> FormatIds() {
@@ -208,7 +217,7 @@ int16_t CopyTextToClipboard(const CopiedText& text, textengine::ContentNode* fra
     auto link = std::make_unique<ole::CTextLinkRenderer>(clipboard->textFormat, copied.rtf);
     const uint32_t token = link->Token();
     if (clipboard->textFormat && put(std::move(link), true) && tool.Editor()) {
-      g_held = HeldFragment{&tool, tool.Editor(), fragment, token, copied};
+      Kept().held = HeldFragment{&tool, tool.Editor(), fragment, token, copied};
     } else if (tool.Editor()) {
       text::FreeEditContent(*tool.Editor(), fragment);
     }
@@ -221,8 +230,8 @@ int16_t CopyTextToClipboard(const CopiedText& text, textengine::ContentNode* fra
 }
 
 void ReleaseCopiedFragment(CTextTool& tool) {
-  if (g_held.tool != &tool) return;
-  const CopiedText copied = g_held.text;
+  if (Kept().held.tool != &tool) return;
+  const CopiedText copied = Kept().held.text;
   FreeHeld();
   ole::CClipboard* clipboard = ole::GetClipboard();
   if (!clipboard || !clipboard->textFormat || !clipboard->GetOwnerWindow() ||
@@ -245,10 +254,10 @@ int16_t PasteTextFormat(CTextTool& tool, UINT format) {
     std::string rtf;
     uint32_t token = 0;
     if (!ole::ResolveTextLink(HGLOBAL(data), rtf, &token)) return 0;
-    if (g_held.content && g_held.token == token && g_held.editor == editor) {
+    if (Kept().held.content && Kept().held.token == token && Kept().held.editor == editor) {
       text::ApplyTextInput(*editor);
       text::RecordTextUndo(document::UNDO_PASTE, 1, true);
-      if (!text::InsertContent(g_held.content, *editor)) return 0;
+      if (!text::InsertContent(Kept().held.content, *editor)) return 0;
       if (text::CTextBlock* block = editor->Block())
         text::GrowFrameToFitText(editor->Layout(), block->Record());
       return 1;

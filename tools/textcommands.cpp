@@ -46,6 +46,7 @@
 #include "textengine/textlayout.h"
 #include "textengine/textstyle.h"
 #include "tools/programtools.h"
+#include "tools/runstate.h"
 #include "tools/spellingcheck.h"
 #include "tools/textpathtool.h"
 #include "tools/textsession.h"
@@ -683,9 +684,17 @@ struct TextCommands {
   CTextToPathCommand textToPath;
   CLineLengthCommand lineLength;
 };
+// What this file keeps for the run, in the program's state.
+struct TextCommandsKept : framework::CStatePart {
+  std::unique_ptr<TextCommands> commands;
+};
+
+TextCommandsKept& Kept() {
+  return RunState<TextCommandsKept>(RunPart::kTextCommands);
+}
+
 std::unique_ptr<TextCommands>& Commands() {
-  static std::unique_ptr<TextCommands> commands;
-  return commands;
+  return Kept().commands;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/tool.h"
 #include "framework/trackposition.h"
 #include "tools/feedback.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -25,9 +26,21 @@ int32_t Clamp32(int64_t value) {
 
 }  // namespace
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct TextDragFeedbackKept : framework::CStatePart {
+  TextDragPoints points;
+};
+
+TextDragFeedbackKept& Kept() {
+  return RunState<TextDragFeedbackKept>(RunPart::kTextDragFeedback);
+}
+
+}  // namespace
+
 TextDragPoints& TextDragFeedbackPoints() {
-  static TextDragPoints points;
-  return points;
+  return Kept().points;
 }
 
 void BeginTextDragFeedback(geometry::PointL anchor, const geometry::BoundsL& rect) {

@@ -23,6 +23,7 @@
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "tools/programtools.h"
+#include "tools/runstate.h"
 #include "tools/textpathtool.h"
 #include "tools/textsession.h"
 #include "win/user.h"
@@ -35,7 +36,14 @@ using geometry::PointL;
 
 namespace {
 
-uint8_t g_publishedFlags = 0;
+// What this file keeps for the run, in the program's state.
+struct TextPathFitKept : framework::CStatePart {
+  uint8_t publishedFlags = 0;
+};
+
+TextPathFitKept& Kept() {
+  return RunState<TextPathFitKept>(RunPart::kTextPathFit);
+}
 
 // The picture button's message that picks the cell (wParam the column, lParam the row).
 constexpr UINT kSetButtonCell = WM_USER + 728;
@@ -230,7 +238,7 @@ TextPathFit ReadTextPathFit(const CSymbol* symbol) {
 }
 
 uint8_t PublishedTextPathFlags() {
-  return g_publishedFlags;
+  return Kept().publishedFlags;
 }
 
 int16_t FitFeedbackKind(uint16_t justification) {
@@ -295,7 +303,7 @@ uint8_t AnalyseTextPathSelection(const CSymbol** textOut, const CSymbol** pathOu
       }
     }
   }
-  g_publishedFlags = uint8_t(flags & 0x0F);
+  Kept().publishedFlags = uint8_t(flags & 0x0F);
   if (textOut) *textOut = text;
   if (pathOut) *pathOut = path;
   return flags;

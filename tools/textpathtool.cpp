@@ -14,24 +14,31 @@
 #include "tools/creationtool.h"
 #include "tools/modetable.h"
 #include "tools/pathfeedback.h"
+#include "tools/runstate.h"
 #include "win/user.h"
 
 namespace tools {
 
 namespace {
 
-// The tool whose click timer runs (one click waits at a time).
-CTextPathTool* g_waiting = nullptr;
+// What this file keeps for the run, in the program's state.
+struct TextPathToolKept : framework::CStatePart {
+  // The tool whose click timer runs (one click waits at a time).
+  CTextPathTool* waiting = nullptr;
+  // The tool whose refit timer runs.
+  CTextPathTool* refitting = nullptr;
+};
 
-void CALLBACK ClickTimerProc(HWND, UINT, UINT id, DWORD) {
-  if (g_waiting && g_waiting->PendingTimer() == id) g_waiting->OnClickTimer();
+TextPathToolKept& Kept() {
+  return RunState<TextPathToolKept>(RunPart::kTextPathTool);
 }
 
-// The tool whose refit timer runs.
-CTextPathTool* g_refitting = nullptr;
+void CALLBACK ClickTimerProc(HWND, UINT, UINT id, DWORD) {
+  if (Kept().waiting && Kept().waiting->PendingTimer() == id) Kept().waiting->OnClickTimer();
+}
 
 void CALLBACK RefitTimerProc(HWND, UINT, UINT id, DWORD) {
-  if (g_refitting && g_refitting->RefitTimer() == id) g_refitting->OnRefitTimer();
+  if (Kept().refitting && Kept().refitting->RefitTimer() == id) Kept().refitting->OnRefitTimer();
 }
 
 // The anchor's mark: the feedback mark of alignment points.
@@ -82,7 +89,7 @@ void CTextPathTool::OnClick() {
     OnDoubleClick();
     return;
   }
-  g_waiting = this;
+  Kept().waiting = this;
   m_timer =
       SetTimer(0, kTextPathTimerId, GetDoubleClickTime() + kTextPathClickSlack, &ClickTimerProc);
 }
@@ -140,7 +147,7 @@ void CTextPathTool::EndPathWireframe() {
 void CTextPathTool::ScheduleRefit() {
   KillRefitTimer();
   if (!m_fitting) return;
-  g_refitting = this;
+  Kept().refitting = this;
   m_refitTimer = SetTimer(0, kTextPathRefitTimerId, kTextPathRefitDelay, &RefitTimerProc);
 }
 
@@ -152,13 +159,13 @@ void CTextPathTool::OnRefitTimer() {
 void CTextPathTool::KillRefitTimer() {
   if (m_refitTimer) KillTimer(0, m_refitTimer);
   m_refitTimer = 0;
-  if (g_refitting == this) g_refitting = nullptr;
+  if (Kept().refitting == this) Kept().refitting = nullptr;
 }
 
 void CTextPathTool::KillClickTimer() {
   if (m_timer) KillTimer(0, m_timer);
   m_timer = 0;
-  if (g_waiting == this) g_waiting = nullptr;
+  if (Kept().waiting == this) Kept().waiting = nullptr;
 }
 
 void CTextPathTool::ErasePathFeedback() {

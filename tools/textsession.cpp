@@ -43,6 +43,7 @@
 #include "textengine/textcode.h"
 #include "textengine/textlayout.h"
 #include "tools/feedback.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -51,16 +52,26 @@ using geometry::PointL;
 
 namespace {
 
-TextEditSession* g_current = nullptr;
-// The record that puts an existing text back when its edit leaves it empty.
-std::unique_ptr<document::CUndoRecord> g_pendingDeletion;
-// The state of an existing text as its edit began: the edit's one Typing step once the text
-// changed (the edit's own text steps leave with the editor).
-std::unique_ptr<document::CUndoRecord> g_pendingTyping;
+// What this file keeps for the run, in the program's state.
+struct TextSessionKept : framework::CStatePart {
+  TextEditSession* current = nullptr;
+  // The record that puts an existing text back when its edit leaves it empty.
+  std::unique_ptr<document::CUndoRecord> pendingDeletion;
+  // The state of an existing text as its edit began: the edit's one Typing step once the text
+  // changed (the edit's own text steps leave with the editor).
+  std::unique_ptr<document::CUndoRecord> pendingTyping;
+  // Set while the current text contexts take what the editor reports of the caret or the
+  // selection.
+  bool contextsFollowEdit = false;
+  TextEditSession programSession;
+};
+
+TextSessionKept& Kept() {
+  return RunState<TextSessionKept>(RunPart::kTextSession);
+}
 
 TextEditSession& ProgramSession() {
-  static TextEditSession session;
-  return session;
+  return Kept().programSession;
 }
 
 // The layer list and node that hold the symbol on the view's page, with the layer's index.
@@ -238,11 +249,11 @@ TextEditSession::TextEditSession() = default;
 TextEditSession::~TextEditSession() = default;
 
 TextEditSession* CurrentTextEditSession() {
-  return g_current ? g_current : &ProgramSession();
+  return Kept().current ? Kept().current : &ProgramSession();
 }
 
 void SetCurrentTextEditSession(TextEditSession* session) {
-  g_current = session;
+  Kept().current = session;
 }
 
 void StopViewPaint(app::CDrawView* view) {
@@ -352,15 +363,11 @@ void RestartTextEdit(TextEditSession& session) {
 
 namespace {
 
-// Set while the current text contexts take what the editor reports of the caret or the
-// selection.
-bool g_contextsFollowEdit = false;
-
 void FollowEditedAttributes(textengine::CTextLayout* layout, int16_t kind,
                             const textengine::LayoutFeedback& what) {
-  g_contextsFollowEdit = true;
+  Kept().contextsFollowEdit = true;
   text::OnEditorAttributes(layout, kind, what);
-  g_contextsFollowEdit = false;
+  Kept().contextsFollowEdit = false;
 }
 
 // The container outline's feedback pen: the line inverted, no fill.
@@ -398,8 +405,8 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
   document::CUndoManager* history = document::GetActiveHistory();
   if (history) history->BeginUndoGroup();
   session.active = 0;
-  g_pendingDeletion.reset();
-  g_pendingTyping.reset();
+  Kept().pendingDeletion.reset();
+  Kept().pendingTyping.reset();
   session.pageColour = graphics::MakeRgbColor(255, 255, 255);
   session.symbol = {};
   session.block = nullptr;
@@ -423,9 +430,9 @@ text::CTextEditor* BeginTextEdit(const document::CSymbol* existing, BoundsL* out
     document::SymbolList* list = nullptr;
     if (!(session.flags & SESSION_IN_DIALOG) && FindInPage(*view, existing, &list, nullptr)) {
       document::SymbolNode* node = FindInPage(*view, existing, &list, nullptr);
-      g_pendingDeletion = foundation::TryNew<document::CUndoListPos>(0, list, list->IndexOf(node),
-                                                                     document::UNDO_DELETE);
-      g_pendingTyping = foundation::TryNew<document::CUndoSymbolSwap>(
+      Kept().pendingDeletion = foundation::TryNew<document::CUndoListPos>(
+          0, list, list->IndexOf(node), document::UNDO_DELETE);
+      Kept().pendingTyping = foundation::TryNew<document::CUndoSymbolSwap>(
           list, list->IndexOf(node), existing, document::UNDO_TYPING);
     }
     viewState.NotifyChange(nullptr);
@@ -506,7 +513,7 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
 }
 
 bool TextContextsFollowEdit() {
-  return g_contextsFollowEdit;
+  return Kept().contextsFollowEdit;
 }
 
 void DrawContainerFeedback(const TextEditSession& session, graphics::CRenderContext& ctx) {
@@ -618,8 +625,8 @@ void EndTextEdit(TextEditSession& session) {
     document::MarkSymbolChanged(*const_cast<document::CSymbol*>(session.symbol.Get()));
     if (IsTextEmpty(*block)) {
       remove = true;
-      newText = !g_pendingDeletion;
-      if (g_pendingDeletion) AddToActiveHistory(*g_pendingDeletion);
+      newText = !Kept().pendingDeletion;
+      if (Kept().pendingDeletion) AddToActiveHistory(*Kept().pendingDeletion);
     }
   }
   if (remove) {
@@ -631,9 +638,9 @@ void EndTextEdit(TextEditSession& session) {
       }
     }
     DeleteSelectedSymbols(*view);
-  } else if (typed && g_pendingTyping) {
+  } else if (typed && Kept().pendingTyping) {
     // An existing text that was typed into: the text as it was comes back in one step.
-    AddToActiveHistory(*g_pendingTyping);
+    AddToActiveHistory(*Kept().pendingTyping);
   }
   if (history) {
     history->EndUndoGroup();
@@ -647,8 +654,8 @@ void EndTextEdit(TextEditSession& session) {
   session.shape = {};
   session.scale = 1.0;
   session.active = 0;
-  g_pendingDeletion.reset();
-  g_pendingTyping.reset();
+  Kept().pendingDeletion.reset();
+  Kept().pendingTyping.reset();
   view->ResumeSelectionMarks(marks);
 }
 

@@ -36,6 +36,7 @@
 #include "tools/edittextdialog.h"
 #include "tools/feedback.h"
 #include "tools/reshapetools.h"
+#include "tools/runstate.h"
 #include "tools/textclipboard.h"
 #include "tools/textsession.h"
 #include "win/user.h"
@@ -50,7 +51,19 @@ using geometry::PointL;
 
 namespace {
 
-CTextTool* g_activeTextTool = nullptr;
+// What this file keeps for the run, in the program's state.
+struct TextToolsKept : framework::CStatePart {
+  CTextTool* activeTextTool = nullptr;
+  graphics::CursorHolder markerCursors[5] = {{0, kMarkerCursorIds[0]},
+                                             {0, kMarkerCursorIds[1]},
+                                             {0, kMarkerCursorIds[2]},
+                                             {0, kMarkerCursorIds[3]},
+                                             {0, kMarkerCursorIds[4]}};
+};
+
+TextToolsKept& Kept() {
+  return RunState<TextToolsKept>(RunPart::kTextTools);
+}
 
 app::CDrawView* DrawViewOf(framework::CToolView* view) {
   return dynamic_cast<app::CDrawView*>(view);
@@ -141,23 +154,23 @@ bool CtrlHeld() {
 }  // namespace
 
 CTextTool* ActiveTextTool() {
-  return g_activeTextTool;
+  return Kept().activeTextTool;
 }
 
 CTextTool::CTextTool() = default;
 
 CTextTool::~CTextTool() {
-  if (g_activeTextTool != this) return;
-  g_activeTextTool = nullptr;
+  if (Kept().activeTextTool != this) return;
+  Kept().activeTextTool = nullptr;
   for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->RemoveListener(this);
 }
 
 void CTextTool::Activate(HWND window) {
-  const bool already = g_activeTextTool == this;
+  const bool already = Kept().activeTextTool == this;
   CTool::Activate(window);
   if (already) return;
   for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->AddListener(this);
-  g_activeTextTool = this;
+  Kept().activeTextTool = this;
   if (app::CMainFrame* frame = app::GetMainFrame()) {
     m_savedAccelerators = frame->AcceleratorTableId();
     app::LoadAcceleratorTable(kTextAcceleratorTable);
@@ -170,12 +183,12 @@ void CTextTool::Activate(HWND window) {
 }
 
 void CTextTool::Release() {
-  if (g_activeTextTool == this) {
+  if (Kept().activeTextTool == this) {
     if (m_editor && IsCurrent()) {
       if (textengine::CTextLayout* layout = m_editor->Layout())
         textengine::HideTextSelection(layout);
     }
-    g_activeTextTool = nullptr;
+    Kept().activeTextTool = nullptr;
     for (int i = 0; i < kTextContextCount; ++i) TextContexts(i)->RemoveListener(this);
     if (m_savedAccelerators) app::LoadAcceleratorTable(m_savedAccelerators);
     m_savedAccelerators = 0;
@@ -236,7 +249,7 @@ void CTextTool::Detach() {
 
 int16_t CTextTool::IsAvailable() const {
   if (!document::GetActiveView()) return 0;
-  return IsCurrent() || !g_activeTextTool || g_activeTextTool == this ? 1 : 0;
+  return IsCurrent() || !Kept().activeTextTool || Kept().activeTextTool == this ? 1 : 0;
 }
 
 uint16_t CTextTool::FailureMessage() const {
@@ -605,12 +618,6 @@ void CTextTool::EndHandleDrag(bool) {
 
 namespace {
 
-graphics::CursorHolder g_markerCursors[5] = {{0, kMarkerCursorIds[0]},
-                                             {0, kMarkerCursorIds[1]},
-                                             {0, kMarkerCursorIds[2]},
-                                             {0, kMarkerCursorIds[3]},
-                                             {0, kMarkerCursorIds[4]}};
-
 HCURSOR MarkerCursor(int16_t kind) {
   graphics::CursorHolder& holder = TextMarkerCursor(kind);
   if (!holder.handle) graphics::LoadCursorHandle(holder);
@@ -620,7 +627,7 @@ HCURSOR MarkerCursor(int16_t kind) {
 }  // namespace
 
 graphics::CursorHolder& TextMarkerCursor(int16_t dragKind) {
-  return g_markerCursors[std::clamp<int16_t>(dragKind, TEXTDRAG_TRACKING, TEXTDRAG_LINK)];
+  return Kept().markerCursors[std::clamp<int16_t>(dragKind, TEXTDRAG_TRACKING, TEXTDRAG_LINK)];
 }
 
 void DestroyTextMarkerCursors() {

@@ -6,19 +6,33 @@
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
 #include "framework/trackposition.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
 using framework::CToolBase;
 using framework::INPUT_ENABLED;
 
-foundation::CStateContext* const* FurtherToolContexts() {
-  static foundation::CStateContext* const contexts[kFurtherToolContextCount] = {
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct ToolKept : framework::CStatePart {
+  CToolBase* partnerTools[2] = {nullptr, nullptr};
+  foundation::CStateContext* const furtherContexts[kFurtherToolContextCount] = {
       &foundation::CurrentLineContext(),
       &foundation::CurrentLineEndsHolder(),
       &foundation::CurrentFillContext(),
   };
-  return contexts;
+};
+
+ToolKept& Kept() {
+  return RunState<ToolKept>(RunPart::kTool);
+}
+
+}  // namespace
+
+foundation::CStateContext* const* FurtherToolContexts() {
+  return Kept().furtherContexts;
 }
 
 CTool::CTool(framework::CToolOwner* owner, framework::CInputTarget* secondaryTarget)
@@ -97,8 +111,6 @@ void ReleaseRibbonTool(CTool* tool) {
 
 namespace {
 
-CToolBase* g_partnerTools[2] = {nullptr, nullptr};
-
 bool SwitchTo(framework::CToolView* view, CToolBase* tool, int16_t rememberSticky) {
   if (!view || !tool || view->SelectedTool() == tool || !framework::IsToolAvailable(tool)) {
     return false;
@@ -109,24 +121,24 @@ bool SwitchTo(framework::CToolView* view, CToolBase* tool, int16_t rememberStick
 }  // namespace
 
 void SetViewPartnerTools(CToolBase* partner, CToolBase* second) {
-  g_partnerTools[0] = partner;
-  g_partnerTools[1] = second;
+  Kept().partnerTools[0] = partner;
+  Kept().partnerTools[1] = second;
 }
 
 CToolBase* ViewPartnerTool() {
-  return g_partnerTools[0];
+  return Kept().partnerTools[0];
 }
 
 CToolBase* ViewSecondPartnerTool() {
-  return g_partnerTools[1];
+  return Kept().partnerTools[1];
 }
 
 bool SwitchToPartnerTool(framework::CToolView* view, int16_t rememberSticky) {
-  return SwitchTo(view, g_partnerTools[0], rememberSticky);
+  return SwitchTo(view, Kept().partnerTools[0], rememberSticky);
 }
 
 bool SwitchToSecondPartnerTool(framework::CToolView* view, int16_t rememberSticky) {
-  return SwitchTo(view, g_partnerTools[1], rememberSticky);
+  return SwitchTo(view, Kept().partnerTools[1], rememberSticky);
 }
 
 void SelectByClick(CTool* tool) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "tools/runstate.h"
 #include "tools/shapetools.h"
 
 namespace tools {
@@ -10,36 +11,42 @@ namespace {
 
 using graphics::CursorHolder;
 
-CursorHolder g_shape[] = {{0, 1010}, {0, 1013}, {0, 1016}, {0, 1025}, {0, 1021},
-                          {0, 1020}, {0, 1019}, {0, 1024}, {0, 1014}, {0, 1026},
-                          {0, 1018}, {0, 1032}, {0, 1031}};
-CursorHolder g_dimension[] = {{0, 1060}, {0, 1061}, {0, 1062}};
-CursorHolder g_line[] = {{0, 1009}, {0, 1030}, {0, 1028}, {0, 1029}, {0, 1017}};
-CursorHolder g_pointEdit[] = {{0, 1068}, {0, 1067}, {0, 1071}, {0, 1069}, {0, 1072}, {0, 1070}};
-CursorHolder g_curve[] = {{0, 1011}, {0, 1022}, {0, 1012}, {0, 1027}, {0, 1015}, {0, 1023}};
-// Entry 0 is the general reshape tool's own, which has no cursor of its own.
-CursorHolder g_reshape[] = {{0, 0}, {0, 1044}, {0, 1045}, {0, 1046}, {0, 1047}, {0, 1048}};
-
 struct Table {
   CursorHolder* entries;
   size_t count;
 };
-const Table kTables[] = {
-    {g_shape, std::size(g_shape)}, {g_dimension, std::size(g_dimension)},
-    {g_line, std::size(g_line)},   {g_pointEdit, std::size(g_pointEdit)},
-    {g_curve, std::size(g_curve)}, {g_reshape, std::size(g_reshape)},
+
+// What this file keeps for the run, in the program's state.
+struct ToolCursorsKept : framework::CStatePart {
+  CursorHolder shape[13] = {{0, 1010}, {0, 1013}, {0, 1016}, {0, 1025}, {0, 1021},
+                            {0, 1020}, {0, 1019}, {0, 1024}, {0, 1014}, {0, 1026},
+                            {0, 1018}, {0, 1032}, {0, 1031}};
+  CursorHolder dimension[3] = {{0, 1060}, {0, 1061}, {0, 1062}};
+  CursorHolder line[5] = {{0, 1009}, {0, 1030}, {0, 1028}, {0, 1029}, {0, 1017}};
+  CursorHolder pointEdit[6] = {{0, 1068}, {0, 1067}, {0, 1071}, {0, 1069}, {0, 1072}, {0, 1070}};
+  CursorHolder curve[6] = {{0, 1011}, {0, 1022}, {0, 1012}, {0, 1027}, {0, 1015}, {0, 1023}};
+  // Entry 0 is the general reshape tool's own, which has no cursor of its own.
+  CursorHolder reshape[6] = {{0, 0}, {0, 1044}, {0, 1045}, {0, 1046}, {0, 1047}, {0, 1048}};
+  const Table tables[size_t(ToolCursorFamily::kCount)] = {
+      {shape, std::size(shape)}, {dimension, std::size(dimension)},
+      {line, std::size(line)},   {pointEdit, std::size(pointEdit)},
+      {curve, std::size(curve)}, {reshape, std::size(reshape)},
+  };
 };
-static_assert(std::size(kTables) == size_t(ToolCursorFamily::kCount));
+
+ToolCursorsKept& Kept() {
+  return RunState<ToolCursorsKept>(RunPart::kToolCursors);
+}
 
 }  // namespace
 
 CursorHolder* ToolCursorTable(ToolCursorFamily family, size_t* count) {
-  if (size_t(family) >= std::size(kTables)) {
+  if (size_t(family) >= std::size(Kept().tables)) {
     if (count) *count = 0;
     return nullptr;
   }
-  if (count) *count = kTables[size_t(family)].count;
-  return kTables[size_t(family)].entries;
+  if (count) *count = Kept().tables[size_t(family)].count;
+  return Kept().tables[size_t(family)].entries;
 }
 
 CursorHolder* ToolCursorEntry(ToolCursorFamily family, size_t entry) {
@@ -83,7 +90,7 @@ CursorHolder* ShapeModeCursor(uint16_t modeId) {
 }
 
 void DestroyToolCursors() {
-  for (const Table& table : kTables)
+  for (const Table& table : Kept().tables)
     for (size_t i = 0; i < table.count; ++i) graphics::DestroyCursorHandle(table.entries[i]);
 }
 

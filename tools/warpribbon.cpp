@@ -10,6 +10,7 @@
 #include "framework/tool.h"
 #include "quilmar.h"
 #include "tools/dimensionribbon.h"
+#include "tools/runstate.h"
 #include "tools/warptool.h"
 #include "win/user.h"
 
@@ -26,7 +27,15 @@ constexpr uint16_t kRibbonIds[] = {
     WARP_BEZIER,      CMD_WARP_MORE_COLUMNS, CMD_WARP_MORE_ROWS, WARP_NODE_CUSP,
     WARP_NODE_SMOOTH, WARP_NODE_PROPORTIONAL};
 
-CWarpRibbon* g_ribbon = nullptr;
+// What this file keeps for the run, in the program's state.
+struct WarpRibbonKept : framework::CStatePart {
+  CWarpRibbon* ribbon = nullptr;
+  foundation::CStateContext state;
+};
+
+WarpRibbonKept& Kept() {
+  return RunState<WarpRibbonKept>(RunPart::kWarpRibbon);
+}
 
 void RelayoutMainWindow() {
   app::ResizeMainWindow();
@@ -46,8 +55,7 @@ int16_t AskCurrentTool(uint16_t id, uint16_t code) {
 }  // namespace
 
 foundation::CStateContext& WarpRibbonState() {
-  static foundation::CStateContext context;
-  return context;
+  return Kept().state;
 }
 
 CWarpTypePopup::CWarpTypePopup(uint16_t current)
@@ -79,7 +87,7 @@ int16_t CWarpRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd* con
     if (!id) return 1;
   }
   const int16_t answer = AskCurrentTool(id, code);
-  if (code == EVT_EXECUTE && g_ribbon) g_ribbon->OnWarpRibbonChanged();
+  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnWarpRibbonChanged();
   return answer;
 }
 
@@ -95,7 +103,7 @@ CWarpRibbon::~CWarpRibbon() {
     WarpRibbonState().RemoveListener(this);
     document::ActiveViewContext().RemoveListener(this);
   }
-  if (g_ribbon == this) g_ribbon = nullptr;
+  if (Kept().ribbon == this) Kept().ribbon = nullptr;
 }
 
 int16_t CWarpRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -179,19 +187,19 @@ void CWarpRibbon::CloseRibbon() {
 }
 
 void SetWarpRibbon(CWarpRibbon* ribbon) {
-  g_ribbon = ribbon;
+  Kept().ribbon = ribbon;
 }
 
 CWarpRibbon* GetWarpRibbon() {
-  return g_ribbon;
+  return Kept().ribbon;
 }
 
 void ShowWarpRibbon(bool show) {
-  if (!g_ribbon || !framework::GetMainWindow()) return;
+  if (!Kept().ribbon || !framework::GetMainWindow()) return;
   if (show) {
-    (void)g_ribbon->HandleEvent(kWarpRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
+    (void)Kept().ribbon->HandleEvent(kWarpRibbonTemplate, EVT_EXECUTE, nullptr, nullptr);
   } else {
-    g_ribbon->CloseRibbon();
+    Kept().ribbon->CloseRibbon();
   }
 }
 

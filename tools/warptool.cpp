@@ -17,6 +17,7 @@
 #include "graphics/rendercontext.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
+#include "tools/runstate.h"
 #include "tools/warpribbon.h"
 
 namespace tools {
@@ -145,9 +146,21 @@ bool CWarpTool::TakeSymbol() {
   return m_symbol.Get() != nullptr;
 }
 
+namespace {
+
+// What this file keeps for the run, in the program's state.
+struct WarpToolKept : framework::CStatePart {
+  CWarpModeContext modeContext;
+};
+
+WarpToolKept& Kept() {
+  return RunState<WarpToolKept>(RunPart::kWarpTool);
+}
+
+}  // namespace
+
 CWarpModeContext& WarpModeContext() {
-  static CWarpModeContext context;
-  return context;
+  return Kept().modeContext;
 }
 
 void CWarpTool::OnToolContextChanged(foundation::CStateContext* context) {

@@ -10,6 +10,7 @@
 #include "tools/feedback.h"
 #include "tools/modetable.h"
 #include "tools/ribboncommands.h"
+#include "tools/runstate.h"
 
 namespace tools {
 
@@ -18,9 +19,17 @@ using geometry::PointL;
 
 namespace {
 
+// What this file keeps for the run, in the program's state.
+struct ZoomToolKept : framework::CStatePart {
+  std::unique_ptr<CZoomTool> tool;
+};
+
+ZoomToolKept& Kept() {
+  return RunState<ZoomToolKept>(RunPart::kZoomTool);
+}
+
 std::unique_ptr<CZoomTool>& Tool() {
-  static std::unique_ptr<CZoomTool> tool;
-  return tool;
+  return Kept().tool;
 }
 
 app::CDrawView* DrawViewOf(framework::CToolView* view) {

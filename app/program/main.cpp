@@ -1,5 +1,6 @@
 // The editor program: the words of its command line become the application's
-// command line, and the application runs until its main window is gone.
+// command line, and the program object, with the parts above app, runs until its
+// main window is gone or the session ends.
 #include <cstdio>
 
 #include "app/application.h"
@@ -12,29 +13,55 @@
 #include "ui/showmedia/slideshowcommands.h"
 #include "ui/spelling/spellingdialogs.h"
 
+namespace {
+
+// The parts of the program above app, built before app's modules in this order and removed
+// after them in reverse. The tools' buttons are bound before the application builds the maps
+// that reach them.
+constexpr app::ModuleInitialiser kParts[] = {
+    {51, "program tools",
+     [](app::CExitTable& exits) {
+       tools::InstallProgramTools();
+       exits.Register(&tools::RemoveProgramTools);
+     }},
+    // The print status, the separation command and the file progress windows.
+    {52, "printing windows",
+     [](app::CExitTable& exits) {
+       printing::InstallPrintingWindows(AfxGetInstanceHandle());
+       exits.Register(&printing::RemovePrintingWindows);
+     }},
+    // The object commands of the Edit menu.
+    {53, "object commands",
+     [](app::CExitTable& exits) {
+       ole::InstallOleCommands();
+       exits.Register(&ole::RemoveOleCommands);
+     }},
+    // The Spelling dialog takes the spelling command over from the check without a dialog.
+    {54, "spelling dialogs",
+     [](app::CExitTable& exits) {
+       spelling::InstallSpellingDialogs();
+       exits.Register(&spelling::RemoveSpellingDialogs);
+     }},
+    // The slide sorter, the Page Manager ribbon's slide commands and Create Standalone.
+    {55, "slide show commands",
+     [](app::CExitTable& exits) {
+       showmedia::InstallSlideShowCommands();
+       exits.Register(&showmedia::RemoveSlideShowCommands);
+     }},
+    // File > ClipArt: the catalog manager and its window.
+    {56, "catalog manager",
+     [](app::CExitTable& exits) {
+       catalog::InstallCatalogManager();
+       exits.Register(&catalog::RemoveCatalogManager);
+     }},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (platform::DisplayIsHeadless())
     std::fprintf(stderr,
                  "inkstra: running headless, nothing is shown (set DISPLAY, or start it under "
                  "xvfb-run, to see the window)\n");
-  // The tools' buttons are bound before the application builds the maps that reach them.
-  tools::InstallProgramTools();
-  // The print status, the separation command and the file progress windows.
-  printing::InstallPrintingWindows(AfxGetInstanceHandle());
-  // The object commands of the Edit menu.
-  ole::InstallOleCommands();
-  // The Spelling dialog takes the spelling command over from the check without a dialog.
-  spelling::InstallSpellingDialogs();
-  // The slide sorter, the Page Manager ribbon's slide commands and Create Standalone.
-  showmedia::InstallSlideShowCommands();
-  // File > ClipArt: the catalog manager and its window.
-  catalog::InstallCatalogManager();
-  const int code = app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL);
-  catalog::RemoveCatalogManager();
-  showmedia::RemoveSlideShowCommands();
-  spelling::RemoveSpellingDialogs();
-  ole::RemoveOleCommands();
-  printing::RemovePrintingWindows();
-  tools::RemoveProgramTools();
-  return code;
+  return app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL, kParts);
 }

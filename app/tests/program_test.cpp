@@ -1,6 +1,7 @@
 // The program as a user starts it: under an X server of its own, the main
 // frame it shows after its start, and the end of the process when its X11
-// window is closed.
+// window is closed; headless, its end on SIGTERM and SIGHUP; and its end when
+// the X server goes away under it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,158 @@ TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
   // "-t <document title> -- <file>": each drawing is a document of its own.
   EXPECT_NE(jobs[0].find("-t Inkstra 4.1 - A.IK4 -- "), std::string::npos) << jobs[0];
   EXPECT_NE(jobs[1].find("-t Inkstra 4.1 - B.IK4 -- "), std::string::npos) << jobs[1];
+}
+
+// A program started for a session's end: its own home (no first start's notice, no untitled
+// drawing), the real clock, the sanitizers' options of the tests, its errors in a file.
+struct EndingProgram {
+  pid_t pid = 0;
+  std::string log;
+  ~EndingProgram() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // A first start shows the start's notice and waits for its OK.
+  bool Start(const std::string& name, const std::string& display, bool firstStart = false) {
+    const std::string home = testkit::Home() + "/" + name;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home + "/drive_c/WINDOWS");
+    const std::string warning = firstStart ? "" : "[Inkstra]\r\nWarning=1\r\n";
+    if (!testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini",
+                                warning + "[Preferences]\r\nSuppressNewOnStartup=1\r\n"))
+      return false;
+    log = home + "/errors.txt";
+    const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
+    setenv("INKSTRA_HOME", home.c_str(), 1);
+    if (!display.empty()) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("INKSTRA_DISPLAY", "x11", 1);
+    }
+    unsetenv("INKSTRA_TEST");
+    // The test build's own options, leaks included, whatever a test before left.
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    setenv("ASAN_OPTIONS",
+           "detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1:"
+           "strict_init_order=1:detect_stack_use_after_return=1",
+           1);
+    pid = testkit::Spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"", ProgramPath(), log});
+    setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    setenv("INKSTRA_TEST", "1", 1);
+    setenv("INKSTRA_DISPLAY", "headless", 1);
+    unsetenv("DISPLAY");
+    setenv("INKSTRA_HOME", savedHome.c_str(), 1);
+    return pid > 0;
+  }
+  // Whether the program handles the signal yet (its message loop installs the handler).
+  bool Catches(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0)
+        return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+  }
+  // The processor time the process used, in clock ticks; -1 once it is gone.
+  long Ticks() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stol(field);
+      if (i == 15) system = std::stol(field);
+    }
+    return user + system;
+  }
+  // Waits until the program catches the signal and then uses no processor time for half a
+  // second: its start is over and its message loop waits.
+  bool WaitUntilIdle(int signal) {
+    long last = -1;
+    int still = 0;
+    for (int i = 0; i < 1200; ++i) {
+      testkit::SleepMs(100);
+      const long ticks = Ticks();
+      if (ticks < 0) return false;
+      still = Catches(signal) && ticks == last ? still + 1 : 0;
+      if (still >= 5) return true;
+      last = ticks;
+    }
+    return false;
+  }
+  // Waits up to the time for the process's end; its status, -1 when it did not end.
+  int WaitForEnd(int milliseconds) {
+    for (int waited = 0; waited <= milliseconds; waited += 20) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = 0;
+        return status;
+      }
+      testkit::SleepMs(20);
+    }
+    return -1;
+  }
+  std::string Errors() const { return testkit::ReadHostFile(log); }
+};
+
+// What the sanitizers write when they find something.
+bool HasSanitizerReport(const std::string& errors) {
+  return errors.find("Sanitizer") != std::string::npos ||
+         errors.find("runtime error:") != std::string::npos;
+}
+
+TEST(ProgramTest, HeadlessItEndsOnSigtermAndOnSighupWithStatusZero) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool firstStart;  // the start's notice is up, waiting for its OK
+  };
+  for (const Case& c : {Case{"sigterm", SIGTERM, false}, Case{"sighup", SIGHUP, false},
+                        Case{"sigtermatnotice", SIGTERM, true}}) {
+    SCOPED_TRACE(c.name);
+    const int signal = c.signal;
+    EndingProgram program;
+    ASSERT_TRUE(program.Start(c.name, "", c.firstStart));
+    ASSERT_TRUE(program.WaitUntilIdle(signal)) << program.Errors();
+    ASSERT_EQ(kill(program.pid, signal), 0);
+    const int status = program.WaitForEnd(5000);
+    ASSERT_NE(status, -1) << "still running 5 s after the signal";
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << program.Errors();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(HasSanitizerReport(program.Errors())) << program.Errors();
+  }
+}
+
+TEST(ProgramTest, ItEndsWithStatusZeroWhenTheXServerGoesAway) {
+  if (!testkit::XServer::Available()) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  testkit::XServer server;
+  ASSERT_TRUE(server.StartForPrograms());
+  EndingProgram program;
+  ASSERT_TRUE(program.Start("xserver", server.Name()));
+  // The program's window is up on the server.
+  bool shown = false;
+  for (int i = 0; i < 600 && !shown; ++i) {
+    if (::Display* d = XOpenDisplay(server.Name().c_str())) {
+      Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(d, root, &root, &parent, &children, &count)) shown = count > 0;
+      if (children) XFree(children);
+      XCloseDisplay(d);
+    }
+    if (!shown) testkit::SleepMs(50);
+  }
+  ASSERT_TRUE(shown) << program.Errors();
+  ASSERT_TRUE(program.WaitUntilIdle(SIGTERM)) << program.Errors();
+  server.Stop();
+  const int status = program.WaitForEnd(5000);
+  ASSERT_NE(status, -1) << "still running 5 s after the X server went away";
+  EXPECT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << program.Errors();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(HasSanitizerReport(program.Errors())) << program.Errors();
 }
 
 }  // namespace

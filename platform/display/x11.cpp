@@ -4,13 +4,16 @@
 // XBell for MessageBeep, and the clipboard through the CLIPBOARD selection: text both ways,
 // and the program's pictures and bitmaps to other programs (PNG, BMP, placeable metafile),
 // each rendered when a program asks.
-// Closing the window ends the session as Windows' shut-down does.
+// Closing the window ends the session as Windows' shut-down does, and so does the X server
+// going away: from then on the backend makes no X call (the desktop is drawn for nobody) and
+// the queue ends the session at its next look, without the questions nobody could answer.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,11 +132,19 @@ uint16_t VkFromKeysym(KeySym k) {
   }
 }
 
+// The connection's loss is told through Xlib's exit handler, which returns instead of ending the
+// process; the error handler before it stays quiet.
+int QuietIOError(::Display*) {
+  return 0;
+}
+
 class X11Backend : public DisplayBackend {
  public:
   bool Open() {
     m_dpy = XOpenDisplay(nullptr);
     if (!m_dpy) return false;
+    XSetIOErrorHandler(&QuietIOError);
+    XSetIOErrorExitHandler(m_dpy, &ConnectionLost, this);
     Surface& s = DesktopSurface();
     m_width = s.Width();
     m_height = s.Height();
@@ -176,6 +187,17 @@ class X11Backend : public DisplayBackend {
 
   ~X11Backend() override {
     if (!m_dpy) return;
+    if (m_lost) {
+      // Only the client's side is left to free: the image (its pixels are the vector's), the
+      // graphics context and the connection's own records.
+      if (m_image) {
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+      }
+      XFreeGC(m_dpy, m_gc);
+      XCloseDisplay(m_dpy);
+      return;
+    }
     if (m_image) {
       m_image->data = nullptr;  // the pixels belong to the vector
       XDestroyImage(m_image);
@@ -188,6 +210,7 @@ class X11Backend : public DisplayBackend {
   const char* Name() const override { return "x11"; }
 
   void Present() override {
+    if (m_lost) return;
     uint32_t serial = DesktopSerial();
     if (serial == m_shown && !m_exposed) return;
     m_shown = serial;
@@ -201,6 +224,14 @@ class X11Backend : public DisplayBackend {
   }
 
   bool Wait(int timeoutMs) override {
+    if (m_lost) {
+      // As the headless backend waits: nothing comes from outside.
+      timespec ts{time_t(std::max(timeoutMs, 0) / 1000),
+                  long(std::max(timeoutMs, 0) % 1000) * 1000000L};
+      if (timeoutMs < 0) ts = {0, 50 * 1000000L};
+      nanosleep(&ts, nullptr);
+      return true;
+    }
     Present();
     XFlush(m_dpy);
     if (!XPending(m_dpy)) {
@@ -212,7 +243,7 @@ class X11Backend : public DisplayBackend {
   }
 
   void Poll() override {
-    while (XPending(m_dpy)) {
+    while (!m_lost && XPending(m_dpy)) {
       XEvent e;
       XNextEvent(m_dpy, &e);
       Handle(e);
@@ -220,6 +251,7 @@ class X11Backend : public DisplayBackend {
   }
 
   void SetCursorShape(uint16_t id, bool visible) override {
+    if (m_lost) return;
     unsigned shape = XC_left_ptr;
     switch (id) {
       case 32513:
@@ -265,6 +297,7 @@ class X11Backend : public DisplayBackend {
   // AND mask keeps show their colour as black or white, whichever is nearer;
   // pixels that would invert the screen show black.
   void SetCursorImage(const CursorImage& image, bool visible) override {
+    if (m_lost) return;
     (void)visible;
     int w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || image.andMask.size() != size_t(w) * size_t(h) ||
@@ -301,7 +334,9 @@ class X11Backend : public DisplayBackend {
     m_cursorShape = ~0u;  // the next standard cursor is defined again
   }
 
-  void Bell() override { XBell(m_dpy, 0); }
+  void Bell() override {
+    if (!m_lost) XBell(m_dpy, 0);
+  }
 
   bool OfferClipboardText(const std::string& utf8) override {
     m_clipText = utf8;
@@ -322,6 +357,7 @@ class X11Backend : public DisplayBackend {
   }
 
   bool ReadClipboardTargets(std::vector<std::string>& targets) override {
+    if (m_lost) return false;
     std::string bytes;
     if (!ReadSelection(m_targets, 64 * 1024, bytes, 32)) return false;
     targets.clear();
@@ -338,6 +374,7 @@ class X11Backend : public DisplayBackend {
 
   bool ReadClipboardTarget(const std::string& target, size_t maxBytes,
                            std::string& bytes) override {
+    if (m_lost) return false;
     return ReadSelection(XInternAtom(m_dpy, target.c_str(), False), maxBytes, bytes);
   }
 
@@ -399,13 +436,14 @@ class X11Backend : public DisplayBackend {
   // as an event; other events that arrive meanwhile are handled as usual, and an owner that
   // does not answer soon is given up on.
   bool ReadSelection(Atom target, size_t maxBytes, std::string& bytes, int wantedFormat = 8) {
+    if (m_lost) return false;
     ::Window owner = XGetSelectionOwner(m_dpy, m_clipboard);
     if (owner == None || owner == m_win) return false;
     XConvertSelection(m_dpy, m_clipboard, target, m_property, m_win, CurrentTime);
     XFlush(m_dpy);
-    for (int tries = 0; tries < 40; ++tries) {
+    for (int tries = 0; tries < 40 && !m_lost; ++tries) {
       XEvent e;
-      while (XPending(m_dpy)) {
+      while (!m_lost && XPending(m_dpy)) {
         XNextEvent(m_dpy, &e);
         if (e.type == SelectionNotify && e.xselection.selection == m_clipboard) {
           if (e.xselection.property == None) return false;
@@ -431,6 +469,7 @@ class X11Backend : public DisplayBackend {
   }
 
   bool TakeSelection() {
+    if (m_lost) return false;
     XSetSelectionOwner(m_dpy, m_clipboard, m_win, CurrentTime);
     XFlush(m_dpy);
     return XGetSelectionOwner(m_dpy, m_clipboard) == m_win;
@@ -478,7 +517,14 @@ class X11Backend : public DisplayBackend {
     XFlush(m_dpy);
   }
 
+  // Xlib's exit handler for the connection: instead of the process's end, the session's.
+  static void ConnectionLost(::Display*, void* backend) {
+    static_cast<X11Backend*>(backend)->m_lost = true;
+    RequestForcedSessionEnd();
+  }
+
   ::Display* m_dpy = nullptr;
+  bool m_lost = false;  // the X server went away
   ::Window m_win = 0;
   GC m_gc = nullptr;
   XImage* m_image = nullptr;

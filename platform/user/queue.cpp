@@ -62,6 +62,8 @@ std::vector<const OutsideSource*> s_outside;
 void (*s_starvation)(const char*) = nullptr;
 
 volatile sig_atomic_t s_endRequested = 0;
+volatile sig_atomic_t s_endForced = 0;
+SessionExitFn s_sessionExit = nullptr;
 
 void OnEndSignal(int) {
   s_endRequested = 1;
@@ -357,17 +359,33 @@ void RequestSessionEnd() {
   user::s_endRequested = 1;
 }
 
+void RequestForcedSessionEnd() {
+  user::s_endForced = 1;
+  user::s_endRequested = 1;
+}
+
+SessionExitFn SetSessionExitHandler(SessionExitFn handler) {
+  SessionExitFn before = user::s_sessionExit;
+  user::s_sessionExit = handler;
+  return before;
+}
+
 bool EndSession() {
   std::vector<HWND> tops;
   for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) tops.push_back(h);
+  const bool forced = user::s_endForced != 0;
   for (HWND h : tops)
-    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+    if (!forced && IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
       for (HWND t : tops)
         if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, FALSE, 0);
       return false;
     }
   for (HWND h : tops)
     if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, TRUE, 0);
+  if (SessionExitFn handler = user::s_sessionExit) {
+    user::s_sessionExit = nullptr;
+    handler();
+  }
   std::exit(0);
 }
 

@@ -118,13 +118,22 @@ PLATFORM_API uint32_t DesktopSerial();
 PLATFORM_API bool SetScreenSizeForTests(int width, int height);
 
 // ---------------------------------------------------------------------------
-// The end of the session (the X11 window closed, SIGTERM or SIGHUP): every
-// top-level window is asked with WM_QUERYENDSESSION; when all agree each gets
-// WM_ENDSESSION(TRUE) and the process exits without destroying them, as on
-// Windows. False when a window refused (each then got WM_ENDSESSION(FALSE)).
+// The end of the session (the X11 window closed, the X server gone, SIGTERM or
+// SIGHUP): every top-level window is asked with WM_QUERYENDSESSION; when all
+// agree each gets WM_ENDSESSION(TRUE), the program's exit handler runs (its own
+// ordered end) and the process exits with status 0 without destroying the
+// windows that remain, as on Windows. False when a window refused (each then got
+// WM_ENDSESSION(FALSE)).
 PLATFORM_API bool EndSession();
 // Safe in a signal handler: the queue ends the session at its next look.
 PLATFORM_API void RequestSessionEnd();
+// The display is gone: the queue ends the session at its next look without asking the
+// windows with WM_QUERYENDSESSION, since nobody could answer a question they put.
+PLATFORM_API void RequestForcedSessionEnd();
+// What the program does when its session has ended, before the process exits
+// (null: nothing). Answers the handler before.
+using SessionExitFn = void (*)();
+PLATFORM_API SessionExitFn SetSessionExitHandler(SessionExitFn handler);
 
 // ---------------------------------------------------------------------------
 // Message boxes in tests: each MessageBox takes the oldest scripted answer
