@@ -14,6 +14,7 @@
 #include "geometry/transform.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/stockattributes.h"
 
 namespace renderlib {
 
@@ -52,6 +53,11 @@ CPage* FindBackgroundPage(const document::CDrawing& drawing) {
     return first && first->IsShown() ? first : nullptr;
   }
   return nullptr;
+}
+
+const graphics::CInteriorFill* PageFill(const document::CPage& page) {
+  const graphics::CInteriorFill* own = page.GetAttr3();
+  return own ? own : graphics::StockWhiteFill();
 }
 
 int16_t SaturateCoordinate(int32_t value) {

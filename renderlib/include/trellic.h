@@ -117,9 +117,10 @@ typedef struct SymbolTransform {
 #define TRELLIC_FILL_GRADIENT 5
 #define TRELLIC_FILL_NONE 6
 
-/* The current page's fill: its type and colours. SETPAGECOLOR gives it a solid fill of colour1
- * for types 2 and 5, no fill for 6 and removes its fill for any other type, always without a
- * line; colour2 is not used. */
+/* The current page's fill: its type and colours; a page without a fill of its own (the pages of
+ * older drawings, those the editor adds) is white paper, a solid fill of white. SETPAGECOLOR
+ * gives it a solid fill of colour1 for types 2 and 5, no fill for 6 and removes its fill for any
+ * other type, always without a line; colour2 is not used. */
 BOOL GETPAGECOLOR(HDRAWING drawing, int16_t* type, COLORREF* colour1, COLORREF* colour2);
 BOOL SETPAGECOLOR(HDRAWING drawing, int16_t type, COLORREF colour1, COLORREF colour2);
 /* A symbol's fill and line. The setters answer 0 and change nothing when the symbol locks
