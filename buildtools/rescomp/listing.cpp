@@ -106,12 +106,23 @@ std::vector<std::string> MissingHintTexts(const std::string& scriptName,
                                           const std::vector<Resource>& templates,
                                           const std::set<uint16_t>& libraryIds,
                                           const std::string& libraryName) {
+  std::set<uint16_t> ownIds;
+  for (const StringEntry& s : CompiledStrings(templates)) ownIds.insert(s.id);
+  const auto inLibrary = [&](uint16_t id) {
+    return !libraryIds.empty() && id >= *libraryIds.begin() && id <= *libraryIds.rbegin();
+  };
   std::vector<std::string> missing;
-  for (const TemplateHint& h : TemplateHints(templates))
-    if (!libraryIds.count(h.hintId))
-      missing.push_back(scriptName + ": template " + std::to_string(h.templateId) + ", item " +
-                        std::to_string(h.item) + " (id " + std::to_string(h.itemId) + "): hint " +
-                        std::to_string(h.hintId) + " has no text in " + libraryName);
+  for (const TemplateHint& h : TemplateHints(templates)) {
+    const std::string item = scriptName + ": template " + std::to_string(h.templateId) + ", item " +
+                             std::to_string(h.item) + " (id " + std::to_string(h.itemId) +
+                             "): hint " + std::to_string(h.hintId);
+    if (inLibrary(h.hintId)) {
+      if (!libraryIds.count(h.hintId)) missing.push_back(item + " has no text in " + libraryName);
+    } else if (!ownIds.count(h.hintId)) {
+      missing.push_back(item + " lies outside the ids of " + libraryName +
+                        " and has no text among the script's own strings");
+    }
+  }
   return missing;
 }
 
