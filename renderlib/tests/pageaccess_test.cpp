@@ -3,7 +3,6 @@
 // the stacking order.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -220,22 +219,16 @@ TEST_F(PageAccessTest, SymbolFromPoint) {
 // scan every 8 x 16 device units hits each square wherever it lies inside it, and nothing
 // away from them, searching the current layer and all layers.
 TEST_F(PageAccessTest, FilledShapesAreHitInsideInTheMappingOfTheLastDrawing) {
-  namespace fs = std::filesystem;
-  fs::copy_file(std::string(INKSTRA_TEST_DATA) + "/app/shapes.ik4", testkit::DriveC("SHAPES.IK4"),
-                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHAPES.IK4"),
+                                     testkit::ReadHostFile(INKSTRA_TEST_DATA "/app/shapes.ik4")));
   const HDRAWING h = TR(LOADDRAWING)("C:\\SHAPES.IK4");
   ASSERT_NE(h, 0u);
   {
-    HDC screen = GetDC(0);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
-    ReleaseDC(0, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    CBitmapDC bitmap(640, 480);
     RECT dest{0, 0, 640, 480};
-    EXPECT_EQ(TR(DRAWPAGE)(h, dc, &dest, nullptr, TRELLIC_DRAW_PAINT | TRELLIC_DRAW_BACKGROUND), 1);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    EXPECT_EQ(
+        TR(DRAWPAGE)(h, bitmap.dc(), &dest, nullptr, TRELLIC_DRAW_PAINT | TRELLIC_DRAW_BACKGROUND),
+        1);
   }
   const std::vector<HSYMBOL> squares = Symbols(TR(ENUMSYMBOLS), h);
   ASSERT_EQ(squares.size(), 12u);

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,30 +13,6 @@
 
 namespace trellictest {
 namespace {
-
-// A white bitmap of the screen's format in a memory DC.
-class CBitmapDC {
- public:
-  CBitmapDC(int width, int height) {
-    HDC screen = GetDC(0);
-    m_dc = CreateCompatibleDC(screen);
-    m_bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(0, screen);
-    m_old = SelectObject(m_dc, m_bitmap);
-    PatBlt(m_dc, 0, 0, width, height, WHITENESS);
-  }
-  ~CBitmapDC() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  HDC dc() const { return m_dc; }
-
- private:
-  HDC m_dc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-};
 
 // The placeable header that metafile readers take the frame and the inch from.
 std::string PlaceableHeader(int16_t right, int16_t bottom, uint16_t inch) {
@@ -125,14 +100,13 @@ TEST_F(PageDrawingTest, PaintingTheDestinationAndTheBackgroundPage) {
 // editor adds to a drawing) are on paper: each answers white and is painted white, on a
 // bitmap that was black.
 TEST_F(PageDrawingTest, PagesWithoutAFillOfTheirOwnAreWhite) {
-  namespace fs = std::filesystem;
   std::vector<std::string> files;
   for (const char* name :
        {"text5.ik4", "raster22.ik4", "group2.drw", "tiles27.ik4", "pathtext29.drw"}) {
-    const std::string dos = std::string("C:\\") + name;
-    fs::copy_file(std::string(INKSTRA_TEST_DATA) + "/nativefile/older/" + name,
-                  testkit::DriveC(name), fs::copy_options::overwrite_existing);
-    files.push_back(dos);
+    ASSERT_TRUE(testkit::WriteHostFile(
+        testkit::DriveC(name),
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/nativefile/older/" + name)));
+    files.push_back(std::string("C:\\") + name);
   }
   WriteDrawing("C:\\THREE.IK4", {PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20, true}}}}},
                                  PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20, true}}}}},
