@@ -102,6 +102,29 @@ TEST_F(PlayerTest, TheInformationBoxComesOnlyWhenAskedFor) {
   }
 }
 
+// A show stored for 16 or 256 colours says so; one stored for all colours (-1) gives the
+// colours of the screen it runs on.
+TEST_F(PlayerTest, TheInformationBoxCountsTheShowsColours) {
+  ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+  struct Case {
+    int32_t stored;
+    int depth;
+    const char* colours;
+  } cases[] = {
+      {16, 32, "16"}, {256, 32, "256"}, {-1, 8, "256"}, {-1, 16, "65536"}, {-1, 32, "16777216"}};
+  for (const Case& c : cases) {
+    testkit::CScopedDisplayDepth depth(c.depth);
+    ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+    platform::ScriptMessageBoxAnswer(IDOK);
+    EXPECT_EQ(Play(MakeShow(1, 640, 480, nullptr, c.stored), "/i"), 1);
+    EXPECT_EQ(
+        platform::LastMessageBoxText(),
+        std::string("Resolution: (640 x 480)\nNumber of Colors: ") + c.colours + "\nVersion: 4.0")
+        << c.stored << " at " << c.depth << " bits";
+    platform::ClearMessageBoxScript();
+  }
+}
+
 TEST_F(PlayerTest, TheShowIsCentredOrWarnedAbout) {
   struct Case {
     int screenWidth, screenHeight;
