@@ -145,7 +145,7 @@ void CHintManager::FreeHintLibrary() {
 std::string CHintManager::LoadLibraryString(uint16_t id, int limit) const {
   // The program's strings answer only for ids outside the library's: within them, an id the
   // library has no text for shows no hint, whatever the program holds under it.
-  const bool library = id >= kFirstHintLibraryId && id <= kLastHintLibraryId;
+  const bool library = IsHintLibraryId(id);
   const HINSTANCE from = library ? m_library : foundation::GetMessageModule();
   if (!from || id == 0) return std::string();
   std::vector<char> buffer(size_t(limit) + 1, '\0');

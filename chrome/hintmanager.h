@@ -19,12 +19,23 @@
 
 namespace chrome {
 
-// The string ids the manager shows. The hint library holds the hints from its first id to
-// its last; a hint whose id lies outside them is a string of the program's own, beside the
-// template of the dialog that names it (the object dialogs' hints, 10200 to 10217, and some
-// of the clip-art dialogs', from 32640).
-inline constexpr uint16_t kFirstHintLibraryId = 29952;
-inline constexpr uint16_t kLastHintLibraryId = 32638;
+// The string ids the manager shows. The hint library holds the hints of twelve ranges of ids
+// from its first id to its last; a hint whose id lies outside them is a string of the
+// program's own, beside the template of the dialog that names it (the object dialogs' hints,
+// 10200 to 10217, the Align Symbols dialog's, 32200 to 32235, and some of the clip-art
+// dialogs', from 32640).
+struct HintIdRange {
+  uint16_t first, last;
+};
+inline constexpr HintIdRange kHintLibraryRanges[] = {
+    {29952, 30079}, {30208, 30283}, {30464, 30581}, {30720, 30852}, {30890, 31165}, {31198, 31202},
+    {31256, 31604}, {31638, 31908}, {31944, 31971}, {32007, 32180}, {32256, 32304}, {32512, 32638}};
+// Whether the id is one of the hint library's.
+constexpr bool IsHintLibraryId(uint16_t id) {
+  for (const HintIdRange& r : kHintLibraryRanges)
+    if (id >= r.first && id <= r.last) return true;
+  return false;
+}
 // Those of the hint library:
 inline constexpr uint16_t kAppHintId = 29952;
 inline constexpr uint16_t kDefaultMenuHintId = 29953;  // "Choose a command from this menu."

@@ -108,9 +108,11 @@ std::vector<std::string> MissingHintTexts(const std::string& scriptName,
                                           const std::string& libraryName) {
   std::set<uint16_t> ownIds;
   for (const StringEntry& s : CompiledStrings(templates)) ownIds.insert(s.id);
-  const auto inLibrary = [&](uint16_t id) {
-    return !libraryIds.empty() && id >= *libraryIds.begin() && id <= *libraryIds.rbegin();
-  };
+  // An id is the library's when the library holds a string of its block of sixteen: the
+  // library's ranges of ids lie apart by whole empty blocks.
+  std::set<uint16_t> libraryBlocks;
+  for (const uint16_t id : libraryIds) libraryBlocks.insert(uint16_t(id / 16));
+  const auto inLibrary = [&](uint16_t id) { return libraryBlocks.count(uint16_t(id / 16)) > 0; };
   std::vector<std::string> missing;
   for (const TemplateHint& h : TemplateHints(templates)) {
     const std::string item = scriptName + ": template " + std::to_string(h.templateId) + ", item " +

@@ -90,6 +90,7 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     SCOPED_TRACE(id);
     EXPECT_GE(id, kFirstId);
     EXPECT_LE(id, kLastId);
+    EXPECT_TRUE(chrome::IsHintLibraryId(uint16_t(id)));
     ++count;
     longest = std::max(longest, text.size());
     for (unsigned char c : text) EXPECT_GE(c, 0x20);
@@ -101,18 +102,16 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  // 1537 in the ranges of the commands, tools and controls, and the 36 of the Align Symbols
-  // dialog between two of them, in three blocks of their own.
-  EXPECT_EQ(count, 1537 + 36);
+  EXPECT_EQ(count, 1537);
   EXPECT_EQ(longest, 107u);
-  EXPECT_EQ(tilde, 364);
-  EXPECT_EQ(caret, 50);
+  EXPECT_EQ(tilde, 348);
+  EXPECT_EQ(caret, 35);
   EXPECT_EQ(semicolon, 32);
-  EXPECT_EQ(plain, 1127);
+  EXPECT_EQ(plain, 1122);
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
-  EXPECT_EQ(blocks, 117 + 3);
+  EXPECT_EQ(blocks, 117);
   // A caller's buffer takes what fits, terminated.
   char small[8];
   std::fill(std::begin(small), std::end(small), 'x');
@@ -242,7 +241,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1573 strings in 120 blocks: 364 tilde, 50 caret, 32 semicolon, 1127 "
+  EXPECT_NE(out.find("\n1537 strings in 117 blocks: 348 tilde, 35 caret, 32 semicolon, 1122 "
                      "plain; longest 107\n"),
             std::string::npos);
   // Lengths are those of the stored Windows-1252 bytes: "B\xE9zier" is six.
