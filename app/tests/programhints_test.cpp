@@ -322,9 +322,9 @@ TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
   EXPECT_STREQ(text, "Select symbols and change them.");
 }
 
-// The hints of the object dialogs and of the clip-art dialogs whose ids lie outside the hint
-// library's are the program's own: they show with the library missing, as the library's own
-// hints then do not.
+// The hints of the object dialogs, of the Align Symbols dialog and of the clip-art dialogs
+// whose ids lie outside the hint library's are the program's own: they show with the library
+// missing, as the library's own hints then do not.
 TEST_F(ProgramHintsTest, TheHintsOutsideTheLibrarysIdsAreThePrograms) {
   Command(CMD_HINTLINE_WINDOW);
   CHintLineWindow& window = *GetHintLineWindow();
@@ -335,6 +335,8 @@ TEST_F(ProgramHintsTest, TheHintsOutsideTheLibrarysIdsAreThePrograms) {
     const char* text;
   } cases[] = {{10213, "Select object to be embedded."},
                {10217, "Update Ole Links Dialog"},
+               {32204, "Align symbols on the left."},
+               {32235, "Align from the bottom of the curve."},
                {32646, "Choose the file(s) to add to the catalog."},
                {32655, "ClipArt Manager - Preferences dialog box."}};
   for (const auto& c : cases) {
