@@ -25,7 +25,7 @@ uint32_t PackageEstimate(const CObject* object) {
 // The page slide's steps that make one show slide: the whole page, or a build group.
 std::vector<const CShowSlide*> SlideSteps(const CShowSlide& slide) {
   std::vector<const CShowSlide*> steps;
-  if (slide.steps.empty() || slide.parent == nullptr) {
+  if (slide.parent == nullptr) {
     if (slide.steps.empty()) {
       steps.push_back(&slide);
       return steps;

@@ -235,6 +235,60 @@ TEST_F(StandaloneBuildTest, EachSlidePictureShowsItsPageOverTheMasterPage) {
   }
 }
 
+// A page built up layer by layer: the first picture holds the first layer's square, the next
+// step's picture the second layer's, each in the fill its layer gives it.
+TEST_F(StandaloneBuildTest, EachBuildStepShowsItsLayerInTheLayersFill) {
+  const int32_t w = document::kDefaultPageWidth, h = document::kDefaultPageHeight;
+  std::unique_ptr<document::CDrawing> drawing = MakeShowDrawing(1, 2);
+  document::CPage& page = *showmedia_test::PagesOf(*drawing).PageAt(0);
+  (void)page.Props().SetProperty(2, 1);
+  const graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
+  const graphics::CSolidFill grey(graphics::MakeRgbColor(64, 64, 64));
+  const graphics::CInteriorFill* fills[] = {&grey, &black};
+  for (uint32_t l = 0; l < 2; ++l) {
+    document::CLayer& layer = *page.LayerAt(l);
+    (void)layer.Props().SetProperty(2, 1);
+    layer.SetAttr3(fills[l], 0);
+    const int32_t top = h / 8 + int32_t(l) * h / 2;
+    ASSERT_NE(layer.Symbols().InsertSharedInList(
+                  nullptr, new document::CGroupSymbol(
+                               new document::CRectShape({w / 4, top, 3 * w / 4, top + h / 4}))),
+              nullptr);
+  }
+  CSlideBuildProps first;
+  first.SetBuildPosition(2);
+  (void)first.StoreToPropertyList(&page.LayerAt(0)->Props());
+  CShowDocument show(*drawing);
+  ASSERT_TRUE(show.Rebuild(0));
+  CShowSlide& slide = *show.slides.PageSlide(0);
+  ASSERT_TRUE(ExpandLayerSteps(slide));
+  ASSERT_EQ(slide.steps.size(), 2u);
+  auto records = BuildSlideRecords(show, *slide.steps[0], m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(records);
+  std::vector<const CSlideRec*> pictures;
+  for (const auto& item : records->Items())
+    if (auto* picture = dynamic_cast<const CSlideRec*>(item.get())) pictures.push_back(picture);
+  ASSERT_EQ(pictures.size(), 2u);
+  ASSERT_TRUE(pictures[0]->bitmap && pictures[1]->bitmap);
+  const double scale = 240.0 / h;
+  auto pixel = [&](const CSlideRec& picture, double x, double y) {
+    HDC dc = CreateCompatibleDC(m_screen);
+    HGDIOBJ old = SelectObject(dc, picture.bitmap);
+    const COLORREF colour = GetPixel(dc, int(x * w * scale), int(y * h * scale));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+  };
+  // The first picture is the whole page with the first layer only.
+  EXPECT_EQ(pictures[0]->wholeSlide, 1);
+  EXPECT_EQ(pixel(*pictures[0], 0.5, 0.25), RGB(64, 64, 64));
+  EXPECT_EQ(pixel(*pictures[0], 0.5, 0.75), RGB(255, 255, 255));
+  // The step's picture is the area of the second layer's square, drawn black.
+  EXPECT_EQ(pictures[1]->wholeSlide, 0);
+  EXPECT_NEAR(pictures[1]->height, h / 4 * scale + 1, 2);
+  EXPECT_EQ(pixel(*pictures[1], 0.25, 0.125), RGB(0, 0, 0));
+}
+
 TEST_F(StandaloneBuildTest, TheEstimateAddsTheTemplate) {
   uint32_t total = 0;
   ASSERT_EQ(EstimateStandaloneSize(*m_show, m_ref, m_screenFormat, total), 1);
