@@ -143,9 +143,13 @@ void CHintManager::FreeHintLibrary() {
 }
 
 std::string CHintManager::LoadLibraryString(uint16_t id, int limit) const {
-  if (!m_library || id == 0) return std::string();
+  // The program's strings answer only for ids outside the library's: within them, an id the
+  // library has no text for shows no hint, whatever the program holds under it.
+  const bool library = IsHintLibraryId(id);
+  const HINSTANCE from = library ? m_library : foundation::GetMessageModule();
+  if (!from || id == 0) return std::string();
   std::vector<char> buffer(size_t(limit) + 1, '\0');
-  const int n = LoadString(m_library, id, buffer.data(), limit + 1);
+  const int n = LoadString(from, id, buffer.data(), limit + 1);
   return n > 0 ? std::string(buffer.data(), size_t(std::min(n, limit))) : std::string();
 }
 

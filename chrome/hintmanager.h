@@ -19,7 +19,24 @@
 
 namespace chrome {
 
-// The string ids the manager shows. Those of the hint library:
+// The string ids the manager shows. The hint library holds the hints of twelve ranges of ids
+// from its first id to its last; a hint whose id lies outside them is a string of the
+// program's own, beside the template of the dialog that names it (the object dialogs' hints,
+// 10200 to 10217, the Align Symbols dialog's, 32200 to 32235, and some of the clip-art
+// dialogs', from 32640).
+struct HintIdRange {
+  uint16_t first, last;
+};
+inline constexpr HintIdRange kHintLibraryRanges[] = {
+    {29952, 30079}, {30208, 30283}, {30464, 30581}, {30720, 30852}, {30890, 31165}, {31198, 31202},
+    {31256, 31604}, {31638, 31908}, {31944, 31971}, {32007, 32180}, {32256, 32304}, {32512, 32638}};
+// Whether the id is one of the hint library's.
+constexpr bool IsHintLibraryId(uint16_t id) {
+  for (const HintIdRange& r : kHintLibraryRanges)
+    if (id >= r.first && id <= r.last) return true;
+  return false;
+}
+// Those of the hint library:
 inline constexpr uint16_t kAppHintId = 29952;
 inline constexpr uint16_t kDefaultMenuHintId = 29953;  // "Choose a command from this menu."
 inline constexpr uint16_t kDefaultTitleId = 32063;     // the library's "Inkstra"
@@ -156,8 +173,8 @@ class CHintManager : public CHintSourceListener {
   // another.
   void SetHintLibraryDirectory(const std::string& directory) { m_libraryDirectory = directory; }
   [[nodiscard]] HINSTANCE HintLibrary() const { return m_library; }
-  // The title of a hint of the library: the text before its "~", "^" or ";"; empty when the
-  // hint has none or is not there.
+  // The title of a hint: the text before its "~", "^" or ";"; empty when the hint has none or
+  // is not there.
   [[nodiscard]] std::string HintTitle(uint16_t hintId) const;
 
   // The hint line and the tip as they are.
@@ -191,6 +208,8 @@ class CHintManager : public CHintSourceListener {
   void FreeHintLibrary();
   void KillTipTimer();
   void StartTipTimer(UINT delay);
+  // A hint text (or the library's default title), from the library or, for an id outside
+  // its ids, from the program's strings; empty when it is not there.
   [[nodiscard]] std::string LoadLibraryString(uint16_t id, int limit) const;
 
   HintSource m_source;

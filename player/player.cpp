@@ -37,6 +37,14 @@ std::string Text(uint16_t id, const char* builtin) {
 
 }  // namespace
 
+long InformationColours(int32_t stored, HDC screen) {
+  if (stored > 0) return stored;
+  const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 0;
+  if (bits >= 24) return 16777216L;
+  if (bits <= 0) return stored;
+  return 1L << bits;
+}
+
 bool WantsInformation(const std::string& commandLine) {
   return commandLine.size() >= 2 && (commandLine[0] == '-' || commandLine[0] == '/') &&
          (commandLine[1] == 'i' || commandLine[1] == 'I');
@@ -124,7 +132,7 @@ int16_t VelaroPlayerInitInstance(const std::string& executablePath,
       // The C library's conversions, which the texts of these two boxes are written for.
       char text[256];
       std::snprintf(text, sizeof text, format.c_str(), unsigned(show->width),
-                    unsigned(show->height), long(show->colours), 4, 0);
+                    unsigned(show->height), InformationColours(show->colours, screen), 4, 0);
       MessageBox(0, text, Text(showmedia::STR_SHOW_CAPTION, "Velaro").c_str(),
                  MB_ICONINFORMATION | MB_OK);
     }

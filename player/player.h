@@ -20,6 +20,11 @@ namespace player {
 // first two characters.
 bool WantsInformation(const std::string& commandLine);
 
+// The colour count the information box gives: the show's stored count (16 or 256), or for a
+// show stored for all colours (-1), the screen's own: 1 << its bits per pixel, 16777216 from
+// 24 bits up.
+long InformationColours(int32_t stored, HDC screen);
+
 // Where a show of the size stands on a screen of the size: centred (odd remainders dropped),
 // or at the top left with tooLarge set when it is wider or taller than the screen.
 POINT ShowOrigin(uint16_t showWidth, uint16_t showHeight, int screenWidth, int screenHeight,

@@ -61,7 +61,7 @@ bool DeviceToDrawing(const POINT& p, geometry::PointD& out) {
 
 BOOL GETPAGECOLOR(HDRAWING drawing, int16_t* type, COLORREF* colour1, COLORREF* colour2) {
   const document::CPage* page = CurrentPageOf(drawing);
-  const graphics::CInteriorFill* fill = page ? page->GetAttr3() : nullptr;
+  const graphics::CInteriorFill* fill = page ? renderlib::PageFill(*page) : nullptr;
   if (!fill) return 0;
   if (colour1) *colour1 = RefOf(fill->GetForeColor());
   if (colour2) *colour2 = RefOf(fill->GetBackColor());

@@ -1,5 +1,6 @@
 #include "renderlib/handletable.h"
 
+#include <new>
 #include <set>
 #include <utility>
 
@@ -122,8 +123,12 @@ const document::CSymbol* CHandleTable::FindSymbol(DrawingId drawing, SymbolId id
 }
 
 CHandleTable& Handles() {
-  static CHandleTable table;
-  return table;
+  // Never destroyed, as the library's state is not: the shut-down empties it. A process that
+  // ends with the library still loaded keeps its drawings to the end, and no destructor frees
+  // them through code whose statics may be gone by then.
+  alignas(CHandleTable) static unsigned char storage[sizeof(CHandleTable)];
+  static CHandleTable* table = new (storage) CHandleTable;
+  return *table;
 }
 
 }  // namespace renderlib

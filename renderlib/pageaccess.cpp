@@ -14,6 +14,7 @@
 #include "geometry/transform.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
+#include "graphics/stockattributes.h"
 
 namespace renderlib {
 
@@ -52,6 +53,11 @@ CPage* FindBackgroundPage(const document::CDrawing& drawing) {
     return first && first->IsShown() ? first : nullptr;
   }
   return nullptr;
+}
+
+const graphics::CInteriorFill* PageFill(const document::CPage& page) {
+  const graphics::CInteriorFill* own = page.GetAttr3();
+  return own ? own : graphics::StockWhiteFill();
 }
 
 int16_t SaturateCoordinate(int32_t value) {
@@ -113,6 +119,17 @@ bool DevicePath(graphics::CRenderContext& ctx, const document::CShape& shape, in
   return true;
 }
 
+// The interior test of a closed shape: whether the device point lies inside its outline,
+// flattened to 200 drawing units, by the fill rule (2 winding, else alternate).
+bool HitTestSymbolShape(graphics::CRenderContext& ctx, const document::CShape& shape,
+                        geometry::PointL point, uint16_t rule) {
+  geometry::Path area;
+  const bool inside =
+      DevicePath(ctx, shape, 200, area) && geometry::HitTestPath(point, 1, int16_t(rule), 0, area);
+  geometry::FreePath(area);
+  return inside;
+}
+
 bool HitTestShape(graphics::CRenderContext& ctx, geometry::PointL point,
                   const document::CGroupSymbol& symbol, bool nested) {
   const document::CShape* shape = symbol.Shape();
@@ -123,10 +140,7 @@ bool HitTestShape(graphics::CRenderContext& ctx, geometry::PointL point,
   const bool closed = document::IsShapeClosed(shape);
   const bool wideLine = ctx.LineFill() && ctx.LineFill()->Kind() == graphics::LINEFILL_WIDE;
   if (closed && filled && !nested && !ctx.Transform().HasNonlinear()) {
-    geometry::Path area;
-    const bool inside = DevicePath(ctx, *shape, 200, area) &&
-                        geometry::HitTestPath(point, 1, int16_t(rule), 0, area);
-    geometry::FreePath(area);
+    const bool inside = HitTestSymbolShape(ctx, *shape, point, rule);
     if (inside || !wideLine) return inside;
   }
   geometry::Path outline;

@@ -24,6 +24,10 @@ document::CLayer* GetPageCurrentLayer(const document::CPage& page);
 // when that is shown, else null; the search ends at that list either way.
 document::CPage* FindBackgroundPage(const document::CDrawing& drawing);
 
+// The fill a page is drawn on: its own, else the white of paper, as the editor shows the
+// pages it adds and those of older drawings, which carry none.
+const graphics::CInteriorFill* PageFill(const document::CPage& page);
+
 // A 32-bit coordinate as a device coordinate: within -32767..32767.
 int16_t SaturateCoordinate(int32_t value);
 void BoundsToRect(const geometry::BoundsL& bounds, RECT& rect);

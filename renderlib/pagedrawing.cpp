@@ -151,7 +151,6 @@ BOOL DRAWPAGE(HDRAWING drawing, HDC hdc, LPRECT dest, LPRECT clip, WORD flags) {
   CClientContext client(hdc);
   graphics::CRenderContext* ctx = client.Get();
   if (!ctx) return 0;
-  const graphics::CInteriorFill* fill = pages.page->GetAttr3();
   const uint32_t mode =
       (flags & TRELLIC_DRAW_PAINT) ? renderlib::kPaintedDrawMode : renderlib::kUnpaintedDrawMode;
   ctx->SetUnitsPerInch(renderlib::kLibraryUnitsPerInch, false);
@@ -165,9 +164,13 @@ BOOL DRAWPAGE(HDRAWING drawing, HDC hdc, LPRECT dest, LPRECT clip, WORD flags) {
     }
   }
   if (flags & TRELLIC_DRAW_PAINT) {
+    // A page of no fill, or with no fill of its own, shows the background page's fill when the
+    // background is drawn; one with no fill of its own and none to take shows the paper.
+    const graphics::CInteriorFill* fill = pages.page->GetAttr3();
     if ((!fill || fill->Kind() == graphics::FILLKIND_NONE) && (flags & TRELLIC_DRAW_BACKGROUND) &&
-        pages.background)
+        pages.background && pages.background->GetAttr3())
       fill = pages.background->GetAttr3();
+    if (!fill) fill = renderlib::PageFill(*pages.page);
     graphics::CRenderContext::AttributeSaver attributes(*ctx);
     ctx->SetInteriorFill(fill, false);
     ctx->SetLineFill(graphics::StockInvisibleLine(), false);

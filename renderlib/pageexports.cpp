@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/elementattributes.h"
 #include "document/propertystream.h"
 #include "foundation/locale.h"
 #include "foundation/taskregistry.h"
@@ -125,20 +126,24 @@ struct PointSearch {
   bool passed = false;
 };
 
-void SearchLayer(PointSearch& search, const CLayer& layer) {
+// A symbol is hit as it is drawn painted, with the attributes it takes from its page and
+// layer and its own: a filled shape inside, whatever locks its page holds for an unpainted
+// drawing. flags are the walk flags the page hands its layers.
+void SearchLayer(PointSearch& search, const CLayer& layer, uint32_t flags) {
+  document::CElementAttributeScope attributes(*search.ctx, flags, layer.AttributeWord(), layer);
+  const uint32_t content = attributes.ContentFlags();
   const auto& list = layer.Symbols();
   for (auto pos = list.GetTailPosition(); pos; pos = list.Prev(pos)) {
     const CSymbol* symbol = list.GetAt(pos);
     if (!symbol || !symbol->IsShown()) continue;
     if (search.start && !search.passed) {
-      if (!search.firstHit && renderlib::HitTestSymbol(*search.ctx, search.point, *symbol,
-                                                       renderlib::kUnpaintedDrawMode, false))
+      if (!search.firstHit &&
+          renderlib::HitTestSymbol(*search.ctx, search.point, *symbol, content, false))
         search.firstHit = symbol;
       if (symbol == search.start) search.passed = true;
       continue;
     }
-    if (renderlib::HitTestSymbol(*search.ctx, search.point, *symbol, renderlib::kUnpaintedDrawMode,
-                                 false)) {
+    if (renderlib::HitTestSymbol(*search.ctx, search.point, *symbol, content, false)) {
       search.found = symbol;
       return;
     }
@@ -264,10 +269,13 @@ HSYMBOL SYMBOLFROMPOINT(HDRAWING drawing, LPPOINT point, int16_t* layer, HSYMBOL
   if (start && !startSymbol) return 0;
   const bool allLayers = layer && *layer == TRELLIC_ALL_LAYERS;
   PointSearch search{ctx, {point->x, point->y}, startSymbol};
+  const document::CElementAttributeScope pageAttributes(*ctx, renderlib::kPaintedDrawMode,
+                                                        page->AttributeWord(), *page);
   int32_t index = allLayers ? int32_t(page->LayerCount()) - 1 : page->CurrentLayer();
   int32_t foundIn = -1;
   while (index >= 0 && uint32_t(index) < page->LayerCount()) {
-    if (const CLayer* l = page->LayerAt(uint32_t(index))) SearchLayer(search, *l);
+    if (const CLayer* l = page->LayerAt(uint32_t(index)))
+      SearchLayer(search, *l, pageAttributes.ContentFlags());
     if (search.start && !search.found && search.firstHit) search.found = search.firstHit;
     if (search.found) {
       foundIn = index;

@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "document/elementattributes.h"
+#include "document/page.h"
 #include "foundation/format.h"
 #include "foundation/units.h"
 #include "geometry/matrix.h"
@@ -41,6 +43,25 @@ const graphics::CInteriorFill* BackgroundFill(const Slide& slide) {
 
 void DrawObject(graphics::CRenderContext& context, const document::CSymbol* object) {
   if (object) (void)object->Enumerate(context, 0);
+}
+
+// A build entry: through its element when it has one, else object by object.
+void DrawBuildEntry(graphics::CRenderContext& context, const Slide& slide, size_t index) {
+  const Slide::BuildDrawing drawing =
+      index < slide.buildDrawings.size() ? slide.buildDrawings[index] : Slide::BuildDrawing{};
+  if (drawing.element && drawing.within) {
+    const auto* within = dynamic_cast<const document::CAttrElement*>(drawing.within);
+    if (within) {
+      document::CElementAttributeScope attributes(context, 0, within->AttributeWord(), *within);
+      (void)drawing.element->Enumerate(context, attributes.ContentFlags());
+      return;
+    }
+  }
+  if (drawing.element) {
+    (void)drawing.element->Enumerate(context, 0);
+    return;
+  }
+  for (const document::CSymbol* object : slide.builds[index]) DrawObject(context, object);
 }
 
 void ShowSlideError(uint16_t code) {
@@ -143,7 +164,7 @@ HBITMAP CaptureSlideArea(graphics::CRenderContext& context, const Slide& slide, 
       }
     } else {
       for (int32_t i = step; i < int32_t(step) + count && size_t(i) < slide.builds.size(); ++i)
-        for (const document::CSymbol* object : slide.builds[size_t(i)]) DrawObject(context, object);
+        DrawBuildEntry(context, slide, size_t(i));
     }
   }
   geometry::PointL corners[2] = {{area.left, area.top}, {area.right, area.bottom}};

@@ -62,6 +62,14 @@ struct Slide {
   const document::CDrawElement* element = nullptr;
   const Slide* master = nullptr;
   std::vector<std::vector<const document::CSymbol*>> builds;
+  // How each build entry is drawn, where it is not drawn object by object: the page that
+  // holds the entry's objects, or the layer that does within the attributes of its page, so
+  // that the objects get the fills and lines they inherit as the editor draws them.
+  struct BuildDrawing {
+    const document::CDrawElement* element = nullptr;
+    const document::CDrawElement* within = nullptr;
+  };
+  std::vector<BuildDrawing> buildDrawings;
   uint32_t objectCount = 0;
 };
 

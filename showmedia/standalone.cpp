@@ -25,7 +25,7 @@ uint32_t PackageEstimate(const CObject* object) {
 // The page slide's steps that make one show slide: the whole page, or a build group.
 std::vector<const CShowSlide*> SlideSteps(const CShowSlide& slide) {
   std::vector<const CShowSlide*> steps;
-  if (slide.steps.empty() || slide.parent == nullptr) {
+  if (slide.parent == nullptr) {
     if (slide.steps.empty()) {
       steps.push_back(&slide);
       return steps;
@@ -209,7 +209,8 @@ std::string FormatColourCount(int32_t colours) {
   }
 }
 
-std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument&, const CShowSlide& slide,
+std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show,
+                                                  const CShowSlide& slide,
                                                   const ShowScreenFormat& screen,
                                                   const graphics::CRenderContext& reference,
                                                   const std::vector<int16_t>* renumber) {
@@ -225,9 +226,30 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument&, const CS
   picture.width = page->Setup().width > 0 ? page->Setup().width : document::kDefaultPageWidth;
   picture.height = page->Setup().height > 0 ? page->Setup().height : document::kDefaultPageHeight;
   const bool group = steps.front()->parent != nullptr;
-  picture.element = group ? steps.front()->element : page;
+  picture.element = page;
   picture.objectCount = 1;
-  for (const CShowSlide* step : steps) picture.builds.push_back(SymbolsOf(step->element));
+  // A page alone is drawn whole (step -1), its layers as the editor draws them; a group's
+  // steps are one layer each, drawn within the attributes of their page.
+  if (group)
+    for (const CShowSlide* step : steps) {
+      picture.builds.push_back(SymbolsOf(step->element));
+      picture.buildDrawings.push_back({step->element, step->page});
+    }
+  // The drawing's master page lies under every slide, and gives its fill to a slide without
+  // one of its own.
+  Slide master;
+  if (const document::CPageListPart* masters =
+          document::FindPageList(show.Drawing(), document::PAGELIST_MASTER)) {
+    if (const document::CPage* masterPage = masters->PageAt(0)) {
+      master.width = picture.width;
+      master.height = picture.height;
+      master.element = masterPage;
+      for (uint32_t i = 0; i < masterPage->LayerCount(); ++i)
+        if (const document::CLayer* layer = masterPage->LayerAt(i))
+          master.objectCount += layer->Symbols().GetCount();
+      picture.master = &master;
+    }
+  }
   PackagingState state;
   state.frameWidth = int16_t(screen.width);
   state.frameHeight = int16_t(screen.height);
@@ -237,7 +259,8 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument&, const CS
     const CShowSlide& step = *steps[i];
     SlideRecordList images;
     ScriptEntry entry;
-    if (!RenderSlideStepImages(state, 0, int16_t(i), 0, reference, entry, images)) return nullptr;
+    const int16_t stepIndex = group ? int16_t(i) : int16_t(-1);
+    if (!RenderSlideStepImages(state, 0, stepIndex, 0, reference, entry, images)) return nullptr;
     for (auto& image : images) records->Add(std::move(image));
     auto transition = std::make_unique<CTransitionProps>();
     CopyPackageValues(step.EffectiveTransition(), *transition);

@@ -322,5 +322,32 @@ TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
   EXPECT_STREQ(text, "Select symbols and change them.");
 }
 
+// The hints of the object dialogs, of the Align Symbols dialog and of the clip-art dialogs
+// whose ids lie outside the hint library's are the program's own: they show with the library
+// missing, as the library's own hints then do not.
+TEST_F(ProgramHintsTest, TheHintsOutsideTheLibrarysIdsAreThePrograms) {
+  Command(CMD_HINTLINE_WINDOW);
+  CHintLineWindow& window = *GetHintLineWindow();
+  ASSERT_TRUE(window.m_hWnd && IsWindow(window.m_hWnd));
+  ASSERT_FALSE(manager->HintLibrary());
+  const struct {
+    uint16_t id;
+    const char* text;
+  } cases[] = {{10213, "Select object to be embedded."},
+               {10217, "Update Ole Links Dialog"},
+               {32204, "Align symbols on the left."},
+               {32235, "Align from the bottom of the curve."},
+               {32646, "Choose the file(s) to add to the catalog."},
+               {32655, "ClipArt Manager - Preferences dialog box."}};
+  for (const auto& c : cases) {
+    manager->SetHintId(c.id);
+    char text[128] = "";
+    GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.id;
+  }
+  manager->SetHintId(29954);
+  EXPECT_EQ(manager->RawText(), "");
+}
+
 }  // namespace
 }  // namespace app

@@ -106,12 +106,25 @@ std::vector<std::string> MissingHintTexts(const std::string& scriptName,
                                           const std::vector<Resource>& templates,
                                           const std::set<uint16_t>& libraryIds,
                                           const std::string& libraryName) {
+  std::set<uint16_t> ownIds;
+  for (const StringEntry& s : CompiledStrings(templates)) ownIds.insert(s.id);
+  // An id is the library's when the library holds a string of its block of sixteen: the
+  // library's ranges of ids lie apart by whole empty blocks.
+  std::set<uint16_t> libraryBlocks;
+  for (const uint16_t id : libraryIds) libraryBlocks.insert(uint16_t(id / 16));
+  const auto inLibrary = [&](uint16_t id) { return libraryBlocks.count(uint16_t(id / 16)) > 0; };
   std::vector<std::string> missing;
-  for (const TemplateHint& h : TemplateHints(templates))
-    if (!libraryIds.count(h.hintId))
-      missing.push_back(scriptName + ": template " + std::to_string(h.templateId) + ", item " +
-                        std::to_string(h.item) + " (id " + std::to_string(h.itemId) + "): hint " +
-                        std::to_string(h.hintId) + " has no text in " + libraryName);
+  for (const TemplateHint& h : TemplateHints(templates)) {
+    const std::string item = scriptName + ": template " + std::to_string(h.templateId) + ", item " +
+                             std::to_string(h.item) + " (id " + std::to_string(h.itemId) +
+                             "): hint " + std::to_string(h.hintId);
+    if (inLibrary(h.hintId)) {
+      if (!libraryIds.count(h.hintId)) missing.push_back(item + " has no text in " + libraryName);
+    } else if (!ownIds.count(h.hintId)) {
+      missing.push_back(item + " lies outside the ids of " + libraryName +
+                        " and has no text among the script's own strings");
+    }
+  }
   return missing;
 }
 

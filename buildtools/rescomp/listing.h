@@ -40,8 +40,10 @@ struct TemplateHint {
 };
 std::vector<TemplateHint> TemplateHints(const std::vector<Resource>& resources);
 
-// The hints of the templates that name an id the library has no text for, one line each
-// ("SCRIPT: template T, item N (id I): hint H has no text in LIBRARY").
+// The hints of the templates without a text where the hint line looks for it, one line each
+// ("SCRIPT: template T, item N (id I): hint H has no text in LIBRARY"): a hint id in a block
+// of sixteen ids that the library holds strings of is the library's; any other is a string of
+// the templates' own script.
 std::vector<std::string> MissingHintTexts(const std::string& scriptName,
                                           const std::vector<Resource>& templates,
                                           const std::set<uint16_t>& libraryIds,

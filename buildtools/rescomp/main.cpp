@@ -15,7 +15,9 @@
 //   rescomp --check-hints LIBRARY.rc [-I DIR]... SCRIPT.rc...
 //
 // compiles the library and each script and names every item of a script's templates
-// whose hint id has no string in the library; the exit status is 1 when one has none.
+// whose hint id has no string where the hint line looks: in the library for an id within
+// the library's ids, among the script's own strings for one outside them; the exit status
+// is 1 when one has none.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +83,8 @@ int CheckHints(const std::string& library, const std::vector<std::string>& scrip
     }
   }
   if (missing) return 1;
-  std::printf("%zu hint ids of the templates have their texts in %s\n", checked,
-              libraryName.c_str());
+  std::printf("%zu hint ids of the templates have their texts in %s or their own scripts\n",
+              checked, libraryName.c_str());
   return 0;
 }
 

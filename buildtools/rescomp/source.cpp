@@ -189,6 +189,15 @@ void Source::Directive(const std::vector<Token>& line, const std::string& file,
     if (oneName(name)) m_defines.erase(name);
   } else if (word == "pragma") {
     if (line.size() >= 3 && line[2].Is(TokenKind::Identifier, "once")) m_onceFiles.insert(file);
+    // A script may say which code page it is written in: rescomp reads UTF-8 (65001) and
+    // stores Windows-1252, and refuses a script that says it is written in anything else.
+    if (line.size() >= 3 && line[2].Is(TokenKind::Identifier, "code_page") && active) {
+      const bool utf8 = line.size() == 6 && line[3].IsPunct('(') && line[4].text == "65001" &&
+                        line[5].IsPunct(')');
+      if (!utf8)
+        m_diag.Error(at,
+                     "scripts are read as UTF-8: the only code page is #pragma code_page(65001)");
+    }
   } else if (word == "error") {
     m_diag.Error(at, "#error");
   } else {

@@ -1,5 +1,6 @@
 // Reading a resource script: the preprocessor (#include of "file", #define of
-// names, #ifdef/#ifndef/#else/#endif, #undef, #pragma once) and the tokeniser.
+// names, #ifdef/#ifndef/#else/#endif, #undef, #pragma once, #pragma code_page(65001))
+// and the tokeniser.
 // The whole script with its includes becomes one list of tokens, each with the
 // file and line it came from and its column, so that line-oriented statements
 // (the indented template trees) can see where lines start.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chrome/hintmanager.h"
+#include "foundation/format.h"
 #include "foundation/libbinding.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-constexpr uint16_t kFirstId = 29952, kLastId = 32655;
-// Below the range, in two blocks of their own: the hints of the object dialogs, which those
-// dialogs' templates name.
-constexpr uint16_t kFirstObjectHint = 10200, kLastObjectHint = 10217;
+constexpr uint16_t kFirstId = 29952, kLastId = 32638;
 
 std::string BinDirectory() {
   char self[PATH_MAX] = {};
@@ -84,19 +82,15 @@ TEST(CarvethLoadTest, AMissingOrDamagedLibraryFailsTheLoad) {
 }
 
 TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
-  int count = 0, tilde = 0, caret = 0, semicolon = 0, plain = 0, objectHints = 0;
+  int count = 0, tilde = 0, caret = 0, semicolon = 0, plain = 0;
   size_t longest = 0;
   for (uint32_t id = 0; id <= 0xFFFF; ++id) {
     const std::string text = Text(uint16_t(id));
     if (text.empty()) continue;
     SCOPED_TRACE(id);
-    if (id >= kFirstObjectHint && id <= kLastObjectHint) {
-      ++objectHints;
-      EXPECT_EQ(text.find_first_of("~^;"), std::string::npos);
-      continue;
-    }
     EXPECT_GE(id, kFirstId);
     EXPECT_LE(id, kLastId);
+    EXPECT_TRUE(chrome::IsHintLibraryId(uint16_t(id)));
     ++count;
     longest = std::max(longest, text.size());
     for (unsigned char c : text) EXPECT_GE(c, 0x20);
@@ -108,17 +102,16 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  EXPECT_EQ(count, 1589);
-  EXPECT_EQ(objectHints, 18);
+  EXPECT_EQ(count, 1537);
   EXPECT_EQ(longest, 107u);
-  EXPECT_EQ(tilde, 364);
-  EXPECT_EQ(caret, 50);
+  EXPECT_EQ(tilde, 348);
+  EXPECT_EQ(caret, 35);
   EXPECT_EQ(semicolon, 32);
-  EXPECT_EQ(plain, 1143);
+  EXPECT_EQ(plain, 1122);
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
-  EXPECT_EQ(blocks, 118 + 2 + 3);
+  EXPECT_EQ(blocks, 117);
   // A caller's buffer takes what fits, terminated.
   char small[8];
   std::fill(std::begin(small), std::end(small), 'x');
@@ -215,6 +208,21 @@ TEST_F(CarvethHintsTest, EachFormGivesItsTitleAndHint) {
   EXPECT_EQ(TextOf(m_text), " Deselect to close the ClipArt Manager after inserting media.");
 }
 
+// A hint whose id lies outside the library's is the program's own string; within the
+// library's ids the program's strings are never taken for hints.
+TEST_F(CarvethHintsTest, HintsOutsideTheLibrarysIdsAreTheProgramsOwn) {
+  const HINSTANCE previous = foundation::GetMessageModule();
+  foundation::SetMessageModule(platform_ThisModule());
+  m_manager.SetHintId(10213);
+  EXPECT_EQ(m_manager.RawText(), "Select object to be embedded.");
+  EXPECT_EQ(TextOf(m_text), "Select object to be embedded.");
+  EXPECT_EQ(TextOf(m_title), "Inkstra");
+  m_manager.SetHintId(29958);
+  EXPECT_EQ(m_manager.RawText(), "");
+  EXPECT_EQ(TextOf(m_text), "Select object to be embedded.");
+  foundation::SetMessageModule(previous);
+}
+
 // The build tool's listing of the library's strings and its check of the templates.
 std::string RunRescomp(const std::vector<std::string>& args, int* status) {
   std::vector<std::string> command{BinDirectory() + "/rescomp"};
@@ -233,9 +241,11 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1607 strings in 123 blocks: 364 tilde, 50 caret, 32 semicolon, 1161 "
+  EXPECT_NE(out.find("\n1537 strings in 117 blocks: 348 tilde, 35 caret, 32 semicolon, 1122 "
                      "plain; longest 107\n"),
             std::string::npos);
+  // Lengths are those of the stored Windows-1252 bytes: "B\xE9zier" is six.
+  EXPECT_NE(out.find("\n30520 tilde 46\n"), std::string::npos);
 }
 
 TEST(CarvethListingTest, TheTemplatesHintIdsHaveTheirTexts) {
@@ -256,7 +266,12 @@ TEST(CarvethListingTest, TheTemplatesHintIdsHaveTheirTexts) {
                      "CARVETH.rc"),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("missinghint.rc: template 77, item 4 (id 14): hint 10201 lies outside the "
+                     "ids of CARVETH.rc and has no text among the script's own strings"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(out.find("(id 11)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("(id 13)"), std::string::npos) << out;
 }
 
 }  // namespace

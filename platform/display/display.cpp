@@ -24,9 +24,12 @@ class HeadlessBackend : public DisplayBackend {
   void Poll() override {}
 };
 
+// Never destroyed: modules unregister from static destructors at the end of the process, and
+// the cursors they take with them reach the display from there, after this unit's own
+// destructors would have run.
 std::unique_ptr<DisplayBackend>& Current() {
-  static std::unique_ptr<DisplayBackend> b;
-  return b;
+  static auto* b = new std::unique_ptr<DisplayBackend>;
+  return *b;
 }
 
 uint32_t s_serial = 0;

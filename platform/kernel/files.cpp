@@ -737,6 +737,10 @@ LPSTR GetDOSEnvironment(void) {
       if (!dos.empty()) path = dos + ";";
     }
     path += WindowsDir() + ";" + SystemDir();
+    // The directories platform.ini's [environment] PATH adds, as AUTOEXEC.BAT would.
+    std::string more;
+    Utf8ToAnsi(ConfigString("environment", "PATH", ""), more);
+    if (!more.empty()) path += ";" + more;
     block = "PATH=" + path;
     block += '\0';
     block += "TEMP=" + TempDir();

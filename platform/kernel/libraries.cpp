@@ -5,19 +5,23 @@
 // its static initialisers, which register it, and the registration that lives
 // in the loaded image is the module. An ELF file without one is no module.
 //
-// A bare name is looked for in the program's directory and then in the Windows
-// system directory, never in the current directory, so that a file dropped
-// beside a document cannot be loaded in place of a library.
+// A bare name is looked for in the program's directory, then in the Windows and
+// system directories of the simulated drive, then in the directories of the DOS
+// environment's PATH, never in the current directory (nor through a PATH entry
+// that would resolve against it), so that a file dropped beside a document
+// cannot be loaded in place of a library.
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/modules.h"
 #include "platform/module.h"
@@ -77,6 +81,47 @@ std::string SystemDirectoryDos() {
   char buf[260];
   UINT n = GetSystemDirectory(buf, sizeof buf);
   return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+std::string WindowsDirectoryDos() {
+  char buf[260];
+  UINT n = GetWindowsDirectory(buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+// "C:\DIR": a drive and a path from its root. "DIR", ".", "\\DIR" and "C:DIR" are found
+// from a current directory.
+bool IsFromDriveRoot(const std::string& dos) {
+  return dos.size() >= 3 && std::isalpha(uint8_t(dos[0])) && dos[1] == ':' &&
+         (dos[2] == '\\' || dos[2] == '/');
+}
+
+// Where a bare library name is looked for, in order, each directory once.
+std::vector<std::string> LibrarySearchDirectories() {
+  std::vector<std::string> dirs;
+  auto add = [&dirs](std::string dir) {
+    while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    if (!IsFromDriveRoot(dir)) return;
+    for (const std::string& d : dirs)
+      if (SameName(d.c_str(), dir.c_str())) return;
+    dirs.push_back(std::move(dir));
+  };
+  const std::string& programDir = ProgramDirectory();
+  if (!programDir.empty()) add(HostToDosPath(programDir));
+  add(WindowsDirectoryDos());
+  add(SystemDirectoryDos());
+  for (const char* entry = GetDOSEnvironment(); entry && *entry; entry += std::strlen(entry) + 1) {
+    if (std::strncmp(entry, "PATH=", 5) != 0) continue;
+    std::string path = entry + 5;
+    for (size_t start = 0; start <= path.size();) {
+      size_t end = path.find(';', start);
+      if (end == std::string::npos) end = path.size();
+      add(path.substr(start, end - start));
+      start = end + 1;
+    }
+    break;
+  }
+  return dirs;
 }
 
 // Resolves a DOS name to an existing host file; err gets 2 or 3 when there is none.
@@ -261,13 +306,10 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
     if (!platform::ResolveExisting(name, host, &err)) return err;
     return platform::LoadFile(host);
   }
-  std::string programDir = platform::ProgramDirectory();
-  if (!programDir.empty() &&
-      platform::ResolveExisting(platform::HostToDosPath(programDir) + "\\" + name, host, &err))
-    return platform::LoadFile(host);
-  std::string systemDir = platform::SystemDirectoryDos();
-  if (!systemDir.empty() && platform::ResolveExisting(systemDir + "\\" + name, host, &err))
-    return platform::LoadFile(host);
+  for (const std::string& dir : platform::LibrarySearchDirectories()) {
+    const std::string file = dir.back() == '\\' ? dir + name : dir + "\\" + name;
+    if (platform::ResolveExisting(file, host, &err)) return platform::LoadFile(host);
+  }
   return platform::kErrFileNotFound;
 }
 

@@ -6,15 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
+#include "graphics/stockattributes.h"
+#include "graphics/tests/enginesession.h"
 #include "platform/classlib/wnd.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
 #include "player/tests/showfile.h"
 #include "showmedia/proppak.h"
+#include "showmedia/showcontainer.h"
 #include "showmedia/slidepictures.h"
+#include "showmedia/standalone.h"
 #include "showmedia/tests/archivefixture.h"
+#include "showmedia/tests/showfixture.h"
 #include "ui/showmedia/showview.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -98,6 +107,29 @@ TEST_F(PlayerTest, TheInformationBoxComesOnlyWhenAskedFor) {
                 "Resolution: (640 x 480)\nNumber of Colors: 256\nVersion: 4.0");
       EXPECT_EQ(platform::LastMessageBoxCaption(), "Velaro");
     }
+    platform::ClearMessageBoxScript();
+  }
+}
+
+// A show stored for 16 or 256 colours says so; one stored for all colours (-1) gives the
+// colours of the screen it runs on.
+TEST_F(PlayerTest, TheInformationBoxCountsTheShowsColours) {
+  ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+  struct Case {
+    int32_t stored;
+    int depth;
+    const char* colours;
+  } cases[] = {
+      {16, 32, "16"}, {256, 32, "256"}, {-1, 8, "256"}, {-1, 16, "65536"}, {-1, 32, "16777216"}};
+  for (const Case& c : cases) {
+    testkit::CScopedDisplayDepth depth(c.depth);
+    ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+    platform::ScriptMessageBoxAnswer(IDOK);
+    EXPECT_EQ(Play(MakeShow(1, 640, 480, nullptr, c.stored), "/i"), 1);
+    EXPECT_EQ(
+        platform::LastMessageBoxText(),
+        std::string("Resolution: (640 x 480)\nNumber of Colors: ") + c.colours + "\nVersion: 4.0")
+        << c.stored << " at " << c.depth << " bits";
     platform::ClearMessageBoxScript();
   }
 }
@@ -194,6 +226,73 @@ TEST_F(PlayerTest, DamagedShowsEndWithoutAShow) {
     EXPECT_EQ(Boxes() - before, 1) << offset;
     platform::ClearMessageBoxScript();
   }
+}
+
+// A show built from a drawing of three pages, each with a grey square lower than the last,
+// shows each page's square on the screen as it goes from slide to slide.
+TEST_F(PlayerTest, AShowBuiltFromADrawingShowsEachPagesShapes) {
+  graphics::test::CEngineSession engine;
+  ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+  const int32_t w = document::kDefaultPageWidth, h = document::kDefaultPageHeight;
+  std::unique_ptr<document::CDrawing> drawing = showmedia_test::MakeShowDrawing(3);
+  for (uint32_t p = 0; p < 3; ++p) {
+    document::CPage& page = *showmedia_test::PagesOf(*drawing).PageAt(p);
+    (void)page.Props().SetProperty(2, 1);
+    document::CLayer& layer = *page.LayerAt(0);
+    (void)layer.Props().SetProperty(2, 1);
+    layer.SetAttr3(graphics::StockDarkGreyFill(), 0);
+    const int32_t top = h / 8 + int32_t(p) * h / 4;
+    ASSERT_NE(layer.Symbols().InsertSharedInList(
+                  nullptr, new document::CGroupSymbol(
+                               new document::CRectShape({w / 4, top, 3 * w / 4, top + h / 5}))),
+              nullptr);
+  }
+  CShowDocument show(*drawing);
+  ASSERT_TRUE(show.Rebuild(1));
+  const std::string dir = showmedia_test::NewTempPath() + "D";
+  ASSERT_TRUE(foundation::MakeDirectory(dir.c_str()));
+  SetSupportDirectory(dir);
+  showmedia_test::WriteAllBytes(dir + "\\velaro.300", std::vector<uint8_t>(300, 0x4D));
+  const std::string path = showmedia_test::NewTempPath();
+  {
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    graphics::CRenderContext reference;
+    ASSERT_TRUE(reference.InitFromDC(screen));
+    StandaloneBuild build;
+    build.path = path.c_str();
+    build.screen.width = 640;
+    build.screen.height = 480;
+    build.screen.colours = 256;
+    EXPECT_EQ(WriteShowArchive(show, reference, build), 1);
+    DeleteDC(screen);
+  }
+  foundation::DeleteFileByName((dir + "\\velaro.300").c_str());
+  foundation::RemoveDirectoryPath(dir.c_str());
+  SetSupportDirectory("");
+
+  // The letter page spans the screen's height, centred across it.
+  const double scale = 480.0 / h;
+  const int left = int((640 - w * scale) / 2);
+  std::vector<std::string> seen;
+  EXPECT_EQ(Play(path, "",
+                 [&](CShowView& view) {
+                   for (int i = 0; i < 3; ++i) {
+                     if (i > 0) view.NextSlide();
+                     testkit::PumpMessages();
+                     const platform::RgbImage screen = testkit::ScreenArea(RECT{0, 0, 640, 480});
+                     std::string row;
+                     // Down the middle of the page, a mark for each quarter holding grey.
+                     for (int q = 0; q < 4; ++q) {
+                       const int x = left + int(w * scale / 2);
+                       const int y = int((h / 8 + q * h / 4 + h / 10) * scale);
+                       const uint32_t pixel = screen.pixels[size_t(y * 640 + x)] & 0xFFFFFF;
+                       row += pixel == 0xFFFFFF ? '.' : 'G';
+                     }
+                     seen.push_back(row);
+                   }
+                 }),
+            1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"G...", ".G..", "..G."}));
 }
 
 }  // namespace

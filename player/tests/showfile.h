@@ -24,7 +24,7 @@ using namespace showmedia;
 // 100 + the slide's index), the header and the trailer. Its DOS path.
 using SlidePainter = std::function<void(HDC dc, int slide, int width, int height)>;
 inline std::string MakeShow(int slides, uint16_t width = 640, uint16_t height = 480,
-                            const SlidePainter& paint = nullptr) {
+                            const SlidePainter& paint = nullptr, int32_t colours = 256) {
   const std::string path = showmedia_test::NewTempPath();
   showmedia_test::WriteAllBytes(path, std::vector<uint8_t>(300, 0x4D));
   OFSTRUCT of{};
@@ -63,7 +63,7 @@ inline std::string MakeShow(int slides, uint16_t width = 640, uint16_t height = 
   CScriptInfo info;
   info.width = width;
   info.height = height;
-  info.colours = 256;
+  info.colours = colours;
   info.prefs = std::make_unique<CVelaroPrefs>();
   info.slides = std::make_unique<CObArray>();
   for (int i = 0; i < slides; ++i) {

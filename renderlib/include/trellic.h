@@ -1,6 +1,8 @@
 /* TRELLIC, the rendering library: what a client program calls to load, query, draw and save
- * drawing files. Load the library with LoadLibrary("TRELLIC.FLT") and find each entry with
- * GetProcAddress by its name (upper case as below; names are matched without regard to
+ * drawing files. Load the library with LoadLibrary("TRELLIC.FLT"), which looks for it in the
+ * client's own directory, then in the Windows and system directories (C:\WINDOWS and
+ * C:\WINDOWS\SYSTEM), then along the PATH, never in the current directory. Find each entry
+ * with GetProcAddress by its name (upper case as below; names are matched without regard to
  * case) or by its ordinal; the typedefs PFN_<NAME> give each entry's type.
  *
  * A drawing is named by the 32-bit value LOADDRAWING answers and a symbol by the 32-bit value
@@ -13,7 +15,7 @@
  * failure. Text buffers receive at most size - 1 characters and a terminating zero; a null
  * buffer or a size below 1 receives nothing and the entry answers 0.
  *
- * The header compiles as C and as C++. */
+ * The header compiles as C89 and every later C, and as C++. */
 #ifndef TRELLIC_H
 #define TRELLIC_H
 
@@ -115,9 +117,10 @@ typedef struct SymbolTransform {
 #define TRELLIC_FILL_GRADIENT 5
 #define TRELLIC_FILL_NONE 6
 
-/* The current page's fill: its type and colours. SETPAGECOLOR gives it a solid fill of colour1
- * for types 2 and 5, no fill for 6 and removes its fill for any other type, always without a
- * line; colour2 is not used. */
+/* The current page's fill: its type and colours; a page without a fill of its own (the pages of
+ * older drawings, those the editor adds) is white paper, a solid fill of white. SETPAGECOLOR
+ * gives it a solid fill of colour1 for types 2 and 5, no fill for 6 and removes its fill for any
+ * other type, always without a line; colour2 is not used. */
 BOOL GETPAGECOLOR(HDRAWING drawing, int16_t* type, COLORREF* colour1, COLORREF* colour2);
 BOOL SETPAGECOLOR(HDRAWING drawing, int16_t type, COLORREF colour1, COLORREF colour2);
 /* A symbol's fill and line. The setters answer 0 and change nothing when the symbol locks

@@ -10,18 +10,31 @@
 
 namespace {
 
+// Whether the image goes because it is unloaded: after its exit procedure (the last
+// FreeLibrary) or after an entry that failed the load.
+bool g_unloading = false;
+
 // The library's static start-up and, on its exit list (run when the image is unloaded, after
-// the exit procedure), its shut-down.
+// the exit procedure), its shut-down. A process that ends with the library still loaded (its
+// client returned without FreeLibrary) runs the exit list too, but among the destructors of
+// every other static, the engine's and the platform's included, in an order nobody chose: the
+// library then leaves its drawings and contexts to the end of the process, which touches
+// nothing that may be gone.
 struct LibraryStartup {
   LibraryStartup() { renderlib::InitRenderLibrary(); }
-  ~LibraryStartup() { renderlib::ShutdownRenderLibrary(); }
+  ~LibraryStartup() {
+    if (g_unloading) renderlib::ShutdownRenderLibrary();
+  }
 } g_startup;
 
 int16_t LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-  return renderlib::StartRenderLibraryInstance(instance);
+  const int16_t started = renderlib::StartRenderLibraryInstance(instance);
+  if (!started) g_unloading = true;
+  return started;
 }
 
 int16_t ExitProcedure(int16_t) {
+  g_unloading = true;
   if (CWinApp* app = renderlib::LibraryState().app.get()) app->ExitInstance();
   return 1;
 }

@@ -66,21 +66,24 @@ HDRAWING AttributeExportsTest::LoadThree(const char* path) {
 
 TEST_F(AttributeExportsTest, ThePagesFillByType) {
   const HDRAWING h = Load({PageSpec{{LayerSpec{}}}});
+  // A page left without a fill of its own is on paper: it answers solid white.
   const struct {
     int16_t type;
-    bool filled;
     int16_t reported;
-  } cases[] = {{5, true, 2}, {2, true, 2}, {6, true, 6}, {3, false, 0}, {-1, false, 0}};
+    COLORREF colour;
+  } cases[] = {{5, 2, RGB(255, 0, 0)},
+               {2, 2, RGB(255, 0, 0)},
+               {6, 6, 0},
+               {3, 2, RGB(255, 255, 255)},
+               {-1, 2, RGB(255, 255, 255)}};
   for (const auto& c : cases) {
     EXPECT_EQ(TR(SETPAGECOLOR)(h, c.type, RGB(255, 0, 0), RGB(0, 0, 255)), 1) << c.type;
     int16_t type = -7;
     COLORREF one = 1, two = 1;
-    EXPECT_EQ(TR(GETPAGECOLOR)(h, &type, &one, &two), c.filled ? 1 : 0) << c.type;
-    if (c.filled) {
-      EXPECT_EQ(type, c.reported) << c.type;
-    }
+    EXPECT_EQ(TR(GETPAGECOLOR)(h, &type, &one, &two), 1) << c.type;
+    EXPECT_EQ(type, c.reported) << c.type;
     if (c.reported == 2) {
-      EXPECT_EQ(one, RGB(255, 0, 0));
+      EXPECT_EQ(one, c.colour) << c.type;
     }
   }
   EXPECT_EQ(TR(SETPAGECOLOR)(0, 2, 0, 0), 0);

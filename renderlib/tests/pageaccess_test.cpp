@@ -1,10 +1,12 @@
 // Pages, layers and symbols as a client reaches them: counts and current numbers, visibility,
-// names into the client's buffers, ids, the hit test and the stacking order.
+// names into the client's buffers, ids, the hit test (also of a drawing the editor made) and
+// the stacking order.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
 
 namespace trellictest {
@@ -210,6 +212,56 @@ TEST_F(PageAccessTest, SymbolFromPoint) {
   layer = TRELLIC_ALL_LAYERS;
   EXPECT_EQ(fromPoint(h, &nowhere, &layer, 0), 0u);
   EXPECT_EQ(layer, TRELLIC_ALL_LAYERS);
+  EXPECT_EQ(TR(FREEDRAWING)(h), 1);
+}
+
+// The editor's drawing of twelve filled squares, drawn at 640 x 480 as a client draws it: a
+// scan every 8 x 16 device units hits each square wherever it lies inside it, and nothing
+// away from them, searching the current layer and all layers.
+TEST_F(PageAccessTest, FilledShapesAreHitInsideInTheMappingOfTheLastDrawing) {
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHAPES.IK4"),
+                                     testkit::ReadHostFile(INKSTRA_TEST_DATA "/app/shapes.ik4")));
+  const HDRAWING h = TR(LOADDRAWING)("C:\\SHAPES.IK4");
+  ASSERT_NE(h, 0u);
+  {
+    CBitmapDC bitmap(640, 480);
+    RECT dest{0, 0, 640, 480};
+    EXPECT_EQ(
+        TR(DRAWPAGE)(h, bitmap.dc(), &dest, nullptr, TRELLIC_DRAW_PAINT | TRELLIC_DRAW_BACKGROUND),
+        1);
+  }
+  const std::vector<HSYMBOL> squares = Symbols(TR(ENUMSYMBOLS), h);
+  ASSERT_EQ(squares.size(), 12u);
+  std::vector<RECT> rects;
+  for (const HSYMBOL s : squares) {
+    RECT r;
+    ASSERT_EQ(TR(GETSYMBOLRECT)(h, s, &r), 1);
+    rects.push_back(r);
+  }
+  auto fromPoint = TR(SYMBOLFROMPOINT);
+  for (const bool allLayers : {false, true}) {
+    std::vector<int> hits(squares.size(), 0);
+    for (int16_t y = 0; y < 480; y += 16) {
+      for (int16_t x = 0; x < 640; x += 8) {
+        HSYMBOL expected = 0;
+        bool nearAnEdge = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+          const RECT& r = rects[i];
+          if (x > r.left + 2 && x < r.right - 2 && y > r.top + 2 && y < r.bottom - 2) {
+            expected = squares[i];
+            ++hits[i];
+          } else if (x >= r.left - 2 && x <= r.right + 2 && y >= r.top - 2 && y <= r.bottom + 2) {
+            nearAnEdge = true;
+          }
+        }
+        if (nearAnEdge && !expected) continue;
+        POINT p{x, y};
+        int16_t layer = allLayers ? int16_t(TRELLIC_ALL_LAYERS) : int16_t(1);
+        EXPECT_EQ(fromPoint(h, &p, &layer, 0), expected) << x << "," << y << " " << allLayers;
+      }
+    }
+    for (size_t i = 0; i < hits.size(); ++i) EXPECT_GT(hits[i], 10) << i;
+  }
   EXPECT_EQ(TR(FREEDRAWING)(h), 1);
 }
 

@@ -6,36 +6,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
 
 namespace trellictest {
 namespace {
-
-// A white bitmap of the screen's format in a memory DC.
-class CBitmapDC {
- public:
-  CBitmapDC(int width, int height) {
-    HDC screen = GetDC(0);
-    m_dc = CreateCompatibleDC(screen);
-    m_bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(0, screen);
-    m_old = SelectObject(m_dc, m_bitmap);
-    PatBlt(m_dc, 0, 0, width, height, WHITENESS);
-  }
-  ~CBitmapDC() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  HDC dc() const { return m_dc; }
-
- private:
-  HDC m_dc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-};
 
 // The placeable header that metafile readers take the frame and the inch from.
 std::string PlaceableHeader(int16_t right, int16_t bottom, uint16_t inch) {
@@ -117,6 +94,45 @@ TEST_F(PageDrawingTest, PaintingTheDestinationAndTheBackgroundPage) {
   EXPECT_EQ(TR(DRAWPAGE)(hidden, bitmap.dc(), &dest, nullptr, 3), 1);
   EXPECT_EQ(GetPixel(bitmap.dc(), 99, 0), RGB(255, 255, 255));
   EXPECT_EQ(TR(FREEDRAWING)(hidden), 1);
+}
+
+// Pages that carry no fill of their own (every page of an older drawing, and the pages the
+// editor adds to a drawing) are on paper: each answers white and is painted white, on a
+// bitmap that was black.
+TEST_F(PageDrawingTest, PagesWithoutAFillOfTheirOwnAreWhite) {
+  std::vector<std::string> files;
+  for (const char* name :
+       {"text5.ik4", "raster22.ik4", "group2.drw", "tiles27.ik4", "pathtext29.drw"}) {
+    ASSERT_TRUE(testkit::WriteHostFile(
+        testkit::DriveC(name),
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/nativefile/older/" + name)));
+    files.push_back(std::string("C:\\") + name);
+  }
+  WriteDrawing("C:\\THREE.IK4", {PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20, true}}}}},
+                                 PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20, true}}}}},
+                                 PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20, true}}}}}});
+  files.push_back("C:\\THREE.IK4");
+  for (const std::string& file : files) {
+    const HDRAWING h = TR(LOADDRAWING)(file.c_str());
+    ASSERT_NE(h, 0u) << file;
+    for (int16_t page = 1; page <= TR(GETNUMBEROFPAGES)(h); ++page) {
+      ASSERT_EQ(TR(SETCURRENTPAGE)(h, page), 1);
+      int16_t type = 0;
+      COLORREF one = 1, two = 1;
+      ASSERT_EQ(TR(GETPAGECOLOR)(h, &type, &one, &two), 1) << file << " " << page;
+      EXPECT_EQ(type, TRELLIC_FILL_SOLID) << file << " " << page;
+      EXPECT_EQ(one, RGB(255, 255, 255)) << file << " " << page;
+      CBitmapDC bitmap(160, 120);
+      PatBlt(bitmap.dc(), 0, 0, 160, 120, BLACKNESS);
+      RECT dest{0, 0, 160, 120};
+      EXPECT_EQ(TR(DRAWPAGE)(h, bitmap.dc(), &dest, nullptr, 3), 1) << file << " " << page;
+      for (const POINT corner : {POINT{0, 0}, POINT{159, 0}, POINT{0, 119}, POINT{159, 119}}) {
+        EXPECT_EQ(GetPixel(bitmap.dc(), corner.x, corner.y), RGB(255, 255, 255))
+            << file << " " << page << " " << corner.x << "," << corner.y;
+      }
+    }
+    EXPECT_EQ(TR(FREEDRAWING)(h), 1);
+  }
 }
 
 // Unpainted, the page is drawn in the walk mode of printing and previews (0x3E3F: among its

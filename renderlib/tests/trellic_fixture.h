@@ -1,6 +1,7 @@
 // TRELLIC.FLT loaded for a test, its exports by name, and small drawings written with the
 // test program's own copy of the drawing code for the library to read: pages of layers of
-// rectangles at whole display pixels (264.58 drawing units each before any DRAWPAGE).
+// rectangles at whole display pixels (264.58 drawing units each before any DRAWPAGE); and a
+// white bitmap for a page to be drawn into.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -111,6 +112,30 @@ inline void WriteDrawing(const std::string& path, const std::vector<PageSpec>& p
   }
   ASSERT_TRUE(nativefile::WriteDrawingFile(drawing, 0, nullptr, 0x30000000));
 }
+
+// A white bitmap of the screen's format in a memory DC.
+class CBitmapDC {
+ public:
+  CBitmapDC(int width, int height) {
+    HDC screen = GetDC(0);
+    m_dc = CreateCompatibleDC(screen);
+    m_bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(0, screen);
+    m_old = SelectObject(m_dc, m_bitmap);
+    PatBlt(m_dc, 0, 0, width, height, WHITENESS);
+  }
+  ~CBitmapDC() {
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
+  HDC dc() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
+};
 
 class TrellicTest : public ::testing::Test {
  protected:

@@ -3,10 +3,14 @@
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
 #include "document/olesymbol.h"
+#include "document/page.h"
 #include "document/rectshape.h"
 #include "document/symbol.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
@@ -164,6 +168,125 @@ TEST_F(StandaloneBuildTest, AMarkedOnlyBuildRenumbersItsLinksAndDropsLinksToSlid
   EXPECT_EQ(targets, (std::vector<int16_t>{1}));
   ShowLinkTable().clear();
   foundation::DeleteFileByName(path.c_str());
+}
+
+// Each slide's picture shows its page as the editor draws it: a square that takes its grey
+// from its layer, over the master page's black corner, on the white page.
+TEST_F(StandaloneBuildTest, EachSlidePictureShowsItsPageOverTheMasterPage) {
+  const int32_t w = document::kDefaultPageWidth, h = document::kDefaultPageHeight;
+  auto masters = std::make_unique<document::CPageListPart>();
+  masters->Props().SetProperty(document::PROP_PAGELIST_ROLE, document::PAGELIST_MASTER);
+  auto master = std::make_unique<document::CPage>();
+  (void)master->Props().SetProperty(2, 1);
+  auto masterLayer = std::make_unique<document::CLayer>();
+  (void)masterLayer->Props().SetProperty(2, 1);
+  const graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
+  masterLayer->SetAttr3(&black, 0);
+  ASSERT_NE(
+      masterLayer->Symbols().InsertSharedInList(
+          nullptr, new document::CGroupSymbol(new document::CRectShape({0, 0, w / 5, h / 5}))),
+      nullptr);
+  ASSERT_TRUE(master->AppendLayer(std::move(masterLayer)));
+  ASSERT_TRUE(masters->AppendPage(std::move(master)));
+  ASSERT_TRUE(m_drawing->AppendPart(std::move(masters)));
+  for (uint32_t p = 0; p < 3; ++p) {
+    document::CPage& page = *showmedia_test::PagesOf(*m_drawing).PageAt(p);
+    (void)page.Props().SetProperty(2, 1);
+    document::CLayer& layer = *page.LayerAt(0);
+    (void)layer.Props().SetProperty(2, 1);
+    layer.SetAttr3(graphics::StockDarkGreyFill(), 0);
+    ASSERT_NE(layer.Symbols().InsertSharedInList(
+                  nullptr,
+                  new document::CGroupSymbol(new document::CRectShape(
+                      {w / 4, h / 4 + int32_t(p) * h / 8, 3 * w / 4, h / 2 + int32_t(p) * h / 8}))),
+              nullptr);
+  }
+  ASSERT_TRUE(m_show->Rebuild(1));
+  // The letter page spans the frame's height; the picture is the page's.
+  const double scale = 240.0 / h;
+  auto at = [&](double x, double y) {
+    return POINT{int16_t(x * w * scale), int16_t(y * h * scale)};
+  };
+  for (int16_t i = 0; i < 3; ++i) {
+    auto records =
+        BuildSlideRecords(*m_show, *m_show->slides.PageSlide(i), m_screenFormat, m_ref, nullptr);
+    ASSERT_TRUE(records);
+    auto* picture = dynamic_cast<const CSlideRec*>(records->GetAt(0));
+    ASSERT_TRUE(picture && picture->bitmap);
+    HDC dc = CreateCompatibleDC(m_screen);
+    HGDIOBJ old = SelectObject(dc, picture->bitmap);
+    // The square lies lower on each page.
+    const POINT inside = at(0.5, 0.4 + i / 8.0);
+    const COLORREF square = GetPixel(dc, inside.x, inside.y);
+    EXPECT_NE(square, RGB(255, 255, 255)) << "the square of slide " << i;
+    EXPECT_EQ(GetRValue(square), GetGValue(square)) << "a grey square on slide " << i;
+    EXPECT_LT(GetRValue(square), 200) << "the square of slide " << i;
+    const struct {
+      POINT where;
+      COLORREF colour;
+      const char* what;
+    } probes[] = {{at(0.05, 0.05), RGB(0, 0, 0), "the master's corner"},
+                  {at(0.5, 0.9), RGB(255, 255, 255), "the page"}};
+    for (const auto& probe : probes)
+      EXPECT_EQ(GetPixel(dc, probe.where.x, probe.where.y), probe.colour)
+          << probe.what << " on slide " << i;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+}
+
+// A page built up layer by layer: the first picture holds the first layer's square, the next
+// step's picture the second layer's, each in the fill its layer gives it.
+TEST_F(StandaloneBuildTest, EachBuildStepShowsItsLayerInTheLayersFill) {
+  const int32_t w = document::kDefaultPageWidth, h = document::kDefaultPageHeight;
+  std::unique_ptr<document::CDrawing> drawing = MakeShowDrawing(1, 2);
+  document::CPage& page = *showmedia_test::PagesOf(*drawing).PageAt(0);
+  (void)page.Props().SetProperty(2, 1);
+  const graphics::CSolidFill black(graphics::MakeRgbColor(0, 0, 0));
+  const graphics::CSolidFill grey(graphics::MakeRgbColor(64, 64, 64));
+  const graphics::CInteriorFill* fills[] = {&grey, &black};
+  for (uint32_t l = 0; l < 2; ++l) {
+    document::CLayer& layer = *page.LayerAt(l);
+    (void)layer.Props().SetProperty(2, 1);
+    layer.SetAttr3(fills[l], 0);
+    const int32_t top = h / 8 + int32_t(l) * h / 2;
+    ASSERT_NE(layer.Symbols().InsertSharedInList(
+                  nullptr, new document::CGroupSymbol(
+                               new document::CRectShape({w / 4, top, 3 * w / 4, top + h / 4}))),
+              nullptr);
+  }
+  CSlideBuildProps first;
+  first.SetBuildPosition(2);
+  (void)first.StoreToPropertyList(&page.LayerAt(0)->Props());
+  CShowDocument show(*drawing);
+  ASSERT_TRUE(show.Rebuild(0));
+  CShowSlide& slide = *show.slides.PageSlide(0);
+  ASSERT_TRUE(ExpandLayerSteps(slide));
+  ASSERT_EQ(slide.steps.size(), 2u);
+  auto records = BuildSlideRecords(show, *slide.steps[0], m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(records);
+  std::vector<const CSlideRec*> pictures;
+  for (const auto& item : records->Items())
+    if (auto* picture = dynamic_cast<const CSlideRec*>(item.get())) pictures.push_back(picture);
+  ASSERT_EQ(pictures.size(), 2u);
+  ASSERT_TRUE(pictures[0]->bitmap && pictures[1]->bitmap);
+  const double scale = 240.0 / h;
+  auto pixel = [&](const CSlideRec& picture, double x, double y) {
+    HDC dc = CreateCompatibleDC(m_screen);
+    HGDIOBJ old = SelectObject(dc, picture.bitmap);
+    const COLORREF colour = GetPixel(dc, int(x * w * scale), int(y * h * scale));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+  };
+  // The first picture is the whole page with the first layer only.
+  EXPECT_EQ(pictures[0]->wholeSlide, 1);
+  EXPECT_EQ(pixel(*pictures[0], 0.5, 0.25), RGB(64, 64, 64));
+  EXPECT_EQ(pixel(*pictures[0], 0.5, 0.75), RGB(255, 255, 255));
+  // The step's picture is the area of the second layer's square, drawn black.
+  EXPECT_EQ(pictures[1]->wholeSlide, 0);
+  EXPECT_NEAR(pictures[1]->height, h / 4 * scale + 1, 2);
+  EXPECT_EQ(pixel(*pictures[1], 0.25, 0.125), RGB(0, 0, 0));
 }
 
 TEST_F(StandaloneBuildTest, TheEstimateAddsTheTemplate) {

@@ -1,7 +1,7 @@
-// GDI: device contexts, drawing objects, mapping modes, regions, palettes,
-// bitmaps and DIBs, and the drawing calls, with their Windows 3.1 meaning.
-// Coordinates are 16-bit: every coordinate parameter is truncated to its low
-// 16 bits, as GDI receives them.
+/* GDI: device contexts, drawing objects, mapping modes, regions, palettes,
+ * bitmaps and DIBs, and the drawing calls, with their Windows 3.1 meaning.
+ * Coordinates are 16-bit: every coordinate parameter is truncated to its low
+ * 16 bits, as GDI receives them. */
 #pragma once
 
 #include "win/wintypes.h"
@@ -18,7 +18,7 @@ typedef COLORREF* LPCOLORREF;
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 #define CLR_INVALID 0xFFFFFFFFUL
 
-// Win16 records keep their 16-bit layout: fields are packed on 2-byte boundaries.
+/* Win16 records keep their 16-bit layout: fields are packed on 2-byte boundaries. */
 #pragma pack(push, 2)
 
 typedef struct tagLOGPEN {
@@ -98,12 +98,12 @@ typedef struct tagLOGPALETTE {
   PALETTEENTRY palPalEntry[1];
 } LOGPALETTE, *LPLOGPALETTE;
 
-static_assert(sizeof(LOGPEN) == 10 && sizeof(LOGBRUSH) == 8, "Win16 pen and brush records");
-static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4, "DIB header records");
-static_assert(sizeof(BITMAPFILEHEADER) == 14 && sizeof(PALETTEENTRY) == 4, "file records");
-static_assert(sizeof(LOGPALETTE) == 8, "palette record");
+WINAPI_CHECK(sizeof(LOGPEN) == 10 && sizeof(LOGBRUSH) == 8, "Win16 pen and brush records");
+WINAPI_CHECK(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4, "DIB header records");
+WINAPI_CHECK(sizeof(BITMAPFILEHEADER) == 14 && sizeof(PALETTEENTRY) == 4, "file records");
+WINAPI_CHECK(sizeof(LOGPALETTE) == 8, "palette record");
 
-// Pens.
+/* Pens. */
 #define PS_SOLID 0
 #define PS_DASH 1
 #define PS_DOT 2
@@ -112,7 +112,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define PS_NULL 5
 #define PS_INSIDEFRAME 6
 
-// Brushes.
+/* Brushes. */
 #define BS_SOLID 0
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
@@ -128,7 +128,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define HS_CROSS 4
 #define HS_DIAGCROSS 5
 
-// Stock objects.
+/* Stock objects. */
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2
@@ -147,7 +147,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define DEFAULT_PALETTE 15
 #define SYSTEM_FIXED_FONT 16
 
-// Background modes, fill modes, stretch modes.
+/* Background modes, fill modes, stretch modes. */
 #define TRANSPARENT 1
 #define OPAQUE 2
 #define ALTERNATE 1
@@ -159,7 +159,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define STRETCH_ORSCANS 2
 #define STRETCH_DELETESCANS 3
 
-// Binary raster operations.
+/* Binary raster operations. */
 #define R2_BLACK 1
 #define R2_NOTMERGEPEN 2
 #define R2_MASKNOTPEN 3
@@ -177,7 +177,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define R2_MERGEPEN 15
 #define R2_WHITE 16
 
-// Ternary raster operations.
+/* Ternary raster operations. */
 #define SRCCOPY 0x00CC0020UL
 #define SRCPAINT 0x00EE0086UL
 #define SRCAND 0x008800C6UL
@@ -194,7 +194,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define BLACKNESS 0x00000042UL
 #define WHITENESS 0x00FF0062UL
 
-// Mapping modes.
+/* Mapping modes. */
 #define MM_TEXT 1
 #define MM_LOMETRIC 2
 #define MM_HIMETRIC 3
@@ -204,7 +204,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define MM_ISOTROPIC 7
 #define MM_ANISOTROPIC 8
 
-// Regions.
+/* Regions. */
 #define ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
@@ -215,7 +215,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define RGN_DIFF 4
 #define RGN_COPY 5
 
-// Bitmaps and DIBs.
+/* Bitmaps and DIBs. */
 #define BI_RGB 0L
 #define BI_RLE8 1L
 #define BI_RLE4 2L
@@ -223,14 +223,14 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define DIB_PAL_COLORS 1
 #define CBM_INIT 0x00000004L
 
-// Palettes.
+/* Palettes. */
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
 #define SYSPAL_STATIC 1
 #define SYSPAL_NOSTATIC 2
 
-// GetObject kinds are implied by the handle; GetDeviceCaps indices.
+/* GetObject kinds are implied by the handle; GetDeviceCaps indices. */
 #define DRIVERVERSION 0
 #define TECHNOLOGY 2
 #define HORZSIZE 4
@@ -333,7 +333,7 @@ static_assert(sizeof(LOGPALETTE) == 8, "palette record");
 #define RC_FLOODFILL 0x1000
 #define RC_STRETCHDIB 0x2000
 
-// Escapes.
+/* Escapes. */
 #define NEWFRAME 1
 #define ABORTDOC 2
 #define NEXTBAND 3
@@ -346,7 +346,7 @@ typedef void(CALLBACK* LINEDDAPROC)(int16_t x, int16_t y, LPARAM data);
 
 WINAPI_BEGIN
 
-// Device contexts.
+/* Device contexts. */
 WINAPI_EXPORT HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 WINAPI_EXPORT HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 WINAPI_EXPORT HDC CreateCompatibleDC(HDC dc);
@@ -357,7 +357,7 @@ WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index);
 WINAPI_EXPORT int Escape(HDC dc, int escape, int inBytes, LPCSTR inData, void* outData);
 WINAPI_EXPORT DWORD GetDCOrg(HDC dc);
 
-// Objects.
+/* Objects. */
 WINAPI_EXPORT HGDIOBJ GetStockObject(int index);
 WINAPI_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 WINAPI_EXPORT BOOL DeleteObject(HGDIOBJ object);
@@ -369,10 +369,10 @@ WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 WINAPI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap);
 WINAPI_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-// The packed DIB in the block (header, colour table, bits) is copied.
+/* The packed DIB in the block (header, colour table, bits) is copied. */
 WINAPI_EXPORT HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 
-// Attributes.
+/* Attributes. */
 WINAPI_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
 WINAPI_EXPORT COLORREF GetBkColor(HDC dc);
 WINAPI_EXPORT COLORREF SetTextColor(HDC dc, COLORREF color);
@@ -389,7 +389,7 @@ WINAPI_EXPORT DWORD SetBrushOrg(HDC dc, int x, int y);
 WINAPI_EXPORT DWORD GetBrushOrg(HDC dc);
 WINAPI_EXPORT COLORREF GetNearestColor(HDC dc, COLORREF color);
 
-// Mapping modes and coordinates. The DWORD results pack x (or cx) in the low word.
+/* Mapping modes and coordinates. The DWORD results pack x (or cx) in the low word. */
 WINAPI_EXPORT int SetMapMode(HDC dc, int mode);
 WINAPI_EXPORT int GetMapMode(HDC dc);
 WINAPI_EXPORT DWORD SetWindowOrg(HDC dc, int x, int y);
@@ -415,7 +415,7 @@ WINAPI_EXPORT BOOL GetViewportExtEx(HDC dc, LPSIZE s);
 WINAPI_EXPORT BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 WINAPI_EXPORT BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 
-// Clipping.
+/* Clipping. */
 WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region);
 WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
@@ -424,7 +424,7 @@ WINAPI_EXPORT int GetClipBox(HDC dc, LPRECT rect);
 WINAPI_EXPORT BOOL PtVisible(HDC dc, int x, int y);
 WINAPI_EXPORT BOOL RectVisible(HDC dc, const RECT* rect);
 
-// Regions.
+/* Regions. */
 WINAPI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
 WINAPI_EXPORT HRGN CreateRectRgnIndirect(const RECT* rect);
 WINAPI_EXPORT HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
@@ -445,7 +445,7 @@ WINAPI_EXPORT BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int he
 WINAPI_EXPORT BOOL InvertRgn(HDC dc, HRGN region);
 WINAPI_EXPORT BOOL PaintRgn(HDC dc, HRGN region);
 
-// Lines and shapes.
+/* Lines and shapes. */
 WINAPI_EXPORT DWORD MoveTo(HDC dc, int x, int y);
 WINAPI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old);
 WINAPI_EXPORT DWORD GetCurrentPosition(HDC dc);
@@ -469,7 +469,7 @@ WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 WINAPI_EXPORT COLORREF GetPixel(HDC dc, int x, int y);
 WINAPI_EXPORT void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data);
 
-// Blits.
+/* Blits. */
 WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 WINAPI_EXPORT BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc,
                           int ySrc, DWORD rop);
@@ -478,7 +478,7 @@ WINAPI_EXPORT BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC
 WINAPI_EXPORT BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip,
                             HRGN update, LPRECT updateRect);
 
-// Bitmaps and DIBs.
+/* Bitmaps and DIBs. */
 WINAPI_EXPORT HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                                    const void* bits);
 WINAPI_EXPORT HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
@@ -490,7 +490,7 @@ WINAPI_EXPORT LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* bits);
 WINAPI_EXPORT LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits);
 WINAPI_EXPORT DWORD SetBitmapDimension(HBITMAP bitmap, int width, int height);
 WINAPI_EXPORT DWORD GetBitmapDimension(HBITMAP bitmap);
-// The same, in and out through SIZE records (the old dimension into old when not null).
+/* The same, in and out through SIZE records (the old dimension into old when not null). */
 WINAPI_EXPORT BOOL SetBitmapDimensionEx(HBITMAP bitmap, int width, int height, SIZE* old);
 WINAPI_EXPORT BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size);
 WINAPI_EXPORT int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits,
@@ -504,7 +504,7 @@ WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int
                                 int srcWidth, int srcHeight, const void* bits,
                                 const BITMAPINFO* info, UINT usage, DWORD rop);
 
-// Palettes.
+/* Palettes. */
 WINAPI_EXPORT HPALETTE CreatePalette(const LOGPALETTE* palette);
 WINAPI_EXPORT HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 WINAPI_EXPORT UINT RealizePalette(HDC dc);

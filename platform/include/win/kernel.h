@@ -1,5 +1,5 @@
-// KERNEL: memory with handles, files, profile strings, string resources, text
-// helpers and the clock, with their Windows 3.1 meaning.
+/* KERNEL: memory with handles, files, profile strings, string resources, text
+ * helpers and the clock, with their Windows 3.1 meaning. */
 #pragma once
 
 #ifdef __cplusplus
@@ -10,7 +10,7 @@
 
 #include "win/wintypes.h"
 
-// Global and local memory.
+/* Global and local memory. */
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_NOCOMPACT 0x0010
@@ -43,7 +43,7 @@
 #define GlobalDiscard(h) GlobalReAlloc((h), 0, GMEM_MOVEABLE)
 #define LocalDiscard(h) LocalReAlloc((h), 0, LMEM_MOVEABLE)
 
-// Files.
+/* Files. */
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
 #define OF_READWRITE 0x0002
@@ -65,7 +65,7 @@
 #define WRITE 1
 #define READ_WRITE 2
 
-// Long file names are kept, so the path field is wider than on Windows 3.1.
+/* Long file names are kept, so the path field is wider than on Windows 3.1. */
 #define OFS_MAXPATHNAME 260
 
 typedef struct tagOFSTRUCT {
@@ -82,7 +82,7 @@ typedef struct tagOFSTRUCT {
 
 #define TF_FORCEDRIVE 0x80
 
-// GetWinFlags bits.
+/* GetWinFlags bits. */
 #define WF_PMODE 0x0001
 #define WF_CPU286 0x0002
 #define WF_CPU386 0x0004
@@ -93,10 +93,10 @@ typedef struct tagOFSTRUCT {
 #define WF_WIN386 0x0020
 #define WF_80x87 0x0400
 
-// GetFreeSpace flags.
+/* GetFreeSpace flags. */
 #define GFS_NOCOMPACT 0x0002
 
-// Resource types.
+/* Resource types. */
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_BITMAP MAKEINTRESOURCE(2)
 #define RT_ICON MAKEINTRESOURCE(3)
@@ -112,21 +112,21 @@ typedef struct tagOFSTRUCT {
 
 WINAPI_BEGIN
 
-// Every GlobalAlloc, and every GlobalReAlloc that needs memory, is an allocation
-// that platform::FailNth(FAULT_GLOBAL_ALLOC, n) can make fail (FAULT_LOCAL_ALLOC
-// for the local calls). A failed call returns 0 and changes nothing.
+/* Every GlobalAlloc, and every GlobalReAlloc that needs memory, is an allocation
+ * that platform::FailNth(FAULT_GLOBAL_ALLOC, n) can make fail (FAULT_LOCAL_ALLOC
+ * for the local calls). A failed call returns 0 and changes nothing. */
 WINAPI_EXPORT HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-// Keeps the contents and the handle. An unlocked moveable block may move; a
-// locked or fixed one moves only when flags hold GMEM_MOVEABLE, else it must fit
-// where it is. 0 bytes with GMEM_MOVEABLE discards an unlocked moveable block.
+/* Keeps the contents and the handle. An unlocked moveable block may move; a
+ * locked or fixed one moves only when flags hold GMEM_MOVEABLE, else it must fit
+ * where it is. 0 bytes with GMEM_MOVEABLE discards an unlocked moveable block. */
 WINAPI_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
-// 0 on success, the handle when it names no block.
+/* 0 on success, the handle when it names no block. */
 WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL mem);
 WINAPI_EXPORT void* GlobalLock(HGLOBAL mem);
 WINAPI_EXPORT BOOL GlobalUnlock(HGLOBAL mem);
 WINAPI_EXPORT DWORD GlobalSize(HGLOBAL mem);
 WINAPI_EXPORT UINT GlobalFlags(HGLOBAL mem);
-// The handle of the block holding p, in the low word (0 when p is in no block).
+/* The handle of the block holding p, in the low word (0 when p is in no block). */
 WINAPI_EXPORT DWORD GlobalHandle(const void* p);
 WINAPI_EXPORT DWORD GlobalCompact(DWORD minFree);
 WINAPI_EXPORT DWORD GetFreeSpace(UINT flags);
@@ -165,7 +165,7 @@ WINAPI_EXPORT int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 WINAPI_EXPORT UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 WINAPI_EXPORT BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
-// Copies at most size - 1 characters and a NUL; a missing string gives "" and 0.
+/* Copies at most size - 1 characters and a NUL; a missing string gives "" and 0. */
 WINAPI_EXPORT int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
 WINAPI_EXPORT void AnsiToOem(LPCSTR ansi, LPSTR oem);
@@ -175,8 +175,8 @@ WINAPI_EXPORT void OemToAnsiBuff(LPCSTR oem, LPSTR ansi, UINT length);
 WINAPI_EXPORT LPSTR AnsiNext(LPCSTR current);
 WINAPI_EXPORT LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 WINAPI_EXPORT BOOL IsDBCSLeadByte(BYTE ch);
-// As on Windows, a value below 0x10000 is a character, not a pointer: the
-// converted character comes back in the low byte.
+/* As on Windows, a value below 0x10000 is a character, not a pointer: the
+ * converted character comes back in the low byte. */
 WINAPI_EXPORT LPSTR AnsiUpper(LPSTR text);
 WINAPI_EXPORT LPSTR AnsiLower(LPSTR text);
 WINAPI_EXPORT UINT AnsiUpperBuff(LPSTR text, UINT length);
@@ -191,8 +191,8 @@ WINAPI_EXPORT LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size);
 WINAPI_EXPORT LPSTR lstrcat(LPSTR dest, LPCSTR src);
 WINAPI_EXPORT int lstrcmp(LPCSTR a, LPCSTR b);
 WINAPI_EXPORT int lstrcmpi(LPCSTR a, LPCSTR b);
-// %d, %i, %u, %x and %c read 16-bit values; %ld, %lu, %lx read 32-bit values.
-// The result is limited to 1024 bytes, as on Windows.
+/* %d, %i, %u, %x and %c read 16-bit values; %ld, %lu, %lx read 32-bit values.
+ * The result is limited to 1024 bytes, as on Windows. */
 WINAPI_EXPORT int wsprintf(LPSTR buffer, LPCSTR format, ...);
 WINAPI_EXPORT int wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 
@@ -204,8 +204,8 @@ WINAPI_EXPORT void MessageBeep(UINT type);
 WINAPI_EXPORT DWORD GetVersion(void);
 WINAPI_EXPORT DWORD GetWinFlags(void);
 
-// Modules and libraries. A load failure answers a value below 32: 2 no such
-// file, 3 no such path, 11 not a module, 20 the library entry refused.
+/* Modules and libraries. A load failure answers a value below 32: 2 no such
+ * file, 3 no such path, 11 not a module, 20 the library entry refused. */
 typedef void (*FARPROC)(void);
 
 #define SEM_FAILCRITICALERRORS 0x0001
@@ -214,56 +214,56 @@ typedef void (*FARPROC)(void);
 
 WINAPI_EXPORT HINSTANCE LoadLibrary(LPCSTR fileName);
 WINAPI_EXPORT void FreeLibrary(HINSTANCE module);
-// By name (case-insensitive) or by ordinal (MAKEINTRESOURCE).
+/* By name (case-insensitive) or by ordinal (MAKEINTRESOURCE). */
 WINAPI_EXPORT FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName);
 WINAPI_EXPORT HMODULE GetModuleHandle(LPCSTR moduleName);
-// The module's file in DOS form; the length copied.
+/* The module's file in DOS form; the length copied. */
 WINAPI_EXPORT int GetModuleFileName(HINSTANCE module, LPSTR fileName, int size);
 WINAPI_EXPORT UINT SetErrorMode(UINT mode);
 WINAPI_EXPORT FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 WINAPI_EXPORT void FreeProcInstance(FARPROC proc);
-// Starts a program from a command line split into arguments (never through a
-// shell); above 31 on success.
+/* Starts a program from a command line split into arguments (never through a
+ * shell); above 31 on success. */
 WINAPI_EXPORT UINT WinExec(LPCSTR commandLine, UINT show);
 
-// Resources of a module. LoadResource gives a writable copy of the bytes per load.
+/* Resources of a module. LoadResource gives a writable copy of the bytes per load. */
 WINAPI_EXPORT HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
 WINAPI_EXPORT HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
 WINAPI_EXPORT void* LockResource(HGLOBAL resource);
 WINAPI_EXPORT DWORD SizeofResource(HINSTANCE module, HRSRC resource);
-// 0 when freed, as on Windows.
+/* 0 when freed, as on Windows. */
 WINAPI_EXPORT BOOL FreeResource(HGLOBAL resource);
-// A read-only DOS handle on the resource's bytes, or -1.
+/* A read-only DOS handle on the resource's bytes, or -1. */
 WINAPI_EXPORT HFILE AccessResource(HINSTANCE module, HRSRC resource);
 #define UnlockResource(h) GlobalUnlock(h)
 
-// Run-time stubs that modules export or call: they have nothing to do on Linux.
+/* Run-time stubs that modules export or call: they have nothing to do on Linux. */
 WINAPI_EXPORT void ___EXPORTEDSTUB(void);
 WINAPI_EXPORT int _fheapmin(void);
 
-// Tasks: one per process (platform/tasks.h has the test switch).
+/* Tasks: one per process (platform/tasks.h has the test switch). */
 WINAPI_EXPORT HTASK GetCurrentTask(void);
 WINAPI_EXPORT void Yield(void);
 
 WINAPI_END
 
-// Catch and Throw. A Catch point is a scope here rather than a second return:
-// CatchScope(buf, body) runs body and answers 0 when it completes, or the value
-// of a Throw(buf, value) made anywhere inside it. The Throw unwinds as a C++
-// exception, so destructors run; scopes of other buffers let it pass.
+/* Catch and Throw. A Catch point is a scope here rather than a second return:
+ * CatchScope(buf, body) runs body and answers 0 when it completes, or the value
+ * of a Throw(buf, value) made anywhere inside it. The Throw unwinds as a C++
+ * exception, so destructors run; scopes of other buffers let it pass. */
 typedef int16_t CATCHBUF[9];
 typedef int16_t* LPCATCHBUF;
 
 #ifdef __cplusplus
 namespace platform {
-// What Throw raises; code between the Throw and its scope must let it pass.
+/* What Throw raises; code between the Throw and its scope must let it pass. */
 struct WINAPI_EXPORT ThrowSignal {
   const int16_t* buffer;
   int value;
   ThrowSignal(const int16_t* b, int v) : buffer(b), value(v) {}
   virtual ~ThrowSignal();
 };
-}  // namespace platform
+} /* namespace platform */
 
 [[noreturn]] WINAPI_EXPORT void Throw(const int16_t* catchBuf, int value);
 
@@ -278,9 +278,9 @@ int CatchScope(CATCHBUF& buf, Body&& body) {
   return 0;
 }
 
-// The Windows name for the same scope.
+/* The Windows name for the same scope. */
 template <class Body>
 int Catch(CATCHBUF& buf, Body&& body) {
   return CatchScope(buf, static_cast<Body&&>(body));
 }
-#endif  // __cplusplus
+#endif /* __cplusplus */

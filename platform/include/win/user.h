@@ -1,13 +1,13 @@
-// USER: window classes, windows, the message queue, input, timers, hooks,
-// focus and capture, system metrics and colours, the clipboard, menus,
-// dialogs, the standard controls and painting, with their Windows 3.1 values
-// and message packings (a window handle in LOWORD(lParam), a notification code
-// in HIWORD(lParam), WPARAM 16 bits).
-//
-// Pointer-sized values (window procedures, item data, creation parameters)
-// never pass through a 32-bit LONG: GetWindowPtr/SetWindowPtr and
-// GetClassPtr/SetClassPtr carry them, and the records keep them as LPARAM or
-// DWORD_PTR.
+/* USER: window classes, windows, the message queue, input, timers, hooks,
+ * focus and capture, system metrics and colours, the clipboard, menus,
+ * dialogs, the standard controls and painting, with their Windows 3.1 values
+ * and message packings (a window handle in LOWORD(lParam), a notification code
+ * in HIWORD(lParam), WPARAM 16 bits).
+ *
+ * Pointer-sized values (window procedures, item data, creation parameters)
+ * never pass through a 32-bit LONG: GetWindowPtr/SetWindowPtr and
+ * GetClassPtr/SetClassPtr carry them, and the records keep them as LPARAM or
+ * DWORD_PTR. */
 #pragma once
 
 #include "win/wintypes.h"
@@ -22,8 +22,8 @@ typedef intptr_t LONG_PTR;
 typedef HANDLE HDROP;
 typedef DWORD COLORREF_USER;
 
-// ---------------------------------------------------------------------------
-// Window styles.
+/* ---------------------------------------------------------------------------
+ * Window styles. */
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
@@ -59,7 +59,7 @@ typedef DWORD COLORREF_USER;
 #define WS_EX_ACCEPTFILES 0x00000010L
 #define WS_EX_TRANSPARENT 0x00000020L
 
-// Class styles.
+/* Class styles. */
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_KEYCVTWINDOW 0x0004
@@ -83,7 +83,7 @@ typedef DWORD COLORREF_USER;
 #define HWND_NOTOPMOST ((HWND)-2)
 #define HWND_BROADCAST ((HWND)0xFFFF)
 
-// Window words and longs (negative offsets).
+/* Window words and longs (negative offsets). */
 #define GWL_WNDPROC (-4)
 #define GWW_HINSTANCE (-6)
 #define GWW_HWNDPARENT (-8)
@@ -103,14 +103,14 @@ typedef DWORD COLORREF_USER;
 #define GCW_STYLE (-26)
 #define GCW_ATOM (-32)
 
-// Dialog window bytes: the message result, the dialog procedure (a pointer
-// slot) and one user long. The offsets follow from the field sizes.
+/* Dialog window bytes: the message result, the dialog procedure (a pointer
+ * slot) and one user long. The offsets follow from the field sizes. */
 #define DWL_MSGRESULT 0
 #define DWL_DLGPROC 4
 #define DWL_USER 12
 #define DLGWINDOWEXTRA 16
 
-// GetWindow.
+/* GetWindow. */
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1
 #define GW_HWNDNEXT 2
@@ -118,7 +118,7 @@ typedef DWORD COLORREF_USER;
 #define GW_OWNER 4
 #define GW_CHILD 5
 
-// ShowWindow.
+/* ShowWindow. */
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
@@ -132,13 +132,13 @@ typedef DWORD COLORREF_USER;
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 
-// WM_SHOWWINDOW status.
+/* WM_SHOWWINDOW status. */
 #define SW_PARENTCLOSING 1
 #define SW_OTHERZOOM 2
 #define SW_PARENTOPENING 3
 #define SW_OTHERUNZOOM 4
 
-// SetWindowPos.
+/* SetWindowPos. */
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
@@ -152,7 +152,7 @@ typedef DWORD COLORREF_USER;
 #define SWP_NOOWNERZORDER 0x0200
 #define SWP_NOREPOSITION SWP_NOOWNERZORDER
 
-// WM_SIZE types.
+/* WM_SIZE types. */
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2
@@ -162,17 +162,17 @@ typedef DWORD COLORREF_USER;
 #define SIZEICONIC SIZE_MINIMIZED
 #define SIZEFULLSCREEN SIZE_MAXIMIZED
 
-// WM_ACTIVATE states.
+/* WM_ACTIVATE states. */
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 
-// WM_MOUSEACTIVATE answers.
+/* WM_MOUSEACTIVATE answers. */
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
 
-// WM_NCHITTEST codes.
+/* WM_NCHITTEST codes. */
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
@@ -198,7 +198,7 @@ typedef DWORD COLORREF_USER;
 #define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 
-// WM_NCCALCSIZE answers.
+/* WM_NCCALCSIZE answers. */
 #define WVR_ALIGNTOP 0x0010
 #define WVR_ALIGNLEFT 0x0020
 #define WVR_ALIGNBOTTOM 0x0040
@@ -208,8 +208,8 @@ typedef DWORD COLORREF_USER;
 #define WVR_REDRAW (WVR_HREDRAW | WVR_VREDRAW)
 #define WVR_VALIDRECTS 0x0400
 
-// ---------------------------------------------------------------------------
-// Messages.
+/* ---------------------------------------------------------------------------
+ * Messages. */
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
@@ -347,7 +347,7 @@ typedef DWORD COLORREF_USER;
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
 
-// WM_CTLCOLOR types (HIWORD of lParam).
+/* WM_CTLCOLOR types (HIWORD of lParam). */
 #define CTLCOLOR_MSGBOX 0
 #define CTLCOLOR_EDIT 1
 #define CTLCOLOR_LISTBOX 2
@@ -356,14 +356,14 @@ typedef DWORD COLORREF_USER;
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
 
-// Key and button flags in wParam of mouse messages.
+/* Key and button flags in wParam of mouse messages. */
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
-// WM_SYSCOMMAND.
+/* WM_SYSCOMMAND. */
 #define SC_SIZE 0xF000
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
@@ -381,7 +381,7 @@ typedef DWORD COLORREF_USER;
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
 
-// Scroll codes and bars.
+/* Scroll codes and bars. */
 #define SB_LINEUP 0
 #define SB_LINELEFT 0
 #define SB_LINEDOWN 1
@@ -406,12 +406,12 @@ typedef DWORD COLORREF_USER;
 #define ESB_DISABLE_LTUP 0x0001
 #define ESB_DISABLE_RTDN 0x0002
 
-// PeekMessage.
+/* PeekMessage. */
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 
-// GetQueueStatus / GetInputState bits.
+/* GetQueueStatus / GetInputState bits. */
 #define QS_KEY 0x0001
 #define QS_MOUSEMOVE 0x0002
 #define QS_MOUSEBUTTON 0x0004
@@ -421,8 +421,8 @@ typedef DWORD COLORREF_USER;
 #define QS_PAINT 0x0020
 #define QS_SENDMESSAGE 0x0040
 
-// ---------------------------------------------------------------------------
-// Virtual keys.
+/* ---------------------------------------------------------------------------
+ * Virtual keys. */
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
 #define VK_CANCEL 0x03
@@ -484,8 +484,8 @@ typedef DWORD COLORREF_USER;
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
 
-// ---------------------------------------------------------------------------
-// Hooks.
+/* ---------------------------------------------------------------------------
+ * Hooks. */
 #define WH_MSGFILTER (-1)
 #define WH_JOURNALRECORD 0
 #define WH_JOURNALPLAYBACK 1
@@ -526,8 +526,8 @@ typedef DWORD COLORREF_USER;
 #define MSGF_MAINLOOP 8
 #define MSGF_USER 4096
 
-// ---------------------------------------------------------------------------
-// System metrics and colours.
+/* ---------------------------------------------------------------------------
+ * System metrics and colours. */
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXVSCROLL 2
@@ -596,8 +596,8 @@ typedef DWORD COLORREF_USER;
 #define COLOR_BTNHIGHLIGHT 20
 #define COLOR_ENDCOLORS COLOR_BTNHIGHLIGHT
 
-// ---------------------------------------------------------------------------
-// Message boxes.
+/* ---------------------------------------------------------------------------
+ * Message boxes. */
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
 #define MB_ABORTRETRYIGNORE 0x0002
@@ -630,8 +630,8 @@ typedef DWORD COLORREF_USER;
 #define IDYES 6
 #define IDNO 7
 
-// ---------------------------------------------------------------------------
-// Clipboard formats.
+/* ---------------------------------------------------------------------------
+ * Clipboard formats. */
 #define CF_TEXT 1
 #define CF_BITMAP 2
 #define CF_METAFILEPICT 3
@@ -653,8 +653,8 @@ typedef DWORD COLORREF_USER;
 #define CF_GDIOBJFIRST 0x0300
 #define CF_GDIOBJLAST 0x03FF
 
-// ---------------------------------------------------------------------------
-// Records.
+/* ---------------------------------------------------------------------------
+ * Records. */
 typedef struct tagMSG {
   HWND hwnd;
   UINT message;
@@ -733,7 +733,7 @@ typedef struct tagWINDOWPLACEMENT {
   RECT rcNormalPosition;
 } WINDOWPLACEMENT, *LPWINDOWPLACEMENT;
 
-// Owner-draw records: the Win16 fields, with pointer-sized item data.
+/* Owner-draw records: the Win16 fields, with pointer-sized item data. */
 #define ODT_MENU 1
 #define ODT_LISTBOX 2
 #define ODT_COMBOBOX 3
@@ -786,7 +786,7 @@ typedef struct tagCOMPAREITEMSTRUCT {
   DWORD_PTR itemData2;
 } COMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
 
-// Hook records (Win16 field order).
+/* Hook records (Win16 field order). */
 typedef struct tagCWPSTRUCT {
   LPARAM lParam;
   WPARAM wParam;
@@ -811,7 +811,7 @@ typedef struct tagMOUSEHOOKSTRUCT {
   DWORD dwExtraInfo;
 } MOUSEHOOKSTRUCT, *LPMOUSEHOOKSTRUCT;
 
-// MDI.
+/* MDI. */
 typedef struct tagCLIENTCREATESTRUCT {
   HMENU hWindowMenu;
   UINT idFirstChild;
@@ -834,7 +834,7 @@ typedef struct tagMDICREATESTRUCT {
 #define MDITILE_SKIPDISABLED 0x0002
 #define MDIS_ALLCHILDSTYLES 0x0001
 
-// Menus.
+/* Menus. */
 #define MF_INSERT 0x0000
 #define MF_CHANGE 0x0080
 #define MF_APPEND 0x0100
@@ -868,14 +868,14 @@ typedef struct tagMDICREATESTRUCT {
 #define TPM_CENTERALIGN 0x0004
 #define TPM_RIGHTALIGN 0x0008
 
-// Accelerators.
+/* Accelerators. */
 #define FVIRTKEY 0x01
 #define FNOINVERT 0x02
 #define FSHIFT 0x04
 #define FCONTROL 0x08
 #define FALT 0x10
 
-// Standard cursors and icons.
+/* Standard cursors and icons. */
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)
@@ -893,8 +893,8 @@ typedef struct tagMDICREATESTRUCT {
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
 
-// ---------------------------------------------------------------------------
-// Dialog codes and dialog messages.
+/* ---------------------------------------------------------------------------
+ * Dialog codes and dialog messages. */
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -918,7 +918,7 @@ typedef struct tagMDICREATESTRUCT {
 #define DS_MODALFRAME 0x80L
 #define DS_NOIDLEMSG 0x100L
 
-// Buttons.
+/* Buttons. */
 #define BS_PUSHBUTTON 0x00L
 #define BS_DEFPUSHBUTTON 0x01L
 #define BS_CHECKBOX 0x02L
@@ -949,7 +949,7 @@ typedef struct tagMDICREATESTRUCT {
 #define BST_CHECKED 1
 #define BST_INDETERMINATE 2
 
-// Statics.
+/* Statics. */
 #define SS_LEFT 0x00L
 #define SS_CENTER 0x01L
 #define SS_RIGHT 0x02L
@@ -967,7 +967,7 @@ typedef struct tagMDICREATESTRUCT {
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 
-// Edits.
+/* Edits. */
 #define ES_LEFT 0x0000L
 #define ES_CENTER 0x0001L
 #define ES_RIGHT 0x0002L
@@ -1021,7 +1021,7 @@ typedef struct tagMDICREATESTRUCT {
 #define EN_HSCROLL 0x0601
 #define EN_VSCROLL 0x0602
 
-// List boxes.
+/* List boxes. */
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
 #define LBS_NOREDRAW 0x0004L
@@ -1080,7 +1080,7 @@ typedef struct tagMDICREATESTRUCT {
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
-// Combo boxes.
+/* Combo boxes. */
 #define CBS_SIMPLE 0x0001L
 #define CBS_DROPDOWN 0x0002L
 #define CBS_DROPDOWNLIST 0x0003L
@@ -1134,7 +1134,7 @@ typedef struct tagMDICREATESTRUCT {
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
 
-// Scroll bar controls.
+/* Scroll bar controls. */
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
 #define SBS_TOPALIGN 0x0002L
@@ -1143,7 +1143,7 @@ typedef struct tagMDICREATESTRUCT {
 #define SBS_RIGHTALIGN 0x0004L
 #define SBS_SIZEBOX 0x0008L
 
-// DlgDirList attributes.
+/* DlgDirList attributes. */
 #define DDL_READWRITE 0x0000
 #define DDL_READONLY 0x0001
 #define DDL_HIDDEN 0x0002
@@ -1154,7 +1154,7 @@ typedef struct tagMDICREATESTRUCT {
 #define DDL_DRIVES 0x4000
 #define DDL_EXCLUSIVE 0x8000
 
-// RedrawWindow.
+/* RedrawWindow. */
 #define RDW_INVALIDATE 0x0001
 #define RDW_INTERNALPAINT 0x0002
 #define RDW_ERASE 0x0004
@@ -1168,12 +1168,12 @@ typedef struct tagMDICREATESTRUCT {
 #define RDW_FRAME 0x0400
 #define RDW_NOFRAME 0x0800
 
-// ScrollWindowEx.
+/* ScrollWindowEx. */
 #define SW_SCROLLCHILDREN 0x0001
 #define SW_INVALIDATE 0x0002
 #define SW_ERASE 0x0004
 
-// GetDCEx.
+/* GetDCEx. */
 #define DCX_WINDOW 0x00000001L
 #define DCX_CACHE 0x00000002L
 #define DCX_CLIPCHILDREN 0x00000008L
@@ -1183,15 +1183,15 @@ typedef struct tagMDICREATESTRUCT {
 #define DCX_INTERSECTRGN 0x00000080L
 #define DCX_LOCKWINDOWUPDATE 0x00000400L
 
-// Accelerator table entries as LoadAccelerators reads them.
+/* Accelerator table entries as LoadAccelerators reads them. */
 typedef struct tagACCEL {
   BYTE fVirt;
   WORD key;
   WORD cmd;
 } ACCEL, *LPACCEL;
 
-// The dialog templates' records, as DialogBoxIndirect reads them (packed,
-// little-endian bytes; see the dialog manager).
+/* The dialog templates' records, as DialogBoxIndirect reads them (packed,
+ * little-endian bytes; see the dialog manager). */
 typedef struct tagDLGITEMTEMPLATE_INFO {
   int16_t x, y, cx, cy;
   UINT id;
@@ -1200,8 +1200,8 @@ typedef struct tagDLGITEMTEMPLATE_INFO {
 
 WINAPI_BEGIN
 
-// ---------------------------------------------------------------------------
-// Rectangles.
+/* ---------------------------------------------------------------------------
+ * Rectangles. */
 WINAPI_EXPORT void SetRect(LPRECT rect, int left, int top, int right, int bottom);
 WINAPI_EXPORT void SetRectEmpty(LPRECT rect);
 WINAPI_EXPORT void CopyRect(LPRECT dest, const RECT* src);
@@ -1214,9 +1214,9 @@ WINAPI_EXPORT BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b);
 WINAPI_EXPORT BOOL SubtractRect(LPRECT dest, const RECT* a, const RECT* b);
 WINAPI_EXPORT BOOL EqualRect(const RECT* a, const RECT* b);
 
-// ---------------------------------------------------------------------------
-// Classes. Names are matched case-insensitively; an application class is
-// found before a global (CS_GLOBALCLASS) or system one of the same name.
+/* ---------------------------------------------------------------------------
+ * Classes. Names are matched case-insensitively; an application class is
+ * found before a global (CS_GLOBALCLASS) or system one of the same name. */
 WINAPI_EXPORT ATOM RegisterClass(const WNDCLASS* wc);
 WINAPI_EXPORT BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 WINAPI_EXPORT BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS wc);
@@ -1225,12 +1225,12 @@ WINAPI_EXPORT WORD GetClassWord(HWND hwnd, int offset);
 WINAPI_EXPORT WORD SetClassWord(HWND hwnd, int offset, WORD value);
 WINAPI_EXPORT LONG GetClassLong(HWND hwnd, int offset);
 WINAPI_EXPORT LONG SetClassLong(HWND hwnd, int offset, LONG value);
-// Pointer-sized class slots: GCL_WNDPROC, GCL_MENUNAME or 8 extra bytes.
+/* Pointer-sized class slots: GCL_WNDPROC, GCL_MENUNAME or 8 extra bytes. */
 WINAPI_EXPORT LONG_PTR GetClassPtr(HWND hwnd, int offset);
 WINAPI_EXPORT LONG_PTR SetClassPtr(HWND hwnd, int offset, LONG_PTR value);
 
-// ---------------------------------------------------------------------------
-// Windows.
+/* ---------------------------------------------------------------------------
+ * Windows. */
 WINAPI_EXPORT HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                 int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
                                 LPVOID param);
@@ -1286,8 +1286,8 @@ WINAPI_EXPORT WORD GetWindowWord(HWND hwnd, int offset);
 WINAPI_EXPORT WORD SetWindowWord(HWND hwnd, int offset, WORD value);
 WINAPI_EXPORT LONG GetWindowLong(HWND hwnd, int offset);
 WINAPI_EXPORT LONG SetWindowLong(HWND hwnd, int offset, LONG value);
-// Pointer-sized window slots: GWL_WNDPROC, DWL_DLGPROC of a dialog, or 8
-// extra bytes at a non-negative offset.
+/* Pointer-sized window slots: GWL_WNDPROC, DWL_DLGPROC of a dialog, or 8
+ * extra bytes at a non-negative offset. */
 WINAPI_EXPORT LONG_PTR GetWindowPtr(HWND hwnd, int offset);
 WINAPI_EXPORT LONG_PTR SetWindowPtr(HWND hwnd, int offset, LONG_PTR value);
 WINAPI_EXPORT BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);
@@ -1296,8 +1296,8 @@ WINAPI_EXPORT HANDLE RemoveProp(HWND hwnd, LPCSTR name);
 WINAPI_EXPORT int EnumProps(HWND hwnd, PROPENUMPROC proc);
 WINAPI_EXPORT BOOL FlashWindow(HWND hwnd, BOOL invert);
 
-// ---------------------------------------------------------------------------
-// The message queue.
+/* ---------------------------------------------------------------------------
+ * The message queue. */
 WINAPI_EXPORT BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
 WINAPI_EXPORT BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags);
 WINAPI_EXPORT BOOL TranslateMessage(const MSG* msg);
@@ -1317,19 +1317,19 @@ WINAPI_EXPORT DWORD GetQueueStatus(UINT flags);
 WINAPI_EXPORT BOOL GetInputState(void);
 WINAPI_EXPORT BOOL ReplyMessage(LRESULT result);
 
-// Timers. A window timer is replaced by a new SetTimer on the same window and
-// id; a timer without a window gets a fresh id. WM_TIMER is made when the queue
-// holds nothing else and a timer is due, at most one per timer.
+/* Timers. A window timer is replaced by a new SetTimer on the same window and
+ * id; a timer without a window gets a fresh id. WM_TIMER is made when the queue
+ * holds nothing else and a timer is due, at most one per timer. */
 WINAPI_EXPORT UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
 WINAPI_EXPORT BOOL KillTimer(HWND hwnd, UINT id);
 
-// Hooks.
+/* Hooks. */
 WINAPI_EXPORT HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE instance, HTASK task);
 WINAPI_EXPORT BOOL UnhookWindowsHookEx(HHOOK hook);
 WINAPI_EXPORT LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 WINAPI_EXPORT BOOL CallMsgFilter(LPMSG msg, int code);
 
-// Focus, activation, capture, input state.
+/* Focus, activation, capture, input state. */
 WINAPI_EXPORT HWND SetFocus(HWND hwnd);
 WINAPI_EXPORT HWND GetFocus(void);
 WINAPI_EXPORT HWND SetActiveWindow(HWND hwnd);
@@ -1353,8 +1353,8 @@ WINAPI_EXPORT void SetDoubleClickTime(UINT ms);
 WINAPI_EXPORT BOOL SwapMouseButton(BOOL swap);
 WINAPI_EXPORT void ClipCursor(const RECT* rect);
 
-// Cursors: handles of the standard ones and of resource cursors; the display
-// shows the current one.
+/* Cursors: handles of the standard ones and of resource cursors; the display
+ * shows the current one. */
 WINAPI_EXPORT HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT HCURSOR SetCursor(HCURSOR cursor);
 WINAPI_EXPORT HCURSOR GetCursor(void);
@@ -1362,23 +1362,23 @@ WINAPI_EXPORT int ShowCursor(BOOL show);
 WINAPI_EXPORT BOOL DestroyCursor(HCURSOR cursor);
 WINAPI_EXPORT HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT BOOL DestroyIcon(HICON icon);
-// A module's bitmap resource as a bitmap of the display's format (one of
-// black and white stays monochrome), or with instance 0 one of the system's
-// OBM_ pictures; the caller deletes it.
+/* A module's bitmap resource as a bitmap of the display's format (one of
+ * black and white stays monochrome), or with instance 0 one of the system's
+ * OBM_ pictures; the caller deletes it. */
 WINAPI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
-// System metrics and colours (fixed values of a 1024 x 768 display).
+/* System metrics and colours (fixed values of a 1024 x 768 display). */
 WINAPI_EXPORT int GetSystemMetrics(int index);
 WINAPI_EXPORT DWORD GetSysColor(int index);
 WINAPI_EXPORT void SetSysColors(int count, const int* indices, const DWORD* colors);
 WINAPI_EXPORT UINT GetFreeSystemResources(UINT which);
 
-// Message boxes run a modal loop; tests can script the answers
-// (platform/testkit/testkit.h).
+/* Message boxes run a modal loop; tests can script the answers
+ * (platform/testkit/testkit.h). */
 WINAPI_EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// The clipboard: one per process; a null handle in SetClipboardData asks the
-// owner to render the format when it is first read (WM_RENDERFORMAT).
+/* The clipboard: one per process; a null handle in SetClipboardData asks the
+ * owner to render the format when it is first read (WM_RENDERFORMAT). */
 WINAPI_EXPORT BOOL OpenClipboard(HWND hwnd);
 WINAPI_EXPORT BOOL CloseClipboard(void);
 WINAPI_EXPORT BOOL EmptyClipboard(void);
@@ -1396,17 +1396,17 @@ WINAPI_EXPORT HWND SetClipboardViewer(HWND hwnd);
 WINAPI_EXPORT HWND GetClipboardViewer(void);
 WINAPI_EXPORT BOOL ChangeClipboardChain(HWND remove, HWND next);
 
-// Dropped files.
+/* Dropped files. */
 WINAPI_EXPORT void DragAcceptFiles(HWND hwnd, BOOL accept);
-// With index 0xFFFF the number of files; with a null buffer the length of a
-// name; else copies at most size - 1 characters of the name.
+/* With index 0xFFFF the number of files; with a null buffer the length of a
+ * name; else copies at most size - 1 characters of the name. */
 WINAPI_EXPORT UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 WINAPI_EXPORT BOOL DragQueryPoint(HDROP drop, LPPOINT pt);
 WINAPI_EXPORT void DragFinish(HDROP drop);
 
-// Painting. The update area of a window is kept in client coordinates;
-// WM_PAINT, WM_NCPAINT and WM_ERASEBKGND are made from it when the queue is
-// otherwise empty.
+/* Painting. The update area of a window is kept in client coordinates;
+ * WM_PAINT, WM_NCPAINT and WM_ERASEBKGND are made from it when the queue is
+ * otherwise empty. */
 WINAPI_EXPORT HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 WINAPI_EXPORT void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 WINAPI_EXPORT void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
@@ -1427,7 +1427,7 @@ WINAPI_EXPORT int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, 
                                  HRGN update, LPRECT updateRect, UINT flags);
 WINAPI_EXPORT BOOL LockWindowUpdate(HWND hwnd);
 
-// Scroll bars of windows (SB_HORZ, SB_VERT) and of scroll bar controls (SB_CTL).
+/* Scroll bars of windows (SB_HORZ, SB_VERT) and of scroll bar controls (SB_CTL). */
 WINAPI_EXPORT int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 WINAPI_EXPORT int GetScrollPos(HWND hwnd, int bar);
 WINAPI_EXPORT void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
@@ -1435,9 +1435,9 @@ WINAPI_EXPORT void GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
 WINAPI_EXPORT void ShowScrollBar(HWND hwnd, int bar, BOOL show);
 WINAPI_EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT flags);
 
-// The system's own bitmaps, for LoadBitmap(NULL, MAKEINTRESOURCE(OBM_...)).
-// OBM_CLOSE holds two system-menu boxes side by side: a window's (a long bar)
-// and a document window's (a short one).
+/* The system's own bitmaps, for LoadBitmap(NULL, MAKEINTRESOURCE(OBM_...)).
+ * OBM_CLOSE holds two system-menu boxes side by side: a window's (a long bar)
+ * and a document window's (a short one). */
 #define OBM_CLOSE 32754
 #define OBM_UPARROW 32753
 #define OBM_DNARROW 32752
@@ -1463,11 +1463,11 @@ WINAPI_EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT flags);
 #define OBM_BTSIZE 32761
 #define OBM_CHECK 32760
 
-// Drawing helpers of USER.
+/* Drawing helpers of USER. */
 WINAPI_EXPORT void DrawFocusRect(HDC dc, const RECT* rect);
 WINAPI_EXPORT BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
-// The caret: one per queue, owned by a window.
+/* The caret: one per queue, owned by a window. */
 WINAPI_EXPORT void CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 WINAPI_EXPORT void DestroyCaret(void);
 WINAPI_EXPORT void ShowCaret(HWND hwnd);
@@ -1477,7 +1477,7 @@ WINAPI_EXPORT void GetCaretPos(LPPOINT pt);
 WINAPI_EXPORT void SetCaretBlinkTime(UINT ms);
 WINAPI_EXPORT UINT GetCaretBlinkTime(void);
 
-// Menus.
+/* Menus. */
 WINAPI_EXPORT HMENU CreateMenu(void);
 WINAPI_EXPORT HMENU CreatePopupMenu(void);
 WINAPI_EXPORT HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
@@ -1493,8 +1493,8 @@ WINAPI_EXPORT int GetMenuItemCount(HMENU menu);
 WINAPI_EXPORT UINT GetMenuItemID(HMENU menu, int pos);
 WINAPI_EXPORT UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 WINAPI_EXPORT int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
-// For MF_OWNERDRAW items and bitmaps, newItem is the item data or the bitmap
-// handle, given as a pointer-sized value.
+/* For MF_OWNERDRAW items and bitmaps, newItem is the item data or the bitmap
+ * handle, given as a pointer-sized value. */
 WINAPI_EXPORT BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR newItem);
 WINAPI_EXPORT BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR newItem);
 WINAPI_EXPORT BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR newItem);
@@ -1510,14 +1510,14 @@ WINAPI_EXPORT DWORD GetMenuCheckMarkDimensions(void);
 WINAPI_EXPORT BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                   const RECT* rect);
 
-// Accelerators.
+/* Accelerators. */
 WINAPI_EXPORT HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);
-// The table's entries (a platform addition for code that builds one).
+/* The table's entries (a platform addition for code that builds one). */
 WINAPI_EXPORT HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 WINAPI_EXPORT BOOL DestroyAcceleratorTable(HACCEL accel);
 
-// Dialogs.
+/* Dialogs. */
 WINAPI_EXPORT HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc);
 WINAPI_EXPORT HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
                                      LPARAM param);
@@ -1552,14 +1552,14 @@ WINAPI_EXPORT int DlgDirListComboBox(HWND dlg, LPSTR pathSpec, int comboBox, int
                                      UINT type);
 WINAPI_EXPORT BOOL DlgDirSelectComboBox(HWND dlg, LPSTR buffer, int comboBox);
 
-// MDI.
+/* MDI. */
 WINAPI_EXPORT LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam,
                                    LPARAM lParam);
 WINAPI_EXPORT LRESULT DefMDIChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 WINAPI_EXPORT BOOL TranslateMDISysAccel(HWND client, LPMSG msg);
 WINAPI_EXPORT void ArrangeIconicWindows(HWND hwnd);
 
-// Help.
+/* Help. */
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003
@@ -1568,10 +1568,10 @@ WINAPI_EXPORT void ArrangeIconicWindows(HWND hwnd);
 #define HELP_SETINDEX 0x0005
 #define HELP_KEY 0x0101
 #define HELP_PARTIALKEY 0x0105
-// data is pointer wide: HELP_KEY and HELP_PARTIALKEY pass the key text's address in it.
+/* data is pointer wide: HELP_KEY and HELP_PARTIALKEY pass the key text's address in it. */
 WINAPI_EXPORT BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, DWORD_PTR data);
 
-// Atoms of the local table.
+/* Atoms of the local table. */
 WINAPI_EXPORT ATOM AddAtom(LPCSTR name);
 WINAPI_EXPORT ATOM FindAtom(LPCSTR name);
 WINAPI_EXPORT ATOM DeleteAtom(ATOM atom);

@@ -1,20 +1,27 @@
-// The basic types, handle types and macros of the 16-bit platform, with the
-// widths the stored records and message packings rely on: handles and WPARAM are
-// 16 bits, LPARAM and LRESULT are pointer-sized so that messages carrying a
-// pointer work, and LOWORD/HIWORD act on the low 32 bits.
+/* The basic types, handle types and macros of the 16-bit platform, with the
+ * widths the stored records and message packings rely on: handles and WPARAM are
+ * 16 bits, LPARAM and LRESULT are pointer-sized so that messages carrying a
+ * pointer work, and LOWORD/HIWORD act on the low 32 bits. */
 #pragma once
 
 #ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
 #else
-// C clients (the rendering library's sample) read the types too.
+/* C clients (the rendering library's sample) read the types too. */
 #include <assert.h>
 #include <stddef.h>
 #include <stdint.h>
 #endif
 
 #define WINAPI_EXPORT __attribute__((visibility("default")))
+/* A record's layout checked where it is declared, also in C clients written before C11: there
+ * an array whose size is negative when the check fails (an extern may be declared again). */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#define WINAPI_CHECK(check, what) static_assert(check, what)
+#else
+#define WINAPI_CHECK(check, what) extern char winapi_layout_check[(check) ? 1 : -1]
+#endif
 #ifdef __cplusplus
 #define WINAPI_BEGIN extern "C" {
 #define WINAPI_END }
@@ -63,7 +70,7 @@ typedef LONG* LPLONG;
 typedef int* LPINT;
 typedef BOOL* LPBOOL;
 
-// Every handle is a 16-bit value into a per-kind table; 0 is never valid.
+/* Every handle is a 16-bit value into a per-kind table; 0 is never valid. */
 typedef uint16_t HANDLE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
@@ -135,4 +142,4 @@ typedef struct tagRECT {
 } RECT, *LPRECT;
 typedef const RECT* LPCRECT;
 
-static_assert(sizeof(POINT) == 4 && sizeof(RECT) == 8, "Win16 record sizes");
+WINAPI_CHECK(sizeof(POINT) == 4 && sizeof(RECT) == 8, "Win16 record sizes");

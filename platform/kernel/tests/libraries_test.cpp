@@ -138,27 +138,53 @@ TEST(Libraries, FailuresAnswerTheOriginalValues) {
   EXPECT_FALSE(ImageLoaded(ProgramDir() + "/NOTABLES.DLL"));
 }
 
-TEST(Libraries, SearchesTheSystemDirectoryButNeverTheCurrentOne) {
+// A bare name: the program's directory, the Windows and system directories, the directories
+// of the DOS PATH (here one that platform.ini adds, after one that is relative), never the
+// current directory.
+TEST(Libraries, SearchOrderOfABareName) {
   namespace fs = std::filesystem;
   const fs::path module = fs::path(ProgramDir()) / "TESTMOD.DLL";
-  fs::copy_file(module, testkit::DriveC("WINDOWS/SYSTEM/SYSMOD.DLL"));
   const fs::path cwd = fs::path(testkit::Home()) / "cwd";
+  const fs::path onPath = testkit::DriveC("TOOLS");
   fs::create_directories(cwd);
-  fs::copy_file(module, cwd / "CWDMOD.DLL");
-  char before[PATH_MAX];
-  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  fs::create_directories(onPath);
+  const std::string ini = testkit::Home() + "/platform.ini";
+  const std::string before = testkit::ReadHostFile(ini);
+  ASSERT_TRUE(
+      testkit::WriteHostFile(ini, before + "\n[environment]\nPATH=.;cwd;C:TOOLS;C:\\TOOLS\\\n"));
+  platform::ResetForTests();
+  const struct {
+    fs::path file;
+    const char* loadedFrom;  // null: not found
+  } cases[] = {
+      {testkit::DriveC("WINDOWS/SYSMOD.DLL"), "C:\\WINDOWS\\SYSMOD.DLL"},
+      {testkit::DriveC("WINDOWS/SYSTEM/SYSMOD.DLL"), "C:\\WINDOWS\\SYSTEM\\SYSMOD.DLL"},
+      {onPath / "SYSMOD.DLL", "C:\\TOOLS\\SYSMOD.DLL"},
+      {cwd / "SYSMOD.DLL", nullptr},
+  };
+  char previous[PATH_MAX];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(chdir(cwd.c_str()), 0);
   platform::SetCurrentDrive(25);
   platform::SetCurrentDirectory(25, platform::HostToDosPath(cwd.string()).substr(2));
-  EXPECT_EQ(LoadLibrary("CWDMOD.DLL"), 2);
-  ASSERT_EQ(chdir(before), 0);
-
-  HINSTANCE h = LoadLibrary("sysmod.dll");
-  ASSERT_GE(h, 32);
-  char name[300];
-  GetModuleFileName(h, name, sizeof name);
-  EXPECT_STREQ(name, "C:\\WINDOWS\\SYSTEM\\SYSMOD.DLL");
-  FreeLibrary(h);
+  // Each copy in turn is the first one the search meets: the ones before it are taken away.
+  for (const auto& c : cases) fs::copy_file(module, c.file);
+  for (const auto& c : cases) {
+    HINSTANCE h = LoadLibrary("sysmod.dll");
+    if (!c.loadedFrom) {
+      EXPECT_EQ(h, 2) << c.file;
+    } else {
+      ASSERT_GE(h, 32) << c.file;
+      char name[300];
+      GetModuleFileName(h, name, sizeof name);
+      EXPECT_STREQ(name, c.loadedFrom);
+      FreeLibrary(h);
+    }
+    fs::remove(c.file);
+  }
+  ASSERT_EQ(chdir(previous), 0);
+  ASSERT_TRUE(testkit::WriteHostFile(ini, before));
+  platform::ResetForTests();
 }
 
 TEST(Libraries, APrivateDirectoryIsOursAndClosedToOthers) {
