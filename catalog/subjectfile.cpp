@@ -263,7 +263,7 @@ HFILE OpenSubjectFile(const char* path, UINT style, uint16_t& version, uint16_t 
     error = SUBJECT_INVALID;
     return HFILE_ERROR;
   }
-  const uint16_t fileVersion = uint16_t(header[2] << 8 | header[3]);
+  const uint16_t fileVersion = foundation::Be16(header + 2);
   if (fileVersion > version) {  // (major, minor) as one number
     _lclose(file);
     error = SUBJECT_INCOMPATIBLE;
@@ -298,7 +298,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
   {
     uint8_t header[4] = {};
     _llseek(file, 0, 0);
-    if (_lread(file, header, 4) == 4) version = uint16_t(header[2] << 8 | header[3]);
+    if (_lread(file, header, 4) == 4) version = foundation::Be16(header + 2);
   }
   const bool oldFormat = (version >> 8) < 2;
 
