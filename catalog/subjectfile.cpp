@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/catalogmessage.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/bytestream.h"
 #include "foundation/filelib.h"
@@ -321,7 +322,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
     return hashRead && CheckStringTable(t);
   };
   auto idOk = [&](uint16_t id) { return id == 0 || IsLiveString(subject.strings, id); };
-  try {
+  const bool readWhole = foundation::TryAllocate([&] {
     Record record;
     while (valid && reader.Header(offset, record)) {
       data.resize(record.length);
@@ -450,9 +451,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
       }
       offset = next;
     }
-  } catch (const std::bad_alloc&) {
-    ended = false;
-  }
+  });
+  if (!readWhole) ended = false;
   subject.modified = false;
   if (!ended) {
     CatalogBeep();
@@ -516,16 +516,15 @@ bool WriteSubjectFile(CatalogSubject& subject) {
     uint8_t header[4];
     PutFileHeader(header, kSubjectSignature, kSubjectVersion);
     written = _lwrite(out, header, 4) == 4;
-    try {
+    const bool whole = foundation::TryAllocate([&] {
       for (const OutRecord& record : SubjectRecords(subject)) {
         if (!written) break;
         written =
             record.data.size() <= 0xFFFF &&
             WriteSubjectRecord(out, record.tag, record.data.data(), uint16_t(record.data.size()));
       }
-    } catch (const std::bad_alloc&) {
-      written = false;
-    }
+    });
+    written = whole && written;
   }
   written = _lclose(out) != HFILE_ERROR && written;
   CloseSubjectFile(subject);
