@@ -84,12 +84,12 @@ TEST_F(CatalogAllocFaultTest, EachFailedAllocationLeavesASoundSubject) {
   EXPECT_TRUE(anyRefused);
 
   // Saving with memory short at each step: a save reported as done reads back whole.
-  for (int n = 1; n <= int(points); ++n) {
+  const auto savePass = [&](int fault) {
     CatalogSubject s;
     ResetSubject(s, "Animals");
-    ASSERT_TRUE(ReadSubjectFile(s, kPath)) << n;
-    ASSERT_GE(AddFileEntry(s, "C:\\ART\\C.DRW", 2, "", "cat", "", -1, 0, true, "", {}), 0);
-    platform::FailNth(platform::FAULT_POOL_ALLOC, n);
+    EXPECT_TRUE(ReadSubjectFile(s, kPath)) << fault;
+    EXPECT_GE(AddFileEntry(s, "C:\\ART\\C.DRW", 2, "", "cat", "", -1, 0, true, "", {}), 0);
+    if (fault > 0) platform::FailNth(platform::FAULT_POOL_ALLOC, fault);
     const bool written = WriteSubjectFile(s);
     platform::ClearFaults();
     CloseSubjectFile(s);
@@ -97,12 +97,17 @@ TEST_F(CatalogAllocFaultTest, EachFailedAllocationLeavesASoundSubject) {
     ResetSubject(back, "Animals");
     const bool readBack = ReadSubjectFile(back, kPath);
     if (written) {
-      ASSERT_TRUE(readBack) << n;
-      EXPECT_EQ(back.files.size(), 3u) << n;
+      EXPECT_TRUE(readBack) << fault;
+      EXPECT_EQ(back.files.size(), 3u) << fault;
     }
     CloseSubjectFile(back);
-    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath(kPath), saved));
-  }
+    EXPECT_TRUE(testkit::WriteHostFile(testkit::HostPath(kPath), saved));
+    return written;
+  };
+  const uint32_t beforeSave = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  ASSERT_TRUE(savePass(0));
+  const uint32_t savePoints = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC) - beforeSave;
+  for (int n = 1; n <= int(savePoints); ++n) (void)savePass(n);
   EXPECT_EQ(RunPass(0).added, clean.added);
 }
 
