@@ -36,81 +36,21 @@ void SyncPageLayerBars(int16_t isPageManager, CMDIChildFrame& window) {
 
 // --- Ribbon bodies ---------------------------------------------------------------------
 
-int16_t CRibbonBody::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
-                                                 framework::CEventRouter*) {
-  CMainFrame* frame = GetMainFrame();
-  if (!frame || !frame->m_hWnd) return 0;
-  return frame->DispatchControlEvent(id, code, frame->m_hWnd);
-}
-
 CRibbonBody::CRibbonBody(uint16_t templateId, uint16_t selectorId, uint16_t defaultTool)
-    : dialogs::CQmPaneDialog(templateId, kRibbonAreaId, &m_map[1]),
+    : CRibbonPane(templateId, kRibbonAreaId, selectorId, RIBBONPANE_TAKES_AREA),
       m_selectorId(selectorId),
       m_defaultTool(defaultTool) {
-  framework::InitEventMapEnd(&m_map[0]);
-  for (size_t i = 1; i < std::size(m_map); ++i) framework::InitEventMapEnd(&m_map[i]);
-  // Every command the ribbon's members do not take is the main window's.
-  m_map[1].target = &m_forwarder;
-}
-
-CRibbonBody::~CRibbonBody() {
-  StopListening();
-  LeftRibbonArea(this);
-}
-
-void CRibbonBody::AddMember(uint16_t id, framework::CEventTarget* target, bool group) {
-  if (m_members + 3 > std::size(m_map)) return;
-  framework::InitEventMapEntry(id, target, group ? 1 : 0, &m_map[1 + m_members]);
-  ++m_members;
-  framework::InitEventMapEnd(&m_map[1 + m_members])->target = &m_forwarder;
-}
-
-int16_t CRibbonBody::ShowRibbon() {
-  if (!m_hWnd && !dialogs::CQmPaneDialog::HandleEvent(m_selectorId, EVT_EXECUTE, nullptr, nullptr))
-    return 0;
-  if (!m_hWnd) return 0;
-  EnterRibbonArea(this);
-  ShowWindow(m_hWnd, SW_SHOW);
-  OnChange(nullptr);
-  RelayoutRibbonArea();
-  return 1;
+  Follow(foundation::SelectionStateContext());
+  Follow(foundation::EditStateContext());
+  // The snap-point buttons follow the drawing's snap points.
+  Follow(document::GetSnapState());
 }
 
 void CRibbonBody::LeaveRibbonArea() {
-  StopListening();
-  LeftRibbonArea(this);
-  if (HWND main = framework::GetMainWindow()) {
+  if (HWND main = framework::GetMainWindow())
     if (HWND selector = GetDlgItem(GetDlgItem(main, 19), m_selectorId))
       SendMessage(selector, WM_USER + 1, 0, 0);
-    if (m_hWnd && !QMDESTROYSUBDIALOG(main, m_selectorId) && m_hWnd) ::DestroyWindow(m_hWnd);
-  } else if (m_hWnd) {
-    ::DestroyWindow(m_hWnd);
-  }
-  RelayoutRibbonArea();
-}
-
-int16_t CRibbonBody::OnInitDialog(HWND) {
-  if (!m_listening) {
-    m_listening = true;
-    foundation::SelectionStateContext().AddListener(this);
-    foundation::EditStateContext().AddListener(this);
-    // The snap-point buttons follow the drawing's snap points.
-    document::GetSnapState().AddListener(this);
-  }
-  OnChange(nullptr);
-  return 1;
-}
-
-void CRibbonBody::OnChange(foundation::CStateContext*) {
-  if (m_hWnd) dialogs::UpdateControlsFromCommands(*this);
-}
-
-void CRibbonBody::StopListening() {
-  if (!m_listening) return;
-  m_listening = false;
-  foundation::SelectionStateContext().RemoveListener(this);
-  foundation::EditStateContext().RemoveListener(this);
-  document::GetSnapState().RemoveListener(this);
+  CloseRibbon();
 }
 
 // --- Selectors -------------------------------------------------------------------------

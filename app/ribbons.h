@@ -11,6 +11,7 @@
 #include "app/dockedpalette.h"
 #include "app/filloptions.h"
 #include "app/ribbonarea.h"
+#include "app/ribbonpane.h"
 #include "app/symbolpropertiespanel.h"
 #include "app/transientdialog.h"
 #include "app/variantflyout.h"
@@ -51,21 +52,16 @@ void SyncPageLayerBars(int16_t isPageManager, CMDIChildFrame& window);
 
 class CRibbon;
 
-class CRibbonBody : public dialogs::CQmPaneDialog,
-                    public CRibbonAreaOccupant,
-                    public foundation::CStateListener {
+// A ribbon of a selector button: a pane in the ribbon area that follows the selection, the
+// edit state and the drawing's snap points while it shows.
+class CRibbonBody : public CRibbonPane {
  public:
   CRibbonBody(uint16_t templateId, uint16_t selectorId, uint16_t defaultTool);
-  ~CRibbonBody() override;
 
   // The window made in the ribbon area when it has none, shown, and the area taken.
-  int16_t ShowRibbon();
+  int16_t ShowRibbon() { return OpenRibbon(); }
+  // The selector's button released, and the ribbon closed.
   void LeaveRibbonArea() override;
-  bool IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd); }
-  int16_t OnInitDialog(HWND focus) override;
-  // The selection or the active view changed: every button enabled and pressed as its
-  // command answers.
-  void OnChange(foundation::CStateContext* context) override;
 
   // Each press of the ribbon's button, after the ribbon shows; nothing by default.
   virtual void OnRibbonActivated() {}
@@ -74,24 +70,13 @@ class CRibbonBody : public dialogs::CQmPaneDialog,
   void SetSelector(CRibbon* selector) { m_selector = selector; }
 
  protected:
-  // Names a member of the ribbon for an id (or a group) before the commands of the main
-  // window's map; the subclasses' constructors add theirs.
-  void AddMember(uint16_t id, framework::CEventTarget* target, bool group);
+  // The controls brought up to date as a change of the followed state would.
+  void OnRibbonOpened() override { OnChange(nullptr); }
 
  private:
-  struct FrameForwarder : framework::CEventTarget {
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override;
-  };
-  void StopListening();
-
   uint16_t m_selectorId;
   uint16_t m_defaultTool;
   CRibbon* m_selector = nullptr;
-  FrameForwarder m_forwarder;
-  framework::EventMapEntry m_map[32];
-  size_t m_members = 0;
-  bool m_listening = false;
 };
 
 class CRibbon : public framework::CEventTarget {

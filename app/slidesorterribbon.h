@@ -6,9 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 
-#include "dialogs/qmdialog.h"
+#include "app/ribbonpane.h"
 #include "framework/eventmap.h"
 
 namespace app {
@@ -48,17 +47,14 @@ framework::CEventTarget* GetSorterRibbonHandler();
 using SorterRibbonOpened = void (*)(HWND ribbon);
 void SetSorterRibbonOpened(SorterRibbonOpened opened);
 
-class CSlideSorterRibbon : public dialogs::CQmPaneDialog {
+// Opened (OpenRibbon) in its strip and closed (CloseRibbon) by the Page Manager ribbon.
+class CSlideSorterRibbon : public CRibbonPane {
  public:
   // mode 3 asks for the long form of the show preferences.
   explicit CSlideSorterRibbon(uint16_t mode);
   ~CSlideSorterRibbon() override;
 
-  // The window made in its strip and shown (1), or already there (1); 0 when it cannot be made.
-  int16_t OpenRibbon();
-  // The window destroyed and the strip given back; nothing without one.
-  void CloseRibbon();
-  bool IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd); }
+  // The opened-window call; the controls are the handler's to set up, not the commands'.
   int16_t OnInitDialog(HWND focus) override;
   uint16_t Mode() const { return m_words[1]; }
 
@@ -67,14 +63,8 @@ class CSlideSorterRibbon : public dialogs::CQmPaneDialog {
     int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventRouter* sender) override;
   };
-  struct FrameForwarder : framework::CEventTarget {
-    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                        framework::CEventRouter* sender) override;
-  };
 
   HandlerForwarder m_handler;
-  FrameForwarder m_frame;
-  framework::EventMapEntry m_map[std::size(kSorterRibbonControls) + 4];
   uint16_t m_words[3];
 };
 

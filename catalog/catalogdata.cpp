@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
@@ -11,6 +10,7 @@
 #include "document/page.h"
 #include "document/propertylist.h"
 #include "document/symbol.h"
+#include "foundation/alloc.h"
 #include "foundation/dbcstext.h"
 #include "foundation/filelib.h"
 #include "foundation/waitcursor.h"
@@ -102,7 +102,7 @@ std::vector<std::string> DrawingSymbolNames(const document::CDrawing& drawing) {
   }
   return names;
 }
-void SetUpSettingsFile(foundation::CatalogSettingsFile& file, const char* name, int16_t flush) {
+void SetUpSettingsFile(CatalogSettingsFile& file, const char* name, int16_t flush) {
   std::string text = name ? name : "";
   if (!text.empty()) {
     if (text.find('.') == std::string::npos) text += LoadCatalogText(IDS_INI_EXTENSION);
@@ -188,11 +188,7 @@ int16_t LookupFileType(std::string_view extension) {
 
 void FillCatalogSubjectList(const std::string& catalogName, int16_t value,
                             std::vector<CatalogListItem>& items) {
-  try {
-    items.push_back({catalogName, value, -1});
-  } catch (const std::bad_alloc&) {
-    return;
-  }
+  if (!foundation::TryAppend(items, CatalogListItem{catalogName, value, -1})) return;
   const int16_t location = FindLocationByName(catalogName);
   std::string path;
   if (location < 0 || !CatalogIniPath(location, path)) return;
@@ -200,13 +196,13 @@ void FillCatalogSubjectList(const std::string& catalogName, int16_t value,
   const bool there = foundation::FileExists(path.c_str()) == 1;
   SetErrorMode(mode);
   if (!there) return;
-  try {
+  // A list cut short by the memory is shown as far as it goes.
+  (void)foundation::TryAllocate([&] {
     CatalogData catalog;
     catalog.OpenCatalogFile(location, path.c_str());
     for (size_t i = 0; i < catalog.subjects.size(); ++i)
       items.push_back({catalog.subjects[i].name, 0, int16_t(i)});
-  } catch (const std::bad_alloc&) {
-  }
+  });
 }
 
 CatalogData::CatalogData() {
@@ -282,25 +278,25 @@ void CatalogData::WriteCurrentSubjectName(const std::string& name) const {
 }
 
 bool CatalogData::LoadSubject(CatalogView& into, int16_t index) {
-  try {
-    ReleaseSubject(into.subject);
-    into.index = index;
-    std::string name, path;
-    if (index == SubjectCount()) {
-      name = LoadCatalogText(IDS_SEARCH_RESULTS);
-      path = searchResultsPath;
-    } else if (index >= 0 && index < SubjectCount()) {
-      name = subjects[size_t(index)].name;
-      path = subjects[size_t(index)].path;
-    } else {
-      into.index = 0;
-      return false;
-    }
-    ResetSubject(into.subject, name);
-    return ReadSubjectFile(into.subject, path.c_str());
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  bool loaded = false;
+  return foundation::TryAllocate([&] {
+           ReleaseSubject(into.subject);
+           into.index = index;
+           std::string name, path;
+           if (index == SubjectCount()) {
+             name = LoadCatalogText(IDS_SEARCH_RESULTS);
+             path = searchResultsPath;
+           } else if (index >= 0 && index < SubjectCount()) {
+             name = subjects[size_t(index)].name;
+             path = subjects[size_t(index)].path;
+           } else {
+             into.index = 0;
+             return;
+           }
+           ResetSubject(into.subject, name);
+           loaded = ReadSubjectFile(into.subject, path.c_str());
+         }) &&
+         loaded;
 }
 
 bool CatalogData::SelectSubject(int16_t index) {
@@ -312,10 +308,7 @@ bool CatalogData::SelectSubject(int16_t index) {
 }
 
 void CatalogData::CloseCurrentSubject() {
-  try {
-    CloseSubject(view);
-  } catch (const std::bad_alloc&) {
-  }
+  (void)foundation::TryAllocate([&] { CloseSubject(view); });
 }
 
 bool CatalogData::IsSubjectWritable(int16_t index) const {
@@ -347,11 +340,7 @@ bool CatalogData::AddSubject(std::string_view name) {
   view.index = InsertSubject(subjectName, path);
   const bool wasLocked = thumbnailLock;
   bool written = false;
-  try {
-    written = WriteSubjectFile(view.subject);
-  } catch (const std::bad_alloc&) {
-    written = false;
-  }
+  (void)foundation::TryAllocate([&] { written = WriteSubjectFile(view.subject); });
   if (!written) {
     settings.WriteString(subjectsSection.c_str(), subjectName.c_str(), nullptr);
     subjects.erase(subjects.begin() + view.index);
@@ -568,7 +557,7 @@ bool CatalogData::SearchCatalog(std::string_view keyword, bool complete, uint8_t
   CatalogView other;
   other.catalog = this;
   bool found = false;
-  try {
+  const bool whole = foundation::TryAllocate([&] {
     auto searchOne = [&](int16_t index) {
       if (index == view.index && !view.subject.name.empty()) {
         SearchSubject(results, view.subject, index, keyword, complete, kinds, found);
@@ -597,7 +586,8 @@ bool CatalogData::SearchCatalog(std::string_view keyword, bool complete, uint8_t
       ReleaseSubject(results.subject);
       foundation::DeleteFileByName(newResultsPath.c_str());
     }
-  } catch (const std::bad_alloc&) {
+  });
+  if (!whole) {
     ReleaseSubject(results.subject);
     ReleaseSubject(other.subject);
     foundation::DeleteFileByName(newResultsPath.c_str());

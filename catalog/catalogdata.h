@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalogsettings.h"
 #include "catalog/catalogsubject.h"
-#include "foundation/settings.h"
 
 namespace document {
 class CDrawing;
@@ -32,7 +32,7 @@ inline constexpr char kManagerSection[] = "Sorlane";
 
 // Gives the settings object its file: ".INI" added to a name without a ".", the Windows
 // directory put in front of a name without a directory; no name means WIN.INI.
-void SetUpSettingsFile(foundation::CatalogSettingsFile& file, const char* name, int16_t flush);
+void SetUpSettingsFile(CatalogSettingsFile& file, const char* name, int16_t flush);
 
 // The directory setting of a location (empty for an unknown one). The CD-ROM location's value
 // of a drive alone becomes "E:\MEDIA\".
@@ -93,7 +93,7 @@ class CatalogData {
   CatalogView view;
   std::string searchResultsPath;
   bool perSubjectThumbnails = false;
-  foundation::CatalogSettingsFile settings;
+  CatalogSettingsFile settings;
   std::string subjectsSection = "Subjects";
   std::vector<SubjectListEntry> subjects;  // sorted by name
   int16_t location = LOCATION_LOCAL;       // the location list's choice

@@ -5,6 +5,7 @@
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
 #include "foundation/filelib.h"
+#include "foundation/format.h"
 #include "win/windows.h"
 
 namespace catalog {
@@ -24,7 +25,37 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void OpenManagerSettings(foundation::CatalogSettingsFile& settings) {
+std::string& CatalogSettingsFile::ReadString(const char* section, const char* key,
+                                             const char* defaultText, std::string& result) const {
+  char buffer[1025];
+  const int16_t n = foundation::ReadSettingsString(
+      m_file, section, key, defaultText ? defaultText : "", buffer, sizeof(buffer));
+  result.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  return result;
+}
+
+int16_t CatalogSettingsFile::ReadInt(const char* section, const char* key,
+                                     int16_t defaultValue) const {
+  return foundation::ReadSettingsInt(m_file, section, key, defaultValue);
+}
+
+BOOL CatalogSettingsFile::WriteString(const char* section, const char* key, const char* value) {
+  const BOOL ok = foundation::WriteSettingsString(m_file, section, key, value);
+  if (ok && m_flushAfterWrite) Flush();
+  return ok;
+}
+
+BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t value) {
+  char text[8];
+  foundation::FormatText(text, sizeof(text), "%i", &value);
+  return WriteString(section, key, text);
+}
+
+void CatalogSettingsFile::Flush() {
+  (void)foundation::WriteSettingsString(m_file, nullptr, nullptr, nullptr);
+}
+
+void OpenManagerSettings(CatalogSettingsFile& settings) {
   SetUpSettingsFile(settings, LoadCatalogText(IDS_MANAGER_SETTINGS).c_str(), 0);
 }
 
@@ -37,7 +68,7 @@ int16_t FindLocationByName(std::string_view name) {
   return -1;
 }
 
-int16_t ReadCurrentCatalog(const foundation::CatalogSettingsFile& settings) {
+int16_t ReadCurrentCatalog(const CatalogSettingsFile& settings) {
   std::string name;
   settings.ReadString(kManagerSection, kKeyCurrentCatalog, "", name);
   return std::max<int16_t>(FindLocationByName(name), 0);
@@ -118,18 +149,17 @@ int16_t MediaIconOfFileType(int16_t n) {
   }
 }
 
-std::string RecentSubject(const foundation::CatalogSettingsFile& settings, int16_t i) {
+std::string RecentSubject(const CatalogSettingsFile& settings, int16_t i) {
   std::string text;
   settings.ReadString(kManagerSection, RecentKey(i).c_str(), "", text);
   return text;
 }
 
-void SetRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i, std::string_view name) {
+void SetRecentSubject(CatalogSettingsFile& settings, int16_t i, std::string_view name) {
   settings.WriteString(kManagerSection, RecentKey(i).c_str(), std::string(name).c_str());
 }
 
-int16_t FindSubjectInRecent(const foundation::CatalogSettingsFile& settings,
-                            std::string_view name) {
+int16_t FindSubjectInRecent(const CatalogSettingsFile& settings, std::string_view name) {
   for (int16_t i = 1; i <= kRecentSubjectCount; ++i) {
     const std::string text = RecentSubject(settings, i);
     if (!text.empty() && SameText(text, name)) return int16_t(i + 1);
@@ -137,7 +167,7 @@ int16_t FindSubjectInRecent(const foundation::CatalogSettingsFile& settings,
   return 0;
 }
 
-void PushRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view name) {
+void PushRecentSubject(CatalogSettingsFile& settings, std::string_view name) {
   for (int16_t i = kRecentSubjectCount; i > 1; --i) {
     const std::string above = RecentSubject(settings, int16_t(i - 1));
     if (!above.empty() || !RecentSubject(settings, i).empty()) SetRecentSubject(settings, i, above);
@@ -145,7 +175,7 @@ void PushRecentSubject(foundation::CatalogSettingsFile& settings, std::string_vi
   SetRecentSubject(settings, 1, name);
 }
 
-void AppendRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view name) {
+void AppendRecentSubject(CatalogSettingsFile& settings, std::string_view name) {
   for (int16_t i = 1; i < kRecentSubjectCount; ++i) {
     const std::string below = RecentSubject(settings, int16_t(i + 1));
     if (!below.empty() || !RecentSubject(settings, i).empty()) SetRecentSubject(settings, i, below);
@@ -153,7 +183,7 @@ void AppendRecentSubject(foundation::CatalogSettingsFile& settings, std::string_
   SetRecentSubject(settings, kRecentSubjectCount, name);
 }
 
-void SwapRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i) {
+void SwapRecentSubject(CatalogSettingsFile& settings, int16_t i) {
   if (i <= 1 || i > kRecentSubjectCount) return;
   const std::string first = RecentSubject(settings, 1);
   const std::string chosen = RecentSubject(settings, i);
@@ -161,7 +191,7 @@ void SwapRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i) {
   SetRecentSubject(settings, i, first);
 }
 
-std::vector<std::string> FillRecentSubjects(foundation::CatalogSettingsFile& settings,
+std::vector<std::string> FillRecentSubjects(CatalogSettingsFile& settings,
                                             const std::vector<std::string>& sortedSubjects) {
   const int16_t n = int16_t(std::min<size_t>(sortedSubjects.size(), kRecentSubjectCount));
   std::vector<std::string> texts;
@@ -182,7 +212,7 @@ std::vector<std::string> FillRecentSubjects(foundation::CatalogSettingsFile& set
   return texts;
 }
 
-void RenameRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view oldName,
+void RenameRecentSubject(CatalogSettingsFile& settings, std::string_view oldName,
                          std::string_view newName) {
   if (oldName.empty()) return;
   for (int16_t i = 1; i <= kRecentSubjectCount; ++i) {

@@ -13,6 +13,34 @@
 
 namespace catalog {
 
+// The clip-art catalog's settings: one settings file, optionally flushed after every
+// successful write.
+class CatalogSettingsFile {
+ public:
+  explicit CatalogSettingsFile(const char* fileName = "", int16_t flushAfterWrite = 0)
+      : m_file(fileName), m_flushAfterWrite(flushAfterWrite) {}
+  virtual ~CatalogSettingsFile() = default;
+
+  void SetFileName(const char* fileName) { m_file = foundation::SettingsFile(fileName); }
+  std::string FileName() const { return m_file.Name(); }
+  void SetFlushAfterWrite(int16_t on) { m_flushAfterWrite = on; }
+  int16_t FlushAfterWrite() const { return m_flushAfterWrite; }
+
+  // Up to 1024 characters; a null default reads as empty text.
+  std::string& ReadString(const char* section, const char* key, const char* defaultText,
+                          std::string& result) const;
+  int16_t ReadInt(const char* section, const char* key, int16_t defaultValue) const;
+  // A null value deletes the key, a null key the section.
+  BOOL WriteString(const char* section, const char* key, const char* value);
+  BOOL WriteInt(const char* section, const char* key, int16_t value);
+  // Asks the system to write its cached copy of the file to disk.
+  virtual void Flush();
+
+ private:
+  foundation::SettingsFile m_file;
+  int16_t m_flushAfterWrite;
+};
+
 // Keys of [Sorlane].
 inline constexpr char kKeyCurrentCatalog[] = "Current Catalog";
 inline constexpr char kKeyCurrentSubject[] = "Current Subject";
@@ -36,13 +64,13 @@ inline constexpr int16_t kFileTypeCount = 20;
 inline constexpr int16_t kFileTypeCdAudio = 15;
 
 // The manager's settings file: ONX.INI in the Windows directory.
-void OpenManagerSettings(foundation::CatalogSettingsFile& settings);
+void OpenManagerSettings(CatalogSettingsFile& settings);
 
 // The location whose name ("Local", "CD-ROM", "Network", the companion's) equals the text
 // without regard to case; -1 for none.
 int16_t FindLocationByName(std::string_view name);
 // The location the Current Catalog key names; 0 when it names none.
-int16_t ReadCurrentCatalog(const foundation::CatalogSettingsFile& settings);
+int16_t ReadCurrentCatalog(const CatalogSettingsFile& settings);
 // The catalog file of a location: its directory (a backslash added when it has none) and
 // VIVIZA.INI, or for the companion location ONXART.INI in the Windows directory. False, with an
 // empty path, when the location has no directory.
@@ -71,23 +99,23 @@ int16_t MediaIconOfFileType(int16_t fileType);
 // --- recent subjects ---------------------------------------------------------------------
 
 // Current<i> (1 to 8).
-std::string RecentSubject(const foundation::CatalogSettingsFile& settings, int16_t i);
-void SetRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i, std::string_view name);
+std::string RecentSubject(const CatalogSettingsFile& settings, int16_t i);
+void SetRecentSubject(CatalogSettingsFile& settings, int16_t i, std::string_view name);
 // i + 1 for the first Current<i> equal to the name without regard to case, 0 for none.
-int16_t FindSubjectInRecent(const foundation::CatalogSettingsFile& settings, std::string_view name);
+int16_t FindSubjectInRecent(const CatalogSettingsFile& settings, std::string_view name);
 // The name becomes Current1, the others move one down and Current8 is dropped.
-void PushRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view name);
+void PushRecentSubject(CatalogSettingsFile& settings, std::string_view name);
 // The name becomes Current8, the others move one up and Current1 is dropped.
-void AppendRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view name);
+void AppendRecentSubject(CatalogSettingsFile& settings, std::string_view name);
 // Current<i> and Current1 exchange their texts.
-void SwapRecentSubject(foundation::CatalogSettingsFile& settings, int16_t i);
+void SwapRecentSubject(CatalogSettingsFile& settings, int16_t i);
 // The texts of Current1 .. Current<n>, n = min(subjects, 8): an empty key takes the next
 // subject of the sorted list not yet used so, and is written.
-std::vector<std::string> FillRecentSubjects(foundation::CatalogSettingsFile& settings,
+std::vector<std::string> FillRecentSubjects(CatalogSettingsFile& settings,
                                             const std::vector<std::string>& sortedSubjects);
 // Every Current<i> naming the subject (without regard to case) gets the new name; with an
 // empty new name it is removed, the later ones moving up.
-void RenameRecentSubject(foundation::CatalogSettingsFile& settings, std::string_view oldName,
+void RenameRecentSubject(CatalogSettingsFile& settings, std::string_view oldName,
                          std::string_view newName);
 
 // --- the catalog file ---------------------------------------------------------------------

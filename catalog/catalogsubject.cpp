@@ -1,9 +1,8 @@
 #include "catalog/catalogsubject.h"
 
-#include <new>
-
 #include "catalog/catalogmessage.h"
 #include "catalog/subjectfile.h"
+#include "foundation/alloc.h"
 #include "foundation/filelib.h"
 #include "win/windows.h"
 
@@ -73,10 +72,10 @@ void CloseSubject(CatalogView& view) {
 }
 
 void DuplicateView(const CatalogView& source, CatalogView& target) {
-  try {
-    CatalogView copy = source;
-    target = std::move(copy);
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryAllocate([&] {
+        CatalogView copy = source;
+        target = std::move(copy);
+      })) {
     target.catalog = source.catalog;
     target.index = source.index;
     ResetSubject(target.subject, "");
@@ -114,9 +113,8 @@ int16_t InsertFileEntry(CatalogSubject& subject, uint16_t directoryId, uint16_t 
   entry.fileType = fileType;
   entry.sourceSubject = sourceSubject;
   entry.match = match;
-  try {
-    subject.files.insert(subject.files.begin() + position, std::move(entry));
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryAllocate(
+          [&] { subject.files.insert(subject.files.begin() + position, std::move(entry)); })) {
     CatalogBeep();
     ShowCatalogMessage(0, IDS_NO_POOL_MEMORY);
     return -1;
@@ -131,11 +129,9 @@ int16_t AppendSymbolEntry(CatalogSubject& subject, int16_t fileIndex, uint16_t n
   if (fileIndex < 0 || size_t(fileIndex) >= subject.files.size()) return -1;
   std::vector<CatalogSymbolEntry>& symbols = subject.files[size_t(fileIndex)].symbols;
   if (symbols.size() >= 0x7FFF) return -1;
-  try {
-    symbols.push_back({nameId, state, match, thumbnailId, keywordsId, descriptionId});
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryAppend(symbols, CatalogSymbolEntry{nameId, state, match, thumbnailId,
+                                                         keywordsId, descriptionId}))
     return -1;
-  }
   subject.modified = true;
   return static_cast<int16_t>(symbols.size() - 1);
 }
@@ -151,11 +147,12 @@ int16_t AddFileEntry(CatalogSubject& subject, std::string_view path, uint16_t fi
   std::string directory = slash ? whole.substr(0, size_t(slash - whole.c_str())) : std::string();
   const std::string fileName = slash ? std::string(slash + 1) : whole;
   if (settings.dropDirectories) directory.clear();
-  try {
+  int16_t index = -1;
+  (void)foundation::TryAllocate([&] {
     if (const int16_t old = FindFileEntry(subject, directory, fileName); old >= 0) {
       if (ShowCatalogMessage(0, IDS_FILE_CATALOGUED, whole.c_str(), MB_YESNO | MB_ICONQUESTION) !=
           IDYES)
-        return -1;
+        return;
       RemoveFileEntry(subject, old, settings.perSubjectThumbnails);
     }
     std::vector<uint16_t> added;
@@ -167,15 +164,12 @@ int16_t AddFileEntry(CatalogSubject& subject, std::string_view path, uint16_t fi
                 thumbnailId, added) &&
         AddText(subject.strings, keywords, KIND_KEYWORDS, keywordsId, added) &&
         AddText(subject.strings, description, KIND_DESCRIPTION, descriptionId, added);
-    const int16_t index =
-        stored ? InsertFileEntry(subject, directoryId, nameId, thumbnailId, keywordsId,
-                                 descriptionId, fileType, sourceSubject, match, sorted)
-               : -1;
+    index = stored ? InsertFileEntry(subject, directoryId, nameId, thumbnailId, keywordsId,
+                                     descriptionId, fileType, sourceSubject, match, sorted)
+                   : -1;
     if (index < 0) ReleaseAll(subject.strings, added);
-    return index;
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
+  });
+  return index;
 }
 
 int16_t AddSymbolEntry(CatalogSubject& subject, int16_t fileIndex, std::string_view symbolName,

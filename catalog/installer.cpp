@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/crc32.h"
 #include "foundation/format.h"
@@ -287,11 +287,8 @@ std::unique_ptr<InstallManifest> ReadInstallManifest(const char* path) {
     _lclose(file);
     return Fail(INSTALL_NO_MEMORY), nullptr;
   }
-  std::unique_ptr<InstallManifest> m;
-  try {
-    m = std::make_unique<InstallManifest>();
-    m->bytes.resize(size_t(length));
-  } catch (const std::bad_alloc&) {
+  std::unique_ptr<InstallManifest> m = foundation::TryNew<InstallManifest>();
+  if (!m || !foundation::TryResize(m->bytes, size_t(length))) {
     _lclose(file);
     return Fail(INSTALL_NO_MEMORY), nullptr;
   }

@@ -1,11 +1,12 @@
 #include "catalog/mediafile.h"
 
 #include <algorithm>
-#include <new>
 
 #include "document/metafilesymbol.h"
 #include "document/page.h"
+#include "foundation/alloc.h"
 #include "foundation/filelib.h"
+#include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
 #include "graphics/imageref.h"
 #include "graphics/rendercontext.h"
@@ -182,7 +183,8 @@ const CSymbol* CDrawingMediaFile::GetItem(int16_t index, const char* name, int16
       if (page && !CopyPageSymbols(*page, copies)) return nullptr;
     }
   }
-  m_item = foundation::SharedRef<CSymbol>(new (std::nothrow) document::CMetafileSymbol(copies));
+  m_item =
+      foundation::SharedRef<CSymbol>(foundation::TryNewShared<document::CMetafileSymbol>(copies));
   return m_item.Get();
 }
 
@@ -213,7 +215,7 @@ int16_t CMetafileMediaFile::DrawItem(graphics::CRenderContext& ctx, const geomet
 }
 
 CImageMediaFile::CImageMediaFile(const char* fileName, int16_t kind)
-    : m_view(new (std::nothrow) translate::CBitmapFileView(fileName ? fileName : "", kind)) {}
+    : m_view(foundation::TryNew<translate::CBitmapFileView>(fileName ? fileName : "", kind)) {}
 
 CImageMediaFile::~CImageMediaFile() = default;
 
@@ -269,14 +271,14 @@ std::unique_ptr<CMediaFileHolder> CreateMediaFile(const char* fileName, int16_t 
                                                   const int16_t* value) {
   std::unique_ptr<CMediaFile> file;
   if (kind >= MEDIA_DRAWING_FIRST && kind <= MEDIA_DRAWING_LAST)
-    file.reset(new (std::nothrow) CDrawingMediaFile(fileName));
+    file = foundation::TryNew<CDrawingMediaFile>(fileName);
   else if (kind == MEDIA_METAFILE)
-    file.reset(new (std::nothrow) CMetafileMediaFile(fileName));
+    file = foundation::TryNew<CMetafileMediaFile>(fileName);
   else if (kind >= MEDIA_IMAGE_FIRST && kind <= MEDIA_IMAGE_LAST)
-    file.reset(new (std::nothrow) CImageMediaFile(fileName, kind));
+    file = foundation::TryNew<CImageMediaFile>(fileName, kind);
   else if (kind == MEDIA_NAMED)
-    file.reset(new (std::nothrow) CNamedMediaFile(fileName, value ? *value : 0));
-  return std::unique_ptr<CMediaFileHolder>(new (std::nothrow) CMediaFileHolder(std::move(file)));
+    file = foundation::TryNew<CNamedMediaFile>(fileName, value ? *value : 0);
+  return foundation::TryNew<CMediaFileHolder>(std::move(file));
 }
 
 int16_t OpenMediaFile(const char* fileName, int16_t kind, std::unique_ptr<CMediaFileHolder>& slot) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/catalogmessage.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/bytestream.h"
 #include "foundation/filelib.h"
@@ -263,7 +264,7 @@ HFILE OpenSubjectFile(const char* path, UINT style, uint16_t& version, uint16_t 
     error = SUBJECT_INVALID;
     return HFILE_ERROR;
   }
-  const uint16_t fileVersion = uint16_t(header[2] << 8 | header[3]);
+  const uint16_t fileVersion = foundation::Be16(header + 2);
   if (fileVersion > version) {  // (major, minor) as one number
     _lclose(file);
     error = SUBJECT_INCOMPATIBLE;
@@ -298,7 +299,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
   {
     uint8_t header[4] = {};
     _llseek(file, 0, 0);
-    if (_lread(file, header, 4) == 4) version = uint16_t(header[2] << 8 | header[3]);
+    if (_lread(file, header, 4) == 4) version = foundation::Be16(header + 2);
   }
   const bool oldFormat = (version >> 8) < 2;
 
@@ -321,7 +322,7 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
     return hashRead && CheckStringTable(t);
   };
   auto idOk = [&](uint16_t id) { return id == 0 || IsLiveString(subject.strings, id); };
-  try {
+  const bool readWhole = foundation::TryAllocate([&] {
     Record record;
     while (valid && reader.Header(offset, record)) {
       data.resize(record.length);
@@ -450,9 +451,8 @@ bool ReadSubjectFile(CatalogSubject& subject, const char* path) {
       }
       offset = next;
     }
-  } catch (const std::bad_alloc&) {
-    ended = false;
-  }
+  });
+  if (!readWhole) ended = false;
   subject.modified = false;
   if (!ended) {
     CatalogBeep();
@@ -516,16 +516,15 @@ bool WriteSubjectFile(CatalogSubject& subject) {
     uint8_t header[4];
     PutFileHeader(header, kSubjectSignature, kSubjectVersion);
     written = _lwrite(out, header, 4) == 4;
-    try {
+    const bool whole = foundation::TryAllocate([&] {
       for (const OutRecord& record : SubjectRecords(subject)) {
         if (!written) break;
         written =
             record.data.size() <= 0xFFFF &&
             WriteSubjectRecord(out, record.tag, record.data.data(), uint16_t(record.data.size()));
       }
-    } catch (const std::bad_alloc&) {
-      written = false;
-    }
+    });
+    written = whole && written;
   }
   written = _lclose(out) != HFILE_ERROR && written;
   CloseSubjectFile(subject);

@@ -1,9 +1,9 @@
 #include "catalog/subjectstrings.h"
 
 #include <cstring>
-#include <new>
 
 #include "catalog/catalogmessage.h"
+#include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "win/windows.h"
 
@@ -119,10 +119,8 @@ uint16_t AddString(SubjectStringTable& table, std::string_view text, uint8_t kin
     return 0;
   }
   if (table.freeHead == 0 && table.index.size() >= 0xFFFF) return 0;
-  try {
-    table.pool.reserve(oldSize + length + 5);
-    if (table.freeHead == 0) table.index.reserve(table.index.size() + 1);
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryReserve(table.pool, oldSize + length + 5) ||
+      (table.freeHead == 0 && !foundation::TryReserve(table.index, table.index.size() + 1))) {
     ShowCatalogMessage(0, IDS_NO_POOL_MEMORY);
     return 0;
   }
@@ -253,17 +251,17 @@ uint16_t FindRecordMatches(const SubjectStringTable& table, std::string_view sea
 
 uint16_t SearchSubjectRecords(std::string_view searchText, uint8_t kindMask,
                               const SubjectStringTable& table, std::vector<uint16_t>& ids) {
-  try {
-    std::vector<uint16_t> found;
-    found.reserve(5);
-    const uint16_t count = FindRecordMatches(table, searchText, kindMask, found);
-    ids.insert(ids.end(), found.begin(), found.end());
+  uint16_t count = 0;
+  if (foundation::TryAllocate([&] {
+        std::vector<uint16_t> found;
+        found.reserve(5);
+        count = FindRecordMatches(table, searchText, kindMask, found);
+        ids.insert(ids.end(), found.begin(), found.end());
+      }))
     return count;
-  } catch (const std::bad_alloc&) {
-    CatalogBeep();
-    ShowCatalogMessage(GetActiveWindow(), IDS_NO_BUFFER_ACCESS);
-    return 0;
-  }
+  CatalogBeep();
+  ShowCatalogMessage(GetActiveWindow(), IDS_NO_BUFFER_ACCESS);
+  return 0;
 }
 
 bool CheckStringTable(const SubjectStringTable& t) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chrome/help.h"
+#include "foundation/byteorder.h"
 #include "foundation/format.h"
 #include "foundation/libbinding.h"
 #include "foundation/upcalls.h"
@@ -269,7 +270,7 @@ std::string CHintManager::AcceleratorText() const {
   for (size_t at = 0; at + 5 <= m_accelerators.size(); at += 5) {
     const uint8_t* e = m_accelerators.data() + at;
     const uint8_t flags = e[0];
-    const uint16_t key = uint16_t(e[1] | (e[2] << 8)), command = uint16_t(e[3] | (e[4] << 8));
+    const uint16_t key = foundation::Le16(e + 1), command = foundation::Le16(e + 3);
     if (command == m_source.itemId) {
       // A character accelerator names a character, not a virtual key: "^N" is the
       // control character 14, typed as Ctrl and the letter, and a letter is typed on

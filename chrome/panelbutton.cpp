@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "foundation/byteorder.h"
+
 namespace chrome {
 
 namespace {
@@ -229,11 +231,11 @@ void PackPanelButtonInfo(const PanelButtonInfo& info, uint8_t out[kPanelButtonIn
 PanelButtonInfo UnpackPanelButtonInfo(const uint8_t bytes[kPanelButtonInfoSize]) {
   PanelButtonInfo info;
   info.bitmapId = bytes[0];
-  info.width = uint16_t(bytes[1] | bytes[2] << 8);
-  info.height = uint16_t(bytes[3] | bytes[4] << 8);
+  info.width = foundation::Le16(bytes + 1);
+  info.height = foundation::Le16(bytes + 3);
   info.row = bytes[5];
   info.hoverFrames = bytes[6];
-  info.state = uint16_t(bytes[7] | bytes[8] << 8);
+  info.state = foundation::Le16(bytes + 7);
   return info;
 }
 

@@ -12,6 +12,8 @@
 # packages, a file beside the source) pass,
 # and so do the SHARED headers: those of sources of another library's folder
 # that the target compiles itself (inkstra_share_sources() in Layers.cmake).
+# A relative include that climbs out of the file's own folder ("../document/symbol.h")
+# is refused whatever it reaches: a header of another folder is named from the root.
 #
 # A folder's namespace is its name, or the one NAMESPACES gives it; folders of
 # two components have none of their own. A file may open the namespace of a
@@ -113,6 +115,16 @@ foreach(file ${files})
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
+    if(path MATCHES "(^|/)\\.\\.(/|$)")
+      get_filename_component(here ${file} DIRECTORY)
+      get_filename_component(reached "${path}" ABSOLUTE BASE_DIR "${here}")
+      file(RELATIVE_PATH climb "${here}" "${reached}")
+      if(climb MATCHES "^\\.\\.(/|$)")
+        list(APPEND errors
+             "${file}: includes \"${path}\", which leaves its folder (name it from the root)")
+        continue()
+      endif()
+    endif()
     if(path IN_LIST shared)
       continue()
     endif()

@@ -136,7 +136,8 @@ endfunction()
 # inkstra_share_sources(TARGET FILES...): compiles sources of another library's
 # folder ("graphics/bevelframe.cpp", from the repository root) into TARGET as
 # well, for a deliverable or a build tool that carries its own copy instead of
-# linking the library. TARGET may include the header beside each such source by
+# linking the library; a header that stands alone ("foundation/byteorder.h") is
+# shared the same way. TARGET may include the header beside each such source by
 # its path; the sources join TARGET's include scan, so a shared source includes
 # only what both may include. A TARGET that is no library of the table (a build
 # tool) has its own sources scanned too.

@@ -131,7 +131,7 @@ bool PrepareAlignPath(uint16_t mode, int16_t reverse, const AlignPathRecord& rec
       } else {
         start = b;
       }
-      if (start >= 1 && closed) RotateClosedPointList(out, start);
+      if (start >= 1 && closed) geometry::RotateClosedPointList(out, start);
       break;
     case 1:
       if (reverse) {
@@ -140,13 +140,13 @@ bool PrepareAlignPath(uint16_t mode, int16_t reverse, const AlignPathRecord& rec
       } else {
         start = b == n - 2 ? 0 : b + 1;
       }
-      if (start >= 1 && closed) RotateClosedPointList(out, start);
+      if (start >= 1 && closed) geometry::RotateClosedPointList(out, start);
       break;
     default: {
       if (closed) {
         const int32_t h = n / 2, o = n % 2;
         start = b >= h + o ? b - o - h : h + b;
-        RotateClosedPointList(out, start);
+        geometry::RotateClosedPointList(out, start);
       }
       if (reverse) geometry::ReversePointList(out);
       break;

@@ -62,9 +62,6 @@ int16_t AlignAlongPathApply(uint16_t mode, int16_t reverse, AlignPathRecord& rec
 // cannot be made (0, no placements), nor while the selection is being walked.
 int16_t AlignAlongPathLayout(uint16_t mode, int16_t reverse, AlignPathRecord& record);
 
-// A closed list (last point = first) made to start at point index; see pointlist.h.
-using geometry::RotateClosedPointList;
-
 // The chosen piece flattened, in the mode's direction and from its start point; false without
 // a chosen piece or memory.
 [[nodiscard]] bool PrepareAlignPath(uint16_t mode, int16_t reverse, const AlignPathRecord& record,

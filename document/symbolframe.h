@@ -13,17 +13,15 @@
 
 namespace document {
 
-using geometry::BoundsL;
-
 // The symbol's own fields as the reader restores them.
 struct SymbolStreamAccess {
   static geometry::TransformRecord& Transform(CSymbol& s) { return s.m_transform; }
-  static const BoundsL& CachedBounds(const CSymbol& s) { return s.m_bounds; }
-  static void SetShapeBounds(CSymbol& s, const BoundsL& r) {
+  static const geometry::BoundsL& CachedBounds(const CSymbol& s) { return s.m_bounds; }
+  static void SetShapeBounds(CSymbol& s, const geometry::BoundsL& r) {
     s.m_shapeBounds = r;
     s.m_flags &= uint16_t(~SYMFLAG_SHAPE_BOUNDS_STALE);
   }
-  static void SetBounds(CSymbol& s, const BoundsL& r) {
+  static void SetBounds(CSymbol& s, const geometry::BoundsL& r) {
     s.m_bounds = r;
     s.m_flags &= uint16_t(~SYMFLAG_BOUNDS_STALE);
   }
@@ -40,8 +38,8 @@ struct SymbolStreamAccess {
   // body (setting attributes, a shape or an image marks them stale).
   struct Cache {
     uint16_t flags;
-    BoundsL shapeBounds;
-    BoundsL bounds;
+    geometry::BoundsL shapeBounds;
+    geometry::BoundsL bounds;
   };
   static Cache Take(const CSymbol& s) { return {s.m_flags, s.m_shapeBounds, s.m_bounds}; }
   static void Put(const CSymbol& s, const Cache& c) {

@@ -55,6 +55,11 @@ inline void PutLeDouble(uint8_t* p, double v) {
   return uint16_t(uint16_t{p[0]} << 8 | uint16_t{p[1]});
 }
 
+// Three bytes, most significant first (the hyphenation tables' break masks).
+[[nodiscard]] inline uint32_t Be24(const uint8_t* p) {
+  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+}
+
 [[nodiscard]] inline uint32_t Be32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }

@@ -77,36 +77,6 @@ void WriteSettingsInt(const char* section, const char* key, int16_t value, int16
   WriteString(file.Name(), section, key, text);
 }
 
-std::string& CatalogSettingsFile::ReadString(const char* section, const char* key,
-                                             const char* defaultText, std::string& result) const {
-  char buffer[1025];
-  const int16_t n = foundation::ReadString(m_fileName.c_str(), section, key,
-                                           defaultText ? defaultText : "", buffer, sizeof(buffer));
-  result.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-  return result;
-}
-
-int16_t CatalogSettingsFile::ReadInt(const char* section, const char* key,
-                                     int16_t defaultValue) const {
-  return foundation::ReadInt(m_fileName.c_str(), section, key, defaultValue);
-}
-
-BOOL CatalogSettingsFile::WriteString(const char* section, const char* key, const char* value) {
-  const BOOL ok = foundation::WriteString(m_fileName.c_str(), section, key, value);
-  if (ok && m_flushAfterWrite) Flush();
-  return ok;
-}
-
-BOOL CatalogSettingsFile::WriteInt(const char* section, const char* key, int16_t value) {
-  char text[8];
-  FormatText(text, sizeof(text), "%i", &value);
-  return WriteString(section, key, text);
-}
-
-void CatalogSettingsFile::Flush() {
-  foundation::WriteString(m_fileName.c_str(), nullptr, nullptr, nullptr);
-}
-
 std::vector<std::string> ReadSectionKeys(const foundation::SettingsFile& file,
                                          const char* section) {
   std::vector<char> buffer(size_t(kKeyNamesFirstSize), '\0');

@@ -46,32 +46,4 @@ inline constexpr int16_t kKeyNamesGrowth = 64;
 inline constexpr int16_t kKeyNamesLimit = 32000;
 std::vector<std::string> ReadSectionKeys(const SettingsFile& file, const char* section);
 
-// The clip-art catalog's settings: one file, optionally flushed after every
-// successful write.
-class CatalogSettingsFile {
- public:
-  explicit CatalogSettingsFile(const char* fileName = "", int16_t flushAfterWrite = 0)
-      : m_flushAfterWrite(flushAfterWrite), m_fileName(fileName ? fileName : "") {}
-  virtual ~CatalogSettingsFile() = default;
-
-  void SetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
-  const std::string& FileName() const { return m_fileName; }
-  void SetFlushAfterWrite(int16_t on) { m_flushAfterWrite = on; }
-  int16_t FlushAfterWrite() const { return m_flushAfterWrite; }
-
-  // Up to 1024 characters; a null default reads as empty text.
-  std::string& ReadString(const char* section, const char* key, const char* defaultText,
-                          std::string& result) const;
-  int16_t ReadInt(const char* section, const char* key, int16_t defaultValue) const;
-  // A null value deletes the key, a null key the section.
-  BOOL WriteString(const char* section, const char* key, const char* value);
-  BOOL WriteInt(const char* section, const char* key, int16_t value);
-  // Asks the system to write its cached copy of the file to disk.
-  virtual void Flush();
-
- private:
-  int16_t m_flushAfterWrite;
-  std::string m_fileName;
-};
-
 }  // namespace foundation

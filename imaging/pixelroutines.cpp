@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byteorder.h"
+
 namespace imaging {
 
 namespace {
@@ -35,7 +37,7 @@ void FillNearestIndex(const FrameHeader& frame, const uint8_t* rgb, uint8_t* des
 }
 
 void FillRgb(const FrameHeader&, const uint8_t* rgb, uint8_t* destination, int32_t count) {
-  FillRgbTriplets(destination, count, uint16_t(rgb[0] | rgb[1] << 8), rgb[2]);
+  FillRgbTriplets(destination, count, foundation::Le16(rgb), rgb[2]);
 }
 
 void FillInks(const FrameHeader&, const uint8_t* rgb, uint8_t* destination, int32_t count) {

@@ -9,6 +9,7 @@
 #include "document/groupsymbol.h"
 #include "document/textsymbol.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "graphics/attrmakers.h"
 #include "graphics/colorrecord.h"
 #include "imaging/dibimage.h"
@@ -147,7 +148,7 @@ std::unique_ptr<graphics::CInteriorFill> MakeItemFill(RecordAddress item,
     graphics::SetGradientType(*gradient, entry[0] == 0 ? 0 : entry[0] == 1 ? 1 : 2);
     graphics::SetGradientPercent1(*gradient, std::min<uint8_t>(entry[1], 100));
     graphics::SetGradientPercent2(*gradient, std::min<uint8_t>(entry[2], 100));
-    graphics::SetGradientValue(*gradient, uint16_t(entry[3] | (entry[4] << 8)));
+    graphics::SetGradientValue(*gradient, foundation::Le16(entry.data() + 3));
     graphics::SetGradientStartColor(*gradient, fore);
     graphics::SetGradientEndColor(*gradient, back);
     gradient->SetFillRule(subKind);

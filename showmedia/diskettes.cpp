@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/byteorder.h"
 #include "foundation/cancelrequest.h"
 #include "foundation/crc32.h"
 #include "foundation/filelib.h"
@@ -25,21 +26,6 @@ constexpr char kMemberMagic[4] = {'R', 'S', 'W', '!'};
 constexpr char kEndMarker[4] = {'N', 'O', 'M', 'O'};
 constexpr uint32_t kCopyBufferSize = 2048;
 
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, uint16_t(v));
-  Put16(p + 2, uint16_t(v >> 16));
-}
-uint16_t Get16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-  return Get16(p) | uint32_t(Get16(p + 2)) << 16;
-}
-
 bool WriteAll(HFILE file, const void* bytes, uint32_t count) {
   return count == 0 || _lwrite(file, bytes, UINT(count)) == UINT(count);
 }
@@ -55,12 +41,12 @@ HFILE OpenFlags(const char* path, UINT flags) {
 void NewArchiveHeader(ArchiveHeader& h) {
   h.fill(0);
   std::memcpy(h.data(), kArchiveMagic, 10);
-  Put16(&h[10], kArchiveFormat);
-  Put32(&h[14], kArchiveHeaderSize);
+  foundation::PutLe16(&h[10], kArchiveFormat);
+  foundation::PutLe32(&h[14], kArchiveHeaderSize);
 }
 
 bool ValidArchiveHeader(const ArchiveHeader& h) {
-  return std::memcmp(h.data(), kArchiveMagic, 9) == 0 && Get16(&h[10]) == kArchiveFormat;
+  return std::memcmp(h.data(), kArchiveMagic, 9) == 0 && foundation::Le16(&h[10]) == kArchiveFormat;
 }
 
 std::string Message(uint16_t id, const char* builtin) {
@@ -201,9 +187,9 @@ bool StoreMemberData(HFILE input, HFILE output, uint16_t* error, DisketteJob& jo
     return false;
   }
   std::memcpy(job.memberHeader.data(), kMemberMagic, 4);
-  Put32(&job.memberHeader[4], job.outputCount);
-  Put16(&job.memberHeader[8], 1);
-  Put32(&job.memberHeader[10], job.crc);
+  foundation::PutLe32(&job.memberHeader[4], job.outputCount);
+  foundation::PutLe16(&job.memberHeader[8], 1);
+  foundation::PutLe32(&job.memberHeader[10], job.crc);
   if (!WriteAll(output, kEndMarker, 4)) {
     job.errorCode = DISKERR_WRITE;
     if (error) *error = job.errorCode;
@@ -232,7 +218,7 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
   if (foundation::GetFileDateTime(filePath, &stamp) == 0) {
     mh[20] = stamp.hour;
     mh[21] = stamp.minute;
-    Put16(&mh[22], stamp.year);
+    foundation::PutLe16(&mh[22], stamp.year);
     mh[24] = stamp.month;
     mh[25] = stamp.day;
   }
@@ -243,7 +229,7 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
   }
   const LONG size = _llseek(input, 0, 2);
   _llseek(input, 0, 0);
-  Put32(&mh[16], uint32_t(size));
+  foundation::PutLe32(&mh[16], uint32_t(size));
 
   ArchiveHeader header;
   HFILE archive = foundation::FileExists(archivePath) == 1
@@ -255,10 +241,11 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
     _llseek(archive, 0, 0);
     // The next member goes where the end marker stands: after the header, within the file.
     if (!ReadAll(archive, header.data(), kArchiveHeaderSize) || !ValidArchiveHeader(header) ||
-        Get32(&header[14]) < kArchiveHeaderSize || Get32(&header[14]) > uint32_t(archiveSize)) {
+        foundation::Le32(&header[14]) < kArchiveHeaderSize ||
+        foundation::Le32(&header[14]) > uint32_t(archiveSize)) {
       if (error) *error = DISKERR_BAD_ARCHIVE;
     } else {
-      offset = Get32(&header[14]);
+      offset = foundation::Le32(&header[14]);
       bool ok = _llseek(archive, LONG(offset), 0) == LONG(offset) &&
                 WriteAll(archive, mh.data(), kMemberHeaderSize) &&
                 WriteAll(archive, memberName.data(), uint32_t(memberName.size())) &&
@@ -266,10 +253,10 @@ uint32_t AppendArchiveFile(const char* archivePath, const char* filePath, uint16
       ok = ok && _llseek(archive, LONG(offset), 0) == LONG(offset) &&
            WriteAll(archive, mh.data(), kMemberHeaderSize);
       if (ok) {
-        Put32(&header[14],
-              offset + kMemberHeaderSize + uint32_t(memberName.size()) + Get32(&mh[4]));
-        Put16(&header[12], uint16_t(Get16(&header[12]) + 1));
-        Put32(&header[31], Get32(&header[31]) + uint32_t(size));
+        foundation::PutLe32(&header[14], offset + kMemberHeaderSize + uint32_t(memberName.size()) +
+                                             foundation::Le32(&mh[4]));
+        foundation::PutLe16(&header[12], uint16_t(foundation::Le16(&header[12]) + 1));
+        foundation::PutLe32(&header[31], foundation::Le32(&header[31]) + uint32_t(size));
         ok = _llseek(archive, 0, 0) == 0 && WriteAll(archive, header.data(), kArchiveHeaderSize);
       }
       if (!ok) {
@@ -336,7 +323,7 @@ struct Splitter {
   bool ClosePiece(bool withHeader) {
     bool ok = true;
     if (withHeader) {
-      const uint32_t next = Get32(&header[14]);
+      const uint32_t next = foundation::Le32(&header[14]);
       ok = _llseek(piece, LONG(next), 0) == LONG(next) && WriteAll(piece, kEndMarker, 4) &&
            _llseek(piece, 0, 0) == 0 && WriteAll(piece, header.data(), kArchiveHeaderSize);
     }
@@ -423,8 +410,8 @@ struct Splitter {
         }
       }
       header = master;
-      Put16(&header[12], 0);
-      Put32(&header[14], kArchiveHeaderSize);
+      foundation::PutLe16(&header[12], 0);
+      foundation::PutLe32(&header[14], kArchiveHeaderSize);
       std::memset(&header[18], 0, 13);
       if (!WriteAll(piece, header.data(), kArchiveHeaderSize)) {
         Report(STR_SHOW_WRITE_PIECE, 1642, job);
@@ -468,7 +455,7 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
     if (nameLength == 0 || nameLength > 12) break;
     char name[13] = {};
     if (!ReadAll(master, name, nameLength)) break;
-    uint32_t remaining = Get32(&mh[4]);
+    uint32_t remaining = foundation::Le32(&mh[4]);
     uint8_t part = 0;
     bool partInPiece = false;
     while (ok && remaining) {
@@ -494,7 +481,7 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
       const uint32_t partSize = std::min(remaining, split.freeSpace);
       mh[14] = ++part;
       if (remaining > partSize) mh[15] = uint8_t(part + 1);
-      Put32(&mh[4], partSize);
+      foundation::PutLe32(&mh[4], partSize);
       bool written = WriteAll(split.piece, mh.data(), kMemberHeaderSize) &&
                      WriteAll(split.piece, name, nameLength);
       for (uint32_t left = partSize; written && left;) {
@@ -516,9 +503,9 @@ bool WriteDisketteArchive(const char* masterPath, const char* baseName, const ch
       split.freeSpace -= partSize;
       remaining -= partSize;
       partInPiece = true;
-      Put16(&split.header[12], uint16_t(Get16(&split.header[12]) + 1));
-      Put32(&split.header[14],
-            Get32(&split.header[14]) + kMemberHeaderSize + nameLength + partSize);
+      foundation::PutLe16(&split.header[12], uint16_t(foundation::Le16(&split.header[12]) + 1));
+      foundation::PutLe32(&split.header[14], foundation::Le32(&split.header[14]) +
+                                                 kMemberHeaderSize + nameLength + partSize);
       if (ShowCancelFlag()) {
         ok = false;
         break;
@@ -609,7 +596,7 @@ bool PackShowForDiskettes(const char* standalonePath, const char* targetPath, HW
       ok = false;
       break;
     }
-    job.progressDone += Get32(&job.memberHeader[4]);
+    job.progressDone += foundation::Le32(&job.memberHeader[4]);
   }
   if (ok && ShowCancelFlag()) ok = false;
   if (ok) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/alloc.h"
 #include "imaging/devicebitmap.h"
 #include "imaging/packeddib.h"
 #include "showmedia/showcontainer.h"
@@ -234,9 +235,7 @@ void CSlideRec::Serialize(CArchive& archive) {
   if (expected != imageSize || imageSize > kMaxImageBytes)
     throw CArchiveException(CArchiveException::generic);
   std::vector<uint8_t> dib;
-  try {
-    dib.assign(40 + size_t(colours) * 4 + imageSize, 0);
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryResize(dib, 40 + size_t(colours) * 4 + imageSize)) {
     ShowImageError(1612);
     throw CArchiveException(CArchiveException::generic);
   }

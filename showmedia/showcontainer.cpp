@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/alloc.h"
 #include "foundation/filelib.h"
 #include "foundation/units.h"
 #include "platform/classlib/winapp.h"
@@ -136,24 +137,31 @@ int16_t OpenShowArchive(const char* path, uint16_t mode, HDC dc,
   _llseek(container.file, 0, 0);
   if (size < 8) return Fail(container, STR_SHOW_INVALID, 478, nullptr);
   CArchive& archive = *container.archive;
-  try {
-    SeekShowArchive(archive, size - 8, 0);
-    const uint32_t offset = archive.ReadDWord();
-    char magic[4];
-    archive.ReadExact(magic, 4);
-    if (std::memcmp(magic, kStandaloneMagic, 4) != 0 || offset == 0 || offset > uint32_t(size - 8))
-      return Fail(container, STR_SHOW_INVALID, 478, nullptr);
-    SeekShowArchive(archive, int32_t(offset), 0);
-    auto info = ReadScriptInfo(archive);
-    if (!info) return Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
-    container.dataOffset = offset;
-    if (header) *header = std::move(info);
-  } catch (const CArchiveException&) {
-    return Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
-  } catch (const std::bad_alloc&) {
-    return Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
-  }
-  return 1;
+  int16_t opened = 1;
+  const bool whole = foundation::TryAllocate([&] {
+    try {
+      SeekShowArchive(archive, size - 8, 0);
+      const uint32_t offset = archive.ReadDWord();
+      char magic[4];
+      archive.ReadExact(magic, 4);
+      if (std::memcmp(magic, kStandaloneMagic, 4) != 0 || offset == 0 ||
+          offset > uint32_t(size - 8)) {
+        opened = Fail(container, STR_SHOW_INVALID, 478, nullptr);
+        return;
+      }
+      SeekShowArchive(archive, int32_t(offset), 0);
+      auto info = ReadScriptInfo(archive);
+      if (!info) {
+        opened = Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
+        return;
+      }
+      container.dataOffset = offset;
+      if (header) *header = std::move(info);
+    } catch (const CArchiveException&) {
+      opened = Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
+    }
+  });
+  return whole ? opened : Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
 }
 
 void CloseShowArchive(ShowArchiveFile& container) {

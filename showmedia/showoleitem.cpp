@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/waitcursor.h"
 #include "win/user.h"
@@ -59,7 +59,7 @@ CShowOleItem::~CShowOleItem() {
 }
 
 CShowOleItem* CShowOleItem::Clone() const {
-  return new (std::nothrow) CShowOleItem(*this);
+  return foundation::TryNew<CShowOleItem>(*this).release();
 }
 
 int16_t CShowOleItem::FindVerb(const char* name, int16_t& index) {

@@ -3,11 +3,11 @@
 #include "showmedia/showslides.h"
 
 #include <algorithm>
-#include <new>
 
 #include "document/metafilesymbol.h"
 #include "document/olesymbol.h"
 #include "document/pagelayers.h"
+#include "foundation/alloc.h"
 #include "foundation/listhelpers.h"
 #include "foundation/units.h"
 
@@ -82,7 +82,7 @@ void CollectFrom(CShowSlide& slide, const document::SharedList<document::CSymbol
 }
 
 std::unique_ptr<CShowSlide> MakePageSlide(document::CPage* page, int16_t wholePage) {
-  auto slide = std::unique_ptr<CShowSlide>(new (std::nothrow) CShowSlide);
+  auto slide = foundation::TryNew<CShowSlide>();
   if (!slide) return nullptr;
   slide->element = page;
   slide->page = page;
@@ -298,7 +298,7 @@ int16_t ExpandLayerSteps(CShowSlide& slide) {
   for (uint32_t i = 0; i < slide.page->LayerCount(); ++i) {
     document::CLayer* layer = slide.page->LayerAt(i);
     if (!layer) continue;
-    auto step = std::unique_ptr<CShowSlide>(new (std::nothrow) CShowSlide);
+    auto step = foundation::TryNew<CShowSlide>();
     if (!step) {
       slide.steps.clear();
       return 0;

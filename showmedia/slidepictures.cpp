@@ -1,11 +1,11 @@
 #include "showmedia/slidepictures.h"
 
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "document/elementattributes.h"
 #include "document/page.h"
+#include "foundation/alloc.h"
 #include "foundation/format.h"
 #include "foundation/units.h"
 #include "geometry/matrix.h"
@@ -76,12 +76,7 @@ void ShowSlideError(uint16_t code) {
 }
 
 bool Append(SlideRecordList& records, std::unique_ptr<CSlideRec>& record, uint16_t code) {
-  const size_t before = records.size();
-  try {
-    records.push_back(std::move(record));
-  } catch (const std::bad_alloc&) {
-  }
-  if (records.size() == before + 1) return true;
+  if (foundation::TryAppend(records, std::move(record))) return true;
   ShowSlideError(code);
   return false;
 }
@@ -96,8 +91,7 @@ std::unique_ptr<graphics::COffscreenContext> CreateSlideContext(
     const graphics::CRenderContext& reference, int32_t frameWidth, int32_t frameHeight,
     int32_t slideWidth, int32_t slideHeight, const uint8_t* background) {
   if (frameWidth <= 0 || frameHeight <= 0 || slideWidth <= 0 || slideHeight <= 0) return nullptr;
-  auto context =
-      std::unique_ptr<graphics::COffscreenContext>(new (std::nothrow) graphics::COffscreenContext);
+  auto context = foundation::TryNew<graphics::COffscreenContext>();
   if (!context || !context->InitOffscreen(reference, frameWidth, frameHeight)) return nullptr;
   // The frame in its background colour, in pixels while the matrices are still the identity.
   (void)context->SetLineFill(graphics::StockInvisibleLine(), true);
@@ -187,7 +181,7 @@ HBITMAP CaptureSlideArea(graphics::CRenderContext& context, const Slide& slide, 
 int16_t RenderSlideStepImages(PackagingState& state, int16_t layoutOnly, int16_t step,
                               int16_t slideIndex, const graphics::CRenderContext& reference,
                               const ScriptEntry& entry, SlideRecordList& records) {
-  auto record = std::unique_ptr<CSlideRec>(new (std::nothrow) CSlideRec);
+  auto record = foundation::TryNew<CSlideRec>();
   const Slide* slide = state.slides && slideIndex >= 0 && size_t(slideIndex) < state.slides->size()
                            ? &(*state.slides)[size_t(slideIndex)]
                            : nullptr;
@@ -254,7 +248,7 @@ int16_t RenderSlideStepImages(PackagingState& state, int16_t layoutOnly, int16_t
   }
   std::unique_ptr<CSlideRec> dimmed;
   if (entry.dimming && !entry.noDimming) {
-    dimmed.reset(new (std::nothrow) CDimTextRec);
+    dimmed = foundation::TryNew<CDimTextRec>();
     if (!dimmed) return 0;
     dimmed->wholeSlide = record->wholeSlide;
     dimmed->x = record->x;

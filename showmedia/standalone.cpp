@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 
 #include "document/olesymbol.h"
+#include "foundation/alloc.h"
 #include "foundation/filelib.h"
 #include "foundation/units.h"
 #include "showmedia/fieldlist.h"
@@ -217,7 +217,7 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show,
   const std::vector<const CShowSlide*> steps = SlideSteps(slide);
   if (steps.empty() || !steps.front()->page) return nullptr;
   document::CPage* page = steps.front()->page;
-  auto records = std::unique_ptr<CScriptRecList>(new (std::nothrow) CScriptRecList);
+  auto records = foundation::TryNew<CScriptRecList>();
   if (!records) return nullptr;
 
   // The pictures: the whole page, or the group's layers drawn one over the other.

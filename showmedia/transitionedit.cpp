@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "document/mediaundo.h"
+#include "foundation/byteorder.h"
 #include "foundation/units.h"
 
 namespace showmedia {
@@ -37,10 +38,6 @@ std::string Loaded(uint16_t id) {
 void PutWord(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v & 0xFF));
   out.push_back(uint8_t(v >> 8));
-}
-
-uint16_t GetWord(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
 }
 
 }  // namespace
@@ -191,14 +188,14 @@ std::vector<uint8_t> EncodeTransitionRecord(int16_t page, int16_t step,
 bool DecodeTransitionRecord(const uint8_t* data, uint32_t size, int16_t& page, int16_t& step,
                             CTransitionProps& package) {
   if (!data || size < 6) return false;
-  page = int16_t(GetWord(data));
-  step = int16_t(GetWord(data + 2));
-  const uint16_t count = GetWord(data + 4);
+  page = int16_t(foundation::Le16(data));
+  step = int16_t(foundation::Le16(data + 2));
+  const uint16_t count = foundation::Le16(data + 4);
   if (count != package.Count()) return false;
   uint32_t at = 6;
   for (int i = 0; i < count; ++i) {
     if (size - at < 2) return false;
-    const uint16_t length = GetWord(data + at);
+    const uint16_t length = foundation::Le16(data + at);
     at += 2;
     if (size - at < length) return false;
     package.SetTextAt(i, std::string(reinterpret_cast<const char*>(data + at), length));

@@ -2,17 +2,15 @@
 #include "showmedia/transitionset.h"
 
 #include <algorithm>
-#include <new>
 
+#include "foundation/alloc.h"
 #include "win/mmsystem.h"
 
 namespace showmedia {
 
 bool AllocTransitions(TransitionSet& set, uint16_t count) {
   set.inUse = 0;
-  try {
-    set.entries.assign(count, ScheduledTransition{});
-  } catch (const std::bad_alloc&) {
+  if (!foundation::TryAllocate([&] { set.entries.assign(count, ScheduledTransition{}); })) {
     set.entries.clear();
     return false;
   }

@@ -67,6 +67,40 @@ uint8_t RaiseUpper(uint8_t ch) {
   return ((s_table[ch] & CC_LOWER) && ch != 223) ? uint8_t(ch - 32) : ch;
 }
 
+uint8_t AcuteOf(uint8_t ch) {
+  switch (ch) {
+    case 'a':
+      return 0xE1;
+    case 'e':
+      return 0xE9;
+    case 'i':
+      return 0xED;
+    case 'o':
+      return 0xF3;
+    case 'u':
+      return 0xFA;
+    default:
+      return 0;
+  }
+}
+
+uint8_t PlainOfAcute(uint8_t ch) {
+  switch (ch) {
+    case 0xE1:
+      return 'a';
+    case 0xE9:
+      return 'e';
+    case 0xED:
+      return 'i';
+    case 0xF3:
+      return 'o';
+    case 0xFA:
+      return 'u';
+    default:
+      return ch;
+  }
+}
+
 uint8_t GetCaseClass(const char* text, int first, int last, LetterMask& mask) {
   mask.Clear();
   int atStart = 0;

@@ -69,6 +69,11 @@ struct LetterMask {
 // small letter that has a capital partner (223, the sharp s, has none).
 [[nodiscard]] uint8_t FoldLower(uint8_t ch);
 [[nodiscard]] uint8_t RaiseUpper(uint8_t ch);
+// The small vowels a, e, i, o and u and their acute forms (the Spanish stress accent): the
+// acute form of a plain vowel (0 for any other character), and the plain form of an acute
+// vowel (any other character as it is).
+[[nodiscard]] uint8_t AcuteOf(uint8_t ch);
+[[nodiscard]] uint8_t PlainOfAcute(uint8_t ch);
 
 // The case class of text[first..last]; mask receives the capital positions of
 // the range (from first, counted from 0).

@@ -102,40 +102,6 @@ void WriteCapitals(char* text, int length) {
   for (int i = 0; i < length; ++i) text[i] = char(RaiseUpper(uint8_t(text[i])));
 }
 
-uint8_t AcuteOf(uint8_t c) {
-  switch (c) {
-    case 'a':
-      return 0xE1;
-    case 'e':
-      return 0xE9;
-    case 'i':
-      return 0xED;
-    case 'o':
-      return 0xF3;
-    case 'u':
-      return 0xFA;
-    default:
-      return 0;
-  }
-}
-
-uint8_t PlainOfAcute(uint8_t c) {
-  switch (c) {
-    case 0xE1:
-      return 'a';
-    case 0xE9:
-      return 'e';
-    case 0xED:
-      return 'i';
-    case 0xF3:
-      return 'o';
-    case 0xFA:
-      return 'u';
-    default:
-      return c;
-  }
-}
-
 // Writes stem[0..length) followed by the clitic suffix as the first
 // alternative.
 void WriteStem(const char* stem, int length, SpellerSession& s) {

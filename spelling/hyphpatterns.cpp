@@ -4,15 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/byteorder.h"
+
 namespace spelling {
 
 namespace {
-
-// dictbuild compiles this file too and links no foundation, so the pattern tables read their
-// big-endian words here rather than through foundation/byteorder.h.
-uint16_t Big16(const uint8_t* p) {
-  return uint16_t(p[0] << 8 | p[1]);
-}
 
 constexpr uint16_t kMaxHyphenationProbes = 1024;
 
@@ -27,7 +23,7 @@ uint16_t WordKey(uint16_t hash, int length) {
 
 // Flips a 24-bit mask into the breaks of letters 0 to 23.
 void FlipMask(LetterMask& points, const uint8_t* mask) {
-  const uint32_t value = uint32_t(mask[0]) << 16 | uint32_t(mask[1]) << 8 | mask[2];
+  const uint32_t value = foundation::Be24(mask);
   points.word[0] ^= value << 8;
 }
 
@@ -184,28 +180,28 @@ void HyphenationProbe::Next() {
 
 HyphenationTableHeader ParseHyphenationTableHeader(const uint8_t* b) {
   HyphenationTableHeader h;
-  h.pairProbes = Big16(b + 2);
-  h.maxPattern = Big16(b + 4);
-  h.firstBreak = Big16(b + 6);
-  h.lastBreakGap = Big16(b + 8);
-  h.pairSlots = Big16(b + 10);
-  h.pairMask = Big16(b + 12);
-  h.tripleProbes = Big16(b + 14);
-  h.tripleSlots = Big16(b + 16);
-  h.tripleMask = Big16(b + 18);
-  h.bucketProbes = Big16(b + 20);
-  h.slotTotal = Big16(b + 22);
-  h.word12 = Big16(b + 24);
-  h.word13 = Big16(b + 26);
-  h.filterSize = Big16(b + 28);
-  h.maxExceptionLength = Big16(b + 30);
+  h.pairProbes = foundation::Be16(b + 2);
+  h.maxPattern = foundation::Be16(b + 4);
+  h.firstBreak = foundation::Be16(b + 6);
+  h.lastBreakGap = foundation::Be16(b + 8);
+  h.pairSlots = foundation::Be16(b + 10);
+  h.pairMask = foundation::Be16(b + 12);
+  h.tripleProbes = foundation::Be16(b + 14);
+  h.tripleSlots = foundation::Be16(b + 16);
+  h.tripleMask = foundation::Be16(b + 18);
+  h.bucketProbes = foundation::Be16(b + 20);
+  h.slotTotal = foundation::Be16(b + 22);
+  h.word12 = foundation::Be16(b + 24);
+  h.word13 = foundation::Be16(b + 26);
+  h.filterSize = foundation::Be16(b + 28);
+  h.maxExceptionLength = foundation::Be16(b + 30);
   return h;
 }
 
 uint16_t CheckHyphenationHeader(const uint8_t* block, uint8_t language) {
-  if (block[0] != 'C' || Big16(block + HYPHHDR_KIND) != HYPH_KIND ||
-      Big16(block + HYPHHDR_VERSION) != HYPH_VERSION || Big16(block + HYPHHDR_VALUE) != 2 ||
-      block[HYPHHDR_LANGUAGE] != language)
+  if (block[0] != 'C' || foundation::Be16(block + HYPHHDR_KIND) != HYPH_KIND ||
+      foundation::Be16(block + HYPHHDR_VERSION) != HYPH_VERSION ||
+      foundation::Be16(block + HYPHHDR_VALUE) != 2 || block[HYPHHDR_LANGUAGE] != language)
     return 8;
   return 0;
 }
@@ -325,7 +321,7 @@ uint16_t CorrectWordMask(const char* word, int length, HyphenationContext& c) {
   for (uint32_t i = 0; i < limit; ++i, probe.Next()) {
     const uint8_t* s = d.Triple(probe.slot);
     if (s[0] == 0 && s[1] == 0 && s[2] == 0) break;
-    if (!(s[0] & 0x80) || Big16(s + 1) != key) continue;
+    if (!(s[0] & 0x80) || foundation::Be16(s + 1) != key) continue;
     const int code = (s[0] & 0x7F) - 1;
     if (code < 0) continue;
     if (!d.specialMode) {
@@ -352,8 +348,9 @@ uint16_t LongWordCache(const char* word, int length, int mode, HyphenationContex
   uint8_t* value = d.cache.data() + 512 + 2 * (check & 0xFF);
   const uint16_t lengthBits = uint16_t((length / 2) & 3);
   if (mode == 2) {
-    const uint16_t v = Big16(value);
-    if (Big16(checkWord) != key || (v & 3) != lengthBits || (checkWord[0] | checkWord[1] | v) == 0)
+    const uint16_t v = foundation::Be16(value);
+    if (foundation::Be16(checkWord) != key || (v & 3) != lengthBits ||
+        (checkWord[0] | checkWord[1] | v) == 0)
       return 0;
     c.points.word[0] = uint32_t(v & ~3u) << 16;
     c.points.word[1] = 0;
@@ -417,7 +414,7 @@ uint16_t ReadWordCorrection(const char* word, int length, LetterMask& points,
   for (uint32_t i = 0; i <= d.bucketProbes; ++i, probe.Next()) {
     const uint8_t* s = block + 2 * probe.slot;
     if (s[0] == 0 && s[1] == 0) return 0;
-    if (Big16(s) != key) continue;
+    if (foundation::Be16(s) != key) continue;
     uint8_t data[HYPH_BLOCK];
     const uint32_t buckets = d.Buckets();
     if (!d.readBlock(1 + buckets + bucket / 2, data)) return 8;

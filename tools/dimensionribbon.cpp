@@ -1,7 +1,6 @@
 #include "tools/dimensionribbon.h"
 
 #include "app/attributemenus.h"
-#include "app/mainframe.h"
 #include "dialogs/availableunits.h"
 #include "dialogs/commandpanel.h"
 #include "document/dimension.h"
@@ -15,7 +14,6 @@
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
 #include "graphics/lineends.h"
-#include "quilmar.h"
 #include "tools/creationtool.h"
 
 namespace tools {
@@ -36,12 +34,6 @@ HWND Item(HWND ribbon, uint16_t id) {
 
 void EnableItem(HWND ribbon, uint16_t id, bool on) {
   if (HWND item = Item(ribbon, id)) EnableWindow(item, on);
-}
-
-int16_t AskFrame(uint16_t id, uint16_t code) {
-  app::CMainFrame* frame = app::GetMainFrame();
-  if (!frame || !frame->m_hWnd) return 0;
-  return frame->DispatchControlEvent(id, code, frame->m_hWnd);
 }
 
 }  // namespace
@@ -79,66 +71,49 @@ bool CDimensionRibbon::CUnitState::RunUnitSelection(int16_t, uint8_t options) {
   return true;
 }
 
-int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
-                                                      framework::CEventRouter*) {
+int16_t CDimensionRibbon::FrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                                      framework::CEventRouter* sender) {
   // The line-end picker shows and sets the line ends of dimension lines.
   app::CLineEndsMenu* ends =
       (id >> 8) == app::ATTRGROUP_LINE_ENDS ? app::GetLineEndsMenu() : nullptr;
   foundation::CStateContext* was = ends ? ends->Target() : nullptr;
   if (ends) ends->SetTarget(&document::DimensionLineEnds());
-  const int16_t answer = AskFrame(id, code);
+  const int16_t answer = app::CMainFrameForwarder::HandleEvent(id, code, control, sender);
   if (ends) ends->SetTarget(was);
   return answer;
 }
 
 CDimensionRibbon::CDimensionRibbon()
-    : dialogs::CQmPaneDialog(kDimensionRibbonTemplate, kRibbonArea, &m_map[1]),
+    : app::CRibbonPane(kDimensionRibbonTemplate, kRibbonArea, kDimensionRibbonTemplate,
+                       RIBBONPANE_TAKES_AREA),
       m_unitDisplay(&m_unitState, &m_unitState, foundation::UNITSCOPE_LINEAR,
                     chrome::UNITOPT_ALL_SCOPES) {
-  framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
-  framework::InitEventMapEntry(DIMRIBBON_FIRST_OPTION, &m_plain, 0, &m_map[1]);
-  framework::InitEventMapEntry(DIMRIBBON_SECOND_OPTION, &m_plain, 0, &m_map[2]);
-  framework::InitEventMapEntry(DIMRIBBON_UNIT_DISPLAY, &m_unitDisplay, 0, &m_map[3]);
-  framework::InitEventMapEntry(DIMRIBBON_DECIMALS, &m_plain, 0, &m_map[4]);
-  // Every other control's command is the main window's.
-  framework::InitEventMapEnd(&m_map[5]);
-  m_map[5].target = &m_forwarder;
+  AddMember(DIMRIBBON_FIRST_OPTION, &m_plain);
+  AddMember(DIMRIBBON_SECOND_OPTION, &m_plain);
+  AddMember(DIMRIBBON_UNIT_DISPLAY, &m_unitDisplay);
+  AddMember(DIMRIBBON_DECIMALS, &m_plain);
+  // Every other control's command is the main window's, the line-end picker's for the lines.
+  ForwardOthersTo(&m_forwarder);
   m_unitState.unit = document::DimensionUnitSettings().Unit();
 }
 
 CDimensionRibbon::~CDimensionRibbon() {
   StopListening();
-  app::LeftRibbonArea(this);
 }
 
-void CDimensionRibbon::LeaveRibbonArea() {
-  app::LeftRibbonArea(this);
-  HWND main = framework::GetMainWindow();
-  if (!m_hWnd) return;
-  if (!main || !QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate)) {
-    if (m_hWnd) ::DestroyWindow(m_hWnd);
-  }
-  if (main) dialogs::RelayoutWindow(main);
+void CDimensionRibbon::RelayoutAround() {
+  if (HWND main = framework::GetMainWindow()) dialogs::RelayoutWindow(main);
 }
 
-int16_t CDimensionRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                      framework::CEventRouter* sender) {
+int16_t CDimensionRibbon::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
   switch (code) {
-    case framework::EVT_EXECUTE: {
-      HWND main = framework::GetMainWindow();
-      if (!main) return 0;
+    case framework::EVT_EXECUTE:
+      if (!framework::GetMainWindow()) return 0;
       if (m_hWnd) {
-        app::LeftRibbonArea(this);
-        if (!QMDESTROYSUBDIALOG(main, kDimensionRibbonTemplate) && m_hWnd) ::DestroyWindow(m_hWnd);
-      } else if (!dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender)) {
-        return 0;
-      } else {
-        app::EnterRibbonArea(this);
-        ShowWindow(m_hWnd, SW_SHOW);
+        CloseRibbon();
+        return 1;
       }
-      dialogs::RelayoutWindow(main);
-      return 1;
-    }
+      return OpenRibbon();
     case framework::EVT_QUERY:
       // Like the other tool buttons, it waits for a drawing.
       return document::GetActiveView() || m_hWnd ? 1 : 0;
@@ -270,14 +245,17 @@ void CDimensionRibbon::OnDimensionRibbonContextChanged(foundation::CStateContext
 
 void CDimensionRibbon::OnSelectionChanged() {
   // The commands' controls, and what needs an open drawing.
+  const auto askFrame = [this](uint16_t id, uint16_t code) {
+    return MainFrameForwarder().HandleEvent(id, code, nullptr, nullptr);
+  };
   for (uint16_t id : kToolButtons) {
     HWND button = Item(m_hWnd, id);
     if (!button) continue;
-    const bool enabled = AskFrame(id, framework::EVT_QUERY) != 0;
+    const bool enabled = askFrame(id, framework::EVT_QUERY) != 0;
     EnableWindow(button, enabled);
-    SendMessage(button, BM_SETCHECK, enabled && AskFrame(id, framework::EVT_QUERY_CHECKED), 0);
+    SendMessage(button, BM_SETCHECK, enabled && askFrame(id, framework::EVT_QUERY_CHECKED), 0);
   }
-  EnableItem(m_hWnd, DIMRIBBON_LINE_ENDS, AskFrame(DIMRIBBON_LINE_ENDS, framework::EVT_QUERY));
+  EnableItem(m_hWnd, DIMRIBBON_LINE_ENDS, askFrame(DIMRIBBON_LINE_ENDS, framework::EVT_QUERY));
   document::CViewRecord* view = document::GetActiveView();
   for (uint16_t id : {DIMRIBBON_DIMENSIONS_DIALOG, DIMRIBBON_UNIT_DISPLAY, DIMRIBBON_DECIMALS})
     EnableItem(m_hWnd, id, view != nullptr);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ribbonarea.h"
+#include "app/ribbonpane.h"
 #include "chrome/unitdisplay.h"
 #include "dialogs/attrcontrols.h"
 #include "dialogs/qmdialog.h"
@@ -54,7 +54,9 @@ enum : uint8_t {
 // The entries of the decimals picker with the decimal separator given.
 std::string DecimalsEntryText(int16_t decimals, char separator);
 
-class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaOccupant {
+// It takes the ribbon area; its contexts it follows through a listener of its own, which tells
+// it which one changed.
+class CDimensionRibbon : public app::CRibbonPane {
  public:
   CDimensionRibbon();
   ~CDimensionRibbon() override;
@@ -74,8 +76,6 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaO
                         framework::CEventTarget* target) override;
 
   void OnDimensionRibbonContextChanged(foundation::CStateContext* context);
-  // Another ribbon shows in the ribbon area: the pane goes.
-  void LeaveRibbonArea() override;
   void ApplyDimensionUnits(bool fromPicker);
 
   // The walks' steps.
@@ -114,7 +114,7 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaO
     foundation::UnitDef unit;
   };
   // The commands of the ribbon's other buttons go to the main window's map.
-  struct FrameForwarder : framework::CEventTarget {
+  struct FrameForwarder : app::CMainFrameForwarder {
     int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                         framework::CEventRouter* sender) override;
   };
@@ -124,7 +124,9 @@ class CDimensionRibbon : public dialogs::CQmPaneDialog, public app::CRibbonAreaO
   void FollowOption(uint16_t box, uint8_t state);
   void StopListening();
 
-  framework::EventMapEntry m_map[6];
+  // The main window laid out again as a dialog.
+  void RelayoutAround() override;
+
   framework::CEventTarget m_plain;
   FrameForwarder m_forwarder;
   Listener m_listener{this};

@@ -1,7 +1,6 @@
 #include "tools/reshaperibbon.h"
 
 #include "app/editcommands.h"
-#include "app/hintwindows.h"
 #include "dialogs/toolgroups.h"
 #include "document/viewrecord.h"
 #include "framework/mainwindow.h"
@@ -33,18 +32,6 @@ struct ReshapeRibbonKept : framework::CStatePart {
 
 ReshapeRibbonKept& Kept() {
   return RunState<ReshapeRibbonKept>(RunPart::kReshapeRibbon);
-}
-
-// The main window laid out again around the ribbon's place: its natural size, then its items
-// stretched over the client area it has.
-void RelayoutMainWindow() {
-  app::ResizeMainWindow();
-  HWND main = framework::GetMainWindow();
-  if (!main) return;
-  RECT client;
-  GetClientRect(main, &client);
-  QMONSIZEDIALOG(main, int16_t(client.right - client.left), int16_t(client.bottom - client.top));
-  InvalidateRect(main, nullptr, TRUE);
 }
 
 int16_t AskCurrentTool(uint16_t id, uint16_t code) {
@@ -105,59 +92,34 @@ int16_t CReshapeRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
                                               framework::CEventRouter*) {
   if (code != EVT_EXECUTE && code != EVT_QUERY && code != EVT_QUERY_CHECKED) return 0;
   const int16_t answer = ReshapeRibbonCommand(id, code);
-  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnReshapeRibbonChanged();
+  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnRibbonChanged();
   return answer;
 }
 
 CReshapeRibbon::CReshapeRibbon()
-    : dialogs::CQmPaneDialog(kReshapeRibbonTemplate, kReshapeRibbonContainer, m_map + 1) {
-  framework::InitEventMapEnd(&m_map[0]);
-  size_t i = 1;
-  for (uint16_t id : kRibbonIds) framework::InitEventMapEntry(id, &m_buttons, 0, &m_map[i++]);
-  while (i < std::size(m_map)) framework::InitEventMapEnd(&m_map[i++]);
+    : app::CRibbonPane(kReshapeRibbonTemplate, kReshapeRibbonContainer, kReshapeRibbonContainer,
+                       RIBBONPANE_TAKES_AREA) {
+  for (uint16_t id : kRibbonIds) AddMember(id, &m_buttons);
+  ForwardOthersTo(nullptr);
+  Follow(document::ActiveViewContext());
+  Follow(ReshapeRibbonState());
 }
 
 CReshapeRibbon::~CReshapeRibbon() {
-  if (m_listening) {
-    ReshapeRibbonState().RemoveListener(this);
-    document::ActiveViewContext().RemoveListener(this);
-  }
   if (Kept().ribbon == this) Kept().ribbon = nullptr;
-  app::LeftRibbonArea(this);
 }
 
-int16_t CReshapeRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                    framework::CEventRouter* sender) {
-  if (code != EVT_EXECUTE) return 0;
-  if (m_hWnd) return 1;
-  const int16_t made = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
-  if (m_hWnd) {
-    app::EnterRibbonArea(this);
-    ShowWindow(m_hWnd, SW_SHOW);
-    RelayoutMainWindow();
-  }
-  return made;
+int16_t CReshapeRibbon::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  return code == EVT_EXECUTE ? OpenRibbon() : int16_t{0};
 }
 
 int16_t CReshapeRibbon::OnInitDialog(HWND focus) {
-  (void)focus;
-  if (!m_listening) {
-    m_listening = true;
-    document::ActiveViewContext().AddListener(this);
-    ReshapeRibbonState().AddListener(this);
-  }
   // While a reshape tool is attached Select All selects points.
   QMSETHELPHINT(m_hWnd, app::EDIT_SELECT_ALL, kSelectAllPointsHelp, kSelectAllPointsHint);
-  OnReshapeRibbonChanged();
-  return 1;
+  return app::CRibbonPane::OnInitDialog(focus);
 }
 
-void CReshapeRibbon::OnChange(foundation::CStateContext* context) {
-  (void)context;
-  OnReshapeRibbonChanged();
-}
-
-void CReshapeRibbon::OnReshapeRibbonChanged() {
+void CReshapeRibbon::OnRibbonChanged() {
   if (!m_hWnd) return;
   dialogs::UpdateControlsFromCommands(*this);
   // Push buttons show their pressed state as a held look.
@@ -166,19 +128,6 @@ void CReshapeRibbon::OnReshapeRibbonChanged() {
       SendMessage(button, BM_SETSTATE, ReshapeRibbonCommand(id, EVT_QUERY_CHECKED) ? 1 : 0, 0);
     }
   }
-}
-
-void CReshapeRibbon::CloseRibbon() {
-  app::LeftRibbonArea(this);
-  if (m_listening) {
-    m_listening = false;
-    ReshapeRibbonState().RemoveListener(this);
-    document::ActiveViewContext().RemoveListener(this);
-  }
-  if (!m_hWnd) return;
-  HWND main = framework::GetMainWindow();
-  if (!main || !QMDESTROYSUBDIALOG(main, kReshapeRibbonContainer)) ::DestroyWindow(m_hWnd);
-  RelayoutMainWindow();
 }
 
 void SetReshapeRibbon(CReshapeRibbon* ribbon) {

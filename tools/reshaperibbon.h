@@ -7,9 +7,7 @@
 
 #include <cstdint>
 
-#include "app/ribbonarea.h"
-#include "dialogs/qmdialog.h"
-#include "foundation/statecontext.h"
+#include "app/ribbonpane.h"
 #include "framework/eventmap.h"
 
 namespace tools {
@@ -22,9 +20,8 @@ inline constexpr uint16_t kReshapeRibbonContainer = 4;
 // the command.
 int16_t ReshapeRibbonCommand(uint16_t id, uint16_t code);
 
-class CReshapeRibbon : public dialogs::CQmPaneDialog,
-                       public foundation::CStateListener,
-                       public app::CRibbonAreaOccupant {
+// It takes the ribbon area, and follows ReshapeRibbonState and the active view while it shows.
+class CReshapeRibbon : public app::CRibbonPane {
  public:
   CReshapeRibbon();
   ~CReshapeRibbon() override;
@@ -33,14 +30,8 @@ class CReshapeRibbon : public dialogs::CQmPaneDialog,
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
   int16_t OnInitDialog(HWND focus) override;
-  // ReshapeRibbonState or the active view changed.
-  void OnChange(foundation::CStateContext* context) override;
   // Every button enabled and pressed as the current tool answers.
-  void OnReshapeRibbonChanged();
-  // Takes the pane out of the main window.
-  void CloseRibbon();
-  // Another ribbon shows in the ribbon area.
-  void LeaveRibbonArea() override { CloseRibbon(); }
+  void OnRibbonChanged() override;
 
  private:
   class CButtons : public framework::CEventTarget {
@@ -49,8 +40,6 @@ class CReshapeRibbon : public dialogs::CQmPaneDialog,
                         framework::CEventRouter* sender) override;
   };
   CButtons m_buttons;
-  framework::EventMapEntry m_map[14];
-  bool m_listening = false;
 };
 
 // The program's ribbon (null: none), which the reshape tools show while they are attached.

@@ -1,14 +1,10 @@
 #include "tools/warpribbon.h"
 
-#include <iterator>
-
-#include "app/hintwindows.h"
 #include "dialogs/toolgroups.h"
 #include "dialogs/valuepopup.h"
 #include "document/viewrecord.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"
-#include "quilmar.h"
 #include "tools/dimensionribbon.h"
 #include "tools/runstate.h"
 #include "tools/warptool.h"
@@ -35,16 +31,6 @@ struct WarpRibbonKept : framework::CStatePart {
 
 WarpRibbonKept& Kept() {
   return RunState<WarpRibbonKept>(RunPart::kWarpRibbon);
-}
-
-void RelayoutMainWindow() {
-  app::ResizeMainWindow();
-  HWND main = framework::GetMainWindow();
-  if (!main) return;
-  RECT client;
-  GetClientRect(main, &client);
-  QMONSIZEDIALOG(main, int16_t(client.right - client.left), int16_t(client.bottom - client.top));
-  InvalidateRect(main, nullptr, TRUE);
 }
 
 int16_t AskCurrentTool(uint16_t id, uint16_t code) {
@@ -87,54 +73,26 @@ int16_t CWarpRibbon::CButtons::HandleEvent(uint16_t id, uint16_t code, CWnd* con
     if (!id) return 1;
   }
   const int16_t answer = AskCurrentTool(id, code);
-  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnWarpRibbonChanged();
+  if (code == EVT_EXECUTE && Kept().ribbon) Kept().ribbon->OnRibbonChanged();
   return answer;
 }
 
-CWarpRibbon::CWarpRibbon() : dialogs::CQmPaneDialog(kWarpRibbonTemplate, kRibbonArea, m_map + 1) {
-  framework::InitEventMapEnd(&m_map[0]);
-  size_t i = 1;
-  for (uint16_t id : kRibbonIds) framework::InitEventMapEntry(id, &m_buttons, 0, &m_map[i++]);
-  while (i < std::size(m_map)) framework::InitEventMapEnd(&m_map[i++]);
+CWarpRibbon::CWarpRibbon() : app::CRibbonPane(kWarpRibbonTemplate, kRibbonArea, kRibbonArea, 0) {
+  for (uint16_t id : kRibbonIds) AddMember(id, &m_buttons);
+  ForwardOthersTo(nullptr);
+  Follow(document::ActiveViewContext());
+  Follow(WarpRibbonState());
 }
 
 CWarpRibbon::~CWarpRibbon() {
-  if (m_listening) {
-    WarpRibbonState().RemoveListener(this);
-    document::ActiveViewContext().RemoveListener(this);
-  }
   if (Kept().ribbon == this) Kept().ribbon = nullptr;
 }
 
-int16_t CWarpRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
-                                 framework::CEventRouter* sender) {
-  if (code != EVT_EXECUTE) return 0;
-  if (m_hWnd) return 1;
-  const int16_t made = dialogs::CQmPaneDialog::HandleEvent(id, code, control, sender);
-  if (m_hWnd) {
-    ShowWindow(m_hWnd, SW_SHOW);
-    RelayoutMainWindow();
-    // The layout has placed the buttons: the warp type's takes its place.
-    OnWarpRibbonChanged();
-  }
-  return made;
+int16_t CWarpRibbon::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  return code == EVT_EXECUTE ? OpenRibbon() : int16_t{0};
 }
 
-int16_t CWarpRibbon::OnInitDialog(HWND) {
-  if (!m_listening) {
-    m_listening = true;
-    document::ActiveViewContext().AddListener(this);
-    WarpRibbonState().AddListener(this);
-  }
-  OnWarpRibbonChanged();
-  return 1;
-}
-
-void CWarpRibbon::OnChange(foundation::CStateContext*) {
-  OnWarpRibbonChanged();
-}
-
-void CWarpRibbon::OnWarpRibbonChanged() {
+void CWarpRibbon::OnRibbonChanged() {
   if (!m_hWnd) return;
   dialogs::UpdateControlsFromCommands(*this);
   // The warp type's button follows the last of the others at the spacing the layout gave
@@ -172,18 +130,6 @@ void CWarpRibbon::OnWarpRibbonChanged() {
       SendMessage(button, BM_SETSTATE, checked ? 1 : 0, 0);
     }
   }
-}
-
-void CWarpRibbon::CloseRibbon() {
-  if (m_listening) {
-    m_listening = false;
-    WarpRibbonState().RemoveListener(this);
-    document::ActiveViewContext().RemoveListener(this);
-  }
-  if (!m_hWnd) return;
-  HWND main = framework::GetMainWindow();
-  if (!main || !QMDESTROYSUBDIALOG(main, kRibbonArea)) ::DestroyWindow(m_hWnd);
-  RelayoutMainWindow();
 }
 
 void SetWarpRibbon(CWarpRibbon* ribbon) {

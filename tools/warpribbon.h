@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dialogs/qmdialog.h"
+#include "app/ribbonpane.h"
 #include "dialogs/valuepopup.h"
 #include "foundation/statecontext.h"
 #include "framework/eventmap.h"
@@ -29,7 +29,9 @@ class CWarpTypePopup : public dialogs::CValuePopupDialog {
 // Runs the popup over the button: the type chosen, 0 when it was closed without a choice.
 uint16_t ChooseWarpType(CWnd* button, uint16_t current);
 
-class CWarpRibbon : public dialogs::CQmPaneDialog, public foundation::CStateListener {
+// It stands in the ribbon area beside the ribbon there, and follows WarpRibbonState and the
+// active view while it shows.
+class CWarpRibbon : public app::CRibbonPane {
  public:
   CWarpRibbon();
   ~CWarpRibbon() override;
@@ -37,11 +39,12 @@ class CWarpRibbon : public dialogs::CQmPaneDialog, public foundation::CStateList
   // EVT_EXECUTE makes the pane when it is not there.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  int16_t OnInitDialog(HWND focus) override;
-  void OnChange(foundation::CStateContext* context) override;
   // The buttons enabled, shown and pressed as the current tool answers.
-  void OnWarpRibbonChanged();
-  void CloseRibbon();
+  void OnRibbonChanged() override;
+
+ protected:
+  // The layout has placed the buttons: the warp type's takes its place.
+  void OnRibbonOpened() override { OnRibbonChanged(); }
 
  private:
   class CButtons : public framework::CEventTarget {
@@ -50,8 +53,6 @@ class CWarpRibbon : public dialogs::CQmPaneDialog, public foundation::CStateList
                         framework::CEventRouter* sender) override;
   };
   CButtons m_buttons;
-  framework::EventMapEntry m_map[12];
-  bool m_listening = false;
   // The place of the warp type button that shows.
   RECT m_typeSlot = {0, 0, 0, 0};
 };

@@ -8,6 +8,7 @@
 #include "document/drawing.h"
 #include "document/page.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
@@ -441,7 +442,8 @@ foundation::SharedRef<document::CSymbol> MakeBitmapFromPastedFile(HGLOBAL block,
   if (!p) return {};
   std::string name;
   bool named = false;
-  if (size > 16 && (p[2] | p[3]) != 0 && (p[4] | p[5] << 8) <= 1 && (p[12] | p[13] << 8) == 1) {
+  if (size > 16 && (p[2] | p[3]) != 0 && foundation::Le16(p + 4) <= 1 &&
+      foundation::Le16(p + 12) == 1) {
     const auto* start = reinterpret_cast<const char*>(p + 16);
     const void* end = std::memchr(start, 0, std::min<DWORD>(size - 16, 260));
     if (end) {

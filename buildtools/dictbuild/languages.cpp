@@ -110,23 +110,6 @@ bool EndsWith(const std::string& s, const std::string& e) {
   return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
 }
 
-uint8_t Plain(uint8_t c) {
-  switch (c) {
-    case 0xE1:
-      return 'a';
-    case 0xE9:
-      return 'e';
-    case 0xED:
-      return 'i';
-    case 0xF3:
-      return 'o';
-    case 0xFA:
-      return 'u';
-    default:
-      return c;
-  }
-}
-
 bool HasAcute(const std::string& s) {
   for (char c : s)
     if (spelling::HasClass(uint8_t(c), spelling::CC_ACUTE)) return true;
@@ -136,7 +119,8 @@ bool HasAcute(const std::string& s) {
 std::string WithoutAcutes(const std::string& s) {
   std::string out = s;
   for (char& c : out)
-    if (spelling::HasClass(uint8_t(c), spelling::CC_LOWER)) c = char(Plain(uint8_t(c)));
+    if (spelling::HasClass(uint8_t(c), spelling::CC_LOWER))
+      c = char(spelling::PlainOfAcute(uint8_t(c)));
   return out;
 }
 

@@ -326,7 +326,7 @@ TEST_F(CatalogDataTest, LocationDirectories) {
 TEST_F(CatalogDataTest, SettingsFilesAreNamedInTheWindowsDirectory) {
   char windows[260];
   GetWindowsDirectory(windows, sizeof windows);
-  foundation::CatalogSettingsFile file;
+  CatalogSettingsFile file;
   SetUpSettingsFile(file, "ONX", 1);
   EXPECT_EQ(file.FileName(), std::string(windows) + "\\ONX.INI");
   SetUpSettingsFile(file, "D:\\CAT\\VIVIZA.INI", 0);

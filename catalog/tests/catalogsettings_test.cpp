@@ -7,6 +7,8 @@
 #include "catalog/catalogdata.h"
 #include "catalog/tests/catalogfixture.h"
 #include "foundation/filelib.h"
+#include "platform/platform.h"
+#include "win/kernel.h"
 
 namespace catalog {
 namespace {
@@ -23,7 +25,7 @@ class CatalogSettingsTest : public CatalogTest {
     std::string v;
     return settings.ReadString(kManagerSection, key, "<none>", v);
   }
-  foundation::CatalogSettingsFile settings;
+  CatalogSettingsFile settings;
 };
 
 TEST_F(CatalogSettingsTest, TheSettingsAreOnxIniInTheWindowsDirectory) {
@@ -141,6 +143,68 @@ TEST_F(CatalogSettingsTest, TheSubjectsSectionIsReadLineByLineWhole) {
   PutFile("C:\\WINDOWS\\VIVIZA.INI", cases[0].text);
   EXPECT_EQ(ReadSubjectsSection("C:\\WINDOWS\\VIVIZA.INI"), cases[0].pairs);
   EXPECT_TRUE(ReadSubjectsSection("C:\\WINDOWS\\NONE.INI").empty());
+}
+
+// The settings file class itself, over a file of its own in the Windows directory.
+using CatalogSettingsFileTest = CatalogTest;
+
+std::string WindowsFile(const char* name) {
+  return testkit::ReadHostFile(testkit::DriveC(std::string("WINDOWS/") + name));
+}
+
+class CountingCatalogFile : public CatalogSettingsFile {
+ public:
+  using CatalogSettingsFile::CatalogSettingsFile;
+  void Flush() override {
+    ++flushes;
+    CatalogSettingsFile::Flush();
+  }
+  int flushes = 0;
+};
+
+TEST_F(CatalogSettingsFileTest, ReadsAndWrites) {
+  CatalogSettingsFile file("viviza.ini");
+  std::string s = "stale";
+  EXPECT_EQ(file.ReadString("Catalog", "Missing", nullptr, s), "");
+  EXPECT_EQ(file.ReadString("Catalog", "Missing", "dflt", s), "dflt");
+  EXPECT_TRUE(file.WriteInt("Catalog", "Count", -5));
+  EXPECT_NE(WindowsFile("viviza.ini").find("Count=-5"), std::string::npos);
+  EXPECT_EQ(file.ReadInt("Catalog", "Count", 0), -5);
+  EXPECT_TRUE(file.WriteString("Catalog", "Path", "C:\\CLIPART"));
+  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
+  EXPECT_TRUE(file.WriteString("Catalog", "Path", nullptr));  // deletes the key
+  EXPECT_EQ(file.ReadString("Catalog", "Path", "gone", s), "gone");
+  EXPECT_TRUE(file.WriteString("Catalog", nullptr, nullptr));  // deletes the section
+  EXPECT_EQ(file.ReadInt("Catalog", "Count", 9), 9);
+  // A value longer than the 1024 characters read is cut there.
+  EXPECT_TRUE(file.WriteString("Catalog", "Long", std::string(5000, 'v').c_str()));
+  EXPECT_EQ(file.ReadString("Catalog", "Long", nullptr, s).size(), 1024u);
+}
+
+TEST_F(CatalogSettingsFileTest, EmptyNameMeansWinIni) {
+  CatalogSettingsFile file;
+  EXPECT_TRUE(file.WriteInt("Catalog", "Shown", 1));
+  EXPECT_NE(WindowsFile("WIN.INI").find("Shown=1"), std::string::npos);
+  EXPECT_EQ(GetProfileInt("Catalog", "Shown", 0), 1);
+  ASSERT_TRUE(WriteProfileString("Catalog", "Path", "C:\\CLIPART"));
+  std::string s;
+  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
+  EXPECT_EQ(file.ReadInt("Catalog", "Shown", 0), 1);
+}
+
+TEST_F(CatalogSettingsFileTest, FlushesAfterASuccessfulWriteOnlyWhenSet) {
+  CountingCatalogFile file("viviza.ini", 0);
+  EXPECT_TRUE(file.WriteInt("S", "K", 1));
+  EXPECT_EQ(file.flushes, 0);
+  file.SetFlushAfterWrite(1);
+  EXPECT_TRUE(file.WriteInt("S", "K", 2));
+  EXPECT_TRUE(file.WriteString("S", "K", "3"));
+  EXPECT_EQ(file.flushes, 2);
+  platform::FailNth(platform::FAULT_FILE_WRITE, 1);
+  EXPECT_FALSE(file.WriteInt("S", "K", -5));
+  platform::ClearFaults();
+  EXPECT_EQ(file.flushes, 2);
+  EXPECT_EQ(file.ReadInt("S", "K", 0), 3);
 }
 
 }  // namespace

@@ -55,61 +55,6 @@ TEST(SettingsFile, WriteSettingsIntPadsToTheWidth) {
   EXPECT_NE(WindowsFile("WIN.INI").find("iDigits=2"), std::string::npos);
 }
 
-class CountingCatalogFile : public CatalogSettingsFile {
- public:
-  using CatalogSettingsFile::CatalogSettingsFile;
-  void Flush() override {
-    ++flushes;
-    CatalogSettingsFile::Flush();
-  }
-  int flushes = 0;
-};
-
-TEST(CatalogSettingsFile, ReadsAndWrites) {
-  CatalogSettingsFile file("viviza.ini");
-  std::string s = "stale";
-  EXPECT_EQ(file.ReadString("Catalog", "Missing", nullptr, s), "");
-  EXPECT_EQ(file.ReadString("Catalog", "Missing", "dflt", s), "dflt");
-  EXPECT_TRUE(file.WriteInt("Catalog", "Count", -5));
-  EXPECT_NE(WindowsFile("viviza.ini").find("Count=-5"), std::string::npos);
-  EXPECT_EQ(file.ReadInt("Catalog", "Count", 0), -5);
-  EXPECT_TRUE(file.WriteString("Catalog", "Path", "C:\\CLIPART"));
-  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
-  EXPECT_TRUE(file.WriteString("Catalog", "Path", nullptr));  // deletes the key
-  EXPECT_EQ(file.ReadString("Catalog", "Path", "gone", s), "gone");
-  EXPECT_TRUE(file.WriteString("Catalog", nullptr, nullptr));  // deletes the section
-  EXPECT_EQ(file.ReadInt("Catalog", "Count", 9), 9);
-  // A value longer than the 1024 characters read is cut there.
-  EXPECT_TRUE(file.WriteString("Catalog", "Long", std::string(5000, 'v').c_str()));
-  EXPECT_EQ(file.ReadString("Catalog", "Long", nullptr, s).size(), 1024u);
-}
-
-TEST(CatalogSettingsFile, EmptyNameMeansWinIni) {
-  CatalogSettingsFile file;
-  EXPECT_TRUE(file.WriteInt("Catalog", "Shown", 1));
-  EXPECT_NE(WindowsFile("WIN.INI").find("Shown=1"), std::string::npos);
-  EXPECT_EQ(GetProfileInt("Catalog", "Shown", 0), 1);
-  ASSERT_TRUE(WriteProfileString("Catalog", "Path", "C:\\CLIPART"));
-  std::string s;
-  EXPECT_EQ(file.ReadString("Catalog", "Path", nullptr, s), "C:\\CLIPART");
-  EXPECT_EQ(file.ReadInt("Catalog", "Shown", 0), 1);
-}
-
-TEST(CatalogSettingsFile, FlushesAfterASuccessfulWriteOnlyWhenSet) {
-  CountingCatalogFile file("viviza.ini", 0);
-  EXPECT_TRUE(file.WriteInt("S", "K", 1));
-  EXPECT_EQ(file.flushes, 0);
-  file.SetFlushAfterWrite(1);
-  EXPECT_TRUE(file.WriteInt("S", "K", 2));
-  EXPECT_TRUE(file.WriteString("S", "K", "3"));
-  EXPECT_EQ(file.flushes, 2);
-  platform::FailNth(platform::FAULT_FILE_WRITE, 1);
-  EXPECT_FALSE(file.WriteInt("S", "K", -5));
-  platform::ClearFaults();
-  EXPECT_EQ(file.flushes, 2);
-  EXPECT_EQ(file.ReadInt("S", "K", 0), 3);
-}
-
 const char kOriginal[] =
     "; the user's own notes\r\n"
     "[Preferences]\r\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace spelling {
 namespace {
@@ -24,6 +25,22 @@ TEST(CharClassTest, FoldsOnlyThroughTheTable) {
   EXPECT_TRUE(HasClass(0, CC_SEPARATOR));
   EXPECT_TRUE(HasClass('h', CC_LETTER_H));
   EXPECT_TRUE(HasClass(232, CC_LETTER_E_I | CC_GRAVE));
+}
+
+// Only the five small vowels take the acute; only their acute forms lose it. Capitals, the
+// other accents and the other letters stay as they are (or have no acute form: 0).
+TEST(CharClassTest, PutsOnAndTakesOffTheAcuteOfSmallVowels) {
+  const uint8_t plain[] = {'a', 'e', 'i', 'o', 'u'};
+  const uint8_t acute[] = {0xE1, 0xE9, 0xED, 0xF3, 0xFA};
+  for (size_t i = 0; i < std::size(plain); ++i) {
+    EXPECT_EQ(AcuteOf(plain[i]), acute[i]);
+    EXPECT_EQ(PlainOfAcute(acute[i]), plain[i]);
+    EXPECT_TRUE(HasClass(acute[i], CC_ACUTE));
+  }
+  for (uint8_t other : {uint8_t('A'), uint8_t('y'), uint8_t(0xC1), uint8_t(0xE0), uint8_t(0xFC)}) {
+    EXPECT_EQ(AcuteOf(other), 0) << int(other);
+    EXPECT_EQ(PlainOfAcute(other), other) << int(other);
+  }
 }
 
 struct CaseCase {

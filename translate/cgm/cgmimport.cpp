@@ -9,6 +9,7 @@
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "foundation/alloc.h"
+#include "foundation/byteorder.h"
 #include "platform/outside/cgi.h"
 #include "translate/cgm/cgibinding.h"
 #include "translate/import/importrecords.h"
@@ -414,17 +415,12 @@ void Attribute(uint16_t code, const CgmData& d, CgmImportContext& c) {
 
 double CgmData::Real(uint32_t at) const {
   if (!Has(at, 8)) return 0;
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[at + uint32_t(i)];
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
+  return foundation::LeDouble(bytes + at);
 }
 
 int32_t CgmData::I32(uint32_t at) const {
   if (!Has(at, 4)) return 0;
-  return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                 uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);
+  return int32_t(foundation::Le32(bytes + at));
 }
 
 CgmImportContext::CgmImportContext() = default;
@@ -482,8 +478,8 @@ int16_t NearestCgmColour(const CgmImportState& s, const CgmRgb& rgb) {
 int16_t ConvertCgmElement(uint8_t* element, uint32_t length, CgmImportContext& c) {
   if (!element || length < kCgmElementHeaderBytes || !c.state) return 0;
   CgmImportState& s = *c.state;
-  const uint16_t code = uint16_t(element[0] | element[1] << 8);
-  uint32_t size = uint16_t(element[2] | element[3] << 8);
+  const uint16_t code = foundation::Le16(element);
+  uint32_t size = foundation::Le16(element + 2);
   if (size > length - kCgmElementHeaderBytes) {
     SkipCgmElement(code, "its length runs past the record", c);
     return 0;

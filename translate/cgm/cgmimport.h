@@ -18,6 +18,7 @@
 #include "document/page.h"
 #include "document/shape.h"
 #include "document/symbol.h"
+#include "foundation/byteorder.h"
 #include "foundation/sharedobject.h"
 #include "graphics/fontrecord.h"
 #include "nativefile/itemsymbols.h"
@@ -228,9 +229,7 @@ struct CgmData {
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
   bool Has(uint32_t at, uint32_t n) const { return at <= size && n <= size - at; }
-  int16_t I16(uint32_t at) const {
-    return Has(at, 2) ? int16_t(uint16_t(bytes[at] | bytes[at + 1] << 8)) : 0;
-  }
+  int16_t I16(uint32_t at) const { return Has(at, 2) ? int16_t(foundation::Le16(bytes + at)) : 0; }
   double Real(uint32_t at) const;
   int32_t I32(uint32_t at) const;
 };

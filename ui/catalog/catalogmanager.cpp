@@ -339,9 +339,9 @@ void CMediaCatalogManager::GetClientName(std::string& name) {
   name = text;
 }
 
-foundation::CatalogSettingsFile& CMediaCatalogManager::Settings() {
+CatalogSettingsFile& CMediaCatalogManager::Settings() {
   if (!m_settings) {
-    m_settings = std::make_unique<foundation::CatalogSettingsFile>();
+    m_settings = std::make_unique<CatalogSettingsFile>();
     OpenManagerSettings(*m_settings);
   }
   return *m_settings;
@@ -374,7 +374,7 @@ int16_t CMediaCatalogManager::ToggleCatalogWindow(uint16_t, uint16_t code) {
 
 int16_t CMediaCatalogManager::OpenCatalogWindow(uint16_t controlMask, int16_t mediaType,
                                                 int16_t fileType) {
-  foundation::CatalogSettingsFile& settings = Settings();
+  CatalogSettingsFile& settings = Settings();
   SetCatalogMessageCaption(nullptr);
   state.location = ReadCurrentCatalog(settings);
   state.controlMask = controlMask;

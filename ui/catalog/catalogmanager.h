@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "catalog/catalogsettings.h"
 #include "dialogs/commandpanel.h"
 #include "document/symbol.h"
-#include "foundation/settings.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "framework/eventtarget.h"
@@ -102,7 +102,7 @@ class CMediaCatalogManager : public CMMObjectBase {
   void PlaceCatalogItem();
 
   framework::CEventTarget& CommandPart() { return m_command; }
-  foundation::CatalogSettingsFile& Settings();
+  CatalogSettingsFile& Settings();
   bool HasSettings() const { return m_settings != nullptr; }
 
   // The symbol made of the item chosen last, and the token the item list names it by.
@@ -152,7 +152,7 @@ class CMediaCatalogManager : public CMMObjectBase {
   foundation::SharedRef<document::CSymbol> m_prepared;
   uint32_t m_token = 0;
   int16_t m_placing = 0;
-  std::unique_ptr<foundation::CatalogSettingsFile> m_settings;
+  std::unique_ptr<CatalogSettingsFile> m_settings;
   std::unique_ptr<CCatalogWindow> m_window;
 
   void DrawFeedback();

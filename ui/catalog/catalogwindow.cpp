@@ -82,7 +82,7 @@ CCatalogWindow::~CCatalogWindow() {
   ClearThumbnailCache();
 }
 
-foundation::CatalogSettingsFile& CCatalogWindow::Settings() {
+CatalogSettingsFile& CCatalogWindow::Settings() {
   return m_manager.Settings();
 }
 
@@ -138,7 +138,7 @@ void CCatalogWindow::Close(int16_t result) {
 void CCatalogWindow::WriteState() {
   if (m_stateSaved) return;
   m_stateSaved = true;
-  foundation::CatalogSettingsFile& s = Settings();
+  CatalogSettingsFile& s = Settings();
   s.WriteString(kManagerSection, kKeyCurrentCatalog,
                 LoadCatalogText(uint16_t(kLocationNameFirst + m_state.location)).c_str());
   if (m_catalog.view.index >= 0 && m_catalog.view.index < m_catalog.SubjectCount())

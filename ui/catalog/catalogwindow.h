@@ -141,7 +141,7 @@ class CCatalogWindow : public dialogs::CQmModelessDialog {
   CatalogData& Catalog() { return m_catalog; }
   CCatalogStateProps& State() { return m_state; }
   CMediaCatalogManager& Manager() { return m_manager; }
-  foundation::CatalogSettingsFile& Settings();
+  CatalogSettingsFile& Settings();
   // Runs ClipArt Preferences; after Save the recent subjects and the Catalog menu are built
   // again. Whether it was saved.
   bool RunPreferences();

@@ -148,7 +148,7 @@ bool CPreferencesDialog::Save() {
     return false;
   }
   if (!cd) DirectoryOf(LocationOfRadios()) = CurrentDirectory();
-  foundation::CatalogSettingsFile& settings = m_window.Settings();
+  CatalogSettingsFile& settings = m_window.Settings();
   settings.WriteString(kManagerSection, "Media", m_local.c_str());
   if (m_firstNetwork >= 0) settings.WriteString(kManagerSection, "NetMedia", m_network.c_str());
   if (m_firstCdRom >= 0) settings.WriteString(kManagerSection, "CDMedia", m_cdRom.c_str());

@@ -1,0 +1,4 @@
+#pragma once
+inline int Answer() {
+  return 42;
+}

@@ -1,0 +1,7 @@
+#include "geometry/twice.h"
+
+#include "foundation/answer.h"
+
+int GeometryAnswer() {
+  return Twice(Answer());
+}

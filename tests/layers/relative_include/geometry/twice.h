@@ -1,0 +1,4 @@
+#pragma once
+inline int Twice(int v) {
+  return 2 * v;
+}
