@@ -63,9 +63,9 @@ ColorSpec DecodeOldEntry(const uint8_t* e) {
   switch (Le16(e)) {
     case 1:
       return graphics::MakeRgbColor(v[0], v[0], v[0]);
-    case 2:  // hue b0, saturation b1, lightness b2
-      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[2] * 100 / 255),
-                                    uint8_t(v[1] * 100 / 255));
+    case 2:  // hue b0, lightness b1, saturation b2: the order of the newer entries
+      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[1] * 100 / 255),
+                                    uint8_t(v[2] * 100 / 255));
     case 4:
       return graphics::MakeCmykColor(uint8_t(v[0] * 100 / 255), uint8_t(v[1] * 100 / 255),
                                      uint8_t(v[2] * 100 / 255), uint8_t(v[3] * 100 / 255));

@@ -119,8 +119,8 @@ TEST(PaletteFile, OlderEntriesAndNarrowHuesReadAsTheirFormsSay) {
   cmyk.id = 3;
   EXPECT_TRUE(Same(p.Entry(2)->color, cmyk));
   EXPECT_TRUE(Same(p.Entry(3)->color, graphics::MakeRgbColor(128, 128, 128)));
-  // Hue b0, saturation b1, lightness b2.
-  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 0, 100)));
+  // Hue b0, lightness b1, saturation b2.
+  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 100, 0)));
   EXPECT_TRUE(Same(p.Entry(5)->color, graphics::MakeCmykColor(100, 0, 20, 0)));
   EXPECT_TRUE(Same(p.Entry(6)->color, graphics::MakeRgbColor(4, 5, 6)));
 }
@@ -383,7 +383,9 @@ TEST(PaletteRecords, OlderChannelEntriesGiveTheirModels) {
   } cases[] = {
       {1, {128, 0, 0, 0}, graphics::MakeRgbColor(128, 128, 128)},
       {4, {255, 0, 127, 255}, graphics::MakeCmykColor(100, 0, 49, 100)},
-      {2, {255, 51, 102, 0}, graphics::MakeHlsColor(359, 40, 20)},
+      // HLS keeps the newer entries' order: hue, lightness, saturation.
+      {2, {255, 51, 102, 0}, graphics::MakeHlsColor(359, 20, 40)},
+      {2, {128, 255, 0, 9}, graphics::MakeHlsColor(180, 100, 0)},
       {7, {1, 2, 3, 4}, graphics::MakeRgbColor(1, 2, 3)},
   };
   for (const auto& c : cases) {
