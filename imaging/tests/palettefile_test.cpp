@@ -255,9 +255,8 @@ TEST(PaletteFileWriter, BothVersionsWriteTheGoldenFilesAndReadBack) {
             << i;
       }
     }
-    // The current index is stored in version 4 only; a read appends, so the last read is
-    // current otherwise.
-    EXPECT_EQ(back.CurrentPalette(), 1);
+    // The current index is stored in version 4 only; without it the first palette is current.
+    EXPECT_EQ(back.CurrentPalette(), c.version4 ? 1 : 0);
   }
   EXPECT_EQ(RecordTypes(Golden("set-v4.pl4")), "1 102 103 4 101(42) 6 5 4 5 254");
   EXPECT_EQ(RecordTypes(Golden("set-v3.pal")), "1 4 3 6 5 4 5 254");
@@ -539,6 +538,9 @@ TEST(PaletteFileRecords, TheCurrentIndexAndTheIdentityRecordAsRead) {
     uint16_t current;
   } cases[] = {
       {"the head and the end record", Version(4) + kEnd, true, 2, 1},
+      // Without record 102 the index is 0.
+      {"a palette without an index", Version(4) + Name("C") + kEnd, true, 3, 0},
+      {"an older file without an index", Version(3) + Name("C") + Name("D") + kEnd, true, 4, 0},
       {"an index below the count", Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + kEnd,
        true, 3, 0},
       // The merge made the new palette current; an index past the set leaves it so.
