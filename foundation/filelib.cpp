@@ -344,12 +344,12 @@ int16_t FindFileOnPath(const char* directory, const char* name, const char* defa
     return 0;
   }
   LastFileError() = 0;
-  if (full.size() < size && fullPath) {
-    std::memcpy(fullPath, full.c_str(), full.size() + 1);
-    if (namePart) {
-      const char* last = FindLastCharDBCS(fullPath, '\\');
-      *namePart = last ? fullPath + (last - fullPath) + 1 : fullPath;
-    }
+  // A path that does not fit is no answer: a caller would take the length for a path found.
+  if (!fullPath || full.size() >= size) return Fail(FILEERR_BUFFER_TOO_SMALL), 0;
+  std::memcpy(fullPath, full.c_str(), full.size() + 1);
+  if (namePart) {
+    const char* last = FindLastCharDBCS(fullPath, '\\');
+    *namePart = last ? fullPath + (last - fullPath) + 1 : fullPath;
   }
   return int16_t(std::min<size_t>(full.size(), 0x7FFF));
 }

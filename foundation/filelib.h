@@ -76,7 +76,8 @@ BOOL FreeFindHandle(HGLOBAL handle);
 
 // Finds name (with defaultExtension when it has none) in directory, or else in
 // the current, Windows and system directories and along PATH. The length of the
-// full path (also when it did not fit in size), or 0 with error 2 or 123.
+// full path, or 0 with error 2 or 123; 0 with error 111 and nothing written when the
+// path does not fit in size.
 int16_t FindFileOnPath(const char* directory, const char* name, const char* defaultExtension,
                        uint32_t size, char* fullPath, char** namePart);
 

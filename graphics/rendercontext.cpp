@@ -1066,7 +1066,12 @@ int16_t CRenderContext::DrawOutlineTextLine(PointL position, const char* text, i
           result = 0;
         }
       }
-      if (!out && path.count() > 0 && !DrawPath(path)) result = 0;
+      if (!out && path.count() > 0) {
+        // Each glyph's draw starts its own bounds; the line's box holds them all.
+        const BoundsL before = m_bounds;
+        if (!DrawPath(path)) result = 0;
+        if (m_flags & RCFLAG_GATHER_BOUNDS) geometry::UnionBounds(before, m_bounds, m_bounds);
+      }
     } else if (!out && (m_flags & RCFLAG_GATHER_BOUNDS)) {
       // A character without figures still takes its room.
       const PointL end = {pen.x + advance.x, pen.y + advance.y};
@@ -1188,7 +1193,9 @@ int16_t CRenderContext::DrawTextBlock(const char* text, int32_t count, PointL po
       if (outlines) {
         PointL end = position;
         DrawOutlineTextLine(position, text, line.length, advances, nullptr, OUTLINE_BEZIERS, &end);
+        const BoundsL before = m_bounds;
         DrawOutlineTextBars(position, end);
+        if (gathering) geometry::UnionBounds(before, m_bounds, m_bounds);
       } else {
         PointL at = position;
         if (!(m_flags & RCFLAG_DEVICE_COORDS)) m_transform.ObjectToDevicePoints(&at, 1);

@@ -285,14 +285,15 @@ std::string MasterPaletteName() {
 
 bool IsMasterPalette(int32_t n, const CColorPalette& set) {
   const PaletteRecord* palette = set.PaletteAt(n < 0 ? set.CurrentPalette() : uint32_t(n));
-  return palette && palette->Name() == MasterPaletteName();
+  // The same comparison as the merge of palettes of one name, which ignores case.
+  return palette && EqualIgnoringAsciiCase(palette->Name(), MasterPaletteName());
 }
 
 int32_t FindMasterPalette(const CColorPalette& set) {
   const std::string master = MasterPaletteName();
   for (uint16_t i = 0; i < set.PaletteCount(); ++i) {
     const PaletteRecord* palette = set.PaletteAt(i);
-    if (palette && palette->Name() == master) return i;
+    if (palette && EqualIgnoringAsciiCase(palette->Name(), master)) return i;
   }
   return -1;
 }

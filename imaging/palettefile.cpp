@@ -63,9 +63,9 @@ ColorSpec DecodeOldEntry(const uint8_t* e) {
   switch (Le16(e)) {
     case 1:
       return graphics::MakeRgbColor(v[0], v[0], v[0]);
-    case 2:  // hue b0, saturation b1, lightness b2
-      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[2] * 100 / 255),
-                                    uint8_t(v[1] * 100 / 255));
+    case 2:  // hue b0, lightness b1, saturation b2: the order of the newer entries
+      return graphics::MakeHlsColor(uint16_t(v[0] * 359 / 255), uint8_t(v[1] * 100 / 255),
+                                    uint8_t(v[2] * 100 / 255));
     case 4:
       return graphics::MakeCmykColor(uint8_t(v[0] * 100 / 255), uint8_t(v[1] * 100 / 255),
                                      uint8_t(v[2] * 100 / 255), uint8_t(v[3] * 100 / 255));
@@ -102,8 +102,13 @@ class CRecordReader {
       if (m_source.Read(m_data.data(), length) != length) return false;
       if (!Record(type, m_data.data(), length)) return false;
     }
-    if (m_palette && !MergePaletteIntoList(std::move(m_palette), m_set)) return false;
-    if (m_hasCurrent && m_current < m_set.PaletteCount()) m_set.SetCurrentPalette(m_current);
+    if (m_palette) {
+      if (!MergePaletteIntoList(std::move(m_palette), m_set)) return false;
+      m_readPalette = true;
+    }
+    // The current index is 0 unless record 102 gives one: a file without it, of an older
+    // version or not a ".PL4" file, makes the first palette current.
+    if (m_readPalette && m_current < m_set.PaletteCount()) m_set.SetCurrentPalette(m_current);
     return true;
   }
 
@@ -127,7 +132,10 @@ class CRecordReader {
   bool Record(uint8_t type, const uint8_t* d, uint16_t length) {
     switch (type) {
       case PALREC_NAME:
-        if (m_palette && !MergePaletteIntoList(std::move(m_palette), m_set)) return false;
+        if (m_palette) {
+          if (!MergePaletteIntoList(std::move(m_palette), m_set)) return false;
+          m_readPalette = true;
+        }
         m_palette = foundation::TryNew<PaletteRecord>(TextOf(d, length));
         return m_palette != nullptr;
       case PALREC_COLORREFS:
@@ -157,7 +165,6 @@ class CRecordReader {
       case PALREC_CURRENT:
         if (length != 2) return false;
         m_current = Le16(d);
-        m_hasCurrent = true;
         return true;
       default:
         return true;
@@ -188,7 +195,7 @@ class CRecordReader {
   std::vector<uint8_t> m_data;
   std::unique_ptr<PaletteRecord> m_palette;
   uint16_t m_current = 0;
-  bool m_hasCurrent = false;
+  bool m_readPalette = false;
   bool m_wideHues = false;
 };
 

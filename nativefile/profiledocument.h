@@ -33,7 +33,8 @@ enum : uint16_t {
 };
 inline constexpr int16_t kProfileVersion = 1;
 
-// Sections other Parts keep their keys in.
+// Sections that the editor's features keep their keys in: the attribute menus' samples and the
+// preferences.
 enum : uint16_t {
   PROFILE_SECTION_NEW = 100,          // the placeholder section of a new profile
   PROFILE_SECTION_SAMPLES = 101,      // attribute menu samples

@@ -136,7 +136,7 @@ std::string BuildPageLabel(const CDrawing& drawing, const CPage& page, int32_t p
     }
     pageText = text;
   }
-  std::string file = fileText ? fileText : BaseName(drawing.FileName());
+  std::string file = fileText ? fileText : drawing.FileName();
   if (file.empty()) file = LoadText(kNoFileNameString, "Drawing");
   file = Cut(file);
   char label[1024];

@@ -40,8 +40,9 @@ int16_t PSCap(int16_t code) {
   return kCaps[code >= 0 && code <= 2 ? code : 0];
 }
 
+// Path pieces skip repeated points; a device polyline writes a step to each point as given.
 void EmitPolylinePoints(PSWriter& w, const PointL* points, uint16_t count, int16_t position,
-                        bool closed) {
+                        bool closed, bool skipRepeats = true) {
   if (count == 0) return;
   EmitFormat(w, true, position == 2 ? "%ld %ld l " : "%ld %ld m ", long(points[0].x),
              long(points[0].y));
@@ -50,7 +51,7 @@ void EmitPolylinePoints(PSWriter& w, const PointL* points, uint16_t count, int16
   } else {
     PointL last = points[0];
     for (uint16_t i = 1; i < count; ++i) {
-      if (points[i].x == last.x && points[i].y == last.y) continue;
+      if (skipRepeats && points[i].x == last.x && points[i].y == last.y) continue;
       EmitFormat(w, true, "%ld %ld r ", long(int64_t{points[i].x} - last.x),
                  long(int64_t{points[i].y} - last.y));
       last = points[i];
@@ -430,7 +431,7 @@ int16_t CPostScriptDevice::DrawPolyline(const PointL* points, uint16_t count, in
   const bool paintFill = fill && WantsFill(state.fill);
   if (!stroke && !paintFill) return 1;
   SetPSMatrix(*this, nullptr);
-  EmitPolylinePoints(*w, points, count, 0, fill != 0);
+  EmitPolylinePoints(*w, points, count, 0, fill != 0, false);
   PaintCurrentPath(paintFill, stroke, state);
   return 1;
 }

@@ -193,7 +193,7 @@ C3DSceneDataEx::C3DSceneDataEx() : C3DSceneData(1) {
     scene3d::SetCameraEye(*camera, {0, 0, 1000});
     scene3d::SetCameraTarget(*camera, {0, 0, 0});
     scene3d::SetCameraUp(*camera, {0, 1, 0});
-    scene3d::SetCameraStoredFlag(*camera, true);
+    scene3d::SetCameraStoredFlag(*camera, false);
   }
 }
 

@@ -497,6 +497,8 @@ int16_t C3DRenderedSceneSymbol::SetScenePerspective(int16_t p, bool force) {
   m_perspective = p;
   scene3d::SetCameraViewWidth(*camera, double(d));
   data->Scene().SetViewport(0, 0, static_cast<int32_t>(d), static_cast<int32_t>(-d));
+  // Bit 0 of the camera's flags marks a perspective view.
+  scene3d::SetCameraStoredFlag(*camera, p != 0);
   if (p == 0) {
     scene3d::SetCameraProjection(*camera, 0);
   } else {

@@ -148,7 +148,7 @@ std::string FormatTransitionLine(const std::string& label, const CTransitionProp
   const int16_t effect = package.GetEffect();
   const bool known = effect >= 1 && effect <= kEffectCount;
   if (known && effect != 8) {
-    const int16_t speed = int16_t(package.GetSpeedBits()) / 8192;
+    const uint16_t speed = uint16_t(package.GetSpeedBits() / 8192);
     if (speed >= 1 && speed <= 5 && package.GetSpeedBits() % 8192 == 0)
       line += Loaded(uint16_t(STR_SPEED_FIRST + speed - 1)) + " ";
   }

@@ -96,8 +96,16 @@ int16_t DecodePathTextOffset(int16_t flip, TextRecord& r) {
   const bool reversed = r.pathReversed != 0;
   const bool closed = FlowShapeClosed(r);
   const bool sameWay = (flip && reversed) || (!flip && !reversed);
+  // The writer of the older version folds side 0 into e = offset + 100 and side 1 into
+  // e = -offset, whichever way the text runs: an offset decodes to the side it was written
+  // from. Only an encoded 0 (no offset, the mode placed the text) takes the side from the
+  // shape and the direction.
   int16_t result;
-  if (e < kOffsetBase) {
+  if (e < 0) {
+    r.pathOffset = int16_t(-e);
+    r.pathSide = 1;
+    result = closed ? 1 : 0;
+  } else if (e < kOffsetBase) {
     r.pathOffset = int16_t(-e);
     if (closed) {
       r.pathSide = 1;
@@ -108,7 +116,7 @@ int16_t DecodePathTextOffset(int16_t flip, TextRecord& r) {
     result = closed ? 1 : 0;
   } else {
     r.pathOffset = int16_t(e - kOffsetBase);
-    r.pathSide = sameWay ? 1 : 0;
+    r.pathSide = 0;
     result = int16_t(e - kOffsetBase);
   }
   if (flip) r.pathReversed = int16_t(!reversed);

@@ -383,10 +383,17 @@ TEST_F(FileLib, FindFileOnPath) {
   // A given directory is the only one searched.
   EXPECT_EQ(FindFileOnPath("C:\\WINDOWS\\SYSTEM", "WIN", ".INI", sizeof full, full, nullptr), 0);
   EXPECT_EQ(GetLastFileError(), 2);
-  // Too small a buffer: the length, nothing written.
-  std::strcpy(full, "kept");
-  EXPECT_EQ(FindFileOnPath("C:\\WINDOWS", "WIN", ".INI", 18, full, nullptr), 18);
-  EXPECT_STREQ(full, "kept");
+  // Too small a buffer: 0 with error 111, nothing written; one byte more fits.
+  for (uint32_t size : {18u, 1u, 0u}) {
+    std::strcpy(full, "kept");
+    namePart = nullptr;
+    EXPECT_EQ(FindFileOnPath("C:\\WINDOWS", "WIN", ".INI", size, full, &namePart), 0) << size;
+    EXPECT_EQ(GetLastFileError(), 111) << size;
+    EXPECT_STREQ(full, "kept") << size;
+    EXPECT_EQ(namePart, nullptr) << size;
+  }
+  EXPECT_EQ(FindFileOnPath("C:\\WINDOWS", "WIN", ".INI", 19, full, nullptr), 18);
+  EXPECT_STREQ(full, "C:\\WINDOWS\\WIN.INI");
   EXPECT_EQ(FindFileOnPath(nullptr, "NOWHERE", ".XYZ", sizeof full, full, nullptr), 0);
   EXPECT_EQ(GetLastFileError(), 2);
 }

@@ -250,5 +250,58 @@ TEST_F(TextDrawTest, DeviceTextAndOutlinesMatchTheirReferencePicture) {
   DeleteDC(screen);
 }
 
+// The box a gathering draw reports holds the text as drawn, and is no wider than the text's
+// own extent on the device: as device text and as outlines, through views of several scales,
+// gathered before the text was ever drawn.
+TEST_F(TextDrawTest, TheGatheredBoxHoldsTheDrawnText) {
+  m_engine.RestartOnDefaultDesktop();
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(screen, 0);
+  CSolidFill white(MakeRgbColor(255, 255, 255), 1);
+  CSolidFill blue(MakeRgbColor(0, 0, 160), 1);
+  CCustomLineStyle custom;
+  for (const bool outlines : {false, true})
+    for (const double scale : {1.0, 2.0, 3.0}) {
+      SCOPED_TRACE(testing::Message() << scale << (outlines ? " outlines" : " device text"));
+      CRenderContext ref;
+      ASSERT_TRUE(ref.InitFromDC(screen));
+      COffscreenContext off;
+      ASSERT_TRUE(off.InitOffscreen(ref, 600, 100));
+      const geometry::AffineMatrix view{1 / scale, 0, 0, 1 / scale, 0, 0};
+      off.SetWorldToView(view);
+      off.SetInteriorFill(&blue, false);
+      off.SetLineFill(StockInvisibleLine(), false);
+      off.SetFont(Record("Liberation Sans", int32_t(32 * scale)));
+      if (outlines) off.SetLineStyle(&custom, false);
+      const PointL at = {int32_t(8 * scale), int32_t(6 * scale)};
+      off.SetFlags(RCFLAG_GATHER_BOUNDS);
+      ASSERT_EQ(off.DrawTextBlock("Hamburgefonts 42", -1, at, nullptr), 1);
+      const geometry::BoundsL b = off.GetBounds();
+
+      off.SetFlags(RCFLAG_OUTPUT | RCFLAG_DEVICE_COORDS);
+      off.SetInteriorFill(&white, false);
+      off.DrawRectangle({0, 0, 599, 99});
+      off.SetFlags(RCFLAG_OUTPUT);
+      off.SetInteriorFill(&blue, false);
+      ASSERT_EQ(off.DrawTextBlock("Hamburgefonts 42", -1, at, nullptr), 1);
+      const platform::RgbImage got =
+          platform::SurfaceToRgb(*platform::SurfaceOfBitmap(off.OffscreenBitmap()));
+      int32_t left = got.width, right = -1;
+      for (int32_t y = 0; y < got.height; ++y)
+        for (int32_t x = 0; x < got.width; ++x)
+          if (const uint32_t p = got.pixels[size_t(y) * size_t(got.width) + size_t(x)];
+              (p >> 16 & 0xFF) < 230 && (p & 0xFF) > (p >> 16 & 0xFF)) {  // blue ink
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      ASSERT_GT(right, left);
+      // Within a pixel of the ink, which the view rounds.
+      EXPECT_LE(b.left, (left + 1) * scale);
+      EXPECT_GE(b.right, (right - 1) * scale);
+      EXPECT_LE(b.right - b.left, (right - left + 12) * scale);
+    }
+  DeleteDC(screen);
+}
+
 }  // namespace
 }  // namespace graphics

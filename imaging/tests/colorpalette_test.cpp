@@ -177,9 +177,16 @@ TEST(ColorPalette, TheMasterPaletteChangesOnlyThroughANamedCopy) {
   ASSERT_TRUE(master->AppendEntry({MakeRgbColor(255, 255, 255), "White"}));
   ASSERT_TRUE(set.AppendPalette(std::move(master)));
   ASSERT_TRUE(set.AppendPalette(NewNamedPalette("master palette")));
-  EXPECT_EQ(FindMasterPalette(set), 1);  // the exact name only
+  EXPECT_EQ(FindMasterPalette(set), 1);  // the first of the name
+  // The name in any case is the master palette's, as a merge of palettes takes it.
   EXPECT_TRUE(IsMasterPalette(1, set));
-  EXPECT_FALSE(IsMasterPalette(2, set));
+  EXPECT_TRUE(IsMasterPalette(2, set));
+  EXPECT_FALSE(IsMasterPalette(0, set));
+  CColorPalette other;
+  ASSERT_TRUE(other.AppendPalette(NewNamedPalette("Master Palettes")));
+  ASSERT_TRUE(other.AppendPalette(NewNamedPalette("MASTER PALETTE")));
+  EXPECT_FALSE(IsMasterPalette(0, other));
+  EXPECT_EQ(FindMasterPalette(other), 1);
   set.SetCurrentPalette(1);
   EXPECT_TRUE(IsMasterPalette(-1, set));
   EXPECT_FALSE(IsMasterPalette(7, set));

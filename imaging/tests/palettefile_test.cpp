@@ -119,8 +119,8 @@ TEST(PaletteFile, OlderEntriesAndNarrowHuesReadAsTheirFormsSay) {
   cmyk.id = 3;
   EXPECT_TRUE(Same(p.Entry(2)->color, cmyk));
   EXPECT_TRUE(Same(p.Entry(3)->color, graphics::MakeRgbColor(128, 128, 128)));
-  // Hue b0, saturation b1, lightness b2.
-  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 0, 100)));
+  // Hue b0, lightness b1, saturation b2.
+  EXPECT_TRUE(Same(p.Entry(4)->color, graphics::MakeHlsColor(359, 100, 0)));
   EXPECT_TRUE(Same(p.Entry(5)->color, graphics::MakeCmykColor(100, 0, 20, 0)));
   EXPECT_TRUE(Same(p.Entry(6)->color, graphics::MakeRgbColor(4, 5, 6)));
 }
@@ -255,9 +255,8 @@ TEST(PaletteFileWriter, BothVersionsWriteTheGoldenFilesAndReadBack) {
             << i;
       }
     }
-    // The current index is stored in version 4 only; a read appends, so the last read is
-    // current otherwise.
-    EXPECT_EQ(back.CurrentPalette(), 1);
+    // The current index is stored in version 4 only; without it the first palette is current.
+    EXPECT_EQ(back.CurrentPalette(), c.version4 ? 1 : 0);
   }
   EXPECT_EQ(RecordTypes(Golden("set-v4.pl4")), "1 102 103 4 101(42) 6 5 4 5 254");
   EXPECT_EQ(RecordTypes(Golden("set-v3.pal")), "1 4 3 6 5 4 5 254");
@@ -383,7 +382,9 @@ TEST(PaletteRecords, OlderChannelEntriesGiveTheirModels) {
   } cases[] = {
       {1, {128, 0, 0, 0}, graphics::MakeRgbColor(128, 128, 128)},
       {4, {255, 0, 127, 255}, graphics::MakeCmykColor(100, 0, 49, 100)},
-      {2, {255, 51, 102, 0}, graphics::MakeHlsColor(359, 40, 20)},
+      // HLS keeps the newer entries' order: hue, lightness, saturation.
+      {2, {255, 51, 102, 0}, graphics::MakeHlsColor(359, 20, 40)},
+      {2, {128, 255, 0, 9}, graphics::MakeHlsColor(180, 100, 0)},
       {7, {1, 2, 3, 4}, graphics::MakeRgbColor(1, 2, 3)},
   };
   for (const auto& c : cases) {
@@ -537,6 +538,9 @@ TEST(PaletteFileRecords, TheCurrentIndexAndTheIdentityRecordAsRead) {
     uint16_t current;
   } cases[] = {
       {"the head and the end record", Version(4) + kEnd, true, 2, 1},
+      // Without record 102 the index is 0.
+      {"a palette without an index", Version(4) + Name("C") + kEnd, true, 3, 0},
+      {"an older file without an index", Version(3) + Name("C") + Name("D") + kEnd, true, 4, 0},
       {"an index below the count", Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + kEnd,
        true, 3, 0},
       // The merge made the new palette current; an index past the set leaves it so.

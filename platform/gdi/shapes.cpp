@@ -398,7 +398,9 @@ BOOL DrawCurve(HDC h, ShapeKind kind, int l, int t, int r, int b, int xs, int ys
   };
   if (kind == SHAPE_PIE) FilterSpans(fill, inSweep);
   if (kind == SHAPE_CHORD) {
-    double mx = ccx + std::cos(a0 + sweep / 2), my = ccy - std::sin(a0 + sweep / 2);
+    // The middle of the arc, on the ellipse itself: the side of the chord the arc lies on.
+    const double ex = (box.r - box.l) / 2.0, ey = (box.b - box.t) / 2.0;
+    double mx = ccx + ex * std::cos(a0 + sweep / 2), my = ccy - ey * std::sin(a0 + sweep / 2);
     double ax0 = p0.first + 0.5, ay0 = p0.second + 0.5, bx0 = p1.first + 0.5, by0 = p1.second + 0.5;
     auto side = [&](double x, double y) {
       return (bx0 - ax0) * (y - ay0) - (by0 - ay0) * (x - ax0);

@@ -229,11 +229,17 @@ TEST_F(PrintLoopTest, NamesAndLabels) {
   GetJobDocumentName(&m_drawing, title, name, job);
   EXPECT_EQ(title, "Inkstra 4.1 - drawing.ik4");
   EXPECT_EQ(name, "drawing.ik4");
-  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), -1, nullptr), "drawing.ik4 - Page: 2");
+  // The label names the drawing by its whole path.
+  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(1), -1, nullptr),
+            "C:\\DOCS\\drawing.ik4 - Page: 2");
   EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(0), 1, nullptr),
-            "drawing.ik4 - Page Name: Cover Page: 1");
+            "C:\\DOCS\\drawing.ik4 - Page Name: Cover Page: 1");
   EXPECT_EQ(BuildPageLabel(m_drawing, *masters->PageAt(0), -1, nullptr),
-            "drawing.ik4 - Master Page");
+            "C:\\DOCS\\drawing.ik4 - Master Page");
+  m_drawing.SetFileName("D:\\MAPS\\SITE.IK4");
+  EXPECT_EQ(BuildPageLabel(m_drawing, *pages->PageAt(0), 2, nullptr),
+            "D:\\MAPS\\SITE.IK4 - Page Name: Cover Page: 2");
+  m_drawing.SetFileName("C:\\DOCS\\drawing.ik4");
   const std::string longName(400, 'n');
   EXPECT_LE(BuildPageLabel(m_drawing, *pages->PageAt(1), 2, longName.c_str()).size(),
             kMaxLabelBytes);

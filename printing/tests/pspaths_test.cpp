@@ -107,6 +107,10 @@ TEST_F(PSPathTest, PiecesAreWrittenByKind) {
             }),
             "0 0 m 10 0 r 0 5 r p 1.000 0.000 0.000 c s 20 1 10 10 1 rt p 0.000 0.000 1.000 c f "
             "7 8 m 1 0 r 1.000 0.000 0.000 c s ");
+  // A device polyline writes a step to every following point, repeated ones too.
+  const geometry::PointL line[4] = {{0, 0}, {0, 0}, {10, 0}, {10, 0}};
+  EXPECT_EQ(Page([&](CPostScriptDevice& d) { d.DrawPolyline(line, 4, 0, State(nullptr, &m_red)); }),
+            "0 0 m 0 0 r 10 0 r 0 0 r 1.000 0.000 0.000 c s ");
   // A figure of an ellipse after a polyline, and one beginning with an ellipse.
   graphics::PathCollection figures;
   ASSERT_TRUE(graphics::InitPathCollection(graphics::PATHCOLL_AREAS, 0, figures));

@@ -80,6 +80,30 @@ TEST_F(SceneSymbolTest, TheModeAndViewRecordsAreWrittenOnlyAwayFromTheirDefaults
   }
 }
 
+// Bit 0 of the camera's flags is clear in new scene data and follows the projection a
+// perspective setting gives: set for a perspective view, clear for a parallel one.
+TEST_F(SceneSymbolTest, TheCamerasFirstFlagBitMarksAPerspectiveView) {
+  C3DSceneDataEx fresh;
+  ASSERT_NE(fresh.Scene().GetCamera(), nullptr);
+  EXPECT_EQ(fresh.Scene().GetCamera()->Flags() & scene3d::CAMERAFLAG_STORED, 0);
+  EXPECT_NE(fresh.Scene().GetCamera()->Flags() & scene3d::CAMERAFLAG_CHANGED, 0);
+  foundation::SharedRef<C3DRenderedSceneSymbol> symbol(
+      foundation::TryNewShared<C3DRenderedSceneSymbol>(scenetest::NewLitBox()));
+  auto& edited = const_cast<C3DRenderedSceneSymbol&>(*symbol);
+  const struct {
+    int16_t perspective;
+    int16_t projection;
+    uint16_t bit0;
+  } cases[] = {{30, 1, 1}, {0, 0, 0}, {100, 1, 1}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    edited.SetScenePerspective(c.perspective, true);
+    const scene3d::C3DCamera* camera = symbol->SceneData()->Scene().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->ProjectionKind(), c.projection) << c.perspective;
+    EXPECT_EQ(camera->Flags() & scene3d::CAMERAFLAG_STORED, c.bit0) << c.perspective;
+  }
+}
+
 TEST_F(SceneSymbolTest, ADetailLevelReadIsKeptUntilOneIsSet) {
   foundation::SharedRef<C3DRenderedSceneSymbol> symbol(
       foundation::TryNewShared<C3DRenderedSceneSymbol>(scenetest::NewLitBox()));

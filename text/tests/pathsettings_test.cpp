@@ -58,12 +58,17 @@ TEST(PathTextSettings, TheOlderEncodingDecodes) {
     int16_t encoded, flip, reversed;
     int16_t offset, side, result, reversedAfter;
   } cases[] = {
-      {100, 0, 0, 0, 1, 0, 0},
+      // 100 and above: side 0 at the offset above 100, whichever way the text runs.
+      {100, 0, 0, 0, 0, 0, 0},
       {100, 1, 0, 0, 0, 0, 1},
-      {112, 1, 1, 12, 1, 12, 0},
-      // Below 100 on an open shape: the negated offset; the result is the closed test.
-      {-8, 0, 0, 8, 0, 0, 0},
+      {112, 1, 1, 12, 0, 12, 0},
+      // Below 0: side 1 at the negated offset; the result is the closed test.
+      {-8, 0, 0, 8, 1, 0, 0},
       {-8, 0, 1, 8, 1, 0, 1},
+      {-8, 1, 0, 8, 1, 0, 1},
+      // 0 on an open shape: the side comes from the direction.
+      {0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 1, 0, 1, 0, 1},
   };
   for (const Case& c : cases) {
     TextRecord r;
@@ -81,6 +86,40 @@ TEST(PathTextSettings, TheOlderEncodingDecodes) {
   SetPathTextSideBackward(r);
   EXPECT_EQ(r.pathOffset, 5);
   EXPECT_EQ(r.pathState, 2);
+}
+
+// What the writer of the older version folds into one value, the reading unfolds: every side,
+// offset and direction of an offset placement comes back under the rule it was written with.
+TEST(PathTextSettings, TheOlderEncodingIsTheInverseOfItsWriting) {
+  for (int16_t side : {0, 1})
+    for (int16_t offset : {0, 5, 40})
+      for (int16_t reversed : {0, 1})
+        for (int16_t state : {1, 2}) {
+          TextRecord written;
+          written.pathSide = side;
+          written.pathOffset = offset;
+          written.pathReversed = reversed;
+          written.pathState = state;
+          written.pathPositionMode = 3;
+          int16_t mode = 0, encoded = 0, storedReversed = 0;
+          EncodePathTextOffset(&mode, &encoded, &storedReversed, written);
+          if (offset == 0 && side == 1) continue;  // -0 folds into 0, which the mode places
+          TextRecord read;
+          read.pathState = 3;
+          read.encodedPathOffset = encoded;
+          read.pathReversed = storedReversed;
+          if (state == 1) {
+            SetPathTextSideForward(read);
+          } else {
+            SetPathTextSideBackward(read);
+          }
+          const std::string trace = "side " + std::to_string(side) + " offset " +
+                                    std::to_string(offset) + " reversed " +
+                                    std::to_string(reversed) + " state " + std::to_string(state);
+          EXPECT_EQ(read.pathSide, side) << trace;
+          EXPECT_EQ(read.pathOffset, offset) << trace;
+          EXPECT_EQ(read.pathReversed, reversed) << trace;
+        }
 }
 
 TEST(PathTextSettings, AreaSign) {

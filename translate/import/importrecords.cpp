@@ -1033,7 +1033,7 @@ void ApplyImportAttributes(const ImportState& state, CSymbol& symbol) {
       const uint8_t join = a.lineJoin == 0 ? 1 : a.lineJoin == 1 ? 0 : 2;
       graphics::SetPenStyle(*pen, dash);
       graphics::SetPenJoin(*pen, join);
-      graphics::SetPenCap(*pen, uint8_t(cap << 3));
+      graphics::SetPenCap(*pen, cap);
       graphics::SetPenSize(*pen, wx, wy);
       if (auto paint = graphics::NewSolidFill(lineColor)) graphics::SetPenPaint(*pen, *paint);
       symbol.SetAttr1(pen.get(), 0);

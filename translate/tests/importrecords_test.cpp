@@ -247,6 +247,40 @@ TEST_F(ImportRecords, AttributeRecordsSetTheirFields) {
   EXPECT_EQ(a.extents[3], 8);
 }
 
+// A wide line keeps the cap and join its records give, each in its own field of the style byte.
+TEST_F(ImportRecords, WideLinesKeepTheirCapAndJoin) {
+  CVirtualVectorBinding vectors;
+  const uint16_t v = NewVirtualVector(16, 0, 0, &vectors);
+  for (int i = 0; i < 3; ++i) {
+    uint8_t node[16];
+    foundation::PutLeDouble(node, 480.0 * i);
+    foundation::PutLeDouble(node + 8, 480.0 * (i % 2));
+    AddVectorNode(v, node, &vectors);
+  }
+  const struct {
+    int cap, join;
+    uint8_t styleCap, styleJoin;
+  } cases[] = {{1, 0, 0, 1}, {2, 1, 1, 0}, {3, 2, 2, 2}, {0, 7, 2, 2}};
+  for (const auto& c : cases) {
+    FreeImportState(m_state);
+    m_state = NewImportState(0, 0, 0);
+    ASSERT_NE(m_state, 0);
+    Block block;
+    block.Start()
+        .Rec(1, 12, Body{}.R(24).R(1).R(2))
+        .Rec(1, 13, Body{}.W(c.cap))
+        .Rec(1, 20, Body{}.W(c.join))
+        .Rec(2, 9, Body{}.W(v).W(0));
+    ASSERT_EQ(Read(block), 1);
+    ASSERT_EQ(Collected().size(), 1u);
+    const auto* pen = dynamic_cast<const graphics::CWideLineFill*>(Collected()[0]->GetAttr1());
+    ASSERT_NE(pen, nullptr) << c.cap;
+    EXPECT_EQ(pen->flags & graphics::WIDEFLAG_CAP_MASK, c.styleCap) << c.cap;
+    EXPECT_EQ((pen->flags & graphics::WIDEFLAG_JOIN_MASK) >> 3, c.styleJoin) << c.join;
+  }
+  FreeVirtualVector(v, &vectors);
+}
+
 TEST_F(ImportRecords, TextGetsPaintOnlyWhenTextTakesPaint) {
   for (int takes : {0, 1}) {
     FreeImportState(m_state);
