@@ -79,7 +79,8 @@ constexpr uint16_t kMaxColorRefRecord = 32769;
 
 class CRecordReader {
  public:
-  CRecordReader(CPaletteRecordSource& source, CColorPalette& set) : m_source(source), m_set(set) {}
+  CRecordReader(CPaletteRecordSource& source, CColorPalette& set)
+      : m_source(source), m_set(set), m_first(set.PaletteCount()) {}
 
   bool Read() {
     uint8_t head[5];
@@ -106,9 +107,11 @@ class CRecordReader {
       if (!MergePaletteIntoList(std::move(m_palette), m_set)) return false;
       m_readPalette = true;
     }
-    // The current index is 0 unless record 102 gives one: a file without it, of an older
-    // version or not a ".PL4" file, makes the first palette current.
-    if (m_readPalette && m_current < m_set.PaletteCount()) m_set.SetCurrentPalette(m_current);
+    // The current index counts the file's own palettes and is 0 unless record 102 gives one:
+    // a file without it, of an older version or not a ".PL4" file, makes its first palette
+    // current, also when it is read into a set that already holds palettes (an import).
+    if (m_readPalette && size_t(m_first) + m_current < m_set.PaletteCount())
+      m_set.SetCurrentPalette(uint16_t(m_first + m_current));
     return true;
   }
 
@@ -194,6 +197,7 @@ class CRecordReader {
   CColorPalette& m_set;
   std::vector<uint8_t> m_data;
   std::unique_ptr<PaletteRecord> m_palette;
+  uint16_t m_first;
   uint16_t m_current = 0;
   bool m_readPalette = false;
   bool m_wideHues = false;

@@ -538,11 +538,14 @@ TEST(PaletteFileRecords, TheCurrentIndexAndTheIdentityRecordAsRead) {
     uint16_t current;
   } cases[] = {
       {"the head and the end record", Version(4) + kEnd, true, 2, 1},
-      // Without record 102 the index is 0.
-      {"a palette without an index", Version(4) + Name("C") + kEnd, true, 3, 0},
-      {"an older file without an index", Version(3) + Name("C") + Name("D") + kEnd, true, 4, 0},
+      // The index counts the file's own palettes, after the two the set holds; without
+      // record 102 it is 0, the file's first palette.
+      {"a palette without an index", Version(4) + Name("C") + kEnd, true, 3, 2},
+      {"an older file without an index", Version(3) + Name("C") + Name("D") + kEnd, true, 4, 2},
       {"an index below the count", Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + kEnd,
-       true, 3, 0},
+       true, 3, 2},
+      {"an index of the file's first of two palettes",
+       Version(4) + Rec(PALREC_CURRENT, Le16(0)) + Name("C") + Name("D") + kEnd, true, 4, 2},
       // The merge made the new palette current; an index past the set leaves it so.
       {"an index at the count", Version(4) + Rec(PALREC_CURRENT, Le16(3)) + Name("C") + kEnd, true,
        3, 2},
