@@ -776,10 +776,14 @@ int16_t OpenDocumentFile(const std::string& fileName, int16_t reopen) {
   if (open) {
     const int16_t answer = Ask(MSG_ALREADY_OPEN, fileName, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
+      // The window that shows the file lets go of it while the copy opens, so that the
+      // copy does not take the file as read-only for being held.
+      CloseHeldFile(*open);
       if (CDrawDocument* copy = OpenWindowOnFile(fileName)) {
         MakeUntitled(*copy);
         result = 1;
       }
+      HoldFile(*open);
     } else if (answer == IDNO) {
       host.ActivateWindow(*open);
       result = 1;

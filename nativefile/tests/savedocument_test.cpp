@@ -36,6 +36,8 @@ class CTestHost : public CDocumentHost {
   CDrawDocument* ActiveDocument() override { return active; }
   CDrawDocument* OpenDocumentWindow(std::unique_ptr<CDrawing> drawing) override {
     if (refuseWindows) return nullptr;
+    // As the program's window asks while it opens.
+    readOnlyAtOpen.push_back(IsReadOnlyFile(drawing->FileName()));
     windows.push_back(std::make_unique<CDrawDocument>(std::move(drawing)));
     CDrawDocument* doc = windows.back().get();
     names[doc] = doc->Drawing()->FileName();
@@ -88,6 +90,7 @@ class CTestHost : public CDocumentHost {
   int16_t backups = 1;
   std::vector<std::string> named;
   std::vector<std::string> progress;
+  std::vector<bool> readOnlyAtOpen;
 };
 
 std::vector<std::string> g_boxes;
@@ -508,6 +511,10 @@ TEST_F(SaveDocumentTest, OpeningAFileTwiceAsksAndYesGivesAnUntitledCopy) {
   EXPECT_TRUE(copy->Drawing()->FileName().empty());
   EXPECT_EQ(host.WindowName(*copy), "Untitled1");
   EXPECT_EQ(copy->HeldFile(), HFILE_ERROR);
+  // The first window's hold on the file did not make it read-only for the copy, and the
+  // first window holds it again.
+  EXPECT_EQ(host.readOnlyAtOpen, (std::vector<bool>{false, false}));
+  EXPECT_NE(first->HeldFile(), HFILE_ERROR);
   ExpectSameDrawing(*first->Drawing(), *copy->Drawing());
   EXPECT_EQ(RecentFileList(), std::vector<std::string>{"c:\\docs\\twice.ik4"});
 }

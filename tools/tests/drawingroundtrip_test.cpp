@@ -1,58 +1,33 @@
 // Drawings made in the running program through its tools and commands, saved with File >
 // Save As and opened again with File > Open in a window of their own: what was drawn comes
-// back.
+// back, in every file version and block method; and a save that fails says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/documentwindow.h"
-#include "app/tests/programstart.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/symbolclasses.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
-#include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
-#include "text/styledtext.h"
-#include "text/textblock.h"
-#include "tools/tests/texttoolsprogram.h"
+#include "tools/tests/roundtripprogram.h"
 
 namespace tools {
 namespace {
 
-using testing::TextToolsProgram;
+using testing::g_told;
 
-std::vector<std::string> g_told;
-int16_t Record(const char* text, int16_t, uint16_t style, HWND) {
-  g_told.push_back(text);
-  // "Open as untitled?" is answered Yes: the file opens in a window of its own.
-  return (style & 0x0F) == MB_OK ? IDOK : IDYES;
-}
-
-class DrawingRoundTrip : public TextToolsProgram {
+class DrawingRoundTrip : public testing::RoundTripProgram {
  protected:
-  void SetUp() override {
-    TextToolsProgram::SetUp();
-    if (HasFatalFailure()) return;
-    foundation::Upcalls calls = foundation::GetUpcalls();
-    calls.messageBox = &Record;
-    m_told = std::make_unique<foundation::CScopedUpcalls>(calls);
-    g_told.clear();
-  }
-  void TearDown() override {
-    m_told.reset();
-    TextToolsProgram::TearDown();
-  }
-  // The menu's command, then the name typed into the file dialog it opens and Enter.
+  // The command, then the name typed into the file dialog it opens, and Enter.
   void FileCommand(uint16_t id, const std::string& name) {
     PostMessage(frame, WM_COMMAND, id, 0);
     testkit::Chord({VK_CONTROL}, 'A');
@@ -64,26 +39,17 @@ class DrawingRoundTrip : public TextToolsProgram {
   static document::CDrawing& DrawingOf(app::CMDIChildFrame* window) {
     return *window->Document()->Drawing();
   }
-  // The symbols of the first page's current layer of a window's drawing.
   static const document::SymbolList& Symbols(app::CMDIChildFrame* window) {
     return window->View().CurrentLayer()->Symbols();
   }
   static std::string PlainText(const document::CSymbol* symbol) {
-    const text::CTextBlock* block =
-        text::AsTextBlock(document::GetSymbolTextBlock(const_cast<document::CSymbol*>(symbol)));
+    const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
     if (!block) return "(no text)";
     std::string content;
     text::GetSymbolPlainText(block->Layout(), content, block->Record());
     while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
     return content;
   }
-
-  static std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-  }
-
-  std::unique_ptr<foundation::CScopedUpcalls> m_told;
 };
 
 // A text typed with the Text tool saves through File > Save As, and File > Open gives it
@@ -146,8 +112,7 @@ std::vector<std::string> FilesIn(const std::string& dosDirectory) {
 }
 
 std::string Bytes(const std::string& dosName) {
-  std::ifstream in(testkit::HostPath(dosName), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return testkit::ReadHostFile(testkit::HostPath(dosName));
 }
 
 // A save that fails says in a second line what could not be written and why; the drawing

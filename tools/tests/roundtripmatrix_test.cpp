@@ -1,0 +1,170 @@
+// Every symbol a tool or command of the editor makes, made in the running program, saved in
+// each file version and block method and opened again: one row per kind (the tool with its
+// options, or the command), each checked in every choice of the save.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "framework/toolcontexts.h"
+#include "platform/testkit/testkit.h"
+#include "tools/tests/roundtripprogram.h"
+
+namespace tools {
+namespace {
+
+class RoundTripMatrix;
+struct Row {
+  const char* name;
+  void (*make)(RoundTripMatrix&);
+  uint16_t allowances = 0;
+};
+
+class RoundTripMatrix : public testing::RoundTripProgram,
+                        public ::testing::WithParamInterface<Row> {
+ public:
+  // The drawing tools as the program's rows reach them.
+  using RoundTripProgram::ClickIn;
+  using RoundTripProgram::Command;
+  using RoundTripProgram::DragIn;
+  using RoundTripProgram::Key;
+  using RoundTripProgram::MoveTo;
+  using RoundTripProgram::Press;
+  using RoundTripProgram::Release;
+  using RoundTripProgram::StartTyping;
+  using RoundTripProgram::Type;
+
+  // A tool's button, then a drag with it.
+  void Drag(uint16_t tool, POINT a, POINT b) {
+    Command(tool);
+    DragIn(a, b);
+  }
+  // The three-point tools: a drag to the second point, the pointer on to the third, a click.
+  void ThreePoints(uint16_t tool, POINT a, POINT b, POINT c) {
+    Command(tool);
+    DragIn(a, b);
+    MoveTo(testing::Pt((b.x + c.x) / 2 + 3, (b.y + c.y) / 2 + 3));
+    MoveTo(c);
+    ClickIn(c);
+  }
+  // The multi-step tools: a drag per segment, then Escape (or a click) ends the shape.
+  void Segments(uint16_t tool, std::initializer_list<POINT> points, bool click = false) {
+    Command(tool);
+    const POINT* p = points.begin();
+    for (size_t i = 1; i < points.size(); ++i) DragIn(p[i - 1], p[i]);
+    if (click)
+      ClickIn(p[points.size() - 1]);
+    else
+      Key(VK_ESCAPE);
+  }
+};
+
+// --- The shape tools -------------------------------------------------------------------------
+
+const Row kShapeRows[] = {
+    {"DiagonalRectangle", [](RoundTripMatrix& m) { m.Drag(1291, {60, 60}, {220, 160}); }},
+    {"RoundedRectangle",
+     [](RoundTripMatrix& m) {
+       m.Command(1291);
+       framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
+       options.cornerOptions = 1;
+       options.cornerRadius = 20;
+       options.NotifyChange(nullptr);
+       m.DragIn({60, 60}, {220, 160});
+     }},
+    {"SingleSideRectangle", [](RoundTripMatrix& m) { m.Drag(1292, {60, 100}, {200, 100}); }},
+    {"HeightWidthParallelogram",
+     [](RoundTripMatrix& m) { m.ThreePoints(1293, {60, 80}, {180, 80}, {210, 150}); }},
+    {"DiagonalEllipse", [](RoundTripMatrix& m) { m.Drag(1298, {60, 60}, {240, 160}); }},
+    {"DiameterCircle", [](RoundTripMatrix& m) { m.Drag(1297, {60, 120}, {200, 120}); }},
+    {"HeightWidthEllipse",
+     [](RoundTripMatrix& m) { m.ThreePoints(1299, {60, 100}, {200, 100}, {150, 170}); }},
+    {"ThreePointCircle",
+     [](RoundTripMatrix& m) { m.ThreePoints(1301, {60, 120}, {120, 60}, {180, 120}); }},
+    {"ThreePointArc",
+     [](RoundTripMatrix& m) { m.ThreePoints(1300, {60, 120}, {120, 60}, {180, 120}); }},
+    {"QuarterArc", [](RoundTripMatrix& m) { m.Drag(1283, {60, 60}, {180, 140}); }},
+    {"Pie",
+     [](RoundTripMatrix& m) {
+       m.Drag(1298, {60, 40}, {260, 200});
+       m.Command(1302);
+       m.Press({230, 120});
+       m.MoveTo({230, 60});
+       m.MoveTo({160, 50});
+       m.Release({160, 50});
+     }},
+};
+
+// --- The line, curve and polygon tools -------------------------------------------------------
+
+const Row kPathRows[] = {
+    {"Line", [](RoundTripMatrix& m) { m.Drag(1280, {60, 60}, {220, 140}); }},
+    {"ParallelLine",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {40, 150}, {200, 150});
+       m.Drag(1281, {90, 70}, {110, 60});
+     }},
+    {"PerpendicularLine",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {100, 20}, {100, 200});
+       m.Drag(1282, {140, 90}, {160, 80});
+     }},
+    {"Parabola",
+     [](RoundTripMatrix& m) {
+       m.Drag(1284, {40, 160}, {200, 160});
+       m.MoveTo({150, 60});
+       m.MoveTo({120, 50});
+       m.ClickIn({120, 50});
+     }},
+    {"JointedLine",
+     [](RoundTripMatrix& m) { m.Segments(1285, {{40, 40}, {200, 40}, {120, 180}}); }},
+    {"CurvedLine",
+     [](RoundTripMatrix& m) { m.Segments(1286, {{40, 40}, {120, 60}, {200, 40}, {200, 160}}); }},
+    {"BSpline",
+     [](RoundTripMatrix& m) { m.Segments(1287, {{40, 40}, {120, 60}, {200, 40}, {200, 160}}); }},
+    {"Bezier",
+     [](RoundTripMatrix& m) { m.Segments(1288, {{40, 200}, {120, 200}, {160, 160}}); }},
+    {"Freehand",
+     [](RoundTripMatrix& m) {
+       m.Command(1289);
+       m.Press({60, 120});
+       for (int i = 0; i <= 18; ++i) {
+         const double a = i * 3.14159265 / 18;
+         m.MoveTo(testing::Pt(int(120 - 60 * std::cos(a)), int(120 - 60 * std::sin(a))));
+       }
+       m.Release({180, 120});
+     }},
+    {"IrregularPolygon",
+     [](RoundTripMatrix& m) {
+       m.Segments(1290, {{40, 40}, {200, 40}, {200, 180}, {60, 160}}, true);
+     }},
+    {"PolygonToCorner", [](RoundTripMatrix& m) { m.Drag(1294, {160, 120}, {220, 120}); }},
+    {"PolygonToSide", [](RoundTripMatrix& m) { m.Drag(1295, {160, 120}, {220, 120}); }},
+    {"PolygonSingleSide", [](RoundTripMatrix& m) { m.Drag(1296, {100, 100}, {160, 100}); }},
+};
+
+// --- Texts -----------------------------------------------------------------------------------
+
+const Row kTextRows[] = {
+    {"FreeText",
+     [](RoundTripMatrix& m) {
+       m.StartTyping(60, 60);
+       m.Type("Abc\rSecond line");
+     }},
+};
+
+TEST_P(RoundTripMatrix, SavesInEveryChoiceAndOpensAsItWasMade) {
+  GetParam().make(*this);
+  ExpectEveryChoiceRoundTrips(GetParam().name, GetParam().allowances);
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapeTools, RoundTripMatrix, ::testing::ValuesIn(kShapeRows), RowName);
+INSTANTIATE_TEST_SUITE_P(PathTools, RoundTripMatrix, ::testing::ValuesIn(kPathRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTripMatrix, ::testing::ValuesIn(kTextRows), RowName);
+
+}  // namespace
+}  // namespace tools
