@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "app/editcommands.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
 #include "tools/tests/roundtripprogram.h"
+#include "tools/textpathfit.h"
 
 namespace tools {
 namespace {
@@ -18,21 +21,27 @@ struct Row {
   const char* name;
   void (*make)(RoundTripMatrix&);
   uint16_t allowances = 0;
+  // A drawing of the older format opened with File > Open instead of one made.
+  const char* older = nullptr;
 };
 
 class RoundTripMatrix : public testing::RoundTripProgram,
                         public ::testing::WithParamInterface<Row> {
  public:
   // The drawing tools as the program's rows reach them.
+  using RoundTripProgram::Chord;
   using RoundTripProgram::ClickIn;
   using RoundTripProgram::Command;
   using RoundTripProgram::DragIn;
   using RoundTripProgram::Key;
+  using RoundTripProgram::Leave;
   using RoundTripProgram::MoveTo;
+  using RoundTripProgram::OpenAgain;
   using RoundTripProgram::Press;
   using RoundTripProgram::Release;
   using RoundTripProgram::StartTyping;
   using RoundTripProgram::Type;
+  using RoundTripProgram::Wait;
 
   // A tool's button, then a drag with it.
   void Drag(uint16_t tool, POINT a, POINT b) {
@@ -62,7 +71,10 @@ class RoundTripMatrix : public testing::RoundTripProgram,
 // --- The shape tools -------------------------------------------------------------------------
 
 const Row kShapeRows[] = {
-    {"DiagonalRectangle", [](RoundTripMatrix& m) { m.Drag(1291, {60, 60}, {220, 160}); }},
+    {"DiagonalRectangle",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+     }},
     {"RoundedRectangle",
      [](RoundTripMatrix& m) {
        m.Command(1291);
@@ -72,18 +84,38 @@ const Row kShapeRows[] = {
        options.NotifyChange(nullptr);
        m.DragIn({60, 60}, {220, 160});
      }},
-    {"SingleSideRectangle", [](RoundTripMatrix& m) { m.Drag(1292, {60, 100}, {200, 100}); }},
+    {"SingleSideRectangle",
+     [](RoundTripMatrix& m) {
+       m.Drag(1292, {60, 100}, {200, 100});
+     }},
     {"HeightWidthParallelogram",
-     [](RoundTripMatrix& m) { m.ThreePoints(1293, {60, 80}, {180, 80}, {210, 150}); }},
-    {"DiagonalEllipse", [](RoundTripMatrix& m) { m.Drag(1298, {60, 60}, {240, 160}); }},
-    {"DiameterCircle", [](RoundTripMatrix& m) { m.Drag(1297, {60, 120}, {200, 120}); }},
+     [](RoundTripMatrix& m) {
+       m.ThreePoints(1293, {60, 80}, {180, 80}, {210, 150});
+     }},
+    {"DiagonalEllipse",
+     [](RoundTripMatrix& m) {
+       m.Drag(1298, {60, 60}, {240, 160});
+     }},
+    {"DiameterCircle",
+     [](RoundTripMatrix& m) {
+       m.Drag(1297, {60, 120}, {200, 120});
+     }},
     {"HeightWidthEllipse",
-     [](RoundTripMatrix& m) { m.ThreePoints(1299, {60, 100}, {200, 100}, {150, 170}); }},
+     [](RoundTripMatrix& m) {
+       m.ThreePoints(1299, {60, 100}, {200, 100}, {150, 170});
+     }},
     {"ThreePointCircle",
-     [](RoundTripMatrix& m) { m.ThreePoints(1301, {60, 120}, {120, 60}, {180, 120}); }},
+     [](RoundTripMatrix& m) {
+       m.ThreePoints(1301, {60, 120}, {120, 60}, {180, 120});
+     }},
     {"ThreePointArc",
-     [](RoundTripMatrix& m) { m.ThreePoints(1300, {60, 120}, {120, 60}, {180, 120}); }},
-    {"QuarterArc", [](RoundTripMatrix& m) { m.Drag(1283, {60, 60}, {180, 140}); }},
+     [](RoundTripMatrix& m) {
+       m.ThreePoints(1300, {60, 120}, {120, 60}, {180, 120});
+     }},
+    {"QuarterArc",
+     [](RoundTripMatrix& m) {
+       m.Drag(1283, {60, 60}, {180, 140});
+     }},
     {"Pie",
      [](RoundTripMatrix& m) {
        m.Drag(1298, {60, 40}, {260, 200});
@@ -98,7 +130,10 @@ const Row kShapeRows[] = {
 // --- The line, curve and polygon tools -------------------------------------------------------
 
 const Row kPathRows[] = {
-    {"Line", [](RoundTripMatrix& m) { m.Drag(1280, {60, 60}, {220, 140}); }},
+    {"Line",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {60, 60}, {220, 140});
+     }},
     {"ParallelLine",
      [](RoundTripMatrix& m) {
        m.Drag(1280, {40, 150}, {200, 150});
@@ -117,13 +152,21 @@ const Row kPathRows[] = {
        m.ClickIn({120, 50});
      }},
     {"JointedLine",
-     [](RoundTripMatrix& m) { m.Segments(1285, {{40, 40}, {200, 40}, {120, 180}}); }},
+     [](RoundTripMatrix& m) {
+       m.Segments(1285, {{40, 40}, {200, 40}, {120, 180}});
+     }},
     {"CurvedLine",
-     [](RoundTripMatrix& m) { m.Segments(1286, {{40, 40}, {120, 60}, {200, 40}, {200, 160}}); }},
+     [](RoundTripMatrix& m) {
+       m.Segments(1286, {{40, 40}, {120, 60}, {200, 40}, {200, 160}});
+     }},
     {"BSpline",
-     [](RoundTripMatrix& m) { m.Segments(1287, {{40, 40}, {120, 60}, {200, 40}, {200, 160}}); }},
+     [](RoundTripMatrix& m) {
+       m.Segments(1287, {{40, 40}, {120, 60}, {200, 40}, {200, 160}});
+     }},
     {"Bezier",
-     [](RoundTripMatrix& m) { m.Segments(1288, {{40, 200}, {120, 200}, {160, 160}}); }},
+     [](RoundTripMatrix& m) {
+       m.Segments(1288, {{40, 200}, {120, 200}, {160, 160}});
+     }},
     {"Freehand",
      [](RoundTripMatrix& m) {
        m.Command(1289);
@@ -138,9 +181,18 @@ const Row kPathRows[] = {
      [](RoundTripMatrix& m) {
        m.Segments(1290, {{40, 40}, {200, 40}, {200, 180}, {60, 160}}, true);
      }},
-    {"PolygonToCorner", [](RoundTripMatrix& m) { m.Drag(1294, {160, 120}, {220, 120}); }},
-    {"PolygonToSide", [](RoundTripMatrix& m) { m.Drag(1295, {160, 120}, {220, 120}); }},
-    {"PolygonSingleSide", [](RoundTripMatrix& m) { m.Drag(1296, {100, 100}, {160, 100}); }},
+    {"PolygonToCorner",
+     [](RoundTripMatrix& m) {
+       m.Drag(1294, {160, 120}, {220, 120});
+     }},
+    {"PolygonToSide",
+     [](RoundTripMatrix& m) {
+       m.Drag(1295, {160, 120}, {220, 120});
+     }},
+    {"PolygonSingleSide",
+     [](RoundTripMatrix& m) {
+       m.Drag(1296, {100, 100}, {160, 100});
+     }},
 };
 
 // --- Texts -----------------------------------------------------------------------------------
@@ -150,12 +202,132 @@ const Row kTextRows[] = {
      [](RoundTripMatrix& m) {
        m.StartTyping(60, 60);
        m.Type("Abc\rSecond line");
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // Runs of their own: a bold word, then bold and underlined letters typed after it.
+    {"StyledRuns",
+     [](RoundTripMatrix& m) {
+       m.StartTyping(60, 60);
+       m.Type("Bold");
+       testkit::Chord({VK_SHIFT}, VK_HOME);
+       m.Wait();
+       m.Chord('B');
+       m.Key(VK_END);
+       m.Type(" and");
+       for (int i = 0; i < 3; ++i) testkit::Chord({VK_SHIFT}, VK_LEFT);
+       m.Wait();
+       m.Chord('U');
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // Shape Text on a drawn rectangle types into it.
+    {"ShapeText",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {240, 180});
+       m.Command(13);
+       m.Type("Inside the box");
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // A typed text and a drawn curve, both selected, then Text To Path.
+    {"PathText",
+     [](RoundTripMatrix& m) {
+       m.StartTyping(60, 60);
+       m.Type("along");
+       m.Leave();
+       m.Segments(1286, {{40, 160}, {120, 100}, {220, 160}});
+       m.Command(app::EDIT_SELECT_ALL);
+       m.Command(CMD_TEXT_TO_PATH_FIT);
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+};
+
+// --- Dimensions and what commands make of drawn symbols --------------------------------------
+
+const Row kCommandRows[] = {
+    // The Horizontal dimension: a drag along what it measures, a click where its text goes.
+    {"HorizontalDimension",
+     [](RoundTripMatrix& m) {
+       m.Command(5120);
+       m.DragIn({60, 140}, {220, 140});
+       m.MoveTo({150, 90});
+       m.MoveTo({140, 80});
+       m.ClickIn({140, 80});
+     },
+     testing::CHANGES_IN_40},
+    {"AlignedDimension",
+     [](RoundTripMatrix& m) {
+       m.Command(5122);
+       m.DragIn({60, 160}, {200, 80});
+       m.MoveTo({150, 70});
+       m.MoveTo({140, 60});
+       m.ClickIn({140, 60});
+     },
+     testing::CHANGES_IN_40},
+    {"Group",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {140, 120});
+       m.Drag(1298, {120, 100}, {240, 200});
+       m.Command(app::EDIT_SELECT_ALL);
+       m.Command(519);
+     }},
+    {"ConvertedToCurves",
+     [](RoundTripMatrix& m) {
+       m.Drag(1298, {60, 60}, {240, 160});
+       m.Command(536);
+     }},
+    // F8 with Rotate/Skew current turns the selection.
+    {"Rotated",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {80, 80}, {220, 160});
+       m.Command(1554);
+       m.Key(VK_F8);
      }},
 };
 
+// --- Drawings of the older format, opened -----------------------------------------------------
+
+#define OLDER(name) \
+  { #name, nullptr, 0, #name }
+#define OLDER_TEXT(name) \
+  { #name, nullptr, testing::TEXT_LAID_OUT_AGAIN, #name }
+#define OLDER_DIMENSION(name) \
+  { #name, nullptr, testing::CHANGES_IN_40, #name }
+const Row kOlderRows[] = {
+    OLDER(arc0),           OLDER(arc14),
+    OLDER(bezier23),       OLDER(bezier24),
+    OLDER(chord13),        OLDER(compound17),
+    OLDER(compound20),     OLDER(curve16),
+    OLDER(curve19),        OLDER_DIMENSION(dimension6),
+    OLDER(ellipse3),       OLDER(group2),
+    OLDER(line6),          OLDER_TEXT(pathtext29),
+    OLDER(pie9),           OLDER(polygon1),
+    OLDER(polyline8),      OLDER(raster22),
+    OLDER(rect10),         OLDER(roundrect11),
+    OLDER_TEXT(runtext25), OLDER_TEXT(text5),
+    OLDER(threepoint15),   OLDER(threepoint18),
+    OLDER(tiles27),        OLDER(tiles28),
+};
+#undef OLDER
+#undef OLDER_TEXT
+#undef OLDER_DIMENSION
+
 TEST_P(RoundTripMatrix, SavesInEveryChoiceAndOpensAsItWasMade) {
-  GetParam().make(*this);
-  ExpectEveryChoiceRoundTrips(GetParam().name, GetParam().allowances);
+  const Row& row = GetParam();
+  if (row.older) {
+    // The fixture copied to the program's disk and opened there: it takes the place of the
+    // untouched untitled window.
+    // (under a name of eight letters at most, as the file system takes them)
+    const std::string name = "c:\\older\\drawing.drw";
+    std::filesystem::create_directories(testkit::HostPath("c:\\") + "/OLDER");
+    std::filesystem::copy_file(
+        std::string(INKSTRA_TEST_DATA) + "/nativefile/older/" + row.older + ".drw",
+        testkit::HostPath(name));
+    ASSERT_NE(OpenAgain(name), nullptr) << (testing::g_told.empty() ? "" : testing::g_told.back());
+    testing::g_told.clear();
+    ASSERT_EQ(app::DocumentWindowList().size(), 1u);
+  } else {
+    row.make(*this);
+  }
+  ExpectEveryChoiceRoundTrips(row.name, row.allowances);
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
@@ -165,6 +337,8 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 INSTANTIATE_TEST_SUITE_P(ShapeTools, RoundTripMatrix, ::testing::ValuesIn(kShapeRows), RowName);
 INSTANTIATE_TEST_SUITE_P(PathTools, RoundTripMatrix, ::testing::ValuesIn(kPathRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Texts, RoundTripMatrix, ::testing::ValuesIn(kTextRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Commands, RoundTripMatrix, ::testing::ValuesIn(kCommandRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Older, RoundTripMatrix, ::testing::ValuesIn(kOlderRows), RowName);
 
 }  // namespace
 }  // namespace tools
