@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/editcommands.h"
+#include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
+#include "tools/dimensiontool.h"
 #include "tools/tests/roundtripprogram.h"
 #include "tools/textpathfit.h"
 
@@ -30,6 +32,7 @@ class RoundTripMatrix : public testing::RoundTripProgram,
  public:
   // The drawing tools as the program's rows reach them.
   using RoundTripProgram::Chord;
+  using RoundTripProgram::ClickControl;
   using RoundTripProgram::ClickIn;
   using RoundTripProgram::Command;
   using RoundTripProgram::DragIn;
@@ -43,6 +46,22 @@ class RoundTripMatrix : public testing::RoundTripProgram,
   using RoundTripProgram::Type;
   using RoundTripProgram::Wait;
 
+  // The control of that text among the frame's windows, clicked as the user clicks it.
+  void ClickButton(const char* text) {
+    HWND found = Find(frame, text);
+    ASSERT_TRUE(found) << text;
+    ASSERT_TRUE(IsWindowVisible(found) && IsWindowEnabled(found)) << text;
+    ClickControl(found);
+  }
+  static HWND Find(HWND parent, const char* text) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char name[64] = "";
+      GetWindowText(child, name, sizeof name);
+      if (std::string(name) == text && IsWindowVisible(child)) return child;
+      if (HWND inner = Find(child, text)) return inner;
+    }
+    return 0;
+  }
   // A tool's button, then a drag with it.
   void Drag(uint16_t tool, POINT a, POINT b) {
     Command(tool);
@@ -244,9 +263,12 @@ const Row kTextRows[] = {
 
 const Row kCommandRows[] = {
     // The Horizontal dimension: a drag along what it measures, a click where its text goes.
+    // (its button on the Dimension ribbon that the toolbox's DIMS shows)
     {"HorizontalDimension",
      [](RoundTripMatrix& m) {
-       m.Command(5120);
+       m.Command(246);
+       m.ClickButton("Horiz");
+       ASSERT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION);
        m.DragIn({60, 140}, {220, 140});
        m.MoveTo({150, 90});
        m.MoveTo({140, 80});
