@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/editcommands.h"
+#include "app/pagelayerdialogs.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
@@ -42,6 +43,7 @@ class RoundTripMatrix : public testing::RoundTripProgram,
   using RoundTripProgram::OpenAgain;
   using RoundTripProgram::Press;
   using RoundTripProgram::Release;
+  using RoundTripProgram::Settle;
   using RoundTripProgram::StartTyping;
   using RoundTripProgram::Type;
   using RoundTripProgram::Wait;
@@ -295,6 +297,47 @@ const Row kCommandRows[] = {
      [](RoundTripMatrix& m) {
        m.Drag(1298, {60, 60}, {240, 160});
        m.Command(536);
+     }},
+    {"Blended",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {100, 100});
+       m.Drag(1298, {180, 120}, {260, 200});
+       m.Command(app::EDIT_SELECT_ALL);
+       m.Command(3073);  // Blend Now
+     }},
+    {"Locked",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       m.Command(533);
+     }},
+    {"ConnectedClosed",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {40, 40}, {200, 60});
+       m.Drag(1280, {200, 160}, {60, 180});
+       m.Command(app::EDIT_SELECT_ALL);
+       m.Command(521);
+     }},
+    // A layer added in the Layers dialog, then drawn on.
+    {"SecondLayer",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {140, 120});
+       m.Command(app::kLayersCommand);
+       ASSERT_NE(app::GetLayersDialog(), nullptr);
+       m.ClickControl(GetDlgItem(app::GetLayersDialog()->m_hWnd, app::LAYERDLG_ADD));
+       SendMessage(app::GetLayersDialog()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+       m.Settle();
+       m.Drag(1298, {120, 100}, {240, 200});
+     }},
+    // A page added in the Pages dialog, then drawn on.
+    {"SecondPage",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {140, 120});
+       m.Command(app::kPagesCommand);
+       ASSERT_NE(app::GetPagesDialog(), nullptr);
+       m.ClickControl(GetDlgItem(app::GetPagesDialog()->m_hWnd, app::PAGEDLG_ADD));
+       SendMessage(app::GetPagesDialog()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+       m.Settle();
+       m.Drag(1298, {120, 100}, {240, 200});
      }},
     // F8 with Rotate/Skew current turns the selection.
     {"Rotated",
