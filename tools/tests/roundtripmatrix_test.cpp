@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/pagelayerdialogs.h"
 #include "framework/statusline.h"
@@ -32,6 +33,7 @@ class RoundTripMatrix : public testing::RoundTripProgram,
                         public ::testing::WithParamInterface<Row> {
  public:
   // The drawing tools as the program's rows reach them.
+  using RoundTripProgram::ActiveWindow;
   using RoundTripProgram::Chord;
   using RoundTripProgram::ClickControl;
   using RoundTripProgram::ClickIn;
@@ -63,6 +65,25 @@ class RoundTripMatrix : public testing::RoundTripProgram,
       if (HWND inner = Find(child, text)) return inner;
     }
     return 0;
+  }
+  // A press on a ruler of the active view, a move to the view's point and the release.
+  void DragFromRuler(bool horizontal, POINT to) {
+    auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+    ASSERT_NE(view, nullptr);
+    HWND ruler = horizontal ? view->HorizontalRuler() : view->VerticalRuler();
+    ASSERT_TRUE(ruler);
+    RECT r;
+    GetWindowRect(ruler, &r);
+    const POINT start = testing::Pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT end = At(to);
+    testkit::MouseDown(start.x, start.y, 0);
+    Settle();
+    MoveTo(testing::Pt((to.x * 2 + 10) / 3, (to.y * 2 + 10) / 3));
+    MoveTo(to);
+    testkit::MouseUp(end.x, end.y, 0);
+    Settle();
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    Settle();
   }
   // A tool's button, then a drag with it.
   void Drag(uint16_t tool, POINT a, POINT b) {
@@ -338,6 +359,14 @@ const Row kCommandRows[] = {
        SendMessage(app::GetPagesDialog()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
        m.Settle();
        m.Drag(1298, {120, 100}, {240, 200});
+     }},
+    // Guides dragged from both rulers.
+    {"Guides",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       m.DragFromRuler(true, {120, 90});
+       m.DragFromRuler(false, {200, 60});
+       ASSERT_EQ(m.ActiveWindow()->Document()->GuideMarks().Count(), 2);
      }},
     // F8 with Rotate/Skew current turns the selection.
     {"Rotated",

@@ -21,6 +21,7 @@
 #include "app/documentwindow.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"
@@ -252,6 +253,19 @@ class RoundTripProgram : public TextToolsProgram {
       DescribeList(out, static_cast<const document::CMetafileSymbol&>(s).Children(), depth + 1);
   }
 
+  // The guides and the saved snap points of a window's document: kind and place of each.
+  static std::string Marks(app::CMDIChildFrame* window) {
+    std::ostringstream out;
+    document::CDrawDocument& doc = *window->Document();
+    for (graphics::CMarkList* list : {&doc.GuideMarks(), &doc.SnapPointMarks()}) {
+      out << "marks " << list->Count() << "\n";
+      for (uint16_t i = 0; i < list->Count(); ++i)
+        out << " " << list->Kind(i) << " " << list->Position(i).x << "," << list->Position(i).y
+            << "\n";
+    }
+    return out.str();
+  }
+
   // Every page of every page list, drawn at 96 dots an inch on a white page.
   static std::vector<std::vector<uint32_t>> Pictures(const document::CDrawing& drawing) {
     std::vector<std::vector<uint32_t>> pictures;
@@ -315,6 +329,7 @@ class RoundTripProgram : public TextToolsProgram {
     PaintOut(made);
     const document::CDrawing& drawing = *made->Document()->Drawing();
     const std::string description = Describe(drawing);
+    const std::string marks = Marks(made);
     const std::vector<std::vector<uint32_t>> pictures = Pictures(drawing);
     ASSERT_GT(InkedPixels(pictures), 0u) << row << ": the drawing draws nothing";
     std::filesystem::create_directories(testkit::HostPath("c:\\") + "/RT");
@@ -327,6 +342,10 @@ class RoundTripProgram : public TextToolsProgram {
       SaveAs(name, choice.typeIndex);
       ASSERT_TRUE(g_told.empty()) << g_told.front();
       ASSERT_FALSE(made->Document()->Modified());
+      // The save changes nothing of the drawing but the item list that keeps its guides and
+      // saved points, which it adds when there are some.
+      const bool keepsMarks = marks != "marks 0\nmarks 0\n";
+      EXPECT_EQ(Describe(drawing), description + (keepsMarks ? "part 30\n" : ""));
       const std::string saved = testkit::ReadHostFile(testkit::HostPath(name));
       ASSERT_GE(saved.size(), 24u);
       EXPECT_EQ(uint8_t(saved[20]) | uint8_t(saved[21]) << 8, choice.version);
@@ -341,8 +360,9 @@ class RoundTripProgram : public TextToolsProgram {
       PaintOut(opened);
       const document::CDrawing& back = *opened->Document()->Drawing();
       if (choice.version == stream::FORMAT_VERSION_41 || !(allowances & CHANGES_IN_40)) {
-        EXPECT_EQ(Describe(back), description);
+        EXPECT_EQ(Describe(back), Describe(drawing));
       }
+      EXPECT_EQ(Marks(opened), marks);
       const std::vector<std::vector<uint32_t>> again = Pictures(back);
       ASSERT_EQ(again.size(), pictures.size());
       for (size_t p = 0; p < pictures.size(); ++p)
