@@ -141,9 +141,11 @@ struct RulerHook {
   int16_t which;
   WNDPROC proc;
 };
+// Never destroyed: views that outlive the program's static objects (the Edit Text dialog's,
+// held by the tools) still let go of their rulers while the program ends.
 std::map<HWND, RulerHook>& RulerHooks() {
-  static std::map<HWND, RulerHook> hooks;
-  return hooks;
+  static auto* hooks = new std::map<HWND, RulerHook>;
+  return *hooks;
 }
 
 LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
