@@ -118,7 +118,10 @@ int16_t ReadObject(CDrawingStream& stream, foundation::SharedRef<CSymbol>& out) 
   foundation::SharedRef<CSymbol> hold(object);
   const int16_t read = object->Read(stream);
   stream.LeaveObject();
-  if (!FinishObjectRead(stream, number, *object, read)) return 0;
+  if (!FinishObjectRead(stream, number, *object, read)) {
+    stream.NoteFailedObject(classToken, object->Type());
+    return 0;
+  }
   out = hold;
   return 1;
 }
@@ -156,7 +159,10 @@ int16_t WriteSymbolList(CDrawingStream& stream, const SharedList<CSymbol>& list)
   if (!stream::WriteToken(stream, stream::TOKEN_SYMBOL_LIST)) return 0;
   for (auto pos = list.GetHeadPosition(); pos; pos = SharedList<CSymbol>::Next(pos)) {
     const CSymbol* symbol = SharedList<CSymbol>::GetAt(pos);
-    if (symbol && !symbol->Write(stream)) return 0;
+    if (symbol && !symbol->Write(stream)) {
+      stream.NoteFailedObject(symbol->ClassCode(), symbol->Type());
+      return 0;
+    }
     if (const auto written =
             foundation::LookupTaskHandlerAs<SymbolWrittenCallback>(kSymbolWrittenKey))
       written();

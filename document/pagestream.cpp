@@ -164,8 +164,13 @@ int16_t WritePageRecord(CDrawingStream& stream, const CPage& page) {
       !stream::WriteRecord(stream, stream::RECORD_PAGE_TRANSFORM, transform)) {
     return 0;
   }
+  int32_t index = 0;
   for (const auto& layer : page.Layers()) {
-    if (layer && !WriteLayerRecord(stream, *layer)) return 0;
+    if (layer && !WriteLayerRecord(stream, *layer)) {
+      stream.NoteFailedLayer(index);
+      return 0;
+    }
+    ++index;
   }
   return stream::WriteToken(stream, stream::TOKEN_PAGE_END);
 }
@@ -214,7 +219,10 @@ int16_t ReadPageRecord(CDrawingStream& stream, CPage& page) {
           stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
         }
-        if (!ReadLayerBlock(stream, *layer)) return 0;
+        if (!ReadLayerBlock(stream, *layer)) {
+          stream.NoteFailedLayer(int32_t(page.LayerCount()));
+          return 0;
+        }
         if (!page.AppendLayer(std::move(layer))) {
           stream.SetError(stream::STREAMERR_MEMORY);
           return 0;
@@ -272,6 +280,7 @@ int16_t CPageListPart::Read(CDrawingStream& stream) {
           break;
         }
         result = ReadPageRecord(stream, *page);
+        if (!result) stream.NoteFailedPage(int32_t(m_pages.size()));
         if (result && !AppendPage(std::move(page))) {
           stream.SetError(stream::STREAMERR_MEMORY);
           result = 0;
@@ -303,8 +312,13 @@ int16_t CPageListPart::Write(CDrawingStream& stream) const {
   foundation::ByteWriter current;
   current.WriteI16(m_currentPage);
   if (!stream::WriteRecord(stream, stream::RECORD_CURRENT_PAGE, current)) return 0;
+  int32_t index = 0;
   for (const auto& page : m_pages) {
-    if (page && !WritePageRecord(stream, *page)) return 0;
+    if (page && !WritePageRecord(stream, *page)) {
+      stream.NoteFailedPage(index);
+      return 0;
+    }
+    ++index;
   }
   if (!stream::WriteToken(stream, stream::TOKEN_PAGE_LIST_END)) return 0;
   return stream.AscendChunk(-1) && stream.AscendChunk(-1);

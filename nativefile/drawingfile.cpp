@@ -89,7 +89,14 @@ void ResetFilter(std::span<PartFilterEntry> filter) {
 
 // The part of the list the stream is in, read; null when it is not kept (the stream then
 // holds the error, if any).
-void ReadPart(stream::CDrawingStream& stream, uint32_t listType, CDrawing& drawing) {
+// Whether the part is the master page's list.
+bool IsMasterPageList(const CDocumentPart& part) {
+  return part.Kind() == document::PARTKIND_PAGELIST &&
+         static_cast<const document::CPageListPart&>(part).Role() == document::PAGELIST_MASTER;
+}
+
+void ReadPart(stream::CDrawingStream& stream, uint32_t listType, CDrawing& drawing,
+              bool& masterPage) {
   const uint16_t kind = document::KindOfListType(listType);
   std::unique_ptr<CDocumentPart> part;
   if (const auto factory =
@@ -116,6 +123,7 @@ void ReadPart(stream::CDrawingStream& stream, uint32_t listType, CDrawing& drawi
   stream.ClearRanOut();
   const int16_t listDepth = stream.Depth();
   int16_t read = part->Read(stream);
+  masterPage = IsMasterPageList(*part);
   // A part that wanted more than its chunk holds was cut short: keeping what it read would
   // let a save write the damaged drawing over the whole one.
   if (!raw && stream.RanOut()) stream.SetError(stream::STREAMERR_IO);
@@ -148,17 +156,22 @@ void ReadPropertyChunk(stream::CDrawingStream& stream, CDrawing& drawing) {
 
 // Writes the property chunk and the parts into a stream open for writing.
 int16_t WriteBody(stream::CDrawingStream& stream, const document::PropertyList& props,
-                  std::span<const CDocumentPart* const> parts) {
+                  std::span<const CDocumentPart* const> parts, DrawingFileFailure& failure) {
+  failure.where = DrawingFileFailure::PROPERTIES;
   uint32_t isList = 0, id = kPropertyChunk;
   if (stream.DescendChunk(isList, id) != 1 || !document::WritePropertyList(stream, props) ||
       !stream.AscendChunk(0)) {
     return 0;
   }
+  failure.where = DrawingFileFailure::PART;
   for (const CDocumentPart* part : parts) {
     if (!part) continue;
     stream.ClearReferences();
+    failure.partType = ListTypeOfPart(*part);
+    failure.masterPage = IsMasterPageList(*part);
     if (!part->Write(stream) || !stream.AscendChunk(0)) return 0;
   }
+  failure = DrawingFileFailure{};
   return 1;
 }
 
@@ -171,9 +184,11 @@ uint16_t VersionToWrite(const document::PropertyList& props) {
 
 int16_t WriteFile(const document::PropertyList& props, std::span<const CDocumentPart* const> parts,
                   const std::string& fileName, uint32_t readerParameter,
-                  uint32_t* readerParameterPointer, uint32_t methodAndFlags, HGLOBAL* blockOut) {
+                  uint32_t* readerParameterPointer, uint32_t methodAndFlags, HGLOBAL* blockOut,
+                  DrawingFileFailure* failure = nullptr) {
   const bool memory = (FlagsOf(methodAndFlags) & stream::STREAMFLAG_MEMORY_ARG) != 0;
   int16_t wrote = 0;
+  DrawingFileFailure met;
   const std::unique_ptr<stream::CDrawingStream> stream = stream::WriteNumberedByUse(
       [&]() -> std::unique_ptr<stream::CDrawingStream> {
         auto made = foundation::TryNew<stream::CDrawingStream>(
@@ -181,17 +196,28 @@ int16_t WriteFile(const document::PropertyList& props, std::span<const CDocument
             readerParameter, VersionToWrite(props));
         if (!made || !made->AllocBuffers() ||
             !made->OpenForWrite(memory ? nullptr : fileName.c_str())) {
+          met = DrawingFileFailure{};
+          met.error = made && made->ErrorCode() ? made->ErrorCode() : stream::STREAMERR_MEMORY;
           return nullptr;
         }
         return made;
       },
-      [&](stream::CDrawingStream& s) { return WriteBody(s, props, parts); }, wrote);
-  if (!stream) return 0;
+      [&](stream::CDrawingStream& s) { return WriteBody(s, props, parts, met); }, wrote);
+  if (!stream) {
+    if (failure) *failure = met;
+    return 0;
+  }
   HGLOBAL block = 0;
   const int16_t closed = stream->Close(wrote, memory ? &block : nullptr);
   if (wrote && closed) {
     if (blockOut) *blockOut = block;
     return 1;
+  }
+  if (failure) {
+    if (wrote) met = DrawingFileFailure{};  // the close failed
+    met.error = stream->ErrorCode();
+    met.place = stream->FailurePlace();
+    *failure = met;
   }
   if (!memory) foundation::DeleteFileByName(fileName.c_str());
   return 0;
@@ -318,7 +344,7 @@ void RegisterDefaultFileHandlers() {
 
 int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
                         uint32_t* readerParameterPointer, uint32_t readerParameter,
-                        CDrawing& drawing, HGLOBAL block) {
+                        CDrawing& drawing, HGLOBAL block, DrawingFileFailure* failure) {
   // The rendering library that the drawing's scenes loaded goes with the drawing: the next
   // drawing with scenes loads it again and warns again.
   struct FreeLibraryAtEnd {
@@ -327,8 +353,16 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
   const std::span<PartFilterEntry> entries(filter, filter ? filterCount : 0);
   stream::CDrawingStream stream(0, block ? stream::STREAMFLAG_MEMORY_ARG : 0,
                                 readerParameterPointer, readerParameter, 0);
+  DrawingFileFailure met;
+  const auto failed = [&] {
+    if (!failure) return;
+    *failure = met;
+    failure->error = stream.ErrorCode();
+    failure->place = stream.FailurePlace();
+  };
   if (!stream.AllocBuffers()) {
     stream.SetError(stream::STREAMERR_MEMORY);
+    failed();
     return 0;
   }
   const std::string& fileName = drawing.FileName();
@@ -337,9 +371,12 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
       if (const auto older =
               foundation::LookupTaskHandlerAs<OlderFormatReader>(kOlderFormatReaderKey)) {
         stream.SetError(stream::STREAMERR_OLDER_FORMAT);
-        return older(drawing, fileName.c_str(), 0);
+        const int16_t read = older(drawing, fileName.c_str(), 0);
+        if (!read) failed();
+        return read;
       }
     }
+    failed();
     return 0;
   }
   if (!drawing.Props().SetProperty(document::PROP_FORMAT_VERSION,
@@ -351,6 +388,7 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
   bool allDone = false;
   bool first = true;
   while (result && !allDone) {
+    met = DrawingFileFailure{};
     stream.ClearReferences();
     uint32_t formOffset = 0, formSize = 0;
     (void)stream.GetChunkInfo(formOffset, formSize);
@@ -372,6 +410,7 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
     // The first chunk of a file the program wrote is the drawing's properties; a file that
     // begins with a part has none.
     if (first && !isList) {
+      met.where = DrawingFileFailure::PROPERTIES;
       ReadPropertyChunk(stream, drawing);
       // The version word is what the file is: a property that says otherwise would make the
       // drawing's next save claim a format it is not in.
@@ -381,8 +420,10 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
       }
     } else if (isList && stream.GetChunkInfo(offset, size)) {
       const uint16_t kind = document::KindOfListType(listType);
+      met.where = DrawingFileFailure::PART;
+      met.partType = listType;
       if (entries.empty() || FilterTakesPart(entries, kind, stream, offset, allDone))
-        ReadPart(stream, listType, drawing);
+        ReadPart(stream, listType, drawing, met.masterPage);
     }
     first = false;
     if (stream.Severity() >= stream::STREAMSEV_ERROR) {
@@ -392,8 +433,10 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
     result = stream.AscendChunk(0);
   }
   ResetFilter(entries);
+  if (result) met = DrawingFileFailure{};
   HGLOBAL kept = 0;
   const int16_t closed = stream.Close(1, block ? &kept : nullptr);
+  if (!result || !closed) failed();
   return result ? closed : 0;
 }
 
@@ -407,11 +450,15 @@ int16_t WriteDrawingFile(const CDrawing& drawing, uint32_t readerParameter,
 }
 
 int16_t WriteDrawingFileAs(const CDrawing& drawing, const std::string& fileName,
-                           uint32_t methodAndFlags) {
+                           uint32_t methodAndFlags, DrawingFileFailure* failure) {
   std::vector<const CDocumentPart*> parts;
-  if (!PartsOf(drawing, parts)) return 0;
+  if (!PartsOf(drawing, parts)) {
+    if (failure)
+      *failure = DrawingFileFailure{DrawingFileFailure::FILE_ITSELF, stream::STREAMERR_MEMORY};
+    return 0;
+  }
   return WriteFile(drawing.Props(), parts, fileName, 0, nullptr,
-                   methodAndFlags & ~uint32_t{stream::STREAMFLAG_MEMORY_ARG}, nullptr);
+                   methodAndFlags & ~uint32_t{stream::STREAMFLAG_MEMORY_ARG}, nullptr, failure);
 }
 
 int16_t AppendPartToDrawingFile(const CDocumentPart& part, uint32_t methodAndFlags,

@@ -13,6 +13,7 @@
 
 #include "document/drawing.h"
 #include "foundation/taskregistry.h"
+#include "stream/drawingstream.h"
 #include "win/windows.h"
 
 namespace nativefile {
@@ -45,21 +46,38 @@ inline constexpr uint32_t kOlderFormatReaderKey = foundation::MakeHandlerKey(3, 
 using OlderFormatReader = int16_t (*)(document::CDrawing& drawing, const char* fileName,
                                       int16_t reserved);
 
+// What a failed read or write of a drawing met: the stream's error code (0 when a writer
+// failed without one: what it was to write has no stored form), where in the drawing it
+// stopped, and in what: the file itself (its creation, its close), the drawing's properties,
+// or a part (its list type, and whether it is the master page's list).
+struct DrawingFileFailure {
+  enum Where : uint8_t { FILE_ITSELF, PROPERTIES, PART };
+  Where where = FILE_ITSELF;
+  uint32_t error = 0;
+  stream::StreamFailurePlace place;
+  uint32_t partType = 0;
+  bool masterPage = false;
+};
+
 // Reads the file named by the drawing (or, for a memory block, the block, which stays its
 // owner's) into the drawing: its property list and its parts, appended to its part list. A
-// filter (modes are put back when reading ends) chooses the parts.
+// filter (modes are put back when reading ends) chooses the parts. A failed read tells what
+// it met through failure, when given.
 [[nodiscard]] int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
                                       uint32_t* readerParameterPointer, uint32_t readerParameter,
-                                      document::CDrawing& drawing, HGLOBAL block = 0);
+                                      document::CDrawing& drawing, HGLOBAL block = 0,
+                                      DrawingFileFailure* failure = nullptr);
 // Writes the drawing to the file it names. methodAndFlags: the block method in the high
 // word, the stream's flags in the low word; with the memory flag the new block is handed
 // out through blockOut. A failed write leaves no file.
 [[nodiscard]] int16_t WriteDrawingFile(const document::CDrawing& drawing, uint32_t readerParameter,
                                        uint32_t* readerParameterPointer, uint32_t methodAndFlags,
                                        HGLOBAL* blockOut = nullptr);
-// The same into the named file instead of the one the drawing names.
+// The same into the named file instead of the one the drawing names; a failed write tells
+// what it met through failure, when given.
 [[nodiscard]] int16_t WriteDrawingFileAs(const document::CDrawing& drawing,
-                                         const std::string& fileName, uint32_t methodAndFlags);
+                                         const std::string& fileName, uint32_t methodAndFlags,
+                                         DrawingFileFailure* failure = nullptr);
 // Adds one part at the end of the drawing's existing file.
 [[nodiscard]] int16_t AppendPartToDrawingFile(const document::CDocumentPart& part,
                                               uint32_t methodAndFlags, uint32_t readerParameter,

@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "document/propertylist.h"
+#include "document/symbolclasses.h"
 #include "document/symbolstream.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/taskregistry.h"
+#include "foundation/upcalls.h"
 #include "foundation/waitcursor.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
@@ -91,9 +93,10 @@ class CHandlerSwap {
   foundation::TaskHandler m_saved;
 };
 
-// Whether the file reads back as a whole drawing. Its errors are the save's, reported as the
-// save's failure: the reader's own messages and progress stay quiet.
-bool ReadsBack(const std::string& fileName) {
+// Whether the file reads back as a whole drawing (failure, when given, tells what it met). Its
+// errors are the save's, reported as the save's failure: the reader's own messages and
+// progress stay quiet.
+bool ReadsBack(const std::string& fileName, DrawingFileFailure* failure) {
   const CHandlerSwap quietErrors(stream::kStreamErrorKey, nullptr);
   const CHandlerSwap noProgress(stream::kStreamProgressKey, nullptr);
   const bool converted = g_scenesConverted;
@@ -102,7 +105,7 @@ bool ReadsBack(const std::string& fileName) {
   SuppressSceneWarning(1);
   CDrawing check;
   check.SetFileName(fileName);
-  const int16_t read = ReadDrawingFile(nullptr, 0, nullptr, 0, check);
+  const int16_t read = ReadDrawingFile(nullptr, 0, nullptr, 0, check, 0, failure);
   SuppressSceneWarning(suppressed);
   g_scenesConverted = converted;
   return read != 0;
@@ -156,13 +159,14 @@ int16_t WriteDocument(CDrawDocument& doc) {
   const uint32_t method = SaveMethodAndFlags();
   host.UpdateThumbnails(doc);
   host.UpdateItemList(doc);
-  const int16_t wrote = WriteDrawingFileSafely(drawing, method, 1);
+  SaveFailure failure;
+  const int16_t wrote = WriteDrawingFileSafely(drawing, method, 1, &failure);
   if (wrote) {
     (void)AddRecentFile(name, RecentFileList());
     doc.Undo().ResetUndoHistory(0);
     host.DocumentNamed(doc, name);
   } else {
-    Tell(MSG_UNABLE_TO_WRITE, name);
+    ShowSaveFailure(name, failure);
   }
   HoldFile(doc);
   EndSaveProgress();
@@ -265,36 +269,44 @@ bool IsReadOnlyFile(const std::string& fileName) {
 int16_t WriteFileSafely(const std::string& target,
                         const std::function<bool(const std::string& scratch)>& write,
                         const std::function<bool(const std::string& scratch)>& check,
-                        int16_t makeBackup) {
+                        int16_t makeBackup, SaveFailure* failure) {
+  SaveFailure unused;
+  SaveFailure& met = failure ? *failure : unused;
+  met = SaveFailure{SaveFailure::STEP_NEW_FILE};
   if (target.empty()) return 0;
   const int16_t existed = foundation::FileExists(target.c_str());
   if (existed < 0) return 0;
   const std::string scratch = foundation::CreateFileBeside(target.c_str(), "~IKS");
   if (scratch.empty()) return 0;
-  auto fail = [&scratch] {
+  auto fail = [&scratch](SaveFailure::Step step, SaveFailure& at) {
+    at.step = step;
     if (foundation::FileExists(scratch.c_str()) != 0) foundation::DeleteFileByName(scratch.c_str());
     return int16_t{0};
   };
-  if (!write(scratch)) return fail();
+  if (!write(scratch)) return fail(SaveFailure::STEP_WRITE, met);
   // On the disk before it can take the file's place, and whole.
   OFSTRUCT of{};
   const HFILE written = OpenFile(scratch.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
-  if (written == HFILE_ERROR) return fail();
+  if (written == HFILE_ERROR) return fail(SaveFailure::STEP_FLUSH, met);
   const BOOL committed = foundation::CommitFile(written);
   const BOOL closed = foundation::CloseFile(written);
-  if (!committed || !closed || (check && !check(scratch))) return fail();
+  if (!committed || !closed) return fail(SaveFailure::STEP_FLUSH, met);
+  if (check && !check(scratch)) return fail(SaveFailure::STEP_READ_BACK, met);
 
   // Only now is the old file touched: it becomes the backup, or steps aside for the new one.
   bool moved = false;
-  if (makeBackup && !MoveToBackup(target, moved)) return fail();
+  if (makeBackup && !MoveToBackup(target, moved)) return fail(SaveFailure::STEP_BACKUP, met);
   if (existed == 0 || moved) {
     if (!foundation::RenameFile(scratch.c_str(), target.c_str())) {
       if (moved) foundation::RenameFile(BackupFileName(target).c_str(), target.c_str());
-      return fail();
+      return fail(SaveFailure::STEP_REPLACE, met);
     }
+    met = SaveFailure{};
     return 1;
   }
-  if (!foundation::ReplaceFileByName(scratch.c_str(), target.c_str())) return fail();
+  if (!foundation::ReplaceFileByName(scratch.c_str(), target.c_str()))
+    return fail(SaveFailure::STEP_REPLACE, met);
+  met = SaveFailure{};
   return 1;
 }
 
@@ -312,12 +324,201 @@ int16_t WriteBytesFileSafely(const std::string& target, const void* data, uint32
   return WriteFileSafely(target, write, nullptr, makeBackup);
 }
 
-int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags,
-                               int16_t makeBackup) {
-  auto write = [&drawing, methodAndFlags](const std::string& scratch) {
-    return WriteDrawingFileAs(drawing, scratch, methodAndFlags) != 0;
+int16_t WriteDrawingFileSafely(const CDrawing& drawing, uint32_t methodAndFlags, int16_t makeBackup,
+                               SaveFailure* failure) {
+  DrawingFileFailure met;
+  auto write = [&](const std::string& scratch) {
+    return WriteDrawingFileAs(drawing, scratch, methodAndFlags, &met) != 0;
   };
-  return WriteFileSafely(drawing.FileName(), write, &ReadsBack, makeBackup);
+  auto check = [&](const std::string& scratch) { return ReadsBack(scratch, &met); };
+  const int16_t wrote = WriteFileSafely(drawing.FileName(), write, check, makeBackup, failure);
+  if (failure) failure->file = met;
+  return wrote;
+}
+
+namespace {
+
+std::string Message(uint16_t id) {
+  char text[256] = "";
+  if (LoadString(foundation::GetMessageModule(), id, text, sizeof text) <= 0) return std::string();
+  return text;
+}
+
+template <class... Args>
+std::string FormattedMessage(uint16_t id, const Args&... args) {
+  const std::string format = Message(id);
+  char text[256] = "";
+  foundation::FormatText(text, sizeof text, format.c_str(), args...);
+  return text;
+}
+
+// The messages of a failed save's second line.
+enum : uint16_t {
+  MSG_NOT_WRITTEN = 28800,     // "%[0]s could not be written: %[1]s"
+  MSG_NOT_READ_BACK = 28801,   // "%[0]s did not read back from the new file: %[1]s"
+  MSG_ON_PAGE_LAYER = 28802,   // "%[0]s on page %[1]i, layer %[2]i"
+  MSG_ON_PAGE = 28803,         // "%[0]s on page %[1]i"
+  MSG_OF_MASTER_PAGE = 28804,  // "%[0]s of the master page"
+  MSG_NO_NEW_FILE = 28805,
+  MSG_NOT_FLUSHED = 28806,
+  MSG_NO_BACKUP = 28807,  // "... its backup %[0]s."
+  MSG_NOT_REPLACED = 28808,
+  MSG_PAGE = 28809,  // "Page %[0]i"
+  MSG_THE_FILE = 28810,
+  MSG_THE_PROPERTIES = 28811,
+  MSG_THE_PAGES = 28812,
+  MSG_THE_MASTER_PAGE = 28813,
+  MSG_THE_PALETTE = 28814,
+  MSG_THE_THUMBNAILS = 28815,
+  MSG_THE_MEDIA = 28816,
+  MSG_THE_SETTINGS = 28817,
+  MSG_THE_WORD_LIST = 28818,
+  MSG_THE_PART = 28819,  // "The part %[0]s"
+  MSG_A_SYMBOL = 28820,
+  MSG_A_SHAPE = 28821,
+  MSG_A_TEXT = 28822,
+  MSG_A_GROUP = 28823,
+  MSG_A_CLIPPED_GROUP = 28824,
+  MSG_A_BITMAP = 28825,
+  MSG_AN_OLE_OBJECT = 28826,
+  MSG_A_DIMENSION = 28827,
+  MSG_A_SCENE = 28828,
+  MSG_NO_STORED_FORM = 28830,
+  MSG_DISK_REFUSED = 28831,
+  MSG_NO_MEMORY = 28832,
+  MSG_STOPPED = 28833,
+  MSG_UNKNOWN_METHOD = 28834,
+  MSG_UNKNOWN_ERROR = 28835,
+  MSG_NOT_AS_WRITTEN = 28836,
+  MSG_NO_DRAWING = 28837,
+  MSG_FILE_NOT_READ_BACK = 28838,  // "The new file could not be read back: %[0]s"
+};
+
+uint16_t ObjectName(uint32_t classCode, int16_t type) {
+  switch (classCode) {
+    case document::CLASSCODE_GROUP_SYMBOL:
+      return MSG_A_SHAPE;
+    case document::CLASSCODE_TEXT_SYMBOL:
+    case document::CLASSCODE_TEXT_SYMBOL_VARIANT:
+      return MSG_A_TEXT;
+    case document::CLASSCODE_METAFILE_SYMBOL:
+      return MSG_A_GROUP;
+    case document::CLASSCODE_CLIPPED_METAFILE_SYMBOL:
+    case document::CLASSCODE_CLIPPED_GROUP_SYMBOL:
+      return MSG_A_CLIPPED_GROUP;
+    case document::CLASSCODE_BITMAP_SYMBOL:
+      return MSG_A_BITMAP;
+    case document::CLASSCODE_OLE_SYMBOL:
+      return MSG_AN_OLE_OBJECT;
+    case document::CLASSCODE_DIMENSION_1:
+    case document::CLASSCODE_DIMENSION_2:
+    case document::CLASSCODE_DIMENSION_3:
+      return MSG_A_DIMENSION;
+    case document::CLASSCODE_SCENE_PICTURE:
+    case document::CLASSCODE_SCENE_PICTURE_2:
+      return MSG_A_SCENE;
+    default:
+      return type == document::SYMTYPE_TEXT ? MSG_A_TEXT : MSG_A_SYMBOL;
+  }
+}
+
+std::string PartName(const DrawingFileFailure& file) {
+  switch (document::KindOfListType(file.partType)) {
+    case document::PARTKIND_PAGELIST:
+      return Message(file.masterPage ? MSG_THE_MASTER_PAGE : MSG_THE_PAGES);
+    case document::PARTKIND_PALETTE:
+      return Message(MSG_THE_PALETTE);
+    case document::PARTKIND_THUMBNAILS:
+      return Message(MSG_THE_THUMBNAILS);
+    case document::PARTKIND_MULTIMEDIA:
+      return Message(MSG_THE_MEDIA);
+    case document::PARTKIND_ITEMLIST:
+      return Message(MSG_THE_SETTINGS);
+    case document::PARTKIND_SPELLING:
+      return Message(MSG_THE_WORD_LIST);
+    default: {
+      char tag[5] = {};
+      for (int i = 0; i < 4; ++i) {
+        const char c = char(file.partType >> (8 * i));
+        tag[i] = c >= ' ' && c < 127 ? c : '?';
+      }
+      return FormattedMessage(MSG_THE_PART, tag);
+    }
+  }
+}
+
+// What the writer or reader stopped in: the symbol and where it lies, the page, or the part.
+std::string WhatFailed(const DrawingFileFailure& file) {
+  if (file.where == DrawingFileFailure::FILE_ITSELF) return Message(MSG_THE_FILE);
+  if (file.where == DrawingFileFailure::PROPERTIES) return Message(MSG_THE_PROPERTIES);
+  const stream::StreamFailurePlace& at = file.place;
+  const bool onPage =
+      document::KindOfListType(file.partType) == document::PARTKIND_PAGELIST && at.page >= 0;
+  if (!onPage) return PartName(file);
+  const int16_t page = int16_t(std::min(at.page + 1, 0x7FFF));
+  const int16_t layer = int16_t(std::min(at.layer + 1, 0x7FFF));
+  std::string what;
+  if (at.objectClass) {
+    const std::string object = Message(ObjectName(at.objectClass, at.objectType));
+    what = at.layer >= 0 ? FormattedMessage(MSG_ON_PAGE_LAYER, object.c_str(), &page, &layer)
+                         : FormattedMessage(MSG_ON_PAGE, object.c_str(), &page);
+  } else {
+    what = FormattedMessage(MSG_PAGE, &page);
+  }
+  return file.masterPage ? FormattedMessage(MSG_OF_MASTER_PAGE, what.c_str()) : what;
+}
+
+uint16_t WhyFailed(const DrawingFileFailure& file, bool reading) {
+  if ((file.error >> 16) < stream::STREAMSEV_ERROR)
+    return reading ? MSG_NO_DRAWING : MSG_NO_STORED_FORM;
+  switch (file.error) {
+    case stream::STREAMERR_IO:
+    case stream::STREAMERR_CLOSE:
+      return reading ? MSG_NOT_AS_WRITTEN : MSG_DISK_REFUSED;
+    case stream::STREAMERR_MEMORY:
+      return MSG_NO_MEMORY;
+    case stream::STREAMERR_ABORTED:
+      return MSG_STOPPED;
+    case stream::STREAMERR_UNKNOWN_METHOD:
+      return MSG_UNKNOWN_METHOD;
+    default:
+      return MSG_UNKNOWN_ERROR;
+  }
+}
+
+}  // namespace
+
+std::string SaveFailureText(const SaveFailure& failure, const std::string& fileName) {
+  switch (failure.step) {
+    case SaveFailure::STEP_NONE:
+      return std::string();
+    case SaveFailure::STEP_NEW_FILE:
+      return Message(MSG_NO_NEW_FILE);
+    case SaveFailure::STEP_FLUSH:
+      return Message(MSG_NOT_FLUSHED);
+    case SaveFailure::STEP_BACKUP:
+      return FormattedMessage(MSG_NO_BACKUP, BackupFileName(fileName).c_str());
+    case SaveFailure::STEP_REPLACE:
+      return Message(MSG_NOT_REPLACED);
+    case SaveFailure::STEP_WRITE:
+    case SaveFailure::STEP_READ_BACK: {
+      const bool reading = failure.step == SaveFailure::STEP_READ_BACK;
+      const std::string why = Message(WhyFailed(failure.file, reading));
+      if (reading && failure.file.where == DrawingFileFailure::FILE_ITSELF)
+        return FormattedMessage(MSG_FILE_NOT_READ_BACK, why.c_str());
+      const std::string what = WhatFailed(failure.file);
+      return FormattedMessage(reading ? MSG_NOT_READ_BACK : MSG_NOT_WRITTEN, what.c_str(),
+                              why.c_str());
+    }
+  }
+  return std::string();
+}
+
+void ShowSaveFailure(const std::string& fileName, const SaveFailure& failure) {
+  std::string text = FormattedMessage(MSG_UNABLE_TO_WRITE, fileName.c_str());
+  const std::string reason = SaveFailureText(failure, fileName);
+  if (!reason.empty()) text += "\n" + reason;
+  (void)foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 std::vector<std::string>& RecentFileList() {
@@ -492,10 +693,15 @@ int16_t SaveDocument(CDrawDocument& doc) {
       HoldFile(doc);
       return 0;
     }
-    if (choice == SAVEFORMAT_41 &&
-        !drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41)) {
-      HoldFile(doc);
-      return 0;
+    if (choice == SAVEFORMAT_41) {
+      if (!drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41)) {
+        HoldFile(doc);
+        return 0;
+      }
+      // A drawing that could not be saved stays a 4.0 drawing, as its file is.
+      const int16_t saved = WriteDocument(doc);
+      if (!saved) (void)drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, version);
+      return saved;
     }
   }
   return WriteDocument(doc);
@@ -512,6 +718,9 @@ int16_t SaveDocumentAs(CDrawDocument& doc, const std::string& fileName, const ch
   int16_t oldVersion = stream::FORMAT_VERSION_41;
   const bool hadVersion =
       drawing->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, oldVersion) != 0;
+  std::string oldDescription;
+  const bool hadDescription =
+      drawing->Props().GetPropertyText(PROP_DESCRIPTION, oldDescription) != 0;
   CloseHeldFile(doc);
   if (IsReadOnlyFile(fileName)) {
     Tell(MSG_READ_ONLY, fileName);
@@ -533,7 +742,8 @@ int16_t SaveDocumentAs(CDrawDocument& doc, const std::string& fileName, const ch
   const uint32_t method = SaveMethodAndFlags();
   host.UpdateThumbnails(doc);
   host.UpdateItemList(doc);
-  const int16_t wrote = WriteDrawingFileSafely(*drawing, method, 1);
+  SaveFailure failure;
+  const int16_t wrote = WriteDrawingFileSafely(*drawing, method, 1, &failure);
   if (wrote) {
     (void)AddRecentFile(fileName, RecentFileList());
     doc.SetMustSaveUnderNewName(0);
@@ -541,13 +751,17 @@ int16_t SaveDocumentAs(CDrawDocument& doc, const std::string& fileName, const ch
     doc.Undo().ResetUndoHistory(0);
     host.DocumentNamed(doc, fileName);
   } else {
-    Tell(MSG_UNABLE_TO_WRITE, fileName);
-    // The drawing is still what its old file holds.
+    ShowSaveFailure(fileName, failure);
+    // The drawing is still what its old file holds: its name, format and description.
     drawing->SetFileName(oldName);
     if (hadVersion)
       (void)drawing->Props().SetProperty(document::PROP_FORMAT_VERSION, oldVersion);
     else
       drawing->Props().RemoveKey(document::PROP_FORMAT_VERSION);
+    if (hadDescription)
+      (void)drawing->Props().SetPropertyText(oldDescription.c_str(), PROP_DESCRIPTION);
+    else
+      drawing->Props().RemoveKey(PROP_DESCRIPTION);
   }
   HoldFile(doc);
   EndSaveProgress();
@@ -562,10 +776,14 @@ int16_t OpenDocumentFile(const std::string& fileName, int16_t reopen) {
   if (open) {
     const int16_t answer = Ask(MSG_ALREADY_OPEN, fileName, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
+      // The window that shows the file lets go of it while the copy opens, so that the
+      // copy does not take the file as read-only for being held.
+      CloseHeldFile(*open);
       if (CDrawDocument* copy = OpenWindowOnFile(fileName)) {
         MakeUntitled(*copy);
         result = 1;
       }
+      HoldFile(*open);
     } else if (answer == IDNO) {
       host.ActivateWindow(*open);
       result = 1;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "document/drawdocument.h"
+#include "nativefile/drawingfile.h"
 #include "win/wintypes.h"
 
 namespace nativefile {
@@ -100,6 +101,26 @@ class CDocumentHost {
   virtual void SaveRecentFiles(const std::vector<std::string>&) {}
 };
 
+// Why a safe write did not happen: the step that failed, and for the drawing's write and its
+// read back what the stream met.
+struct SaveFailure {
+  enum Step : uint8_t {
+    STEP_NONE,
+    STEP_NEW_FILE,   // no new file could be made beside the target
+    STEP_WRITE,      // the data could not be written into it
+    STEP_FLUSH,      // it could not be flushed to the disk
+    STEP_READ_BACK,  // it does not read back as written
+    STEP_BACKUP,     // the old file could not become the backup
+    STEP_REPLACE,    // the new file could not take the old one's place
+  };
+  Step step = STEP_NONE;
+  DrawingFileFailure file;
+};
+// The second line of a failed save's message: what could not be saved and why.
+std::string SaveFailureText(const SaveFailure& failure, const std::string& fileName);
+// "Unable to write to file %s." and that second line.
+void ShowSaveFailure(const std::string& fileName, const SaveFailure& failure);
+
 // The host in force (a default one until the application installs its own); installing
 // null puts the default back.
 CDocumentHost& GetDocumentHost();
@@ -125,16 +146,18 @@ std::string BackupFileName(const std::string& fileName);
 int16_t MakeBackupFile(const std::string& fileName);
 // Writes the drawing to its file as a save does (the backup, when asked, included): into a
 // new file beside it, flushed and read back, which then takes the file's name. 1 on success;
-// on failure the file holds what it held, and no new file is left.
+// on failure the file holds what it held, no new file is left, and failure (when given)
+// tells why.
 int16_t WriteDrawingFileSafely(const document::CDrawing& drawing, uint32_t methodAndFlags,
-                               int16_t makeBackup);
+                               int16_t makeBackup, SaveFailure* failure = nullptr);
 // Any file written the same way: write fills the new file beside the target (created empty),
 // check (when given) reads it back once it is on the disk; the backup as above. 1 on success;
-// on failure the target holds what it held and no new file is left.
+// on failure the target holds what it held, no new file is left, and failure (when given)
+// has the step that failed (write and check may fill in what they met).
 int16_t WriteFileSafely(const std::string& target,
                         const std::function<bool(const std::string& scratch)>& write,
                         const std::function<bool(const std::string& scratch)>& check,
-                        int16_t makeBackup);
+                        int16_t makeBackup, SaveFailure* failure = nullptr);
 // The bytes as the whole of the file, written so.
 int16_t WriteBytesFileSafely(const std::string& target, const void* data, uint32_t size,
                              int16_t makeBackup);

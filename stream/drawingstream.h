@@ -96,6 +96,17 @@ struct StreamReference {
   bool open = false;
 };
 
+// Where a read or a write stopped, noted by the readers and writers of the drawing as the
+// failure passes up through them: the innermost object (its class code and, for a symbol,
+// its symbol type), and the page and layer (counted from 0) it lies on. Each is noted once,
+// by the innermost reader or writer that knows it.
+struct StreamFailurePlace {
+  uint32_t objectClass = 0;  // 0: no object
+  int16_t objectType = -1;
+  int32_t page = -1;
+  int32_t layer = -1;
+};
+
 // The byte stream of tokens, as the readers of the format see it.
 class CTokenStream {
  public:
@@ -220,6 +231,19 @@ class CDrawingStream : public CTokenStream {
   uint32_t GetErrorSeverity() const { return m_error & 0xFFFF0000u; }
   uint16_t Severity() const { return static_cast<uint16_t>(m_error >> 16); }
   bool Aborted() const { return m_abort != 0; }
+  // Where a read or write stopped (StreamFailurePlace): each note keeps the first value.
+  void NoteFailedObject(uint32_t classCode, int16_t type) {
+    if (m_failurePlace.objectClass) return;
+    m_failurePlace.objectClass = classCode;
+    m_failurePlace.objectType = type;
+  }
+  void NoteFailedLayer(int32_t layer) {
+    if (m_failurePlace.layer < 0) m_failurePlace.layer = layer;
+  }
+  void NoteFailedPage(int32_t page) {
+    if (m_failurePlace.page < 0) m_failurePlace.page = page;
+  }
+  const StreamFailurePlace& FailurePlace() const { return m_failurePlace; }
 
   uint16_t Flags() const { return m_flags; }
   bool IsReading() const { return (m_flags & STREAMFLAG_READING) != 0; }
@@ -336,6 +360,7 @@ class CDrawingStream : public CTokenStream {
   int m_codeWidth = 11;
   bool m_ranOut = false;
   std::vector<int32_t> m_reading;
+  StreamFailurePlace m_failurePlace;
 };
 
 // Writes through write(stream) into the stream that open() makes and opens for writing (null

@@ -21,7 +21,7 @@ namespace tools {
 namespace {
 
 // The ribbon's tool buttons (the horizontal, vertical and aligned dimension tools).
-constexpr uint16_t kToolButtons[] = {1294, 1295, 1296};
+constexpr uint16_t kToolButtons[] = {5120, 5121, 5122};
 
 const document::CDimensionWithText* AsDimension(const document::CSymbol* symbol) {
   if (!symbol || symbol->Type() != document::SYMTYPE_DIMENSION) return nullptr;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "document/symbolclasses.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
@@ -34,6 +36,8 @@ class CTestHost : public CDocumentHost {
   CDrawDocument* ActiveDocument() override { return active; }
   CDrawDocument* OpenDocumentWindow(std::unique_ptr<CDrawing> drawing) override {
     if (refuseWindows) return nullptr;
+    // As the program's window asks while it opens.
+    readOnlyAtOpen.push_back(IsReadOnlyFile(drawing->FileName()));
     windows.push_back(std::make_unique<CDrawDocument>(std::move(drawing)));
     CDrawDocument* doc = windows.back().get();
     names[doc] = doc->Drawing()->FileName();
@@ -86,6 +90,7 @@ class CTestHost : public CDocumentHost {
   int16_t backups = 1;
   std::vector<std::string> named;
   std::vector<std::string> progress;
+  std::vector<bool> readOnlyAtOpen;
 };
 
 std::vector<std::string> g_boxes;
@@ -261,9 +266,10 @@ TEST_F(SaveDocumentTest, A40DrawingAsksItsFormatAndSavedAs41HasVersion0x200) {
     int16_t answer;
     int16_t saved;
     uint16_t version;  // of the file afterwards; 0 for none written
+    bool writeFails = false;
   };
   for (const Case& c : {Case{SAVEFORMAT_CANCEL, 0, 0}, Case{SAVEFORMAT_KEEP_40, 1, 0x100},
-                        Case{SAVEFORMAT_41, 1, 0x200}}) {
+                        Case{SAVEFORMAT_41, 1, 0x200}, Case{SAVEFORMAT_41, 0, 0, true}}) {
     SCOPED_TRACE(c.answer);
     fs::remove(testkit::DriveC("DOCS/OLD.IK4"));
     auto drawing = SampleDrawing("C:\\DOCS\\OLD.IK4");
@@ -271,10 +277,17 @@ TEST_F(SaveDocumentTest, A40DrawingAsksItsFormatAndSavedAs41HasVersion0x200) {
     CDrawDocument& doc = host.Adopt(std::move(drawing));
     host.formatAnswer = c.answer;
     const int asked = host.formatQuestions;
+    if (c.writeFails) platform::FailNth(platform::FAULT_FILE_WRITE, 1);
     EXPECT_EQ(SaveDocument(doc), c.saved);
+    platform::ClearFaults();
     EXPECT_EQ(host.formatQuestions, asked + 1);
     if (!c.version) {
       EXPECT_FALSE(fs::exists(testkit::DriveC("DOCS/OLD.IK4")));
+      // Not saved, the drawing is still the 4.0 drawing its file is.
+      int16_t property = 0;
+      ASSERT_TRUE(
+          doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, property));
+      EXPECT_EQ(uint16_t(property), stream::FORMAT_VERSION_40);
     } else {
       const std::string bytes = Docs("OLD.IK4");
       ASSERT_GE(bytes.size(), 22u);
@@ -317,7 +330,8 @@ TEST_F(SaveDocumentTest, ReadOnlyFilesAndUntitledDrawingsGoToSaveAs) {
   EXPECT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(Docs("RO.IK4"), "kept");
 
-  // Save As clears the flag and names the window; a failure gives the old name back.
+  // Save As clears the flag and names the window; a failure gives the old name, format and
+  // description back, and says why in a second line.
   ASSERT_EQ(SaveDocumentAs(doc, "C:\\DOCS\\NEW.IK4", "A bridge", stream::FORMAT_VERSION_41), 1);
   EXPECT_EQ(doc.MustSaveUnderNewName(), 0);
   EXPECT_EQ(host.WindowName(doc), "C:\\DOCS\\NEW.IK4");
@@ -325,13 +339,17 @@ TEST_F(SaveDocumentTest, ReadOnlyFilesAndUntitledDrawingsGoToSaveAs) {
   EXPECT_TRUE(doc.Drawing()->Props().GetPropertyText(PROP_DESCRIPTION, description));
   EXPECT_EQ(description, "A bridge");
   g_boxes.clear();
-  EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", nullptr, stream::FORMAT_VERSION_40), 0);
+  EXPECT_EQ(SaveDocumentAs(doc, "C:\\NODIR\\X.IK4", "Other", stream::FORMAT_VERSION_40), 0);
   EXPECT_EQ(doc.Drawing()->FileName(), "C:\\DOCS\\NEW.IK4");
   int16_t version = 0;
   ASSERT_TRUE(
       doc.Drawing()->Props().GetMappedPropertyValue(document::PROP_FORMAT_VERSION, version));
   EXPECT_EQ(version, stream::FORMAT_VERSION_41);
-  EXPECT_EQ(g_boxes, std::vector<std::string>{"Unable to write to file C:\\NODIR\\X.IK4."});
+  EXPECT_TRUE(doc.Drawing()->Props().GetPropertyText(PROP_DESCRIPTION, description));
+  EXPECT_EQ(description, "A bridge");
+  EXPECT_EQ(g_boxes, std::vector<std::string>{
+                         "Unable to write to file C:\\NODIR\\X.IK4.\nNo new file could be made "
+                         "beside it: the directory may be read-only or the disk full."});
 }
 
 // Each open, write, flush, close and rename of a save failing in turn, with backups on and
@@ -350,6 +368,7 @@ TEST_F(SaveDocumentTest, EveryFailedFileOperationLeavesTheOldOrTheNewFileWhole) 
   const platform::FaultKind kinds[] = {platform::FAULT_FILE_OPEN, platform::FAULT_FILE_WRITE,
                                        platform::FAULT_FILE_FLUSH, platform::FAULT_FILE_CLOSE,
                                        platform::FAULT_FILE_RENAME};
+  std::set<std::string> told;
   for (int16_t backups : {1, 0}) {
     host.backups = backups;
     for (platform::FaultKind kind : kinds) {
@@ -392,10 +411,70 @@ TEST_F(SaveDocumentTest, EveryFailedFileOperationLeavesTheOldOrTheNewFileWhole) 
           // Told why: it could not be written, or (an open for writing refused) it is
           // taken as read-only.
           EXPECT_EQ(g_boxes.size(), 1u) << n;
+          // The second line of "Unable to write to file" says which step failed.
+          const std::string unable = "Unable to write to file C:\\DOCS\\DRAW.IK4.\n";
+          if (!g_boxes.empty() && g_boxes[0].starts_with("Unable")) {
+            EXPECT_TRUE(g_boxes[0].starts_with(unable)) << g_boxes[0];
+            if (g_boxes[0].starts_with(unable)) told.insert(g_boxes[0].substr(unable.size()));
+          }
         }
       }
       EXPECT_GT(failures, 0);
     }
+  }
+  EXPECT_EQ(told, (std::set<std::string>{
+                      "No new file could be made beside it: the directory may be read-only or "
+                      "the disk full.",
+                      "The new file could not be written: the disk did not take the data.",
+                      "The new file could not be flushed to the disk.",
+                      "The new file could not be read back: the disk gave an error, or the data "
+                      "differs from what was written.",
+                      "The old file could not be kept as its backup C:\\DOCS\\DRAW.bak.",
+                      "The new file could not take the place of the old one.",
+                  }));
+}
+
+// What a failed write or read back stopped in, as the second line names it: the symbol and
+// where it lies, the page, the part, the drawing's properties.
+TEST_F(SaveDocumentTest, TheSecondLineNamesWhereTheWriteOrTheReadBackStopped) {
+  using F = DrawingFileFailure;
+  const uint32_t pages = document::ListTypeOfKind(document::PARTKIND_PAGELIST);
+  const struct {
+    SaveFailure::Step step;
+    F file;
+    const char* text;
+  } cases[] = {
+      {SaveFailure::STEP_WRITE,
+       {F::PART, 0, {document::CLASSCODE_TEXT_SYMBOL, document::SYMTYPE_TEXT, 1, 0}, pages},
+       "A text on page 2, layer 1 could not be written: its kind has no stored form."},
+      {SaveFailure::STEP_WRITE,
+       {F::PART,
+        stream::STREAMERR_MEMORY,
+        {document::CLASSCODE_BITMAP_SYMBOL, 3, 0, 2},
+        pages,
+        true},
+       "A bitmap on page 1, layer 3 of the master page could not be written: there was not "
+       "enough memory."},
+      {SaveFailure::STEP_READ_BACK,
+       {F::PART, stream::STREAMERR_IO, {0, -1, 0, -1}, pages},
+       "Page 1 did not read back from the new file: the disk gave an error, or the data "
+       "differs from what was written."},
+      {SaveFailure::STEP_WRITE,
+       {F::PART, stream::STREAMERR_IO, {}, document::ListTypeOfKind(document::PARTKIND_PALETTE)},
+       "The palette could not be written: the disk did not take the data."},
+      {SaveFailure::STEP_READ_BACK,
+       {F::PART, stream::STREAMERR_MEMORY, {}, mmioFOURCC('a', 'b', 'c', 'd')},
+       "The part abcd did not read back from the new file: there was not enough memory."},
+      {SaveFailure::STEP_WRITE,
+       {F::PROPERTIES, stream::STREAMERR_IO},
+       "The drawing's properties could not be written: the disk did not take the data."},
+      {SaveFailure::STEP_READ_BACK,
+       {F::FILE_ITSELF, 0},
+       "The new file could not be read back: the file holds no drawing."},
+  };
+  for (const auto& c : cases) {
+    const SaveFailure failure{c.step, c.file};
+    EXPECT_EQ(SaveFailureText(failure, "C:\\DOCS\\DRAW.IK4"), c.text);
   }
 }
 
@@ -432,6 +511,10 @@ TEST_F(SaveDocumentTest, OpeningAFileTwiceAsksAndYesGivesAnUntitledCopy) {
   EXPECT_TRUE(copy->Drawing()->FileName().empty());
   EXPECT_EQ(host.WindowName(*copy), "Untitled1");
   EXPECT_EQ(copy->HeldFile(), HFILE_ERROR);
+  // The first window's hold on the file did not make it read-only for the copy, and the
+  // first window holds it again.
+  EXPECT_EQ(host.readOnlyAtOpen, (std::vector<bool>{false, false}));
+  EXPECT_NE(first->HeldFile(), HFILE_ERROR);
   ExpectSameDrawing(*first->Drawing(), *copy->Drawing());
   EXPECT_EQ(RecentFileList(), std::vector<std::string>{"c:\\docs\\twice.ik4"});
 }

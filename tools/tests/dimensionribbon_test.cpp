@@ -296,7 +296,7 @@ TEST_F(DimensionRibbonTest, TheButtonShowsAndHidesTheRibbon) {
   EXPECT_EQ(GetParent(m_ribbon.m_hWnd), m_main);
   // Without the main frame's commands the tool buttons and the line ends are disabled; the
   // unit and decimals controls need the open drawing.
-  for (uint16_t id : {1294, 1295, 1296, int(DIMRIBBON_LINE_ENDS)})
+  for (uint16_t id : {5120, 5121, 5122, int(DIMRIBBON_LINE_ENDS)})
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_ribbon.m_hWnd, id))) << id;
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_ribbon.m_hWnd, DIMRIBBON_DECIMALS)));
   document::SetActiveView(nullptr);
