@@ -53,6 +53,7 @@ bool Compile(const std::string& script, const std::vector<std::string>& includeD
   parser.Run();
   resources.Finish();
   out = resources.Resources();
+  diag.Summary();
   return diag.Count() == 0;
 }
 
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   if (diag.Count() > 0) {
+    diag.Summary();
     fs::remove(output, ec);
     return 1;
   }
