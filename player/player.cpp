@@ -7,6 +7,7 @@
 #include "chrome/displaycolors.h"
 #include "foundation/format.h"
 #include "foundation/units.h"
+#include "platform/unattended.h"
 #include "ui/showmedia/showview.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -181,6 +182,10 @@ int16_t VelaroPlayerInitInstance(const std::string& executablePath,
 }
 
 BOOL CVelaroPlayerApp::InitInstance() {
+  // The show's messages are the player's own; with nobody at a headless display they are
+  // written on standard error instead of waiting for an answer.
+  foundation::SetMessageModule(AfxGetInstanceHandle());
+  platform::SetUnattendedMessageBoxes("VELARO");
   char path[260] = "";
   GetModuleFileName(0, path, sizeof path);
   return VelaroPlayerInitInstance(path, m_lpCmdLine) != 0;

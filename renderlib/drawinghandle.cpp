@@ -7,6 +7,7 @@
 #include "nativefile/savedocument.h"
 #include "renderlib/handletable.h"
 #include "renderlib/include/trellic.h"
+#include "renderlib/pageaccess.h"
 #include "renderlib/renderlibapp.h"
 
 namespace {
@@ -28,6 +29,8 @@ HDRAWING LOADDRAWING(LPCSTR path) {
   if (!drawing) return 0;
   if (!foundation::TryAllocate([&] { drawing->SetFileName(path); })) return 0;
   if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *drawing)) return 0;
+  // A file whose page list did not read is no drawing to page through or draw.
+  if (!renderlib::FindPageList(*drawing)) return 0;
   return renderlib::Handles().AddDrawing(std::move(drawing));
 }
 

@@ -32,11 +32,13 @@
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
+#include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
 #include "platform/display.h"
 #include "platform/testkit/testkit.h"
 #include "printing/backgroundtask.h"
 #include "printing/pagesetup.h"
+#include "stream/drawingstream.h"
 
 namespace app {
 namespace {
@@ -277,6 +279,33 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
   ASSERT_FALSE(g_shown.empty());
   EXPECT_EQ(g_shown.front().text, Message(28712));
   (void)chmod(testkit::HostPath(valid).c_str(), 0644);
+}
+
+// Every error the drawing stream reports has its text in the program's messages, and a damaged
+// drawing tells its stream error in words before the file's own message.
+TEST_F(DocumentWindowTest, AStreamErrorIsToldInWordsBeforeTheFileCannotBeRead) {
+  const uint32_t errors[] = {
+      stream::STREAMERR_MINOR_VERSION, stream::STREAMERR_UNKNOWN_METHOD,  stream::STREAMERR_IO,
+      stream::STREAMERR_MEMORY,        stream::STREAMERR_TOO_BIG_FOR_OLE, stream::STREAMERR_ABORTED,
+      stream::STREAMERR_NEWER_VERSION, stream::MakeStreamError(2, 99)};
+  for (uint32_t e : errors) {
+    const nativefile::StreamErrorMessage m =
+        nativefile::StreamErrorMessageOf(uint16_t(e >> 16), uint16_t(e));
+    EXPECT_NE(Message(m.messageId), "") << m.messageId;
+  }
+  std::string bytes = testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/app/shapes.ik4");
+  ASSERT_GT(bytes.size(), 483u);
+  ASSERT_EQ(bytes[483], 0x21);  // the 484th byte
+  bytes[483] = 0x31;
+  ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\DAMAGED.IK4"), bytes));
+  g_shown.clear();
+  (void)OpenFileByName("C:\\DAMAGED.IK4");
+  Settle();
+  ASSERT_GE(g_shown.size(), 2u);
+  for (const Shown& shown : g_shown) EXPECT_NE(shown.text, "");
+  EXPECT_EQ(g_shown.back().text, Message(MSG_UNREADABLE_FILE, "C:\\DAMAGED.IK4"));
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
 }
 
 TEST_F(DocumentWindowTest, ANamedDrawingOpensUpperCasedAndAMissingOneIsTold) {

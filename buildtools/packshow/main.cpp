@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/format.h"
 #include "platform/classlib/archive.h"
 #include "platform/display.h"
+#include "platform/module.h"
 #include "platform/platform.h"
 #include "showmedia/showarchive.h"
 #include "showmedia/showcontainer.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
   // No window: a message the show's reader gives ends up here, answered at once.
   if (!std::getenv("INKSTRA_DISPLAY")) setenv("INKSTRA_DISPLAY", "headless", 1);
   for (int i = 0; i < 4; ++i) platform::ScriptMessageBoxAnswer(IDOK);
+  // The reader's messages come from this program's resources.
+  foundation::SetMessageModule(platform_ThisModule());
   const std::string show = platform::HostToDosPath(argv[1]);
   const std::string player = platform::HostToDosPath(argv[2]);
   const std::string out = platform::HostToDosPath(argv[3]);

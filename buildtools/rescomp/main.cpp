@@ -55,6 +55,7 @@ bool Compile(const std::string& script, const std::vector<std::string>& includeD
   parser.Run();
   resources.Finish();
   out = resources.Resources();
+  diag.Summary();
   return diag.Count() == 0;
 }
 
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   if (diag.Count() > 0) {
+    diag.Summary();
     fs::remove(output, ec);
     return 1;
   }

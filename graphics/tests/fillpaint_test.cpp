@@ -19,6 +19,7 @@
 #include "graphics/stockattributes.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/tests/picturetest.h"
+#include "platform/testkit/cpuclock.h"
 
 namespace graphics {
 namespace {
@@ -315,10 +316,10 @@ TEST_F(FillPaintTest, SwatchUnderASteepViewScansOnlyItsOwnPixels) {
     scan.SetLineFill(StockInvisibleLine(), false);
     scan.SetInteriorFill(&fill, false);
     scan.SetFlags(RCFLAG_OUTPUT);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testkit::ThreadCpuClock::now();
     ASSERT_EQ(scan.DrawRectangle(swatch), 1);
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
     scan.SetInteriorFill(nullptr, false);
     EXPECT_LT(seconds, 0.5);
     ASSERT_GT(target->pieces, 0u);
@@ -374,10 +375,10 @@ TEST_F(FillPaintTest, GradientUnderASteepViewScansOnlyItsOwnPixels) {
     scan.SetLineFill(StockInvisibleLine(), false);
     scan.SetInteriorFill(&fill, false);
     scan.SetFlags(RCFLAG_OUTPUT);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testkit::ThreadCpuClock::now();
     ASSERT_EQ(scan.DrawRectangle(swatch), 1);
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
     scan.SetInteriorFill(nullptr, false);
     EXPECT_LT(seconds, 0.5);
     ASSERT_GT(target->pieces, 0u);

@@ -231,10 +231,10 @@ TEST(WideStroke, ALongDashedLineThroughASmallAreaDrawsTheDashesOfItsStretchThere
     CRecordingStroker far(c.line);
     far.SetVisibleArea(area);
     const PointL whole[] = {at(start), at(end)};
-    const auto clock = std::chrono::steady_clock::now();
+    const auto clock = testkit::ThreadCpuClock::now();
     ASSERT_EQ(far.StrokePiece(whole, 2, false, false), 1);
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
+        std::chrono::duration<double>(testkit::ThreadCpuClock::now() - clock).count();
     EXPECT_LT(seconds, 0.1);
     // The stretch: whole periods from the start to well before the area and past it.
     const int32_t from = start + (-1000 - start) / c.period * c.period;

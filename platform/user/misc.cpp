@@ -1,10 +1,12 @@
 // USER's drawing helpers, message boxes and help.
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/unattended.h"
 #include "platform/user/internal.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/resimages.h"
@@ -21,7 +23,12 @@ namespace {
 std::deque<int> s_answers;
 std::string s_lastText, s_lastCaption;
 int s_boxes = 0;
+std::string s_unattendedProgram;
 }  // namespace
+
+void SetUnattendedMessageBoxes(const std::string& program) {
+  s_unattendedProgram = program;
+}
 
 void ScriptMessageBoxAnswer(int answer) {
   s_answers.push_back(answer);
@@ -55,6 +62,7 @@ void ClearWinHelpCalls() {
 
 namespace user {
 int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int DefaultMessageBoxAnswer(UINT type);
 
 bool TakeScriptedAnswer(LPCSTR text, LPCSTR caption, int* answer) {
   ++s_boxes;
@@ -134,6 +142,12 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int answer = 0;
   if (TakeScriptedAnswer(text, caption, &answer)) return answer;
+  if (!platform::s_unattendedProgram.empty() && platform::DisplayIsHeadless()) {
+    std::fprintf(stderr, "%s: %s: %s\n", platform::s_unattendedProgram.c_str(),
+                 caption ? caption : "Error", text ? text : "");
+    std::fflush(stderr);
+    return DefaultMessageBoxAnswer(type);
+  }
   return RunMessageBox(owner, text, caption, type);
 }
 

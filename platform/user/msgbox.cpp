@@ -56,6 +56,12 @@ BOOL CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 
 }  // namespace
 
+int DefaultMessageBoxAnswer(UINT type) {
+  const std::vector<BoxButton> buttons = ButtonsFor(type);
+  const size_t index = std::min<size_t>(size_t((type & MB_DEFMASK) >> 8), buttons.size() - 1);
+  return buttons[index].id;
+}
+
 int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (owner && !IsWindow(owner)) owner = 0;
   if (owner) owner = TopLevelOf(Win(owner))->handle;

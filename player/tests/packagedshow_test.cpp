@@ -133,6 +133,39 @@ TEST_F(PackagedShowTest, AFileThatHoldsNoShowIsRefused) {
       2)
       << out;
   EXPECT_FALSE(std::filesystem::exists(m_dir + "/out.exe"));
+  EXPECT_NE(out.find("junk.exe: no show (Invalid velaro executable ("), std::string::npos) << out;
+}
+
+// Started from a script with no display, the player without a show, and a packed show whose
+// trailer points where no show is, say why on standard error and end unsuccessfully.
+TEST_F(PackagedShowTest, APlayerWithNoShowSaysWhyOnStandardErrorHeadless) {
+  std::string bytes = testkit::ReadHostFile(m_packed);
+  ASSERT_GT(bytes.size(), 8u);
+  for (int k = 0; k < 4; ++k) bytes[bytes.size() - 8 + size_t(k)] = char(k == 0 ? 10 : 0);
+  const std::string damaged = m_dir + "/DAMAGED.EXE";
+  ASSERT_TRUE(testkit::WriteHostFile(damaged, bytes));
+  ASSERT_EQ(chmod(damaged.c_str(), 0755), 0);
+  const std::string home = m_dir + "/home";
+  std::filesystem::create_directories(home + "/drive_c/WINDOWS");
+  for (const std::string& program : {ProgramDir() + "VELARO", damaged}) {
+    SCOPED_TRACE(program);
+    std::string out;
+    const int status =
+        testkit::RunTool({"env", "-u", "INKSTRA_TEST", "-u", "DISPLAY", "INKSTRA_DISPLAY=headless",
+                          "INKSTRA_HOME=" + home, "timeout", "60", program},
+                         out);
+    EXPECT_NE(status, 0) << out;
+    EXPECT_NE(status, 124) << "the player waited for an answer: " << out;
+    // The show reader's message with its place, as the box would show it.
+    const size_t at = out.find("VELARO: Velaro: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at + 16, out.find('\n', at) - at - 16);
+    EXPECT_NE(line.find(" (14:"), std::string::npos) << out;
+    EXPECT_GT(line.find(" (14:"), 0u) << out;
+    if (program == ProgramDir() + "VELARO") {
+      EXPECT_EQ(line.rfind("Invalid velaro executable (", 0), 0u) << out;
+    }
+  }
 }
 
 TEST_F(PackagedShowTest, TheFirstSlideHeadlessAndUnderXvfbAlike) {

@@ -279,5 +279,40 @@ TEST_F(PageDrawingTest, SymbolUnionAndMetafiles) {
   EXPECT_EQ(TR(FREEDRAWING)(h), 1);
 }
 
+// A drawing file cut short anywhere, in its page list or after it, is either refused or loads
+// with a page count; a drawing that loads always draws its current page.
+TEST_F(PageDrawingTest, ADrawingCutShortIsRefusedOrLoadsWithItsPageCount) {
+  WriteDrawing("C:\\WHOLE.IK4",
+               {PageSpec{{LayerSpec{{RectSpec{10, 10, 20, 20}}}}}, PageSpec{{LayerSpec{}}}});
+  const std::string whole = testkit::ReadHostFile(testkit::HostPath("C:\\WHOLE.IK4"));
+  ASSERT_GT(whole.size(), 64u);
+  int refused = 0;
+  for (size_t cut = 16; cut < whole.size(); cut += 3) {
+    SCOPED_TRACE(cut);
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\CUT.IK4"), whole.substr(0, cut)));
+    const HDRAWING h = TR(LOADDRAWING)("C:\\CUT.IK4");
+    if (!h) {
+      ++refused;
+      continue;
+    }
+    EXPECT_GE(TR(GETNUMBEROFPAGES)(h), 0);
+    if (TR(GETNUMBEROFPAGES)(h) > 0) {
+      CBitmapDC bitmap(40, 40);
+      RECT dest{0, 0, 40, 40};
+      EXPECT_EQ(TR(DRAWPAGE)(h, bitmap.dc(), &dest, nullptr, 1), 1);
+    }
+    EXPECT_EQ(TR(FREEDRAWING)(h), 1);
+  }
+  EXPECT_GT(refused, 0);
+  // A drawing of no page list at all is refused.
+  {
+    document::CDrawing drawing;
+    drawing.SetFileName("C:\\NOLIST.IK4");
+    drawing.Props().SetProperty(document::PROP_FORMAT_VERSION, stream::FORMAT_VERSION_41);
+    ASSERT_TRUE(nativefile::WriteDrawingFile(drawing, 0, nullptr, 0x30000000));
+  }
+  EXPECT_EQ(TR(LOADDRAWING)("C:\\NOLIST.IK4"), 0u);
+}
+
 }  // namespace
 }  // namespace trellictest

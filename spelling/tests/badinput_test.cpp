@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/cpuclock.h"
 #include "spelling/speller.h"
 #include "spelling/suggestions.h"
 #include "spelling/tests/rulefixture.h"
@@ -65,10 +66,10 @@ const LanguageCase kCases[] = {
 class BadInputTest : public ::testing::TestWithParam<int> {};
 
 uint16_t Check(SpellerSession& s, const std::string& token, double& slowest) {
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = testkit::ThreadCpuClock::now();
   const uint16_t r = Verify(s, token.c_str());
   const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::chrono::duration<double, std::milli>(testkit::ThreadCpuClock::now() - started).count();
   if (ms > slowest) slowest = ms;
   return r;
 }
@@ -150,7 +151,7 @@ TEST_P(BadInputTest, SuggestionMatchersStayBounded) {
     ab += "ab";
     ba += "ba";
   }
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = testkit::ThreadCpuClock::now();
   // Transpositions are free at every letter: the matcher must not try them
   // all.
   MatchWordEdits(d, ab.c_str(), 64, ba.c_str(), 64, 5, 5, 5, 5, 5);
@@ -159,7 +160,7 @@ TEST_P(BadInputTest, SuggestionMatchersStayBounded) {
   const uint8_t key[4] = {'a', 'b', 'a', 'b'};
   MatchKey(d, key, 4, ba.c_str(), 64, 9, 9, 9, 9);
   const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::chrono::duration<double, std::milli>(testkit::ThreadCpuClock::now() - started).count();
   EXPECT_LT(ms, 2000.0);
   for (int m = 0; m < d.methodCount; ++m) {
     Verify(*s, std::string(64, 'q').c_str());

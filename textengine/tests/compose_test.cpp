@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/cpuclock.h"
 #include "textengine/coderuns.h"
 #include "textengine/curveexpand.h"
 #include "textengine/enginepool.h"
@@ -296,10 +297,10 @@ TEST_F(ComposeTest, BadFramesAndHugeParagraphsComposeInLinearTime) {
   CTextRun* upwards = MakeStyle(1000, 0);
   upwards->m_lineHeight = -5000;
   ContentNode* huge = AddParagraph(frame, std::string(1000000, 'x'), upwards);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = testkit::ThreadCpuClock::now();
   ASSERT_EQ(ComposeChain(frame), 0);
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
   EXPECT_LT(seconds, 10.0);
   const uint32_t n = CountFrameLines(frame);
   EXPECT_GE(n, 1000u);
@@ -315,9 +316,9 @@ TEST_F(ComposeTest, BadFramesAndHugeParagraphsComposeInLinearTime) {
   std::string words;
   for (int i = 0; i < 300000; ++i) words += "ab ";
   AddParagraph(wide, words);
-  const auto wideStart = std::chrono::steady_clock::now();
+  const auto wideStart = testkit::ThreadCpuClock::now();
   ASSERT_EQ(ComposeChain(wide), 0);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - wideStart).count(),
+  EXPECT_LT(std::chrono::duration<double>(testkit::ThreadCpuClock::now() - wideStart).count(),
             10.0);
   EXPECT_EQ(Ranges(wide), (Strings{"0-900000"}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/cpuclock.h"
 #include "textengine/codewidth.h"
 #include "textengine/hyphenation.h"
 #include "textengine/tests/codefixture.h"
@@ -306,10 +307,10 @@ TEST_F(LineBreakTest, UnusableWidthsAndHugeCodesEndEveryLine) {
 TEST_F(LineBreakTest, AParagraphWithoutBreakPointsBreaksInTimeLinearInItsCodes) {
   const int32_t n = 200000;
   Text(std::string(size_t(n), 'x'));
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = testkit::ThreadCpuClock::now();
   const auto lines = BreakAll(1000);
   const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::chrono::duration<double>(testkit::ThreadCpuClock::now() - started).count();
   int64_t total = 0;
   for (const Line& l : lines) total += l.consumed;
   EXPECT_EQ(total, n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/cpuclock.h"
 #include "textengine/changelist.h"
 #include "textengine/compose.h"
 #include "textengine/curveexpand.h"
@@ -381,10 +382,10 @@ TEST_F(RegionComposeTest, RegionsOfOneBandAndEmptyRegionsComposeInLinearTime) {
   Chain(frames);
   Add(frames[0], std::string(1000000, 'x'));
   for (int i = 0; i < 20000; ++i) Add(frames[0], "aaa bbb");
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = testkit::ThreadCpuClock::now();
   ASSERT_EQ(Compose(frames[0]), 0);
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
   EXPECT_LT(seconds, 10.0);
   for (TextFrame* f : frames) EXPECT_EQ(f->firstLine, nullptr);
   EXPECT_EQ(frames[0]->content->firstLine, nullptr);

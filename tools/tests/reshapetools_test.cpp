@@ -991,6 +991,27 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
     AddPath(points, nodes);
     CReshapeTool& tool = next(2) ? m_point : m_curve;
     Use(tool);
+    // Every path of the layer and of the edit has points and node kinds, and its points lie
+    // near where the commands can put them (made on 0-80, moved by drags of a few units).
+    auto check = [&](int step) {
+      SCOPED_TRACE(step);
+      std::vector<const CPathShape*> paths;
+      document::SymbolList& list = view.CurrentLayer()->Symbols();
+      for (auto pos = list.GetHeadPosition(); pos; pos = list.Next(pos)) {
+        const document::CShape* shape = document::GetShapeOfShapeSymbol(list.GetAt(pos));
+        if (shape && shape->AsPath()) paths.push_back(shape->AsPath());
+      }
+      for (size_t i = 0; Entry(i); ++i) paths.push_back(Entry(i));
+      for (const CPathShape* path : paths) {
+        ASSERT_GT(path->GetPointCount(), 0);
+        ASSERT_NE(path->Points(), nullptr);
+        ASSERT_NE(path->NodeKinds(), nullptr);
+        for (const PointL& p : PointsOf(*path)) {
+          EXPECT_TRUE(p.x >= -1000 && p.x <= 1000 && p.y >= -1000 && p.y <= 1000)
+              << p.x << "," << p.y;
+        }
+      }
+    };
     for (int step = 0; step < 8 && view.SelectedTool() == &tool && Selected(); ++step) {
       const uint16_t count = framework::GlobalMarkList().Count();
       if (count > 1) {
@@ -1023,9 +1044,11 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
           (void)Query(tool, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE);
           break;
       }
+      check(step);
       if (view.SelectedTool() != &tool) break;
     }
     if (view.SelectedTool() == &tool) tool.Release();
+    check(-1);
     while (m_history.Undo() == 1) {
     }
   }

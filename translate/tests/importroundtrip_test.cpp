@@ -216,5 +216,47 @@ TEST_F(ImportRoundTrip, AModuleThrowingPartWayKeepsWhatItHandedOverBefore) {
   EXPECT_EQ(imported.LayerAt(0)->Symbols().GetCount(), all);
 }
 
+// Dump lines whose values do not fit their fields, or that have none, are refused one by one:
+// the rest of the dump imports whole, and no handle of a refused block is left behind.
+TEST_F(ImportRoundTrip, DumpLinesOutOfRangeOrWithoutValuesAreRefusedAndLeakNothing) {
+  CPage original;
+  SetupPage(original);
+  BuildDrawing(original);
+  const std::string dump = Dump(original);
+  ASSERT_FALSE(dump.empty());
+  const int all = original.LayerAt(0)->Symbols().GetCount();
+  const std::string bad[] = {
+      "BLOCK 1 2\nC104 HANDLE_ESCAPE 1 51\n0314 APP_NAME\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE 1 51 page=40000\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE 1e20 51\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE nan 51\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE 1 51 page=nan,0\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE 1 51 table=1e20\n",
+      "BLOCK 1 1\nC104 HANDLE_ESCAPE 1 51 table=1 300 0 0 0\n",
+      "BLOCK 1 1\n0B00 TRANSFORM\n",
+      "BLOCK 1 1\n4A02 WORDS 1e20 nan\n",
+      "BLOCK 1 1\n4504 FILL_COLOR 1FFFFFFFF\n",
+      "BLOCK 1 1\n8F00 TEXT style=99999999999999999999 halign=300\n",
+      "BLOCK 1 1\n0502 LAYER_BEGIN layer=70000\n",
+  };
+  const std::vector<uint8_t> record = ImportRecord();
+  for (const std::string& lines : bad) {
+    // The refused lines come first, in a block of their own, before the drawing's blocks.
+    const size_t first = dump.find("BLOCK ");
+    ASSERT_NE(first, std::string::npos);
+    std::string damaged = dump;
+    damaged.insert(first, lines);
+    testkit::WriteHostFile(testkit::DriveC("BADLINES.TXT"), damaged);
+    const size_t handles = platform::OpenMemoryHandles();
+    std::string error;
+    std::unique_ptr<SymbolList> symbols =
+        ImportThroughModule(record.data(), "C:\\BADLINES.TXT", &Yield, nullptr, 0, nullptr, &error);
+    ASSERT_TRUE(symbols) << lines;
+    EXPECT_EQ(symbols->GetCount(), all) << lines;
+    symbols.reset();
+    EXPECT_EQ(platform::OpenMemoryHandles(), handles) << lines;
+  }
+}
+
 }  // namespace
 }  // namespace translate

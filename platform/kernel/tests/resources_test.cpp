@@ -2,6 +2,7 @@
 // tests/resources/kerneltests.rc, and the resource compiler's errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,6 +208,27 @@ TEST(Rescomp, RejectsBadScriptsWithTheirPlace) {
         << c.script << "\nexpected: " << c.message << "\nprinted: " << r.output;
     EXPECT_TRUE(testkit::ReadHostFile(testkit::Home() + "/rescomp/test_resources.cpp").empty());
   }
+}
+
+// A script of nothing but bad bytes prints its first hundred errors and a count of the rest,
+// not a line per byte.
+TEST(Rescomp, StopsPrintingAfterAHundredErrorsAndCountsTheRest) {
+  const RunResult r = RunRescomp("STRINGTABLE {\n 1, \"a\"\n}\n" + std::string(5000, '\0'));
+  EXPECT_EQ(r.status, 1);
+  size_t lines = 0;
+  for (char c : r.output) lines += c == '\n';
+  EXPECT_EQ(lines, 101u) << r.output.substr(0, 2000);
+  EXPECT_NE(r.output.substr(0, r.output.find('\n')).find("test.rc:4: "), std::string::npos)
+      << r.output.substr(0, 200);
+  const size_t last = r.output.rfind('\n', r.output.size() - 2);
+  ASSERT_NE(last, std::string::npos);
+  const std::string summary = r.output.substr(last + 1);
+  EXPECT_EQ(summary.find("rescomp: "), 0u) << summary;
+  EXPECT_NE(summary.find(" more errors not shown ("), std::string::npos) << summary;
+  const long rest = std::strtol(summary.c_str() + 9, nullptr, 10);
+  const long all = std::strtol(summary.c_str() + summary.find('(') + 1, nullptr, 10);
+  EXPECT_GT(rest, 0);
+  EXPECT_EQ(all, rest + 100);
 }
 
 }  // namespace

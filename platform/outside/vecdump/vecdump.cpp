@@ -12,9 +12,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -985,10 +987,29 @@ std::string Unquoted(const std::string& q) {
   return s;
 }
 
+// A record's bytes as they are made from a dump line; a value that does not fit its field
+// clears ok and the record is refused.
 struct Bytes {
   std::vector<uint8_t> b;
+  bool ok = true;
+  // v when it is a number from lo to hi; otherwise 0, and the record is refused.
+  double In(double v, double lo, double hi) {
+    if (std::isfinite(v) && v >= lo && v <= hi) return v;
+    ok = false;
+    return 0;
+  }
+  // The whole number of a key's text from lo to hi; 0 for no text.
+  long Int(const std::string& s, long lo, long hi, int base = 10) {
+    if (s.empty()) return 0;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), nullptr, base);
+    if (errno == 0 && v >= lo && v <= hi) return v;
+    ok = false;
+    return 0;
+  }
+  // A word, signed or not.
   void W(double v) {
-    const uint16_t w = uint16_t(int32_t(v));
+    const uint16_t w = uint16_t(int32_t(In(v, -32768, 65535)));
     b.push_back(uint8_t(w));
     b.push_back(uint8_t(w >> 8));
   }
@@ -1009,6 +1030,10 @@ struct Bytes {
 struct BlockHandles {
   std::vector<uint16_t> blocks;
   std::vector<uint16_t> vectors;
+  BlockHandles() = default;
+  BlockHandles(const BlockHandles&) = delete;
+  BlockHandles& operator=(const BlockHandles&) = delete;
+  ~BlockHandles() { Free(); }
   uint16_t Block(const std::vector<uint8_t>& bytes) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(bytes.size() ? bytes.size() : 1));
     auto* p = h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr;
@@ -1042,7 +1067,7 @@ struct BlockHandles {
 
 // The transform of a dump line's keys.
 void TransformBytes(const DumpLine& l, Bytes& out) {
-  out.W(double(std::strtoul(l.Value("kind").c_str(), nullptr, 16)));
+  out.W(double(out.Int(l.Value("kind"), 0, 0xFFFF, 16)));
   out.R(Numbers(l.Value("angle")).empty() ? 0 : Numbers(l.Value("angle"))[0]);
   for (const char* key : {"reals", "origin", "scale"}) {
     std::vector<double> v = Numbers(l.Value(key));
@@ -1053,11 +1078,14 @@ void TransformBytes(const DumpLine& l, Bytes& out) {
 }
 
 // The body of one record line; false for a record that is not read back (a bitmap, whose
-// pixels the dump does not hold).
+// pixels the dump does not hold) or a line without its values. A value out of its field's
+// range clears out.ok.
 bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes& out) {
   const int id = (header >> 14) << 6 | ((header >> 8) & 63);
   const size_t afterName = l.text.find(' ', 5);
   const std::string rest = afterName == std::string::npos ? "" : l.text.substr(afterName);
+  auto word = [&](const char* key) { return double(out.Int(l.Value(key), -32768, 65535)); };
+  auto byte = [&](const char* key) { return uint8_t(out.Int(l.Value(key), 0, 255)); };
   auto reals = [&](const std::string& s, size_t n) {
     std::vector<double> v = Numbers(s);
     v.resize(n, 0);
@@ -1065,21 +1093,25 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
   };
   switch (id) {
     case 0x03:
+      if (rest.size() < 2) return false;
       out.S(Unquoted(rest.substr(1)));
       return true;
     case 0x05:
       if ((header & 0xFF) == 2) {
         std::vector<uint8_t> b(kLayerInfoBytes, 0);
-        const int16_t number = int16_t(std::atoi(l.Value("layer").c_str()));
+        const int16_t number = int16_t(out.Int(l.Value("layer"), -32768, 32767));
         b[LIB_NUMBER] = uint8_t(number);
         b[LIB_NUMBER + 1] = uint8_t(uint16_t(number) >> 8);
         const std::string name = Unquoted(l.Value("name"));
         std::memcpy(&b[LIB_NAME], name.data(), std::min<size_t>(name.size(), kLayerNameBytes));
-        b[LIB_FLAG] = uint8_t(std::atoi(l.Value("flag").c_str()));
-        b[LIB_VISIBLE] = uint8_t(std::atoi(l.Value("visible").c_str()));
-        const uint32_t symbols = uint32_t(std::strtoul(l.Value("symbols").c_str(), nullptr, 10));
+        b[LIB_FLAG] = byte("flag");
+        b[LIB_VISIBLE] = byte("visible");
+        const std::string count = l.Value("symbols");
+        const uint32_t symbols =
+            count.empty() ? 0
+                          : uint32_t(out.In(std::strtod(count.c_str(), nullptr), 0, 4294967295.0));
         for (int i = 0; i < 4; ++i) b[LIB_SYMBOLS + i] = uint8_t(symbols >> (8 * i));
-        out.W(handles.Block(b));
+        if (out.ok) out.W(handles.Block(b));
         return true;
       }
       break;
@@ -1089,7 +1121,9 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
       return true;
     case 0x0B: {
       TransformBytes(l, out);
-      const std::vector<double> v = Numbers(rest.substr(rest.rfind(' ')));
+      const size_t last = rest.rfind(' ');
+      if (last == std::string::npos) return false;
+      const std::vector<double> v = Numbers(rest.substr(last));
       out.W(v.empty() ? 0 : v[0]);
       return true;
     }
@@ -1111,21 +1145,21 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
     case 0x46:
     case 0x47:
     case 0x48: {
-      const uint32_t rgb = uint32_t(std::strtoul(rest.c_str(), nullptr, 16));
+      const uint32_t rgb = uint32_t(out.Int(rest, 0, 0xFFFFFF, 16));
       for (uint8_t c : {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), uint8_t(0)})
         out.b.push_back(c);
       return true;
     }
     case 0x5A:
-      out.W(double(std::strtoul(l.Value("flags").c_str(), nullptr, 16)));
+      out.W(double(out.Int(l.Value("flags"), 0, 0xFFFF, 16)));
       out.S(Unquoted(l.Value("face")));
       return true;
     case 0x88:
       reals(l.Value("rect"), 4);
-      out.W(std::atoi(l.Value("closure").c_str()));
+      out.W(word("closure"));
       reals(l.Value("start"), 2);
       reals(l.Value("end"), 2);
-      out.W(std::atoi(l.Value("direction").c_str()));
+      out.W(word("direction"));
       return true;
     case 0x89:
     case 0x93: {
@@ -1136,13 +1170,14 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
         if (first != std::string::npos) xy = Numbers(l.text.substr(first));
       }
       if (id == 0x93) {
-        out.W(std::atoi(l.Value("kind").c_str()));
-        out.W(std::atoi(l.Value("option").c_str()));
-        out.W(std::atoi(l.Value("closed").c_str()));
-        out.W(handles.Vector(xy));
+        out.W(word("kind"));
+        out.W(word("option"));
+        out.W(word("closed"));
+        if (out.ok) out.W(handles.Vector(xy));
       } else {
-        out.W(handles.Vector(xy));
-        out.W(std::atoi(l.Value("closed").c_str()));
+        const double closed = word("closed");
+        if (out.ok) out.W(handles.Vector(xy));
+        out.W(closed);
       }
       return true;
     }
@@ -1152,9 +1187,9 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
       const std::vector<double> at = Numbers(l.Value("at"));
       out.R(at.size() > 0 ? at[0] : 0);
       out.R(at.size() > 1 ? at[1] : 0);
-      out.W(std::atoi(l.Value("style").c_str()));
-      out.b.push_back(uint8_t(std::atoi(l.Value("halign").c_str())));
-      out.b.push_back(uint8_t(std::atoi(l.Value("valign").c_str())));
+      out.W(word("style"));
+      out.b.push_back(byte("halign"));
+      out.b.push_back(byte("valign"));
       out.W(0);
       for (const char* key : {"angle", "em", "width"}) {
         const std::vector<double> v = Numbers(l.Value(key));
@@ -1166,23 +1201,24 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
     }
     case 0xC1: {
       const std::vector<double> words = Numbers(rest.substr(0, rest.find('=')));
-      const int16_t one = words.size() > 0 ? int16_t(words[0]) : 1;
-      const int16_t subtype = words.size() > 1 ? int16_t(words[1]) : 0;
+      const int16_t one = words.size() > 0 ? int16_t(out.In(words[0], -32768, 32767)) : 1;
+      const int16_t subtype = words.size() > 1 ? int16_t(out.In(words[1], -32768, 32767)) : 0;
       out.W(one);
       out.W(subtype);
       if (subtype == 52) {
         std::vector<uint8_t> b(kSymbolNameBytes, 0);
         const std::string name = Unquoted(l.Value("name"));
         std::memcpy(b.data(), name.data(), std::min<size_t>(name.size(), kSymbolNameBytes));
-        out.W(handles.Block(b));
+        if (out.ok) out.W(handles.Block(b));
         return true;
       }
       std::vector<uint8_t> b(kExportParameterBytes, 0);
       std::vector<double> page = Numbers(l.Value("page"));
       page.resize(6, 0);
       for (int i = 0; i < 6; ++i) {
-        b[EPR_PAGE_WIDTH + 2 * i] = uint8_t(int16_t(page[size_t(i)]));
-        b[EPR_PAGE_WIDTH + 2 * i + 1] = uint8_t(uint16_t(int16_t(page[size_t(i)])) >> 8);
+        const int16_t v = int16_t(out.In(page[size_t(i)], -32768, 32767));
+        b[EPR_PAGE_WIDTH + 2 * i] = uint8_t(v);
+        b[EPR_PAGE_WIDTH + 2 * i + 1] = uint8_t(uint16_t(v) >> 8);
       }
       std::vector<double> ext = Numbers(l.Value("extents"));
       ext.resize(4, 0);
@@ -1191,7 +1227,7 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
         r.R(ext[size_t(i)]);
         std::memcpy(&b[EPR_EXTENTS + 8 * i], r.b.data(), 8);
       }
-      const uint32_t bg = uint32_t(std::strtoul(l.Value("background").c_str(), nullptr, 16));
+      const uint32_t bg = uint32_t(out.Int(l.Value("background"), 0, 0xFFFFFF, 16));
       b[EPR_BACKGROUND] = uint8_t(bg >> 16);
       b[EPR_BACKGROUND + 1] = uint8_t(bg >> 8);
       b[EPR_BACKGROUND + 2] = uint8_t(bg);
@@ -1200,22 +1236,23 @@ bool RecordBody(const DumpLine& l, uint16_t header, BlockHandles& handles, Bytes
                                                         {"gradients", EPR_GRADIENTS},
                                                         {"flag10", EPR_FLAG10},
                                                         {"flag01", EPR_FLAG01}};
-      for (const auto& f : flags) b[f.second] = uint8_t(std::atoi(l.Value(f.first).c_str()));
+      for (const auto& f : flags) b[f.second] = byte(f.first);
       const size_t table = l.text.find(" table=");
       if (table != std::string::npos) {
         std::vector<double> t = Numbers(l.text.substr(table + 7));
-        const size_t count = t.empty() ? 0 : std::min<size_t>(size_t(t[0]), kGradientTableEntries);
+        const size_t count = t.empty() ? 0 : size_t(out.In(t[0], 0, double(kGradientTableEntries)));
         b[EPR_GRADIENT_COUNT] = uint8_t(count);
         for (size_t i = 0; i < count && 1 + 4 * i + 3 < t.size(); ++i) {
           uint8_t* e = &b[EPR_GRADIENT_TABLE + i * kGradientEntryBytes];
-          e[0] = uint8_t(t[1 + 4 * i]);
-          e[1] = uint8_t(t[2 + 4 * i]);
-          e[2] = uint8_t(t[3 + 4 * i]);
-          e[3] = uint8_t(uint16_t(t[4 + 4 * i]));
-          e[4] = uint8_t(uint16_t(t[4 + 4 * i]) >> 8);
+          e[0] = uint8_t(out.In(t[1 + 4 * i], 0, 255));
+          e[1] = uint8_t(out.In(t[2 + 4 * i], 0, 255));
+          e[2] = uint8_t(out.In(t[3 + 4 * i], 0, 255));
+          const uint16_t position = uint16_t(out.In(t[4 + 4 * i], 0, 65535));
+          e[3] = uint8_t(position);
+          e[4] = uint8_t(position >> 8);
         }
       }
-      out.W(handles.Block(b));
+      if (out.ok) out.W(handles.Block(b));
       return true;
     }
     default:
@@ -1284,7 +1321,7 @@ int16_t ImportDump(const std::string& text, const ImportExchangeBlock& ex) {
     const uint16_t header = uint16_t(std::strtoul(text.substr(0, 4).c_str(), nullptr, 16));
     DumpLine line{text};
     Bytes body;
-    if (!RecordBody(line, header, handles, body)) continue;
+    if (!RecordBody(line, header, handles, body) || !body.ok) continue;
     const bool longForm = (header & 0xFF) == 0xFF;
     const size_t n = body.b.size();
     if (n > 0xFFFF || (!longForm && n > 254)) continue;
