@@ -30,7 +30,19 @@ if(INKSTRA_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_definitions(INKSTRA_SANITIZE=1)
+  # The product's code runs optimised a little (-O1, frame pointers and debug information
+  # kept, so that reports still name the right lines): its tests then run in less than half
+  # the time. The tests' own code, which compiles more slowly at -O1 than it runs at -O0,
+  # stays at -O0 (inkstra_unoptimised()).
+  add_compile_options(-O1)
 endif()
+
+# inkstra_unoptimised(TARGET): the sanitizer build compiles TARGET's own code at -O0.
+function(inkstra_unoptimised target)
+  if(INKSTRA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/BuildSpeed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
@@ -93,6 +105,7 @@ function(inkstra_check_headers)
     endif()
     if(units)
       add_library(headers_alone_${target} OBJECT ${units})
+      inkstra_unoptimised(headers_alone_${target})
       target_link_libraries(headers_alone_${target} PRIVATE ${target})
       target_include_directories(headers_alone_${target} PRIVATE ${CMAKE_SOURCE_DIR})
     endif()
@@ -101,13 +114,14 @@ endfunction()
 
 # inkstra_gtest_discover(TARGET ARGS...): gtest_discover_tests with ARGS (which end with
 # its PROPERTIES, when they have any), each test taking one of the cores the test presets
-# share out.
+# share out; the program's own code is compiled as tests are (inkstra_unoptimised()).
 function(inkstra_gtest_discover target)
   set(args ${ARGN})
   if(NOT "PROPERTIES" IN_LIST args)
     list(APPEND args PROPERTIES)
   endif()
   gtest_discover_tests(${target} ${args} RESOURCE_GROUPS ${INKSTRA_TEST_SLOT})
+  inkstra_unoptimised(${target})
 endfunction()
 
 # How many shards the whole, shuffled run of a program is cut into (one when the program is
