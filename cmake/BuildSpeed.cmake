@@ -15,8 +15,9 @@
 option(INKSTRA_CCACHE "Compile through ccache when it is installed" ON)
 set(INKSTRA_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld, then the default), mold, lld or default")
 set_property(CACHE INKSTRA_LINKER PROPERTY STRINGS auto mold lld default)
-# Room for the objects of the release and the sanitizer builds together (about 5 and 12 GB).
-set(INKSTRA_CCACHE_SIZE "25G" CACHE STRING "Smallest size of the compiler cache the build asks for")
+# Room for the objects of the sanitizer and the release builds together, and for several
+# versions of them (the sanitizer build's 2,900 objects take 0.7 GB in the cache).
+set(INKSTRA_CCACHE_SIZE "5G" CACHE STRING "Smallest size of the compiler cache the build asks for")
 
 # The objects never carry the checkout's own path: its source root reads as ".".
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
