@@ -24,9 +24,12 @@ class HeadlessBackend : public DisplayBackend {
   void Poll() override {}
 };
 
+// Never destroyed: what static destructors do at exit (a module's registration freeing its
+// cursors, which shows the cursor left current) still reaches the backend, whichever of them
+// was made first.
 std::unique_ptr<DisplayBackend>& Current() {
-  static std::unique_ptr<DisplayBackend> b;
-  return b;
+  static auto* b = new std::unique_ptr<DisplayBackend>;
+  return *b;
 }
 
 uint32_t s_serial = 0;
