@@ -18,7 +18,7 @@ for a in "$@"; do
 done
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache mold clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
   libx11-dev libxext-dev xvfb x11-apps x11-utils xdotool xclip

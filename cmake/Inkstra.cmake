@@ -30,8 +30,21 @@ if(INKSTRA_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_definitions(INKSTRA_SANITIZE=1)
+  # The product's code runs optimised a little (-O1, frame pointers and debug information
+  # kept, so that reports still name the right lines): its tests then run in less than half
+  # the time. The tests' own code, which compiles more slowly at -O1 than it runs at -O0,
+  # stays at -O0 (inkstra_unoptimised()).
+  add_compile_options(-O1)
 endif()
 
+# inkstra_unoptimised(TARGET): the sanitizer build compiles TARGET's own code at -O0.
+function(inkstra_unoptimised target)
+  if(INKSTRA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/BuildSpeed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/InkstraFuzz.cmake)
 
@@ -92,23 +105,97 @@ function(inkstra_check_headers)
     endif()
     if(units)
       add_library(headers_alone_${target} OBJECT ${units})
+      inkstra_unoptimised(headers_alone_${target})
       target_link_libraries(headers_alone_${target} PRIVATE ${target})
       target_include_directories(headers_alone_${target} PRIVATE ${CMAKE_SOURCE_DIR})
     endif()
   endforeach()
 endfunction()
 
+# inkstra_gtest_discover(TARGET ARGS...): gtest_discover_tests with ARGS (which end with
+# its PROPERTIES, when they have any), each test taking one of the cores the test presets
+# share out; the program's own code is compiled as tests are (inkstra_unoptimised()).
+function(inkstra_gtest_discover target)
+  set(args ${ARGN})
+  if(NOT "PROPERTIES" IN_LIST args)
+    list(APPEND args PROPERTIES)
+  endif()
+  gtest_discover_tests(${target} ${args} RESOURCE_GROUPS ${INKSTRA_TEST_SLOT})
+  inkstra_unoptimised(${target})
+endfunction()
+
+# How many shards the whole, shuffled run of a program is cut into (one when the program is
+# not listed): as many as keep each shard near half a minute in the sanitizer build, so
+# that no entry bounds the suite however many cores run it.
+set(INKSTRA_WHOLE_SHARDS
+    app_tests=12 tools_tests=8 spelling_oracle_tests=4 spelling_wordlist_tests=3
+    printing_ui_tests=2 catalog_ui_tests=2 showmedia_ui_tests=2)
+
+# inkstra_add_whole_run(NAME COMMAND...): the entry NAME.Whole that runs COMMAND (a GoogleTest
+# program and its arguments) once, all its tests in a random order, so that a test that
+# passes alone but leans on what the tests before it left, or breaks those after it, fails
+# too. The order's seed is printed at the top of its output (--gtest_random_seed=N repeats
+# it). A program listed in INKSTRA_WHOLE_SHARDS runs as NAME.Whole.0 ... NAME.Whole.K-1
+# instead, each shard in a process of its own and shuffled (GTEST_TOTAL_SHARDS,
+# GTEST_SHARD_INDEX): every test runs in exactly one of them.
+function(inkstra_add_whole_run name)
+  set(shards 1)
+  foreach(entry ${INKSTRA_WHOLE_SHARDS})
+    if(entry MATCHES "^${name}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(shards EQUAL 1)
+    add_test(NAME ${name}.Whole COMMAND ${ARGN} --gtest_shuffle)
+    set_tests_properties(${name}.Whole PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+    set(entries ${name}.Whole)
+  else()
+    set(entries)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.Whole.${shard} COMMAND ${ARGN} --gtest_shuffle)
+      set_tests_properties(${name}.Whole.${shard} PROPERTIES ENVIRONMENT
+        "INKSTRA_TEST=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      list(APPEND entries ${name}.Whole.${shard})
+    endforeach()
+  endif()
+  # Started early and given the time: a shard takes as long as its tests together.
+  set_tests_properties(${entries} PROPERTIES LABELS whole TIMEOUT 1800 COST 1000
+                                             RESOURCE_GROUPS ${INKSTRA_TEST_SLOT})
+endfunction()
+
 # inkstra_discover_tests(TARGET ARGS...): ctest's entry per test of a GoogleTest program
-# (gtest_discover_tests with ARGS), and one entry that runs the whole program once in a
-# random order (TARGET.Whole, label "whole"), so that a test that passes alone but leans on
-# what the tests before it left, or breaks those after it, fails too. The order's seed is
-# printed at the top of its output (--gtest_random_seed=N repeats it).
+# (gtest_discover_tests with ARGS) and its whole, shuffled run (inkstra_add_whole_run).
 function(inkstra_discover_tests target)
-  gtest_discover_tests(${target} ${ARGN})
-  add_test(NAME ${target}.Whole COMMAND ${target} --gtest_shuffle)
-  # A whole program takes as long as its tests together: started early and given the time.
-  set_tests_properties(${target}.Whole PROPERTIES ENVIRONMENT "INKSTRA_TEST=1" LABELS whole
-                                                  TIMEOUT 1800 COST 1000)
+  inkstra_gtest_discover(${target} ${ARGN})
+  inkstra_add_whole_run(${target} ${target})
+endfunction()
+
+# Where the test programs find the sources, their data and the build's own programs: a
+# header of the build folder (buildpaths/testpaths.h, written by inkstra_write_test_paths())
+# rather than definitions on the command line, so that the command lines, and with them the
+# cached objects, of two checkouts are the same and only the units that name a path differ.
+set(INKSTRA_TEST_PATHS_DIR ${CMAKE_BINARY_DIR}/generated)
+function(inkstra_use_test_paths target)
+  target_include_directories(${target} PRIVATE ${INKSTRA_TEST_PATHS_DIR})
+endfunction()
+
+# inkstra_write_test_paths(): the header, once every program it names is defined.
+function(inkstra_write_test_paths)
+  set(server "")
+  if(TARGET ole_testserver)
+    set(server "#define INKSTRA_OLE_TEST_SERVER \"$<TARGET_FILE:ole_testserver>\"\n")
+  endif()
+  file(GENERATE OUTPUT ${INKSTRA_TEST_PATHS_DIR}/buildpaths/testpaths.h CONTENT
+"// Written by the build: where this checkout's tests find what they read and run.
+#pragma once
+
+#define INKSTRA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"
+#define INKSTRA_TEST_DATA \"${CMAKE_SOURCE_DIR}/tests/data\"
+#define SPELLING_DCT_DIR \"${CMAKE_BINARY_DIR}/bin\"
+#define SPELLING_LISTS \"${CMAKE_BINARY_DIR}/spelling\"
+#define INKSTRA_RESCOMP \"$<TARGET_FILE:rescomp>\"
+${server}")
 endfunction()
 
 # inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
@@ -130,8 +217,7 @@ function(inkstra_add_tests name)
   inkstra_test_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE
-    INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" INKSTRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  inkstra_use_test_paths(${name})
   # Test names stay as written: a parameter's printed value (bytes, pointers)
   # never becomes part of a name.
   inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES

@@ -87,10 +87,11 @@ function(inkstra_add_fuzzers prefix)
         "extern \"C\" int FuzzEntry_${base}(const uint8_t* data, size_t size);\n"
         "__attribute__((weak)) void FuzzSeeds_${base}(fuzzkit::Seeds& seeds);\n")
       string(APPEND entries
-        "    {\"${name}\", \"${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}\", FuzzEntry_${base}, FuzzSeeds_${base}},\n")
+        "    {\"${name}\", INKSTRA_TEST_DATA \"/fuzz/${name}\", FuzzEntry_${base}, FuzzSeeds_${base}},\n")
     endforeach()
     file(CONFIGURE OUTPUT ${table} CONTENT
 "// The fuzz targets of ${exe} (made by inkstra_add_fuzzers).
+#include \"buildpaths/testpaths.h\"
 #include \"buildtools/fuzz/replaytable.h\"
 
 ${declarations}
@@ -102,15 +103,14 @@ ${entries}  };
 " @ONLY)
     add_executable(${exe} ${srcs} ${table} ${INKSTRA_FUZZ_KIT_DIR}/replay_main.cpp)
     target_link_libraries(${exe} PRIVATE GTest::gtest)
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    inkstra_gtest_discover(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
     # Each target's inputs run whole and shuffled in a process of their own, as they do
     # in the fuzz build: targets may each set up a library once per process.
     foreach(src ${srcs})
       get_filename_component(base ${src} NAME_WE)
       set(name fuzz_${prefix}_${base})
-      add_test(NAME ${name}.Whole COMMAND ${exe} --gtest_filter=${name}.* --gtest_shuffle)
-      set_tests_properties(${name}.Whole PROPERTIES ENVIRONMENT "INKSTRA_TEST=1" LABELS whole)
+      inkstra_add_whole_run(${name} ${exe} --gtest_filter=${name}.*)
     endforeach()
     set(exes ${exe})
   else()
@@ -121,7 +121,7 @@ ${entries}  };
     # Once the folder has given the program resources of its own, or not.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL inkstra_fuzz_default_module [[${exe}]])")
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_definitions(${exe} PRIVATE INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    inkstra_use_test_paths(${exe})
   endforeach()
 endfunction()
 

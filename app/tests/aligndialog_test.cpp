@@ -7,6 +7,7 @@
 
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/align.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"

@@ -11,6 +11,7 @@
 #include "app/busycursor.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "foundation/taskregistry.h"
 #include "nativefile/thumbnailpart.h"

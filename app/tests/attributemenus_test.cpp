@@ -14,6 +14,7 @@
 #include "app/ribbons.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/linepickers.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"

@@ -12,6 +12,7 @@
 #include "app/editoperations.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/palettecontrol.h"
 #include "dialogs/palettebar.h"
 #include "document/bitmapcolors.h"

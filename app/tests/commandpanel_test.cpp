@@ -14,6 +14,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "foundation/settings.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"

@@ -12,6 +12,7 @@
 #include "app/drawview.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
 #include "document/page.h"

@@ -18,6 +18,7 @@
 #include "app/namedfile.h"
 #include "app/tests/programstart.h"
 #include "app/viewtransform.h"
+#include "buildpaths/testpaths.h"
 #include "document/page.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"

@@ -30,6 +30,7 @@
 #include "app/pagenavigation.h"
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/upcalls.h"
 #include "document/bitmapsymbol.h"
 #include "document/compoundshape.h"

@@ -16,6 +16,7 @@
 #include "app/globalobjects.h"
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"

@@ -16,6 +16,7 @@
 #include "app/tests/programstart.h"
 #include "attrdialogs/fillpages.h"
 #include "attrdialogs/namedfills.h"
+#include "buildpaths/testpaths.h"
 #include "dialoglib/pictlist.h"
 #include "dialoglib/tablist.h"
 #include "document/groupsymbol.h"

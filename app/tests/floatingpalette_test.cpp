@@ -19,6 +19,7 @@
 #include "app/tests/menuidle.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/hintmanager.h"
 #include "chrome/palettecontrol.h"
 #include "dialogs/colorpickerdialog.h"

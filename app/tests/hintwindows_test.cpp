@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"
 #include "framework/mainwindow.h"

@@ -13,6 +13,7 @@
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "attrdialogs/imageinfo.h"
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/page.h"
 #include "graphics/imageref.h"

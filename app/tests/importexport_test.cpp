@@ -11,6 +11,7 @@
 #include "app/editcommands.h"
 #include "app/importexportdialogs.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"

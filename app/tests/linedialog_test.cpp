@@ -17,6 +17,7 @@
 #include "app/tests/programstart.h"
 #include "attrdialogs/filldialog.h"
 #include "attrdialogs/statusbar.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/linepickers.h"
 #include "dialoglib/pictlist.h"
 #include "dialoglib/spinner.h"

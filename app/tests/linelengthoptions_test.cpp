@@ -14,6 +14,7 @@
 #include "app/editoperations.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
 #include "document/page.h"

@@ -16,6 +16,7 @@
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
 #include "attrdialogs/symbollistdialog.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"

@@ -16,6 +16,7 @@
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "framework/tool.h"

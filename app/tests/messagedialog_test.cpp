@@ -17,6 +17,7 @@
 #include "app/tests/modallook.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/infopage.h"
 #include "foundation/settings.h"
 #include "platform/testkit/testkit.h"

@@ -9,6 +9,7 @@
 #include "app/mainmenu.h"
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/drawdocument.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/symbol.h"
 #include "nativefile/clipboarddrawing.h"
 #include "platform/olebroker.h"

@@ -18,6 +18,7 @@
 #include "app/mainframe.h"
 #include "app/pagenavigation.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"

@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/panelbutton.h"
 #include "foundation/taskregistry.h"
 #include "framework/tool.h"

@@ -15,6 +15,7 @@
 #include "app/displaymenu.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "foundation/settings.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"

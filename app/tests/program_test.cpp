@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"

@@ -12,6 +12,7 @@
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"

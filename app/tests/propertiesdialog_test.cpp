@@ -16,6 +16,7 @@
 #include "app/ribbons.h"
 #include "app/symbolpropertiespanel.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialoglib/slider.h"
 #include "dialogs/reducepoints.h"
 #include "document/compoundshape.h"

@@ -9,6 +9,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"

@@ -9,6 +9,7 @@
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/metafilesymbol.h"
 #include "document/page.h"

@@ -7,6 +7,7 @@
 #include "app/pagelayerdialogs.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 #include "showmedia/showprefsdialog.h"

@@ -17,6 +17,7 @@
 #include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "app/viewtransform.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/readoutoptions.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"

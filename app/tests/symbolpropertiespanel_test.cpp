@@ -13,6 +13,7 @@
 #include "app/editoperations.h"
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/rectshape.h"

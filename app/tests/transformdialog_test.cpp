@@ -11,6 +11,7 @@
 #include "app/arrangecommands.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/captionbutton.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"

@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "platform/testkit/testkit.h"
 
 namespace app {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "attrdialogs/namedfills.h"
+#include "buildpaths/testpaths.h"
 #include "dialoglib/spinner.h"
 #include "dialogs/tests/modalscript.h"
 #include "document/presetfills.h"

@@ -12,6 +12,7 @@
 
 #include "attrdialogs/imagepaste.h"
 #include "attrdialogs/upcalls.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialoglib/pictlist.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "buildtools/fuzz/fuzzkit.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/fuzz/putfile.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildpaths/testpaths.h"
 #include "catalog/catalogdata.h"
 #include "catalog/tests/catalogfixture.h"
 #include "foundation/filelib.h"

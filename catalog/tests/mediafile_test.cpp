@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "catalog/mediapreview.h"
 #include "catalog/tests/catalogfixture.h"
 #include "document/groupsymbol.h"

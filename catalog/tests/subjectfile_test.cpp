@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildpaths/testpaths.h"
 #include "catalog/tests/catalogfixture.h"
 #include "foundation/filelib.h"
 

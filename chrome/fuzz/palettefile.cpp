@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "buildtools/fuzz/fuzzkit.h"
 #include "imaging/colorpalette.h"
 #include "stream/drawingstream.h"

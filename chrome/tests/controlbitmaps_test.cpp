@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
 #include "win/gdi.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildpaths/testpaths.h"
 #include "hint_fixture.h"
 #include "platform/surface.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/colorbrush.h"
 #include "chrome/tests/chrome_fixture.h"
 #include "graphics/engine.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/colorbrush.h"
 #include "chrome/tests/chrome_fixture.h"
 #include "graphics/engine.h"

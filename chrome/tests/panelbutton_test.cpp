@@ -1,5 +1,6 @@
 #include "chrome/panelbutton.h"
 
+#include "buildpaths/testpaths.h"
 #include "chrome_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/engine.h"
 #include "platform/testkit/testkit.h"
 #include "win/windows.h"

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/bitmapref.h"
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/checkradio.h"
 #include "dialoglib/frame.h"
 #include "dialoglib/picturecontrols.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/colorswatch.h"
 #include "dialoglib/spinner.h"
 #include "dialoglib/superpushbutton.h"

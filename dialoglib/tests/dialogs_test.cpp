@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/tests/dialog_fixture.h"
 #include "platform/platform.h"
 

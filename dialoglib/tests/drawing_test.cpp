@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "buildpaths/testpaths.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"

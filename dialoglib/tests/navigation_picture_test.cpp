@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/tests/dialog_fixture.h"
 #include "platform/display.h"
 #include "platform/surface.h"

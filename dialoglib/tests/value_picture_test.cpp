@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/bigruler.h"
 #include "dialoglib/colorpicker.h"
 #include "dialoglib/dial.h"

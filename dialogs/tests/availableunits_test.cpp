@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/tests/modalscript.h"
 #include "foundation/units.h"
 

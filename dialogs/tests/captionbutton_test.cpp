@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/qmdialog.h"
 #include "foundation/format.h"
 #include "framework/eventmap.h"

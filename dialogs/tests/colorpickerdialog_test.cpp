@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialoglib/colorpicker.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/tests/modalscript.h"
 #include "foundation/format.h"
 #include "foundation/units.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/filedelete.h"
 #include "dialogs/filepaths.h"
 #include "dialogs/tests/modalscript.h"

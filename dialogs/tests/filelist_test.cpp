@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/filepaths.h"
 #include "dialogs/tests/modalscript.h"
 #include "foundation/filelib.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/tests/modalscript.h"
 
 namespace dialogs {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/tests/modalscript.h"
 
 namespace dialogs {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/palettecontrol.h"
 #include "chrome/palswatch.h"
 #include "dialogs/tests/modalscript.h"

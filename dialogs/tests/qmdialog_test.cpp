@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/upcalls.h"
 #include "document/viewrecord.h"

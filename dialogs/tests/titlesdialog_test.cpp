@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/tests/modalscript.h"
 #include "platform/module.h"

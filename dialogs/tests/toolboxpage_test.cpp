@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/commandpanel.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"

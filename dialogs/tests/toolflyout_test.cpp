@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialoglib/sortercell.h"
 #include "framework/mainwindow.h"
 #include "platform/testkit/testkit.h"

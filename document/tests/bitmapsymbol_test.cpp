@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildpaths/testpaths.h"
 #include "document/walkflags.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/stockattributes.h"

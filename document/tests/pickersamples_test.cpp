@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/polygonshape.h"

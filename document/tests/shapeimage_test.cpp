@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/compoundshape.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "framework/tests/viewfixture.h"
 #include "graphics/tests/enginesession.h"
 #include "graphics/windowcontext.h"

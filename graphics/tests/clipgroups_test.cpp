@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "geometry/flatten.h"
 #include "geometry/path.h"
 #include "graphics/bitmapref.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/interiorfill.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/rendercontext.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "geometry/path.h"
 #include "geometry/tests/support/pathtext.h"
 #include "graphics/offscreencontext.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/glyphcache.h"
 #include "graphics/offscreencontext.h"
 #include "graphics/rendercontext.h"

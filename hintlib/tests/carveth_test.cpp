@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "chrome/hintmanager.h"
 #include "foundation/format.h"
 #include "foundation/libbinding.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "foundation/byteorder.h"
 #include "imaging/rowconvert.h"
 #include "platform/testkit/testkit.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/bitmapref.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/imagerefs.h"

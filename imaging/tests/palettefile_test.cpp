@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"

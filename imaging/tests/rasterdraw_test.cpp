@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/engine.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/packeddib.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "imaging/dibimage.h"
 #include "imaging/imagerefs.h"
 #include "imaging/packeddib.h"

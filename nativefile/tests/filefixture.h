@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/propertystream.h"
 #include "document/symbol.h"

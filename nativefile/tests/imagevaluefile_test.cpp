@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "graphics/tests/enginesession.h"
 #include "imaging/imagedata.h"

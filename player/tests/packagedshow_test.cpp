@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "foundation/filelib.h"
 #include "foundation/format.h"
 #include "platform/display.h"

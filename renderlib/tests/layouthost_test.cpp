@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "platform/testkit/testkit.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
 #include "foundation/taskregistry.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/page.h"
 #include "foundation/taskregistry.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/ellipseshape.h"
 #include "graphics/engine.h"
 #include "graphics/rendercontext.h"

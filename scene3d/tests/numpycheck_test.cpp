@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "scene3d/bounds.h"
 #include "scene3d/camera.h"
 #include "scene3d/matrix.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/ellipseshape.h"
 #include "document/pathshape.h"
 #include "graphics/interiorfill.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/rectshape.h"
 #include "document/textsymbol.h"
 #include "document/walkflags.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "text/tests/editorfixture.h"
 #include "textengine/textlayout.h"
 

@@ -14,6 +14,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/ribbons.h"
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/bitmaptoolstate.h"
 #include "document/rectshape.h"

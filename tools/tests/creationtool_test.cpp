@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"

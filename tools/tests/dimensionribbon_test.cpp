@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "dialogs/availableunits.h"
 #include "dialogs/tests/modalscript.h"
 #include "document/dimensionunits.h"

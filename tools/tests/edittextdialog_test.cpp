@@ -11,6 +11,7 @@
 #include "app/editcommands.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "foundation/upcalls.h"

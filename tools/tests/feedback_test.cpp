@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "framework/tests/viewfixture.h"
 #include "graphics/marklist.h"
 #include "graphics/tests/enginesession.h"

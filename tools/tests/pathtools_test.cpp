@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/drawwalk.h"
 #include "document/groupsymbol.h"

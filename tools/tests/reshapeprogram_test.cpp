@@ -14,6 +14,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/commandpanel.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"

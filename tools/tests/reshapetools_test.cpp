@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/editcommands.h"
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/drawwalk.h"
 #include "document/ellipseshape.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/arrangecommands.h"
+#include "buildpaths/testpaths.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "document/drawwalk.h"
 #include "document/ellipseshape.h"

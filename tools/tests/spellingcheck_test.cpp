@@ -15,6 +15,7 @@
 
 #include "app/arrangecommands.h"
 #include "app/editcommands.h"
+#include "buildpaths/testpaths.h"
 #include "document/metafilesymbol.h"
 #include "document/textsymbol.h"
 #include "foundation/upcalls.h"

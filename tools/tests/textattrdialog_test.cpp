@@ -11,6 +11,7 @@
 #include "app/tests/modallook.h"
 #include "app/textattrcommand.h"
 #include "attrdialogs/filldialog.h"
+#include "buildpaths/testpaths.h"
 #include "chrome/unitdisplay.h"
 #include "dialogs/commandpanel.h"
 #include "document/undohistory.h"

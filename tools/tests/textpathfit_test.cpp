@@ -11,6 +11,7 @@
 
 #include "app/editcommands.h"
 #include "app/textribbon.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/textsymbol.h"

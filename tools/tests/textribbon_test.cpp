@@ -7,6 +7,7 @@
 
 #include "app/ribbons.h"
 #include "app/textattrcommand.h"
+#include "buildpaths/testpaths.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "platform/platform.h"

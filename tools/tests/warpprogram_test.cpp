@@ -9,6 +9,7 @@
 
 #include "app/editcommands.h"
 #include "app/ribbons.h"
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
 #include "document/rectshape.h"

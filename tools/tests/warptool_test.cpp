@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "framework/statusline.h"

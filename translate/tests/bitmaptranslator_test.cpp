@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/drawdocument.h"
 #include "document/ellipseshape.h"

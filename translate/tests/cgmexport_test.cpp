@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"

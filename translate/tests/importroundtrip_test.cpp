@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/ellipseshape.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "buildtools/fuzz/fuzzkit.h"
 #include "buildtools/rescomp/diagnostics.h"
 #include "buildtools/rescomp/listing.h"

@@ -4,6 +4,7 @@
 // (look at them before committing).
 #include <cstdlib>
 
+#include "buildpaths/testpaths.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/testkit/testkit.h"
 
 extern char** environ;

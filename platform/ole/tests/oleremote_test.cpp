@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/ole/tests/recordingclient.h"
 #include "platform/olebroker.h"
 #include "platform/platform.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/module.h"
 #include "platform/user/tests/user_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "oraclefixture.h"
 
 namespace spelling {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/testkit/testkit.h"
 #include "spelling/hyphenate.h"
 #include "spelling/speller.h"

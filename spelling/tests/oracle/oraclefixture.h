@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
 #include "spelling/speller.h"

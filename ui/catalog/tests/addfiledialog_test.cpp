@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/tests/modalsteps.h"
+#include "buildpaths/testpaths.h"
 #include "dialoglib/statictext.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"

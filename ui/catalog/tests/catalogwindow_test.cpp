@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/drawview.h"
 #include "app/tests/modalsteps.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/dialogplacement.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"

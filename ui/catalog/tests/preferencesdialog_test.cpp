@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/tests/modalsteps.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/filepaths.h"
 #include "ui/catalog/tests/catalogprogram.h"
 

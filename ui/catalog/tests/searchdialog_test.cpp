@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tests/modalsteps.h"
+#include "buildpaths/testpaths.h"
 #include "ui/catalog/tests/catalogprogram.h"
 
 namespace catalog {

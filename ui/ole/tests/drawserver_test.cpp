@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"

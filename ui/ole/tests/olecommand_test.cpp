@@ -15,6 +15,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
 #include "document/undohistory.h"

@@ -18,6 +18,7 @@
 #include "app/mainframe.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
 #include "foundation/format.h"

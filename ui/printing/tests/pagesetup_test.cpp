@@ -12,6 +12,7 @@
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "attrdialogs/filldialog.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/controltext.h"
 #include "document/drawdocument.h"
 #include "ui/printing/pagesetupdialog.h"

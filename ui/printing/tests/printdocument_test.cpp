@@ -16,6 +16,7 @@
 
 #include "app/commandmaps.h"
 #include "app/drawview.h"
+#include "buildpaths/testpaths.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/controltext.h"
 #include "dialogs/filedialogbase.h"

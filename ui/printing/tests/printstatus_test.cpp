@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/documentwindow.h"
+#include "buildpaths/testpaths.h"
 #include "platform/platform.h"
 #include "printing/upcalls.h"
 #include "ui/printing/statustexts.h"

@@ -1,5 +1,6 @@
 #include "ui/showmedia/controlpanel.h"
 
+#include "buildpaths/testpaths.h"
 #include "chrome/panelbutton.h"
 #include "chrome/showslider.h"
 #include "showfixture.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "buildpaths/testpaths.h"
 #include "platform/media.h"
 #include "platform/surface.h"
 #include "showfixture.h"

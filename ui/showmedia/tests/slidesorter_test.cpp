@@ -11,6 +11,7 @@
 #include "app/tests/modallook.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/pagelayers.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tests/modalsteps.h"
+#include "buildpaths/testpaths.h"
 #include "document/drawing.h"
 #include "foundation/settings.h"
 #include "platform/testkit/testkit.h"
