@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "platform/testkit/testkit.h"
 #include "renderlib/tests/trellic_fixture.h"
 

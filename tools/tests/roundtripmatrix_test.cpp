@@ -10,6 +10,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/pagelayerdialogs.h"
+#include "buildpaths/testpaths.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"

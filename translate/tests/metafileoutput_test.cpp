@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/groupsymbol.h"
 #include "document/metafiledata.h"
 #include "document/olesymbol.h"
