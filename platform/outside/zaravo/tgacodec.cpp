@@ -1,6 +1,7 @@
 // Truevision TARGA files: colour-mapped (8 bits into a map of 15, 16, 24 or 32-bit entries),
-// true-colour (15, 16, 24 and 32 bits) and grey (8 bits) images, plain or run-length encoded,
-// with either origin. Written as plain 24-bit files with the origin at the top left.
+// true-colour (15, 16, 24 and 32 bits) and grey (8 bits, or 16 with alpha) images, plain or
+// run-length encoded, from any of the four corners. Alpha is dropped. Written as plain 24-bit
+// files with the origin at the top left.
 #include <cstring>
 
 #include "platform/outside/zaravo/bytes.h"
@@ -14,10 +15,9 @@ constexpr size_t kHeader = 18;
 void ColourOf(const uint8_t* p, int bits, uint8_t rgb[3]) {
   if (bits == 15 || bits == 16) {
     const uint16_t v = Get16(p);
-    const uint8_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-    rgb[0] = uint8_t(r << 3 | r >> 2);
-    rgb[1] = uint8_t(g << 3 | g >> 2);
-    rgb[2] = uint8_t(b << 3 | b >> 2);
+    rgb[0] = ScaleChannel((v >> 10) & 31, 31);
+    rgb[1] = ScaleChannel((v >> 5) & 31, 31);
+    rgb[2] = ScaleChannel(v & 31, 31);
     return;
   }
   rgb[0] = p[2];
@@ -28,7 +28,7 @@ void ColourOf(const uint8_t* p, int bits, uint8_t rgb[3]) {
 }  // namespace
 
 bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
-  if (size < kHeader) return Fail(error, "not a TARGA file");
+  if (size < kHeader) return Fail(error, "the file ends early, inside its header");
   const uint8_t idLength = d[0], mapType = d[1], type = d[2];
   const uint16_t mapFirst = Get16(d + 3), mapLength = Get16(d + 5);
   const uint8_t mapBits = d[7];
@@ -43,7 +43,7 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
   if (mapped && (bits != 8 || mapType != 1)) return Fail(error, "unsupported depth");
   if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
     return Fail(error, "unsupported depth");
-  if (kind == 3 && bits != 8) return Fail(error, "unsupported depth");
+  if (kind == 3 && bits != 8 && bits != 16) return Fail(error, "unsupported depth");
   size_t at = kHeader + idLength;
   Image image;
   if (!AllocImage(image,
@@ -56,7 +56,8 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
       return Fail(error, "unsupported colour map");
     const size_t entry = (mapBits + 7u) / 8u;
-    if (at + size_t(mapLength) * entry > size) return Fail(error, "short colour map");
+    if (at + size_t(mapLength) * entry > size)
+      return Fail(error, "the file ends early, inside its colour map");
     if (mapped) {
       for (uint32_t i = 0; i < mapLength; ++i) {
         const uint32_t index = mapFirst + i;
@@ -76,6 +77,7 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     const int32_t y = topDown ? line : height - 1 - line;
     const int32_t x = rightToLeft ? width - 1 - col : col;
     uint8_t* row = image.Row(y);
+    // Grey pixels of 16 bits are the grey byte and then the alpha byte.
     if (kind == 2)
       ColourOf(p, bits, row + size_t(x) * 3);
     else
