@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -727,10 +728,28 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
   Select(0, {0, 1, 2});
   Keys({VK_CONTROL}, 'C');
   const std::string targets = xclip("TARGETS");
-  for (const char* t : {"UTF8_STRING", "image/png", "image/x-wmf"})
+  for (const char* t :
+       {"UTF8_STRING", "text/plain;charset=utf-8", "text/rtf", "image/png", "image/x-wmf"})
     EXPECT_NE(targets.find(t), std::string::npos) << t << " in " << targets;
   EXPECT_EQ(targets.find("ONX_GRAPHIC"), std::string::npos);
   EXPECT_EQ(xclip("UTF8_STRING"), "ab\ncd");
+  EXPECT_EQ(xclip("'text/plain;charset=utf-8'"), "ab\ncd");
+  // The Rich Text, as a word processor reads it.
+  const std::string rtf = xclip("text/rtf");
+  EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << rtf;
+  if (testkit::OnPath("soffice")) {
+    const std::string dir = testkit::Home() + "/office";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/copied.rtf", std::ios::binary) << rtf;
+    const std::string command =
+        "cd " + dir + " && HOME=" + dir + " soffice -env:UserInstallation=file://" + dir +
+        "/profile --headless --convert-to txt:Text copied.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::stringstream read;
+    read << std::ifstream(dir + "/copied.txt").rdbuf();
+    EXPECT_NE(read.str().find("ab"), std::string::npos) << read.str();
+    EXPECT_NE(read.str().find("cd"), std::string::npos) << read.str();
+  }
   // One rectangle alone: a metafile of one rectangle.
   Keys({}, VK_ESCAPE);
   view->selection.Clear();
