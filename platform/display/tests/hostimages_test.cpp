@@ -145,6 +145,17 @@ TEST(HostImages, BlocksThatDoNotHoldMakeNothing) {
       reinterpret_cast<const uint8_t*>(notAMetafile.data()), notAMetafile.size(), 100, 100, out));
 }
 
+// The placeable metafile as libwmf's wmf2svg draws it: the SVG text, empty when it fails.
+std::string AsSvg(const std::string& wmf, const char* name) {
+  const std::string path = testkit::Home() + "/" + name;
+  std::ofstream(path, std::ios::binary) << wmf;
+  const std::string svg = path + ".svg";
+  if (std::system(("wmf2svg -o " + svg + " " + path + " >/dev/null 2>&1").c_str()) != 0) return "";
+  std::stringstream text;
+  text << std::ifstream(svg).rdbuf();
+  return text.str();
+}
+
 std::string MetafileOfOneRectangle() {
   HDC dc = CreateMetaFile(nullptr);
   SetWindowOrg(dc, 0, 0);
@@ -178,13 +189,8 @@ TEST(HostImages, AMetafilePictureBecomesAPlaceableMetafileOfItsWindowAndSize) {
   EXPECT_EQ(word(20), sum);
   EXPECT_EQ(wmf.substr(22), raw);
   if (!testkit::OnPath("wmf2svg")) GTEST_SKIP() << "wmf2svg is not installed";
-  const std::string path = testkit::Home() + "/picture.wmf";
-  std::ofstream(path, std::ios::binary) << wmf;
-  const std::string svg = path + ".svg";
-  ASSERT_EQ(std::system(("wmf2svg -o " + svg + " " + path + " >/dev/null 2>&1").c_str()), 0);
-  std::stringstream text;
-  text << std::ifstream(svg).rdbuf();
-  EXPECT_NE(text.str().find("<rect"), std::string::npos) << text.str();
+  const std::string svg = AsSvg(wmf, "picture.wmf");
+  EXPECT_NE(svg.find("<rect"), std::string::npos) << svg;
 }
 
 // A picture another program copies as PNG keeps the resolution the file states, so that it
@@ -250,21 +256,14 @@ TEST(HostImages, APlaceableHeaderTakesTheWindowInForceWhenThePictureDraws) {
   EXPECT_EQ(word(12), 100);
   EXPECT_EQ(word(14), 100);
   if (!testkit::OnPath("wmf2svg")) GTEST_SKIP() << "wmf2svg is not installed";
-  const std::string path = testkit::Home() + "/placeholder.wmf";
-  std::ofstream(path, std::ios::binary) << wmf;
-  const std::string svg = path + ".svg";
-  ASSERT_EQ(std::system(("wmf2svg -o " + svg + " " + path + " >/dev/null 2>&1").c_str()), 0);
-  std::stringstream text;
-  text << std::ifstream(svg).rdbuf();
+  const std::string svg = AsSvg(wmf, "placeholder.wmf");
   // libwmf sizes the drawing from the header: twice as wide as high, not a dot.
-  double width = 0, height = 0;
-  const size_t w = text.str().find("width=\""), h = text.str().find("height=\"");
-  ASSERT_NE(w, std::string::npos) << text.str();
-  ASSERT_NE(h, std::string::npos) << text.str();
-  width = std::atof(text.str().c_str() + w + 7);
-  height = std::atof(text.str().c_str() + h + 8);
-  EXPECT_GT(height, 20) << text.str();
-  EXPECT_NEAR(width / height, 2.0, 0.05) << text.str();
+  const size_t w = svg.find("width=\""), h = svg.find("height=\"");
+  ASSERT_NE(w, std::string::npos) << svg;
+  ASSERT_NE(h, std::string::npos) << svg;
+  const double width = std::atof(svg.c_str() + w + 7), height = std::atof(svg.c_str() + h + 8);
+  EXPECT_GT(height, 20) << svg;
+  EXPECT_NEAR(width / height, 2.0, 0.05) << svg;
 }
 
 TEST(HostImages, TheHostsPngAndBmpFilesComeInAsDibsAndRefuseWhatDoesNotHold) {
