@@ -142,6 +142,15 @@ TEST_F(TextToolsProgram, ImportedTextGoesInAtTheCaretAsOnePasteStep) {
   EXPECT_NE(rich.find("\x12next"), std::string::npos) << rich;
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "ab");
+  // What Writer wrote goes in with every character of its runs, the spaces at their edges too.
+  ASSERT_TRUE(testkit::WriteHostFile(
+      testkit::DriveC("WRITER.RTF"),
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/text/writer.rtf")));
+  EXPECT_FALSE(ole::ImportRtfFile("C:\\WRITER.RTF", 0, settings));
+  Wait();
+  EXPECT_EQ(EditedText().substr(0, 29), "abHello bold and italic text.") << EditedText();
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
   Leave();
   // With no edit running the import makes a page of its own.
   EXPECT_TRUE(ole::ImportTextFile("C:\\IN.TXT", 0, settings));
