@@ -7,7 +7,7 @@
 #         [-DNAMESPACES=folder=namespace,...] [-DSHARED=header,...] [-DROOT=dir]
 #         [-DSTAMP=file] -P CheckIncludes.cmake
 # An include names a folder by its first component ("geometry/bounds.h"), or by
-# its first two where the table has them ("text/ui/editor.h"); "win/" headers
+# its first two where the table has them ("ui/printing/printstatus.h"); "win/" headers
 # are the platform's. Includes of anything else (the standard library, outside
 # packages, a file beside the source) pass,
 # and so do the SHARED headers: those of sources of another library's folder
@@ -72,7 +72,7 @@ function(folder_of_path path out)
   elseif(path MATCHES "^([a-z0-9_]+)/([a-z0-9_]+)/")
     set(first ${CMAKE_MATCH_1})
     set(two ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
-    if(two IN_LIST folders OR (CMAKE_MATCH_2 STREQUAL "ui" AND first IN_LIST folders))
+    if(two IN_LIST folders)
       set(folder ${two})
     elseif(first IN_LIST folders)
       set(folder ${first})

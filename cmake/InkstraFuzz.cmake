@@ -3,11 +3,14 @@
 # With INKSTRA_FUZZ (clang only) every library is instrumented for libFuzzer
 # (-fsanitize=fuzzer-no-link) under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and each FOLDER/fuzz/NAME.cpp becomes an executable fuzz_PREFIX_NAME in bin/.
-# Without it, the test build makes fuzz_PREFIX_NAME_replay instead: a GoogleTest
-# program that feeds the target's own seeds and every file under
-# tests/data/fuzz/PREFIX_NAME/ to the same entry function, so that an input
-# which once found a fault keeps being tried by CI. buildtools/fuzz/README.md
-# says how to write a target.
+# Without it, the test build makes one program per folder, fuzz_FOLDER_replay (the
+# folder's path with '_' for '/', as fuzz_platform_gdi_replay or fuzz_ole_replay): a
+# GoogleTest program that feeds each target's own seeds and every file under
+# tests/data/fuzz/PREFIX_NAME/ to that target's entry function, so that an input
+# which once found a fault keeps being tried by CI. (One program per folder, not per
+# target: each links its folder's libraries whole, and a hundred of them were most of
+# the test build's size and link time.) buildtools/fuzz/README.md says how to write a
+# target.
 
 if(INKSTRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -44,36 +47,88 @@ endfunction()
 
 # inkstra_add_fuzzers(PREFIX [DIR dir] LIBS...): one target for each
 # DIR/fuzz/*.cpp (DIR defaults to the current folder), named PREFIX_FILE and
-# linked with LIBS. Its findings live in tests/data/fuzz/PREFIX_FILE/.
+# linked with LIBS. Its findings live in tests/data/fuzz/PREFIX_FILE/. In the test
+# build the folder's targets share the replay program fuzz_FOLDER_replay: each
+# target's entry and seed functions are renamed after it there, and a generated
+# table lists them for the replay's main.
 function(inkstra_add_fuzzers prefix)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/fuzz/*.cpp)
-  foreach(src ${srcs})
-    get_filename_component(base ${src} NAME_WE)
-    set(name ${prefix}_${base})
-    set(findings ${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name})
-    if(INKSTRA_FUZZ)
-      set(exe fuzz_${name})
+  if(NOT srcs)
+    return()
+  endif()
+  if(INKSTRA_FUZZ)
+    set(exes)
+    foreach(src ${srcs})
+      get_filename_component(base ${src} NAME_WE)
+      set(exe fuzz_${prefix}_${base})
       add_executable(${exe} ${src})
       target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
-    elseif(INKSTRA_BUILD_TESTS)
-      set(exe fuzz_${name}_replay)
-      add_executable(${exe} ${src} ${INKSTRA_FUZZ_KIT_DIR}/replay_main.cpp)
-      target_link_libraries(${exe} PRIVATE GTest::gtest)
-      target_compile_definitions(${exe} PRIVATE INKSTRA_FUZZ_NAME="${name}"
-                                                INKSTRA_FUZZ_FINDINGS="${findings}")
-      inkstra_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
-    else()
-      continue()
-    endif()
+      set_property(GLOBAL PROPERTY INKSTRA_FUZZ_PROGRAM_${prefix}_${base} ${exe})
+      list(APPEND exes ${exe})
+    endforeach()
+  elseif(INKSTRA_BUILD_TESTS)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${ARG_DIR})
+    string(REPLACE "/" "_" folder "${folder}")
+    set(exe fuzz_${folder}_replay)
+    set(table ${CMAKE_BINARY_DIR}/fuzz_tables/${exe}.cpp)
+    set(declarations "")
+    set(entries "")
+    foreach(src ${srcs})
+      get_filename_component(base ${src} NAME_WE)
+      set(name ${prefix}_${base})
+      set_property(GLOBAL PROPERTY INKSTRA_FUZZ_PROGRAM_${name} ${exe})
+      set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS
+        "LLVMFuzzerTestOneInput=FuzzEntry_${base};FuzzSeeds=FuzzSeeds_${base}")
+      string(APPEND declarations
+        "extern \"C\" int FuzzEntry_${base}(const uint8_t* data, size_t size);\n"
+        "__attribute__((weak)) void FuzzSeeds_${base}(fuzzkit::Seeds& seeds);\n")
+      string(APPEND entries
+        "    {\"${name}\", \"${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}\", FuzzEntry_${base}, FuzzSeeds_${base}},\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${table} CONTENT
+"// The fuzz targets of ${exe} (made by inkstra_add_fuzzers).
+#include \"buildtools/fuzz/replaytable.h\"
+
+${declarations}
+const std::vector<fuzzkit::ReplayTarget>& fuzzkit::ReplayTargets() {
+  static const std::vector<ReplayTarget> targets = {
+${entries}  };
+  return targets;
+}
+" @ONLY)
+    add_executable(${exe} ${srcs} ${table} ${INKSTRA_FUZZ_KIT_DIR}/replay_main.cpp)
+    target_link_libraries(${exe} PRIVATE GTest::gtest)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+    # Each target's inputs run whole and shuffled in a process of their own, as they do
+    # in the fuzz build: targets may each set up a library once per process.
+    foreach(src ${srcs})
+      get_filename_component(base ${src} NAME_WE)
+      set(name fuzz_${prefix}_${base})
+      add_test(NAME ${name}.Whole COMMAND ${exe} --gtest_filter=${name}.* --gtest_shuffle)
+      set_tests_properties(${name}.Whole PROPERTIES ENVIRONMENT "INKSTRA_TEST=1" LABELS whole)
+    endforeach()
+    set(exes ${exe})
+  else()
+    return()
+  endif()
+  foreach(exe ${exes})
     target_link_libraries(${exe} PRIVATE ${ARG_UNPARSED_ARGUMENTS} fuzzkit)
     # Once the folder has given the program resources of its own, or not.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL inkstra_fuzz_default_module [[${exe}]])")
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${exe} PRIVATE INKSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
+endfunction()
+
+# inkstra_fuzz_programs(PREFIX NAME VAR): VAR becomes the program that holds the fuzz
+# target PREFIX_NAME: fuzz_PREFIX_NAME in the fuzz build, its folder's replay program in
+# the test build (empty when neither is built).
+function(inkstra_fuzz_programs prefix name var)
+  get_property(program GLOBAL PROPERTY INKSTRA_FUZZ_PROGRAM_${prefix}_${name})
+  set(${var} ${program} PARENT_SCOPE)
 endfunction()

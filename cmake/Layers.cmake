@@ -3,7 +3,8 @@
 # at the end of the configure, and an include scan before each library compiles).
 # Within rows 8, 9 and 10 the libraries are ordered as listed (8.1 below 8.2).
 # "apart" is QUILMAR's library: it links the platform only, and only layer 10
-# links it. Every FOLDER/ui library (target FOLDER_ui) stands at 10.9.
+# links it. The libraries of the top-level ui/ tree (ui/printing is the target
+# printing_ui) stand side by side at 10.9: none links another.
 #
 # ARCHITECTURE.md at the repository root shows this table; a test compares them.
 set(INKSTRA_LAYER_TABLE
@@ -31,7 +32,11 @@ set(INKSTRA_LAYER_TABLE
   attrdialogs=10.3
   app=10.4
   tools=10.5
-  */ui=10.9
+  ui/printing=10.9
+  ui/spelling=10.9
+  ui/ole=10.9
+  ui/catalog=10.9
+  ui/showmedia=10.9
   dialoglib=apart)
 
 # A library's namespace is its folder's name, but for these. A file that opens
@@ -42,7 +47,7 @@ set(INKSTRA_LAYER_NAMESPACES dialoglib=quilmar)
 set(INKSTRA_LAYERS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
 # inkstra_layer_of(FOLDER OUTVAR): the layer of a library folder ("document",
-# "text/ui"), or empty when the table has none.
+# "ui/printing"), or empty when the table has none.
 function(inkstra_layer_of folder out)
   set(layer "")
   foreach(entry ${INKSTRA_LAYER_TABLE})
@@ -50,8 +55,6 @@ function(inkstra_layer_of folder out)
     list(GET pair 0 key)
     list(GET pair 1 value)
     if(key STREQUAL folder)
-      set(layer ${value})
-    elseif(key STREQUAL "*/ui" AND folder MATCHES "^[a-z0-9]+/ui$")
       set(layer ${value})
     endif()
   endforeach()

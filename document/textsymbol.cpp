@@ -1,7 +1,11 @@
 #include "document/textsymbol.h"
 
+#include "document/symbolframe.h"
+#include "document/symbolstream.h"
 #include "foundation/alloc.h"
 #include "graphics/rendercontext.h"
+#include "stream/drawingstream.h"
+#include "stream/tokens.h"
 
 namespace document {
 
@@ -58,6 +62,21 @@ int16_t CTextSymbol::DrawContent(CRenderContext& ctx, uint32_t flags) const {
 
 uint32_t CTextSymbol::GetCapabilities() const {
   return m_block && m_block->IsFlowed() && !m_block->IsPathText() ? 16 : 0;
+}
+
+int16_t CTextSymbol::Write(stream::CDrawingStream& stream) const {
+  const uint32_t classToken = ClassCode();
+  return WriteSymbolFrame(
+      stream, *this, classToken, stream::EndTokenOf(classToken), [&]() -> int16_t {
+        return WriteSymbolBody(stream, *this) && (!m_block || WriteTextData(stream, *m_block));
+      });
+}
+
+int16_t WriteTextData(stream::CDrawingStream& stream, const CTextBlock& block) {
+  int32_t number;
+  return stream.NumberShared(block, number) && stream::WriteToken(stream, TOKEN_TEXT_DATA) &&
+         stream::WriteU32(stream, uint32_t(number)) && (number < 0 || block.WriteData(stream)) &&
+         stream::WriteToken(stream, TOKEN_TEXT_DATA_END);
 }
 
 const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol) {

@@ -14,6 +14,12 @@ namespace document {
 
 class CShape;
 
+// The text data object of a text symbol in the drawing stream.
+enum : uint32_t {
+  TOKEN_TEXT_DATA = 0xC0000080,
+  TOKEN_TEXT_DATA_END = 0xC0000081,
+};
+
 class CTextBlock : public foundation::CSharedObject {
  public:
   // Draws the text through the context with the walk flags; 0 stops the walk.
@@ -125,6 +131,10 @@ class CTextSymbol : public CSymbol {
   void SetAttr4(const graphics::CLineStyle* object, uint32_t flags) override;
   void SetAttr5(const graphics::FontRecord* object, uint32_t flags) override;
   uint32_t ClassCode() const override { return m_classCode; }
+  // The whole object frame: the symbol body, then the text data object of its block. A
+  // symbol held twice is written in full once. Every text symbol the editor makes is saved
+  // so, whichever layer made it; reading makes the text layer's own class.
+  int16_t Write(stream::CDrawingStream& stream) const override;
 
   const CTextBlock* Block() const { return m_block.Get(); }
   void SetBlock(CTextBlock* block);
@@ -136,5 +146,10 @@ class CTextSymbol : public CSymbol {
 
 // The text block of a text symbol; null for any other symbol.
 const CTextBlock* GetSymbolTextBlock(const CSymbol* symbol);
+
+// The text data object of a block: 0xC0000080, its reference value, the body when the
+// reference is not a back reference (the block's WriteData), 0xC0000081. 0 when the block
+// cannot write itself.
+[[nodiscard]] int16_t WriteTextData(stream::CDrawingStream& stream, const CTextBlock& block);
 
 }  // namespace document

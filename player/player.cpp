@@ -7,7 +7,7 @@
 #include "chrome/displaycolors.h"
 #include "foundation/format.h"
 #include "foundation/units.h"
-#include "showmedia/ui/showview.h"
+#include "ui/showmedia/showview.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user.h"

@@ -370,13 +370,6 @@ TextRecordFields StoredRecordFields(const TextLayoutRecord& layout) {
   return f;
 }
 
-int16_t WriteTextData(CDrawingStream& stream, const document::CTextBlock& block) {
-  int32_t number;
-  return stream.NumberShared(block, number) && stream::WriteToken(stream, TOKEN_TEXT_DATA) &&
-         stream::WriteU32(stream, uint32_t(number)) && (number < 0 || block.WriteData(stream)) &&
-         stream::WriteToken(stream, TOKEN_TEXT_DATA_END);
-}
-
 int16_t ReadTextData(CDrawingStream& stream, foundation::SharedRef<document::CTextBlock>& out) {
   out.Release();
   if (!stream.PeekBlock(4)) return 0;

@@ -34,8 +34,8 @@ class CDrawingStream;
 namespace text {
 
 enum : uint32_t {
-  TOKEN_TEXT_DATA = 0xC0000080,
-  TOKEN_TEXT_DATA_END = 0xC0000081,
+  TOKEN_TEXT_DATA = document::TOKEN_TEXT_DATA,
+  TOKEN_TEXT_DATA_END = document::TOKEN_TEXT_DATA_END,
   TOKEN_TEXT_CHAIN = 0xC0000082,
   TOKEN_TEXT_CHAIN_END = 0xC0000083,
   TOKEN_TEXT_RUN = 0x8000008A,
@@ -127,10 +127,8 @@ class CStoredTextBlock : public document::CTextBlock {
   std::vector<uint8_t> image;
 };
 
-// The text data object of a block: its frame with the reference value, and the body when
-// the reference is not a back reference. 0 when the block cannot write itself.
-[[nodiscard]] int16_t WriteTextData(stream::CDrawingStream& stream,
-                                    const document::CTextBlock& block);
+// The text data object of a block (document/textsymbol.h).
+using document::WriteTextData;
 // After 0xC0000080: the block read (a text block that keeps the records read, a
 // CStoredTextBlock, until it is laid out; a plain text takes its records at once), the one a
 // back reference names, or null for a back reference to nothing.

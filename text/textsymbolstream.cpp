@@ -90,15 +90,6 @@ int16_t CStoredTextSymbol::Read(CDrawingStream& stream) {
       });
 }
 
-int16_t CStoredTextSymbol::Write(CDrawingStream& stream) const {
-  const uint32_t classToken = ClassCode();
-  return document::WriteSymbolFrame(stream, *this, classToken, stream::EndTokenOf(classToken),
-                                    [&]() -> int16_t {
-                                      return document::WriteSymbolBody(stream, *this) &&
-                                             (!Block() || WriteTextData(stream, *Block()));
-                                    });
-}
-
 int16_t CreateMeasureLabel(SharedRef<CSymbol>& out) {
   out.Set(foundation::TryNewShared<CMeasureLabel>());
   return out ? 1 : 0;

@@ -36,10 +36,8 @@ class CStoredTextSymbol : public document::CTextSymbol {
   // The second text class (0x80000064) answers 28 whatever its text; the first as every
   // text symbol.
   uint32_t GetCapabilities() const override;
-  // From the reference value up to and including 0xC0000051.
+  // From the reference value up to and including 0xC0000051. Written as every text symbol.
   int16_t Read(stream::CDrawingStream& stream) override;
-  // The whole object frame; a symbol held twice is written in full once.
-  int16_t Write(stream::CDrawingStream& stream) const override;
 };
 
 // The dimension's text: the measured value with its unit, between a prefix and a suffix.

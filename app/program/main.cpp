@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "app/application.h"
-#include "catalog/ui/catalogmanager.h"
-#include "ole/ui/olecommand.h"
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
-#include "printing/ui/printwindows.h"
-#include "showmedia/ui/slideshowcommands.h"
-#include "spelling/ui/spellingdialogs.h"
 #include "tools/programtools.h"
+#include "ui/catalog/catalogmanager.h"
+#include "ui/ole/olecommand.h"
+#include "ui/printing/printwindows.h"
+#include "ui/showmedia/slideshowcommands.h"
+#include "ui/spelling/spellingdialogs.h"
 
 int main(int argc, char** argv) {
   if (platform::DisplayIsHeadless())

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bmp16 import write_bmp16  # noqa: E402
 from pointericons import shape  # noqa: E402
 
-OUT = 'showmedia/ui/resources/art'
+OUT = 'ui/showmedia/resources/art'
 BLACK, MAROON, GREEN, NAVY, GREY, SILVER, LIME, WHITE = 0, 1, 2, 4, 8, 7, 10, 15
 
 

@@ -1,9 +1,9 @@
-// The replay of one fuzz target in the test build: its seeds and every input
-// under tests/data/fuzz/NAME/ go through the target's entry function, each as a
-// test of its own. Under the sanitizers a replay also fails when one input
-// holds more than the fuzz build allows at a time (256 MiB of heap), so an
-// input that once ran out of memory keeps failing until it is fixed; the time
-// limit is looser than the fuzz build's because this build is not optimised.
+// The replay of a folder's fuzz targets in the test build: each target's seeds and
+// every input under tests/data/fuzz/NAME/ go through that target's entry function,
+// each as a test of its own in the suite fuzz_NAME. Under the sanitizers a replay also fails when
+// one input holds more than the fuzz build allows at a time (256 MiB of heap), so an input that
+// once ran out of memory keeps failing until it is fixed; the time limit is looser than the fuzz
+// build's because this build is not optimised.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <sstream>
 
-#include "buildtools/fuzz/fuzzkit.h"
+#include "buildtools/fuzz/replaytable.h"
 
 extern "C" {
 // Present when the sanitizer runtime is linked in.
@@ -52,7 +52,8 @@ std::string TestName(std::string name) {
 
 class Replay : public testing::Test {
  public:
-  explicit Replay(std::string bytes) : m_bytes(std::move(bytes)) {}
+  Replay(int (*entry)(const uint8_t*, size_t), std::string bytes)
+      : m_entry(entry), m_bytes(std::move(bytes)) {}
 
   void TestBody() override {
     // An exactly sized copy, so that a read past the end is caught.
@@ -61,7 +62,7 @@ class Replay : public testing::Test {
     g_live = g_peak = 0;
     g_counting = true;
     auto start = std::chrono::steady_clock::now();
-    LLVMFuzzerTestOneInput(data.get(), m_bytes.size());
+    m_entry(data.get(), m_bytes.size());
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     g_counting = false;
@@ -70,14 +71,16 @@ class Replay : public testing::Test {
   }
 
  private:
+  int (*m_entry)(const uint8_t*, size_t);
   std::string m_bytes;
 };
 
-void Register(const std::string& name, std::string bytes) {
-  static const std::string suite = std::string("fuzz_") + INKSTRA_FUZZ_NAME;
-  testing::RegisterTest(
-      suite.c_str(), TestName(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
-      [bytes = std::move(bytes)]() -> testing::Test* { return new Replay(bytes); });
+void Register(const fuzzkit::ReplayTarget& target, const std::string& name, std::string bytes) {
+  const std::string suite = std::string("fuzz_") + target.name;
+  testing::RegisterTest(suite.c_str(), TestName(name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                        [entry = target.entry, bytes = std::move(bytes)]() -> testing::Test* {
+                          return new Replay(entry, bytes);
+                        });
 }
 
 }  // namespace
@@ -88,19 +91,21 @@ int main(int argc, char** argv) {
   if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
     __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
 
-  fuzzkit::Seeds seeds;
-  if (FuzzSeeds) FuzzSeeds(seeds);
-  for (fuzzkit::Seed& s : seeds) Register("seed_" + s.name, std::move(s.bytes));
+  for (const fuzzkit::ReplayTarget& target : fuzzkit::ReplayTargets()) {
+    fuzzkit::Seeds seeds;
+    if (target.seeds) target.seeds(seeds);
+    for (fuzzkit::Seed& s : seeds) Register(target, "seed_" + s.name, std::move(s.bytes));
 
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(INKSTRA_FUZZ_FINDINGS, ec))
-    if (e.is_regular_file()) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Register("finding_" + f.filename().string(), std::move(bytes));
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(target.findings, ec))
+      if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Register(target, "finding_" + f.filename().string(), std::move(bytes));
+    }
   }
   return RUN_ALL_TESTS();
 }

@@ -21,7 +21,7 @@
 #include "platform/testkit/xserver.h"
 #include "player/player.h"
 #include "player/tests/showfile.h"
-#include "showmedia/ui/showview.h"
+#include "ui/showmedia/showview.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "showmedia/proppak.h"
 #include "showmedia/slidepictures.h"
 #include "showmedia/tests/archivefixture.h"
-#include "showmedia/ui/showview.h"
+#include "ui/showmedia/showview.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

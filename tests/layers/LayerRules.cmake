@@ -18,8 +18,8 @@ foreach(case
   endif()
 endforeach()
 
-foreach(case "foundation;1" "stream;5" "nativefile;7" "text/ui;10.9" "dialoglib;apart" "framework;10.0"
-             "nosuchfolder;")
+foreach(case "foundation;1" "stream;5" "nativefile;7" "ui/printing;10.9" "ui/showmedia;10.9"
+             "printing/ui;" "dialoglib;apart" "framework;10.0" "nosuchfolder;")
   list(GET case 0 folder)
   list(LENGTH case n)
   set(expected "")

@@ -71,6 +71,23 @@ TEST_F(TextSymbolStreamTest, BothClassesRoundTripWithTheirText) {
   }
 }
 
+// The text symbol the editor's tools make is the document's own class: it writes the object
+// the text layer's class writes, and reads back as that class.
+TEST_F(TextSymbolStreamTest, TheDocumentsTextSymbolWritesAsTheTextLayersClass) {
+  for (uint32_t code : {document::CLASSCODE_TEXT_SYMBOL, document::CLASSCODE_TEXT_SYMBOL_VARIANT}) {
+    SCOPED_TRACE(code);
+    document::CTextSymbol made(PlainBlock("Typed"), code);
+    CStoredTextSymbol stored(PlainBlock("Typed"), code);
+    const std::string bytes = Written([&](CDrawingStream& s) { EXPECT_TRUE(made.Write(s)); });
+    EXPECT_EQ(bytes, Written([&](CDrawingStream& s) { EXPECT_TRUE(stored.Write(s)); }));
+    const SharedRef<CSymbol> read = ReadObjectBack(bytes);
+    const auto* text = dynamic_cast<const CStoredTextSymbol*>(read.Get());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(AsTextBlock(text->Block()), nullptr);
+    EXPECT_EQ(AsTextBlock(text->Block())->Record().text, "Typed");
+  }
+}
+
 TEST_F(TextSymbolStreamTest, TwoSymbolsSharingATextWriteItOnce) {
   SharedRef<CTextBlock> shared(PlainBlock("Shared"));
   CStoredTextSymbol first(const_cast<CTextBlock*>(shared.Get()));
