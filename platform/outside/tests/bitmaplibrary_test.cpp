@@ -427,6 +427,16 @@ TEST_F(BitmapLibrary, ARefusalSaysWhatIsRefused) {
       {ZVFORMAT_PCX, pcx.substr(0, 60), "the file ends early, inside its header"},
       {ZVFORMAT_TARGA, TgaFile(2, 1, 1, 24, 0, "").substr(0, 10),
        "the file ends early, inside its header"},
+      {ZVFORMAT_PCX, PcxHeader(4, 1, 2, 1, 2) + Rgb({0, 0}),
+       "images of 4 bits in 1 plane are not supported"},
+      {ZVFORMAT_PCX, PcxHeader(8, 4, 2, 1, 2) + Rgb({0, 0, 0, 0, 0, 0, 0, 0}),
+       "images of 8 bits in 4 planes are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(2, 1, 1, 8, 0, Rgb({1})),
+       "8-bit true-colour images are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(3, 1, 1, 24, 0, Rgb({1, 2, 3})),
+       "24-bit grey images are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(1, 1, 1, 8, 0, Rgb({0})),
+       "its colour-mapped image has no colour map"},
   };
   const char* names[] = {"Windows Bitmap", "", "", "", "PCX Image", "TARGA Image"};
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 // planes.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/outside/zaravo/bytes.h"
 
@@ -59,7 +60,9 @@ bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
   const bool planar1 = bits == 1 && planes >= 1 && planes <= 4;
   const bool indexed8 = bits == 8 && planes == 1;
   const bool rgb8 = bits == 8 && planes == 3;
-  if (!planar1 && !indexed8 && !rgb8) return Fail(error, "unsupported depth");
+  if (!planar1 && !indexed8 && !rgb8)
+    return Fail(error, "images of " + std::to_string(bits) + " bits in " + std::to_string(planes) +
+                           (planes == 1 ? " plane" : " planes") + " are not supported");
   if (uint32_t(lineBytes) * 8u / bits < uint32_t(width)) return Fail(error, "line too short");
   Image image;
   if (!AllocImage(image, rgb8 ? ZVDEPTH_RGB : ZVDEPTH_INDEXED, width, height))

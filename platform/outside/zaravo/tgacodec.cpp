@@ -3,6 +3,7 @@
 // run-length encoded, from any of the four corners. Alpha is dropped. Written as plain 24-bit
 // files with the origin at the top left.
 #include <cstring>
+#include <string>
 
 #include "platform/outside/zaravo/bytes.h"
 
@@ -40,10 +41,14 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     return Fail(error, "not a TARGA file");
   if (width < 1 || height < 1) return Fail(error, "no pixels");
   const bool mapped = kind == 1;
-  if (mapped && (bits != 8 || mapType != 1)) return Fail(error, "unsupported depth");
+  // A refusal names what is refused.
+  const std::string depth = std::to_string(bits) + "-bit ";
+  if (mapped && mapType != 1) return Fail(error, "its colour-mapped image has no colour map");
+  if (mapped && bits != 8) return Fail(error, depth + "colour-mapped images are not supported");
   if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-    return Fail(error, "unsupported depth");
-  if (kind == 3 && bits != 8 && bits != 16) return Fail(error, "unsupported depth");
+    return Fail(error, depth + "true-colour images are not supported");
+  if (kind == 3 && bits != 8 && bits != 16)
+    return Fail(error, depth + "grey images are not supported");
   size_t at = kHeader + idLength;
   Image image;
   if (!AllocImage(image,
@@ -54,7 +59,8 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     return Fail(error, "image too large");
   if (mapType == 1) {
     if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
-      return Fail(error, "unsupported colour map");
+      return Fail(error,
+                  "colour maps of " + std::to_string(mapBits) + "-bit entries are not supported");
     const size_t entry = (mapBits + 7u) / 8u;
     if (at + size_t(mapLength) * entry > size)
       return Fail(error, "the file ends early, inside its colour map");
