@@ -769,6 +769,22 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
       for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
         ++shapes;
     EXPECT_EQ(shapes, 1u) << text;
+    // The picture's header gives it its size: its box over its units per inch makes the inch
+    // square an inch across, in units of the picture's own window (not one unit an inch),
+    // which libwmf draws as a square of the box, not as a dot.
+    const auto word = [&](size_t at) {
+      return int(int16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8));
+    };
+    ASSERT_GT(word(14), 20);
+    EXPECT_NEAR(double(word(10) - word(6)) / word(14), 1.0, 0.02);
+    EXPECT_NEAR(double(word(12) - word(8)) / word(14), 1.0, 0.02);
+    const size_t w = text.find("width=\""), h = text.find("height=\"");
+    ASSERT_NE(w, std::string::npos) << text;
+    ASSERT_NE(h, std::string::npos) << text;
+    const double width = std::atof(text.c_str() + w + 7), height = std::atof(text.c_str() + h + 8);
+    EXPECT_NEAR(width, word(10) - word(6), 2) << text;
+    EXPECT_NEAR(height, word(12) - word(8), 2) << text;
+    EXPECT_GT(width, 20) << text;
   }
   const std::string png = xclip("image/png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
