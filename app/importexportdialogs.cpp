@@ -12,11 +12,13 @@
 #include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/page.h"
+#include "document/selection.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "nativefile/savedocument.h"
 #include "ole/textimport.h"
+#include "printing/pagesetup.h"
 #include "translate/translatecommands.h"
 #include "translate/translationlog.h"
 #include "translate/translationstatus.h"
@@ -197,6 +199,11 @@ int16_t CTranslatorFileDialog::InitTypes() {
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
   for (const std::string& t : types)
     SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_ADDSTRING, 0, LPARAM(t.c_str()));
+  if (m_exporting) {
+    const document::CViewRecord* view = document::GetActiveView();
+    if (HWND only = GetDlgItem(m_hWnd, kSelectionOnlyId))
+      EnableWindow(only, view && document::CountSelected(view->selection) > 0);
+  }
   return 0;
 }
 
@@ -245,6 +252,9 @@ std::string CTranslatorFileDialog::SelectedTypeEntry() const {
 
 void CTranslatorFileDialog::BeforeEnd() {
   m_type = SelectedTypeEntry();
+  const HWND only = m_exporting ? GetDlgItem(m_hWnd, kSelectionOnlyId) : HWND(0);
+  m_selectionOnly =
+      only && IsWindowEnabled(only) && IsDlgButtonChecked(m_hWnd, kSelectionOnlyId) == BST_CHECKED;
 }
 
 int16_t CTranslatorFileDialog::ImportFile(const std::string& typeEntry, const std::string& path) {
@@ -272,6 +282,16 @@ int16_t CTranslatorFileDialog::OnDialogEnded(int16_t result) {
   if (m_exporting) {
     const document::CPage* page = document::GetActivePage();
     if (!page) return 0;
+    document::CViewRecord* view = document::GetActiveView();
+    if (m_selectionOnly && view) {
+      // The selected symbols on a page of their own, which the drawing never holds.
+      std::unique_ptr<document::CPage> selected =
+          printing::NewSelectionExportPage(*page, view->selection);
+      if (!selected) return 0;
+      return translate::RunExportCommand(settings, MainWindow(), *selected, m_path, description)
+                 ? 1
+                 : 0;
+    }
     return translate::RunExportCommand(settings, MainWindow(), *page, m_path, description) ? 1 : 0;
   }
   return ImportFile(m_type, m_path);

@@ -58,6 +58,9 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   // "&Setup...": the chosen type's translator's own settings; enabled for the types that
   // have them. The Options button beside it drops the file menu.
   static constexpr uint16_t kSetupId = 30;
+  // Export's "Export the selected symbols only": enabled while the active view has a
+  // selection; checked, the export writes the selected symbols alone.
+  static constexpr uint16_t kSelectionOnlyId = 31;
   // export 1: the Export dialog.
   CTranslatorFileDialog(uint16_t templateId, int16_t exporting);
 
@@ -88,6 +91,7 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
 
   int16_t m_exporting;
   std::string m_type;
+  bool m_selectionOnly = false;
 };
 
 // The initialisation of the Import and of the Export dialog: the settings name, the

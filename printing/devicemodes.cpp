@@ -58,25 +58,9 @@ void RefreshPageCaps(CTargetPrinter& target, HDC dc) {
   target.UpdatePrinterPageMetrics();
 }
 
-// An open job the PostScript device writes stays on the printer's one page, which takes no
-// record: the device sets up the sheet of the record itself from the next page on, and the
-// sheet's metrics come from an information context of the printer with the record.
-bool TurnPostScriptJob(CTargetPrinter& target, CPostScriptDevice& ps, const DEVMODE* dm) {
-  const HDC ic = CreateIC(target.selection.driver.c_str(), target.selection.device.c_str(),
-                          target.selection.port.c_str(), dm);
-  if (!ic) return false;
-  graphics::DeviceCapsBlock sheet{};
-  graphics::BuildDeviceCaps(ic, ps.m_caps.technology, sheet);
-  const bool taken = ps.SetNextSheet(sheet);
-  if (taken) RefreshPageCaps(target, ic);
-  DeleteDC(ic);
-  return taken;
-}
-
+// Between two pages of an open document too: a job the PostScript device writes prints each
+// page on a page of the driver's, which takes the sheet of the record.
 bool ResetTarget(CTargetPrinter& target, const DEVMODE* dm) {
-  graphics::CRenderContext* ctx = target.TargetContext();
-  if (auto* ps = ctx ? dynamic_cast<CPostScriptDevice*>(ctx->Device()) : nullptr)
-    if (dm && ps->InDocument() && ps->InnerDevice()) return TurnPostScriptJob(target, *ps, dm);
   graphics::CGdiDevice* gdi = TargetGdiDevice(target);
   const HDC dc = gdi ? gdi->DC() : HDC(0);
   if (!dc || !ResetDC(dc, dm)) return false;

@@ -41,8 +41,7 @@ class CJobOrientation {
  public:
   explicit CJobOrientation(CTargetPrinter& target);
   // Before the page prints: turns the paper when the page needs it, also between two pages
-  // of the open document (a job that the PostScript device writes sets up the turned sheet
-  // in its own stream). separation: only says whether it would have turned.
+  // of the open document. separation: only says whether it would have turned.
   bool TurnFor(const document::CPage& page, bool separation = false);
   // Uncollated copies above one: the driver makes them when it can. The number of times the
   // loop prints each page (1 when the driver makes the copies).

@@ -178,6 +178,26 @@ int16_t RelinkMasterPages(CPageListPart& list, const CDrawing& drawing) {
   return 1;
 }
 
+std::unique_ptr<CPage> NewSelectionExportPage(const CPage& page, document::CSelection& selection,
+                                              const CTargetPrinter& target,
+                                              nativefile::CProfileDocument& profile) {
+  if (document::CountSelected(selection) == 0) return nullptr;
+  std::unique_ptr<CPage> temporary = NewPageWithLayer();
+  if (!temporary) return nullptr;
+  InitNewPageSetup(*temporary, 0, &page, target, profile);
+  temporary->SetMasterPage(nullptr);
+  document::SymbolList& symbols = temporary->LayerAt(0)->Symbols();
+  bool held = true;
+  document::ForEachSelected(
+      [&](document::CSelection&, const document::CSymbol* symbol) -> int16_t {
+        held = symbols.InsertSharedInList(nullptr, symbol) != nullptr;
+        return held ? 1 : 0;
+      },
+      selection);
+  if (!held || symbols.GetCount() == 0) return nullptr;
+  return temporary;
+}
+
 int32_t InsertNewPage(const CTargetPrinter& target, nativefile::CProfileDocument& profile) {
   document::CViewRecord* view = document::GetActiveView();
   if (!view || !view->position.drawing) return -1;

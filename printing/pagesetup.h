@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "document/drawing.h"
 #include "document/page.h"
+#include "document/selection.h"
 #include "graphics/interiorfill.h"
 #include "nativefile/profiledocument.h"
 #include "printing/targetprinter.h"
@@ -55,6 +57,15 @@ int16_t SaveDefaultPageSetup(
 // After a drawing is read: every page of the list with a master index of 0 or more follows
 // the drawing's first master page, whatever the index. 1.
 int16_t RelinkMasterPages(document::CPageListPart& list, const document::CDrawing& drawing);
+
+// The page an export of the selection writes: one layer holding the selected symbols in their
+// drawing order (shared, not copied), set up as a new page following the page the selection
+// is on and then following nothing, so that it carries that page's setup without a lasting
+// link. Null without a selection or when memory runs out.
+std::unique_ptr<document::CPage> NewSelectionExportPage(
+    const document::CPage& page, document::CSelection& selection,
+    const CTargetPrinter& target = GetTargetPrinter(),
+    nativefile::CProfileDocument& profile = nativefile::GetProfileDocument());
 
 // A new regular page with one empty layer at the end of the active view's drawing, set up as
 // a new page following the drawing's first master page: its index, -1 without an active view

@@ -316,8 +316,9 @@ int16_t CPostScriptDevice::StartDoc(const char* documentName) {
     const int16_t on = 1;
     Escape(m_inner->DC(), graphics::kEscPostScriptIgnore, 2, reinterpret_cast<LPCSTR>(&on),
            nullptr);
+    // The driver's pages are the job's: each printed page opens one of them (StartPage).
     if (!m_inner->StartDoc(documentName)) return 0;
-    result = m_inner->StartPage();
+    result = 1;
     writer = std::make_unique<PSWriter>();
     graphics::InitPSWriterForPrinter(*writer, m_inner.get());
   } else if (m_fileOutput) {
@@ -358,17 +359,58 @@ int16_t CPostScriptDevice::StartDoc(const char* documentName) {
     EmitString(w, "%%BeginProlog", true, false);
     EmitPSProcSet(w);
     EmitString(w, "%%EndProlog", true, false);
-    EmitString(w, "%%BeginSetup", true, false);
-    EmitString(w, "KorvelDict begin ", true, false);
     if (m_fileOutput) {
+      EmitString(w, "%%BeginSetup", true, false);
+      EmitString(w, "KorvelDict begin ", true, false);
       EmitFormat(w, true, "%ld %ld tr ", 0L, long(m_box.bottom));
       EmitFormat(w, true, "%.3f %.3f sc ", 0.036, -0.036);
+      EmitString(w, "sctm ", true, false);
+      EmitString(w, "%%EndSetup", true, false);
+      EmitFormat(w, true, "/#copies %d def\r\n", int(m_flags));
+    } else {
+      // The prolog goes to the driver before its setup and its first page; the copies are
+      // the driver's.
+      EndPrinterData(w);
     }
-    EmitString(w, "sctm ", true, false);
-    EmitString(w, "%%EndSetup", true, false);
-    EmitFormat(w, true, "/#copies %d def\r\n", int(m_flags));
   }
   ResetPSGraphicsState(m_state);
+  ForgetDownloadedFonts();
+  m_pageCount = 0;
+  m_customColors.clear();
+  m_pageOpen = false;
+  return result;
+}
+
+int16_t CPostScriptDevice::StartPage() {
+  PSWriter* w = Writer();
+  if (!w) return 0;
+  ++m_pageCount;
+  if (m_inner) {
+    // A page of the driver's own for every printed page: its comments, its sheet and its
+    // base matrix, inside a save that its end restores. Nothing the page before set or
+    // downloaded is there any more.
+    if (m_pageOpen) EndPage();
+    if (!m_inner->StartPage()) return 0;
+    m_pageOpen = true;
+    ResetPSGraphicsState(m_state);
+    m_state.matrixSet = 0;
+    ForgetDownloadedFonts();
+    EmitString(*w, "KorvelDict begin sctm ", true, false);
+  } else {
+    EmitFormat(*w, true, "%%%%Page: %ld %ld ", long(m_pageCount), long(m_pageCount));
+    EmitString(*w, "%%BeginPageSetup", true, false);
+    EmitString(*w, "%%EndPageSetup", true, false);
+  }
+  return 1;
+}
+
+void CPostScriptDevice::EndPrinterData(PSWriter& w) {
+  // The line ends before the driver writes its own.
+  graphics::EmitToken(w, "", 0, false, true);
+  graphics::Flush(w);
+}
+
+void CPostScriptDevice::ForgetDownloadedFonts() {
   for (auto& entry : m_channel.Fonts().entries) {
     entry->flags = uint8_t(entry->flags & ~graphics::PSFONT_DOWNLOADED);
     if (entry->converted) {
@@ -378,58 +420,20 @@ int16_t CPostScriptDevice::StartDoc(const char* documentName) {
     }
   }
   m_channel.m_haveLastSelected = false;
-  m_pageCount = 0;
-  m_customColors.clear();
-  m_sheetPending = false;
-  return result;
-}
-
-int16_t CPostScriptDevice::StartPage() {
-  PSWriter* w = Writer();
-  if (!w) return 0;
-  ++m_pageCount;
-  if (m_inner) {
-    if (m_pageCount > 1) {
-      GSave();
-      EmitString(*w, "sp ", true, false);
-      GRestore();
-    }
-    if (m_sheetPending) {
-      // The new sheet and the printer's base matrix on it (origin at the printable area's
-      // top left, y down, device pixels); the sheet's set-up starts a fresh graphics state.
-      const graphics::DeviceCapsBlock& s = m_nextSheet;
-      const double k = 72.0 / s.logPixelsX;
-      EmitFormat(*w, true, "{ << /PageSize [%.3f %.3f] >> setpagedevice } stopped pop ",
-                 s.physPageWidth * k, s.physPageHeight * k);
-      EmitFormat(*w, true, "%.3f %.3f tr %.6f %.6f sc sctm ", s.printingOffsetX * k,
-                 (s.physPageHeight - s.printingOffsetY) * k, k, -k);
-      ResetPSGraphicsState(m_state);
-      m_state.matrixSet = 0;
-      m_channel.m_haveLastSelected = false;
-      m_sheetPending = false;
-    }
-  } else {
-    EmitFormat(*w, true, "%%%%Page: %ld %ld ", long(m_pageCount), long(m_pageCount));
-    EmitString(*w, "%%BeginPageSetup", true, false);
-    EmitString(*w, "%%EndPageSetup", true, false);
-  }
-  return 1;
-}
-
-bool CPostScriptDevice::SetNextSheet(const graphics::DeviceCapsBlock& sheet) {
-  if (!m_inner || !m_inDocument || sheet.logPixelsX <= 0 || sheet.physPageWidth <= 0 ||
-      sheet.physPageHeight <= 0)
-    return false;
-  m_nextSheet = sheet;
-  m_sheetPending = true;
-  return true;
 }
 
 int16_t CPostScriptDevice::EndPage() {
   PSWriter* w = Writer();
   if (!w) return 0;
-  if (!m_inner) EmitString(*w, "%%PageTrailer", true, false);
-  return 1;
+  if (!m_inner) {
+    EmitString(*w, "%%PageTrailer", true, false);
+    return 1;
+  }
+  if (!m_pageOpen) return 0;
+  m_pageOpen = false;
+  EmitString(*w, "end ", true, false);
+  EndPrinterData(*w);
+  return m_inner->EndPage();
 }
 
 void CPostScriptDevice::DeletePreview() {
@@ -505,8 +509,13 @@ void CPostScriptDevice::EndFile(bool keep) {
 int16_t CPostScriptDevice::EndDoc() {
   PSWriter* w = Writer();
   if (!w) return 0;
-  EmitString(*w, "%%Trailer", true, false);
-  EmitString(*w, "end ", true, false);
+  // A printer's page left open ends as EndPage ends it; the driver writes the trailer
+  // comment, and what follows here goes into that trailer.
+  const int16_t ended = m_inner && m_pageOpen ? EndPage() : 1;
+  if (!m_inner) {
+    EmitString(*w, "%%Trailer", true, false);
+    EmitString(*w, "end ", true, false);
+  }
   if (m_fileOutput) {
     EmitFormat(*w, true, "%%%%Pages: %ld ", long(m_pageCount));
     EmitString(*w, "%%EOF", true, false);
@@ -538,11 +547,9 @@ int16_t CPostScriptDevice::EndDoc() {
   const bool written = !done->failed;
   done.reset();
   m_inDocument = false;
-  m_sheetPending = false;
   if (m_inner) {
-    const int16_t page = m_inner->EndPage();
     const int16_t result = m_inner->EndDoc();
-    return written && page ? result : 0;
+    return written && ended ? result : 0;
   }
   EndFile(written);
   m_fileOutput = false;
@@ -557,7 +564,7 @@ int16_t CPostScriptDevice::AbortDoc() {
   }
   m_customColors.clear();
   m_inDocument = false;
-  m_sheetPending = false;
+  m_pageOpen = false;
   if (m_inner) return m_inner->AbortDoc();
   EndFile(false);
   return 1;

@@ -137,11 +137,6 @@ class CPostScriptDevice : public graphics::COutputDevice {
   std::vector<PSCustomColor>& CustomColors() { return m_customColors; }
   int16_t PageCount() const { return m_pageCount; }
   bool InDocument() const { return m_inDocument; }
-  // A printer job's next page on another sheet (the sheet turned between two pages, while
-  // the printer's one page of the job stays open): the page sets up the sheet of these
-  // capabilities (device pixels: the physical size, the printing offset, the resolution)
-  // and the base matrix on it. False outside a printer job or for a sheet of no size.
-  bool SetNextSheet(const graphics::DeviceCapsBlock& sheet);
   const geometry::BoundsL& BoundingBox() const { return m_box; }
   bool BinaryImages() const { return m_binaryImages != 0; }
   bool ColorImages() const { return m_colorImages != 0; }
@@ -178,6 +173,10 @@ class CPostScriptDevice : public graphics::COutputDevice {
   int16_t EmitImage(const geometry::BoundsL& dest, const graphics::ImageRef& image,
                     geometry::BoundsL source, bool sized);
   void EndFile(bool keep);
+  // A printer job's output so far handed to the driver, its last line ended.
+  void EndPrinterData(graphics::PSWriter& writer);
+  // The fonts as not yet downloaded, their converted data freed, none selected.
+  void ForgetDownloadedFonts();
   void DeletePreview();
 
   graphics::CPostScriptDevice m_channel;
@@ -201,9 +200,8 @@ class CPostScriptDevice : public graphics::COutputDevice {
   int32_t m_xSize = 0;
   graphics::PostScriptFontEntry* m_downloaded = nullptr;
   bool m_inDocument = false;
-  // The sheet the next page sets up (SetNextSheet), when one waits.
-  bool m_sheetPending = false;
-  graphics::DeviceCapsBlock m_nextSheet{};
+  // A printer job's page is open: the driver's, which EndPage ends.
+  bool m_pageOpen = false;
 };
 
 // The colour made current ("g", "c", "k" or the spot colour's "x", listed for the trailer);

@@ -422,6 +422,13 @@ CTextRun* InsertImportedText(const RtfGroupState& group, const char* characters,
   paragraph.spaceBefore = spacing(group.spaceBefore);
   paragraph.spaceAfter = spacing(group.spaceAfter);
   textengine::SetRunMetrics(font, paragraph, *run->m_style, *run);
+  if (group.hasColour) {
+    // Characters are painted with the interior fill.
+    run->m_interiorFill = foundation::TryNew<graphics::CSolidFill>(
+        graphics::MakeRgbColor(group.colour[0], group.colour[1], group.colour[2]),
+        graphics::FILLRULE_ALTERNATE);
+    if (!run->m_interiorFill) return nullptr;
+  }
   if (!layout->m_selection) {
     TextSelection* caret = nullptr;
     if (textengine::SelectInEmptyFrameFor(context, frame, run, &caret) != kOk || !caret)

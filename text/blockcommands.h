@@ -83,6 +83,10 @@ struct RtfGroupState {
   int32_t size = 0;
   int32_t spaceBefore = 0;
   int32_t spaceAfter = 0;
+  // The text's colour, when the reader found one for it in the colour table: the run is
+  // filled with it. Without one the characters take the fill of the text they go into.
+  bool hasColour = false;
+  uint8_t colour[3] = {};
 
   // What the Rich Text reader keeps besides, per open group (each new group starts as a copy
   // of the one around it). The reader starts a document's groups at 24 half points.
@@ -127,9 +131,10 @@ struct RtfGroupState {
 };
 // Types the characters at the block's selection (a caret in its empty frame without one) in
 // the group's format: "Arial" without a face, weight 1000 bold else 400, height size * 176
-// (18 for none); text in a shape takes the alignment. Control bytes below 32 other than the
-// tab become '.', byte 16 is left out, and the characters go to the engine in batches of at
-// most a queue's length. The run the characters take, or null when nothing was typed.
+// (18 for none), filled with the colour when it has one; text in a shape takes the alignment.
+// Control bytes below 32 other than the tab become '.', byte 16 is left out, and the characters go
+// to the engine in batches of at most a queue's length. The run the characters take, or null when
+// nothing was typed.
 textengine::CTextRun* InsertImportedText(const RtfGroupState& group, const char* characters,
                                          int32_t length, CTextBlock& block);
 

@@ -573,9 +573,13 @@ class RtfReader {
         }
         break;
       case RTFDEST_COLOURTABLE:
-        if (s.colourEntry) {
-          ++s.colourCount;
-          m_colours.push_back({s.colourCount, s.red, s.green, s.blue});
+        // Each ";" ends an entry, an empty one (the automatic colour) too: an entry's index
+        // is the number of entries before it.
+        for (char c : text) {
+          if (c != ';') continue;
+          if (s.colourEntry && m_colourIndex.emplace(s.colourCount, m_colours.size()).second)
+            m_colours.push_back({s.colourCount, s.red, s.green, s.blue});
+          if (s.colourCount < INT16_MAX) ++s.colourCount;
           s.colourEntry = 0;
           s.red = s.green = s.blue = 0;
         }
@@ -638,14 +642,28 @@ class RtfReader {
 
   static bool SameFormat(const RtfGroupState& a, const RtfGroupState& b) {
     return a.faceName == b.faceName && a.bold == b.bold && a.italic == b.italic &&
-           a.strikeOut == b.strikeOut && a.underline == b.underline &&
-           a.alignRight == b.alignRight && a.justify == b.justify && a.centre == b.centre &&
-           a.lineSpacing == b.lineSpacing && a.size == b.size && a.spaceBefore == b.spaceBefore &&
-           a.spaceAfter == b.spaceAfter;
+           a.foreground == b.foreground && a.strikeOut == b.strikeOut &&
+           a.underline == b.underline && a.alignRight == b.alignRight && a.justify == b.justify &&
+           a.centre == b.centre && a.lineSpacing == b.lineSpacing && a.size == b.size &&
+           a.spaceBefore == b.spaceBefore && a.spaceAfter == b.spaceAfter;
+  }
+
+  // The colour of the text's colour index: the colour table's entry, none for an empty entry
+  // (the automatic colour) or one the table lacks.
+  void ResolveColour(RtfGroupState& s) const {
+    s.hasColour = false;
+    const auto it = m_colourIndex.find(s.foreground);
+    if (it == m_colourIndex.end()) return;
+    const ColourEntry& c = m_colours[it->second];
+    s.hasColour = true;
+    s.colour[0] = uint8_t(std::clamp<int16_t>(c.red, 0, 255));
+    s.colour[1] = uint8_t(std::clamp<int16_t>(c.green, 0, 255));
+    s.colour[2] = uint8_t(std::clamp<int16_t>(c.blue, 0, 255));
   }
 
   void Flush() {
     if (m_pending.empty()) return;
+    ResolveColour(m_pendingFormat);
     InsertImportedText(m_pendingFormat, m_pending.data(), int32_t(m_pending.size()), m_block);
     m_pending.clear();
   }
@@ -685,6 +703,7 @@ class RtfReader {
   std::vector<FontEntry> m_fonts;
   std::unordered_map<int16_t, size_t> m_fontIndex;
   std::vector<ColourEntry> m_colours;
+  std::unordered_map<int16_t, size_t> m_colourIndex;
   std::vector<StyleEntry> m_styles;
   std::unordered_map<int16_t, size_t> m_styleIndex;
   int32_t m_typed = 0;

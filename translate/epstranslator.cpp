@@ -44,7 +44,9 @@ int16_t WriteEps(const char* fileName, const document::CPage& page, const char* 
         ctx.AttachDevice(device)) {
       ctx.SetUnitsPerInch(25400, false);
       ctx.SwapHookField(&NotCancelled);
-      if (device->StartDoc(fileName) && device->StartPage()) {
+      // The title names the file the user asked for, not the temporary one written first.
+      const std::string title = ExportedFileName(fileName);
+      if (device->StartDoc(title.c_str()) && device->StartPage()) {
         const int16_t drawn = DrawPageForExport(page, ctx);
         const int16_t ended = device->EndPage();
         result = device->EndDoc() && ended && drawn && !IsTranslationCancelled() ? 1 : 0;

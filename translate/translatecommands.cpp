@@ -125,6 +125,40 @@ int16_t DrawPageForExport(const document::CPage& page, graphics::CRenderContext&
   return page.Enumerate(ctx, 0);
 }
 
+namespace {
+
+// The running export command's target and the temporary file it writes first.
+struct ExportNames {
+  std::string target, temporary;
+};
+ExportNames& RunningExport() {
+  static ExportNames names;
+  return names;
+}
+
+// The names for the time of one export command.
+class CExportNamesScope {
+ public:
+  CExportNamesScope(const std::string& target, const std::string& temporary)
+      : m_before(RunningExport()) {
+    RunningExport() = {target, temporary};
+  }
+  ~CExportNamesScope() { RunningExport() = std::move(m_before); }
+  CExportNamesScope(const CExportNamesScope&) = delete;
+  CExportNamesScope& operator=(const CExportNamesScope&) = delete;
+
+ private:
+  ExportNames m_before;
+};
+
+}  // namespace
+
+std::string ExportedFileName(const char* written) {
+  const std::string name = written ? written : "";
+  const ExportNames& running = RunningExport();
+  return !running.temporary.empty() && name == running.temporary ? running.target : name;
+}
+
 std::string ExportTemporaryName(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -151,7 +185,11 @@ int16_t RunExportCommand(CTranslationSettings& settings, HWND owner, const docum
   // The page's fill as a rectangle behind its symbols, in a copy of the page that shares
   // them: the page itself is never changed.
   std::unique_ptr<document::CPage> filled = PageWithFill(settings, page);
-  int16_t result = entry->Export(temporary.c_str(), filled ? *filled : page, 0, 0);
+  int16_t result = 0;
+  {
+    const CExportNamesScope names(fileName, temporary);
+    result = entry->Export(temporary.c_str(), filled ? *filled : page, 0, 0);
+  }
   if (!CloseTranslationStatus(entry->status) || IsTranslationCancelled()) result = 0;
   WriteLogTrailer(false, entry->description, fileName);
   if (result) {

@@ -55,5 +55,8 @@ uint32_t ReadFileChunked(HFILE file, uint8_t* buffer, uint32_t size, Translation
 bool PageExportBounds(const document::CPage& page, geometry::BoundsL& out);
 // The temporary file an export writes beside its target.
 std::string ExportTemporaryName(const std::string& target);
+// The name a translator writing the file gives it inside (an EPS title): the target's while
+// an export command writes the file as its temporary, else the file's own.
+std::string ExportedFileName(const char* written);
 
 }  // namespace translate

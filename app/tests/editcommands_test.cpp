@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -728,10 +729,28 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
   Select(0, {0, 1, 2});
   Keys({VK_CONTROL}, 'C');
   const std::string targets = xclip("TARGETS");
-  for (const char* t : {"UTF8_STRING", "image/png", "image/x-wmf"})
+  for (const char* t :
+       {"UTF8_STRING", "text/plain;charset=utf-8", "text/rtf", "image/png", "image/x-wmf"})
     EXPECT_NE(targets.find(t), std::string::npos) << t << " in " << targets;
   EXPECT_EQ(targets.find("ONX_GRAPHIC"), std::string::npos);
   EXPECT_EQ(xclip("UTF8_STRING"), "ab\ncd");
+  EXPECT_EQ(xclip("'text/plain;charset=utf-8'"), "ab\ncd");
+  // The Rich Text, as a word processor reads it.
+  const std::string rtf = xclip("text/rtf");
+  EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << rtf;
+  if (testkit::OnPath("soffice")) {
+    const std::string dir = testkit::Home() + "/office";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/copied.rtf", std::ios::binary) << rtf;
+    const std::string command =
+        "cd " + dir + " && HOME=" + dir + " soffice -env:UserInstallation=file://" + dir +
+        "/profile --headless --convert-to txt:Text copied.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::stringstream read;
+    read << std::ifstream(dir + "/copied.txt").rdbuf();
+    EXPECT_NE(read.str().find("ab"), std::string::npos) << read.str();
+    EXPECT_NE(read.str().find("cd"), std::string::npos) << read.str();
+  }
   // One rectangle alone: a metafile of one rectangle.
   Keys({}, VK_ESCAPE);
   view->selection.Clear();
@@ -751,6 +770,22 @@ TEST_F(EditCommandTest, UnderXvfbOtherProgramsPasteTheCopiedTextAndPictures) {
       for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
         ++shapes;
     EXPECT_EQ(shapes, 1u) << text;
+    // The picture's header gives it its size: its box over its units per inch makes the inch
+    // square an inch across, in units of the picture's own window (not one unit an inch),
+    // which libwmf draws as a square of the box, not as a dot.
+    const auto word = [&](size_t at) {
+      return int(int16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8));
+    };
+    ASSERT_GT(word(14), 20);
+    EXPECT_NEAR(double(word(10) - word(6)) / word(14), 1.0, 0.02);
+    EXPECT_NEAR(double(word(12) - word(8)) / word(14), 1.0, 0.02);
+    const size_t w = text.find("width=\""), h = text.find("height=\"");
+    ASSERT_NE(w, std::string::npos) << text;
+    ASSERT_NE(h, std::string::npos) << text;
+    const double width = std::atof(text.c_str() + w + 7), height = std::atof(text.c_str() + h + 8);
+    EXPECT_NEAR(width, word(10) - word(6), 2) << text;
+    EXPECT_NEAR(height, word(12) - word(8), 2) << text;
+    EXPECT_GT(width, 20) << text;
   }
   const std::string png = xclip("image/png");
   EXPECT_EQ(png.substr(1, 3), "PNG");

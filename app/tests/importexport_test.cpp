@@ -219,6 +219,43 @@ TEST_F(ImportExportTest, ImportReadsADumpIntoTheDrawingAndExportWritesItBack) {
   EXPECT_EQ(SendMessage(frame, WM_COMMAND, kExportCommandId, 0), 0);
 }
 
+// "Export the selected symbols only" writes the selection alone, from a page of its own: the
+// drawing keeps its symbols as they were.
+TEST_F(ImportExportTest, ExportOfTheSelectionAloneWritesTheSelectedSymbolsOnly) {
+  NewWindow();
+  // Without a selection the box is grey.
+  bool enabled = true;
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  document::GetActiveView()->selection.Clear();
+  Command(kExportCommandId, "c:\\all.txt", [&](HWND d) {
+    enabled = IsWindowEnabled(GetDlgItem(d, CTranslatorFileDialog::kSelectionOnlyId));
+    CheckDlgButton(d, CTranslatorFileDialog::kSelectionOnlyId, BST_CHECKED);
+  });
+  EXPECT_FALSE(enabled);
+  // Two rectangles, the second imported selected.
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 2u);
+  ASSERT_EQ(document::CountSelected(document::GetActiveView()->selection), 1u);
+  Command(kExportCommandId, "c:\\selected.txt", [&](HWND d) {
+    enabled = IsWindowEnabled(GetDlgItem(d, CTranslatorFileDialog::kSelectionOnlyId));
+    CheckDlgButton(d, CTranslatorFileDialog::kSelectionOnlyId, BST_CHECKED);
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(PageSymbols(), 2u);
+  Command(kExportCommandId, "c:\\page.txt");
+  const auto rectangles = [](const char* name) {
+    const std::string dump = testkit::ReadHostFile(testkit::DriveC(name));
+    size_t n = 0;
+    for (size_t at = dump.find("8A20 RECTANGLE"); at != std::string::npos;
+         at = dump.find("8A20 RECTANGLE", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(rectangles("SELECTED.TXT"), 1u);
+  EXPECT_EQ(rectangles("PAGE.TXT"), 2u);
+  EXPECT_EQ(rectangles("ALL.TXT"), 1u);
+}
+
 // Once a translator dialog has been opened, the translations' messages, and the translator
 // library's own boxes, come in the program's message box over the main window.
 TEST_F(ImportExportTest, TheTranslatorLibrarysMessagesComeInTheProgramsBox) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "buildpaths/testpaths.h"
 #include "document/page.h"
 #include "foundation/statecontext.h"
 #include "graphics/interiorfill.h"
@@ -136,6 +137,17 @@ TEST_F(TextImportTest, RichTextWrittenByAnOfficeSuiteImportsWithItsParagraphsAnd
   for (size_t i = 0; runs && i < runs->Count(); ++i)
     bold = bold || (runs->At(i) && runs->At(i)->m_font && runs->At(i)->m_font->weight >= 700);
   EXPECT_TRUE(bold);
+}
+
+// What Writer itself wrote: every character in, the spaces at the edges of its runs too, and
+// its red line red.
+TEST_F(TextImportTest, RichTextFromWriterKeepsTheSpacesBetweenItsRunsAndItsColours) {
+  ASSERT_TRUE(testkit::WriteHostFile(
+      testkit::DriveC("WRITER.RTF"),
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/text/writer.rtf")));
+  std::unique_ptr<document::CPage> page = ImportRtfFile("C:\\WRITER.RTF", 0, settings);
+  const document::CSymbol* s = OnlyText(page.get());
+  EXPECT_EQ(PlainText(s), "Hello bold and italic text.\x12Red line two.\x12Gr\xfcn.\x12\x12");
 }
 
 }  // namespace

@@ -157,9 +157,11 @@ bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent, 
   if (!bits || size < 18 || size > (size_t(1) << 30)) return false;
   const uint32_t type = Le16(bits), headerWords = Le16(bits + 2);
   if ((type != 1 && type != 2) || headerWords != 9) return false;
-  // The window's origin and extent, as the picture's first records set them.
+  // The window's origin and extent in force when the picture starts to draw: the last that
+  // the records setting up the picture's mapping give (a writer may set a placeholder window
+  // before the picture's own).
   int32_t orgX = 0, orgY = 0, extX = 0, extY = 0;
-  bool haveExt = false, ended = false;
+  bool haveExt = false, ended = false, drawing = false;
   size_t at = 18;
   while (at + 6 <= size) {
     const uint64_t words = Le32(bits + at);
@@ -172,12 +174,18 @@ bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent, 
     }
     if ((function == 0x020B || function == 0x020C) && words >= 5) {
       const int32_t y = int16_t(Le16(p)), x = int16_t(Le16(p + 2));
-      if (function == 0x020B) {
+      if (drawing) {
+        // A window set inside the picture (a picture it plays) is not the picture's.
+      } else if (function == 0x020B) {
         orgX = x, orgY = y;
-      } else if (!haveExt) {
+      } else {
         extX = x, extY = y;
         haveExt = true;
       }
+    } else if (function != 0x0103 && function != 0x0626 && function != 0x020D &&
+               function != 0x020E) {
+      // Anything but the mapping mode, a comment and the viewport starts the picture.
+      drawing = true;
     }
     at += size_t(words) * 2;
   }
@@ -205,9 +213,41 @@ bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent, 
   return true;
 }
 
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The pixels per metre a PNG file states (its pHYs chunk in metres, before the image data);
+// false when it states none.
+bool PngPixelsPerMetre(const uint8_t* png, size_t size, uint32_t& x, uint32_t& y) {
+  size_t at = 8;
+  while (at + 12 <= size) {
+    const uint32_t length = Be32(png + at);
+    if (length > size - at - 12) return false;
+    const uint8_t* type = png + at + 4;
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
+    if (std::memcmp(type, "pHYs", 4) == 0) {
+      if (length != 9 || type[12] != 1) return false;
+      x = Be32(type + 4);
+      y = Be32(type + 8);
+      // A count a DIB cannot hold is no resolution.
+      return x > 0 && y > 0 && x <= 0x7FFFFFFF && y <= 0x7FFFFFFF;
+    }
+    at += size_t(length) + 12;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool PngToPackedDib(const uint8_t* png, size_t size, std::string& dib) {
   RgbImage image;
   if (!DecodePng(png, size, kHostImageMaxPixels, image)) return false;
+  // The resolution the file states goes with the picture, so that it pastes at its size.
+  uint32_t perMetreX = 0, perMetreY = 0;
+  if (!PngPixelsPerMetre(png, size, perMetreX, perMetreY)) perMetreX = perMetreY = 0;
   const size_t stride = (size_t(image.width) * 3 + 3) / 4 * 4;
   std::string out;
   PutLe32(out, 40);
@@ -217,7 +257,10 @@ bool PngToPackedDib(const uint8_t* png, size_t size, std::string& dib) {
   PutLe16(out, 24);
   PutLe32(out, 0);
   PutLe32(out, uint32_t(stride * size_t(image.height)));
-  for (int i = 0; i < 4; ++i) PutLe32(out, 0);
+  PutLe32(out, perMetreX);
+  PutLe32(out, perMetreY);
+  PutLe32(out, 0);
+  PutLe32(out, 0);
   out.resize(40 + stride * size_t(image.height), '\0');
   for (int32_t y = 0; y < image.height; ++y) {
     // Bottom-up rows.

@@ -3,7 +3,9 @@
 // printable area's top left, y down), the program's PostScript passed through
 // verbatim and in order, GDI drawing on the page placed over it as an image,
 // and a showpage per page. The job is held until EndDoc, so that an aborted
-// job leaves no file.
+// job leaves no file. It keeps the document structure: what the program passes
+// before the first page stands in the job's prolog (before the driver's setup),
+// what it passes after the last page in the one trailer.
 //
 // The path escapes: shapes drawn between BEGIN_PATH and END_PATH become one
 // PostScript path (curves as curveto, with SET_POLY_MODE's Bezier points too),
@@ -97,10 +99,18 @@ class PostScriptDriver : public PrinterDriver {
             "\n%%Pages: (atend)\n%%BoundingBox: 0 0 " + std::to_string(int(w + 0.5)) + " " +
             std::to_string(int(h + 0.5)) + "\n%%Orientation: " +
             (m_set.orientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait") +
-            "\n%%LanguageLevel: 3\n%%EndComments\n%%BeginSetup\n"
-            "{ << /NumCopies " +
-            std::to_string(m_set.copies) + " >> setpagedevice } stopped pop\n%%EndSetup\n";
+            "\n%%LanguageLevel: 3\n%%EndComments\n";
+    m_setupWritten = false;
+    m_trailer.clear();
     return true;
+  }
+
+  // The document's setup, once, after what the program passed for the prolog.
+  void WriteSetup() {
+    if (m_setupWritten) return;
+    m_setupWritten = true;
+    m_job += "%%BeginSetup\n{ << /NumCopies " + std::to_string(m_set.copies) +
+             " >> setpagedevice } stopped pop\n%%EndSetup\n";
   }
 
   void PageReset(gdi::DC& dc) override {
@@ -118,6 +128,10 @@ class PostScriptDriver : public PrinterDriver {
   void OpenPage(int n) override {
     int dpi = m_set.resolution;
     double k = 72.0 / dpi;
+    WriteSetup();
+    // Between two pages the program has nothing to say to the document.
+    m_job += m_trailer;
+    m_trailer.clear();
     m_job += "%%Page: " + std::to_string(n) + " " + std::to_string(n) +
              "\n%%BeginPageSetup\n{ << /PageSize [" + Num(m_geo.paperW * k) + " " +
              Num(m_geo.paperH * k) + "] >> setpagedevice } stopped pop\n/PSCRIPTpage save def\n" +
@@ -137,7 +151,9 @@ class PostScriptDriver : public PrinterDriver {
   }
 
   bool Finish() override {
-    m_job += "%%Trailer\n%%Pages: " + std::to_string(m_pageNumber) + "\n%%EOF\n";
+    WriteSetup();
+    m_job += "%%Trailer\n" + m_trailer + "%%Pages: " + std::to_string(m_pageNumber) + "\n%%EOF\n";
+    m_trailer.clear();
     HFILE f = _lcreat(m_target.c_str(), 0);
     if (f == HFILE(-1)) return false;
     bool ok = _hwrite(f, m_job.data(), LONG(m_job.size())) == LONG(m_job.size());
@@ -151,7 +167,10 @@ class PostScriptDriver : public PrinterDriver {
     return Spool(m_target);
   }
 
-  void Discard() override { m_job.clear(); }
+  void Discard() override {
+    m_job.clear();
+    m_trailer.clear();
+  }
 
   bool ModelEscape(int e) const override {
     switch (e) {
@@ -205,7 +224,10 @@ class PostScriptDriver : public PrinterDriver {
         uint16_t n;
         std::memcpy(&n, in, 2);
         if (inBytes != 0 && n > inBytes - 2) return -1;
-        m_job.append(static_cast<const char*>(in) + 2, n);
+        // Before the first page the data is the prolog; after a page, until the next one, it
+        // is for the trailer.
+        (m_inPage || m_pageNumber == 0 ? m_job : m_trailer)
+            .append(static_cast<const char*>(in) + 2, n);
         return n ? n : 1;
       }
       case EXT_DEVICE_CAPS: {
@@ -448,6 +470,9 @@ class PostScriptDriver : public PrinterDriver {
   }
 
   std::string m_job, m_target;
+  // What the program passed after a page, waiting for the next page or the trailer.
+  std::string m_trailer;
+  bool m_setupWritten = false;
   int16_t m_ignore = 0;
   // The path being collected (BEGIN_PATH nests), the last one ended unshown,
   // the clips saved by CLIP_SAVE and the one in force, in page pixels.

@@ -235,11 +235,27 @@ bool BitmapDib(HBITMAP bitmap, std::string& dib) {
   return true;
 }
 
+// The host's names of plain and of styled text, besides the X names of text.
+constexpr const char* kHostUtf8Text = "text/plain;charset=utf-8";
+constexpr const char* kHostRichText = "text/rtf";
+
+// The registered format of Rich Text, which GTK and Qt programs read as text/rtf.
+UINT RichTextFormat() {
+  return RegisterClipboardFormat("Rich Text Format");
+}
+
 // What a program of the host asked for, made from the clipboard's formats. Private formats
-// never leave: only text, pictures and bitmaps do.
+// never leave: only text, Rich Text, pictures and bitmaps do.
 bool RenderForHost(const std::string& target, std::string& bytes) {
   CHostRead open;
-  if (target == "UTF8_STRING" || target == "STRING") {
+  if (target == kHostRichText) {
+    // Rich Text is 7-bit text that stands for its other characters itself.
+    std::string block;
+    if (!BlockBytes(GetClipboardData(RichTextFormat()), block)) return false;
+    bytes = block.substr(0, block.find('\0'));
+    return !bytes.empty();
+  }
+  if (target == "UTF8_STRING" || target == "STRING" || target == kHostUtf8Text) {
     std::string block;
     if (!BlockBytes(GetClipboardData(CF_TEXT), block)) return false;
     std::string text;
@@ -247,7 +263,7 @@ bool RenderForHost(const std::string& target, std::string& bytes) {
       if (!c) break;
       if (c != '\r') text.push_back(c);
     }
-    if (target == "UTF8_STRING") {
+    if (target != "STRING") {
       bytes = platform::AnsiToUtf8(text);
     } else {
       for (char& c : text)
@@ -306,7 +322,9 @@ void HostTookClipboard() {
 // The host hears of the formats it can have, each made when asked.
 void PushHostOffer() {
   std::vector<std::string> targets;
-  if (Find(CF_TEXT) || Find(CF_OEMTEXT)) targets.insert(targets.end(), {"UTF8_STRING", "STRING"});
+  if (Find(CF_TEXT) || Find(CF_OEMTEXT))
+    targets.insert(targets.end(), {"UTF8_STRING", "STRING", kHostUtf8Text});
+  if (Find(RichTextFormat())) targets.push_back(kHostRichText);
   if (Find(CF_DIB) || Find(CF_BITMAP)) targets.insert(targets.end(), {"image/png", "image/bmp"});
   if (Find(CF_METAFILEPICT)) targets.push_back("image/x-wmf");
   if (targets.empty()) return;

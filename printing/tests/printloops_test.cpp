@@ -179,7 +179,7 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
     job.collate = c.collate;
     const std::string ps = Run(job);
     EXPECT_EQ(ColourOrder(ps), c.order) << c.copies << c.collate;
-    EXPECT_EQ(CountOf(ps, "gs sp gr "), std::string(c.order).size() - 1);
+    EXPECT_EQ(CountOf(ps, "%%Page: "), std::string(c.order).size());
     EXPECT_EQ(CountOf(ps, c.driverCopies), 1u) << c.copies << c.collate;
     EXPECT_EQ(job.printed, 1);
     // The driver's count is the job's alone.
@@ -191,6 +191,41 @@ TEST_F(PrintLoopTest, CopiesArePrintedCollatedOrInARow) {
   // A printer without a device mode gets each page as many times in a row.
   ASSERT_EQ(m_target.SetTargetPrinter("Plotter", "PLOTTER", "COM1:"), 1);
   EXPECT_EQ(SetDeviceCopies(2, m_target), 0);
+}
+
+// Spoolers, viewers and page selectors count a job's pages by its comments: one page of the
+// document structure for every page and copy as printed, each rendered where it stands.
+TEST_F(PrintLoopTest, EveryPrintedPageAndCopyIsAPageOfTheJobsStructure) {
+  AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue});
+  CPrintDocumentJob whole(&m_drawing, m_owner);
+  CPrintRangeJob range(&m_drawing, m_owner, "2-3", m_target);
+  range.selection.pageMask = "011";
+  range.kind = PRINTJOB_RANGE;
+  range.copies = 2;
+  range.collate = 1;
+  const struct {
+    CPrintJob* job;
+    std::vector<std::string> pages;
+    const char* rendered;
+  } cases[] = {{&whole, {"1 1", "2 2", "3 3"}, "RGB"},
+               {&range, {"1 1", "2 2", "3 3", "4 4"}, "GBGB"}};
+  for (const auto& c : cases) {
+    const std::string ps = Run(*c.job);
+    ASSERT_FALSE(ps.empty()) << c.rendered;
+    EXPECT_EQ(CountOf(ps, "%%Trailer"), 1u) << c.rendered;
+    EXPECT_EQ(CountOf(ps, "%%BeginProlog"), 1u) << c.rendered;
+    if (pstest::HaveTool("epstool")) {
+      const pstest::DscStructure dsc = pstest::ReadDscStructure(pstest::NewestSpool());
+      ASSERT_TRUE(dsc.read) << dsc.dump;
+      EXPECT_EQ(dsc.pageCount, int(c.pages.size())) << dsc.dump;
+      EXPECT_EQ(dsc.pages, c.pages) << dsc.dump;
+      EXPECT_LT(dsc.prolog, dsc.firstPage) << dsc.dump;
+      EXPECT_GT(dsc.trailer, dsc.firstPage) << dsc.dump;
+    }
+    if (pstest::HaveTool("gs")) {
+      EXPECT_EQ(RenderedOrder(pstest::NewestSpool()), c.rendered);
+    }
+  }
 }
 
 TEST_F(PrintLoopTest, TheStatusPanelShowsWhileTheDocumentPrints) {
@@ -285,18 +320,18 @@ TEST_F(PrintLoopTest, PagesArePlacedOnThePaperOrTiled) {
   EXPECT_EQ(PageFitsPaper(*pages->PageAt(0), m_target), 0);
   CPrintPageJob tiled(&m_drawing, m_owner, pages->PageAt(0));
   const std::string four = Run(tiled);
-  EXPECT_EQ(CountOf(four, "gs sp gr "), 3u);
+  EXPECT_EQ(CountOf(four, "%%Page: "), 4u);
   CPrintRangeJob masked(&m_drawing, m_owner, "1", m_target);
   masked.selection.pageMask = "1";
   masked.selection.tileMasks = {"01"};
   masked.kind = PRINTJOB_RANGE;
   const std::string one = Run(masked);
   EXPECT_FALSE(one.empty());
-  EXPECT_EQ(CountOf(one, "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(one, "%%Page: "), 1u);
   // Reduce to fit puts the whole page on one sheet.
   CPrintPageJob reduced(&m_drawing, m_owner, pages->PageAt(0));
   reduced.reduceToFit = 1;
-  EXPECT_EQ(CountOf(Run(reduced), "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(Run(reduced), "%%Page: "), 1u);
   // A page of no size prints nothing.
   ApplyPageSetup(*pages->PageAt(0), document::PageSetup{}, 0, 0);
   CPrintPageJob empty(&m_drawing, m_owner, pages->PageAt(0));
@@ -350,7 +385,7 @@ TEST_F(PrintLoopTest, TheSelectionPrintsInPlaceOrCentred) {
   ASSERT_EQ(b.size(), 4u);
   EXPECT_NE(a[2], b[2]);
   EXPECT_EQ(b[1], a[1]);  // the same size
-  EXPECT_EQ(CountOf(centred, "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(centred, "%%Page: "), 1u);
 }
 
 TEST_F(PrintLoopTest, TheSelectionGaugeMovesPerSymbolAndStopsAtAHundred) {
@@ -411,14 +446,14 @@ TEST_F(PrintLoopTest, SheetsNeedSymbolsAndTakeCropMarks) {
   ASSERT_NE(pstest::NewestSpool(), before);
   pstest::ExpectCleanGs(pstest::NewestSpool());
   const std::string ps = pstest::Joined(pstest::ReadHost(pstest::NewestSpool()));
-  EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
+  EXPECT_EQ(CountOf(ps, "%%Page: "), 3u);
   // The label on every sheet.
   EXPECT_EQ(CountOf(ShownText(ps), "drawing.ik4 - Page: 1"), 3u);
   // Eight marks a sheet, each a stroked two-point line.
   EXPECT_GE(CountOf(ps, " r "), 24u);
   // The job itself leaves the copies to the driver: one sheet, three copies of it.
   const std::string driven = Run(job);
-  EXPECT_EQ(CountOf(driven, "gs sp gr "), 0u);
+  EXPECT_EQ(CountOf(driven, "%%Page: "), 1u);
   EXPECT_EQ(CountOf(driven, "/NumCopies 3 "), 1u);
   // A page without symbols gives no sheet.
   auto page = std::make_unique<CPage>();
@@ -498,18 +533,17 @@ TEST_F(PrintLoopTest, ALandscapeSecondPageTurnsThePostScriptSheetInsideOneDocume
   const std::string ps = Run(job);
   ASSERT_FALSE(ps.empty());
   EXPECT_EQ(job.printed, 1);
-  // One document: one spool file, the driver's one page, the program's two page breaks, and
-  // the sheet set up again before the second page (landscape) and the third (portrait).
-  EXPECT_EQ(CountOf(ps, "%%Page: "), 1u);
-  EXPECT_EQ(CountOf(ps, "gs sp gr "), 2u);
-  const size_t second = ps.find("gs sp gr ");
-  const size_t landscape = ps.find("/PageSize [792.000 612.000]");
-  const size_t portrait = ps.find("/PageSize [612.000 792.000]");
-  ASSERT_NE(landscape, std::string::npos);
-  ASSERT_NE(portrait, std::string::npos);
+  // One document: one spool file, a page of the driver's for each page, the second on a
+  // sheet turned between the first and the second, and back for the third.
+  EXPECT_EQ(CountOf(ps, "%%Page: "), 3u);
+  const size_t second = ps.find("%%Page: 2 2");
+  const size_t third = ps.find("%%Page: 3 3");
+  const size_t landscape = ps.find("/PageSize [792 612]");
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(third, std::string::npos);
   EXPECT_LT(second, landscape);
-  EXPECT_LT(landscape, ps.find("gs sp gr ", second + 1));
-  EXPECT_LT(ps.find("gs sp gr ", second + 1), portrait);
+  EXPECT_LT(landscape, third);
+  EXPECT_NE(ps.find("/PageSize [612 792]", third), std::string::npos);
   EXPECT_EQ(m_target.jobOrientation, 0);
   EXPECT_EQ(GetDeviceOrientation(m_target), DMORIENT_PORTRAIT);
   EXPECT_EQ(m_target.printableSize.x, portraitPrintable.x);

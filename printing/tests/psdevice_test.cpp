@@ -214,7 +214,7 @@ class PSPrinterTest : public PSDeviceTest {
   HDC m_dc = 0;
 };
 
-TEST_F(PSPrinterTest, PagesOfAPrinterJobAreSeparatedByTheDevicesOwnShowpage) {
+TEST_F(PSPrinterTest, EveryPageOfAPrinterJobIsAPageOfItsDocumentStructure) {
   auto* device = new CPostScriptDevice;
   foundation::CountedRef<graphics::COutputDevice> hold;
   hold.Set(device);
@@ -232,10 +232,23 @@ TEST_F(PSPrinterTest, PagesOfAPrinterJobAreSeparatedByTheDevicesOwnShowpage) {
   const std::string job = pstest::NewestSpool();
   ASSERT_FALSE(job.empty());
   const std::string text = Joined(ReadHost(job));
-  EXPECT_EQ(CountOf(text, "gs sp gr "), 2u);
-  // The driver's own page comment is the only one.
-  EXPECT_EQ(CountOf(text, "%%Page:"), 1u);
+  // One page of the driver's for each, the procedure set once in the prolog before them,
+  // one trailer.
+  EXPECT_EQ(CountOf(text, "%%Page:"), 3u);
+  EXPECT_EQ(CountOf(text, "gs sp gr "), 0u);
   EXPECT_EQ(CountOf(text, "%%BeginResource: procset KorvelDict 1 1"), 1u);
+  EXPECT_EQ(CountOf(text, "%%Trailer"), 1u);
+  EXPECT_EQ(CountOf(text, "%%BeginSetup"), 1u);
+  if (pstest::HaveTool("epstool")) {
+    const pstest::DscStructure dsc = pstest::ReadDscStructure(job);
+    ASSERT_TRUE(dsc.read) << dsc.dump;
+    EXPECT_EQ(dsc.pageCount, 3) << dsc.dump;
+    EXPECT_EQ(dsc.pages, (std::vector<std::string>{"1 1", "2 2", "3 3"})) << dsc.dump;
+    EXPECT_GE(dsc.prolog, 0) << dsc.dump;
+    EXPECT_LT(dsc.prolog, dsc.setup) << dsc.dump;
+    EXPECT_LT(dsc.setup, dsc.firstPage) << dsc.dump;
+    EXPECT_GT(dsc.trailer, dsc.firstPage) << dsc.dump;
+  }
   if (pstest::HaveTool("gs")) {
     const pstest::GsRun run = pstest::RunGs(job, {}, "bbox");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -278,9 +291,10 @@ TEST_F(PSPrinterTest, ThePrinterTrailerListsTheSpotColoursOnce) {
   const std::string text = Joined(raw);
   EXPECT_NE(text.find("0.000 1.000 0.000 0.000 (Lib Rose \\(warm\\)) 0.500 x "), std::string::npos)
       << text;
-  ExpectInOrder(raw, {"\r\n%%DocumentCustomColors: (Lib Rose \\(warm\\))\r\n%%+ (Lib Sea)\r\n",
-                      "%%CMYKCustomColor: 0.000 1.000 0.000 0.000 (Lib Rose \\(warm\\))\r\n"
-                      "%%+ 1.000 0.000 0.500 0.000 (Lib Sea)\r\n"});
+  ExpectInOrder(raw,
+                {"%%Trailer", "%%DocumentCustomColors: (Lib Rose \\(warm\\))\r\n%%+ (Lib Sea)\r\n",
+                 "%%CMYKCustomColor: 0.000 1.000 0.000 0.000 (Lib Rose \\(warm\\))\r\n"
+                 "%%+ 1.000 0.000 0.500 0.000 (Lib Sea)\r\n"});
   EXPECT_EQ(CountOf(raw, "%%DocumentCustomColors"), 1u);
   pstest::ExpectCleanGs(pstest::NewestSpool());
 }

@@ -99,6 +99,42 @@ inline void ExpectCleanGs(const std::string& host) {
   EXPECT_EQ(run.output, "") << host;
 }
 
+// The document structure that Ghostscript's DSC parser (the one epstool carries) finds in a
+// file: the page count the comments give, each page's label and ordinal in order, and where
+// the prolog, the setup, the first page and the trailer begin (-1 for none).
+struct DscStructure {
+  bool read = false;
+  int pageCount = -1;
+  std::vector<std::string> pages;
+  long prolog = -1, setup = -1, firstPage = -1, trailer = -1;
+  std::string dump;
+};
+inline DscStructure ReadDscStructure(const std::string& host) {
+  DscStructure dsc;
+  if (testkit::RunTool({"epstool", "--dump", host}, dsc.dump) != 0) return dsc;
+  std::istringstream lines(dsc.dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string key, a, b;
+    long begin = 0, end = 0;
+    fields >> key;
+    if (key == "pages") {
+      fields >> dsc.pageCount;
+    } else if (key == "page") {
+      // "page LABEL ORDINAL BEGIN END"; "page orientation ..." and the like are no pages.
+      if (!(fields >> a >> b >> begin >> end)) continue;
+      dsc.pages.push_back(a + " " + b);
+      if (dsc.firstPage < 0) dsc.firstPage = begin;
+    } else if (key == "prolog" || key == "setup" || key == "trailer") {
+      fields >> begin >> end;
+      long& at = key == "prolog" ? dsc.prolog : key == "setup" ? dsc.setup : dsc.trailer;
+      at = end > begin ? begin : -1;
+    }
+  }
+  dsc.read = dsc.dump.find("== END DSC dump ==") != std::string::npos;
+  return dsc;
+}
+
 // A fresh home before the engine of the fixture starts: the printers' settings in WIN.INI
 // (a landscape default a test before left) must not reach the next test.
 struct FreshHomeFirst {

@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "buildpaths/testpaths.h"
 #include "document/rectshape.h"
+#include "graphics/colorrecord.h"
+#include "graphics/interiorfill.h"
+#include "platform/testkit/testkit.h"
+#include "text/styledtext.h"
 #include "text/tests/textfixture.h"
 #include "textengine/paragraph.h"
+#include "textengine/styledstring.h"
 #include "textengine/textrun.h"
 
 namespace text::test {
@@ -254,6 +260,51 @@ TEST_F(RtfReaderTest, DeepNestingEndsTheRead) {
   const std::string text = TextOf(*block);
   EXPECT_EQ(text.substr(0, 1), "a");
   EXPECT_EQ(text.find('b'), std::string::npos);
+}
+
+// What LibreOffice Writer puts on the clipboard and in its files: text in groups whose words
+// end at line breaks, colours from a table that starts with the automatic colour, and
+// characters beyond ASCII as Unicode words with their ANSI byte behind.
+TEST_F(RtfReaderTest, RichTextFromWriterKeepsEveryCharacterAndItsColour) {
+  const std::string rtf =
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/text/writer.rtf");
+  ASSERT_FALSE(rtf.empty());
+  foundation::SharedRef<CTextBlock> block = Read(rtf);
+  ASSERT_TRUE(m_read);
+  EXPECT_EQ(TextOf(*block), "Hello bold and italic text.\x12Red line two.\x12Gr\xfcn.\x12\x12");
+  // The runs as they are typed in: their text, weight, italic and colour.
+  struct Run {
+    std::string text;
+    int16_t weight;
+    bool italic;
+    std::string colour;
+    bool operator==(const Run&) const = default;
+  };
+  textengine::CStyledString styled;
+  ASSERT_GT(GetStyledText(block->Layout(), styled, block->Record()), 0);
+  const std::string_view text = styled.View();
+  std::vector<Run> runs;
+  for (int32_t i = 0; i < styled.RunCount(); ++i) {
+    const textengine::StyledRun& r = styled.Runs()[i];
+    const size_t end = i + 1 < styled.RunCount() ? size_t(styled.Runs()[i + 1].start) : text.size();
+    std::string colour = "none";
+    for (const textengine::CTextRun* run : Runs(*block))
+      if (run && run->m_font.get() == r.font && run->m_interiorFill &&
+          run->m_interiorFill->GetForeColor()) {
+        const graphics::RgbColor c = graphics::ColorToRGB(*run->m_interiorFill->GetForeColor());
+        colour =
+            std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+      }
+    runs.push_back({std::string(text.substr(size_t(r.start), end - size_t(r.start))),
+                    r.font->weight, (r.font->style & graphics::FONTSTYLE_ITALIC) != 0, colour});
+  }
+  EXPECT_EQ(runs, (std::vector<Run>{{"Hello ", 400, false, "none"},
+                                    {"bold", 1000, false, "none"},
+                                    {" and ", 400, false, "none"},
+                                    {"italic", 400, true, "none"},
+                                    {" text.\x12", 400, false, "none"},
+                                    {"Red line two.\x12", 400, false, "255,0,0"},
+                                    {"Gr\xfcn.\x12\x12", 400, false, "none"}}));
 }
 
 TEST_F(RtfReaderTest, TextWithoutASelectionTakesTheReadAtItsStart) {

@@ -11,6 +11,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/tests/programstart.h"
+#include "buildpaths/testpaths.h"
 #include "document/page.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
@@ -140,6 +141,15 @@ TEST_F(TextToolsProgram, ImportedTextGoesInAtTheCaretAsOnePasteStep) {
   const std::string rich = EditedText();
   EXPECT_EQ(rich.substr(0, 6), "abbold") << rich;
   EXPECT_NE(rich.find("\x12next"), std::string::npos) << rich;
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(EditedText(), "ab");
+  // What Writer wrote goes in with every character of its runs, the spaces at their edges too.
+  ASSERT_TRUE(testkit::WriteHostFile(
+      testkit::DriveC("WRITER.RTF"),
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA) + "/text/writer.rtf")));
+  EXPECT_FALSE(ole::ImportRtfFile("C:\\WRITER.RTF", 0, settings));
+  Wait();
+  EXPECT_EQ(EditedText().substr(0, 29), "abHello bold and italic text.") << EditedText();
   Command(app::EDIT_UNDO);
   EXPECT_EQ(EditedText(), "ab");
   Leave();

@@ -15,6 +15,7 @@
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
 #include "platform/testkit/testkit.h"
+#include "translate/translatecommands.h"
 #include "translate/translationstatus.h"
 #include "translate/upcalls.h"
 
@@ -83,6 +84,24 @@ TEST_F(EpsTranslator, EachKindPassesGhostscriptToItsBoundingBox) {
                 foundation::Le32(reinterpret_cast<const uint8_t*>(eps.data()) + 12));
     }
   }
+}
+
+TEST_F(EpsTranslator, TheTitleNamesTheTargetNotTheTemporaryFile) {
+  CTranslationSettings settings;
+  AddEpsTranslators(settings, 0);
+  std::string output;
+  for (const char* kind :
+       {"Encapsulated PostScript, No Preview", "Encapsulated PostScript, WMF Preview"}) {
+    ASSERT_EQ(RunExportCommand(settings, 0, m_page, "C:\\DRAWING.EPS", kind), 1) << kind;
+    // Ghostscript's DSC reader, as epstool carries it, finds the title behind the preview.
+    ASSERT_EQ(testkit::RunTool({"epstool", "--dump", testkit::DriveC("DRAWING.EPS")}, output), 0)
+        << output;
+    EXPECT_NE(output.find("\ntitle C:\\DRAWING.EPS\n"), std::string::npos) << kind << output;
+    const std::string eps = testkit::ReadHostFile(testkit::DriveC("DRAWING.EPS"));
+    EXPECT_EQ(eps.find("EXPORT.TMP"), std::string::npos) << kind;
+  }
+  // Written outside an export command, a file is titled by its own name.
+  EXPECT_EQ(ExportedFileName("C:\\~EXPORT.TMP"), "C:\\~EXPORT.TMP");
 }
 
 int g_windows = 0;

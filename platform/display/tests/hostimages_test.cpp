@@ -145,6 +145,17 @@ TEST(HostImages, BlocksThatDoNotHoldMakeNothing) {
       reinterpret_cast<const uint8_t*>(notAMetafile.data()), notAMetafile.size(), 100, 100, out));
 }
 
+// The placeable metafile as libwmf's wmf2svg draws it: the SVG text, empty when it fails.
+std::string AsSvg(const std::string& wmf, const char* name) {
+  const std::string path = testkit::Home() + "/" + name;
+  std::ofstream(path, std::ios::binary) << wmf;
+  const std::string svg = path + ".svg";
+  if (std::system(("wmf2svg -o " + svg + " " + path + " >/dev/null 2>&1").c_str()) != 0) return "";
+  std::stringstream text;
+  text << std::ifstream(svg).rdbuf();
+  return text.str();
+}
+
 std::string MetafileOfOneRectangle() {
   HDC dc = CreateMetaFile(nullptr);
   SetWindowOrg(dc, 0, 0);
@@ -178,13 +189,81 @@ TEST(HostImages, AMetafilePictureBecomesAPlaceableMetafileOfItsWindowAndSize) {
   EXPECT_EQ(word(20), sum);
   EXPECT_EQ(wmf.substr(22), raw);
   if (!testkit::OnPath("wmf2svg")) GTEST_SKIP() << "wmf2svg is not installed";
-  const std::string path = testkit::Home() + "/picture.wmf";
-  std::ofstream(path, std::ios::binary) << wmf;
-  const std::string svg = path + ".svg";
-  ASSERT_EQ(std::system(("wmf2svg -o " + svg + " " + path + " >/dev/null 2>&1").c_str()), 0);
-  std::stringstream text;
-  text << std::ifstream(svg).rdbuf();
-  EXPECT_NE(text.str().find("<rect"), std::string::npos) << text.str();
+  const std::string svg = AsSvg(wmf, "picture.wmf");
+  EXPECT_NE(svg.find("<rect"), std::string::npos) << svg;
+}
+
+// A picture another program copies as PNG keeps the resolution the file states, so that it
+// pastes at its size; one that states none gives a DIB without one.
+TEST(HostImages, APngsStatedResolutionGoesIntoTheDib) {
+  std::string output;
+  const std::string stated = testkit::Home() + "/stated.png",
+                    plain = testkit::Home() + "/plain.png";
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "200x150", "xc:red", "-units", "PixelsPerInch",
+                              "-density", "96", "PNG24:" + stated},
+                             output),
+            0)
+      << output;
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "20x15", "xc:red", "+set", "density", "-strip",
+                              "PNG24:" + plain},
+                             output),
+            0)
+      << output;
+  const struct {
+    std::string file;
+    uint32_t perMetre;
+  } cases[] = {{stated, 3779}, {plain, 0}};  // 96 dots per inch, as ImageMagick counts them
+  for (const auto& c : cases) {
+    const std::string png = testkit::ReadHostFile(c.file);
+    std::string dib;
+    ASSERT_TRUE(
+        platform::PngToPackedDib(reinterpret_cast<const uint8_t*>(png.data()), png.size(), dib))
+        << c.file;
+    ASSERT_GE(dib.size(), 40u);
+    const auto le32 = [&](size_t at) {
+      return uint32_t(uint8_t(dib[at])) | uint32_t(uint8_t(dib[at + 1])) << 8 |
+             uint32_t(uint8_t(dib[at + 2])) << 16 | uint32_t(uint8_t(dib[at + 3])) << 24;
+    };
+    EXPECT_EQ(le32(24), c.perMetre) << c.file;
+    EXPECT_EQ(le32(28), c.perMetre) << c.file;
+  }
+}
+
+// The program's metafile pictures set a placeholder window of one unit before the picture's
+// own: the header gives the picture's, so that another program shows it at its size.
+TEST(HostImages, APlaceableHeaderTakesTheWindowInForceWhenThePictureDraws) {
+  HDC dc = CreateMetaFile(nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrg(dc, 0, 0);
+  SetWindowExt(dc, 1, 1);
+  SetWindowExt(dc, 200, 100);
+  Rectangle(dc, 10, 10, 190, 90);
+  // A window a played picture sets inside is not the picture's.
+  SetWindowExt(dc, 7, 7);
+  HMETAFILE mf = CloseMetaFile(dc);
+  HGLOBAL bits = GetMetaFileBits(mf);
+  const std::string raw(static_cast<const char*>(GlobalLock(bits)), GlobalSize(bits));
+  GlobalUnlock(bits);
+  GlobalFree(bits);
+  std::string wmf;
+  // A picture of 2 by 1 inches.
+  ASSERT_TRUE(platform::MetafileBitsToPlaceable(reinterpret_cast<const uint8_t*>(raw.data()),
+                                                raw.size(), 5080, 2540, wmf));
+  const auto word = [&](size_t at) {
+    return uint16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8);
+  };
+  EXPECT_EQ(word(10), 200);
+  EXPECT_EQ(word(12), 100);
+  EXPECT_EQ(word(14), 100);
+  if (!testkit::OnPath("wmf2svg")) GTEST_SKIP() << "wmf2svg is not installed";
+  const std::string svg = AsSvg(wmf, "placeholder.wmf");
+  // libwmf sizes the drawing from the header: twice as wide as high, not a dot.
+  const size_t w = svg.find("width=\""), h = svg.find("height=\"");
+  ASSERT_NE(w, std::string::npos) << svg;
+  ASSERT_NE(h, std::string::npos) << svg;
+  const double width = std::atof(svg.c_str() + w + 7), height = std::atof(svg.c_str() + h + 8);
+  EXPECT_GT(height, 20) << svg;
+  EXPECT_NEAR(width / height, 2.0, 0.05) << svg;
 }
 
 TEST(HostImages, TheHostsPngAndBmpFilesComeInAsDibsAndRefuseWhatDoesNotHold) {

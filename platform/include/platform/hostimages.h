@@ -25,8 +25,9 @@ PLATFORM_API bool PackedDibToBmp(const uint8_t* dib, size_t size, std::string& b
 PLATFORM_API bool MetafileBitsToPlaceable(const uint8_t* bits, size_t size, int16_t xExtent,
                                           int16_t yExtent, std::string& wmf);
 
-// The host's pictures for the clipboard: a PNG file as a packed DIB of 24-bit rows, and a
-// BMP file's DIB (its header, colour table and rows) as a packed DIB.
+// The host's pictures for the clipboard: a PNG file as a packed DIB of 24-bit rows with the
+// pixels per metre its pHYs chunk states (none without), and a BMP file's DIB (its header,
+// colour table and rows) as a packed DIB.
 PLATFORM_API bool PngToPackedDib(const uint8_t* png, size_t size, std::string& dib);
 PLATFORM_API bool BmpToPackedDib(const uint8_t* bmp, size_t size, std::string& dib);
 

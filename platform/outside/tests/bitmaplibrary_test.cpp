@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ TEST_F(BitmapLibrary, FilesOfEveryLayoutReadAsTheOutsideReaderReadsThem) {
     int16_t format;
     std::vector<std::string> options;
     const char* file;
+    int tolerance = 0;
   } cases[] = {
       {ZVFORMAT_BMP, {}, "BMP3:a24.bmp"},
       {ZVFORMAT_BMP, {}, "BMP:av5.bmp"},
@@ -144,6 +146,14 @@ TEST_F(BitmapLibrary, FilesOfEveryLayoutReadAsTheOutsideReaderReadsThem) {
       {ZVFORMAT_BMP, {"-colors", "16", "-type", "Palette"}, "BMP3:a4.bmp"},
       {ZVFORMAT_BMP, {"-monochrome"}, "BMP3:a1.bmp"},
       {ZVFORMAT_BMP, {"-type", "Palette", "-compress", "RLE"}, "BMP3:rle8.bmp"},
+      // Colour masks: 32 bits with alpha in the version 4 and 5 headers, 16 bits in two
+      // layouts.
+      {ZVFORMAT_BMP, {"-alpha", "set"}, "BMP:alpha5.bmp"},
+      {ZVFORMAT_BMP, {"-alpha", "set", "-define", "bmp:format=bmp4"}, "BMP:alpha4.bmp"},
+      // ImageMagick widens 5 and 6 bits by repeating their top bits, which falls up to 1 below
+      // the rounded scale (the known pixels below hold the exact values).
+      {ZVFORMAT_BMP, {"-define", "bmp:subtype=RGB565"}, "BMP:rgb565.bmp", 1},
+      {ZVFORMAT_BMP, {"-define", "bmp:subtype=RGB555"}, "BMP:rgb555.bmp", 1},
       {ZVFORMAT_PCX, {}, "PCX:a24.pcx"},
       {ZVFORMAT_PCX, {"-type", "Palette"}, "PCX:a8.pcx"},
       {ZVFORMAT_PCX, {"-monochrome"}, "PCX:a1.pcx"},
@@ -179,10 +189,18 @@ TEST_F(BitmapLibrary, FilesOfEveryLayoutReadAsTheOutsideReaderReadsThem) {
     ASSERT_TRUE(frame) << name << " " << (g_messages.empty() ? "" : g_messages.back());
     EXPECT_EQ(ZvFrameWidth(frame), 7) << name;
     EXPECT_EQ(ZvFrameHeight(frame), 5) << name;
-    EXPECT_EQ(RgbOf(frame), OutsidePixels(host)) << name;
+    const std::string read = RgbOf(frame), outside = OutsidePixels(host);
+    if (c.tolerance == 0) {
+      EXPECT_EQ(read, outside) << name;
+    } else {
+      ASSERT_EQ(read.size(), outside.size()) << name;
+      for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_LE(std::abs(int(uint8_t(read[i])) - int(uint8_t(outside[i]))), c.tolerance)
+            << name << " byte " << i;
+    }
     FreeBitmapFrame(frame);
   }
-  EXPECT_TRUE(g_messages.empty());
+  EXPECT_TRUE(g_messages.empty()) << g_messages.front();
 }
 
 TEST_F(BitmapLibrary, BrokenFilesAreRefusedWithAMessageToShow) {
@@ -219,6 +237,220 @@ TEST_F(BitmapLibrary, BrokenFilesAreRefusedWithAMessageToShow) {
   EXPECT_EQ(Read("C:\\GOOD.BMP", ZVFORMAT_JPEG), nullptr);
   ASSERT_EQ(g_messages.size(), 1u);
   EXPECT_NE(g_messages[0].find("JPEG_DLL.DLL"), std::string::npos) << g_messages[0];
+}
+
+// Little-endian fields of the hand-made files below.
+std::string L16(uint32_t v) {
+  return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
+std::string L32(uint32_t v) {
+  return L16(v & 0xFFFF) + L16(v >> 16);
+}
+std::string Rgb(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += char(v);
+  return out;
+}
+
+// A bitmap file: an info header of headerSize bytes (40 and up, its fields past the 40th
+// from tail), what follows it (masks, a colour table) and the rows; the pixels' offset is
+// where they are unless one is given.
+std::string BmpFile(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+                    const std::string& between, const std::string& rows, uint32_t headerSize = 40,
+                    const std::string& tail = "", int64_t offset = -1) {
+  std::string header = L32(headerSize) + L32(uint32_t(width)) + L32(uint32_t(height)) + L16(1) +
+                       L16(bits) + L32(compression) + L32(uint32_t(rows.size())) + L32(2835) +
+                       L32(2835) + L32(0) + L32(0) + tail;
+  header.resize(headerSize, '\0');
+  const uint32_t at =
+      offset >= 0 ? uint32_t(offset) : uint32_t(14 + header.size() + between.size());
+  const std::string body = header + between + rows;
+  return "BM" + L32(uint32_t(14 + body.size())) + L32(0) + L32(at) + body;
+}
+
+// A TARGA file without a colour map.
+std::string TgaFile(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t descriptor,
+                    const std::string& pixels) {
+  return std::string{0, 0, char(type), 0, 0, 0, 0, 0} + L16(0) + L16(0) + L16(width) + L16(height) +
+         char(bits) + char(descriptor) + pixels;
+}
+
+// A PCX header of the depth, planes and bytes per line.
+std::string PcxHeader(uint8_t bits, uint8_t planes, uint16_t width, uint16_t height,
+                      uint16_t lineBytes) {
+  std::string h(128, '\0');
+  h[0] = 10;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = char(bits);
+  h.replace(8, 4, L16(width - 1) + L16(height - 1));
+  h.replace(12, 4, L16(72) + L16(72));
+  // A header palette that the two colours of a one-plane image do not take.
+  for (int i = 16; i < 64; ++i) h[size_t(i)] = char(0x55);
+  h[65] = char(planes);
+  h.replace(66, 4, L16(lineBytes) + L16(1));
+  return h;
+}
+
+TEST_F(BitmapLibrary, FilesOfKnownPixelsReadAsTheirWritersMeantThem) {
+  // Channels of fewer bits than 8 take the full range, rounded: 31 of 31 gives 255, 15 of 31
+  // gives 123, 32 of 63 gives 130.
+  const struct {
+    const char* name;
+    int16_t format;
+    std::string file;
+    int16_t width, height;
+    std::string rgb;
+  } cases[] = {
+      {"16-bit bitmap without masks", ZVFORMAT_BMP,
+       BmpFile(2, 1, 16, 0, "", L16(31 << 10 | 15 << 5) + L16(1 << 10 | 16 << 5 | 30)), 2, 1,
+       Rgb({255, 123, 0, 8, 132, 247})},
+      {"16-bit bitmap with 5-6-5 masks", ZVFORMAT_BMP,
+       BmpFile(2, 1, 16, 3, L32(0xF800) + L32(0x07E0) + L32(0x001F),
+               L16(31 << 11 | 63 << 5) + L16(32 << 5 | 16)),
+       2, 1, Rgb({255, 255, 0, 0, 130, 132})},
+      {"32-bit bitmap with alpha masks in a version 5 header", ZVFORMAT_BMP,
+       BmpFile(1, 2, 32, 3, "", L32(0x11223344) + L32(0xFF00FF00), 124,
+               L32(0x0000FF00) + L32(0x00FF0000) + L32(0xFF000000) + L32(0x000000FF)),
+       1, 2, Rgb({255, 0, 255, 0x33, 0x22, 0x11})},
+      {"grey TARGA with alpha", ZVFORMAT_TARGA,
+       TgaFile(3, 2, 2, 16, 0x28, Rgb({10, 255, 20, 0, 30, 128, 40, 7})), 2, 2,
+       Rgb({10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40})},
+      {"run-length grey TARGA with alpha, bottom up", ZVFORMAT_TARGA,
+       TgaFile(11, 2, 2, 16, 0x08, Rgb({0x81, 50, 255, 0x01, 60, 0, 70, 0})), 2, 2,
+       Rgb({60, 60, 60, 70, 70, 70, 50, 50, 50, 50, 50, 50})},
+      {"TARGA from the top right", ZVFORMAT_TARGA,
+       TgaFile(2, 2, 2, 24, 0x30, Rgb({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4})), 2, 2,
+       Rgb({2, 2, 2, 1, 1, 1, 4, 4, 4, 3, 3, 3})},
+      {"TARGA from the bottom right", ZVFORMAT_TARGA,
+       TgaFile(2, 2, 2, 24, 0x10, Rgb({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4})), 2, 2,
+       Rgb({4, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1, 1})},
+      {"16-bit TARGA", ZVFORMAT_TARGA,
+       TgaFile(2, 2, 1, 16, 0x21, L16(31 << 10 | 15 << 5) + L16(0x8000 | 1 << 5 | 31)), 2, 1,
+       Rgb({255, 123, 0, 0, 8, 255})},
+      {"32-bit TARGA", ZVFORMAT_TARGA, TgaFile(2, 1, 1, 32, 0x28, Rgb({1, 2, 3, 4})), 1, 1,
+       Rgb({3, 2, 1})},
+      // Ten pixels across: 1010101011 and 0000111111, the bytes C0 and FF escaped as runs.
+      {"one-bit PCX", ZVFORMAT_PCX,
+       PcxHeader(1, 1, 10, 2, 2) + Rgb({0xAA, 0xC1, 0xC0, 0x0F, 0xC1, 0xFF}), 10, 2,
+       Rgb({255, 255, 255, 0,   0,   0,   255, 255, 255, 0,   0,   0,   255, 255, 255,
+            0,   0,   0,   255, 255, 255, 0,   0,   0,   255, 255, 255, 255, 255, 255,
+            0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   255, 255, 255,
+            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})},
+      // One run of three 255s: both red bytes and the first green one.
+      {"PCX whose run goes on into the next plane", ZVFORMAT_PCX,
+       PcxHeader(8, 3, 2, 1, 2) + Rgb({0xC3, 0xFF, 0x00, 0xC2, 0x00}), 2, 1,
+       Rgb({255, 255, 0, 255, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    g_messages.clear();
+    testkit::WriteHostFile(testkit::DriveC("KNOWN"), c.file);
+    void* frame = Read("C:\\KNOWN", c.format);
+    ASSERT_TRUE(frame) << c.name << ": " << (g_messages.empty() ? "" : g_messages.back());
+    EXPECT_EQ(ZvFrameWidth(frame), c.width) << c.name;
+    EXPECT_EQ(ZvFrameHeight(frame), c.height) << c.name;
+    EXPECT_EQ(RgbOf(frame), c.rgb) << c.name;
+    FreeBitmapFrame(frame);
+    EXPECT_TRUE(g_messages.empty()) << c.name << ": " << g_messages.front();
+  }
+}
+
+TEST_F(BitmapLibrary, ABitmapWhosePixelOffsetPointsIntoItsColourTableComesInUnshifted) {
+  std::string output;
+  const std::string source = testkit::DriveC("TABLE.BMP");
+  ASSERT_EQ(testkit::RunTool({"convert", "-size", "9x4", "gradient:red-blue", "-type", "Palette",
+                              "BMP3:" + source},
+                             output),
+            0)
+      << output;
+  std::string bmp = testkit::ReadHostFile(source);
+  ASSERT_GT(bmp.size(), 54u + 8u);
+  const std::string whole = OutsidePixels(source);
+  // The offset names the end of the header, where the colour table starts.
+  bmp.replace(10, 4, L32(54));
+  testkit::WriteHostFile(testkit::DriveC("SHIFTED.BMP"), bmp);
+  void* frame = Read("C:\\SHIFTED.BMP", ZVFORMAT_BMP);
+  ASSERT_TRUE(frame) << (g_messages.empty() ? "" : g_messages.back());
+  EXPECT_EQ(RgbOf(frame), whole);
+  FreeBitmapFrame(frame);
+  // A table shorter than its count, with the rows right behind it, is read from the offset.
+  const std::string shortTable =
+      BmpFile(2, 1, 8, 0, L32(0x0000FF) + L32(0x00FF00), Rgb({1, 0, 0, 0}));
+  testkit::WriteHostFile(testkit::DriveC("SHORT.BMP"), shortTable);
+  frame = Read("C:\\SHORT.BMP", ZVFORMAT_BMP);
+  ASSERT_TRUE(frame) << (g_messages.empty() ? "" : g_messages.back());
+  EXPECT_EQ(RgbOf(frame), Rgb({0, 255, 0, 0, 0, 255}));
+  FreeBitmapFrame(frame);
+  EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(BitmapLibrary, DamagedRunLengthDataComesInAsFarAsItGoesWithAMessage) {
+  const std::string table = L32(0x000000) + L32(0xFFFFFF) + std::string(254 * 4, '\0');
+  const struct {
+    const char* name;
+    std::string rows;
+    const char* why;
+    std::string rgb;
+  } cases[] = {
+      // The bottom row white, then the file ends before the top row.
+      {"ending early", Rgb({4, 1, 0, 0}), "ends early",
+       Rgb({0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})},
+      // Two rows drawn, and a third that the image has no room for.
+      {"running past the image", Rgb({2, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1}), "runs past the image",
+       Rgb({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+            255, 255, 255, 255, 255, 255, 0,   0,   0,   0,   0,   0})},
+  };
+  for (const auto& c : cases) {
+    g_messages.clear();
+    testkit::WriteHostFile(testkit::DriveC("RLE.BMP"), BmpFile(4, 2, 8, 1, table, c.rows));
+    void* frame = Read("C:\\RLE.BMP", ZVFORMAT_BMP);
+    ASSERT_TRUE(frame) << c.name;
+    EXPECT_EQ(RgbOf(frame), c.rgb) << c.name;
+    FreeBitmapFrame(frame);
+    ASSERT_EQ(g_messages.size(), 1u) << c.name;
+    EXPECT_EQ(g_messages[0], std::string("AThe file C:\\RLE.BMP is damaged: its run-length data ") +
+                                 c.why + ". What it holds was read.");
+  }
+}
+
+TEST_F(BitmapLibrary, ARefusalSaysWhatIsRefused) {
+  std::string pcx = PcxHeader(8, 3, 2, 1, 2);
+  const struct {
+    int16_t format;
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {ZVFORMAT_BMP, BmpFile(1, 1, 24, 4, "", Rgb({0xFF, 0xD8, 0xFF, 0xE0})),
+       "JPEG data inside a bitmap is not supported"},
+      {ZVFORMAT_BMP, BmpFile(1, 1, 24, 4, "", Rgb({1, 0, 0, 0}), 64),
+       "24-bit run-length data is not supported"},
+      {ZVFORMAT_BMP, BmpFile(4, 1, 2, 0, "", Rgb({0, 0, 0, 0})), "2-bit images are not supported"},
+      {ZVFORMAT_BMP, BmpFile(1, 1, 24, 0, "", Rgb({1, 2, 3, 0})).substr(0, 20),
+       "the file ends early, inside its header"},
+      {ZVFORMAT_PCX, pcx.substr(0, 60), "the file ends early, inside its header"},
+      {ZVFORMAT_TARGA, TgaFile(2, 1, 1, 24, 0, "").substr(0, 10),
+       "the file ends early, inside its header"},
+      {ZVFORMAT_PCX, PcxHeader(4, 1, 2, 1, 2) + Rgb({0, 0}),
+       "images of 4 bits in 1 plane are not supported"},
+      {ZVFORMAT_PCX, PcxHeader(8, 4, 2, 1, 2) + Rgb({0, 0, 0, 0, 0, 0, 0, 0}),
+       "images of 8 bits in 4 planes are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(2, 1, 1, 8, 0, Rgb({1})),
+       "8-bit true-colour images are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(3, 1, 1, 24, 0, Rgb({1, 2, 3})),
+       "24-bit grey images are not supported"},
+      {ZVFORMAT_TARGA, TgaFile(1, 1, 1, 8, 0, Rgb({0})),
+       "its colour-mapped image has no colour map"},
+  };
+  const char* names[] = {"Windows Bitmap", "", "", "", "PCX Image", "TARGA Image"};
+  for (const auto& c : cases) {
+    g_messages.clear();
+    testkit::WriteHostFile(testkit::DriveC("REFUSED"), c.file);
+    EXPECT_EQ(Read("C:\\REFUSED", c.format), nullptr) << c.why;
+    ASSERT_EQ(g_messages.size(), 1u) << c.why;
+    EXPECT_EQ(g_messages[0], std::string("AThe file C:\\REFUSED cannot be read as ") +
+                                 names[c.format] + ": " + c.why + ".");
+  }
 }
 
 TEST_F(BitmapLibrary, FramesAreWrittenIntoFilesTheOutsideReaderTakesBack) {

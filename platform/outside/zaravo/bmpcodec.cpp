@@ -1,6 +1,8 @@
-// Windows and OS/2 bitmap files: 1, 4, 8, 24 and 32 bits, uncompressed or run-length encoded
-// (8 and 4 bits), stored bottom up or top down. Written as 24-bit files.
+// Windows and OS/2 bitmap files: 1, 4, 8, 16, 24 and 32 bits, uncompressed, run-length
+// encoded (8 and 4 bits) or with colour masks (16 and 32 bits, any of the info headers from
+// 40 to 124 bytes), stored bottom up or top down. Written as 24-bit files.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/outside/zaravo/bytes.h"
@@ -11,45 +13,84 @@ namespace {
 
 constexpr uint32_t kFileHeader = 14;
 
+enum : uint32_t {
+  kRgb = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitFields = 3,  // OS/2 2.x: Huffman 1D
+  kJpeg = 4,       // OS/2 2.x: 24-bit run-length
+  kPng = 5,
+  kAlphaBitFields = 6,
+};
+
 // The run-length encoded pixels into 8-bit indices, rows in file order (bottom up unless
-// topDown). Runs that leave the image are cut at its edge.
-bool DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, bool topDown) {
+// topDown). A run past the end of its row is cut there (writers pad rows to an even count).
+// Empty when the data drew the picture and ended in it, else why it did not.
+std::string DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, bool topDown) {
   int32_t x = 0, line = 0;
   size_t i = 0;
+  std::string damage;
+  const auto past = [&] {
+    if (damage.empty()) damage = "its run-length data runs past the image";
+  };
   auto put = [&](uint8_t index) {
     if (x >= image.width) return;
     const int32_t y = topDown ? line : image.height - 1 - line;
     image.Row(y)[x++] = index;
   };
-  while (i + 1 < size && line < image.height) {
+  const auto nibble = [&](uint8_t byte, int k) -> uint8_t {
+    return (k & 1) ? (byte & 15) : (byte >> 4);
+  };
+  while (line < image.height) {
+    if (i + 1 >= size) return damage.empty() ? "its run-length data ends early" : damage;
     const uint8_t count = p[i], value = p[i + 1];
     i += 2;
     if (count) {
-      for (int k = 0; k < count && x < image.width; ++k)
-        put(bits == 8 ? value : (k & 1) ? (value & 15) : (value >> 4));
+      for (int k = 0; k < count; ++k) put(bits == 8 ? value : nibble(value, k));
       continue;
     }
     if (value == 0) {
       x = 0;
       ++line;
     } else if (value == 1) {
-      return true;
+      return damage;
     } else if (value == 2) {
-      if (i + 1 >= size) return false;
+      if (i + 1 >= size) return damage.empty() ? "its run-length data ends early" : damage;
+      if (line + p[i + 1] > image.height) past();
       x = std::min(x + p[i], image.width);
       line += p[i + 1];
       i += 2;
     } else {
       const size_t bytes = bits == 8 ? value : (value + 1u) / 2u;
-      if (i + bytes > size) return false;
-      for (int k = 0; k < value; ++k)
-        put(bits == 8 ? p[i + size_t(k)]
-            : (k & 1) ? (p[i + size_t(k) / 2] & 15)
-                      : (p[i + size_t(k) / 2] >> 4));
+      const size_t have = std::min(bytes, size - i);
+      for (int k = 0; k < value && size_t(bits == 8 ? k : k / 2) < have; ++k)
+        put(bits == 8 ? p[i + size_t(k)] : nibble(p[i + size_t(k) / 2], k));
+      if (have < bytes) return damage.empty() ? "its run-length data ends early" : damage;
       i += (bytes + 1) & ~size_t(1);
     }
   }
-  return true;
+  // Past the last row only the end mark may follow.
+  if (damage.empty() && i + 1 < size && p[i] != 0) past();
+  if (damage.empty() && i + 1 < size && p[i] == 0 && p[i + 1] > 2) past();
+  return damage;
+}
+
+// One channel of a pixel under its mask, scaled to 0..255.
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint32_t most = 0;
+  explicit Channel(uint32_t m) : mask(m) {
+    if (!m) return;
+    shift = std::countr_zero(m);
+    most = m >> shift;
+  }
+  uint8_t Of(uint32_t pixel) const { return ScaleChannel((pixel & mask) >> shift, most); }
+};
+
+bool Refuse(std::string& error, const std::string& what, bool plural) {
+  error = what + (plural ? " are not supported" : " is not supported");
+  return false;
 }
 
 // Blue, green, red pixels into red, green, blue. Four pixels at a time through one 16-byte
@@ -78,66 +119,135 @@ void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
 }  // namespace
 
 bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
-  if (size < kFileHeader + 12 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a bitmap");
+  if (size < 2 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a bitmap");
+  if (size < kFileHeader + 16) return Fail(error, "the file ends early, inside its header");
   const uint32_t bitsAt = Get32(d + 10);
   const uint32_t headerSize = Get32(d + 14);
-  if (headerSize < 12 || headerSize > size - kFileHeader) return Fail(error, "short header");
+  const bool core = headerSize == 12;
+  const bool os2 = headerSize == 16 || headerSize == 64;
+  if (!core && !os2 && headerSize < 40) return Fail(error, "its header is of no kind a bitmap has");
+  if (headerSize > size - kFileHeader) return Fail(error, "the file ends early, inside its header");
   const uint8_t* h = d + kFileHeader;
   int32_t width = 0, height = 0;
   uint16_t bits = 0;
-  uint32_t compression = 0, used = 0, ppmX = 0;
+  uint32_t compression = kRgb, used = 0, ppmX = 0;
   uint32_t entry = 4;
-  if (headerSize == 12) {
+  if (core) {
     width = Get16(h + 4);
     height = int16_t(Get16(h + 6));
     bits = Get16(h + 10);
     entry = 3;
   } else {
-    if (headerSize < 40) return Fail(error, "short header");
     width = int32_t(Get32(h + 4));
     height = int32_t(Get32(h + 8));
     bits = Get16(h + 14);
-    compression = Get32(h + 16);
-    ppmX = Get32(h + 24);
-    used = Get32(h + 32);
+    if (headerSize >= 40) {
+      compression = Get32(h + 16);
+      ppmX = Get32(h + 24);
+      used = Get32(h + 32);
+    }
   }
   const bool topDown = height < 0;
   if (topDown) height = height == INT32_MIN ? 0 : -height;
   if (width < 1 || height < 1) return Fail(error, "no pixels");
-  const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-  if (compression != 0 && !rle) return Fail(error, "unsupported compression");
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-    return Fail(error, "unsupported depth");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Refuse(error, std::to_string(bits) + "-bit images", true);
+  const bool masked = !os2 && (compression == kBitFields || compression == kAlphaBitFields);
+  const bool rle = compression == kRle8 || compression == kRle4;
+  switch (compression) {
+    case kRgb:
+      break;
+    case kRle8:
+    case kRle4:
+      if (bits != (compression == kRle8 ? 8 : 4))
+        return Refuse(error,
+                      std::string(compression == kRle8 ? "8" : "4") + "-bit run-length data in " +
+                          std::to_string(bits) + "-bit images",
+                      false);
+      break;
+    case kBitFields:
+    case kAlphaBitFields:
+      if (os2) return Refuse(error, "Huffman-coded data", false);
+      if (bits != 16 && bits != 32)
+        return Refuse(error, "colour masks in " + std::to_string(bits) + "-bit images", false);
+      break;
+    case kJpeg:
+      return Refuse(error, os2 ? "24-bit run-length data" : "JPEG data inside a bitmap", false);
+    case kPng:
+      if (!os2) return Refuse(error, "PNG data inside a bitmap", false);
+      [[fallthrough]];
+    default:
+      return Refuse(error, "compression method " + std::to_string(compression), false);
+  }
+  // The masks follow a 40-byte header and are the next fields of the longer ones.
+  uint32_t masks[4] = {};
+  uint32_t maskBytes = 0;
+  if (masked) {
+    const uint32_t count = compression == kAlphaBitFields ? 4 : 3;
+    if (headerSize == 40) {
+      maskBytes = count * 4;
+      if (uint64_t(kFileHeader) + headerSize + maskBytes > size)
+        return Fail(error, "the file ends early, inside its colour masks");
+      for (uint32_t c = 0; c < count; ++c) masks[c] = Get32(h + 40 + c * 4);
+    } else {
+      for (uint32_t c = 0; c < count && 40 + c * 4 + 4 <= headerSize; ++c)
+        masks[c] = Get32(h + 40 + c * 4);
+    }
+  }
+  if (!masked || (masks[0] | masks[1] | masks[2]) == 0) {
+    // The layouts without masks: 5 bits a channel in 16, a byte a channel in 32.
+    masks[0] = bits == 16 ? 0x7C00 : 0xFF0000;
+    masks[1] = bits == 16 ? 0x03E0 : 0x00FF00;
+    masks[2] = bits == 16 ? 0x001F : 0x0000FF;
+  }
+  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
   Image image;
   const bool indexed = bits <= 8;
   if (!AllocImage(image, indexed ? ZVDEPTH_INDEXED : ZVDEPTH_RGB, width, height))
     return Fail(error, "image too large");
   image.resolution = DpiOfPerMetre(ppmX);
+  const uint64_t tableAt = uint64_t(kFileHeader) + headerSize + maskBytes;
+  // A colour table is there for the indices; images of more bits may carry one too.
+  const uint64_t most = indexed ? (1u << bits) : 0;
+  uint64_t colours = indexed ? (used && used < most ? used : most) : std::min<uint64_t>(used, 256);
+  uint64_t pixelsAt = tableAt + colours * entry;
+  const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
+  const uint64_t rows = stride * uint64_t(height);
+  if (bitsAt < pixelsAt) {
+    // An offset into the header, or into the colour table its sizes give: the pixels are
+    // where those sizes put them, unless the rows fit only behind the offset (nothing is
+    // behind the table, for run-length data), when the table is shorter than its count says.
+    const bool shortTable =
+        bitsAt >= tableAt &&
+        (rle ? pixelsAt >= size : bitsAt + rows <= size && pixelsAt + rows > size);
+    if (shortTable) {
+      colours = (bitsAt - tableAt) / entry;
+      pixelsAt = bitsAt;
+    }
+  } else {
+    pixelsAt = bitsAt;
+  }
   if (indexed) {
-    const uint32_t most = 1u << bits;
-    const uint32_t colours = used && used < most ? used : most;
-    const uint64_t tableAt = uint64_t(kFileHeader) + headerSize;
-    if (tableAt + uint64_t(colours) * entry > size) return Fail(error, "short colour table");
+    if (tableAt + colours * entry > size)
+      return Fail(error, "the file ends early, inside its colour table");
     for (uint32_t c = 0; c < colours; ++c) {
       const uint8_t* e = d + tableAt + c * entry;
       image.palette[c][0] = e[2];
       image.palette[c][1] = e[1];
       image.palette[c][2] = e[0];
     }
-    image.colours = uint16_t(colours);
+    image.colours = uint16_t(std::max<uint64_t>(colours, 1));
   }
-  if (bitsAt >= size) return Fail(error, "no pixels in the file");
-  const uint8_t* p = d + bitsAt;
-  const size_t avail = size - bitsAt;
+  if (pixelsAt >= size) return Fail(error, "no pixels in the file");
+  const uint8_t* p = d + pixelsAt;
+  const size_t avail = size_t(size - pixelsAt);
   if (rle) {
-    if (!DecodeRle(p, avail, bits, image, topDown)) return Fail(error, "broken run");
+    image.damage = DecodeRle(p, avail, bits, image, topDown);
     out = std::move(image);
     return true;
   }
-  const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-  if (stride * uint64_t(height) > avail) return Fail(error, "short pixels");
+  if (rows > avail) return Fail(error, "short pixels");
   // One loop for each depth, so that the pixel loops carry no test of the depth.
-  const size_t pixelBytes = bits / 8;
   for (int32_t line = 0; line < height; ++line) {
     const uint8_t* src = p + stride * uint64_t(line);
     uint8_t* row = image.Row(topDown ? line : height - 1 - line);
@@ -156,10 +266,12 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
         SwapRgbRow(row, src, width);
         break;
       default:
-        for (int32_t x = 0; x < width; ++x, src += pixelBytes, row += 3) {
-          row[0] = src[2];
-          row[1] = src[1];
-          row[2] = src[0];
+        // 16 and 32 bits: each channel through its mask.
+        for (int32_t x = 0; x < width; ++x) {
+          const uint32_t v = bits == 16 ? Get16(src + size_t(x) * 2) : Get32(src + size_t(x) * 4);
+          row[x * 3] = red.Of(v);
+          row[x * 3 + 1] = green.Of(v);
+          row[x * 3 + 2] = blue.Of(v);
         }
     }
   }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/outside/zaravo/codecs.h"
 
@@ -41,8 +43,8 @@ struct MemoryInput {
   }
 };
 
-inline bool Fail(std::string& error, const char* why) {
-  error = why;
+inline bool Fail(std::string& error, std::string why) {
+  error = std::move(why);
   return false;
 }
 

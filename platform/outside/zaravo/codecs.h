@@ -25,6 +25,8 @@ struct Image {
   uint16_t colours = 0;    // indexed images: the colour table entries in use
   uint8_t palette[256][3] = {};
   Bytes pixels;
+  // Set by a reader that read what a damaged file holds: why the picture may not be whole.
+  std::string damage;
 
   int32_t RowBytes() const { return ZvRowBytesFor(depth, width); }
   uint8_t* Row(int32_t y) { return pixels.data() + size_t(y) * size_t(RowBytes()); }
@@ -41,6 +43,12 @@ uint32_t& PixelByteLimit();
 [[nodiscard]] bool ExpandToRgb(const Image& in, Image& out);
 // The red, green and blue of pixel x of row y.
 void PixelRgb(const Image& image, int32_t x, int32_t y, uint8_t rgb[3]);
+// A channel value of 0..most scaled to 0..255, rounded (most 31: 31 gives 255, 15 gives 123).
+inline uint8_t ScaleChannel(uint32_t value, uint32_t most) {
+  if (most == 0) return 0;
+  if (value >= most) return 255;
+  return uint8_t((uint64_t(value) * 255u + most / 2) / most);
+}
 // Dots per inch of a count per metre (rounded); 0 for none.
 int32_t DpiOfPerMetre(double perMetre);
 

@@ -1,8 +1,11 @@
 // PC Paintbrush files: run-length encoded planes of 1 bit (one to four planes, the 16-colour
 // header palette) or 8 bits (one plane with the 256-colour palette behind the pixels, or
-// three planes of red, green and blue). Written as 24-bit files of three planes.
+// three planes of red, green and blue). The planes of a scan line are one stream of runs,
+// so that a run may go on from one plane into the next. Written as 24-bit files of three
+// planes.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/outside/zaravo/bytes.h"
 
@@ -24,8 +27,8 @@ bool UnpackLine(const uint8_t* p, size_t size, size_t& at, uint8_t* line, size_t
       if (at >= size) return false;
       v = p[at++];
     }
-    // A run may carry over into the next line of the same plane set: the rest is dropped,
-    // as simple readers do.
+    // A run may carry over into the next scan line: the rest is dropped, as simple readers
+    // do.
     const size_t take = std::min(count, bytes - n);
     std::memset(line + n, v, take);
     n += take;
@@ -47,7 +50,8 @@ void PackRow(const uint8_t* row, size_t bytes, Bytes& out) {
 }  // namespace
 
 bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
-  if (size < kHeader || d[0] != 10 || d[2] != 1) return Fail(error, "not a PCX file");
+  if (size < 1 || d[0] != 10 || (size >= 3 && d[2] != 1)) return Fail(error, "not a PCX file");
+  if (size < kHeader) return Fail(error, "the file ends early, inside its header");
   const uint8_t bits = d[3], planes = d[65];
   const int32_t width = int32_t(Get16(d + 8)) - Get16(d + 4) + 1;
   const int32_t height = int32_t(Get16(d + 10)) - Get16(d + 6) + 1;
@@ -56,7 +60,9 @@ bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
   const bool planar1 = bits == 1 && planes >= 1 && planes <= 4;
   const bool indexed8 = bits == 8 && planes == 1;
   const bool rgb8 = bits == 8 && planes == 3;
-  if (!planar1 && !indexed8 && !rgb8) return Fail(error, "unsupported depth");
+  if (!planar1 && !indexed8 && !rgb8)
+    return Fail(error, "images of " + std::to_string(bits) + " bits in " + std::to_string(planes) +
+                           (planes == 1 ? " plane" : " planes") + " are not supported");
   if (uint32_t(lineBytes) * 8u / bits < uint32_t(width)) return Fail(error, "line too short");
   Image image;
   if (!AllocImage(image, rgb8 ? ZVDEPTH_RGB : ZVDEPTH_INDEXED, width, height))
@@ -78,9 +84,7 @@ bool ReadPcx(const uint8_t* d, size_t size, Image& out, std::string& error) {
   Bytes line(total);
   size_t at = kHeader;
   for (int32_t y = 0; y < height; ++y) {
-    for (uint8_t pl = 0; pl < planes; ++pl)
-      if (!UnpackLine(d, size, at, line.data() + size_t(pl) * lineBytes, lineBytes))
-        return Fail(error, "short pixels");
+    if (!UnpackLine(d, size, at, line.data(), total)) return Fail(error, "short pixels");
     uint8_t* row = image.Row(y);
     for (int32_t x = 0; x < width; ++x) {
       if (rgb8) {

@@ -1,7 +1,9 @@
 // Truevision TARGA files: colour-mapped (8 bits into a map of 15, 16, 24 or 32-bit entries),
-// true-colour (15, 16, 24 and 32 bits) and grey (8 bits) images, plain or run-length encoded,
-// with either origin. Written as plain 24-bit files with the origin at the top left.
+// true-colour (15, 16, 24 and 32 bits) and grey (8 bits, or 16 with alpha) images, plain or
+// run-length encoded, from any of the four corners. Alpha is dropped. Written as plain 24-bit
+// files with the origin at the top left.
 #include <cstring>
+#include <string>
 
 #include "platform/outside/zaravo/bytes.h"
 
@@ -14,10 +16,9 @@ constexpr size_t kHeader = 18;
 void ColourOf(const uint8_t* p, int bits, uint8_t rgb[3]) {
   if (bits == 15 || bits == 16) {
     const uint16_t v = Get16(p);
-    const uint8_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-    rgb[0] = uint8_t(r << 3 | r >> 2);
-    rgb[1] = uint8_t(g << 3 | g >> 2);
-    rgb[2] = uint8_t(b << 3 | b >> 2);
+    rgb[0] = ScaleChannel((v >> 10) & 31, 31);
+    rgb[1] = ScaleChannel((v >> 5) & 31, 31);
+    rgb[2] = ScaleChannel(v & 31, 31);
     return;
   }
   rgb[0] = p[2];
@@ -28,7 +29,7 @@ void ColourOf(const uint8_t* p, int bits, uint8_t rgb[3]) {
 }  // namespace
 
 bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
-  if (size < kHeader) return Fail(error, "not a TARGA file");
+  if (size < kHeader) return Fail(error, "the file ends early, inside its header");
   const uint8_t idLength = d[0], mapType = d[1], type = d[2];
   const uint16_t mapFirst = Get16(d + 3), mapLength = Get16(d + 5);
   const uint8_t mapBits = d[7];
@@ -40,10 +41,14 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     return Fail(error, "not a TARGA file");
   if (width < 1 || height < 1) return Fail(error, "no pixels");
   const bool mapped = kind == 1;
-  if (mapped && (bits != 8 || mapType != 1)) return Fail(error, "unsupported depth");
+  // A refusal names what is refused.
+  const std::string depth = std::to_string(bits) + "-bit ";
+  if (mapped && mapType != 1) return Fail(error, "its colour-mapped image has no colour map");
+  if (mapped && bits != 8) return Fail(error, depth + "colour-mapped images are not supported");
   if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-    return Fail(error, "unsupported depth");
-  if (kind == 3 && bits != 8) return Fail(error, "unsupported depth");
+    return Fail(error, depth + "true-colour images are not supported");
+  if (kind == 3 && bits != 8 && bits != 16)
+    return Fail(error, depth + "grey images are not supported");
   size_t at = kHeader + idLength;
   Image image;
   if (!AllocImage(image,
@@ -54,9 +59,11 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     return Fail(error, "image too large");
   if (mapType == 1) {
     if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
-      return Fail(error, "unsupported colour map");
+      return Fail(error,
+                  "colour maps of " + std::to_string(mapBits) + "-bit entries are not supported");
     const size_t entry = (mapBits + 7u) / 8u;
-    if (at + size_t(mapLength) * entry > size) return Fail(error, "short colour map");
+    if (at + size_t(mapLength) * entry > size)
+      return Fail(error, "the file ends early, inside its colour map");
     if (mapped) {
       for (uint32_t i = 0; i < mapLength; ++i) {
         const uint32_t index = mapFirst + i;
@@ -76,6 +83,7 @@ bool ReadTga(const uint8_t* d, size_t size, Image& out, std::string& error) {
     const int32_t y = topDown ? line : height - 1 - line;
     const int32_t x = rightToLeft ? width - 1 - col : col;
     uint8_t* row = image.Row(y);
+    // Grey pixels of 16 bits are the grey byte and then the alpha byte.
     if (kind == 2)
       ColourOf(p, bits, row + size_t(x) * 3);
     else

@@ -296,7 +296,14 @@ void* ZvRead(uint16_t handle, const char* fileName, const uint8_t* options, int3
       return nullptr;
     }
     frame = zaravo::FrameFromImage(image, 0);
-    if (!frame) Tell(message, 'A', "Not enough memory for the image.");
+    if (!frame) {
+      Tell(message, 'A', "Not enough memory for the image.");
+    } else if (!image.damage.empty()) {
+      // What a damaged file holds comes in, and the user hears that it may not be whole.
+      Tell(message, 'A',
+           std::string("The file ") + fileName + " is damaged: " + image.damage +
+               ". What it holds was read.");
+    }
   }
   if (frame && progress && !progress(2, 2, 1)) {
     FreeBitmapFrame(frame);

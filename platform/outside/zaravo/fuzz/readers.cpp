@@ -108,6 +108,44 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                                : WriteAs(r, image, out);
     if (ok) seeds.push_back({std::string("rgb5x3.") + names[r], Seed(r, out)});
   }
+  // Layouts the writers do not make: a 16-bit bitmap with 5-6-5 masks, an 8-bit run-length
+  // bitmap, a grey TARGA with alpha and a one-bit PCX.
+  const auto le = [](Bytes& b, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  const auto bitmap = [&](uint16_t bits, uint32_t compression, const Bytes& between,
+                          const Bytes& rows) {
+    Bytes b = {'B', 'M'};
+    le(b, uint32_t(54 + between.size() + rows.size()), 4);
+    le(b, 0, 4);
+    le(b, uint32_t(54 + between.size()), 4);
+    for (uint32_t v : {40u, 4u, 2u}) le(b, v, 4);
+    le(b, 1, 2);
+    le(b, bits, 2);
+    for (uint32_t v : {compression, uint32_t(rows.size()), 2835u, 2835u, 0u, 0u}) le(b, v, 4);
+    b.insert(b.end(), between.begin(), between.end());
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+  };
+  Bytes masks, table, rows16(16, 0x5A);
+  for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu}) le(masks, m, 4);
+  for (uint32_t c : {0x000000u, 0xFFFFFFu}) le(table, c, 4);
+  seeds.push_back({"masks565.bmp", Seed(BMP, bitmap(16, 3, masks, rows16))});
+  seeds.push_back({"rle8.bmp", Seed(BMP, bitmap(8, 1, table, {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}))});
+  Bytes tga = {0, 0, 11, 0,  0,    0,    0, 0,   0, 0, 0, 0, 2,
+               0, 2, 0,  16, 0x28, 0x81, 9, 200, 1, 7, 0, 8, 0};
+  seeds.push_back({"grey16.tga", Seed(TGA, tga)});
+  Bytes pcx(128, 0);
+  pcx[0] = 10;
+  pcx[1] = 5;
+  pcx[2] = 1;
+  pcx[3] = 1;
+  pcx[8] = 9;
+  pcx[10] = 1;
+  pcx[65] = 1;
+  pcx[66] = 2;
+  for (uint8_t v : {0xAA, 0xC1, 0xC0, 0x0F, 0xC1, 0xFF}) pcx.push_back(v);
+  seeds.push_back({"mono.pcx", Seed(PCX, pcx)});
   // A Photo CD pack holding only its smallest image.
   Bytes pack(0x2000 + 192 * 128 * 3 / 2, 128);
   std::memcpy(pack.data() + 0x800, "PCD_IPI", 7);
