@@ -536,7 +536,7 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   // The keyboard.
   LoadAcceleratorTable(uint16_t(Read(profile, 1001, 2)));
   // The mouse.
-  framework::GetToolState().doubleClickTools = Read(profile, 1011, 0) == 0 ? 1 : 0;
+  framework::LoadToolSettings(profile);
   settings.mouseMenu = Read(profile, 1015, 0) == 0 ? 1 : 0;
   settings.rightButtonFeature = Read(profile, 1016, 100);
   settings.rightButtonCommand = RightButtonFeatureCommand(settings.rightButtonFeature);

@@ -430,6 +430,10 @@ graphics::CMarkList* CDrawView::ShownGuides() {
   return m_document && m_guidesShown ? &m_document->GuideMarks() : nullptr;
 }
 
+graphics::CMarkList* CDrawView::SavedPointMarks() {
+  return m_document ? &m_document->SnapPointMarks() : nullptr;
+}
+
 void CDrawView::SetUndoLevels(int16_t levels) {
   if (m_document) (void)m_document->Undo().SetUndoLevels(levels);
 }

@@ -123,6 +123,7 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   bool GuidesShown() const { return m_guidesShown; }
   // The document's guides while they are shown.
   graphics::CMarkList* ShownGuides() override;
+  graphics::CMarkList* SavedPointMarks() override;
   void SetUndoLevels(int16_t levels) override;
   void Redraw() override;
   const graphics::CMarkList* SelectionMarks() const override { return &m_selectionHandles; }

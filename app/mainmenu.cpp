@@ -181,9 +181,32 @@ CMainMenu* GetMainMenu() {
   return Kept().mainMenu;
 }
 
+namespace {
+
+// The Window menu's first item, by which its popup is found.
+constexpr UINT kCascadeCommandId = 0xFE00;
+
+// The Window menu of the frame's menu bar, 0 when it has none.
+HMENU WindowListMenu(HWND frame) {
+  HMENU bar = frame ? GetMenu(frame) : 0;
+  const int count = bar ? GetMenuItemCount(bar) : 0;
+  for (int i = 0; i < count; ++i)
+    if (HMENU popup = GetSubMenu(bar, i);
+        popup && GetMenuState(popup, kCascadeCommandId, MF_BYCOMMAND) != UINT(-1))
+      return popup;
+  return 0;
+}
+
+}  // namespace
+
 void SetupMainMenu() {
   CMainFrame* frame = GetMainFrame();
   if (Kept().mainMenu && frame) Kept().mainMenu->SetupUndoRedoTexts(frame->m_hWnd);
+  // The open drawings are listed at the end of the Window menu.
+  if (frame && frame->m_hWndMDIClient)
+    if (HMENU windowMenu = WindowListMenu(frame->m_hWnd))
+      SendMessage(frame->m_hWndMDIClient, WM_MDISETMENU, FALSE,
+                  MAKELPARAM(0, UINT(uintptr_t(windowMenu))));
   // The Recall popup from the settings of the last run.
   nativefile::LoadRecallList(nativefile::RecentFileList());
   dialogs::ForgetRecallMenu();

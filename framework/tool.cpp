@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/selection.h"
+#include "document/snappoints.h"
 #include "foundation/waitcursor.h"
 #include "framework/guidesettings.h"
 #include "framework/rulergrid.h"
@@ -89,9 +90,12 @@ ToolState& GetToolState() {
 }
 
 void LoadToolSettings() {
+  LoadToolSettings(nativefile::GetProfileDocument());
+}
+
+void LoadToolSettings(nativefile::CProfileDocument& profile) {
   int16_t value = 0;
-  nativefile::GetProfileEntryValue(kProfileInputSection, kDoubleClickOffKey, &value,
-                                   nativefile::GetProfileDocument());
+  nativefile::GetProfileEntryValue(kProfileInputSection, kDoubleClickOffKey, &value, profile);
   g_toolState.doubleClickTools = value == 0 ? 1 : 0;
 }
 
@@ -124,8 +128,25 @@ bool HandleGuidePress(HWND window, uint16_t flags, int16_t x, int16_t y) {
   return taken;
 }
 
-int16_t HandleHitPoint(CToolView*, PointL&) {
-  return 0;
+int16_t HandleHitPoint(CToolView* view, PointL& point) {
+  if (!view) return 0;
+  const PointL u = graphics::GlyphUnit();
+  const geometry::BoundsL near{point.x - u.x / 2, point.y - u.y / 2, point.x + u.x / 2,
+                               point.y + u.y / 2};
+  // The marks saved with the view first, then the snap points added to the selection.
+  if (graphics::CMarkList* saved = view->SavedPointMarks(); saved && saved->Count() > 0) {
+    const int32_t hit = saved->HitTest(-1, near, -1);
+    if (hit >= 0) {
+      (void)saved->GetPathPointKind(static_cast<uint16_t>(hit), &point);
+      return 1;
+    }
+  }
+  graphics::CMarkList& marks = view->selection.marks;
+  if (marks.Count() == 0) return 0;
+  const int32_t hit = marks.HitTest(-1, near, graphics::MarkGlyph(document::kSnapPointMark));
+  if (hit < 0 || marks.Kind(static_cast<uint16_t>(hit)) != document::kSnapPointMark) return 0;
+  (void)marks.GetPathPointKind(static_cast<uint16_t>(hit), &point);
+  return 1;
 }
 
 graphics::CMarkList& GlobalMarkList() {
@@ -224,10 +245,6 @@ HCURSOR CToolBase::GetCursor() {
   // The guides and marks are hit at the size this view shows them, whatever view or scale
   // measured them last.
   if (m_view->context) graphics::SetGlyphUnit(*m_view->context);
-  // The guides join here once the view keeps them; the saved point marks move the tracked
-  // point onto a hit.
-  g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
-  if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
   // A guide under the pointer: its index for a press, its cursor, and with snapping to guides
   // the tracked point on it (on both where two cross).
   if (graphics::CMarkList* guides = m_view->ShownGuides(); guides && guides->Count() > 0) {
@@ -249,6 +266,11 @@ HCURSOR CToolBase::GetCursor() {
       if (HCURSOR guideCursor = graphics::GetMarkCursor(kind, graphics::PointerCursors()))
         cursor = guideCursor;
     }
+  }
+  // Off a guide, a snap point under the pointer catches the tracked point.
+  if (g_guideHit.guideIndex < 0) {
+    g_guideHit.snapPointHit = HandleHitPoint(m_view, drag.tracked);
+    if (g_guideHit.snapPointHit) cursor = LoadCursor(0, IDC_CROSS);
   }
   // A mark under the pointer overrides both: its cursor, and its point as the tracked point.
   graphics::CMarkList& marks = GlobalMarkList();

@@ -15,6 +15,10 @@
 #include "geometry/bounds.h"
 #include "graphics/marklist.h"
 
+namespace nativefile {
+class CProfileDocument;
+}
+
 namespace document {
 class CSymbol;
 class CSelection;
@@ -176,8 +180,10 @@ struct ToolState {
 };
 ToolState& GetToolState();
 // Reads the settings the tools start with: double clicks are recognised unless section 104,
-// key 1011 of the profile holds a value other than 0.
+// key 1011 of the profile holds a value other than 0. The program's profile, or the one given;
+// start-up and every change of the preferences read them through it.
 void LoadToolSettings();
+void LoadToolSettings(nativefile::CProfileDocument& profile);
 
 // The drag state, one for the program since only one drag runs at a time. Points are
 // document coordinates.
@@ -213,8 +219,8 @@ struct GuideHitState {
 };
 GuideHitState& GetGuideHitState();
 void ResetGuideHit();
-// Tries the point against the view's saved point marks and moves it onto the mark it hits;
-// nonzero on a hit. The view keeps no saved marks yet, so nothing is hit.
+// Tries the point against the view's saved point marks and the snap points of its selection,
+// within half a glyph unit, and moves it onto the mark it hits; nonzero on a hit.
 int16_t HandleHitPoint(CToolView* view, geometry::PointL& point);
 
 // A press on the guide under the cursor (the cursor lookup's guide index), at the window's
@@ -263,6 +269,8 @@ class CToolView : public document::CViewRecord {
   void ForgetTool(CToolBase* tool);
   // The guides the view shows, which the cursor lookup hits (null: none shown).
   virtual graphics::CMarkList* ShownGuides() { return nullptr; }
+  // The point marks saved with the view, which catch the pointer (null: none).
+  virtual graphics::CMarkList* SavedPointMarks() { return nullptr; }
   // The ruler origin of the view's current page, which every published coordinate is
   // relative to; (0, 0) without a page.
   virtual geometry::PointL PageOrigin() const { return m_pageOrigin; }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/user/controls.h"
 #include "platform/user/internal.h"
@@ -27,6 +28,9 @@ namespace {
 // Posted to the client to fit its scroll bars to the children, once however
 // many of them moved.
 constexpr UINT kCalcChildScroll = 0x003F;
+
+// The window menu lists this many children; "More Windows..." offers the rest.
+constexpr size_t kListedChildren = 9;
 
 struct MdiData : ControlData {
   std::vector<HWND> children;  // creation order; ids follow it
@@ -251,7 +255,7 @@ void RefreshWindowMenu(Window* client) {
   if (d->children.empty()) return;
   d->windowMenuBase = GetMenuItemCount(d->windowMenu);
   AppendMenu(d->windowMenu, MF_SEPARATOR, 0, nullptr);
-  for (size_t i = 0; i < d->children.size() && i < 9; ++i) {
+  for (size_t i = 0; i < d->children.size() && i < kListedChildren; ++i) {
     char title[128];
     char text[140];
     GetWindowText(d->children[i], title, sizeof title);
@@ -259,6 +263,83 @@ void RefreshWindowMenu(Window* client) {
     UINT flags = MF_STRING | (d->children[i] == d->active ? MF_CHECKED : 0);
     AppendMenu(d->windowMenu, flags, d->idFirst + UINT(i), text);
   }
+  if (d->children.size() > kListedChildren)
+    AppendMenu(d->windowMenu, MF_STRING, d->idFirst + kListedChildren, "&More Windows...");
+}
+
+// The Select Window box of "More Windows...": every child by its title, the active one
+// selected; OK or a double click answers the chosen child's place plus one, Cancel 0.
+constexpr int kWindowListId = 100;
+
+BOOL CALLBACK SelectWindowProc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      const MdiData* d = reinterpret_cast<const MdiData*>(lp);
+      HWND list = GetDlgItem(box, kWindowListId);
+      for (HWND child : d->children) {
+        char title[128];
+        GetWindowText(child, title, sizeof title);
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(title));
+      }
+      const auto at = std::find(d->children.begin(), d->children.end(), d->active);
+      SendMessage(list, LB_SETCURSEL,
+                  WPARAM(at == d->children.end() ? 0 : at - d->children.begin()), 0);
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      const UINT id = UINT(wp);
+      if (id == IDOK || (id == kWindowListId && HIWORD(lp) == LBN_DBLCLK)) {
+        const LRESULT sel = SendDlgItemMessage(box, kWindowListId, LB_GETCURSEL, 0, 0);
+        EndDialog(box, sel < 0 ? 0 : int(sel) + 1);
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        EndDialog(box, 0);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// The box's template, in the records DialogBoxIndirect reads.
+HGLOBAL SelectWindowTemplate() {
+  std::vector<uint8_t> b;
+  auto word = [&](int v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(unsigned(v) >> 8));
+  };
+  auto dword = [&](DWORD v) {
+    word(int(v & 0xFFFF));
+    word(int(v >> 16));
+  };
+  auto text = [&](const char* t) {
+    while (*t) b.push_back(uint8_t(*t++));
+    b.push_back(0);
+  };
+  auto item = [&](uint8_t cls, const char* t, int id, DWORD style, int x, int y, int cx, int cy) {
+    word(x), word(y), word(cx), word(cy), word(id);
+    dword(style | WS_CHILD | WS_VISIBLE);
+    b.push_back(cls);
+    text(t);
+    b.push_back(0);
+  };
+  dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  b.push_back(3);
+  word(20), word(20), word(160), word(110);
+  b.push_back(0);  // no menu
+  text("");        // the dialog class
+  text("Select Window");
+  item(0x83, "", kWindowListId, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 6, 6, 148, 78);
+  item(0x80, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 24, 90, 50, 14);
+  item(0x80, "Cancel", IDCANCEL, WS_TABSTOP, 86, 90, 50, 14);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(b.size()));
+  if (!h) return 0;
+  std::memcpy(GlobalLock(h), b.data(), b.size());
+  GlobalUnlock(h);
+  return h;
 }
 
 void Activate(Window* client, HWND child) {
@@ -556,6 +637,20 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (d) {
         Prune(d);
+        if (wp == d->idFirst + kListedChildren && d->children.size() > kListedChildren &&
+            !HIWORD(lp)) {
+          HGLOBAL tmpl = SelectWindowTemplate();
+          const int chosen =
+              tmpl ? DialogBoxIndirectParam(0, tmpl, frame, SelectWindowProc, LPARAM(d)) : 0;
+          if (tmpl) GlobalFree(tmpl);
+          Prune(d);
+          if (chosen > 0 && size_t(chosen) <= d->children.size()) {
+            HWND child = d->children[size_t(chosen - 1)];
+            if (IsIconic(child)) ShowWindow(child, SW_RESTORE);
+            Activate(c, child);
+          }
+          return 0;
+        }
         if (wp >= d->idFirst && wp < d->idFirst + d->children.size() && !HIWORD(lp)) {
           Activate(c, d->children[wp - d->idFirst]);
           return 0;

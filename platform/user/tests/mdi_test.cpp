@@ -16,6 +16,8 @@ HWND g_client = 0;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Log().push_back(Seen{hwnd, msg, wp, lp});
+  LRESULT r = 0;
+  if (Handler() && Handler()(hwnd, msg, wp, lp, &r)) return r;
   return DefFrameProc(hwnd, g_client, msg, wp, lp);
 }
 
@@ -261,6 +263,53 @@ TEST_F(MdiTest, SetMenuMovesTheWindowListToTheNewMenu) {
   GetMenuString(m_window, 3, text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&2 B");
   DestroyMenu(other);
+}
+
+TEST_F(MdiTest, TheWindowMenuListsNineChildrenAndMoreWindowsChoosesAmongAll) {
+  std::vector<HWND> children;
+  for (int i = 0; i < 11; ++i) children.push_back(NewChild(("Doc" + std::to_string(i)).c_str()));
+  SendMessage(g_client, WM_MDIACTIVATE, children[2], 0);
+  // Tile, a separator, nine children and "More Windows...".
+  ASSERT_EQ(GetMenuItemCount(m_window), 12);
+  char text[32];
+  GetMenuString(m_window, 2, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&1 Doc0");
+  GetMenuString(m_window, 10, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&9 Doc8");
+  EXPECT_TRUE(GetMenuState(m_window, 4, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(m_window, 3, MF_BYPOSITION) & MF_CHECKED);
+  GetMenuString(m_window, 11, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&More Windows...");
+  const UINT more = GetMenuItemID(m_window, 11);
+  EXPECT_EQ(more, 2009u);
+  // The box lists all eleven with the active one selected; choosing the last activates it,
+  // Cancel changes nothing.
+  const struct {
+    UINT key;
+    HWND active;
+  } cases[] = {{VK_ESCAPE, children[2]}, {VK_RETURN, children[10]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    int listed = 0, selected = -1;
+    IdleSteps() = {[&](HWND box) {
+      HWND list = GetDlgItem(box, 100);
+      listed = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+      selected = int(SendMessage(list, LB_GETCURSEL, 0, 0));
+      SendMessage(list, LB_SETCURSEL, 10, 0);
+      testkit::KeyPress(c.key);
+    }};
+    RunIdleStepsOn(m_frame);
+    SendMessage(m_frame, WM_COMMAND, more, 0);
+    EXPECT_EQ(listed, 11);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(HWND(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0))), c.active);
+    SendMessage(g_client, WM_MDIACTIVATE, children[2], 0);
+  }
+  Handler() = nullptr;
+  // With nine the list ends without it.
+  SendMessage(g_client, WM_MDIDESTROY, children[10], 0);
+  SendMessage(g_client, WM_MDIDESTROY, children[9], 0);
+  EXPECT_EQ(GetMenuItemCount(m_window), 11);
 }
 
 TEST_F(MdiTest, ScrollBarsShowOnlyWhileAChildReachesOutside) {
