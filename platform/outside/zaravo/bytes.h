@@ -48,4 +48,11 @@ inline bool Fail(std::string& error, std::string why) {
   return false;
 }
 
+// A fixed reason makes no string of its own in the caller, so that the readers that recover
+// from their library's errors through setjmp hold no object a longjmp could leave half made.
+inline bool Fail(std::string& error, const char* why) {
+  error = why;
+  return false;
+}
+
 }  // namespace zaravo
