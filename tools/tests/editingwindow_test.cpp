@@ -84,15 +84,15 @@ TEST_F(EditingWindow, ABoxDrawnWithTheMouseIsDeletedAndUndoneByKeys) {
   EXPECT_NEAR(drawn.left, 60, 2);
   EXPECT_NEAR(drawn.bottom, 120, 2);
   EXPECT_EQ(document::CountSelected(view->selection), 1u);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add\tCtrl+Z");
   Keys({}, VK_DELETE);
   EXPECT_TRUE(Symbols().IsEmpty());
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Delete");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Delete\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   ASSERT_EQ(Symbols().GetCount(), 1u);
   EXPECT_EQ(Symbols().GetAt(Symbols().GetHeadPosition()), box);
-  EXPECT_EQ(MenuText(app::EDIT_REDO), "&Redo Delete");
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  EXPECT_EQ(MenuText(app::EDIT_REDO), "&Redo Delete\tCtrl+Y");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   EXPECT_TRUE(Symbols().IsEmpty());
 }
@@ -120,7 +120,7 @@ TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
   testkit::Drag(from.x, from.y, to.x, to.y);
   app::PumpThroughTheApplicationForTests();
   EXPECT_NEAR(left(), 100, 2);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Transformation");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Transformation\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   EXPECT_NEAR(left(), 60, 2);
   testkit::KeyDown(VK_SHIFT);
@@ -128,7 +128,7 @@ TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
   testkit::KeyUp(VK_SHIFT);
   app::PumpThroughTheApplicationForTests();
   EXPECT_EQ(Symbols().GetCount(), 2u);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Duplicate");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Duplicate\tCtrl+Z");
   EXPECT_EQ(SelectOptions(), 0);
   Keys({VK_CONTROL}, 'Z');
   EXPECT_EQ(Symbols().GetCount(), 1u);
