@@ -340,6 +340,22 @@ class CPaneTarget : public framework::CEventTarget {
   }
 };
 
+TEST_F(FrameTest, TheNewButtonIsAvailableWithOrWithoutADrawing) {
+  HWND newButton = GetDlgItem(GetDlgItem(frame, 20), kNewCommandId);
+  ASSERT_TRUE(newButton);
+  for (int drawings = 0; drawings < 2; ++drawings) {
+    SCOPED_TRACE(drawings);
+    RefreshFrameControls();
+    EXPECT_TRUE(IsWindowEnabled(newButton));
+    EXPECT_EQ(MenuState(kNewCommandId), 0u);
+    RECT r;
+    GetWindowRect(newButton, &r);
+    testkit::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpThroughTheApplication();
+  }
+  EXPECT_EQ(GetMainFrame()->DocumentWindows().size(), 2u);
+}
+
 TEST_F(FrameTest, ABurstOfChangesQueuesOneRefreshOfThePaneButtons) {
   // Whatever the start left pending runs first.
   while (printing::RunBackgroundTasks()) {

@@ -153,5 +153,34 @@ TEST_F(EditingWindow, HomeKeepsTheTopmostOfTheSelectedBoxes) {
   EXPECT_EQ(document::GetFirst(view->selection), Symbols().GetAt(Symbols().GetTailPosition()));
 }
 
+// A window among the frame's descendants by its control id.
+HWND FindControl(HWND parent, uint16_t id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (uint16_t(GetWindowWord(child, GWW_ID)) == id) return child;
+    if (HWND inner = FindControl(child, id)) return inner;
+  }
+  return 0;
+}
+
+TEST_F(EditingWindow, TheToolboxFamilyButtonsStartWithTheirFamilysFirstVariant) {
+  const struct {
+    uint16_t button, firstVariant;
+  } cases[] = {{1024, 1280}, {1025, 1285}, {1026, 1291}, {1027, 1298}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Command(c.firstVariant);
+    framework::CToolBase* variant = framework::GetCurrentTool();
+    ASSERT_TRUE(variant);
+    Command(316);  // back to the select tool
+    ASSERT_NE(framework::GetCurrentTool(), variant);
+    HWND button = FindControl(frame, c.button);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(IsWindowEnabled(button));
+    Command(c.button);
+    EXPECT_EQ(framework::GetCurrentTool(), variant);
+    Command(316);
+  }
+}
+
 }  // namespace
 }  // namespace tools
