@@ -333,7 +333,7 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
     EXPECT_EQ(Order(0), expected);
     EXPECT_EQ(ReorderRecords(History(), first), c.records);
     EXPECT_EQ(document::CountSelected(view->selection), c.selected.size());
-    EXPECT_EQ(MenuText(512), c.undoText);
+    EXPECT_EQ(MenuText(512), std::string(c.undoText) + "\tCtrl+Z");
     Command(EDIT_UNDO);
     EXPECT_EQ(Order(0), start);
     Command(EDIT_REDO);
