@@ -15,6 +15,7 @@
 #include "framework/rulergrid.h"
 #include "framework/tool.h"
 #include "graphics/marklist.h"
+#include "imaging/colorpalette.h"
 #include "nativefile/profiledocument.h"
 #include "quilmar.h"
 
@@ -504,6 +505,12 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
         repaint = true;
       }
   }
+  // The palettes: the ones the profile kept at its last save, else the default palette. A
+  // set the user already has is not replaced when the settings are applied again.
+  imaging::CGlobalPalette& palettes = imaging::GetGlobalPalette();
+  if (nativefile::GetProfilePart(nativefile::PROFILE_PART_PALETTE, profile) ||
+      palettes.PaletteCount() == 0)
+    (void)nativefile::LoadDefaultPalette(palettes, profile);
   settings.reshapeWireframe = Read(profile, 1053, 1);
   // Crosshairs.
   const bool crosshairs = Read(profile, 1024, 0) != 0;

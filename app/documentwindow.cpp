@@ -1045,6 +1045,8 @@ int16_t CAppDocumentHost::RunSaveAsDialog(document::CDrawDocument& doc) {
 // --- The commands -----------------------------------------------------------------------
 
 int16_t CNewCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework::CEventRouter*) {
+  // A new drawing can always be made: its button and item are never greyed.
+  if (code == EVT_QUERY) return 1;
   if (code != EVT_EXECUTE) return 0;
   ++m_counter;
   const std::string pattern = LoadText(STR_UNTITLED, "Untitled%i");

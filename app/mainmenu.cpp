@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -82,7 +83,13 @@ std::string LoadText(uint16_t id, const std::string& fallback) {
 
 void SetItemText(CMainMenu& menu, uint16_t id, const std::string& text, bool enabled) {
   if (!menu.m_hMenu) return;
-  ModifyMenu(menu.m_hMenu, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
+  // The key the item shows after its tab stays when only the name changes.
+  std::string shown = text;
+  char current[128] = {};
+  GetMenuString(menu.m_hMenu, id, current, sizeof current, MF_BYCOMMAND);
+  const char* keys = std::strchr(current, '\t');
+  if (keys && shown.find('\t') == std::string::npos) shown += keys;
+  ModifyMenu(menu.m_hMenu, id, MF_BYCOMMAND | MF_STRING, id, shown.c_str());
   Enable(menu, id, enabled);
 }
 

@@ -64,6 +64,7 @@ enum : uint16_t {
   ABOUT_TICK_MS = 50,
   ABOUT_STILL_MS = 4000,
   ABOUT_BLINK_TICKS = 12,
+  ABOUT_WHOLE_TICKS = 20,
   ABOUT_CREDITS_ID = 101,
 };
 
@@ -331,6 +332,7 @@ int16_t CAboutDialog::OnInitDialog(HWND focus) {
     if (bytes) m_credits.assign(bytes, std::find(bytes, bytes + size, '\0'));
   }
   m_scroll = 0;
+  m_sinceWhole = -1;
   m_opened = GetTickCount();
   return dialogs::CQmModalDialog::OnInitDialog(focus);
 }
@@ -345,11 +347,12 @@ void CAboutDialog::End() {
   }
 }
 
-void CAboutDialog::DrawCredits(HDC dc, const RECT& area) const {
+void CAboutDialog::DrawCredits(HDC dc, const RECT& area, const RECT* only) const {
+  const RECT drawn = only ? *only : area;
   HFONT font = CreateFont(-8 * GetDeviceCaps(dc, LOGPIXELSY) / 72, 0, 0, 0, FW_BOLD, 0, 0, 0,
                           ANSI_CHARSET, 0, 0, 0, 0, "Helv");
   HGDIOBJ oldFont = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(ANSI_VAR_FONT));
-  FillRect(dc, &area, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  FillRect(dc, &drawn, HBRUSH(GetStockObject(WHITE_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
@@ -365,9 +368,13 @@ void CAboutDialog::DrawCredits(HDC dc, const RECT& area) const {
   // The text comes up from below the item and starts again after its last line.
   const int cycle = std::max(1, total + height);
   int y = area.top - (m_scroll % cycle);
-  HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
+  HRGN clip = CreateRectRgn(drawn.left, drawn.top, drawn.right, drawn.bottom);
   SelectClipRgn(dc, clip);
   for (const std::string& raw : lines) {
+    if (y + lineHeight <= drawn.top || y >= drawn.bottom) {
+      y += lineHeight;
+      continue;
+    }
     const bool centred = !raw.empty() && raw[0] == '~';
     const std::string line = centred ? raw.substr(1) : raw;
     SIZE size{};
@@ -386,12 +393,23 @@ void CAboutDialog::Tick(uint32_t now) {
   ++m_blink;
   if (HWND blink = GetDlgItem(m_hWnd, ABOUT_BLINK); blink && m_blink % ABOUT_BLINK_TICKS == 0)
     ShowWindow(blink, IsWindowVisible(blink) ? SW_HIDE : SW_SHOW);
-  if (now - m_opened > ABOUT_STILL_MS) ++m_scroll;
-  if (HWND credits = GetDlgItem(m_hWnd, ABOUT_CREDITS)) {
+  const bool scrolls = now - m_opened > ABOUT_STILL_MS;
+  if (scrolls) ++m_scroll;
+  // The credits are drawn whole now and then (and so come back when something covered
+  // them); in between a scroll moves them up a pixel and draws only the row it uncovers.
+  const bool whole = m_sinceWhole < 0 || m_sinceWhole >= ABOUT_WHOLE_TICKS;
+  m_sinceWhole = whole ? 0 : int16_t(m_sinceWhole + 1);
+  if (HWND credits = GetDlgItem(m_hWnd, ABOUT_CREDITS); credits && (whole || scrolls)) {
     RECT r;
     GetClientRect(credits, &r);
     if (HDC dc = GetDC(credits)) {
-      DrawCredits(dc, r);
+      if (whole) {
+        DrawCredits(dc, r);
+      } else {
+        ScrollDC(dc, 0, -1, &r, &r, 0, nullptr);
+        const RECT uncovered{r.left, int16_t(r.bottom - 1), r.right, r.bottom};
+        DrawCredits(dc, r, &uncovered);
+      }
       ReleaseDC(credits, dc);
     }
   }
@@ -406,6 +424,9 @@ LRESULT CAboutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Tick(GetTickCount());
     return 0;
   }
+  // The credits item is painting itself blank: the next tick draws the credits whole.
+  if (message == WM_CTLCOLOR && HWND(LOWORD(lParam)) == GetDlgItem(m_hWnd, ABOUT_CREDITS))
+    m_sinceWhole = -1;
   if (message == WM_DESTROY) End();
   if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !m_hold && !m_ended) {
     const LRESULT answer = dialogs::CQmModalDialog::WindowProc(message, wParam, lParam);

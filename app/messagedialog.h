@@ -134,7 +134,8 @@ class CAboutDialog : public dialogs::CQmModalDialog {
   int16_t BlinkCounter() const { return m_blink; }
   const std::string& Credits() const { return m_credits; }
   // Draws the credits into the item's DC at the scroll position.
-  void DrawCredits(HDC dc, const RECT& area) const;
+  // With only given, just the lines that cross it are drawn, clipped to it.
+  void DrawCredits(HDC dc, const RECT& area, const RECT* only = nullptr) const;
   // While held, the box stays open when another window or program takes the activation;
   // otherwise losing it closes the box with result 1.
   int16_t Hold() const { return m_hold; }
@@ -175,6 +176,8 @@ class CAboutDialog : public dialogs::CQmModalDialog {
   std::string m_credits;
   int16_t m_scroll = 0;
   int16_t m_blink = 0;
+  // The ticks since the credits were last drawn whole.
+  int16_t m_sinceWhole = -1;
   uint32_t m_opened = 0;
   int16_t m_hold = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "app/profilepage.h"
 #include "app/runstate.h"
 #include "app/viewrulers.h"
 #include "dialogs/commandpanel.h"
@@ -418,10 +419,11 @@ void CPreferencesDialog::InitRotationPage() {
     SendMessage(units, CB_ADDSTRING, 0, LPARAM(unit.name.c_str()));
   }
   SendMessage(units, CB_SETCURSEL, 0, 0);
+  // The increments are kept in tenths of a degree and shown in whole degrees.
   SendDlgItemMessage(page, PREFROT_F8_INCREMENT, kSpinSetValue,
-                     WPARAM(std::clamp<int16_t>(Key(PREFKEY_F8_INCREMENT, 450), 0, 3600)), 0);
+                     WPARAM(RotationIncrementDegrees(Key(PREFKEY_F8_INCREMENT, 450))), 0);
   SendDlgItemMessage(page, PREFROT_MANUAL_INCREMENT, kSpinSetValue,
-                     WPARAM(std::clamp<int16_t>(Key(PREFKEY_MANUAL_INCREMENT, 450), 0, 3600)), 0);
+                     WPARAM(RotationIncrementDegrees(Key(PREFKEY_MANUAL_INCREMENT, 450))), 0);
 }
 
 void CPreferencesDialog::StoreRotationPage() {

@@ -1,5 +1,6 @@
 #include "app/profilepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ void StoreInputPageToProfile(HWND inputPage) {
                                   profile);
 }
 
+int16_t RotationIncrementDegrees(int16_t tenths) {
+  return int16_t((std::clamp<int16_t>(tenths, 0, 3600) + 5) / 10);
+}
+
 void StoreRotationPageToProfile(HWND rotationPage) {
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
   const uint16_t fields[2] = {PREFROT_F8_INCREMENT, PREFROT_MANUAL_INCREMENT};
@@ -96,8 +101,13 @@ void StoreRotationPageToProfile(HWND rotationPage) {
   for (int i = 0; i < 2; ++i) {
     HWND field = rotationPage ? GetDlgItem(rotationPage, fields[i]) : 0;
     if (!field) continue;
-    const int16_t value = int16_t(SendMessage(field, WM_USER + 709, 0, 0));
-    nativefile::WriteSettingValue(kInputSection, keys[i], value, profile);
+    const int16_t degrees = int16_t(SendMessage(field, WM_USER + 709, 0, 0));
+    // A stored increment of tenths the field could not show stays unless its degrees changed.
+    int16_t stored = 450;
+    if (nativefile::GetProfileEntryValue(kInputSection, keys[i], &stored, profile) &&
+        RotationIncrementDegrees(stored) == degrees)
+      continue;
+    nativefile::WriteSettingValue(kInputSection, keys[i], int16_t(degrees * 10), profile);
   }
 }
 

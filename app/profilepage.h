@@ -56,6 +56,8 @@ void FillInputPreferences(HWND inputPage);
 // shortcuts (1001), the right and left click modes (1015, 1011), the right-button feature
 // (1016); the rotation increments (1047, 1048).
 void StoreInputPageToProfile(HWND inputPage);
+// An increment of tenths of a degree in the whole degrees the Rotation page shows.
+int16_t RotationIncrementDegrees(int16_t tenths);
 void StoreRotationPageToProfile(HWND rotationPage);
 
 // The File Options button: its menu's Delete, Rename and Update greyed while the default

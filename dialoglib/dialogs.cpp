@@ -319,10 +319,24 @@ int16_t RunModalDialog(HINSTANCE instance, HWND owner, LPCSTR name, const RECT& 
   }
 
   // Fit a pop-up on the screen: at least 4 pixels inside its right and
-  // bottom edges, and not above or left of its origin.
+  // bottom edges, and not above or left of its origin. A modal pop-up given an
+  // area, whose template places it nowhere in particular, stands centred in it.
   if (menuMode || !IsChildStyle(dialog)) {
     RECT r = ScreenRect(dialog);
     int32_t x = r.left, y = r.top;
+    const LayoutTable* own = DialogTable(dialog);
+    const LayoutItem* root = own ? own->Root() : nullptr;
+    if (!menuMode && root && !(root->flags & (LIF_FIXEDX | LIF_FIXEDY))) {
+      POINT a{area.left, area.top}, b{area.right, area.bottom};
+      if (creationParent && IsWindow(creationParent)) {
+        ClientToScreen(creationParent, &a);
+        ClientToScreen(creationParent, &b);
+      }
+      if (b.x > a.x && root->hAlign == ALIGN_START)
+        x = (int32_t(a.x) + b.x - (r.right - r.left)) / 2;
+      if (b.y > a.y && root->vAlign == ALIGN_START)
+        y = (int32_t(a.y) + b.y - (r.bottom - r.top)) / 2;
+    }
     int32_t sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     if (r.right > sw - 4) x -= r.right - (sw - 4);
     if (r.bottom > sh - 4) y -= r.bottom - (sh - 4);

@@ -373,6 +373,11 @@ void InstallProgramTools() {
                      [polygon, choice] { return polygon->Choice() == choice; }));
   }
   tool(5123, tools->dimensionReshape);
+  // The toolbox's Line, Curve, Box and Oval buttons: the first variant of each family.
+  tool(1024, tools->line);
+  tool(1025, tools->jointedLine);
+  tool(1026, tools->diagonalRectangle);
+  tool(1027, tools->diagonalEllipse);
   // The toolbox's Text button and the Type ribbon's Path Text and Shape Text buttons.
   toggle(10, app::CCurrentToolControl::kTextButton, tools->textEntry);
   tool(12, tools->pathText);

@@ -212,12 +212,12 @@ TEST_F(EditCommandTest, DeleteIsOneUndoStepAndTheMenuSaysWhatUndoAndRedoWillDo) 
   EXPECT_TRUE(List(0).IsEmpty());
   EXPECT_EQ(document::CountSelected(view->selection), 0u);
   EXPECT_FALSE(geometry::IsRectEmptyL(view->InvalidatedArea()));
-  EXPECT_EQ(MenuText(512), "&Undo Delete");
+  EXPECT_EQ(MenuText(512), "&Undo Delete\tCtrl+Z");
   EXPECT_TRUE(MenuEnabled(512));
   // One Undo takes the whole command back: the same symbols at their old places.
   Keys({VK_CONTROL}, 'Z');
   EXPECT_EQ(Order(0), before);
-  EXPECT_EQ(MenuText(513), "&Redo Delete");
+  EXPECT_EQ(MenuText(513), "&Redo Delete\tCtrl+Y");
   EXPECT_TRUE(MenuEnabled(513));
   Keys({VK_CONTROL}, 'Y');
   EXPECT_TRUE(List(0).IsEmpty());
@@ -335,7 +335,7 @@ TEST_F(EditCommandTest, StackingMovesRecordEachMoveAndUndoRestoresTheOrderExactl
     EXPECT_EQ(Order(0), expected);
     EXPECT_EQ(ReorderRecords(History(), first), c.records);
     EXPECT_EQ(document::CountSelected(view->selection), c.selected.size());
-    EXPECT_EQ(MenuText(512), c.undoText);
+    EXPECT_EQ(MenuText(512), std::string(c.undoText) + "\tCtrl+Z");
     Command(EDIT_UNDO);
     EXPECT_EQ(Order(0), start);
     Command(EDIT_REDO);
@@ -510,7 +510,7 @@ TEST_F(EditCommandTest, ReverseExchangesPlacesAcrossLayersAsOneStep) {
   Command(EDIT_REVERSE);
   EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{b, x}));
   EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{a}));
-  EXPECT_EQ(MenuText(512), "&Undo Reverse");
+  EXPECT_EQ(MenuText(512), "&Undo Reverse\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_EQ(Order(0), (std::vector<const CSymbol*>{a, x}));
   EXPECT_EQ(Order(1), (std::vector<const CSymbol*>{b}));
@@ -524,7 +524,7 @@ TEST_F(EditCommandTest, HideAndShowAllLockAndUnlockAll) {
   EXPECT_NE(SelectionStateFlags() & SELSTATE_HIDDEN, 0);
   EXPECT_FALSE(Order(0)[0]->Props().IsShown());
   EXPECT_TRUE(Order(0)[1]->Props().IsShown());
-  EXPECT_EQ(MenuText(512), "&Undo Hide");
+  EXPECT_EQ(MenuText(512), "&Undo Hide\tCtrl+Z");
   EXPECT_TRUE(MenuEnabled(EDIT_SHOW_ALL));
   // Show All: no undo step; exactly the shown symbols end selected.
   Select(0, {1});
@@ -644,7 +644,7 @@ TEST_F(EditCommandTest, CutWithUndoOffStillCopiesAndDeletesAndMarksTheHistory) {
   ASSERT_EQ(List(0).GetCount(), 2u);
   EXPECT_NE(Order(0)[0], a);
   EXPECT_EQ(document::CountSelected(view->selection), 2u);
-  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  EXPECT_EQ(MenuText(512), "&Undo Paste\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_TRUE(List(0).IsEmpty());
   EditClipboard().ReleaseListItems();
@@ -679,7 +679,7 @@ TEST_F(EditCommandTest, CopyPutsTheDrawingOnTheClipboardAndPasteTakesItFromThere
   EXPECT_EQ(Order(0)[2]->Type(), document::SYMTYPE_GROUP);
   EXPECT_EQ(Order(0)[3]->Type(), document::SYMTYPE_TEXT);
   EXPECT_EQ(document::CountSelected(view->selection), 2u);
-  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  EXPECT_EQ(MenuText(512), "&Undo Paste\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_EQ(List(0).GetCount(), 2u);
   // The exit question: Yes leaves every format rendered on the clipboard.
@@ -810,7 +810,7 @@ TEST_F(EditCommandTest, PasteTakesTheTextOfAnotherProgramAsOneTextSymbol) {
   ASSERT_EQ(List(0).GetCount(), 1u);
   EXPECT_EQ(Order(0)[0]->Type(), document::SYMTYPE_TEXT);
   EXPECT_TRUE(view->selection.IsSelected(Order(0)[0]));
-  EXPECT_EQ(MenuText(512), "&Undo Paste");
+  EXPECT_EQ(MenuText(512), "&Undo Paste\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_TRUE(List(0).IsEmpty());
 }
@@ -945,7 +945,7 @@ TEST_F(EditCommandTest, ReplaceGivesTheSelectedSymbolsTheCopiedOnesInTurn) {
   EXPECT_EQ(widths[2], widths[0]);
   EXPECT_EQ(widths[3], widths[1]);
   EXPECT_EQ(widths[4], widths[0]);
-  EXPECT_EQ(MenuText(512), "&Undo Replace");
+  EXPECT_EQ(MenuText(512), "&Undo Replace\tCtrl+Z");
   Command(EDIT_UNDO);
   for (size_t i = 2; i < 5; ++i)
     EXPECT_EQ(Order(0)[i]->GetBounds().right - Order(0)[i]->GetBounds().left, replaced);
@@ -1460,7 +1460,7 @@ TEST_F(EditCommandTest, UndoInsideAGroupStopsAtItsOwnEditsAndThenLeavesIt) {
   Settle();
   // Nothing done inside yet: Undo is offered as taking back the group edit.
   EXPECT_TRUE(MenuEnabled(EDIT_UNDO));
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit\tCtrl+Z");
   const CSymbol* open = Order(0)[0];
   const SymbolList& members = static_cast<const document::CMetafileSymbol*>(open)->Children();
   const CSymbol* left = SymbolList::GetAt(members.GetHeadPosition());
@@ -1472,12 +1472,12 @@ TEST_F(EditCommandTest, UndoInsideAGroupStopsAtItsOwnEditsAndThenLeavesIt) {
   // Still inside, the group already has the bounds of what is left of it.
   EXPECT_EQ(view->LevelIndex(), 0);
   EXPECT_EQ(open->GetBounds(), leftBounds);
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Delete");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Delete\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   ASSERT_EQ(members.GetCount(), 2u);
   EXPECT_EQ(view->LevelIndex(), 0);
   EXPECT_EQ(open->GetBounds(), whole);
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group Edit\tCtrl+Z");
   // Past the group's own edits: the group is left, and the group edit is taken back.
   Keys({VK_CONTROL}, 'Z');
   EXPECT_EQ(view->LevelIndex(), -1);
@@ -1485,8 +1485,8 @@ TEST_F(EditCommandTest, UndoInsideAGroupStopsAtItsOwnEditsAndThenLeavesIt) {
   EXPECT_EQ(Order(0)[0], group);
   EXPECT_EQ(History().OpenGroups(), 0);
   EXPECT_EQ(History().PendingGroups(), 0);
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group");
-  EXPECT_EQ(MenuText(EDIT_REDO), "&Redo Group Edit");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Group\tCtrl+Z");
+  EXPECT_EQ(MenuText(EDIT_REDO), "&Redo Group Edit\tCtrl+Y");
   // The step before the group edit is the next one.
   Keys({VK_CONTROL}, 'Z');
   EXPECT_EQ(List(0).GetCount(), 3u);

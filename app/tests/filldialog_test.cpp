@@ -125,7 +125,7 @@ TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelecti
   const auto* current = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->Kind(), graphics::FILLKIND_GRADIENT);
-  EXPECT_EQ(UndoText(), "&Undo Style Change");
+  EXPECT_EQ(UndoText(), "&Undo Style Change\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_EQ(Drawn()->GetAttr3(), nullptr);
   // The menu's item again turns the open dialog to the page; the line-fill menu's to Line Fill.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/displaymenu.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
@@ -339,7 +340,7 @@ TEST_F(FloatingPaletteTest, ClicksColourTheFillAndTheLineAndTheSelectionAsOneSte
   EXPECT_EQ(now->GetAttr3()->GetForeColor()->value[0], 255);
   char text[64] = {};
   GetMenuString(GetMenu(frame), EDIT_UNDO, text, sizeof text, MF_BYCOMMAND);
-  EXPECT_STREQ(text, "&Undo Style Change");
+  EXPECT_STREQ(text, "&Undo Style Change\tCtrl+Z");
   Command(EDIT_UNDO);
   EXPECT_EQ(view.Page()->LayerAt(0)->Symbols().GetHeadPosition()->data->GetAttr3(), nullptr);
 }
@@ -463,6 +464,27 @@ TEST_F(FloatingPaletteTest, TheBoxOfItsSmallCaptionDropsTheMenu) {
   EXPECT_TRUE(shown);
   EXPECT_NE(Palette().SortKey(), before);
   Command(kShowFloatingPalette);
+}
+
+// The program as it starts, with the palettes it loads itself.
+using FreshPaletteTest = StartedProgramTest;
+
+TEST_F(FreshPaletteTest, AtAFreshStartThePaletteShowsTheDefaultColours) {
+  const imaging::CGlobalPalette& set = imaging::GetGlobalPalette();
+  const imaging::PaletteRecord* current = set.PaletteAt(set.CurrentPalette());
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->Count(), 58u);
+  EXPECT_EQ(current->Name(), imaging::MasterPaletteName());
+  SendMessage(frame, WM_COMMAND, kShowFloatingPalette, 0);
+  SettleForTests();
+  ASSERT_TRUE(IsWindow(GetFloatingPalette()->m_hWnd));
+  // Its 58 colours, not the "none" cell alone.
+  EXPECT_EQ(SendMessage(GetFloatingPalette()->Control(), chrome::PALM_GETCOUNT, 0, 0), 58);
+  // Applying the settings again keeps the palettes the user has.
+  imaging::PaletteRecord* edited = imaging::GetGlobalPalette().PaletteAt(set.CurrentPalette());
+  ASSERT_TRUE(edited->RemoveEntry(0));
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  EXPECT_EQ(imaging::GetGlobalPalette().PaletteAt(set.CurrentPalette())->Count(), 57u);
 }
 
 }  // namespace

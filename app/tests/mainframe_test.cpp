@@ -111,12 +111,22 @@ TEST_F(FrameTest, WithoutAToolTheEditItemsAreGreyedAndUndoHasItsPlainText) {
   UpdateUndoRedoMenuItems(menu);
   UpdateImportExportStates(menu);
   for (uint16_t id : {514, 515, 516, 517, 528, 512, 513}) EXPECT_NE(MenuState(id), 0u) << id;
-  EXPECT_EQ(MenuText(512), "&Undo");
-  EXPECT_EQ(MenuText(513), "&Redo");
+  // The names change, the keys stay.
+  EXPECT_EQ(MenuText(512), "&Undo\tCtrl+Z");
+  EXPECT_EQ(MenuText(513), "&Redo\tCtrl+Y");
   // Import waits for a document window even though its target would take it.
   EXPECT_NE(MenuState(337), 0u);
   // Exit is always there.
   EXPECT_EQ(MenuState(317), 0u);
+  // The ClipArt Manager is reached from the File menu, after Export.
+  EXPECT_EQ(MenuText(336), "ClipAr&t...");
+  HMENU file = GetSubMenu(GetMenu(frame), 0);
+  const int count = GetMenuItemCount(file);
+  int exportAt = -1;
+  for (int i = 0; i < count; ++i)
+    if (GetMenuItemID(file, i) == 338) exportAt = i;
+  ASSERT_GE(exportAt, 0);
+  EXPECT_EQ(GetMenuItemID(file, exportAt + 1), 336u);
 
   // A tool that takes the commands enables them; Undo stays greyed without a
   // view, though it shows the undo text.
@@ -126,8 +136,11 @@ TEST_F(FrameTest, WithoutAToolTheEditItemsAreGreyedAndUndoHasItsPlainText) {
   UpdateMenuItemStates(menu);
   UpdateUndoRedoMenuItems(menu);
   for (uint16_t id : {514, 515, 516, 517, 528}) EXPECT_EQ(MenuState(id), 0u) << id;
-  EXPECT_EQ(MenuText(512), "&Redo");
+  EXPECT_EQ(MenuText(512), "&Redo\tCtrl+Z");
   EXPECT_NE(MenuState(512), 0u);
+  foundation::EditStateContext().undoNameId = 24838;
+  UpdateUndoRedoMenuItems(menu);
+  EXPECT_EQ(MenuText(512), "&Undo Transformation\tCtrl+Z");
   foundation::EditStateContext().undoNameId = 0;
 }
 
@@ -327,6 +340,22 @@ class CPaneTarget : public framework::CEventTarget {
     return 0;
   }
 };
+
+TEST_F(FrameTest, TheNewButtonIsAvailableWithOrWithoutADrawing) {
+  HWND newButton = GetDlgItem(GetDlgItem(frame, 20), kNewCommandId);
+  ASSERT_TRUE(newButton);
+  for (int drawings = 0; drawings < 2; ++drawings) {
+    SCOPED_TRACE(drawings);
+    RefreshFrameControls();
+    EXPECT_TRUE(IsWindowEnabled(newButton));
+    EXPECT_EQ(MenuState(kNewCommandId), 0u);
+    RECT r;
+    GetWindowRect(newButton, &r);
+    testkit::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpThroughTheApplication();
+  }
+  EXPECT_EQ(GetMainFrame()->DocumentWindows().size(), 2u);
+}
 
 TEST_F(FrameTest, ABurstOfChangesQueuesOneRefreshOfThePaneButtons) {
   // Whatever the start left pending runs first.

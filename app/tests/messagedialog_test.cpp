@@ -140,7 +140,7 @@ class CWatchedAbout : public CAboutDialog {
     return result;
   }
   int16_t stillAfter3999 = -1, movedAfter4050 = -1;
-  bool blinked = false;
+  bool blinked = false, partialMatchesWhole = false;
   std::string compared = "not shown";
 
  protected:
@@ -162,6 +162,18 @@ class CWatchedAbout : public CAboutDialog {
       Tick(opened + 4050);
       Tick(opened + 4100);
       movedAfter4050 = ScrollPosition();
+      // The ticks that scrolled drew only the row they uncovered: the credits look as when
+      // drawn whole at that position.
+      HWND credits = GetDlgItem(m_hWnd, 105);
+      RECT c;
+      GetWindowRect(credits, &c);
+      const auto scrolled = testkit::ScreenArea(c).pixels;
+      RECT client;
+      GetClientRect(credits, &client);
+      HDC dc = GetDC(credits);
+      DrawCredits(dc, client);
+      ReleaseDC(credits, dc);
+      partialMatchesWhole = scrolled == testkit::ScreenArea(c).pixels;
       PostMessage(m_hWnd, WM_COMMAND, IDOK, 0);
       return 0;
     }
@@ -177,6 +189,7 @@ TEST_F(MessageDialogTest, TheAboutBoxWaitsFourSecondsThenScrollsAPixelATick) {
   EXPECT_NE(about.Credits().find("~Inkstra 4.1"), std::string::npos);
   EXPECT_EQ(about.stillAfter3999, 0);
   EXPECT_EQ(about.movedAfter4050, 2);
+  EXPECT_TRUE(about.partialMatchesWhole);
   // Twelve ticks blink item 113.
   EXPECT_TRUE(about.blinked);
 }

@@ -315,7 +315,11 @@ TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
     CheckDlgButton(input, PREFIN_MOUSE_MENU, 0);
     CheckDlgButton(input, PREFIN_FEATURE, 1);
     SendMessage(list, CB_SETCURSEL, WPARAM(chosen + 1), 0);
-    SendDlgItemMessage(Page(PREFPAGE_ROTATION), PREFROT_F8_INCREMENT, WM_USER + 710, 150, 0);
+    // The increments show in degrees; 15 degrees are kept as 150 tenths.
+    HWND rotation = Page(PREFPAGE_ROTATION);
+    EXPECT_EQ(SendDlgItemMessage(rotation, PREFROT_F8_INCREMENT, WM_USER + 709, 0, 0), 45);
+    EXPECT_EQ(SendDlgItemMessage(rotation, PREFROT_MANUAL_INCREMENT, WM_USER + 709, 0, 0), 45);
+    SendDlgItemMessage(rotation, PREFROT_F8_INCREMENT, WM_USER + 710, 15, 0);
     Press(dialog, dialog, IDOK);
   });
   const struct {
@@ -360,6 +364,27 @@ TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
   });
   EXPECT_EQ(framework::GetToolState().doubleClickTools, 1);
   EXPECT_EQ(GetApplicationSettings().mouseMenu, 1);
+}
+
+TEST_F(PreferencesDialogTest, AnIncrementOfTenthsTheRotationPageCannotShowStaysUntilChanged) {
+  nativefile::WriteSettingValue(104, PREFKEY_MANUAL_INCREMENT, 225,
+                                nativefile::GetProfileDocument());
+  Run(350, [&](HWND dialog) {
+    HWND rotation = Page(PREFPAGE_ROTATION);
+    EXPECT_EQ(SendDlgItemMessage(rotation, PREFROT_MANUAL_INCREMENT, WM_USER + 709, 0, 0), 23);
+    Press(dialog, dialog, IDOK);
+  });
+  int16_t value = -1;
+  EXPECT_TRUE(nativefile::GetProfileEntryValue(104, PREFKEY_MANUAL_INCREMENT, &value,
+                                               nativefile::GetProfileDocument()));
+  EXPECT_EQ(value, 225);
+  Run(350, [&](HWND dialog) {
+    SendDlgItemMessage(Page(PREFPAGE_ROTATION), PREFROT_MANUAL_INCREMENT, WM_USER + 710, 30, 0);
+    Press(dialog, dialog, IDOK);
+  });
+  EXPECT_TRUE(nativefile::GetProfileEntryValue(104, PREFKEY_MANUAL_INCREMENT, &value,
+                                               nativefile::GetProfileDocument()));
+  EXPECT_EQ(value, 300);
 }
 
 TEST_F(PreferencesDialogTest, TheGeneralAndIniSettingsPagesLookAsTheirPictures) {

@@ -142,7 +142,7 @@ TEST_F(PropertiesDialogTest, DifferentNamesShowEmptyAndOneValueSetsBothAsOneUndo
   Click(PROPDLG_SET);
   for (const document::CSymbol* s : OnPage()) EXPECT_EQ(Property(s, 5), "gate");
   EXPECT_EQ(dialog->Shown().at(5), "gate");
-  EXPECT_EQ(UndoText(), "&Undo Property");
+  EXPECT_EQ(UndoText(), "&Undo Property\tCtrl+Z");
   SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
   SettleForTests();
   const auto after = OnPage();
@@ -232,7 +232,7 @@ TEST_F(PropertiesDialogTest, NewAsksForANameAndOkWaitsForOne) {
   EXPECT_TRUE(okWithText);
   EXPECT_EQ(picture, "");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Name", "Owner"}));
-  EXPECT_EQ(UndoText(), "&Undo Property");
+  EXPECT_EQ(UndoText(), "&Undo Property\tCtrl+Z");
 }
 
 TEST_F(PropertiesDialogTest, TheEditRibbonsPropertyPopupOpensTheDialog) {

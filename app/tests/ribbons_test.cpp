@@ -169,7 +169,7 @@ TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {
   const document::CSymbol* now = list.GetHeadPosition()->data.Get();
   ASSERT_NE(now->GetAttr3(), nullptr);
   EXPECT_EQ(now->GetAttr3()->FillRule(), graphics::FILLRULE_WINDING);
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Style Change");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Style Change\tCtrl+Z");
   SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
   SettleForTests();
   EXPECT_EQ(list.GetHeadPosition()->data->GetAttr3()->FillRule(), graphics::FILLRULE_ALTERNATE);

@@ -121,6 +121,34 @@ TEST_F(StatusBarTest, TheBarShowsTheSelectionInOneOrTwoLines) {
   EXPECT_EQ(Text(attrdialogs::SB_INFO_FIRST), "Line");
 }
 
+TEST_F(StatusBarTest, EveryModeNameFitsItsPaneInOneAndTwoLines) {
+  for (int16_t lines : {0, 1}) {
+    SCOPED_TRACE(lines);
+    StatusBar().SetWanted(lines);
+    StatusBar().ApplyStatusBarLayout();
+    SettleForTests();
+    HWND pane = GetDlgItem(StatusBar().Window(), 104);
+    ASSERT_TRUE(pane);
+    RECT client;
+    GetClientRect(pane, &client);
+    HDC dc = GetDC(pane);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(pane, WM_GETFONT, 0, 0)));
+    int names = 0;
+    for (uint16_t id = 5634; id < 5700; ++id) {
+      char name[64] = {};
+      const int n = LoadString(AfxGetInstanceHandle(), id, name, sizeof name);
+      if (n <= 0) continue;
+      ++names;
+      SIZE extent{};
+      GetTextExtentPoint(dc, name, n, &extent);
+      EXPECT_LE(extent.cx, client.right - client.left) << name;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(pane, dc);
+    EXPECT_GT(names, 30);
+  }
+}
+
 TEST_F(StatusBarTest, TheCoordinateButtonChoosesTheSystemAndTheMapTakesItsGroup) {
   CStatusBarPanel* panel = Panel();
   ASSERT_NE(panel, nullptr);

@@ -126,7 +126,7 @@ TEST_F(StyleCommandTest, ApplyStyleIsOneUndoStepAndAPictureHandsThePartsToItsChi
   Select({1, 2});
   ASSERT_EQ(Query(STYLE_APPLY), 1);
   Command(STYLE_APPLY);
-  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Style Change");
+  EXPECT_EQ(MenuText(EDIT_UNDO), "&Undo Style Change\tCtrl+Z");
 
   const std::vector<const CSymbol*> after = Order();
   ASSERT_EQ(after.size(), 3u);

@@ -133,7 +133,7 @@ TEST_F(SymbolPropertiesPanel, TheFieldShowsTheCommonValueAndSetsItAsOneUndoStep)
   EXPECT_EQ(Property(0, 1001), "green");
   EXPECT_EQ(Property(1, 1001), "green");
   EXPECT_EQ(Property(0, 5), "door");
-  EXPECT_EQ(UndoText(), "&Undo Property");
+  EXPECT_EQ(UndoText(), "&Undo Property\tCtrl+Z");
   SendMessage(frame, WM_COMMAND, EDIT_UNDO, 0);
   SettleForTests();
   EXPECT_EQ(Property(0, 1001), "red");

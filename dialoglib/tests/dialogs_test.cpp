@@ -70,6 +70,34 @@ TEST_F(Dialogs, TheModalLoopDisablesItsOwnerShowsItsDialogWhenIdleAndEndsWithThe
   EXPECT_EQ(HWND(LOWORD(idle->lp)), seen);
 }
 
+TEST_F(Dialogs, AModalDialogStandsCentredInTheAreaItIsGivenOrAtThePointItIsGiven) {
+  HWND owner = Top();
+  const struct {
+    RECT area;
+    bool centred;
+  } cases[] = {{{0, 0, 400, 300}, true}, {{40, 20, 40, 20}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.centred);
+    RECT shown{};
+    IdleSteps().push_back([&](HWND dlg) {
+      GetWindowRect(dlg, &shown);
+      EXPECT_EQ(QM(QMENDDIALOG)(dlg, 1), 1);
+    });
+    RECT r = c.area;
+    ASSERT_EQ(QM(QMDIALOGBOX)(Self(), owner, MAKEINTRESOURCE(40), &r, RecordingDialogProc, 0), 1);
+    POINT a{c.area.left, c.area.top}, b{c.area.right, c.area.bottom};
+    ClientToScreen(owner, &a);
+    ClientToScreen(owner, &b);
+    if (c.centred) {
+      EXPECT_NEAR((shown.left + shown.right) / 2, (a.x + b.x) / 2, 1);
+      EXPECT_NEAR((shown.top + shown.bottom) / 2, (a.y + b.y) / 2, 1);
+    } else {
+      EXPECT_EQ(shown.left, a.x);
+      EXPECT_EQ(shown.top, a.y);
+    }
+  }
+}
+
 TEST_F(Dialogs, AQuitMessageEndsTheLoopAsCancelAndIsPostedAgain) {
   HWND owner = Top();
   IdleSteps().push_back([](HWND) { PostQuitMessage(3); });

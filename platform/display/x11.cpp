@@ -214,12 +214,34 @@ class X11Backend : public DisplayBackend {
     uint32_t serial = DesktopSerial();
     if (serial == m_shown && !m_exposed) return;
     m_shown = serial;
-    m_exposed = false;
     Surface& s = DesktopSurface();
     int w = std::min(m_width, int(s.Width())), h = std::min(m_height, int(s.Height()));
-    for (int y = 0; y < h; ++y)
+    // Only the rows that changed since the last frame are converted and sent, unless the
+    // window was uncovered or the colours of the pixels changed.
+    const std::vector<uint8_t>& bits = s.Bytes();
+    const uint32_t palette = SystemPaletteSerial();
+    const bool whole = m_exposed || m_sent.size() != bits.size() || palette != m_sentPalette;
+    m_exposed = false;
+    m_sentPalette = palette;
+    int first = 0, last = h - 1;
+    if (!whole) {
+      const size_t stride = s.Stride();
+      while (first < h &&
+             std::memcmp(s.Row(first), m_sent.data() + size_t(first) * stride, stride) == 0)
+        ++first;
+      while (last > first &&
+             std::memcmp(s.Row(last), m_sent.data() + size_t(last) * stride, stride) == 0)
+        --last;
+      if (first >= h) return;
+    }
+    m_sent = bits;
+    for (int y = first; y <= last; ++y)
       for (int x = 0; x < w; ++x) m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = s.Rgb(x, y);
-    XPutImage(m_dpy, m_win, m_gc, m_image, 0, 0, 0, 0, unsigned(m_width), unsigned(m_height));
+    if (whole)
+      XPutImage(m_dpy, m_win, m_gc, m_image, 0, 0, 0, 0, unsigned(m_width), unsigned(m_height));
+    else
+      XPutImage(m_dpy, m_win, m_gc, m_image, 0, first, 0, first, unsigned(m_width),
+                unsigned(last - first + 1));
     XFlush(m_dpy);
   }
 
@@ -529,6 +551,9 @@ class X11Backend : public DisplayBackend {
   GC m_gc = nullptr;
   XImage* m_image = nullptr;
   std::vector<uint32_t> m_pixels;
+  // The desktop's bytes as last sent, and the system palette they were sent with.
+  std::vector<uint8_t> m_sent;
+  uint32_t m_sentPalette = 0;
   int m_width = 0, m_height = 0;
   uint32_t m_shown = ~0u;
   bool m_exposed = true;

@@ -84,15 +84,15 @@ TEST_F(EditingWindow, ABoxDrawnWithTheMouseIsDeletedAndUndoneByKeys) {
   EXPECT_NEAR(drawn.left, 60, 2);
   EXPECT_NEAR(drawn.bottom, 120, 2);
   EXPECT_EQ(document::CountSelected(view->selection), 1u);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add\tCtrl+Z");
   Keys({}, VK_DELETE);
   EXPECT_TRUE(Symbols().IsEmpty());
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Delete");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Delete\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   ASSERT_EQ(Symbols().GetCount(), 1u);
   EXPECT_EQ(Symbols().GetAt(Symbols().GetHeadPosition()), box);
-  EXPECT_EQ(MenuText(app::EDIT_REDO), "&Redo Delete");
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add");
+  EXPECT_EQ(MenuText(app::EDIT_REDO), "&Redo Delete\tCtrl+Y");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Add\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   EXPECT_TRUE(Symbols().IsEmpty());
 }
@@ -120,7 +120,7 @@ TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
   testkit::Drag(from.x, from.y, to.x, to.y);
   app::PumpThroughTheApplicationForTests();
   EXPECT_NEAR(left(), 100, 2);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Transformation");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Transformation\tCtrl+Z");
   Keys({VK_CONTROL}, 'Z');
   EXPECT_NEAR(left(), 60, 2);
   testkit::KeyDown(VK_SHIFT);
@@ -128,7 +128,7 @@ TEST_F(EditingWindow, TheSelectToolMovesAndDuplicatesABoxWithTheMouse) {
   testkit::KeyUp(VK_SHIFT);
   app::PumpThroughTheApplicationForTests();
   EXPECT_EQ(Symbols().GetCount(), 2u);
-  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Duplicate");
+  EXPECT_EQ(MenuText(app::EDIT_UNDO), "&Undo Duplicate\tCtrl+Z");
   EXPECT_EQ(SelectOptions(), 0);
   Keys({VK_CONTROL}, 'Z');
   EXPECT_EQ(Symbols().GetCount(), 1u);
@@ -151,6 +151,35 @@ TEST_F(EditingWindow, HomeKeepsTheTopmostOfTheSelectedBoxes) {
   Keys({}, VK_HOME);
   ASSERT_EQ(document::CountSelected(view->selection), 1u);
   EXPECT_EQ(document::GetFirst(view->selection), Symbols().GetAt(Symbols().GetTailPosition()));
+}
+
+// A window among the frame's descendants by its control id.
+HWND FindControl(HWND parent, uint16_t id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (uint16_t(GetWindowWord(child, GWW_ID)) == id) return child;
+    if (HWND inner = FindControl(child, id)) return inner;
+  }
+  return 0;
+}
+
+TEST_F(EditingWindow, TheToolboxFamilyButtonsStartWithTheirFamilysFirstVariant) {
+  const struct {
+    uint16_t button, firstVariant;
+  } cases[] = {{1024, 1280}, {1025, 1285}, {1026, 1291}, {1027, 1298}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Command(c.firstVariant);
+    framework::CToolBase* variant = framework::GetCurrentTool();
+    ASSERT_TRUE(variant);
+    Command(316);  // back to the select tool
+    ASSERT_NE(framework::GetCurrentTool(), variant);
+    HWND button = FindControl(frame, c.button);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(IsWindowEnabled(button));
+    Command(c.button);
+    EXPECT_EQ(framework::GetCurrentTool(), variant);
+    Command(316);
+  }
 }
 
 }  // namespace

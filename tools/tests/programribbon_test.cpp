@@ -114,7 +114,7 @@ TEST_F(ProgramRibbonTest, TheRibbonChangesTheSelectedDimensionsOfTheDrawingWithU
   EXPECT_EQ(foundation::EditStateContext().undoNameId, kUndoDimensionStyleChange);
   char text[64] = {};
   GetMenuString(GetMenu(frame), 512, text, sizeof text, MF_BYCOMMAND);
-  EXPECT_STREQ(text, "&Undo Dimension Style Change");
+  EXPECT_STREQ(text, "&Undo Dimension Style Change\tCtrl+Z");
   // The step the menu names takes the change back.
   ASSERT_NE(document::GetActiveHistory(), nullptr);
   ASSERT_EQ(document::GetActiveHistory()->Undo(), 1);
