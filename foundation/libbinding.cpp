@@ -58,9 +58,12 @@ HINSTANCE LoadSafely(const std::string& file) {
   if (file.empty()) return 0;
   HINSTANCE h = LoadFoundIn(ConfiguredDirectory(), file);
   if (!h) h = LoadFoundIn(ProgramDirectory(), file);
+  // Then the system directory by its full name: the platform's search for a bare name also
+  // walks the Windows directory and the PATH, which decide no helper's code.
   if (!h) {
-    h = LoadLibrary(file.c_str());
-    if (h <= 31) h = 0;
+    char system[512];
+    const UINT n = GetSystemDirectory(system, sizeof system);
+    if (n > 0 && n < sizeof system) h = LoadFoundIn(system, file);
   }
   return h;
 }

@@ -172,8 +172,9 @@ std::unique_ptr<graphics::CInteriorFill> MakeItemFill(RecordAddress item,
     if (!pattern) return nullptr;
     graphics::SetPatternForeground(*pattern, fore);
     graphics::SetPatternBackground(*pattern, back);
-    // Without an opaque background the lines lie over what is below.
-    if (!(Byte(item, document::REC_FLAGS) & ERECFLAG_OPAQUE))
+    // A metafile's hatch without an opaque background lies over what is below; the hatches
+    // of older drawings always have their background.
+    if (state.metafilePicture && !(Byte(item, document::REC_FLAGS) & ERECFLAG_OPAQUE))
       pattern->SetFlags(uint16_t(pattern->Flags() & ~graphics::PATTERNFLAG_OPAQUE));
     return pattern;
   }
