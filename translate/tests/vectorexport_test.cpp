@@ -259,6 +259,8 @@ TEST_F(VectorExport, AFailedCloseShowsTheErrorBoxWithTheHelpFile) {
   Add(AddLayer(m_page),
       ShapeSymbol(new document::CRectShape({0, 0, 2540, 2540}), &m_black, nullptr));
   ASSERT_TRUE(WritePrivateProfileString("Inkstra 4.1", "Help", "C:\\HELP", "onx.ini"));
+  // The library keeps the settings location an earlier export command gave it.
+  ASSERT_EQ(SetTranslatorSettingsLocation("onx.ini", "Inkstra 4.1", "Help", "Libraries"), 1);
   platform::ScriptMessageBoxAnswer(IDOK);
   platform::FailNth(platform::FAULT_FILE_WRITE, 1);
   int16_t result = 1;

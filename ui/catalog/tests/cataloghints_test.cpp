@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/tests/modalsteps.h"
+#include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
 #include "foundation/upcalls.h"
 #include "quilmar.h"
@@ -36,7 +37,10 @@ class CatalogHintsProgram : public uitest::CatalogDialogProgram {
   std::string HintOf(HWND window, uint16_t id) const {
     const DWORD found = QMGETHELPHINT(window, id);
     char text[256] = {};
-    if (HIWORD(found)) LoadString(m_library, HIWORD(found), text, sizeof text);
+    // The hint library holds its own ranges; the other hints are the program's strings.
+    const HINSTANCE from =
+        chrome::IsHintLibraryId(HIWORD(found)) ? m_library : foundation::GetMessageModule();
+    if (HIWORD(found)) LoadString(from, HIWORD(found), text, sizeof text);
     return text;
   }
   HINSTANCE m_library = 0;
