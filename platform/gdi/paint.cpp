@@ -720,10 +720,10 @@ bool ClipPainter::Holds(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 void ClipPainter::ClipRows(int32_t& top, int32_t& bottom) const {
   top = bottom = 0;
   if (!m_clip || m_clip->bands.empty()) return;
-  top = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.front().top} - m_orgY, INT32_MIN,
-                                    INT32_MAX));
-  bottom = int32_t(std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN,
-                                       INT32_MAX));
+  top = int32_t(
+      std::clamp<int64_t>(int64_t{m_clip->bands.front().top} - m_orgY, INT32_MIN, INT32_MAX));
+  bottom = int32_t(
+      std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN, INT32_MAX));
 }
 
 void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
