@@ -272,6 +272,9 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   CMainFrame* frame = GetMainFrame();
   CInkstraApp* application = GetInkstraApp();
   std::string commandLine = application ? application->m_lpCmdLine : std::string();
+  // A run of the print mode counts its own files; an earlier start's count is gone.
+  Kept().printMode = false;
+  Kept().printFiles = Kept().printFailures = 0;
   int showCommand = application ? application->m_nCmdShow : SW_SHOWNORMAL;
   foundation::CStateContext& selection = foundation::SelectionStateContext();
   auto batch = selection.BeginBatch();
