@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "ole/clipboard.h"
 #include "ole/drawoleitem.h"
 #include "platform/module.h"
+#include "platform/unattended.h"
 #include "printing/backgroundtask.h"
 #include "printing/printjob.h"
 #include "printing/printqueue.h"
@@ -77,6 +79,11 @@ struct ApplicationKept : framework::CStatePart {
   translate::CTranslationSettings translationSettings;
   CreateFilePrintJobFn createFilePrintJob = &StartFilePrintJob;
   std::unique_ptr<foundation::TaskRegistry> registry;
+  // The print mode's run: set once it starts, with the count of files named and of those
+  // that did not print.
+  bool printMode = false;
+  int printFiles = 0;
+  int printFailures = 0;
 };
 
 ApplicationKept& Kept() {
@@ -96,16 +103,47 @@ constexpr UINT kHeraldTimerMilliseconds = 100;
 // The start-up step of the font enumeration.
 constexpr uint16_t kStartupEnumeratingFonts = 32780;
 
-// A print job for one drawing file of the command line, run at once on the target printer.
+// A file job that tells, when it is let go, whether its document went to the printer whole.
+class CCommandLineFileJob : public printing::CPrintFileJob {
+ public:
+  CCommandLineFileJob(const std::string& file, bool* printedOut)
+      : CPrintFileJob(file), m_printedOut(printedOut) {}
+  ~CCommandLineFileJob() override {
+    if (m_printedOut) *m_printedOut = printed != 0;
+  }
+
+ private:
+  bool* m_printedOut;
+};
+
+// A print job for one drawing file of the command line, run at once on the target printer;
+// whether the drawing printed. A file that does not print says why on standard error.
 bool StartFilePrintJob(const std::string& file) {
-  std::unique_ptr<printing::CPrintJob> job = foundation::TryNew<printing::CPrintFileJob>(file);
-  if (!job) return false;
   // Printing from the command line goes to the printer WIN.INI names as the default when no
   // target was chosen.
   printing::CTargetPrinter& target = printing::GetTargetPrinter();
   if (!target.IsPrinterSet()) printing::InitTargetPrinterFromWinIni(target);
-  printing::SubmitPrintJob(std::move(job), 0, printing::GetTargetPrinter());
-  return true;
+  if (!target.IsPrinterSet()) {
+    std::fprintf(stderr, "inkstra: %s: not printed: no printer is set up\n", file.c_str());
+    return false;
+  }
+  bool printed = false;
+  std::unique_ptr<printing::CPrintJob> job =
+      foundation::TryNew<CCommandLineFileJob>(file, &printed);
+  if (!job) {
+    std::fprintf(stderr, "inkstra: %s: not printed: out of memory\n", file.c_str());
+    return false;
+  }
+  printing::SubmitPrintJob(std::move(job), 0, target);
+  if (!printed) {
+    OFSTRUCT found = {};
+    const bool exists = OpenFile(file.c_str(), &found, OF_EXIST) != HFILE_ERROR;
+    std::fprintf(stderr, "inkstra: %s: not printed: %s\n", file.c_str(),
+                 exists ? "the drawing could not be read (damaged, or not a drawing)"
+                        : "the file could not be opened");
+  }
+  std::fflush(stderr);
+  return printed;
 }
 
 // A text resource of type 200 of the program, cut at its NUL or its end.
@@ -234,6 +272,9 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   CMainFrame* frame = GetMainFrame();
   CInkstraApp* application = GetInkstraApp();
   std::string commandLine = application ? application->m_lpCmdLine : std::string();
+  // A run of the print mode counts its own files; an earlier start's count is gone.
+  Kept().printMode = false;
+  Kept().printFiles = Kept().printFailures = 0;
   int showCommand = application ? application->m_nCmdShow : SW_SHOWNORMAL;
   foundation::CStateContext& selection = foundation::SelectionStateContext();
   auto batch = selection.BeginBatch();
@@ -389,6 +430,8 @@ bool IsPrintModeStart(std::string_view line) {
 
 int16_t PrintCommandLineFiles(std::string_view line) {
   if (!IsPrintModeStart(line)) return 0;
+  // Nobody waits for the first start's notice of a run that only prints.
+  Kept().printMode = true;
   if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -400,13 +443,25 @@ int16_t PrintCommandLineFiles(std::string_view line) {
     DispatchMessage(&msg);
   }
   bool last = false;
+  // A message nobody answers names the file it came from.
+  const std::string program = platform::UnattendedMessageBoxesProgram();
   for (const std::string& file : AfxCommandLineWords(line)) {
     if (file.empty() || IsPrintSwitch(file)) continue;
+    if (!program.empty()) platform::SetUnattendedMessageBoxes(program + ": " + file);
     last = Kept().createFilePrintJob(file);
+    ++Kept().printFiles;
+    if (!last) ++Kept().printFailures;
   }
+  if (!program.empty()) platform::SetUnattendedMessageBoxes(program);
   if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd)
     PostMessage(frame->m_hWnd, WM_COMMAND, kExitCommandId, 0);
   return last ? 1 : 0;
+}
+
+int PrintModeExitStatus() {
+  const ApplicationKept& kept = Kept();
+  if (!kept.printMode || kept.printFailures == 0) return 0;
+  return kept.printFailures < kept.printFiles ? 1 : 2;
 }
 
 void SetCreateFilePrintJob(CreateFilePrintJobFn create) {
@@ -483,7 +538,7 @@ void CHeraldDialog::CloseHerald() {
   if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
   CQmDialog::Close(0);
   const foundation::SettingsFile& settings = foundation::ProductSettings();
-  if (foundation::ReadSettingsInt(settings, "Inkstra", "Warning", 0) == 0) {
+  if (!Kept().printMode && foundation::ReadSettingsInt(settings, "Inkstra", "Warning", 0) == 0) {
     CNoticeDialog notice;
     notice.HandleEvent(kNoticeTemplate, framework::EVT_EXECUTE, nullptr, nullptr);
     foundation::WriteSettingsString(settings, "Inkstra", "Warning", "1");
@@ -584,6 +639,7 @@ int RunInkstra(std::string_view commandLine, int showCommand,
   int code = 1;
   if (CInkstraApp* application = GetInkstraApp())
     code = AfxWinMain(*application, AfxGetInstanceHandle(), commandLine, showCommand);
+  if (code == 0) code = PrintModeExitStatus();
   EndProgram();
   return code;
 }

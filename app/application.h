@@ -126,7 +126,11 @@ void LoadAcceleratorTable(uint16_t tableId);
 
 // The print mode of "/P" or "/p": every file named is printed and Exit is
 // posted; 1 when the last print job could be made. 0 without the switch.
+// Each file that does not print says why on standard error.
 int16_t PrintCommandLineFiles(std::string_view commandLine);
+// The program's exit status after the print mode: 0 when every file printed (or the mode did
+// not run), 1 when some did not, 2 when none did.
+int PrintModeExitStatus();
 // Whether the command line asks for the print mode ("/P" or "/p").
 bool IsPrintModeStart(std::string_view commandLine);
 // Opens each file named; with none, New (or, with [Preferences]

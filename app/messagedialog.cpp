@@ -14,6 +14,7 @@
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
+#include "platform/unattended.h"
 #include "quilmar.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -258,6 +259,8 @@ int16_t RunCentredDialog(dialogs::CQmModalDialog& dialog) {
 
 int16_t ShowQmMessageBox(const std::string& text, const std::string& caption, uint16_t style,
                          uint16_t templateId) {
+  if (int answer = 0; platform::AnswerUnattended(text.c_str(), caption.c_str(), style, &answer))
+    return int16_t(answer);
   CMessageDialog dialog(text, caption, style, templateId ? templateId : kMessageTemplate);
   return dialog.Run();
 }
@@ -270,6 +273,9 @@ int16_t ShowMessageDialog(const std::string& text, uint16_t helpContext, uint16_
 int16_t ShowMessageDialogWithTemplate(uint16_t templateId, const std::string& text,
                                       uint16_t helpContext, uint16_t style,
                                       const std::string& helpFile) {
+  if (int answer = 0;
+      platform::AnswerUnattended(text.c_str(), LoadText(120, "Inkstra").c_str(), style, &answer))
+    return int16_t(answer);
   CHelpMessageDialog dialog(text, helpContext, style, helpFile, templateId);
   return dialog.Run();
 }

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
+#include "platform/unattended.h"
 #include "tools/programtools.h"
 #include "ui/catalog/catalogmanager.h"
 #include "ui/ole/olecommand.h"
@@ -63,5 +64,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "inkstra: running headless, nothing is shown (set DISPLAY, or start it under "
                  "xvfb-run, to see the window)\n");
+  // Headless nobody answers a message: each takes its default answer and is written on
+  // standard error, so that a run from a script ("inkstra /p ...") never waits.
+  platform::SetUnattendedMessageBoxes("inkstra");
   return app::RunInkstra(AfxBuildCommandLine(argc, argv), SW_SHOWNORMAL, kParts);
 }

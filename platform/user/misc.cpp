@@ -16,7 +16,8 @@
 
 namespace platform::user {
 uint16_t StandardIconId(HICON icon);
-}
+int DefaultMessageBoxAnswer(UINT type);
+}  // namespace platform::user
 
 namespace platform {
 namespace {
@@ -28,6 +29,19 @@ std::string s_unattendedProgram;
 
 void SetUnattendedMessageBoxes(const std::string& program) {
   s_unattendedProgram = program;
+}
+
+bool AnswerUnattended(const char* text, const char* caption, unsigned style, int* answer) {
+  if (s_unattendedProgram.empty() || !DisplayIsHeadless()) return false;
+  std::fprintf(stderr, "%s: %s: %s\n", s_unattendedProgram.c_str(), caption ? caption : "",
+               text ? text : "");
+  std::fflush(stderr);
+  *answer = user::DefaultMessageBoxAnswer(style);
+  return true;
+}
+
+const std::string& UnattendedMessageBoxesProgram() {
+  return s_unattendedProgram;
 }
 
 void ScriptMessageBoxAnswer(int answer) {
@@ -142,12 +156,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int answer = 0;
   if (TakeScriptedAnswer(text, caption, &answer)) return answer;
-  if (!platform::s_unattendedProgram.empty() && platform::DisplayIsHeadless()) {
-    std::fprintf(stderr, "%s: %s: %s\n", platform::s_unattendedProgram.c_str(),
-                 caption ? caption : "Error", text ? text : "");
-    std::fflush(stderr);
-    return DefaultMessageBoxAnswer(type);
-  }
+  if (platform::AnswerUnattended(text, caption ? caption : "Error", type, &answer)) return answer;
   return RunMessageBox(owner, text, caption, type);
 }
 
