@@ -211,6 +211,7 @@ void RemoveDialogTable(HWND dialog) {
 }
 
 bool ItemHidden(const LayoutItem& item) {
+  if (item.dropped) return true;
   return item.window && !(GetWindowLong(item.window, GWL_STYLE) & WS_VISIBLE) &&
          !(item.flags & LIF_KEEPSPACE);
 }
@@ -957,6 +958,12 @@ class CBuilder {
                          style, x, 0, cx, 0, parent, menuOrId, m_context.instance, param);
     if (!hwnd) {
       if (menu) DestroyMenu(menu);
+      // A program's create callback that makes no window for an item inside
+      // the dialog leaves that item out; the rest of the dialog is built.
+      if (entry && entry->createCallback && !isRoot && !(item.flags & LIF_CONTAINER)) {
+        item.dropped = true;
+        return true;
+      }
       return false;
     }
     m_created.push_back(hwnd);

@@ -77,6 +77,9 @@ struct LayoutItem {
   // The box selectors the template gave (LIF_FIXEDX and LIF_FIXEDY can also
   // come from a child).
   uint8_t ownFixed = 0;
+  // Left out of the dialog: its class's create callback made no window. It
+  // takes no room, as a hidden item.
+  bool dropped = false;
 };
 
 enum : uint8_t { OWNFIXED_X = 1, OWNFIXED_Y = 2 };

@@ -11,6 +11,10 @@ namespace dialogs {
 
 namespace {
 
+// Show Ruler Position's pane and its name of its own.
+constexpr uint16_t kRulerPositionCommand = 4356;
+constexpr uint16_t kRulerPositionName = 2165;
+
 // The rows in toolbox order; the templates are those of dialogs/resources/panes.rc.
 constexpr struct {
   uint16_t command;
@@ -78,6 +82,7 @@ int16_t FindPaneRow(uint16_t command) {
 
 uint16_t PaneNameString(int16_t row) {
   if (row < 0 || row >= kPaneRowCount || kRows[row].command == kSpacePaneCommand) return 0;
+  if (kRows[row].command == kRulerPositionCommand) return kRulerPositionName;
   return uint16_t(2048 + kRows[row].templateId % 256);
 }
 

@@ -48,7 +48,8 @@ PaneRow PaneTableRow(int16_t row);
 // The first row of the command, -1 when it has none.
 int16_t FindPaneRow(uint16_t command);
 // The string of a row's name: 2048 + the template id's low byte; 0 for the
-// space row, which has no name.
+// space row, which has no name. Show Ruler Position, whose template would give
+// 2157, the separation command's name, has 2165 of its own.
 uint16_t PaneNameString(int16_t row);
 
 // The stored pane list of entry 103: the rows that can be read, in order.

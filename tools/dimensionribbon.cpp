@@ -20,6 +20,13 @@ namespace tools {
 
 namespace {
 
+// An option's 2-bit state after a switch: on exactly when it was off and available.
+uint8_t ToggledOption(uint8_t state) {
+  return (state & (document::DIMOPTION_ON | document::DIMOPTION_UNAVAILABLE)) == 0
+             ? uint8_t(document::DIMOPTION_ON)
+             : uint8_t(0);
+}
+
 // The ribbon's tool buttons (the horizontal, vertical and aligned dimension tools).
 constexpr uint16_t kToolButtons[] = {5120, 5121, 5122};
 
@@ -202,20 +209,19 @@ int16_t CDimensionRibbon::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
         ApplyDimensionUnits(true);
       }
       break;
+    // A click switches the option on only from off and available; an option
+    // marked as not applying becomes available again, switched off.
     case DIMRIBBON_FIRST_OPTION:
       if (code == framework::EVT_EXECUTE) {
         document::CDimensionUnitSettings& settings = document::DimensionUnitSettings();
-        if (!(settings.FirstOption() & document::DIMOPTION_UNAVAILABLE))
-          settings.SetFirstOption(settings.FirstOption() ^ document::DIMOPTION_ON, nullptr);
+        settings.SetFirstOption(ToggledOption(settings.FirstOption()), nullptr);
       }
       break;
     case DIMRIBBON_SECOND_OPTION:
       if (code == framework::EVT_EXECUTE) {
         document::CDimensionOptionContext& option = document::SecondDimensionOption();
-        if (!(option.state & document::DIMOPTION_UNAVAILABLE)) {
-          option.state ^= document::DIMOPTION_ON;
-          option.NotifyChange(nullptr);
-        }
+        option.state = ToggledOption(option.state);
+        option.NotifyChange(nullptr);
       }
       break;
     default:

@@ -276,6 +276,32 @@ TEST_F(PanelTest, EveryRowHasAPaneTemplateWithItsCommandAndARowName) {
   EXPECT_EQ(dialogs::PaneNameString(0), 2097);
 }
 
+// The point editing panes' buttons say the command they run, and the ruler position pane's
+// name is its own, not the separation command's.
+TEST_F(PanelTest, ThePointPanesAndTheRulerPositionPaneAreNamedForTheirCommands) {
+  const struct {
+    uint16_t command;
+    const char* label;
+  } cases[] = {{1537, "Add Pt"}, {1538, "Del Pt"}, {1539, "Join Pts"}, {1540, "Break Pt"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(panel->OpenPanelPane(c.command), 0) << c.command;
+    HWND button = GetDlgItem(panel->PaneWindow(0), c.command);
+    ASSERT_TRUE(button) << c.command;
+    char text[32] = "";
+    GetWindowText(button, text, sizeof text);
+    EXPECT_STREQ(text, c.label) << c.command;
+    panel->ClosePanelPane(c.command);
+  }
+  char name[80] = "";
+  const int16_t row = dialogs::FindPaneRow(4356);
+  ASSERT_GE(row, 0);
+  EXPECT_NE(dialogs::PaneNameString(row), 2157);
+  LoadString(AfxGetInstanceHandle(), dialogs::PaneNameString(row), name, sizeof name);
+  EXPECT_STREQ(name, "Show Ruler Position");
+  LoadString(AfxGetInstanceHandle(), 2157, name, sizeof name);
+  EXPECT_STREQ(name, "Platewise...");
+}
+
 TEST_F(PanelTest, TheToolboxWithItsOverflowWindowLooksAsItShould) {
   // The main area full, two panes in the overflow window beside it.
   const size_t opened = FillTheMainArea();

@@ -323,6 +323,29 @@ TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
   EXPECT_STREQ(text, "Select symbols and change them.");
 }
 
+// The View menu's status bar layouts have hints of their own, not the menu's default.
+TEST_F(ProgramHintsTest, TheStatusBarLayoutItemsShowTheirHints) {
+  manager->SetHintLibraryDirectory(foundation::ProgramDirectory());
+  Command(CMD_HINTLINE_WINDOW);
+  CHintLineWindow& window = *GetHintLineWindow();
+  ASSERT_TRUE(window.m_hWnd && IsWindow(window.m_hWnd));
+  ASSERT_TRUE(manager->HintLibrary());
+  const struct {
+    uint16_t id;
+    const char* text;
+  } cases[] = {{4375, "Show the status bar in one row."},
+               {4376, "Show the status bar in two rows."},
+               {4377, "Turn the status bar off."}};
+  HMENU view = GetSubMenu(GetMenu(frame), 2);
+  for (const auto& c : cases) {
+    SendMessage(frame, WM_MENUSELECT, c.id, MAKELPARAM(MF_MOUSESELECT, UINT(uintptr_t(view))));
+    testkit::PumpMessages();
+    char text[128] = "";
+    GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind(c.text, 0), 0u) << c.id << ": " << text;
+  }
+}
+
 // The hints of the object dialogs, of the Align Symbols dialog and of the clip-art dialogs
 // whose ids lie outside the hint library's are the program's own: they show with the library
 // missing, as the library's own hints then do not.

@@ -134,6 +134,30 @@ TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneSt
   EXPECT_FALSE(IsWindow(dialog));
 }
 
+// Each option of the Flip page is drawn when the page is turned to: its label and mark
+// show, as the other's do.
+TEST_F(TransformDialogTest, TheFlipPageShowsBothItsOptions) {
+  AddSelected({0, 0, 4000, 2000});
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + int(dialogs::TRANSFORM_FLIP)));
+  const HWND page = PageOf(dialog, dialogs::TRANSFORM_FLIP);
+  ASSERT_TRUE(IsWindowVisible(page));
+  for (uint16_t id : {XFDLG_FLIP_HORIZONTAL, XFDLG_FLIP_VERTICAL}) {
+    const HWND option = GetDlgItem(page, id);
+    ASSERT_TRUE(option && IsWindowVisible(option)) << id;
+    RECT r;
+    GetWindowRect(option, &r);
+    const platform::RgbImage image = testkit::ScreenArea(r);
+    ASSERT_FALSE(image.pixels.empty()) << id;
+    size_t unlike = 0;
+    for (uint32_t p : image.pixels) unlike += p != image.pixels[0];
+    // The label's letters and the mark's ring.
+    EXPECT_GT(unlike, 40u) << id;
+  }
+  Press(dialog, IDCANCEL);
+}
+
 // While the dialog is open its list of steps is being edited: F7 and F8 still flip and turn
 // the selection, each one undo step, but leave the list as the dialog shows it. Closed, the
 // dialog's steps give way to the shortcut's.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -446,6 +447,7 @@ class OutsideTemplates : public DialogTest {
     m_info =
         platform::ModuleInfo{platform::kModuleInfoVersion, "OUTSIDETPL", &m_entry, 1, nullptr, 0};
     m_module = platform::RegisterModule(&m_info);
+    if (m_beforeCreate) m_beforeCreate(m_module);
     RECT area{0, 0, 0, 0};
     return QM(QMCREATEDIALOG)(m_module, parent, MAKEINTRESOURCE(1), &area, nullptr, 0);
   }
@@ -457,6 +459,8 @@ class OutsideTemplates : public DialogTest {
   }
 
   std::string m_bytes;
+  // Run on the template's module before the dialog is built.
+  std::function<void(HMODULE)> m_beforeCreate;
   platform::ResourceEntry m_entry{};
   platform::ModuleInfo m_info{};
   HMODULE m_module = 0;
@@ -613,6 +617,42 @@ namespace {
 // whole dialog, with nothing left behind: a class that does not exist, and a
 // group or control without WS_CHILD (which would be a window of its own on
 // the screen, its items laid out where it is not).
+// A program class whose create callback makes no window for an item: that
+// item is left out, taking no room, and the dialog is built without it.
+HWND CALLBACK CreateAllButTheSecond(LPCSTR, LPCSTR text, DWORD style, int x, int y, int cx, int cy,
+                                    HWND parent, HMENU menuOrId, LPVOID param) {
+  if (uintptr_t(menuOrId) == 52) return 0;
+  return CreateWindow("static", text, style, x, y, cx, cy, parent, menuOrId, 0, param);
+}
+
+TEST_F(OutsideTemplates, AnItemWhoseCreateCallbackMakesNoWindowIsLeftOut) {
+  m_beforeCreate = [this](HMODULE module) {
+    ASSERT_EQ(QM(QMREGISTERCLASSINDEX)(module, 21, "static", 0, &CreateAllButTheSecond), 1);
+  };
+  TemplateBytes t;
+  t.Add(Panel());
+  Record label;
+  label.classWord = 21;
+  label.style = 0x50000000;
+  label.flags = 0x0F;
+  label.cx = 40;
+  label.cy = 12;
+  for (uint16_t id : {51, 52, 53}) {
+    label.id = id;
+    t.Add(label);
+  }
+  t.End();
+  HWND dlg = Make(t, Top());
+  ASSERT_TRUE(dlg);
+  EXPECT_FALSE(GetDlgItem(dlg, 52));
+  HWND first = GetDlgItem(dlg, 51), third = GetDlgItem(dlg, 53);
+  ASSERT_TRUE(first && third);
+  EXPECT_EQ(Placed(third).top - Placed(first).top, 12);
+  EXPECT_EQ(Children(dlg), 2);
+  DestroyWindow(dlg);
+  QM(QMREMOVECLASSINDICES)(m_module);
+}
+
 TEST_F(OutsideTemplates, AnItemWhoseWindowCannotBeMadeFailsTheDialog) {
   struct Case {
     const char* what;

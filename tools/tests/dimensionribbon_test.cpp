@@ -270,6 +270,26 @@ TEST_F(DimensionRibbonTest, TheOptionBoxesAndTheLineEndsFollowTheirContexts) {
   EXPECT_EQ(document::DimensionUnitSettings().FirstOption() & document::DIMOPTION_ON, 0);
   EXPECT_FALSE(document::DimensionUnitSettings().settings.showText);
   EXPECT_EQ(SendMessage(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // A click on an option marked as not applying makes it apply again, switched off, and its
+  // box is enabled; the next click switches it on.
+  const struct {
+    uint8_t before, after;
+    BOOL enabled;
+  } clicks[] = {{document::DIMOPTION_UNAVAILABLE, 0, TRUE},
+                {document::DIMOPTION_UNAVAILABLE | document::DIMOPTION_ON, 0, TRUE},
+                {0, document::DIMOPTION_ON, TRUE}};
+  for (const auto& c : clicks) {
+    document::SecondDimensionOption().state = c.before;
+    document::SecondDimensionOption().NotifyChange(nullptr);
+    SendMessage(m_ribbon.m_hWnd, WM_COMMAND, DIMRIBBON_SECOND_OPTION, MAKELONG(second, BN_CLICKED));
+    EXPECT_EQ(document::SecondDimensionOption().state, c.after) << int(c.before);
+    EXPECT_EQ(IsWindowEnabled(second), c.enabled) << int(c.before);
+    EXPECT_EQ(SendMessage(second, BM_GETCHECK, 0, 0), c.after ? BST_CHECKED : BST_UNCHECKED);
+  }
+  document::DimensionUnitSettings().SetFirstOption(document::DIMOPTION_UNAVAILABLE, nullptr);
+  SendMessage(m_ribbon.m_hWnd, WM_COMMAND, DIMRIBBON_FIRST_OPTION, MAKELONG(first, BN_CLICKED));
+  EXPECT_EQ(document::DimensionUnitSettings().FirstOption(), 0);
+  EXPECT_TRUE(IsWindowEnabled(first));
   // The set-up gave dimension lines arrows at both ends; a change of them becomes the
   // current line ends.
   const auto* arrows = document::DimensionLineEnds().GetObjectAs<graphics::CShapeLineEnds>();
