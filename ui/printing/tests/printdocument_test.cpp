@@ -157,6 +157,39 @@ bool TurnToLandscape(HWND, const char*, DEVMODE* dm) {
 }
 }  // namespace
 
+TEST_F(PrintDocumentTest, TheTypingStartsInTheRangeFieldAndEnterPrints) {
+  SetPrinter("FILE:");
+  TwoPages();
+  HWND focus = 0;
+  HWND range = 0;
+  bool mirror = true;
+  bool all = false;
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    range = GetDlgItem(dialog, PRINTDOC_RANGE_TEXT);
+    focus = GetFocus();
+    // Letters typed by mistake, through the dialog's own keyboard handling.
+    testkit::TypeText("mvl");
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+      if (!IsDialogMessage(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    mirror = IsDlgButtonChecked(dialog, PRINTDOC_MIRROR) != 0;
+    all = IsDlgButtonChecked(dialog, PRINTDOC_ALL) != 0;
+    if (GetFocus() == range)
+      testkit::KeyPress(VK_RETURN);
+    else
+      Click(dialog, IDCANCEL);  // Enter would open whatever button holds the focus
+  }));
+  EXPECT_EQ(focus, range);
+  EXPECT_FALSE(mirror);
+  EXPECT_TRUE(all);
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Pages: 2"), std::string::npos);
+}
+
 TEST_F(PrintDocumentTest, SetupRunsTheTargetPrintersSetUpAndTheTargetTakesIt) {
   SetPrinter("LPT1:");
   const geometry::PointL portrait = GetTargetPrinter().printableSize;
