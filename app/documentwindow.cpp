@@ -606,6 +606,11 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
   dialogs::RemoveCreatingObject(dialogs::CREATE_KIND_DOCUMENT, 0);
   if (made != window.m_hWnd || !view.m_hWnd) return false;
   const HWND self = window.m_hWnd;
+  // The layout sizes a restored window to the template's own small size: it keeps the
+  // place and size the MDI client gave it.
+  if (!IsZoomed(self) && !IsIconic(self))
+    SetWindowPos(self, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOACTIVATE | SWP_NOZORDER);
   // The window had its size before it had the template: the layout takes it now.
   RECT area;
   GetClientRect(self, &area);

@@ -637,5 +637,30 @@ TEST_F(DocumentWindowTest, TileWithShiftStacksTheWindowsAndWithoutSetsThemSideBy
   Settle();
 }
 
+TEST_F(DocumentWindowTest, AfterTileANewWindowTakesTheDefaultSizeAndPlace) {
+  Command(kNewCommandId);
+  Command(kNewCommandId);
+  ASSERT_EQ(DocumentWindowList().size(), 2u);
+  SendMessage(GetMainFrame()->m_hWnd, WM_COMMAND, 0xFE01, 0);
+  Settle();
+  Command(kNewCommandId);
+  Settle();
+  ASSERT_EQ(DocumentWindowList().size(), 3u);
+  const HWND client = GetParent(DocumentWindowList()[2]->m_hWnd);
+  RECT area, made;
+  GetClientRect(client, &area);
+  GetWindowRect(DocumentWindowList()[2]->m_hWnd, &made);
+  MapWindowPoints(0, client, reinterpret_cast<POINT*>(&made), 2);
+  // Three quarters of the client, at the cascade's step for a third window.
+  EXPECT_EQ(made.right - made.left, area.right * 3 / 4);
+  EXPECT_EQ(made.bottom - made.top, area.bottom * 3 / 4);
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  EXPECT_EQ(made.left, 2 * step);
+  EXPECT_EQ(made.top, 2 * step);
+  EXPECT_FALSE(IsZoomed(DocumentWindowList()[2]->m_hWnd));
+  for (CMDIChildFrame* w : DocumentWindowList()) w->Close(0);
+  Settle();
+}
+
 }  // namespace
 }  // namespace app

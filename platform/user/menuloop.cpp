@@ -748,19 +748,36 @@ void MenuLoop::OnChar(const MSG& msg) {
     size_t top = m_levels.size() - 1;
     Menu* m = M(m_levels[top].menu);
     Window* pw = Win(m_levels[top].popup);
+    std::vector<int> matches;
     for (size_t i = 0; m && i < m->items.size(); ++i) {
       const MenuItem& it = m->items[i];
-      if (!Selectable(it) || Disabled(it) || (it.flags & (MF_BITMAP | MF_OWNERDRAW)) ||
-          Mnemonic(it.text) != c)
-        continue;
-      Select(pw, int(i));
-      if (it.flags & MF_POPUP)
-        OpenSub(top, true);
-      else
-        Choose(it, Popup(pw)->system);
+      if (Selectable(it) && !Disabled(it) && !(it.flags & (MF_BITMAP | MF_OWNERDRAW)) &&
+          Mnemonic(it.text) == c)
+        matches.push_back(int(i));
+    }
+    if (matches.empty()) {
+      MessageBeep(0);
       return;
     }
-    MessageBeep(0);
+    if (matches.size() > 1) {
+      // A letter several items share moves the highlight to the next of them, round the
+      // menu; none is chosen.
+      const int current = Data(top)->selected;
+      int next = matches.front();
+      for (int i : matches)
+        if (i > current) {
+          next = i;
+          break;
+        }
+      Select(pw, next);
+      return;
+    }
+    const MenuItem& it = m->items[size_t(matches.front())];
+    Select(pw, matches.front());
+    if (it.flags & MF_POPUP)
+      OpenSub(top, true);
+    else
+      Choose(it, Popup(pw)->system);
     return;
   }
   Window* w = Win(m_bar);

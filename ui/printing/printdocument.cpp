@@ -148,7 +148,13 @@ int16_t CPrintDocumentDialog::OnInitDialog(HWND focus) {
   ShowWindow(GetDlgItem(m_hWnd, PRINTDOC_SEPARATE),
              separation && separation->Available() ? SW_SHOW : SW_HIDE);
   RefreshTargetDescription();
-  return answer;
+  // The typing starts in the range field, so that Enter prints and stray letters land in
+  // the field rather than on the options' mnemonics; focusing it keeps the chosen pages.
+  (void)answer;
+  m_focusingRange = true;
+  SetFocus(GetDlgItem(m_hWnd, PRINTDOC_RANGE_TEXT));
+  m_focusingRange = false;
+  return 0;
 }
 
 void CPrintDocumentDialog::RefreshTargetDescription() {
@@ -192,7 +198,8 @@ int16_t CPrintDocumentDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* co
       if (code == 0) SetFocus(GetDlgItem(m_hWnd, PRINTDOC_RANGE_TEXT));
       return 1;
     case PRINTDOC_RANGE_TEXT:
-      if (code == EN_SETFOCUS)
+      if ((code == EN_SETFOCUS && !m_focusingRange) ||
+          (code == EN_CHANGE && !dialogs::GetControlText(m_hWnd, PRINTDOC_RANGE_TEXT).empty()))
         CheckRadioButton(m_hWnd, PRINTDOC_CURRENT, PRINTDOC_RANGE, PRINTDOC_RANGE);
       return 1;
     case PRINTDOC_SEPARATE:

@@ -101,6 +101,8 @@ class CPrintDocumentDialog : public dialogs::CQmModalDialog {
   void RunTargetPrinterDialog();
 
   CTargetPrinter& m_target;
+  // The focus the dialog opens with goes to the range field without choosing a range.
+  bool m_focusingRange = false;
   // Opened from the page sorter: its selection, batch and view.
   CSorterSession m_sorter;
   dialogs::CPaneButtonHandler m_pane{23};

@@ -294,10 +294,20 @@ TEST_F(UserTest, MenuSelectCarriesItemFlagsAndMenu) {
 
 namespace {
 
-enum : UINT { kNew = 501, kOpen, kCut = 601, kCopy, kDeep = 611, kDeeper, kHelp = 701 };
+enum : UINT {
+  kNew = 501,
+  kOpen,
+  kPrint,
+  kPageSetup,
+  kCut = 601,
+  kCopy,
+  kDeep = 611,
+  kDeeper,
+  kHelp = 701
+};
 
-// "&File" (New, Open), "&Edit" (Cut, Copy, "&More" with Deep and Deeper) and a
-// right-aligned "&Help" command.
+// "&File" (New, Open, and Print and Page Setup sharing their letter), "&Edit" (Cut, Copy, "&More"
+// with Deep and Deeper) and a right-aligned "&Help" command.
 struct Bar {
   HMENU bar, file, edit, more;
 };
@@ -306,6 +316,8 @@ Bar MakeBar() {
   Bar b{CreateMenu(), CreatePopupMenu(), CreatePopupMenu(), CreatePopupMenu()};
   AppendMenu(b.file, MF_STRING, kNew, "&New");
   AppendMenu(b.file, MF_STRING, kOpen, "&Open...");
+  AppendMenu(b.file, MF_STRING, kPrint, "&Print...");
+  AppendMenu(b.file, MF_STRING, kPageSetup, "&Page Setup...");
   AppendMenu(b.more, MF_STRING, kDeep, "&Deep");
   AppendMenu(b.more, MF_STRING, kDeeper, "D&eeper");
   AppendMenu(b.edit, MF_STRING, kCut, "Cu&t");
@@ -382,6 +394,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltEDownEnter", {{'E', true}, {VK_DOWN}, {VK_RETURN}}, {kCopy}},
         KeyCase{"AltAloneEnterEnter", {kAltAlone, {VK_RETURN}, {VK_RETURN}}, {kNew}},
         KeyCase{"MnemonicInsideThePopup", {{'F', true}, {'O'}}, {kOpen}},
+        KeyCase{"ASharedLetterOnlyHighlights", {{'F', true}, {'P'}, {VK_ESCAPE}, {VK_ESCAPE}}, {}},
+        KeyCase{"ASharedLetterHighlightsTheFirst", {{'F', true}, {'P'}, {VK_RETURN}}, {kPrint}},
+        KeyCase{
+            "ASharedLetterAgainTheNext", {{'F', true}, {'P'}, {'P'}, {VK_RETURN}}, {kPageSetup}},
+        KeyCase{
+            "ASharedLetterGoesRound", {{'F', true}, {'P'}, {'P'}, {'P'}, {VK_RETURN}}, {kPrint}},
+        KeyCase{"ASharedLetterStartsAfterTheHighlight",
+                {{'F', true}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {'P'}, {VK_RETURN}},
+                {kPrint}},
         KeyCase{"RightOpensACascadeAtItsFirstItem",
                 {{'E', true}, {VK_UP}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
                 {kDeeper}},

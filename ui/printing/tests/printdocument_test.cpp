@@ -157,6 +157,48 @@ bool TurnToLandscape(HWND, const char*, DEVMODE* dm) {
 }
 }  // namespace
 
+TEST_F(PrintDocumentTest, TheTypingStartsInTheRangeFieldAndEnterPrints) {
+  SetPrinter("FILE:");
+  TwoPages();
+  HWND focus = 0;
+  HWND range = 0;
+  bool mirror = true;
+  bool all = false;
+  bool rangeChosen = false;
+  EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
+    range = GetDlgItem(dialog, PRINTDOC_RANGE_TEXT);
+    focus = GetFocus();
+    // Keys through the dialog's own keyboard handling, as its modal loop takes them.
+    const auto type = [dialog](const std::string& text) {
+      testkit::TypeText(text);
+      MSG msg;
+      while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(dialog, &msg)) {
+          TranslateMessage(&msg);
+          DispatchMessage(&msg);
+        }
+    };
+    // Letters typed by mistake neither toggle an option nor choose a range.
+    type("mvl");
+    mirror = IsDlgButtonChecked(dialog, PRINTDOC_MIRROR) != 0;
+    all = IsDlgButtonChecked(dialog, PRINTDOC_ALL) != 0;
+    // A page number typed into the field chooses the range.
+    type("2");
+    rangeChosen = IsDlgButtonChecked(dialog, PRINTDOC_RANGE) != 0;
+    if (GetFocus() == range)
+      testkit::KeyPress(VK_RETURN);
+    else
+      Click(dialog, IDCANCEL);  // Enter would open whatever button holds the focus
+  }));
+  EXPECT_EQ(focus, range);
+  EXPECT_FALSE(mirror);
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(rangeChosen);
+  const std::vector<std::string> files = Spooled();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(testkit::ReadHostFile(files[0]).find("%%Pages: 1"), std::string::npos);
+}
+
 TEST_F(PrintDocumentTest, SetupRunsTheTargetPrintersSetUpAndTheTargetTakesIt) {
   SetPrinter("LPT1:");
   const geometry::PointL portrait = GetTargetPrinter().printableSize;
