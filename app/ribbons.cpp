@@ -1,5 +1,7 @@
 #include "app/ribbons.h"
 
+#include <algorithm>
+
 #include "app/attributemenus.h"
 #include "app/bitmapribbon.h"
 #include "app/documentwindow.h"
@@ -8,6 +10,7 @@
 #include "app/mainframe.h"
 #include "app/runstate.h"
 #include "attrdialogs/imageinfo.h"
+#include "dialoglib/spinner.h"
 #include "dialogs/commandpanel.h"
 #include "dialogs/toolgroups.h"
 #include "document/attributesteps.h"
@@ -195,6 +198,24 @@ void CStyleRibbon::LeaveRibbonArea() {
 CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
   for (uint16_t i = 0; i < 5; ++i) AddMember(uint16_t(1024 + i), &m_families[i], false);
   AddMember(kLineLengthButton, &m_lineLength, false);
+  AddMember(kPolygonSidesSpinner, &m_sides, false);
+  AddMember(kPolygonSidesLabel, &m_sides, false);
+}
+
+int16_t CPolygonSidesSpinner::HandleEvent(uint16_t, uint16_t code, CWnd* control,
+                                          framework::CEventRouter*) {
+  if (code == EVT_QUERY) return 1;
+  if (code != quilmar::SPN_COMMITTED || !control || !IsWindow(control->m_hWnd)) return 0;
+  const auto typed = int16_t(SendMessage(control->m_hWnd, quilmar::SPM_GETVALUE, 0, 0));
+  const auto sides = uint16_t(std::clamp<int>(typed, kFewestPolygonSides, kMostPolygonSides));
+  framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
+  if (sides != options.polygonSides) {
+    options.polygonSides = sides;
+    options.NotifyChange(nullptr);
+  }
+  // A number out of range shows as the one taken.
+  if (sides != typed) SendMessage(control->m_hWnd, quilmar::SPM_SETVALUE, WPARAM(sides), 0);
+  return 1;
 }
 
 int16_t CLineLengthButton::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -242,8 +263,19 @@ void CDrawRibbon::FollowShapeOptions(bool follow) {
 }
 
 int16_t CDrawRibbon::OnInitDialog(HWND focus) {
+  HWND sides = GetDlgItem(m_hWnd, kPolygonSidesSpinner);
+  SendMessage(sides, quilmar::SPM_SETMIN, WPARAM(kFewestPolygonSides), 0);
+  SendMessage(sides, quilmar::SPM_SETMAX, WPARAM(kMostPolygonSides), 0);
   FollowShapeOptions(true);
   return CRibbonBody::OnInitDialog(focus);
+}
+
+void CDrawRibbon::OnRibbonChanged() {
+  CRibbonBody::OnRibbonChanged();
+  HWND sides = m_hWnd ? GetDlgItem(m_hWnd, kPolygonSidesSpinner) : HWND(0);
+  const WPARAM shown = framework::ShapeOptionsContext().polygonSides;
+  if (sides && WPARAM(SendMessage(sides, quilmar::SPM_GETVALUE, 0, 0)) != shown)
+    SendMessage(sides, quilmar::SPM_SETVALUE, shown, 0);
 }
 
 void CDrawRibbon::LeaveRibbonArea() {

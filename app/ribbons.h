@@ -182,9 +182,24 @@ class CLineLengthButton : public dialogs::CPopupMenuButton {
   void PreparePopup(HMENU popup) override;
 };
 
+// The Draw ribbon's Sides spinner (1033): the number of sides of the polygons and stars the
+// polygon tool draws. A committed value (SPN_COMMITTED from the spinner's window) is brought
+// into 3..100 and written to the shape options, whose listeners hear of the change.
+inline constexpr uint16_t kPolygonSidesSpinner = 1033;
+// Its label, enabled with it.
+inline constexpr uint16_t kPolygonSidesLabel = 1044;
+inline constexpr uint16_t kFewestPolygonSides = 3;
+inline constexpr uint16_t kMostPolygonSides = 100;
+class CPolygonSidesSpinner : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.
 // Its Rounded (1031) and Star (1032) buttons are the current tool's and follow the shape
-// options; its Line Length button drops the line-length menu.
+// options; its Line Length button drops the line-length menu; its Sides spinner shows and
+// sets the polygon tool's number of sides.
 class CDrawRibbon : public CRibbonBody {
  public:
   CDrawRibbon();
@@ -194,10 +209,14 @@ class CDrawRibbon : public CRibbonBody {
   int16_t OnInitDialog(HWND focus) override;
   void LeaveRibbonArea() override;
 
+ protected:
+  void OnRibbonChanged() override;
+
  private:
   void FollowShapeOptions(bool follow);
   bool m_followingOptions = false;
   CLineLengthButton m_lineLength;
+  CPolygonSidesSpinner m_sides;
   CToolFamily m_families[5] = {
       {1024, 206}, {1025, 207}, {1026, 208, 1031, 1291}, {1027, 209, 1032, 1294}, {1028, 210}};
 };

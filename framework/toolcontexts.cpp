@@ -65,6 +65,7 @@ void ResetToolContexts() {
   g_shapeOptionsContext.cornerOptions = 0;
   g_shapeOptionsContext.cornerRadius = 0;
   g_shapeOptionsContext.starOptions = 0;
+  g_shapeOptionsContext.polygonSides = 5;
 }
 
 CShapeOptionsContext& ShapeOptionsContext() {

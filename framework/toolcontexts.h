@@ -64,13 +64,15 @@ CReadoutContext& SecondReadoutContext();
 // set while the option does not apply to the current tool. The corner options' two low bits equal 1
 // while corners are rounded (bit 1 alone: rounding does not apply to what the tool draws now);
 // rectangles are rounded by twice the corner radius. Bit 0 of the star options makes polygons
-// stars.
+// stars. The polygon tool draws polygons and stars of polygonSides sides (3 to 100), the number
+// the Draw ribbon's Sides field shows and sets.
 class CShapeOptionsContext : public foundation::CStateContext {
  public:
   uint16_t creationOptions = 0;
   uint16_t cornerOptions = 0;
   int32_t cornerRadius = 0;
   uint16_t starOptions = 0;
+  uint16_t polygonSides = 5;
 };
 CShapeOptionsContext& ShapeOptionsContext();
 

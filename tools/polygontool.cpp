@@ -99,8 +99,16 @@ void CPolygonTool::OnModifierChanged(int16_t key) {
   CCreationTool::OnModifierChanged(key);
 }
 
+uint16_t CPolygonTool::Sides() {
+  return std::clamp<uint16_t>(ShapeOptionsContext().polygonSides, 3, 100);
+}
+
 void CPolygonTool::SetSides(uint16_t sides) {
-  m_sides = std::clamp<uint16_t>(sides, 3, 100);
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t kept = std::clamp<uint16_t>(sides, 3, 100);
+  if (kept == options.polygonSides) return;
+  options.polygonSides = kept;
+  options.NotifyChange(nullptr);
 }
 
 int16_t CPolygonTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -116,7 +124,7 @@ PointL CPolygonTool::Centre() const {
   if (!path || path->GetPointCount() < 2) return GetDragState().origin;
   const PointL p0 = path->GetPoint(0), p1 = path->GetPoint(1);
   if (m_choice == POLYGON_SINGLE_SIDE) {
-    return PolygonCentreFromSide(p0, p1, m_sides, CreationOptionOn(CREATION_SIDE) ? 1 : 0);
+    return PolygonCentreFromSide(p0, p1, Sides(), CreationOptionOn(CREATION_SIDE) ? 1 : 0);
   }
   return p0;
 }
@@ -161,12 +169,12 @@ void CPolygonTool::DrawDragFeedback(int16_t) {
   if (!ctx) return;
   const PointL centre = Centre();
   if (path->GetPointCount() <= 2) {
-    ctx->DrawRegularPolygon(centre, p1, m_sides, m_choice == POLYGON_TO_SIDE ? 1 : 0);
+    ctx->DrawRegularPolygon(centre, p1, Sides(), m_choice == POLYGON_TO_SIDE ? 1 : 0);
     return;
   }
   const uint32_t outer = geometry::PointDistance(centre, p1);
   const uint64_t inner = uint64_t{outer} * StarRatio(centre, p1, path->GetPoint(2)) / 100;
-  ctx->DrawStar(centre, p1, m_sides,
+  ctx->DrawStar(centre, p1, Sides(),
                 static_cast<int32_t>(std::min<uint64_t>(inner, uint64_t{geometry::kMaxCoord})));
 }
 
@@ -195,7 +203,7 @@ document::CShape* CPolygonTool::BuildMultiStepShape(geometry::TransformRecord&) 
     GetDragState().constraintMode = ComputeConstraintMode(0, m_shiftAtStep);
   }
   if (centre == vertex) return nullptr;
-  return foundation::TryNewShared<document::CPolygonShape>(centre, vertex, ratio, m_sides,
+  return foundation::TryNewShared<document::CPolygonShape>(centre, vertex, ratio, Sides(),
                                                            m_choice == POLYGON_TO_SIDE ? 1 : 0);
 }
 

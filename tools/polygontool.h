@@ -51,8 +51,10 @@ class CPolygonTool : public CCreationTool {
   uint16_t Choice() const { return m_choice; }
   // A current tool shows the new mode at once.
   void SetChoice(uint16_t choice);
-  uint16_t Sides() const { return m_sides; }
-  void SetSides(uint16_t sides);
+  // The number of sides, kept in the shape options (the Draw ribbon's Sides field follows it).
+  static uint16_t Sides();
+  // Brought into 3..100; the shape options' listeners hear of a change.
+  static void SetSides(uint16_t sides);
   static bool StarOption();
   // The mode of the choice and the star option.
   uint16_t ModeId() const;
@@ -64,7 +66,6 @@ class CPolygonTool : public CCreationTool {
  private:
   void ShowMode();
   uint16_t m_choice = POLYGON_TO_CORNER;
-  uint16_t m_sides = 5;
   uint16_t m_drawnChoice = POLYGON_TO_CORNER;
   int16_t m_shiftAtStep = 0;
   bool m_showSecondHint = false;

@@ -32,6 +32,7 @@ inline void ResetShapeOptions() {
   options.cornerOptions = 0;
   options.cornerRadius = 0;
   options.starOptions = 0;
+  options.polygonSides = 5;
 }
 
 class CreationViewTest : public framework::testing::ViewTest {

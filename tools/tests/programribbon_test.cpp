@@ -11,6 +11,7 @@
 #include "app/commandmaps.h"
 #include "app/displaymenu.h"
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/ribbonarea.h"
@@ -18,9 +19,12 @@
 #include "app/tests/programstart.h"
 #include "attrdialogs/statusbar.h"
 #include "chrome/linepickers.h"
+#include "dialoglib/spinner.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
+#include "document/groupsymbol.h"
 #include "document/page.h"
+#include "document/polygonshape.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
@@ -32,6 +36,7 @@
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
+#include "tools/polygontool.h"
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
 
@@ -343,6 +348,53 @@ TEST_F(ProgramRibbonTest, TheRoundedAndStarEntriesSwitchTheirOptionOnTheFamilysT
   options.cornerOptions = corners;
   options.starOptions = star;
   g_flyout = nullptr;
+}
+
+// The Draw ribbon's Sides spinner sets the number of sides of the polygons the tool draws in
+// the open drawing, taking a number out of range as the nearest one it allows, and shows the
+// number when it changes elsewhere.
+TEST_F(ProgramRibbonTest, TheDrawRibbonsSidesSpinnerSetsThePolygonsSides) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  HWND spinner = GetDlgItem(draw->m_hWnd, app::kPolygonSidesSpinner);
+  ASSERT_TRUE(spinner);
+  EXPECT_EQ(SendMessage(spinner, quilmar::SPM_GETVALUE, 0, 0), 5);
+  ASSERT_FALSE(app::DocumentWindowList().empty());
+  app::CDrawView* view = &app::DocumentWindowList().front()->View();
+  const struct {
+    int16_t typed;
+    uint16_t sides;
+  } cases[] = {{8, 8}, {3, 3}, {250, 100}, {1, 3}};
+  int offset = 0;
+  for (const auto& c : cases) {
+    SendMessage(spinner, quilmar::SPM_SETVALUE, WPARAM(c.typed), 0);
+    SendMessage(draw->m_hWnd, WM_COMMAND, app::kPolygonSidesSpinner,
+                MAKELONG(spinner, quilmar::SPN_COMMITTED));
+    testkit::PumpMessages();
+    EXPECT_EQ(ShapeOptionsContext().polygonSides, c.sides) << c.typed;
+    EXPECT_EQ(SendMessage(spinner, quilmar::SPM_GETVALUE, 0, 0), c.sides) << c.typed;
+    Command(316);
+    Command(POLYGON_TO_CORNER);
+    const POINT from = testkit::ClientPoint(view->m_hWnd, 60 + offset, 100);
+    const POINT to = testkit::ClientPoint(view->m_hWnd, 90 + offset, 120);
+    offset += 80;
+    const size_t before = view->CurrentLayer()->Symbols().GetCount();
+    testkit::Drag(from.x, from.y, to.x, to.y);
+    app::PumpThroughTheApplicationForTests();
+    ASSERT_EQ(view->CurrentLayer()->Symbols().GetCount(), before + 1) << c.typed;
+    document::SymbolNode* last = view->CurrentLayer()->Symbols().GetTailPosition();
+    ASSERT_NE(last, nullptr) << c.typed;
+    const auto* made = dynamic_cast<const document::CPolygonShape*>(
+        document::GetShapeOfShapeSymbol(last->data.Get()));
+    ASSERT_NE(made, nullptr) << c.typed;
+    EXPECT_EQ(made->Sides(), c.sides) << c.typed;
+  }
+  // The tool's number set elsewhere shows in the spinner.
+  CPolygonTool::SetSides(12);
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(spinner, quilmar::SPM_GETVALUE, 0, 0), 12);
+  CPolygonTool::SetSides(5);
 }
 
 // The Draw ribbon's Rounded and Star buttons switch the options through the current tool and
