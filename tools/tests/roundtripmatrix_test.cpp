@@ -9,14 +9,17 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/linelengthoptions.h"
 #include "app/pagelayerdialogs.h"
 #include "buildpaths/testpaths.h"
+#include "document/selection.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
 #include "tools/dimensiontool.h"
 #include "tools/tests/roundtripprogram.h"
 #include "tools/textpathfit.h"
+#include "tools/warptool.h"
 
 namespace tools {
 namespace {
@@ -49,6 +52,7 @@ class RoundTripMatrix : public testing::RoundTripProgram,
   using RoundTripProgram::Settle;
   using RoundTripProgram::StartTyping;
   using RoundTripProgram::Type;
+  using RoundTripProgram::ViewWindow;
   using RoundTripProgram::Wait;
 
   // The control of that text among the frame's windows, clicked as the user clicks it.
@@ -368,6 +372,41 @@ const Row kCommandRows[] = {
        m.DragFromRuler(true, {120, 90});
        m.DragFromRuler(false, {200, 60});
        ASSERT_EQ(m.ActiveWindow()->Document()->GuideMarks().Count(), 2);
+     }},
+    // Ctrl+PgDn below the first page shows the master page, drawn on there.
+    {"MasterPage",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {140, 120});
+       SetFocus(m.ViewWindow());
+       testkit::Chord({VK_CONTROL}, VK_NEXT);
+       app::PumpThroughTheApplicationForTests();
+       m.Settle();
+       ASSERT_EQ(m.ActiveWindow()->PageIndex(), -1);
+       m.Drag(1298, {120, 100}, {240, 200});
+     }},
+    // Show line length from the Draw ribbon's Line Length on a drawn line.
+    {"LineLength",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {60, 60}, {220, 140});
+       m.Command(app::kLabelLineCommand);
+       ASSERT_EQ(framework::GetActiveToolView()->CurrentLayer()->Symbols().GetCount(), 2u);
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // The Warp tool on a drawn rectangle: its lattice's top left corner, where the view shows it
+    // with the warp ribbon up, dragged out.
+    {"Warped",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       m.Command(1545);
+       ASSERT_NE(dynamic_cast<CWarpTool*>(framework::GetCurrentTool()), nullptr);
+       m.MoveTo({100, 80});
+       m.MoveTo({81, 59});
+       m.Press({81, 59});
+       m.MoveTo({90, 50});
+       m.MoveTo({100, 30});
+       m.Release({100, 30});
+       ASSERT_TRUE(geometry::TransformHasExtras(
+           document::GetFirst(framework::GetActiveToolView()->selection)->GetTransform()));
      }},
     // F8 with Rotate/Skew current turns the selection.
     {"Rotated",

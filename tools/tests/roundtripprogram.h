@@ -33,6 +33,7 @@
 #include "nativefile/savedocument.h"
 #include "platform/testkit/testkit.h"
 #include "stream/drawingstream.h"
+#include "text/linelengthlabel.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "textengine/styledstring.h"
@@ -106,6 +107,8 @@ class RoundTripProgram : public TextToolsProgram {
     g_onDialogIdle = nullptr;
     m_told.reset();
     foundation::WriteSettingsString(foundation::ProductSettings(), "OnxQA", nullptr, nullptr);
+    // Show line length stays on for the lines drawn after it: the next test starts without.
+    text::SetLineLengthShown(false);
     TextToolsProgram::TearDown();
   }
 
