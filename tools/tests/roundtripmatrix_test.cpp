@@ -11,11 +11,15 @@
 #include "app/editcommands.h"
 #include "app/linelengthoptions.h"
 #include "app/pagelayerdialogs.h"
+#include "app/textattrcommand.h"
+#include "app/textattrdialog.h"
 #include "buildpaths/testpaths.h"
 #include "document/selection.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
+#include "text/textattrs.h"
+#include "textengine/paragraph.h"
 #include "tools/dimensiontool.h"
 #include "tools/tests/roundtripprogram.h"
 #include "tools/textpathfit.h"
@@ -264,6 +268,30 @@ const Row kTextRows[] = {
        for (int i = 0; i < 3; ++i) testkit::Chord({VK_SHIFT}, VK_LEFT);
        m.Wait();
        m.Chord('U');
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // A typed text, picked, right aligned on the Text Attributes dialog's Margins page, Apply.
+    {"ParagraphAttributes",
+     [](RoundTripMatrix& m) {
+       m.StartTyping(200, 60);
+       m.Type("Aligned\rSecond line");
+       m.Leave();
+       m.Command(316);
+       ASSERT_TRUE(app::TextSelectionCase());
+       m.Command(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_MARGINS)));
+       app::CTextAttrDialog* dialog = app::GetTextAttrDialog();
+       ASSERT_NE(dialog, nullptr);
+       const int16_t right = text::AlignmentToCode(textengine::ALIGN_RIGHT);
+       HWND button = dialog->Item(uint16_t(app::TEXTDLG_HALIGN_FIRST + right));
+       ASSERT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), 0);
+       m.ClickControl(button);
+       m.ClickControl(dialog->Item(app::TEXTDLG_APPLY));
+       ASSERT_EQ(text::ParagraphAttrContext().alignment, right);
+       const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(
+           document::GetFirst(framework::GetActiveToolView()->selection)));
+       ASSERT_NE(block, nullptr);
+       ASSERT_EQ(text::GetChainParagraph(*block)->alignment, textengine::ALIGN_RIGHT);
+       m.ClickControl(dialog->Item(app::TEXTDLG_CLOSE));
      },
      testing::TEXT_LAID_OUT_AGAIN},
     // Shape Text on a drawn rectangle types into it.
