@@ -14,6 +14,7 @@
 #include "app/textattrcommand.h"
 #include "app/textattrdialog.h"
 #include "buildpaths/testpaths.h"
+#include "dialogs/filedialogbase.h"
 #include "document/selection.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
@@ -74,6 +75,19 @@ class RoundTripMatrix : public testing::RoundTripProgram,
       if (HWND inner = Find(child, text)) return inner;
     }
     return 0;
+  }
+  // File > Import of the name, the file type picked in the dialog's list.
+  void Import(const std::string& name, const char* type) {
+    testing::g_onDialogIdle = [name, type](HWND d) {
+      SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
+      SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                  MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+      SetDlgItemText(d, dialogs::FILEDLG_NAME, name.c_str());
+      SendMessage(d, WM_COMMAND, IDOK, LPARAM(GetDlgItem(d, IDOK)));
+    };
+    PostMessage(frame, WM_COMMAND, 337, 0);
+    app::PumpThroughTheApplicationForTests();
+    testing::g_onDialogIdle = nullptr;
   }
   // A press on a ruler of the active view, a move to the view's point and the release.
   void DragFromRuler(bool horizontal, POINT to) {
@@ -435,6 +449,23 @@ const Row kCommandRows[] = {
        m.Release({100, 30});
        ASSERT_TRUE(geometry::TransformHasExtras(
            document::GetFirst(framework::GetActiveToolView()->selection)->GetTransform()));
+     }},
+    // A bitmap file read in with File > Import as a Windows bitmap.
+    {"ImportedBitmap",
+     [](RoundTripMatrix& m) {
+       std::string output;
+       std::filesystem::create_directories(testkit::HostPath("c:\\") + "/IN");
+       ASSERT_EQ(testkit::RunTool(
+                     {"convert", "-size", "64x32", "gradient:red-blue", "-units", "PixelsPerInch",
+                      "-density", "96", "BMP3:" + testkit::HostPath("c:\\in\\pic.bmp")},
+                     output),
+                 0)
+           << output;
+       m.Import("c:\\in\\pic.bmp", "BMP - Windows Bitmap");
+       const document::SymbolNode* n =
+           framework::GetActiveToolView()->CurrentLayer()->Symbols().GetHeadPosition();
+       ASSERT_TRUE(n && n->data) << (testing::g_told.empty() ? "" : testing::g_told.back());
+       ASSERT_EQ(n->data->Type(), document::SYMTYPE_BITMAP);
      }},
     // F8 with Rotate/Skew current turns the selection.
     {"Rotated",
