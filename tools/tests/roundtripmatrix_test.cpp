@@ -9,14 +9,22 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/linelengthoptions.h"
 #include "app/pagelayerdialogs.h"
+#include "app/textattrcommand.h"
+#include "app/textattrdialog.h"
 #include "buildpaths/testpaths.h"
+#include "dialogs/filedialogbase.h"
+#include "document/selection.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
+#include "text/textattrs.h"
+#include "textengine/paragraph.h"
 #include "tools/dimensiontool.h"
 #include "tools/tests/roundtripprogram.h"
 #include "tools/textpathfit.h"
+#include "tools/warptool.h"
 
 namespace tools {
 namespace {
@@ -49,6 +57,7 @@ class RoundTripMatrix : public testing::RoundTripProgram,
   using RoundTripProgram::Settle;
   using RoundTripProgram::StartTyping;
   using RoundTripProgram::Type;
+  using RoundTripProgram::ViewWindow;
   using RoundTripProgram::Wait;
 
   // The control of that text among the frame's windows, clicked as the user clicks it.
@@ -66,6 +75,19 @@ class RoundTripMatrix : public testing::RoundTripProgram,
       if (HWND inner = Find(child, text)) return inner;
     }
     return 0;
+  }
+  // File > Import of the name, the file type picked in the dialog's list.
+  void Import(const std::string& name, const char* type) {
+    testing::g_onDialogIdle = [name, type](HWND d) {
+      SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
+      SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                  MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+      SetDlgItemText(d, dialogs::FILEDLG_NAME, name.c_str());
+      SendMessage(d, WM_COMMAND, IDOK, LPARAM(GetDlgItem(d, IDOK)));
+    };
+    PostMessage(frame, WM_COMMAND, 337, 0);
+    app::PumpThroughTheApplicationForTests();
+    testing::g_onDialogIdle = nullptr;
   }
   // A press on a ruler of the active view, a move to the view's point and the release.
   void DragFromRuler(bool horizontal, POINT to) {
@@ -262,6 +284,30 @@ const Row kTextRows[] = {
        m.Chord('U');
      },
      testing::TEXT_LAID_OUT_AGAIN},
+    // A typed text, picked, right aligned on the Text Attributes dialog's Margins page, Apply.
+    {"ParagraphAttributes",
+     [](RoundTripMatrix& m) {
+       m.StartTyping(200, 60);
+       m.Type("Aligned\rSecond line");
+       m.Leave();
+       m.Command(316);
+       ASSERT_TRUE(app::TextSelectionCase());
+       m.Command(uint16_t(app::TEXTCMD_FONTS_PAGE + int(app::TEXTPAGE_MARGINS)));
+       app::CTextAttrDialog* dialog = app::GetTextAttrDialog();
+       ASSERT_NE(dialog, nullptr);
+       const int16_t right = text::AlignmentToCode(textengine::ALIGN_RIGHT);
+       HWND button = dialog->Item(uint16_t(app::TEXTDLG_HALIGN_FIRST + right));
+       ASSERT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), 0);
+       m.ClickControl(button);
+       m.ClickControl(dialog->Item(app::TEXTDLG_APPLY));
+       ASSERT_EQ(text::ParagraphAttrContext().alignment, right);
+       const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(
+           document::GetFirst(framework::GetActiveToolView()->selection)));
+       ASSERT_NE(block, nullptr);
+       ASSERT_EQ(text::GetChainParagraph(*block)->alignment, textengine::ALIGN_RIGHT);
+       m.ClickControl(dialog->Item(app::TEXTDLG_CLOSE));
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
     // Shape Text on a drawn rectangle types into it.
     {"ShapeText",
      [](RoundTripMatrix& m) {
@@ -368,6 +414,58 @@ const Row kCommandRows[] = {
        m.DragFromRuler(true, {120, 90});
        m.DragFromRuler(false, {200, 60});
        ASSERT_EQ(m.ActiveWindow()->Document()->GuideMarks().Count(), 2);
+     }},
+    // Ctrl+PgDn below the first page shows the master page, drawn on there.
+    {"MasterPage",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {40, 40}, {140, 120});
+       SetFocus(m.ViewWindow());
+       testkit::Chord({VK_CONTROL}, VK_NEXT);
+       app::PumpThroughTheApplicationForTests();
+       m.Settle();
+       ASSERT_EQ(m.ActiveWindow()->PageIndex(), -1);
+       m.Drag(1298, {120, 100}, {240, 200});
+     }},
+    // Show line length from the Draw ribbon's Line Length on a drawn line.
+    {"LineLength",
+     [](RoundTripMatrix& m) {
+       m.Drag(1280, {60, 60}, {220, 140});
+       m.Command(app::kLabelLineCommand);
+       ASSERT_EQ(framework::GetActiveToolView()->CurrentLayer()->Symbols().GetCount(), 2u);
+     },
+     testing::TEXT_LAID_OUT_AGAIN},
+    // The Warp tool on a drawn rectangle: its lattice's top left corner, where the view shows it
+    // with the warp ribbon up, dragged out.
+    {"Warped",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       m.Command(1545);
+       ASSERT_NE(dynamic_cast<CWarpTool*>(framework::GetCurrentTool()), nullptr);
+       m.MoveTo({100, 80});
+       m.MoveTo({81, 59});
+       m.Press({81, 59});
+       m.MoveTo({90, 50});
+       m.MoveTo({100, 30});
+       m.Release({100, 30});
+       ASSERT_TRUE(geometry::TransformHasExtras(
+           document::GetFirst(framework::GetActiveToolView()->selection)->GetTransform()));
+     }},
+    // A bitmap file read in with File > Import as a Windows bitmap.
+    {"ImportedBitmap",
+     [](RoundTripMatrix& m) {
+       std::string output;
+       std::filesystem::create_directories(testkit::HostPath("c:\\") + "/IN");
+       ASSERT_EQ(testkit::RunTool(
+                     {"convert", "-size", "64x32", "gradient:red-blue", "-units", "PixelsPerInch",
+                      "-density", "96", "BMP3:" + testkit::HostPath("c:\\in\\pic.bmp")},
+                     output),
+                 0)
+           << output;
+       m.Import("c:\\in\\pic.bmp", "BMP - Windows Bitmap");
+       const document::SymbolNode* n =
+           framework::GetActiveToolView()->CurrentLayer()->Symbols().GetHeadPosition();
+       ASSERT_TRUE(n && n->data) << (testing::g_told.empty() ? "" : testing::g_told.back());
+       ASSERT_EQ(n->data->Type(), document::SYMTYPE_BITMAP);
      }},
     // F8 with Rotate/Skew current turns the selection.
     {"Rotated",

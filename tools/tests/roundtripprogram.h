@@ -33,8 +33,12 @@
 #include "nativefile/savedocument.h"
 #include "platform/testkit/testkit.h"
 #include "stream/drawingstream.h"
+#include "text/editattributes.h"
+#include "text/linelengthlabel.h"
 #include "text/styledtext.h"
+#include "text/textattrs.h"
 #include "text/textblock.h"
+#include "textengine/paragraph.h"
 #include "textengine/styledstring.h"
 #include "tools/tests/texttoolsprogram.h"
 
@@ -106,6 +110,10 @@ class RoundTripProgram : public TextToolsProgram {
     g_onDialogIdle = nullptr;
     m_told.reset();
     foundation::WriteSettingsString(foundation::ProductSettings(), "OnxQA", nullptr, nullptr);
+    // Show line length stays on for the lines drawn after it: the next test starts without.
+    text::SetLineLengthShown(false);
+    // and with the text attributes a fresh program has.
+    text::ResetTextAttributeContexts();
     TextToolsProgram::TearDown();
   }
 
@@ -235,6 +243,11 @@ class RoundTripProgram : public TextToolsProgram {
         if (const graphics::FontRecord* f = static_cast<const document::CTextSymbol&>(s).GetAttr5())
           out << " font " << f->faceName << " " << f->height << " " << f->weight << " " << f->style;
         out << "\n";
+        // The paragraph attributes of its head.
+        if (const textengine::ParagraphRecord* p = text::GetChainParagraph(*block))
+          out << indent << " paragraph " << p->alignment << " " << p->leftMargin << " "
+              << p->rightMargin << " " << p->firstIndent << " " << p->spaceBefore << " "
+              << p->spaceAfter << " " << p->leading << " tabs " << p->tabCount << "\n";
         // Each run of characters with its face, size, weight and style.
         textengine::CStyledString styled;
         if (text::GetStyledText(block->Layout(), styled, block->Record()) >= 0) {
