@@ -103,12 +103,12 @@ TEST_F(CarvethTest, ItHoldsItsTextsInTheirRangeWithinTheirLimits) {
     else
       ++plain;
   }
-  EXPECT_EQ(count, 1537);
+  EXPECT_EQ(count, 1540);
   EXPECT_EQ(longest, 107u);
-  EXPECT_EQ(tilde, 348);
+  EXPECT_EQ(tilde, 350);
   EXPECT_EQ(caret, 35);
   EXPECT_EQ(semicolon, 32);
-  EXPECT_EQ(plain, 1122);
+  EXPECT_EQ(plain, 1123);
   int blocks = 0;
   for (uint16_t block = 1; block <= 4096; ++block)
     blocks += FindResource(m_library, MAKEINTRESOURCE(block), RT_STRING) != 0;
@@ -242,7 +242,7 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
   EXPECT_NE(out.find("\n32513 semicolon 101\n"), std::string::npos);
   EXPECT_EQ(out.find("\n29958 "), std::string::npos);
-  EXPECT_NE(out.find("\n1537 strings in 117 blocks: 348 tilde, 35 caret, 32 semicolon, 1122 "
+  EXPECT_NE(out.find("\n1540 strings in 117 blocks: 350 tilde, 35 caret, 32 semicolon, 1123 "
                      "plain; longest 107\n"),
             std::string::npos);
   // Lengths are those of the stored Windows-1252 bytes: "B\xE9zier" is six.
