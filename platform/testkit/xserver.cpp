@@ -165,6 +165,14 @@ bool XServer::StartForPrograms() {
   return m_up;
 }
 
+XServer::~XServer() {
+  // A server this program draws on stays until the program ends, as its backend does.
+  if (m_switched || m_server <= 0) return;
+  int status = 0;
+  kill(m_server, SIGTERM);
+  waitpid(m_server, &status, 0);
+}
+
 void XServer::Stop() {
   if (m_switched) {
     platform::SetDisplayBackend(nullptr);

@@ -27,6 +27,12 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b);
 
 class XServer {
  public:
+  XServer() = default;
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  // A server started only for programs goes with its object, so that a test that fails before
+  // its Stop() leaves no Xvfb holding the test runner's output open.
+  ~XServer();
   // Starts Xvfb (1024 x 768 x 24) and the X11 backend on it; false when Xvfb
   // or xwd is missing (Available() then says so) or the backend did not come up.
   bool Start();
