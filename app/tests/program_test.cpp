@@ -28,6 +28,21 @@
 
 namespace {
 
+// Waits up to tenths of a second for the started program to end; one still running then is
+// killed. The pid that ended (the program's, or 0), its status in status.
+pid_t WaitOrKill(pid_t program, int tenths, int& status) {
+  pid_t ended = 0;
+  for (int i = 0; i < tenths && ended == 0; ++i) {
+    ended = waitpid(program, &status, WNOHANG);
+    if (!ended) testkit::SleepMs(100);
+  }
+  if (ended != program) {
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+  }
+  return ended;
+}
+
 std::string ProgramPath() {
   char self[PATH_MAX] = {};
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -174,15 +189,7 @@ TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
   setenv("INKSTRA_HOME", savedHome.c_str(), 1);
   ASSERT_GT(program, 0);
   int status = -1;
-  pid_t ended = 0;
-  for (int i = 0; i < 1200 && ended == 0; ++i) {
-    ended = waitpid(program, &status, WNOHANG);
-    if (!ended) testkit::SleepMs(100);
-  }
-  if (ended != program) {
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-  }
+  const pid_t ended = WaitOrKill(program, 1200, status);
   ASSERT_EQ(ended, program);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -415,15 +422,7 @@ TEST(ProgramTest, ThePrintModeNeverWaitsAndItsStatusTellsWhatDidNotPrint) {
     unsetenv("ERRORS");
     ASSERT_GT(program, 0);
     int status = -1;
-    pid_t ended = 0;
-    for (int i = 0; i < 300 && ended == 0; ++i) {
-      ended = waitpid(program, &status, WNOHANG);
-      if (!ended) testkit::SleepMs(100);
-    }
-    if (ended != program) {
-      kill(program, SIGKILL);
-      waitpid(program, nullptr, 0);
-    }
+    const pid_t ended = WaitOrKill(program, 300, status);
     const std::string said = testkit::ReadHostFile(errors);
     ASSERT_EQ(ended, program) << "still running after 30 s; it said: " << said;
     ASSERT_TRUE(WIFEXITED(status));
