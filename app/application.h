@@ -113,6 +113,9 @@ bool GetEmbeddingDocument(std::string_view commandLine, std::string* document);
 // start.
 int16_t CheckOleStatus(std::string_view commandLine);
 int16_t RegisterOleServer(std::string_view commandLine);
+// The print command entered for drawings: the module, quoted only when its
+// path holds a blank, then "/p %1".
+std::string PrintCommandLine(const std::string& module);
 // Started for a link ("-Embedding" and a file): the file is opened and served; 0, the main
 // window closed, when it cannot be.
 int16_t StartServerDocument();

@@ -121,11 +121,9 @@ void EnterClass(const std::string& name, const std::string& description,
     RegSetValue(HKEY_CLASSES_ROOT, verb.c_str(), REG_SZ, "", 0);
     RegSetValue(HKEY_CLASSES_ROOT, (verb + "\\0").c_str(), REG_SZ, Text(kEditVerb).c_str(), 0);
   }
-  // The module's path may hold blanks: it is quoted, so that whoever starts
-  // the command splits it into the module and its arguments, never more.
   const std::string print = name + "\\shell\\print\\command";
   if (RegSetValue(HKEY_CLASSES_ROOT, print.c_str(), REG_SZ, "", 0) == ERROR_SUCCESS)
-    RegSetValue(HKEY_CLASSES_ROOT, print.c_str(), REG_SZ, ("\"" + module + "\" /p %1").c_str(), 0);
+    RegSetValue(HKEY_CLASSES_ROOT, print.c_str(), REG_SZ, PrintCommandLine(module).c_str(), 0);
   RegDeleteKey(HKEY_CLASSES_ROOT, (editing + "\\handler").c_str());
   RegDeleteKey(HKEY_CLASSES_ROOT, (name + "\\shell\\open\\command").c_str());
 }
@@ -139,6 +137,14 @@ void RestorePlainMenus() {
 }
 
 }  // namespace
+
+std::string PrintCommandLine(const std::string& module) {
+  // A module path holding a blank is quoted, so that whoever starts the
+  // command splits it into the module and its arguments, never more; a path
+  // without one is entered as it stands.
+  const bool blank = module.find_first_of(" \t") != std::string::npos;
+  return (blank ? "\"" + module + "\"" : module) + " /p %1";
+}
 
 const char* NextServerClassName(int16_t& state) {
   switch (state) {

@@ -41,7 +41,7 @@ class OleServerTest : public ::testing::Test {
   std::string m_module;
 };
 
-TEST_F(OleServerTest, ANormalStartEntersTheClassesWithAQuotedPrintCommand) {
+TEST_F(OleServerTest, ANormalStartEntersTheClassesWithTheirPrintCommand) {
   // What an older installation left: a handler and an open command go, its
   // own verbs stay.
   RegSetValue(HKEY_CLASSES_ROOT, "OnxInkstra\\protocol\\StdFileEditing\\handler", REG_SZ, "x", 0);
@@ -53,7 +53,7 @@ TEST_F(OleServerTest, ANormalStartEntersTheClassesWithAQuotedPrintCommand) {
   EXPECT_EQ(Value("OnxInkstra"), "Inkstra 4.1 Drawing");
   EXPECT_EQ(Value(editing + "\\server"), m_module);
   EXPECT_EQ(Value(editing + "\\verb\\0"), "Open");
-  EXPECT_EQ(Value("OnxInkstra\\shell\\print\\command"), "\"" + m_module + "\" /p %1");
+  EXPECT_EQ(Value("OnxInkstra\\shell\\print\\command"), PrintCommandLine(m_module));
   EXPECT_EQ(Value(editing + "\\handler"), "(none)");
   HKEY open = 0;
   EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "OnxInkstra\\shell\\open\\command", &open), ERROR_BADKEY);
@@ -62,6 +62,18 @@ TEST_F(OleServerTest, ANormalStartEntersTheClassesWithAQuotedPrintCommand) {
   EXPECT_EQ(Value("Inkstra"), "Inkstra 3.1 Drawing");
   EXPECT_EQ(Value("Inkstra\\protocol\\StdFileEditing\\verb\\0"), "Edit");
   EXPECT_EQ(Registered(), (std::vector<std::string>{"Inkstra", "OnxInkstra"}));
+}
+
+TEST(PrintCommandLine, QuotesTheModuleOnlyWhereItsPathHoldsABlank) {
+  const struct {
+    const char* module;
+    const char* command;
+  } cases[] = {
+      {"C:\\WINDOWS\\SYSTEM\\INKSTRA.EXE", "C:\\WINDOWS\\SYSTEM\\INKSTRA.EXE /p %1"},
+      {"C:\\MY APPS\\INKSTRA.EXE", "\"C:\\MY APPS\\INKSTRA.EXE\" /p %1"},
+      {"C:\\TAB\tDIR\\INKSTRA.EXE", "\"C:\\TAB\tDIR\\INKSTRA.EXE\" /p %1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintCommandLine(c.module), c.command) << c.module;
 }
 
 TEST_F(OleServerTest, AnOlderInstallationKeepsItsClassAndAnEmbeddedStartWritesNothing) {
