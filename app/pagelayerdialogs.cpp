@@ -719,9 +719,9 @@ void CAppPageLayerHost::PageAdded(int16_t index) {
     showmedia::OnShowPageInserted(index, *show);
 }
 
-void CAppPageLayerHost::PageRemoved(int16_t index) {
+void CAppPageLayerHost::PageRemoved(int16_t index, document::CPage& page) {
   if (showmedia::CShowDocument* show = showmedia::ActiveShowDocument())
-    showmedia::OnShowPageDeleted(*show, index);
+    showmedia::OnShowPageDeleted(*show, index, &page);
   CMDIChildFrame* window = ActiveDocumentWindow();
   if (!window || !window->Document()) return;
   ForEachView(

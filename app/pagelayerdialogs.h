@@ -237,7 +237,7 @@ class CAppPageLayerHost : public document::CPageLayerHost {
   void RefreshPageLayerControls(const std::vector<int16_t>& highlight) override;
   void InvalidateActiveView() override;
   // The other windows of the active drawing follow the removal (FollowPageRemoval).
-  void PageRemoved(int16_t index) override;
+  void PageRemoved(int16_t index, document::CPage& page) override;
   // The show of the drawing follows (its slides, links and sorter).
   void PageAdded(int16_t index) override;
 };

@@ -136,6 +136,13 @@ class CPage : public CAttrElement {
   const CPage* MasterPage() const { return m_masterPage; }
   void SetMasterPage(const CPage* master) { m_masterPage = master; }
 
+  // What the program keeps with a page while it is out of its page list (an undo record
+  // holds it until the deletion is undone); neither copied nor written.
+  struct Keepsake {
+    virtual ~Keepsake() = default;
+  };
+  std::unique_ptr<Keepsake>& KeptWhileOut() { return m_keptWhileOut; }
+
  private:
   PageSetup m_setup;
   std::vector<std::unique_ptr<CLayer>> m_layers;
@@ -144,6 +151,7 @@ class CPage : public CAttrElement {
   const CPage* m_masterPage = nullptr;
   int16_t m_hasTransform = 0;
   geometry::AffineMatrix m_transform = geometry::kIdentityMatrix;
+  std::unique_ptr<Keepsake> m_keptWhileOut;
 };
 
 // A copy of the layer (its symbols shared) or of the page (its layers copied); null when

@@ -327,7 +327,7 @@ std::unique_ptr<CPage> RemovePageAt(int16_t index) {
   std::unique_ptr<CPage> page = list->RemovePage(uint32_t(index));
   if (list->CurrentPage() >= Clamp16(list->PageCount()))
     list->SetCurrentPage(int16_t(Clamp16(list->PageCount()) - 1));
-  if (page) GetPageLayerHost().PageRemoved(index);
+  if (page) GetPageLayerHost().PageRemoved(index, *page);
   return page;
 }
 

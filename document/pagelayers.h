@@ -54,9 +54,10 @@ class CPageLayerHost {
   virtual void RefreshPageLayerControls(const std::vector<int16_t>& /*highlight*/) {}
   // The active view is repainted whole.
   virtual void InvalidateActiveView();
-  // A page joined or left the page list at the index (the slide list follows).
+  // A page joined or left the page list at the index (the slide list follows); the page
+  // that left is still alive, held by its caller.
   virtual void PageAdded(int16_t) {}
-  virtual void PageRemoved(int16_t) {}
+  virtual void PageRemoved(int16_t, CPage&) {}
 };
 CPageLayerHost& GetPageLayerHost();
 void SetPageLayerHost(CPageLayerHost* host);

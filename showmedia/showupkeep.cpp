@@ -149,6 +149,38 @@ void ClearLinkEntry(int16_t entry, std::vector<HyperlinkTableEntry>& table) {
 
 // --- Page edits ----------------------------------------------------------------------------
 
+namespace {
+
+// The entries that led to a deleted slide, as they were.
+struct LinksToDeletedSlide : document::CPage::Keepsake {
+  std::vector<std::pair<size_t, HyperlinkTableEntry>> entries;
+};
+
+void KeepLinksTo(int16_t index, const std::vector<HyperlinkTableEntry>& table,
+                 document::CPage& page) {
+  auto kept = std::make_unique<LinksToDeletedSlide>();
+  for (size_t i = 0; i < table.size(); ++i)
+    if (IsGoTo(table[i]) && table[i].number == index) kept->entries.emplace_back(i, table[i]);
+  page.KeptWhileOut() = std::move(kept);
+}
+
+// Only entries still without a target take theirs back: one the user has since given
+// another target keeps it.
+void GiveLinksBack(int16_t index, std::vector<HyperlinkTableEntry>& table, document::CPage& page) {
+  std::unique_ptr<document::CPage::Keepsake> held = std::move(page.KeptWhileOut());
+  const auto* kept = dynamic_cast<const LinksToDeletedSlide*>(held.get());
+  if (!kept) return;
+  for (const auto& [i, entry] : kept->entries) {
+    if (i >= table.size()) continue;
+    HyperlinkTableEntry& now = table[i];
+    if (now.kind != CHyperlinkRec::kindNone || now.number != 0 || !now.text.empty()) continue;
+    now = entry;
+    now.number = index;
+  }
+}
+
+}  // namespace
+
 void InsertPageEntry(int16_t index, CShowDocument& show) {
   if (index < 0 || size_t(index) > show.pageEntries.size()) return;
   show.pageEntries.insert(show.pageEntries.begin() + index, ShowPageEntry{});
@@ -167,7 +199,10 @@ void OnShowPageInserted(int16_t index, CShowDocument& show) {
   std::unique_ptr<CBKSoundProps> sound = page ? TakeBackgroundSound(*page, true) : nullptr;
   SetRunEnds(show.slides);
   if (InsertShowSlide(show.slides, *pages, index)) {
-    if (show.links) FixLinksOnSlideInsert(index, *show.links);
+    if (show.links) {
+      FixLinksOnSlideInsert(index, *show.links);
+      if (page) GiveLinksBack(index, *show.links, *page);
+    }
     InsertPageEntry(index, show);
   }
   SetRunEnds(show.slides);
@@ -176,14 +211,17 @@ void OnShowPageInserted(int16_t index, CShowDocument& show) {
   Refresh(show, index);
 }
 
-void OnShowPageDeleted(CShowDocument& show, int16_t index) {
+void OnShowPageDeleted(CShowDocument& show, int16_t index, document::CPage* page) {
   if (!show.MatchesPages(index, -1)) {
     (void)show.Rebuild(show.slides.wholePageMode);
     Refresh(show, -1);
     return;
   }
   if (!RemoveShowSlide(show.slides, index)) return;
-  if (show.links) FixLinksOnSlideDelete(index, *show.links);
+  if (show.links) {
+    if (page) KeepLinksTo(index, *show.links, *page);
+    FixLinksOnSlideDelete(index, *show.links);
+  }
   if (index >= 0 && size_t(index) < show.pageEntries.size())
     show.pageEntries.erase(show.pageEntries.begin() + index);
   Refresh(show, -1);

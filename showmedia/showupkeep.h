@@ -73,7 +73,9 @@ bool MoveArrayEntry(int16_t a, int16_t b, std::vector<T>& array) {
 
 void InsertPageEntry(int16_t index, CShowDocument& show);
 void OnShowPageInserted(int16_t index, CShowDocument& show);
-void OnShowPageDeleted(CShowDocument& show, int16_t index);
+// The links to a deleted slide go to no target; with the page that left, they are kept with
+// it, and the page put back at the same place by an undo gives them their targets again.
+void OnShowPageDeleted(CShowDocument& show, int16_t index, document::CPage* page = nullptr);
 // Moves pages first..last before the target; records the sort (983) when asked, or clears
 // the history. 0 for a refused move.
 int16_t MoveShowPages(int16_t first, int16_t last, int16_t target, int16_t recordUndo,

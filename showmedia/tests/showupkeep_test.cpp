@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/pagelayers.h"
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/format.h"
@@ -138,6 +139,43 @@ TEST_F(ShowUpkeepTest, DeletedAndInsertedPagesRenumberTheLinks) {
   EXPECT_EQ(links_[0].number, 3);
   EXPECT_EQ(links_[2].number, 4);
   EXPECT_EQ(show_->slides.PageSlide(0)->page, show_->Pages()->PageAt(0));
+}
+
+// What the program's page host does: the slide list follows the page list.
+class ForwardingPageHost : public document::CPageLayerHost {
+ public:
+  explicit ForwardingPageHost(CShowDocument& show) : m_show(show) {}
+  void PageAdded(int16_t index) override { OnShowPageInserted(index, m_show); }
+  void PageRemoved(int16_t index, document::CPage& page) override {
+    OnShowPageDeleted(m_show, index, &page);
+  }
+
+ private:
+  CShowDocument& m_show;
+};
+
+TEST_F(ShowUpkeepTest, UndoingAPageDeletionGivesItsLinksTheirTargetBack) {
+  ForwardingPageHost host(*show_);
+  document::SetPageLayerHost(&host);
+  links_ = GoTo({2, 3, 3, 5});
+  links_[2].text = "third";
+  document::CUndoPageRecord deletion(0, 3);
+  ASSERT_EQ(deletion.TakePage(), 1);
+  EXPECT_EQ(Targets(links_), (std::vector<int16_t>{2, -113, -113, 4}));
+  // One of the links is given another target while the page is out.
+  links_[1] = {CHyperlinkRec::kindGoTo, 0, "first"};
+  ASSERT_EQ(deletion.Undo(nullptr), 1);
+  EXPECT_EQ(Targets(links_), (std::vector<int16_t>{2, 0, 3, 5}));
+  EXPECT_EQ(links_[2].text, "third");
+  // Deleted again by redo, undone again: the same.
+  ASSERT_EQ(deletion.Redo(nullptr), 1);
+  EXPECT_EQ(Targets(links_), (std::vector<int16_t>{2, 0, -113, 4}));
+  ASSERT_EQ(deletion.Undo(nullptr), 1);
+  EXPECT_EQ(Targets(links_), (std::vector<int16_t>{2, 0, 3, 5}));
+  // A page that was never deleted brings no links with it.
+  ASSERT_GE(document::AddPage(), 0);
+  EXPECT_EQ(Targets(links_), (std::vector<int16_t>{2, 0, 3, 5}));
+  document::SetPageLayerHost(nullptr);
 }
 
 }  // namespace
