@@ -71,6 +71,19 @@ void UnlinkPair(CSymbol* symbol, CSymbol* other) {
   ClearLabelMarks(label);
 }
 
+void ReleaseLinkedRef(foundation::SharedRef<CSymbol>& held) {
+  const CSymbol* symbol = held.Get();
+  const CSymbol* partner = symbol && symbol->GetChildCount() == 1 ? LinkPartner(symbol) : nullptr;
+  // This holder and the partner's link; the partner held by this symbol's link alone.
+  if (partner && partner != symbol && partner->GetChildCount() == 1 &&
+      LinkPartner(partner) == symbol && symbol->RefCount() == 2 && partner->RefCount() == 1) {
+    const foundation::SharedRef<CSymbol> keep(LinkedForChange(partner));
+    LinkedForChange(symbol)->RemoveChild(partner);
+    LinkedForChange(partner)->RemoveChild(symbol);
+  }
+  held.Release();
+}
+
 void RemoveLinksOfSymbol(CSymbol* symbol) {
   if (!symbol || symbol->GetChildCount() != 1) return;
   const foundation::SharedRef<CSymbol> keep(symbol);
@@ -141,6 +154,11 @@ CUndoSymbolTie::CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16
     : CUndoRecord(nameId), m_tied(tied) {
   m_line.Share(line);
   m_label.Share(label);
+}
+
+CUndoSymbolTie::~CUndoSymbolTie() {
+  ReleaseLinkedRef(m_label);
+  ReleaseLinkedRef(m_line);
 }
 
 std::unique_ptr<CUndoRecord> CUndoSymbolTie::Clone() const {

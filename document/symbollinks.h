@@ -47,6 +47,10 @@ int16_t StopAtFirstLink(const CSymbol* linked, int16_t value, int16_t value2);
 // For a symbol with links: the links flag set when the walk with the callback stops at a link,
 // cleared otherwise. A symbol without links is left alone.
 void UpdateLinkFlag(CSymbol::ChildCallback callback, CSymbol* symbol);
+// Lets go of one holder's reference to a symbol. A line and its label hold each other by
+// count: when nothing but their links to each other would hold the pair any more, they let go
+// of each other first, so that both go. A pair something else still holds keeps its links.
+void ReleaseLinkedRef(foundation::SharedRef<CSymbol>& held);
 // Set whenever InsertSymbolInLayer linked two symbols; the owner of the links clears it.
 bool LinksChanged();
 void SetLinksChanged(bool changed);
@@ -64,6 +68,7 @@ class CUndoSymbolTie : public CUndoRecord {
  public:
   CUndoSymbolTie(const CSymbol* line, const CSymbol* label, uint16_t nameId, bool tied = true);
   CUndoSymbolTie(const CUndoSymbolTie&) = default;
+  ~CUndoSymbolTie() override;
 
   [[nodiscard]] std::unique_ptr<CUndoRecord> Clone() const override;
   uint32_t GetSize() const override { return 16; }

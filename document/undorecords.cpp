@@ -155,7 +155,7 @@ bool CaptureSymbol(const CSymbol* symbol, int16_t forward, int16_t added, CUndoS
 
 void ReleaseRecordSymbol(CUndoSymbolRef& record) {
   if (CViewRecord* view = GetActiveView()) WatchSymbol(view->selection.watch, record.symbol.Get());
-  record.symbol.Release();
+  ReleaseLinkedRef(record.symbol);
 }
 
 void RestoreLinkedText(LinkedTextUndoState& state) {

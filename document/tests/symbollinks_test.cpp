@@ -145,6 +145,38 @@ TEST_F(SymbolLinksTest, APairThatOnlyItsLayerHoldsGoesWithTheLayer) {
   }
 }
 
+TEST_F(SymbolLinksTest, ADeletedPairGoesWithTheHistoryThatHeldIt) {
+  for (const bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "deleted" : "still in the layer");
+    int gone = 0;
+    CSymbol* line = NewLine();
+    CSymbol* label = new CCountedLabel(gone);
+    ASSERT_NE(InsertSymbolInLayer(nullptr, line, &List(0), nullptr, 0, &view), nullptr);
+    ASSERT_NE(InsertSymbolInLayer(line, label, &List(0), List(0).GetHeadPosition(), 0, &view),
+              nullptr);
+    // Tied as one step, then (or not) both deleted as the next, one record each.
+    ASSERT_EQ(history.AddRecord(CUndoSymbolTie(line, label, UNDO_ADD)), 1);
+    if (deleted) {
+      for (const int32_t index : {1, 0}) {
+        ASSERT_EQ(history.AddRecord(CUndoListPos(0, &List(0), index, UNDO_DELETE)), 1);
+        List(0).RemoveAt(List(0).FindIndex(index));
+      }
+      ASSERT_TRUE(Symbols(0).empty());
+    }
+    history.ResetUndoHistory(0);
+    if (deleted) {
+      EXPECT_EQ(gone, 1);
+      continue;
+    }
+    // A pair the layer holds keeps its links.
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(LinkPartner(line), label);
+    UnlinkPair(line, label);
+    List(0).ReleaseListItems();
+    EXPECT_EQ(gone, 1);
+  }
+}
+
 TEST_F(SymbolLinksTest, PartnerChecks) {
   CSymbol* rect = AddRect(0, 0);
   CSymbol* label = new CMetafileSymbol();
