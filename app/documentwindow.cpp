@@ -149,6 +149,9 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   document::CDrawing& drawing = *doc.Drawing();
   DrawingParts parts;
   const bool fromFile = path != nullptr;
+  // A drawing read from an older file is shown under the current format's name, so that Save
+  // writes a new file (asking before it replaces one) and never over the older file.
+  std::string shown = name;
   if (fromFile) {
     if (!FindDrawingParts(drawing, parts)) return false;
     if (nativefile::OlderFormatFlag() && name == path) {
@@ -156,7 +159,8 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
       const size_t open = pattern.find('('), close = pattern.find(')');
       if (open != std::string::npos && close != std::string::npos && close > open)
         pattern = pattern.substr(open + 1, close - open - 1);
-      SetWindowText(window.m_hWnd, StripFileExtension(pattern, name).c_str());
+      shown = StripFileExtension(pattern, name);
+      SetWindowText(window.m_hWnd, shown.c_str());
     } else if (name == path && nativefile::IsReadOnlyFile(path)) {
       Tell(nativefile::MSG_READ_ONLY, path, HELP_READ_ONLY, MB_OK | MB_ICONEXCLAMATION);
       doc.SetReadOnly(1);
@@ -171,7 +175,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
   BindViewToParts(window, doc, parts);
   ActivateView(window.View(), 1);
   UpdateMenusAfterChange();
-  UpdateWindowTitles(window, name);
+  UpdateWindowTitles(window, shown);
   UpdateScrollState(window.View(), 1);
   (void)SyncViewRulers(window, 1);
   UpdatePanelsForDocument(window);
@@ -181,7 +185,7 @@ bool FinishOpening(CMDIChildFrame& window, CWindowDocument& doc, const std::stri
     if (fromFile && nativefile::OlderFormatFlag()) doc.SetModified(1);
   }
   FocusIfAsked(window, focus);
-  Kept().lastTitle = name;
+  Kept().lastTitle = shown;
   return true;
 }
 
@@ -664,6 +668,8 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
     if (!result) AbandonWindow(window, doc);
     CheckSystemResources(snapshot);
   }
+  // The flag told this opening of its file; a later opening reads its own.
+  nativefile::ClearOlderFormatFlag();
   selection.EndBatch(batch, nullptr);
   if (result && result->Document() && !result->Document()->Drawing()->FileName().empty() &&
       Kept().linksOnOpen) {

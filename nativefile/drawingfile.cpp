@@ -17,6 +17,7 @@
 #include "nativefile/olddrawing.h"
 #include "nativefile/palettepart.h"
 #include "nativefile/scenelibrary.h"
+#include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
@@ -371,6 +372,9 @@ int16_t ReadDrawingFile(PartFilterEntry* filter, uint16_t filterCount,
       if (const auto older =
               foundation::LookupTaskHandlerAs<OlderFormatReader>(kOlderFormatReaderKey)) {
         stream.SetError(stream::STREAMERR_OLDER_FORMAT);
+        // The opener hears of it whether or not a stream error report is registered: the
+        // drawing must not be saved over the older file under its old name.
+        SetOlderFormatFlag();
         const int16_t read = older(drawing, fileName.c_str(), 0);
         if (!read) failed();
         return read;

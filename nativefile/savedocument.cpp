@@ -15,6 +15,7 @@
 #include "nativefile/drawingfile.h"
 #include "nativefile/profiledocument.h"
 #include "nativefile/scenelibrary.h"
+#include "nativefile/streamerrors.h"
 #include "nativefile/thumbnailpart.h"
 #include "stream/drawingstream.h"
 #include "win/windows.h"
@@ -178,6 +179,7 @@ std::unique_ptr<CDrawing> ReadNamedFile(const std::string& fileName) {
   std::unique_ptr<CDrawing> drawing = document::NewEmptyDrawing();
   if (!drawing) return nullptr;
   drawing->SetFileName(fileName);
+  ClearOlderFormatFlag();
   if (!ReadDrawingFile(nullptr, 0, nullptr, 0, *drawing)) return nullptr;
   return drawing;
 }

@@ -62,4 +62,8 @@ void ClearOlderFormatFlag() {
   g_olderFormat = false;
 }
 
+void SetOlderFormatFlag() {
+  g_olderFormat = true;
+}
+
 }  // namespace nativefile

@@ -23,5 +23,6 @@ void RegisterStreamErrorReport();
 // Set when a file went to the older-format reader; the opener clears it before reading.
 bool OlderFormatFlag();
 void ClearOlderFormatFlag();
+void SetOlderFormatFlag();
 
 }  // namespace nativefile

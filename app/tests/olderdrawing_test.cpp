@@ -2,10 +2,13 @@
 // layers of symbols, its texts the program's own, and saves in the current format.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/globalobjects.h"
+#include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/openfiledialog.h"
 #include "app/tests/programstart.h"
@@ -18,14 +21,19 @@
 #include "foundation/upcalls.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/savedocument.h"
+#include "nativefile/streamerrors.h"
 #include "platform/testkit/testkit.h"
 #include "text/textblock.h"
 
 namespace app {
 namespace {
 
-int16_t AnswerOk(const char*, int16_t, uint16_t, HWND) {
-  return IDOK;
+int16_t g_answer = IDOK;
+std::vector<std::string> g_asked;
+
+int16_t Answer(const char* text, int16_t, uint16_t, HWND) {
+  g_asked.push_back(text ? text : "");
+  return g_answer;
 }
 
 class OlderDrawingTest : public ::testing::Test {
@@ -34,7 +42,9 @@ class OlderDrawingTest : public ::testing::Test {
     testkit::FreshHome();
     StartQuietlyForTests(false);
     foundation::Upcalls calls = foundation::GetUpcalls();
-    calls.messageBox = &AnswerOk;
+    calls.messageBox = &Answer;
+    g_answer = IDOK;
+    g_asked.clear();
     m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
     foundation::SetMessageModule(AfxGetInstanceHandle());
     foundation::CreateTaskRegistry(m_registry);
@@ -100,6 +110,58 @@ TEST_F(OlderDrawingTest, OpenedFromTheOpenDialogItShowsItsSymbolsAndSaves) {
     const document::CPageListPart* read = document::FindPageList(back, document::PAGELIST_PAGES);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->PageAt(0)->LayerAt(0)->Symbols().GetCount(), 1u);
+  }
+}
+
+// Saving an older drawing never writes over the older file: its window is named as a
+// drawing of the current format, and a file of that name already there is replaced only when
+// the user says so, as Save As asks.
+TEST_F(OlderDrawingTest, SavingItKeepsTheOlderFileAndAsksBeforeReplacingAnother) {
+  const std::string older =
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA "/nativefile/older/group2.drw"));
+  const struct {
+    const char* name;
+    bool targetThere;
+    int16_t answer;
+    bool written;
+  } cases[] = {
+      {"no file of the new name", false, IDOK, true},
+      {"a file of the new name, replaced", true, IDOK, true},
+      {"a file of the new name, kept", true, IDCANCEL, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\GROUP2.DRW"), older));
+    std::filesystem::remove(testkit::HostPath("C:\\GROUP2.IK4"));
+    if (c.targetThere) {
+      ASSERT_TRUE(testkit::WriteHostFile(testkit::HostPath("C:\\GROUP2.IK4"), "keep me"));
+    }
+    COpenFileDialog* dialog = GetOpenFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetChosenPath("C:\\GROUP2.DRW");
+    ASSERT_EQ(dialog->OnDialogEnded(IDOK), 1);
+    SettleForTests();
+    document::CDrawDocument* doc = nativefile::GetDocumentHost().ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    g_asked.clear();
+    g_answer = c.answer;
+    SendMessage(frame, WM_COMMAND, 279, 0);
+    SettleForTests();
+    g_answer = IDOK;
+    EXPECT_TRUE(testkit::ReadHostFile(testkit::HostPath("C:\\GROUP2.DRW")) == older);
+    EXPECT_EQ(g_asked.size(), c.targetThere ? 1u : 0u);
+    const std::string target = testkit::ReadHostFile(testkit::HostPath("C:\\GROUP2.IK4"));
+    if (c.written) {
+      document::CDrawing back;
+      back.SetFileName("C:\\GROUP2.IK4");
+      EXPECT_EQ(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back), 1);
+    } else {
+      EXPECT_EQ(target, c.targetThere ? "keep me" : "");
+    }
+    g_answer = IDNO;
+    (void)CloseAllDocumentWindows(*GetMainFrame());
+    SettleForTests();
+    g_answer = IDOK;
   }
 }
 
