@@ -10,6 +10,7 @@
 #include "foundation/alloc.h"
 #include "foundation/listhelpers.h"
 #include "foundation/units.h"
+#include "showmedia/slidemedia.h"
 
 namespace showmedia {
 
@@ -613,6 +614,8 @@ int16_t AddSlideListEntry(int16_t slideIndex, const CShowSlide& slide, int16_t p
   if (!cursor.media) {
     const CFGSoundProps& sound = slide.EffectiveForeground();
     if (sound.GetDeviceType() != 0 || FindRunStart(slide)) cursor.media = 1;
+    // A video or animation the page plays.
+    if (slide.page && PageVideoPackage(*slide.page)) cursor.media = 1;
     for (const document::CSymbol* symbol : slide.hyperlinkSymbols) {
       if (cursor.media) break;
       CHyperlinkProps link;

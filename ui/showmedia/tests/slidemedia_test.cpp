@@ -1,0 +1,170 @@
+// The sorter ribbon's Media... button: the Slide Media dialog gives the marked slides their
+// sound, background sound and video in one undo step, and the drawing keeps them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/tests/modalsteps.h"
+#include "nativefile/drawingfile.h"
+#include "showmedia/mcidevice.h"
+#include "sorterfixture.h"
+#include "ui/showmedia/mediadialog.h"
+
+namespace showmedia {
+namespace {
+
+class SlideMediaTest : public SlideSorterTest {
+ protected:
+  static void Choose(HWND d, uint16_t combo, int index) {
+    SendDlgItemMessage(d, combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessage(d, WM_COMMAND, combo, MAKELPARAM(GetDlgItem(d, combo), CBN_SELCHANGE));
+  }
+  static void Button(HWND d, uint16_t id) {
+    SendMessage(d, WM_COMMAND, id, MAKELPARAM(GetDlgItem(d, id), BN_CLICKED));
+  }
+  static std::string Text(HWND d, uint16_t id) {
+    char text[260] = {};
+    GetDlgItemText(d, id, text, sizeof text);
+    return text;
+  }
+  // Media... with the steps for the dialog; true when they all ran.
+  bool RunMedia(std::vector<std::function<void(HWND)>> dialogSteps) {
+    app::test::Steps().steps = std::move(dialogSteps);
+    Press(SORTER_MEDIA);
+    return app::test::Steps().steps.empty();
+  }
+};
+
+void ExpectPlays(const CShowSlideList& list, int16_t page, bool plays) {
+  SCOPED_TRACE(page);
+  const CShowSlide& slide = *list.PageSlide(page);
+  const SlideMediaSettings s = ReadSlideMedia(slide);
+  if (!plays) {
+    EXPECT_EQ(s.sound.type, kMediaNone);
+    EXPECT_EQ(s.background.type, kMediaNone);
+    EXPECT_EQ(s.videoType, kMediaNone);
+    return;
+  }
+  EXPECT_EQ(s.sound.type, kMediaWave);
+  EXPECT_EQ(s.sound.file, "C:\\SOUNDS\\BELL.WAV");
+  EXPECT_EQ(s.sound.volume, 80);
+  EXPECT_EQ(s.sound.setting, 1);
+  EXPECT_FALSE(s.sound.loop);
+  EXPECT_EQ(s.background.type, kMediaMidi);
+  EXPECT_EQ(s.background.file, "C:\\SOUNDS\\TUNE.MID");
+  EXPECT_EQ(s.background.setting, 2);
+  EXPECT_TRUE(s.background.loop);
+  EXPECT_EQ(s.videoType, kMediaAVI);
+  EXPECT_EQ(s.videoFile, "C:\\CLIPS\\RUN.AVI");
+  EXPECT_TRUE(s.fullScreen);
+}
+
+TEST_F(SlideMediaTest, TheMarkedSlidesGetTheirMediaInOneUndoStepAndTheDrawingKeepsThem) {
+  app::test::CModalSteps steps(frame);
+  Click(1);
+  Click(3, MK_CONTROL);
+  std::string caption;
+  bool fileOn = false, trackOn = true, pagesOn = true;
+  const int16_t before = History()->Steps();
+  ASSERT_TRUE(RunMedia({[&](HWND d) {
+    char text[32] = {};
+    GetWindowText(d, text, sizeof text);
+    caption = text;
+    pagesOn = IsWindowEnabled(GetDlgItem(d, MEDIA_BACK_PAGES));
+    Choose(d, MEDIA_SOUND_TYPE, 1);  // Wave
+    fileOn = IsWindowEnabled(GetDlgItem(d, MEDIA_SOUND_FILE));
+    trackOn = IsWindowEnabled(GetDlgItem(d, MEDIA_SOUND_TRACK));
+    SetDlgItemText(d, MEDIA_SOUND_FILE, "C:\\SOUNDS\\BELL.WAV");
+    SetDlgItemText(d, MEDIA_SOUND_VOLUME, "80");
+    CheckDlgButton(d, MEDIA_SOUND_AFTER, 1);
+    Choose(d, MEDIA_BACK_TYPE, 2);  // MIDI
+    SetDlgItemText(d, MEDIA_BACK_FILE, "C:\\SOUNDS\\TUNE.MID");
+    SetDlgItemText(d, MEDIA_BACK_PAGES, "2");
+    CheckDlgButton(d, MEDIA_BACK_LOOP, 1);
+    Choose(d, MEDIA_VIDEO_TYPE, 1);  // Video
+    SetDlgItemText(d, MEDIA_VIDEO_FILE, "C:\\CLIPS\\RUN.AVI");
+    CheckDlgButton(d, MEDIA_VIDEO_FULL, 1);
+    Button(d, IDOK);
+  }}));
+  EXPECT_EQ(caption, "Slide Media");
+  EXPECT_FALSE(pagesOn);
+  EXPECT_TRUE(fileOn);
+  EXPECT_FALSE(trackOn);
+  for (int16_t page = 0; page < 6; ++page) ExpectPlays(show->slides, page, page == 1 || page == 3);
+  // The background sound of slide 2 plays over slides 2 and 3.
+  EXPECT_EQ(RunPosition(show->slides, *show->slides.PageSlide(1)), 2);
+  EXPECT_EQ(RunPosition(show->slides, *show->slides.PageSlide(2)), -3);
+  EXPECT_EQ(History()->Steps(), before + 1);
+
+  // Saved and read back, the pages hold them.
+  std::filesystem::create_directories(testkit::DriveC("TEMP"));
+  ASSERT_TRUE(nativefile::WriteDrawingFileAs(*view->position.drawing, "C:\\TEMP\\MEDIA.IK4", 0));
+  document::CDrawing back;
+  back.SetFileName("C:\\TEMP\\MEDIA.IK4");
+  ASSERT_TRUE(nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, back));
+  CShowSlideList read;
+  ASSERT_TRUE(BuildShowSlides(read, *document::FindPageList(back, document::PAGELIST_PAGES), 0));
+  SetRunEnds(read);
+  for (int16_t page = 0; page < 6; ++page) ExpectPlays(read, page, page == 1 || page == 3);
+
+  ASSERT_TRUE(History()->Undo());
+  for (int16_t page = 0; page < 6; ++page) ExpectPlays(show->slides, page, false);
+  EXPECT_EQ(RunPosition(show->slides, *show->slides.PageSlide(2)), 0);
+  ASSERT_TRUE(History()->Redo());
+  for (int16_t page = 0; page < 6; ++page) ExpectPlays(show->slides, page, page == 1 || page == 3);
+}
+
+TEST_F(SlideMediaTest, ItShowsWhatTheSlidePlaysAndRefusesWhatCannotPlay) {
+  app::test::CModalSteps steps(frame);
+  SlideMediaSettings has;
+  has.sound.type = kMediaMidi;
+  has.sound.file = "C:\\SOUNDS\\TUNE.MID";
+  has.sound.volume = 40;
+  ASSERT_EQ(ApplySlideMedia(*show, 2, has), 1);
+  Click(2);
+  LRESULT type = -1;
+  std::string file, volume;
+  bool stillOpen = false, stillOpenOnTrack = false;
+  const int16_t before = History()->Steps();
+  ASSERT_TRUE(RunMedia({[&](HWND d) {
+    type = SendDlgItemMessage(d, MEDIA_SOUND_TYPE, CB_GETCURSEL, 0, 0);
+    file = Text(d, MEDIA_SOUND_FILE);
+    volume = Text(d, MEDIA_SOUND_VOLUME);
+    // A volume past 100 is refused with a message, and the dialog stays.
+    SetDlgItemText(d, MEDIA_SOUND_VOLUME, "250");
+    Button(d, IDOK);
+    stillOpen = IsWindow(d) && IsWindowVisible(d);
+    // No audio CD is in the drive: its track is refused.
+    SetDlgItemText(d, MEDIA_SOUND_VOLUME, "");
+    Choose(d, MEDIA_SOUND_TYPE, 3);
+    SetDlgItemText(d, MEDIA_SOUND_TRACK, "2");
+    Button(d, IDOK);
+    stillOpenOnTrack = IsWindow(d) && IsWindowVisible(d);
+    Button(d, IDCANCEL);
+  }}));
+  EXPECT_EQ(type, 2);  // MIDI
+  EXPECT_EQ(file, "C:\\SOUNDS\\TUNE.MID");
+  EXPECT_EQ(volume, "40");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(stillOpenOnTrack);
+  ASSERT_EQ(steps.Messages().size(), 2u);
+  EXPECT_NE(steps.Messages()[0].find("0 to 100"), std::string::npos) << steps.Messages()[0];
+  EXPECT_EQ(steps.Messages()[1], "No audio CD has a track 2.");
+  // Cancel leaves the slide as it was.
+  EXPECT_EQ(History()->Steps(), before);
+  const SlideMediaSettings now = ReadSlideMedia(*show->slides.PageSlide(2));
+  EXPECT_EQ(now.sound.type, kMediaMidi);
+  EXPECT_EQ(now.sound.volume, 40);
+}
+
+TEST_F(SlideMediaTest, WithoutAMarkedSlideTheCommandOpensNothing) {
+  app::test::CModalSteps steps(frame);
+  show->slides.MarkAll(0);
+  bool opened = false;
+  EXPECT_FALSE(RunMedia({[&](HWND) { opened = true; }}));
+  EXPECT_FALSE(opened);
+  app::test::Steps().steps.clear();
+}
+
+}  // namespace
+}  // namespace showmedia
