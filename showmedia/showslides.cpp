@@ -10,6 +10,7 @@
 #include "foundation/alloc.h"
 #include "foundation/listhelpers.h"
 #include "foundation/units.h"
+#include "showmedia/mcidevice.h"
 #include "showmedia/slidemedia.h"
 
 namespace showmedia {
@@ -648,8 +649,9 @@ int16_t CollectMediaFiles(const CObSequence& records, std::vector<std::string>& 
       add(*link->media);
     } else if (auto* media = dynamic_cast<const CMCIProps*>(item.get())) {
       const int16_t type = media->GetDeviceType();
+      // The slide's sounds, and the videos and animations it plays.
       if (dynamic_cast<const CFGSoundProps*>(media) || dynamic_cast<const CBKSoundProps*>(media) ||
-          type == 5)
+          type == kMediaAVI || type == kMediaAnimation)
         add(*media);
     }
   }

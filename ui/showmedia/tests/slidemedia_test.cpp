@@ -2,13 +2,18 @@
 // sound, background sound and video in one undo step, and the drawing keeps them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "app/tests/modallook.h"
 #include "app/tests/modalsteps.h"
 #include "nativefile/drawingfile.h"
+#include "platform/media.h"
 #include "showmedia/mcidevice.h"
 #include "sorterfixture.h"
 #include "ui/showmedia/mediadialog.h"
+#include "ui/showmedia/showview.h"
 
 namespace showmedia {
 namespace {
@@ -155,6 +160,58 @@ TEST_F(SlideMediaTest, ItShowsWhatTheSlidePlaysAndRefusesWhatCannotPlay) {
   const SlideMediaSettings now = ReadSlideMedia(*show->slides.PageSlide(2));
   EXPECT_EQ(now.sound.type, kMediaMidi);
   EXPECT_EQ(now.sound.volume, 40);
+}
+
+TEST_F(SlideMediaTest, ARunOfTheShowPlaysTheSlidesWaveSoundThroughTheCaptureOutput) {
+  // A half-second tone on the first slide; the show run from the sorter plays it, and the
+  // capture output writes what was played.
+  const std::string folder = testkit::DriveC("SOUNDS");
+  std::filesystem::create_directories(folder);
+  std::string out;
+  ASSERT_EQ(testkit::RunTool({"sox", "-n", "-r", "11025", "-c", "1", "-b", "16",
+                              folder + "/BELL.WAV", "synth", "0.5", "sine", "440"},
+                             out),
+            0)
+      << out;
+  const std::string capture = testkit::Home() + "/slidesound.wav";
+  std::remove(capture.c_str());
+  app::test::CModalSteps steps(frame);
+  Click(0);
+  ASSERT_TRUE(RunMedia({[&](HWND d) {
+    Choose(d, MEDIA_SOUND_TYPE, 1);
+    SetDlgItemText(d, MEDIA_SOUND_FILE, "C:\\SOUNDS\\BELL.WAV");
+    Button(d, IDOK);
+  }}));
+  ASSERT_EQ(show->slides.PageSlide(0)->foreground.GetDeviceType(), kMediaWave);
+
+  platform::SetSoundSink(platform::SoundSink::Capture, capture);
+  bool played = false, ended = false;
+  app::CModalLook look(
+      [&] {
+        CShowView* v = CShowView::Current();
+        if (!v || !v->LoadedSlide()) return HWND(0);
+        if (!v->MediaIdle()) played = true;
+        // Once the sound has played out.
+        return played && v->MediaIdle() ? v->GetSafeHwnd() : HWND(0);
+      },
+      [&](HWND window) {
+        ended = true;
+        PostMessage(window, WM_CLOSE, 0, 0);
+      });
+  Press(SORTER_RUN);
+  platform::SetSoundSink(platform::SoundSink::Null);
+  platform::ResetMediaForTests();
+  EXPECT_TRUE(played);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(CShowView::Current(), nullptr);
+  std::string seconds;
+  ASSERT_EQ(testkit::RunTool({"soxi", "-D", capture}, seconds), 0) << seconds;
+  EXPECT_NEAR(std::atof(seconds.c_str()), 0.5, 0.1) << seconds;
+  std::string stats;
+  testkit::RunTool({"sox", capture, "-n", "stat"}, stats);
+  const size_t at = stats.find("Maximum amplitude:");
+  ASSERT_NE(at, std::string::npos) << stats;
+  EXPECT_GT(std::atof(stats.c_str() + at + 18), 0.5) << stats;
 }
 
 TEST_F(SlideMediaTest, WithoutAMarkedSlideTheCommandOpensNothing) {
