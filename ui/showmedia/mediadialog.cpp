@@ -1,12 +1,15 @@
 #include "ui/showmedia/mediadialog.h"
 
 #include <cstdlib>
+#include <iterator>
 
+#include "document/pagelayers.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/units.h"
 #include "platform/classlib/winapp.h"
 #include "showmedia/mcidevice.h"
+#include "showmedia/showarchive.h"
 #include "showmedia/sounddevices.h"
 #include "win/user.h"
 
@@ -14,8 +17,11 @@ namespace showmedia {
 
 namespace {
 
-// The dialog being run (dialogs of this kind do not nest).
+// The dialogs being run (dialogs of these kinds do not nest).
 CSlideMediaDialog* g_running = nullptr;
+CHyperlinkDialog* g_runningLinks = nullptr;
+
+constexpr int16_t kLinkKinds[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14};
 
 constexpr int16_t kSoundTypes[] = {kMediaNone, kMediaWave, kMediaMidi, kMediaCDAudio};
 constexpr uint16_t kSoundNames[] = {0, 1, 2, 3};
@@ -263,6 +269,178 @@ int16_t EditSlideMedia(CShowDocument& show, HWND owner) {
   if (history) (void)history->EndUndoGroup();
   if (show.refreshSorter) show.refreshSorter(-1);
   return 1;
+}
+
+// --- Hyperlinks ------------------------------------------------------------------------------
+
+int CHyperlinkDialog::Run(HWND owner) {
+  CHyperlinkDialog* outer = g_runningLinks;
+  g_runningLinks = this;
+  const int result = DialogBoxParam(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHyperlinkTemplate),
+                                    owner, &DialogProc, 0);
+  g_runningLinks = outer;
+  m_dialog = 0;
+  return result;
+}
+
+BOOL CALLBACK CHyperlinkDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  CHyperlinkDialog* self = g_runningLinks;
+  if (!self) return FALSE;
+  switch (message) {
+    case WM_INITDIALOG:
+      self->OnInit(dialog);
+      return TRUE;
+    case WM_COMMAND: {
+      const uint16_t id = uint16_t(wParam);
+      if (self->m_ended) return TRUE;
+      if (id == IDOK || id == IDCANCEL) {
+        if (id == IDOK) {
+          self->TakeEntry();
+          if (!self->Check()) return TRUE;
+        }
+        self->m_ended = true;
+        EndDialog(dialog, id);
+        return TRUE;
+      }
+      if (id == LINK_SYMBOLS && HIWORD(lParam) == LBN_SELCHANGE) {
+        self->TakeEntry();
+        self->ShowEntry(int(SendDlgItemMessage(dialog, LINK_SYMBOLS, LB_GETCURSEL, 0, 0)));
+      }
+      if (id == LINK_ACTION && HIWORD(lParam) == CBN_SELCHANGE) {
+        const int16_t kind = ChosenType(dialog, LINK_ACTION, kLinkKinds);
+        EnableWindow(GetDlgItem(dialog, LINK_TARGET),
+                     kind == 1 || kind == 3 || kind == 4 || kind == 14);
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void CHyperlinkDialog::OnInit(HWND dialog) {
+  m_dialog = dialog;
+  m_ended = false;
+  HWND list = GetDlgItem(dialog, LINK_SYMBOLS);
+  for (const Entry& e : m_entries) SendMessage(list, LB_ADDSTRING, 0, LPARAM(e.label.c_str()));
+  HWND combo = GetDlgItem(dialog, LINK_ACTION);
+  for (int16_t kind : kLinkKinds) {
+    const std::string name =
+        foundation::LoadProgramString(uint16_t(STR_LINK_KIND_FIRST + kind), "");
+    SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name.c_str()));
+  }
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  ShowEntry(0);
+}
+
+void CHyperlinkDialog::ShowEntry(int index) {
+  if (index < 0 || size_t(index) >= m_entries.size()) return;
+  m_current = index;
+  const SymbolLink& link = m_entries[size_t(index)].link;
+  int at = 0;
+  for (size_t i = 0; i < std::size(kLinkKinds); ++i)
+    if (kLinkKinds[i] == link.kind) at = int(i);
+  SendDlgItemMessage(m_dialog, LINK_ACTION, CB_SETCURSEL, WPARAM(at), 0);
+  // A page is shown counted from 1.
+  std::string target = link.target;
+  if (link.kind == CHyperlinkRec::kindGoTo) target = std::to_string(std::atoi(target.c_str()) + 1);
+  m_showing = true;
+  SetDlgItemText(m_dialog, LINK_TARGET, target.c_str());
+  m_showing = false;
+  EnableWindow(GetDlgItem(m_dialog, LINK_TARGET),
+               link.kind == 1 || link.kind == 3 || link.kind == 4 || link.kind == 14);
+}
+
+void CHyperlinkDialog::TakeEntry() {
+  if (m_current < 0 || size_t(m_current) >= m_entries.size()) return;
+  Entry& e = m_entries[size_t(m_current)];
+  SymbolLink link;
+  link.kind = ChosenType(m_dialog, LINK_ACTION, kLinkKinds);
+  if (link.kind == 1 || link.kind == 3 || link.kind == 4 || link.kind == 14)
+    link.target = Text(m_dialog, LINK_TARGET);
+  if (link.kind == CHyperlinkRec::kindGoTo) {
+    // Kept as typed until it is checked; a number counted from 1 becomes one from 0.
+    char* end = nullptr;
+    const long page = std::strtol(link.target.c_str(), &end, 10);
+    if (!link.target.empty() && end && *end == 0)
+      link.target = std::to_string(page - 1);
+    else
+      link.target = "x" + link.target;
+  }
+  if (link.kind != e.link.kind || link.target != e.link.target) {
+    e.link = link;
+    e.changed = true;
+  }
+}
+
+bool CHyperlinkDialog::Check() {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const Entry& e = m_entries[i];
+    if (!e.changed) continue;
+    uint16_t message = 0;
+    int16_t number = 0;
+    if (e.link.kind == CHyperlinkRec::kindGoTo) {
+      const char* text = e.link.target.c_str();
+      char* end = nullptr;
+      const long page = std::strtol(text, &end, 10);
+      if (!*text || !end || *end || page < 0 || page >= m_pageCount) {
+        message = STR_LINK_BAD_PAGE;
+        number = m_pageCount;
+      }
+    } else if ((e.link.kind == 3 || e.link.kind == 14) && e.link.target.empty()) {
+      message = STR_LINK_NO_PROGRAM;
+    } else if (e.link.kind == CHyperlinkRec::kindMedia &&
+               MediaTypeOfFile(e.link.target) == kMediaNone) {
+      message = STR_LINK_NO_MEDIA;
+    }
+    if (!message) continue;
+    SendDlgItemMessage(m_dialog, LINK_SYMBOLS, LB_SETCURSEL, WPARAM(i), 0);
+    ShowEntry(int(i));
+    Refuse(m_dialog, LINK_TARGET, message, number);
+    return false;
+  }
+  return true;
+}
+
+int16_t EditSymbolLinks(CShowDocument& show, HWND owner) {
+  CShowSlideList& list = show.slides;
+  int16_t page = -1;
+  for (int16_t i = 0; i < list.PageCount() && page < 0; ++i)
+    if (CShowSlide* slide = list.PageSlide(i); slide && AnyStepMarked(*slide)) page = i;
+  if (page < 0 || !list.PageSlide(page)->page) return 0;
+  std::vector<CHyperlinkDialog::Entry> entries;
+  int16_t n = 0;
+  for (const LinkSymbol& s : PageLinkSymbols(*list.PageSlide(page)->page)) {
+    CHyperlinkDialog::Entry e;
+    e.where = s;
+    e.link = ReadSymbolLink(*s.symbol, *show.links);
+    std::string name;
+    (void)s.symbol->Props().GetPropertyText(document::kElementNameProperty, name);
+    if (name.empty()) {
+      name = foundation::LoadProgramString(STR_LINK_SYMBOL, "Symbol %s");
+      const size_t at = name.find("%s");
+      if (at != std::string::npos) name.replace(at, 2, std::to_string(n + 1));
+    }
+    e.label = name;
+    entries.push_back(std::move(e));
+    ++n;
+  }
+  if (entries.empty()) {
+    (void)foundation::ShowFormattedMessage(STR_LINK_NO_SYMBOLS, MB_ICONINFORMATION | MB_OK, owner);
+    return 0;
+  }
+  CHyperlinkDialog dialog(std::move(entries), list.PageCount());
+  if (dialog.Run(owner) != IDOK) return 0;
+  document::CUndoManager* history = document::GetActiveHistory();
+  if (history) (void)history->BeginUndoGroup();
+  int16_t changed = 0;
+  for (const CHyperlinkDialog::Entry& e : dialog.Entries()) {
+    if (!e.changed) continue;
+    changed = int16_t(changed + ApplySymbolLink(show, page, e.where.layer, e.where.index, e.link));
+  }
+  if (history) (void)history->EndUndoGroup();
+  return changed ? 1 : 0;
 }
 
 }  // namespace showmedia

@@ -54,6 +54,52 @@ class CSlideMediaDialog {
   bool m_ended = false;
 };
 
+inline constexpr uint16_t kHyperlinkTemplate = 248;
+enum : uint16_t { LINK_SYMBOLS = 401, LINK_ACTION = 402, LINK_TARGET = 403 };
+enum : uint16_t {
+  STR_LINK_KIND_FIRST = 1100,  // + the kind: "None", "Go to Page", ...
+  STR_LINK_BAD_PAGE = 1115,
+  STR_LINK_NO_PROGRAM = 1116,
+  STR_LINK_NO_MEDIA = 1117,
+  STR_LINK_SYMBOL = 1118,
+  STR_LINK_NO_SYMBOLS = 1119,
+};
+
+// The Hyperlinks dialog over the symbols of one page: a symbol chosen in the list shows its
+// link; OK checks every link and keeps them.
+class CHyperlinkDialog {
+ public:
+  struct Entry {
+    LinkSymbol where;
+    SymbolLink link;  // a go-to link's target counted from 0
+    std::string label;
+    bool changed = false;
+  };
+  CHyperlinkDialog(std::vector<Entry> entries, int16_t pageCount)
+      : m_entries(std::move(entries)), m_pageCount(pageCount) {}
+  int Run(HWND owner);
+  const std::vector<Entry>& Entries() const { return m_entries; }
+
+ private:
+  static BOOL CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnInit(HWND dialog);
+  void ShowEntry(int index);
+  void TakeEntry();
+  // false (the entry chosen, a message shown) when a link cannot work.
+  bool Check();
+
+  std::vector<Entry> m_entries;
+  int16_t m_pageCount;
+  int m_current = -1;
+  HWND m_dialog = 0;
+  bool m_ended = false;
+  bool m_showing = false;
+};
+
+// The Links... command: the dialog over the symbols of the first marked slide; 1 when links
+// changed (one undo group).
+int16_t EditSymbolLinks(CShowDocument& show, HWND owner);
+
 // The Media... command: the dialog over the marked slides of the show; 1 when they changed.
 int16_t EditSlideMedia(CShowDocument& show, HWND owner);
 

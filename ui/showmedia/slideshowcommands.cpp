@@ -305,6 +305,10 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (code != EVT_EXECUTE || !show) return 0;
       (void)EditSlideMedia(*show, framework::GetMainWindow());
       return 1;
+    case SORTER_LINKS:
+      if (code != EVT_EXECUTE || !show) return 0;
+      (void)EditSymbolLinks(*show, framework::GetMainWindow());
+      return 1;
     case SORTER_STANDALONE:
       if (code != EVT_EXECUTE || !show) return 0;
       return BuildStandaloneShow(ribbon.longForm, ribbon.Prefs(), framework::GetMainWindow());

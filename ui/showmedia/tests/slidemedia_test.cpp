@@ -8,6 +8,8 @@
 
 #include "app/tests/modallook.h"
 #include "app/tests/modalsteps.h"
+#include "document/groupsymbol.h"
+#include "document/rectshape.h"
 #include "nativefile/drawingfile.h"
 #include "platform/media.h"
 #include "showmedia/mcidevice.h"
@@ -212,6 +214,99 @@ TEST_F(SlideMediaTest, ARunOfTheShowPlaysTheSlidesWaveSoundThroughTheCaptureOutp
   const size_t at = stats.find("Maximum amplitude:");
   ASSERT_NE(at, std::string::npos) << stats;
   EXPECT_GT(std::atof(stats.c_str() + at + 18), 0.5) << stats;
+}
+
+// Two boxes on page 2, without links.
+class SymbolLinkTest : public SlideMediaTest {
+ protected:
+  void SetUp() override {
+    SlideMediaTest::SetUp();
+    if (HasFatalFailure()) return;
+    document::CPage* page = show->slides.PageSlide(1)->page;
+    for (int i = 0; i < 2; ++i) {
+      auto* box = new document::CGroupSymbol(
+          new document::CRectShape({10000 + 60000 * i, 10000, 60000 + 60000 * i, 60000}));
+      ASSERT_NE(page->LayerAt(0)->Symbols().InsertSharedInList(nullptr, box), nullptr);
+    }
+    RefreshShowSlide(show->slides, 1, -1);
+  }
+  const document::CSymbol& Box(int i) const {
+    return *show->slides.PageSlide(1)->page->LayerAt(0)->Symbols().FindIndex(uint32_t(i))->data;
+  }
+  bool RunLinks(std::vector<std::function<void(HWND)>> dialogSteps) {
+    app::test::Steps().steps = std::move(dialogSteps);
+    Press(SORTER_LINKS);
+    return app::test::Steps().steps.empty();
+  }
+  static void Pick(HWND d, int symbol) {
+    SendDlgItemMessage(d, LINK_SYMBOLS, LB_SETCURSEL, WPARAM(symbol), 0);
+    SendMessage(d, WM_COMMAND, LINK_SYMBOLS,
+                MAKELPARAM(GetDlgItem(d, LINK_SYMBOLS), LBN_SELCHANGE));
+  }
+};
+
+TEST_F(SymbolLinkTest, TheSlidesSymbolsGetTheirLinksInOneUndoStepAndTheShowFindsThem) {
+  app::test::CModalSteps steps(frame);
+  Click(1);
+  LRESULT listed = 0;
+  std::string first;
+  bool refused = false;
+  const int16_t before = History()->Steps();
+  ASSERT_TRUE(RunLinks({[&](HWND d) {
+    listed = SendDlgItemMessage(d, LINK_SYMBOLS, LB_GETCOUNT, 0, 0);
+    char text[64] = {};
+    SendDlgItemMessage(d, LINK_SYMBOLS, LB_GETTEXT, 0, LPARAM(text));
+    first = text;
+    // The second box goes to page 4; a page past the last is refused first.
+    Pick(d, 1);
+    Choose(d, LINK_ACTION, 1);
+    SetDlgItemText(d, LINK_TARGET, "9");
+    Button(d, IDOK);
+    refused = IsWindow(d) && IsWindowVisible(d);
+    SetDlgItemText(d, LINK_TARGET, "4");
+    // The first plays a video.
+    Pick(d, 0);
+    Choose(d, LINK_ACTION, 3);
+    SetDlgItemText(d, LINK_TARGET, "C:\\CLIPS\\RUN.AVI");
+    Button(d, IDOK);
+  }}));
+  EXPECT_EQ(listed, 2);
+  EXPECT_EQ(first, "Symbol 1");
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(steps.Messages().size(), 1u);
+  EXPECT_EQ(steps.Messages()[0], "The page is a number from 1 to 6.");
+  EXPECT_EQ(History()->Steps(), before + 1);
+
+  const SymbolLink media = ReadSymbolLink(Box(0), *show->links);
+  EXPECT_EQ(media.kind, CHyperlinkRec::kindMedia);
+  EXPECT_EQ(media.target, "C:\\CLIPS\\RUN.AVI");
+  EXPECT_EQ(CMCIProps(const_cast<document::PropertyList*>(&Box(0).Props())).GetDeviceType(),
+            kMediaAVI);
+  CHyperlinkProps page;
+  (void)page.LoadFromPropertyList(const_cast<document::PropertyList*>(&Box(1).Props()));
+  EXPECT_EQ(page.GetLinkKind(*show->links), CHyperlinkRec::kindGoTo);
+  EXPECT_EQ(page.GetTargetNumber(*show->links), 3);
+  // The slide's hotspots are both boxes now.
+  EXPECT_EQ(show->slides.PageSlide(1)->hyperlinkSymbols.size(), 2u);
+
+  ASSERT_TRUE(History()->Undo());
+  EXPECT_EQ(ReadSymbolLink(Box(0), *show->links).kind, 0);
+  EXPECT_EQ(ReadSymbolLink(Box(1), *show->links).kind, 0);
+  EXPECT_TRUE(show->slides.PageSlide(1)->hyperlinkSymbols.empty());
+  ASSERT_TRUE(History()->Redo());
+  EXPECT_EQ(ReadSymbolLink(Box(1), *show->links).target, "3");
+  EXPECT_EQ(show->slides.PageSlide(1)->hyperlinkSymbols.size(), 2u);
+}
+
+TEST_F(SymbolLinkTest, ASlideWithoutSymbolsSaysSoAndOpensNoDialog) {
+  app::test::CModalSteps steps(frame);
+  Click(3);
+  bool opened = false;
+  EXPECT_FALSE(RunLinks({[&](HWND) { opened = true; }}));
+  EXPECT_FALSE(opened);
+  app::test::Steps().steps.clear();
+  ASSERT_EQ(steps.Messages().size(), 1u);
+  EXPECT_EQ(steps.Messages()[0], "The marked slide has no symbols to give a link to.");
 }
 
 TEST_F(SlideMediaTest, WithoutAMarkedSlideTheCommandOpensNothing) {
