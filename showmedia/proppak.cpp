@@ -254,7 +254,11 @@ int16_t CHyperlinkProps::GetLinkKind(std::span<const HyperlinkTableEntry> table)
 }
 
 int16_t CHyperlinkProps::GetTargetNumber(std::span<const HyperlinkTableEntry> table) const {
-  if (!HasLink(table) || GetSelector() == -1) return 0;
+  if (!HasLink(table)) return 0;
+  // A symbol's own link to a page names the page (counted from 0) in its target text, which
+  // the table keeps for table links; without it, every such link would lead to the first page.
+  if (GetSelector() == -1)
+    return FieldValue(2, 0) == 1 ? int16_t(std::clamp<int32_t>(FieldValue(3, 0), 0, 0x7FFF)) : 0;
   return TableEntry(table)->number;
 }
 

@@ -10,6 +10,8 @@
 #include "foundation/alloc.h"
 #include "foundation/listhelpers.h"
 #include "foundation/units.h"
+#include "showmedia/mcidevice.h"
+#include "showmedia/slidemedia.h"
 
 namespace showmedia {
 
@@ -613,6 +615,8 @@ int16_t AddSlideListEntry(int16_t slideIndex, const CShowSlide& slide, int16_t p
   if (!cursor.media) {
     const CFGSoundProps& sound = slide.EffectiveForeground();
     if (sound.GetDeviceType() != 0 || FindRunStart(slide)) cursor.media = 1;
+    // A video or animation the page plays.
+    if (slide.page && PageVideoPackage(*slide.page)) cursor.media = 1;
     for (const document::CSymbol* symbol : slide.hyperlinkSymbols) {
       if (cursor.media) break;
       CHyperlinkProps link;
@@ -645,8 +649,9 @@ int16_t CollectMediaFiles(const CObSequence& records, std::vector<std::string>& 
       add(*link->media);
     } else if (auto* media = dynamic_cast<const CMCIProps*>(item.get())) {
       const int16_t type = media->GetDeviceType();
+      // The slide's sounds, and the videos and animations it plays.
       if (dynamic_cast<const CFGSoundProps*>(media) || dynamic_cast<const CBKSoundProps*>(media) ||
-          type == 5)
+          type == kMediaAVI || type == kMediaAnimation)
         add(*media);
     }
   }

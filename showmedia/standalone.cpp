@@ -11,6 +11,7 @@
 #include "showmedia/fieldlist.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/showoledoc.h"
+#include "showmedia/slidemedia.h"
 #include "showmedia/slidepictures.h"
 
 namespace showmedia {
@@ -103,6 +104,23 @@ void AddHyperlinks(CScriptRecList& records, const CShowSlide& step,
     if (context) record->rect = DeviceRect(*symbol, context);
     records.Add(std::move(record));
   }
+}
+
+// The page's video or animation, played over the slide's picture (or full screen).
+void AddPageVideo(CScriptRecList& records, const document::CPage& page, const RECT& picture) {
+  std::unique_ptr<CMCIProps> video = PageVideoPackage(page);
+  if (!video) return;
+  video->SetDisplayRectFields(picture);
+  records.Add(std::move(video));
+}
+
+// Where the first picture of the slide lies on the show's screen.
+RECT PictureRect(const SlideRecordList& images) {
+  for (const auto& image : images)
+    if (image && !dynamic_cast<const CDimTextRec*>(image.get()))
+      return RECT{image->x, image->y, int16_t(image->x + image->width),
+                  int16_t(image->y + image->height)};
+  return RECT{0, 0, 0, 0};
 }
 
 }  // namespace
@@ -261,6 +279,7 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show,
     ScriptEntry entry;
     const int16_t stepIndex = group ? int16_t(i) : int16_t(-1);
     if (!RenderSlideStepImages(state, 0, stepIndex, 0, reference, entry, images)) return nullptr;
+    const RECT picture = PictureRect(images);
     for (auto& image : images) records->Add(std::move(image));
     auto transition = std::make_unique<CTransitionProps>();
     CopyPackageValues(step.EffectiveTransition(), *transition);
@@ -285,6 +304,7 @@ std::unique_ptr<CScriptRecList> BuildSlideRecords(const CShowDocument& show,
         }
       }
     }
+    if (i == 0) AddPageVideo(*records, *page, picture);
     AddHyperlinks(*records, step, state.slideContext.get(), renumber);
     AddObjects(*records, step, state.slideContext.get());
   }

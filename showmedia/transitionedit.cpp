@@ -6,6 +6,7 @@
 #include "document/mediaundo.h"
 #include "foundation/byteorder.h"
 #include "foundation/units.h"
+#include "showmedia/slidemedia.h"
 
 namespace showmedia {
 
@@ -243,6 +244,7 @@ void EditSlideTransition(CShowDocument& show, CShowSlide& slide, TransitionValue
 }
 
 int16_t PutSlideTransition(int16_t, const uint8_t* record, uint32_t size) {
+  if (IsSlideMediaRecord(record, size)) return PutSlideMedia(record, size);
   CShowDocument* show = ActiveShowDocument();
   if (!show) return 0;
   int16_t page = 0, step = -1;

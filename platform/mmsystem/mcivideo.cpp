@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -192,6 +193,181 @@ class Decoder {
   std::vector<uint32_t> pixels_;
 };
 
+// The sound of a file's audio stream as 16-bit PCM, decoded forward as the play asks for it
+// (from the start again after a step back). Only a window of it is held at a time: the
+// samples from the last stretch asked for on. A file without an audio stream, or with one
+// that cannot be decoded, plays silent.
+class AudioTrack {
+ public:
+  ~AudioTrack() { Close(); }
+
+  // False when the file has no sound that can be played.
+  bool Open(const std::string& path, const char* format) {
+    path_ = path;
+    format_ = av_find_input_format(format);
+    if (!format_ || !Reopen()) {
+      Close();
+      return false;
+    }
+    return true;
+  }
+  bool Playable() const { return rate_ > 0 && channels_ > 0; }
+
+  // [fromMs, toMs) appended to out, silence where the stream holds no sound.
+  void Render(int64_t fromMs, int64_t toMs, Sound& out) {
+    if (!Playable() || toMs <= fromMs) return;
+    out.rate = rate_;
+    out.channels = channels_;
+    const int64_t first = fromMs * rate_ / 1000, last = toMs * rate_ / 1000;
+    if (first < bufferStart_ && !Reopen()) {
+      out.samples.insert(out.samples.end(), size_t(last - first) * channels_, 0);
+      return;
+    }
+    // Samples before the stretch are no longer needed.
+    const int64_t held = int64_t(buffer_.size()) / channels_;
+    const int64_t drop = std::clamp<int64_t>(first - bufferStart_, 0, held);
+    buffer_.erase(buffer_.begin(), buffer_.begin() + long(drop * channels_));
+    bufferStart_ += drop;
+    while (!ended_ && bufferStart_ + int64_t(buffer_.size()) / channels_ < last) DecodeMore(first);
+    for (int64_t i = first; i < last; ++i) {
+      const int64_t at = i - bufferStart_;
+      for (uint16_t c = 0; c < channels_; ++c)
+        out.samples.push_back(at >= 0 && at < int64_t(buffer_.size()) / channels_
+                                  ? buffer_[size_t(at * channels_ + c)]
+                                  : int16_t(0));
+    }
+  }
+
+ private:
+  bool Reopen() {
+    Close();
+    av_log_set_level(AV_LOG_QUIET);
+    av_max_alloc(kMaxAllocation);
+    if (avformat_open_input(&fmt_, path_.c_str(), format_, nullptr) < 0) return false;
+    const AVCodec* dec = nullptr;
+    stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
+    if (stream_ < 0 || !dec) return false;
+    codec_ = avcodec_alloc_context3(dec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, fmt_->streams[stream_]->codecpar) < 0)
+      return false;
+    codec_->thread_count = 1;
+    if (avcodec_open2(codec_, dec, nullptr) < 0) return false;
+    const int rate = codec_->sample_rate, channels = codec_->ch_layout.nb_channels;
+    if (rate < kMinRate || rate > kMaxRate || channels < 1 || channels > kMaxChannels) return false;
+    rate_ = uint32_t(rate);
+    channels_ = uint16_t(std::min(channels, 2));
+    buffer_.clear();
+    bufferStart_ = 0;
+    ended_ = false;
+    packets_ = 0;
+    return true;
+  }
+  void Close() {
+    if (codec_) avcodec_free_context(&codec_);
+    if (fmt_) avformat_close_input(&fmt_);
+    ended_ = true;
+  }
+  // One more decoded frame onto the buffer (samples before `keepFrom` are not kept).
+  void DecodeMore(int64_t keepFrom) {
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* pkt = av_packet_alloc();
+    bool got = false;
+    while (!got && !ended_) {
+      const int r = avcodec_receive_frame(codec_, frame);
+      if (r == 0) {
+        Append(frame, keepFrom);
+        av_frame_unref(frame);
+        got = true;
+        break;
+      }
+      if (r != AVERROR(EAGAIN) || ++packets_ > kMaxPackets) {
+        ended_ = true;
+        break;
+      }
+      if (av_read_frame(fmt_, pkt) < 0) {
+        avcodec_send_packet(codec_, nullptr);
+        if (avcodec_receive_frame(codec_, frame) == 0) {
+          Append(frame, keepFrom);
+          av_frame_unref(frame);
+          got = true;
+        } else {
+          ended_ = true;
+        }
+        break;
+      }
+      if (pkt->stream_index == stream_) avcodec_send_packet(codec_, pkt);
+      av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+  }
+  // The frame's samples as 16-bit, its first two channels (a mono stream stays mono).
+  void Append(const AVFrame* f, int64_t keepFrom) {
+    const int count = f->nb_samples, planes = f->ch_layout.nb_channels;
+    if (count <= 0 || planes != codec_->ch_layout.nb_channels || f->sample_rate != int(rate_))
+      return;
+    const AVSampleFormat packed = av_get_packed_sample_fmt(AVSampleFormat(f->format));
+    const bool planar = av_sample_fmt_is_planar(AVSampleFormat(f->format)) != 0;
+    const int bytes = av_get_bytes_per_sample(packed);
+    if (bytes <= 0) return;
+    auto sample = [&](int i, int c) -> int16_t {
+      const uint8_t* p = planar ? f->extended_data[c] + size_t(i) * bytes
+                                : f->extended_data[0] + (size_t(i) * planes + c) * bytes;
+      switch (packed) {
+        case AV_SAMPLE_FMT_U8:
+          return int16_t((int(*p) - 128) << 8);
+        case AV_SAMPLE_FMT_S16: {
+          int16_t v;
+          std::memcpy(&v, p, 2);
+          return v;
+        }
+        case AV_SAMPLE_FMT_S32: {
+          int32_t v;
+          std::memcpy(&v, p, 4);
+          return int16_t(v >> 16);
+        }
+        case AV_SAMPLE_FMT_FLT: {
+          float v;
+          std::memcpy(&v, p, 4);
+          return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        }
+        case AV_SAMPLE_FMT_DBL: {
+          double v;
+          std::memcpy(&v, p, 8);
+          return int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+        }
+        default:
+          return 0;
+      }
+    };
+    // The stream's index of this frame's first sample; only a held buffer is followed on,
+    // so an empty one starts where the samples kept start.
+    const int64_t end = bufferStart_ + int64_t(buffer_.size()) / channels_;
+    const bool wasEmpty = buffer_.empty();
+    for (int i = 0; i < count; ++i) {
+      // Samples of the stream before the stretch asked for are skipped over.
+      if (end + i < keepFrom) continue;
+      for (int c = 0; c < channels_; ++c) buffer_.push_back(sample(i, std::min(c, planes - 1)));
+    }
+    if (wasEmpty) bufferStart_ = buffer_.empty() ? end + count : std::max(end, keepFrom);
+  }
+
+  static constexpr int kMinRate = 1000;
+  static constexpr int kMaxRate = 192000;
+  static constexpr int kMaxChannels = 64;
+  std::string path_;
+  const AVInputFormat* format_ = nullptr;
+  AVFormatContext* fmt_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  int stream_ = -1;
+  uint32_t rate_ = 0;
+  uint16_t channels_ = 0;
+  std::vector<int16_t> buffer_;
+  int64_t bufferStart_ = 0;  // the stream's index of the first sample held
+  int64_t packets_ = 0;
+  bool ended_ = true;
+};
+
 class VideoDevice;
 std::map<HWND, VideoDevice*>& Windows() {
   static std::map<HWND, VideoDevice*> windows;
@@ -227,6 +403,8 @@ class VideoDevice : public Device {
 
   MCIERROR Load(const OpenArgs& args) override {
     if (!decoder_.Open(args.hostPath, animation_ ? "flic" : "avi")) return MCIERR_INVALID_FILE;
+    // A video's sound plays through the wave output with its frames.
+    if (!animation_) (void)audio_.Open(args.hostPath, "avi");
     int w = decoder_.Width(), h = decoder_.Height();
     source_ = RECT{0, 0, int16_t(w), int16_t(h)};
     dest_ = source_;
@@ -259,6 +437,15 @@ class VideoDevice : public Device {
     return !decoder_.Broken();
   }
   void Halted() override { DropFullScreen(); }
+
+  bool Render(int64_t fromMs, int64_t toMs, Sound& out) override {
+    if (animation_ || !audio_.Playable()) return true;
+    audio_.Render(fromMs, toMs, out);
+    // The video's own volume (MCI_SETAUDIO, 0 to 1000) over the output's.
+    if (volume_ < 1000)
+      for (int16_t& v : out.samples) v = int16_t(int32_t(v) * int32_t(volume_) / 1000);
+    return true;
+  }
 
   bool Command(UINT message, DWORD flags, DWORD_PTR params, MCIERROR* result) override {
     switch (message) {
@@ -426,6 +613,7 @@ class VideoDevice : public Device {
   RECT source_{}, dest_{};
   int64_t frame_ = 0;
   DWORD volume_ = 1000;
+  AudioTrack audio_;
 };
 
 LRESULT CALLBACK PlayWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,10 +18,13 @@
 #include "graphics/tests/enginesession.h"
 #include "platform/classlib/wnd.h"
 #include "platform/display.h"
+#include "platform/media.h"
 #include "platform/testkit/testkit.h"
 #include "player/tests/showfile.h"
+#include "showmedia/mcidevice.h"
 #include "showmedia/proppak.h"
 #include "showmedia/showcontainer.h"
+#include "showmedia/slidemedia.h"
 #include "showmedia/slidepictures.h"
 #include "showmedia/standalone.h"
 #include "showmedia/tests/archivefixture.h"
@@ -293,6 +298,75 @@ TEST_F(PlayerTest, AShowBuiltFromADrawingShowsEachPagesShapes) {
                  }),
             1);
   EXPECT_EQ(seen, (std::vector<std::string>{"G...", ".G..", "..G."}));
+}
+
+TEST_F(PlayerTest, ASlidesWaveSoundGoesWithTheShowAndPlaysFromBesideIt) {
+  // The first page's sound, a half-second tone in a folder of its own, is copied beside the
+  // standalone show; with the original gone, the player plays the copy and the capture output
+  // writes it.
+  ASSERT_TRUE(platform::SetScreenSizeForTests(640, 480));
+  std::unique_ptr<document::CDrawing> drawing = showmedia_test::MakeShowDrawing(2);
+  CShowDocument show(*drawing);
+  ASSERT_TRUE(show.Rebuild(1));
+  const std::string sounds = showmedia_test::NewTempPath() + "S";
+  ASSERT_TRUE(foundation::MakeDirectory(sounds.c_str()));
+  const std::string tone = sounds + "\\BELL.WAV";
+  std::string out;
+  ASSERT_EQ(testkit::RunTool({"sox", "-n", "-r", "11025", "-c", "1", "-b", "16",
+                              testkit::HostPath(tone), "synth", "0.5", "sine", "440"},
+                             out),
+            0)
+      << out;
+  SlideMediaSettings media;
+  media.sound.type = kMediaWave;
+  media.sound.file = tone;
+  ASSERT_EQ(ApplySlideMedia(show, 0, media), 1);
+
+  const std::string dir = showmedia_test::NewTempPath() + "D";
+  ASSERT_TRUE(foundation::MakeDirectory(dir.c_str()));
+  SetSupportDirectory(dir);
+  showmedia_test::WriteAllBytes(dir + "\\velaro.300", std::vector<uint8_t>(300, 0x4D));
+  const std::string path = dir + "\\SHOW.EXE";
+  {
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    graphics::CRenderContext reference;
+    ASSERT_TRUE(reference.InitFromDC(screen));
+    StandaloneBuild build;
+    build.path = path.c_str();
+    build.media = 1;
+    build.screen.width = 640;
+    build.screen.height = 480;
+    build.screen.colours = 256;
+    EXPECT_EQ(WriteShowArchive(show, reference, build), 1);
+    DeleteDC(screen);
+  }
+  const std::string beside = dir + "\\BELL.WAV";
+  EXPECT_EQ(foundation::FileExists(beside.c_str()), 1);
+  foundation::DeleteFileByName(tone.c_str());
+  foundation::RemoveDirectoryPath(sounds.c_str());
+
+  const std::string capture = testkit::Home() + "/playersound.wav";
+  std::remove(capture.c_str());
+  platform::SetSoundSink(platform::SoundSink::Capture, capture);
+  EXPECT_EQ(Play(path, ""), 1);
+  platform::SetSoundSink(platform::SoundSink::Null);
+  platform::ResetMediaForTests();
+  std::string seconds;
+  ASSERT_EQ(testkit::RunTool({"soxi", "-D", capture}, seconds), 0) << seconds;
+  EXPECT_NEAR(std::atof(seconds.c_str()), 0.5, 0.1) << seconds;
+  // The tone, heard: near the loudness of the file beside the show.
+  auto peak = [](const std::string& file) {
+    std::string stats;
+    testkit::RunTool({"sox", file, "-n", "stat"}, stats);
+    const size_t at = stats.find("Maximum amplitude:");
+    return at == std::string::npos ? -1.0 : std::atof(stats.c_str() + at + 18);
+  };
+  EXPECT_GT(peak(capture), 0.5 * peak(testkit::HostPath(beside)));
+
+  foundation::DeleteFileByName(beside.c_str());
+  foundation::DeleteFileByName((dir + "\\velaro.300").c_str());
+  m_paths.push_back(path);
+  SetSupportDirectory("");
 }
 
 }  // namespace

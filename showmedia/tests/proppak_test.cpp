@@ -160,6 +160,13 @@ TEST(PropertyPackages, HyperlinkReadersFollowTheTable) {
     EXPECT_EQ(link.GetTargetNumber(table), c.number);
     EXPECT_EQ(link.GetTargetText(table), c.target);
   }
+  // A symbol's own link to a page goes to the page its target names.
+  CHyperlinkProps page;
+  page.SetTextAt(1, "-1");
+  page.SetTextAt(2, "1");
+  page.SetTextAt(3, "4");
+  EXPECT_EQ(page.GetLinkKind(table), 1);
+  EXPECT_EQ(page.GetTargetNumber(table), 4);
 }
 
 TEST(PropertyPackages, ATransitionIsStoredInItsExactBytes) {

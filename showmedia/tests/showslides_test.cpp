@@ -186,9 +186,18 @@ TEST_F(ShowSlidesTest, MediaFilesAreListedOnceAndAMediaLinkNeedsItsPackage) {
   link->media->SetDeviceType(3);
   link->media->SetFileName("a.wav");
   records.Add(std::move(link));
+  // A slide's video and animation go with the show too.
+  auto video = std::make_unique<CAVIProps>();
+  video->SetDeviceType(5);
+  video->SetFileName("run.avi");
+  records.Add(std::move(video));
+  auto animation = std::make_unique<CAnimationProps>();
+  animation->SetDeviceType(4);
+  animation->SetFileName("walk.flc");
+  records.Add(std::move(animation));
   std::vector<std::string> names;
   EXPECT_EQ(CollectMediaFiles(records, names), 1);
-  EXPECT_EQ(names, (std::vector<std::string>{"a.wav"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "run.avi", "walk.flc"}));
   auto bare = std::make_unique<CHyperlinkRec>();
   bare->kind = CHyperlinkRec::kindMedia;
   records.Add(std::move(bare));

@@ -23,6 +23,7 @@
 #include "showmedia/showprefsdialog.h"
 #include "showmedia/transitionedit.h"
 #include "ui/showmedia/diskettedialog.h"
+#include "ui/showmedia/mediadialog.h"
 #include "ui/showmedia/transitiondialog.h"
 
 namespace showmedia {
@@ -300,6 +301,14 @@ int16_t HandleRibbonEvent(uint32_t event, CSorterRibbon& ribbon) {
       if (code != EVT_EXECUTE || !show) return 0;
       if (!ribbon.m_dialog) ribbon.m_dialog = std::make_unique<CTransitionDialog>();
       return ribbon.m_dialog->Open(*show, ribbon);
+    case SORTER_MEDIA:
+      if (code != EVT_EXECUTE || !show) return 0;
+      (void)EditSlideMedia(*show, framework::GetMainWindow());
+      return 1;
+    case SORTER_LINKS:
+      if (code != EVT_EXECUTE || !show) return 0;
+      (void)EditSymbolLinks(*show, framework::GetMainWindow());
+      return 1;
     case SORTER_STANDALONE:
       if (code != EVT_EXECUTE || !show) return 0;
       return BuildStandaloneShow(ribbon.longForm, ribbon.Prefs(), framework::GetMainWindow());

@@ -36,6 +36,10 @@ enum : uint16_t {
   SORTER_RUN = 37,
   SORTER_DISKETTES = 46,
   SORTER_PREFERENCES = 47,
+  // Slide Media..., beside Effects...: what the marked slides play.
+  SORTER_MEDIA = 48,
+  // Links...: the hyperlinks of the first marked slide's symbols.
+  SORTER_LINKS = 49,
 };
 // File > Create Standalone and File > Copy to Diskette (the sorter ribbon's 32 and 46).
 inline constexpr uint16_t kCreateStandaloneCommand = 378;

@@ -1,8 +1,8 @@
 // Animation (FLI/FLC) and video (AVI) files from outside: the device of the
 // chosen type opens the file, reports its length, shows (decodes) frames
-// forward and back and plays a few, and closes. Decoding stays bounded in
-// memory and time, positions stay within the medium, and no device or window
-// is left.
+// forward and back and plays a few (a video's sound track decoded with them), and closes. Decoding
+// stays bounded in memory and time, positions stay within the medium, and no device or window is
+// left.
 //
 // Input: a byte choosing the device (0 animation, 1 video), a byte of the
 // frame to show, then the file.
@@ -98,19 +98,25 @@ void Run(const uint8_t* data, size_t size) {
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"flc", std::string{0, 2} + Flc()});
-  std::string avi = fuzzkit::Home() + "/h/seed.avi";
-  std::string cmd =
-      "ffmpeg -v error -y -f lavfi -i testsrc=size=16x8:rate=10:duration=0.4 -c:v "
-      "mjpeg " +
-      avi + " 2>/dev/null";
-  if (std::system(cmd.c_str()) == 0) {
+  // A clip of frames alone, and one with a sound track the play decodes beside them.
+  struct Clip {
+    const char* name;
+    const char* sound;
+  } clips[] = {
+      {"avi", ""},
+      {"avisound", " -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.4 -c:a pcm_s16le"}};
+  for (const Clip& clip : clips) {
+    std::string avi = fuzzkit::Home() + "/h/seed.avi";
+    std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=16x8:rate=10:duration=0.4" +
+                      std::string(clip.sound) + " -c:v mjpeg " + avi + " 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) continue;
     if (FILE* f = fopen(avi.c_str(), "rb")) {
       std::string bytes;
       char buf[4096];
       size_t n;
       while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
       fclose(f);
-      seeds.push_back({"avi", std::string{1, 1} + bytes});
+      seeds.push_back({clip.name, std::string{1, 1} + bytes});
     }
   }
 }

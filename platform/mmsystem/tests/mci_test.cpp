@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,14 @@ class Mci : public ::testing::Test {
     return Make("clip.avi",
                 {"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
                  "testsrc=size=64x48:rate=15:duration=2", "-c:v", "mjpeg", "-q:v", "2", "OUT"});
+  }
+
+  // Two seconds of frames with a tone in 16-bit PCM beside them.
+  std::string AviWithSound() {
+    return Make("toneclip.avi", {"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                 "testsrc=size=64x48:rate=15:duration=2", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=11025:duration=2", "-c:v", "mjpeg",
+                                 "-q:v", "2", "-c:a", "pcm_s16le", "-shortest", "OUT"});
   }
 
   MCIDEVICEID Open(const char* type, const std::string& hostPath, MCIERROR* err = nullptr) {
@@ -425,6 +437,55 @@ TEST_F(Mci, AviReportsWhatFfprobeSaysAndShowsItsFrames) {
   EXPECT_EQ(r.rc.right, 64);
   EXPECT_EQ(r.rc.bottom, 48);
   DestroyWindow(view);
+}
+
+TEST_F(Mci, AnAvisSoundPlaysThroughTheWaveOutputInStepWithItsFrames) {
+  // The whole clip, and from frame 15 (one second in) to its end: the capture holds the
+  // samples of the audio stream for that stretch, as ffmpeg decodes them, at the video's own
+  // volume.
+  struct Case {
+    DWORD from;
+    DWORD volume;
+    const char* start;
+  } cases[] = {{0, 1000, "0"}, {15, 1000, "1"}, {0, 500, "0"}};
+  const std::string avi = AviWithSound();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.volume);
+    const std::string cap = dir_ + "/avicapture.wav", raw = dir_ + "/avisound.raw";
+    std::remove(cap.c_str());
+    platform::SetSoundSink(platform::SoundSink::Capture, cap);
+    g_notices.clear();
+    MCIDEVICEID id = Open("avivideo", avi);
+    MCI_DGV_SETAUDIO_PARMS volume{};
+    volume.dwItem = MCI_DGV_SETAUDIO_VOLUME;
+    volume.dwValue = c.volume;
+    ASSERT_EQ(mciSendCommand(id, MCI_SETAUDIO, MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE,
+                             DWORD_PTR(&volume)),
+              0u);
+    ASSERT_EQ(Play(id, MCI_NOTIFY | MCI_FROM, c.from), 0u);
+    WaitNotice();
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0].flags, UINT(MCI_NOTIFY_SUCCESSFUL));
+    mciSendCommand(id, MCI_CLOSE, 0, 0);
+    platform::SetSoundSink(platform::SoundSink::Null);
+    Tool({"ffmpeg", "-v", "error", "-y", "-ss", c.start, "-i", avi, "-vn", "-af",
+          c.volume == 1000 ? "anull" : "volume=0.5", "-f", "s16le", "-acodec", "pcm_s16le", raw});
+    EXPECT_EQ(Tool({"soxi", "-r", cap}), "11025");
+    std::string heard = Tool({"sox", cap, "-t", "raw", "-"}), source;
+    std::ifstream in(raw, std::ios::binary);
+    source.assign(std::istreambuf_iterator<char>(in), {});
+    ASSERT_NEAR(double(heard.size()), double(source.size()), 2 * 11025 * 0.07);
+    // The stretch both hold: at half volume each sample within one step of rounding.
+    const size_t n = std::min(heard.size(), source.size()) / 2;
+    size_t off = 0;
+    for (size_t i = 0; i < n; ++i) {
+      int16_t a, b;
+      std::memcpy(&a, heard.data() + 2 * i, 2);
+      std::memcpy(&b, source.data() + 2 * i, 2);
+      if (std::abs(a - b) > 1) ++off;
+    }
+    EXPECT_EQ(off, 0u);
+  }
 }
 
 TEST_F(Mci, AviFullScreenPlayCoversTheScreenUntilItEnds) {
