@@ -351,6 +351,13 @@ void CCreationTool::OnClick() {
   }
 }
 
+void CCreationTool::TakeClickAsStep() {
+  SetInputFlag(framework::INPUT_DRAGGING, true);
+  OnDrag(DRAG_BEGIN);
+  SetInputFlag(framework::INPUT_DRAGGING, false);
+  OnDrag(DRAG_END);
+}
+
 void CCreationTool::OnDoubleClick() {
   if (View()) View()->RestoreDefaultTool();
 }

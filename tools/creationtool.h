@@ -154,6 +154,8 @@ class CCreationTool : public CTool {
   void ContinueCreationDrag();
   void FinishCreation();
   void EndCreationUndoGroup();
+  // A click taken as a step of the shape: a drag that begins and ends at the clicked point.
+  void TakeClickAsStep();
   // Whether the drag left the mark around its start (latched).
   int16_t HasLeftClickTolerance();
   // The rubber band in pen 0: the drag's while a shape is in progress, else the idle one.
