@@ -166,7 +166,8 @@ void CCreationTool::BeginCreationDrag() {
     ResetShapeEditRecord(*m_record);
     framework::CToolView* view = View();
     document::CSelection* selection = SelectionOf(this);
-    if (view && selection && document::CountSelected(*selection) != 0) {
+    if (view && selection && document::CountSelected(*selection) != 0 &&
+        !ShapeGoesIntoSelection()) {
       document::CSelection* handle = view->SuspendSelectionMarks();
       selection->Clear();
       selection->Commit();
@@ -280,37 +281,47 @@ void CCreationTool::FinishCreation() {
     foundation::SharedRef<document::CShape> shape(BuildMultiStepShape(transform));
     EndMultiStep();
     if (shape) {
-      document::CSelection* selection = SelectionOf(this);
-      const document::CSymbol* single = SingleShapeSymbol(selection);
-      framework::CToolView* view = View();
-      if (single && view) {
-        document::CSelection* handle = view->SuspendSelectionMarks();
-        SuspendFeedback(0);
-        RecordUndoBySymbolState(*selection, kUndoAddTextId);
-        // The undo step holds the symbol as it was: the new shape goes into a private copy
-        // that takes its place in the layer and the selection.
-        document::CShape* built = shape.Mutable();
-        document::EnumSelection(
-            [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
-              document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
-              if (!own) return 0;
-              document::SetSymbolShape(own, built);
-              if (!geometry::IsIdentityTransformRecord(transform)) own->Transform(transform);
-              return 1;
-            },
-            *selection);
-        selection->Commit();
-        RebuildEndPointMarks();
-        ResumeFeedback(0);
-        view->ResumeSelectionMarks(handle);
+      if (SingleShapeSymbol(SelectionOf(this)) && View()) {
+        ReplaceSelectedShape(shape.Mutable(), transform);
       } else {
         InsertCreatedShape(shape.Mutable(), transform);
       }
     }
   } else if (HasLeftClickTolerance()) {
     foundation::SharedRef<document::CShape> shape(BuildSymbol(transform));
-    if (shape) InsertCreatedShape(shape.Mutable(), transform);
+    if (!shape) return;
+    if (ShapeGoesIntoSelection() && SingleShapeSymbol(SelectionOf(this)) && View()) {
+      // Built in the selected symbol's own space, under the transform it keeps.
+      ReplaceSelectedShape(shape.Mutable(), geometry::TransformRecord{});
+    } else {
+      InsertCreatedShape(shape.Mutable(), transform);
+    }
   }
+}
+
+void CCreationTool::ReplaceSelectedShape(document::CShape* shape,
+                                         const geometry::TransformRecord& transform) {
+  document::CSelection* selection = SelectionOf(this);
+  framework::CToolView* view = View();
+  if (!selection || !view) return;
+  document::CSelection* handle = view->SuspendSelectionMarks();
+  SuspendFeedback(0);
+  RecordUndoBySymbolState(*selection, kUndoAddTextId);
+  // The undo step holds the symbol as it was: the new shape goes into a private copy that
+  // takes its place in the layer and the selection.
+  document::EnumSelection(
+      [&](document::CSelection& walked, const document::CSymbol*) -> int16_t {
+        document::CSymbol* own = document::ReplaceCurrentSymbol(walked);
+        if (!own) return 0;
+        document::SetSymbolShape(own, shape);
+        if (!geometry::IsIdentityTransformRecord(transform)) own->Transform(transform);
+        return 1;
+      },
+      *selection);
+  selection->Commit();
+  RebuildEndPointMarks();
+  ResumeFeedback(0);
+  view->ResumeSelectionMarks(handle);
 }
 
 void CCreationTool::InsertCreatedShape(document::CShape* shape,
@@ -349,6 +360,13 @@ void CCreationTool::OnClick() {
   } else {
     CTool::OnClick();
   }
+}
+
+void CCreationTool::TakeClickAsStep() {
+  SetInputFlag(framework::INPUT_DRAGGING, true);
+  OnDrag(DRAG_BEGIN);
+  SetInputFlag(framework::INPUT_DRAGGING, false);
+  OnDrag(DRAG_END);
 }
 
 void CCreationTool::OnDoubleClick() {

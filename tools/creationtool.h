@@ -137,6 +137,10 @@ class CCreationTool : public CTool {
   virtual void UpdateMultiStep() {}
   // A step's undo record has put the path, its indices and the tool's step flags back.
   virtual void OnStepRestored() {}
+  // Whether the shape of a single drag goes into the one selected shape symbol in place of its
+  // shape (built in that symbol's own space) instead of into a new symbol; the selection then
+  // stays through the drag.
+  virtual bool ShapeGoesIntoSelection() const { return false; }
 
   uint8_t OptionBits() const { return m_optionBits; }
   void SetOptionBits(uint8_t bits) { m_optionBits = static_cast<uint8_t>(bits & 0x0F); }
@@ -154,6 +158,8 @@ class CCreationTool : public CTool {
   void ContinueCreationDrag();
   void FinishCreation();
   void EndCreationUndoGroup();
+  // A click taken as a step of the shape: a drag that begins and ends at the clicked point.
+  void TakeClickAsStep();
   // Whether the drag left the mark around its start (latched).
   int16_t HasLeftClickTolerance();
   // The rubber band in pen 0: the drag's while a shape is in progress, else the idle one.
@@ -163,6 +169,9 @@ class CCreationTool : public CTool {
   geometry::PointL ComputeTrackedPoint();
   // A new shape symbol for the shape, inserted as one undo step and selected.
   void InsertCreatedShape(document::CShape* shape, const geometry::TransformRecord& transform);
+  // The shape takes the place of the shape of the one selected shape symbol, and the transform
+  // (when not the identity) applies to the symbol, as one undo step.
+  void ReplaceSelectedShape(document::CShape* shape, const geometry::TransformRecord& transform);
   // The record from the single selected shape symbol, else reset; then the end-point marks.
   void SyncShapeEditRecord();
   // The global mark list gets the end points of the first open candidate path.

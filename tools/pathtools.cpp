@@ -82,6 +82,34 @@ void JoinCreationSteps(CCreationTool* tool) {
   if (!CreationStepsOf(tool)) BeginCreationSteps(tool);
 }
 
+// A path begun by a click holds its first point twice: the next step places the second.
+bool OnlyStartPlaced(const ShapeEditRecord& record) {
+  const document::CPathShape* path = record.path;
+  return path && path->GetPointCount() == 2 && path->GetPoint(0) == path->GetPoint(1);
+}
+
+// The paths drawn click by click: each click is a step at the pointer; a click on the point
+// placed last (where the first click of a double click has just put it) finishes the shape.
+void TakePathClick(CCreationTool* tool) {
+  const ShapeEditRecord& record = *tool->Record();
+  if (GetDragState().shapeInProgress && record.path && record.currentIndex >= 0 &&
+      record.currentIndex < record.path->GetPointCount() &&
+      IsPointOnMark(GetDragState().tracked, Probe(record.path->GetPoint(record.currentIndex)))) {
+    tool->FinishCreation();
+    return;
+  }
+  tool->TakeClickAsStep();
+}
+
+// A double click, or Enter between steps, finishes the shape in progress; the tool stays.
+bool FinishPathBetweenSteps(CCreationTool* tool) {
+  if (!GetDragState().shapeInProgress || tool->HasInputFlag(framework::INPUT_DRAGGING)) {
+    return false;
+  }
+  tool->FinishCreation();
+  return true;
+}
+
 }  // namespace
 
 // --- The path under construction --------------------------------------------------------------
@@ -511,14 +539,34 @@ int16_t CJointedLineTool::ContinueShape(int16_t& keepOrigin) {
       m_closed ? document::UNDO_IRREGULAR_POLYGON_SEGMENT : document::UNDO_JOINTED_LINE_SEGMENT,
       this);
   ErasePending(this);
-  if (!AddCreationNode(record, NODEKIND_LINE, true)) return 0;
-  // The polygon keeps itself closed: from its third point on, the last point is the first.
-  if (m_closed && path->GetPointCount() == 3 &&
-      !path->InsertFlaggedPoint(3, NODEKIND_CLOSED, path->GetPoint(0))) {
-    return 0;
+  if (!OnlyStartPlaced(record)) {
+    if (!AddCreationNode(record, NODEKIND_LINE, true)) return 0;
+    // The polygon keeps itself closed: from its third point on, the last point is the first.
+    if (m_closed && path->GetPointCount() == 3 &&
+        !path->InsertFlaggedPoint(3, NODEKIND_CLOSED, path->GetPoint(0))) {
+      return 0;
+    }
   }
   keepOrigin = 1;
   return 1;
+}
+
+void CJointedLineTool::OnClick() {
+  if (!View()) {
+    CCreationTool::OnClick();
+    return;
+  }
+  TakePathClick(this);
+}
+
+void CJointedLineTool::OnDoubleClick() {
+  if (!FinishPathBetweenSteps(this)) CCreationTool::OnDoubleClick();
+}
+
+int16_t CJointedLineTool::OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                                uint16_t keyFlags) {
+  if (message == WM_KEYDOWN && virtualKey == VK_RETURN && FinishPathBetweenSteps(this)) return 1;
+  return CCreationTool::OnKey(window, message, virtualKey, repeat, keyFlags);
 }
 
 void CJointedLineTool::UpdateMultiStep() {
@@ -553,6 +601,7 @@ int16_t CJointedLineTool::IsStepFinal() {
 
 document::CShape* CJointedLineTool::BuildMultiStepShape(geometry::TransformRecord&) {
   GetToolState().currentHintId = 31671;
+  if (OnlyStartPlaced(*Record())) return nullptr;
   return FinishedPath(Record()->path, m_closed);
 }
 
@@ -773,10 +822,7 @@ void CBezierTool::OnClick() {
     return;
   }
   m_clickStep = true;
-  SetInputFlag(framework::INPUT_DRAGGING, true);
-  OnDrag(framework::DRAG_BEGIN);
-  SetInputFlag(framework::INPUT_DRAGGING, false);
-  OnDrag(framework::DRAG_END);
+  TakeClickAsStep();
   m_clickStep = false;
 }
 
@@ -874,7 +920,11 @@ int16_t CSplineTool::ContinueShape(int16_t& keepOrigin) {
       m_kind == kCurvedLine ? document::UNDO_CURVE_SEGMENT : document::UNDO_SPLINE_SEGMENT, this,
       &m_shapeFlag, &m_straight);
   ErasePending(this);
-  if (Tracking().shiftDown) {
+  if (OnlyStartPlaced(record)) {
+    // The path begun by a click: this step places its second point.
+    m_straight = Tracking().shiftDown ? 1 : 0;
+    path->SetNodeKind(record.currentIndex, m_straight ? uint8_t(NODEKIND_LINE) : NodeKind());
+  } else if (Tracking().shiftDown) {
     if (!AddCreationNode(record, NODEKIND_LINE, true)) return 0;
     m_straight = 1;
   } else {
@@ -889,6 +939,24 @@ int16_t CSplineTool::ContinueShape(int16_t& keepOrigin) {
   m_shapeFlag = 1;
   keepOrigin = 1;
   return 1;
+}
+
+void CSplineTool::OnClick() {
+  if (!View()) {
+    CCreationTool::OnClick();
+    return;
+  }
+  TakePathClick(this);
+}
+
+void CSplineTool::OnDoubleClick() {
+  if (!FinishPathBetweenSteps(this)) CCreationTool::OnDoubleClick();
+}
+
+int16_t CSplineTool::OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                           uint16_t keyFlags) {
+  if (message == WM_KEYDOWN && virtualKey == VK_RETURN && FinishPathBetweenSteps(this)) return 1;
+  return CCreationTool::OnKey(window, message, virtualKey, repeat, keyFlags);
 }
 
 void CSplineTool::UpdateMultiStep() {
@@ -908,6 +976,7 @@ document::CShape* CSplineTool::BuildMultiStepShape(geometry::TransformRecord&) {
   framework::ToolState& state = GetToolState();
   state.currentHintId = state.initialHintId;
   m_shapeFlag = 0;
+  if (OnlyStartPlaced(*Record())) return nullptr;
   return FinishedPath(Record()->path, false);
 }
 

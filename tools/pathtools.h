@@ -156,12 +156,19 @@ class CParabolaTool : public CCreationTool {
   bool m_started = false;
 };
 
-// Jointed Line and, with its closed option, Irregular Polygon: every drag adds a side.
+// Jointed Line and, with its closed option, Irregular Polygon: every drag or click adds a side.
 class CJointedLineTool : public CCreationTool {
  public:
   explicit CJointedLineTool(bool closed);
   ~CJointedLineTool() override;
   void Activate(HWND window) override;
+  // Click by click: each click adds a point (the first starts the path); a double click, a
+  // click on the point placed last or Enter finishes the shape, a click on the first point
+  // closes it.
+  void OnClick() override;
+  void OnDoubleClick() override;
+  int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                uint16_t keyFlags) override;
   int16_t BeginsMultiStep() override;
   int16_t ContinueShape(int16_t& keepOrigin) override;
   void UpdateMultiStep() override;
@@ -226,15 +233,20 @@ class CBezierTool : public CCreationTool {
   bool m_started = false;
 };
 
-// Curved Line (curve-through nodes, kind 3) and B-Spline (kind 32): every drag adds a node;
-// with Shift a straight segment, as the Jointed Line draws it. Shift pressed or let go in the
-// middle of a drag turns the segment being dragged straight or back.
+// Curved Line (curve-through nodes, kind 3) and B-Spline (kind 32): every drag or click adds a
+// node; with Shift a straight segment, as the Jointed Line draws it. Shift pressed or let go in
+// the middle of a drag turns the segment being dragged straight or back.
 class CSplineTool : public CCreationTool {
  public:
   enum Kind : uint8_t { kCurvedLine, kBSpline };
   explicit CSplineTool(Kind kind);
   ~CSplineTool() override;
   void Activate(HWND window) override;
+  // Click by click as the Jointed Line.
+  void OnClick() override;
+  void OnDoubleClick() override;
+  int16_t OnKey(HWND window, uint16_t message, uint16_t virtualKey, uint16_t repeat,
+                uint16_t keyFlags) override;
   void OnModifierChanged(int16_t key) override;
   int16_t BeginsMultiStep() override;
   int16_t ContinueShape(int16_t& keepOrigin) override;

@@ -77,6 +77,15 @@ void CPolygonTool::OnDrag(int16_t phase) {
   m_showSecondHint = false;
 }
 
+void CPolygonTool::OnClick() {
+  const document::CPathShape* path = Record()->path;
+  if (GetDragState().shapeInProgress && View() && m_started && path && path->GetPointCount() == 2) {
+    TakeClickAsStep();
+    return;
+  }
+  CCreationTool::OnClick();
+}
+
 void CPolygonTool::ShowMode() {
   if (!IsCurrent() || GetDragState().shapeInProgress) return;
   ApplyModeHints(ModeId());

@@ -35,6 +35,8 @@ class CPolygonTool : public CCreationTool {
 
   void Activate(HWND window) override;
   void OnDrag(int16_t phase) override;
+  // After a star's first step a click is its second: the inner radius runs to the click.
+  void OnClick() override;
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
   int16_t BeginsMultiStep() override;

@@ -653,6 +653,14 @@ void CPieTool::OnClick() {
   if (IsCurrent()) TakeUpSelectedEllipse();
 }
 
+bool CPieTool::ShapeGoesIntoSelection() const {
+  const document::CSelection* selection = Selection();
+  if (!selection && View()) selection = &View()->selection;
+  const auto* ellipse =
+      static_cast<const document::CEllipseShape*>(SingleWarpFreeEllipse(selection));
+  return ellipse && ellipse->Rect() == m_box;
+}
+
 int16_t CPieTool::TakeUpSelectedEllipse() {
   const document::CSelection* selection = Selection();
   if (!selection && View()) selection = &View()->selection;

@@ -162,7 +162,8 @@ void QuarterArcBezier(const geometry::BoundsL& box, geometry::PointL a, geometry
 // Whether the angle lies outside the arc from start to end (tenths of a degree, 0..3599).
 bool IsAngleOutsideArc(int16_t angle, int16_t start, int16_t end);
 
-// Pie: cuts a pie from the one selected ellipse, the drag going around its edge.
+// Pie: cuts a pie from the one selected ellipse, the drag going around its edge; the ellipse
+// symbol becomes the pie, keeping its attributes and its place.
 class CPieTool : public CCreationTool {
  public:
   CPieTool();
@@ -174,6 +175,8 @@ class CPieTool : public CCreationTool {
   int16_t BeginsMultiStep() override;
   void DrawIdleFeedback() override;
   document::CShape* BuildSymbol(geometry::TransformRecord& transform) override;
+  // While the selection holds the ellipse taken up.
+  bool ShapeGoesIntoSelection() const override;
 
   // Takes up the ellipse (its box, its symbol's transform, its angles) when the selection
   // holds exactly one ellipse symbol whose transform has no warps; nonzero when it did. A

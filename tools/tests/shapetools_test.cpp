@@ -452,11 +452,16 @@ TEST_F(ShapeTools, ThePieCutsFromTheOneSelectedEllipse) {
   EXPECT_EQ(pie.StartAngle(), pie.EndAngle());
   // Pressed right of the centre, dragged round to straight above it: the pie of the quarter
   // from 0 to 90 degrees.
+  const document::CSymbol* source = Made();
+  ASSERT_NE(source, nullptr);
   Down(230, 120);
   Move(230, 60);
   Move(160, 50);
   Up(160, 50);
-  ASSERT_EQ(Symbols(), 2u);
+  // The ellipse symbol itself becomes the pie, as one undo step.
+  ASSERT_EQ(Symbols(), 1u);
+  ASSERT_NE(m_history.Current(), nullptr);
+  EXPECT_EQ(m_history.Current()->nameId, kUndoAddTextId);
   const auto* cut = static_cast<const document::CEllipseShape*>(MadeShape());
   ASSERT_EQ(cut->ShapeType(), document::SHAPE_ELLIPSE);
   EXPECT_EQ(cut->ArcKind(), document::ARC_PIE);
@@ -465,6 +470,16 @@ TEST_F(ShapeTools, ThePieCutsFromTheOneSelectedEllipse) {
   EXPECT_EQ(cut->End(), (PointL{160, 20}));
   EXPECT_EQ(pie.StartAngle(), 900);
   EXPECT_EQ(pie.EndAngle(), 0);
+  // Undo gives the whole ellipse back.
+  document::SharedList<document::CSymbol>& symbols = view.CurrentLayer()->Symbols();
+  EXPECT_EQ(symbols.Find(source), nullptr);
+  m_history.Undo();
+  ASSERT_EQ(Symbols(), 1u);
+  EXPECT_NE(symbols.Find(source), nullptr);
+  const auto* back = static_cast<const document::CEllipseShape*>(
+      document::GetShapeOfShapeSymbol(symbols.GetAt(symbols.FindIndex(0))));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ArcKind(), document::ARC_FULL);
   // A drag that ends at the angle it began with: the whole turn, and no pie.
   view.selection.Clear();
   view.selection.Commit();
@@ -479,7 +494,7 @@ TEST_F(ShapeTools, ThePieCutsFromTheOneSelectedEllipse) {
   Up(250, 120);
   EXPECT_EQ(whole.StartAngle(), 0);
   EXPECT_EQ(whole.EndAngle(), 3600);
-  EXPECT_EQ(Symbols(), 3u);
+  EXPECT_EQ(Symbols(), 2u);
 }
 
 TEST_F(ShapeTools, IsAngleOutsideArcOnBothSidesOfTheTurn) {
@@ -515,10 +530,10 @@ TEST_F(ShapeTools, ARectangleAnEllipseAndAPieDrawnWithTheDefaultAttributes) {
   Move(160, 135);
   Up(160, 135);
   pie.Release();
-  ASSERT_EQ(Symbols(), 4u);
-  // The ellipse the pie was cut from goes, so that the pie shows.
+  // The ellipse the pie was cut from became the pie.
+  ASSERT_EQ(Symbols(), 3u);
   document::SharedList<document::CSymbol>& symbols = view.CurrentLayer()->Symbols();
-  symbols.RemoveAt(symbols.Find(source));
+  EXPECT_EQ(symbols.Find(source), nullptr);
   EXPECT_EQ(testkit::CompareWithReference(PaintedDrawing(),
                                           std::string(INKSTRA_TEST_DATA) + "/tools/shapetools.png"),
             "");
