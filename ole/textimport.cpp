@@ -73,15 +73,9 @@ std::unique_ptr<document::CPage> ImportFile(const char* fileName, HWND owner,
   GlobalFree(block);
   if (text.empty()) return nullptr;
   if (!rtf) {
-    // Line ends of any system end a paragraph.
-    std::string lines;
-    if (!foundation::TryAllocate([&] { lines.reserve(text.size()); })) return nullptr;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(c == '\n' ? '\r' : c);
-    }
-    text.swap(lines);
+    std::string paragraphs;
+    if (!PlainTextParagraphs(text, paragraphs)) return nullptr;
+    text.swap(paragraphs);
   }
   if (GetOleUpcalls().insertIntoEditedText(text.data(), text.size(), rtf ? 1 : 0)) return nullptr;
   return rtf ? BuildRtfPage(text) : BuildTextPage(text);
@@ -98,6 +92,17 @@ graphics::ColorSpec ImportedTextColor() {
   if (held) colour = *held;
   if (graphics::EqualColorSpecs(colour, PageColor())) colour = graphics::InvertColorSpec(colour);
   return colour;
+}
+
+bool PlainTextParagraphs(std::string_view text, std::string& paragraphs) {
+  paragraphs.clear();
+  if (!foundation::TryAllocate([&] { paragraphs.reserve(text.size()); })) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    paragraphs.push_back(c == '\n' ? '\r' : c);
+  }
+  return true;
 }
 
 std::unique_ptr<document::CPage> BuildTextPage(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "graphics/colorrecord.h"
 #include "win/windows.h"
@@ -22,6 +23,9 @@ namespace ole {
 // The most bytes of a file an import reads.
 inline constexpr uint32_t kImportTextBytes = 10240;
 
+// The characters of a plain text file with the line ends of any system (CR LF, LF, CR) made
+// paragraph ends (CR); false when memory runs out.
+bool PlainTextParagraphs(std::string_view text, std::string& paragraphs);
 // A new page with one layer holding one text symbol of the text (CR ends a paragraph) in the
 // current attributes, drawn in the current fill's colour (a contrast colour where the page has
 // that colour, text::CreateTextPageFromString); null without an active view, for an empty text

@@ -150,15 +150,17 @@ int16_t OpenShowArchive(const char* path, uint16_t mode, HDC dc,
         return;
       }
       SeekShowArchive(archive, int32_t(offset), 0);
+      // No show header where the trailer points, or one that does not read, is a damaged
+      // show; only memory running out (below) is told as that.
       auto info = ReadScriptInfo(archive);
       if (!info) {
-        opened = Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
+        opened = Fail(container, STR_SHOW_INVALID, 478, nullptr);
         return;
       }
       container.dataOffset = offset;
       if (header) *header = std::move(info);
     } catch (const CArchiveException&) {
-      opened = Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);
+      opened = Fail(container, STR_SHOW_INVALID, 478, nullptr);
     }
   });
   return whole ? opened : Fail(container, STR_SHOW_OUT_OF_MEMORY, 470, nullptr);

@@ -21,6 +21,8 @@
 #include "win/shellapi.h"
 #include "win/user.h"
 
+using platform::ParseLinkData;
+
 namespace {
 
 // Objects and classes.
@@ -190,23 +192,6 @@ std::string LinkData(const _OLEOBJECT& object) {
 
 UINT Format(const char* name) {
   return RegisterClipboardFormat(name);
-}
-
-// Class, document and item from link data; false when the block holds no class.
-bool ParseLinkData(HANDLE data, std::string& cls, std::string& topic, std::string& item) {
-  if (!data) return false;
-  const auto* p = static_cast<const char*>(GlobalLock(HGLOBAL(data)));
-  if (!p) return false;
-  const size_t size = GlobalSize(HGLOBAL(data));
-  std::string* fields[3] = {&cls, &topic, &item};
-  size_t at = 0;
-  for (std::string* field : fields) {
-    field->clear();
-    while (at < size && p[at] && field->size() < kMaxName) *field += p[at++];
-    if (at < size) ++at;
-  }
-  GlobalUnlock(HGLOBAL(data));
-  return !cls.empty();
 }
 
 bool TakeNative(LPOLEOBJECT object, HANDLE data) {
@@ -402,6 +387,31 @@ OLESTATUS Finish(LPOLEOBJECT object, OLE_RELEASE_METHOD method, OLESTATUS status
 }
 
 }  // namespace
+
+namespace platform {
+
+bool ParseLinkData(HANDLE data, std::string& cls, std::string& topic, std::string& item) {
+  cls.clear();
+  topic.clear();
+  item.clear();
+  if (!data) return false;
+  const auto* p = static_cast<const char*>(GlobalLock(HGLOBAL(data)));
+  if (!p) return false;
+  const size_t size = GlobalSize(HGLOBAL(data));
+  std::string* fields[3] = {&cls, &topic, &item};
+  size_t at = 0;
+  for (std::string* field : fields) {
+    size_t stop = at;
+    while (stop < size && p[stop]) ++stop;
+    field->assign(p + at, std::min<size_t>(stop - at, kMaxName));
+    // A name longer than the longest kept is cut there; the next name starts after its end.
+    at = stop < size ? stop + 1 : size;
+  }
+  GlobalUnlock(HGLOBAL(data));
+  return !cls.empty();
+}
+
+}  // namespace platform
 
 WINAPI_BEGIN
 

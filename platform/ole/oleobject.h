@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/olebroker.h"
+#include "platform/olelink.h"
 #include "win/gdi.h"
 #include "win/ole.h"
 

@@ -97,7 +97,25 @@ TEST_F(ShowContainerTest, BadContainersAreRefusedWithTheirMessage) {
          return b;
        }(),
        "Invalid velaro executable (14:478)"},
-      {"no header at the offset", good, "Out of memory (14:470)"},
+      {"no header at the offset", good, "Invalid velaro executable (14:478)"},
+      {"trailer pointing at offset 10",
+       [] {
+         std::vector<uint8_t> b(60, 0x5A);
+         const uint8_t t[] = {10, 0, 0, 0, 'K', 'V', 'T', 'P'};
+         b.insert(b.end(), t, t + 8);
+         return b;
+       }(),
+       "Invalid velaro executable (14:478)"},
+      {"header of another class",
+       [] {
+         std::vector<uint8_t> b(16, 0);
+         const uint8_t header[] = {0xFF, 0xFF, 0, 0, 7, 0, 'C', 'L', 'a', 'y', 'e', 'r', 's'};
+         b.insert(b.end(), header, header + sizeof header);
+         const uint8_t t[] = {16, 0, 0, 0, 'K', 'V', 'T', 'P'};
+         b.insert(b.end(), t, t + 8);
+         return b;
+       }(),
+       "Invalid velaro executable (14:478)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

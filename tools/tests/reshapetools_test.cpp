@@ -978,6 +978,8 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
+  // Every step of a round stays in the history, so that undoing them all goes back to the start.
+  m_history.SetUndoLevels(100);
   for (int round = 0; round < 400; ++round) {
     SCOPED_TRACE(round);
     view.selection.Clear();
@@ -990,6 +992,20 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
       nodes.push_back(kinds[next(std::size(kinds))]);
     }
     AddPath(points, nodes);
+    // What the layer holds before the commands: undoing them all gives it back.
+    auto layerPaths = [&] {
+      std::vector<std::pair<std::vector<PointL>, std::vector<uint8_t>>> held;
+      document::SymbolList& list = view.CurrentLayer()->Symbols();
+      for (auto pos = list.GetHeadPosition(); pos; pos = list.Next(pos)) {
+        const document::CShape* shape = document::GetShapeOfShapeSymbol(list.GetAt(pos));
+        if (shape && shape->AsPath())
+          held.emplace_back(PointsOf(*shape->AsPath()), KindsOf(*shape->AsPath()));
+        else
+          held.emplace_back();
+      }
+      return held;
+    };
+    const auto original = layerPaths();
     CReshapeTool& tool = next(2) ? m_point : m_curve;
     Use(tool);
     // Every path of the layer and of the edit has points and node kinds, and its points lie
@@ -1013,6 +1029,8 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
         }
       }
     };
+    // The commands run, named in a failure.
+    std::string done;
     for (int step = 0; step < 8 && view.SelectedTool() == &tool && Selected(); ++step) {
       const uint16_t count = framework::GlobalMarkList().Count();
       if (count > 1) {
@@ -1020,7 +1038,8 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
         ToggleReshapePoint(int32_t(1 + next(count - 1)));
         tool.SetPointType(UpdateCurrentReshapePoint(&tool, GetReshapeState().selectedCount == 1));
       }
-      switch (next(7)) {
+      const uint32_t command = next(7);
+      switch (command) {
         case 0:
           DragMark(tool, int32_t(1 + next(count > 1 ? count - 1 : 1)), {7, -5});
           break;
@@ -1045,6 +1064,7 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
           (void)Query(tool, app::EDIT_SELECT_ALL, framework::EVT_EXECUTE);
           break;
       }
+      done += std::to_string(command) + " ";
       check(step);
       if (view.SelectedTool() != &tool) break;
     }
@@ -1052,6 +1072,8 @@ TEST_F(Reshape, PathsOfAnyNodeKindsSurviveEveryCommand) {
     check(-1);
     while (m_history.Undo() == 1) {
     }
+    EXPECT_EQ(layerPaths(), original)
+        << (&tool == &m_point ? "point reshape: " : "curve reshape: ") << done;
   }
 }
 

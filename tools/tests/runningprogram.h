@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "document/page.h"
 #include "document/pathshape.h"
 #include "document/selection.h"
+#include "foundation/settings.h"
 #include "foundation/taskregistry.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -40,6 +42,13 @@ class RunningProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::FreshHome();
+    // The help the Help buttons open is the program's own help folder, not whatever the build
+    // happened to put beside the program.
+    foundation::WriteSettingsString(foundation::ProductSettings(), "Inkstra 4.1", "Help",
+                                    "C:\\HELP");
+    std::filesystem::create_directories(testkit::DriveC("HELP"));
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("HELP/ik41.hlp"), "help"));
+    ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("HELP/glyphaid.hlp"), "help"));
     // The current text attributes and the faces recalled are the program's for the whole run
     // of the tests: each test starts with them as a fresh program does.
     text::ResetTextAttributeContexts();
