@@ -64,6 +64,7 @@ enum class RunPart : uint16_t {
   kTransformApply,     // transformapply.cpp: the ribbon's pivot
   kTransformDialog,    // transformdialog.cpp: the Transform dialog, its chain, preview tool and
                        // copies
+  kUpcalls,            // upcalls.cpp: the application's calls up
   kVariantFlyout,      // variantflyout.cpp: the shared flyout map
   kViewTransform,      // viewtransform.cpp: the zoom text, the zoom tool, Full Screen
   kCount
