@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "app/rightclick.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "app/viewrulers.h"
 #include "chrome/fontlistrebuild.h"
 #include "chrome/framecontrol.h"
@@ -67,8 +68,6 @@ namespace app {
 
 namespace {
 
-bool StartFilePrintJob(const std::string& file);
-
 // What this file keeps for the run, in the program's state.
 struct ApplicationKept : framework::CStatePart {
   CInkstraApp* app = nullptr;
@@ -77,7 +76,6 @@ struct ApplicationKept : framework::CStatePart {
   // so that the resource monitor stays silent during the start.
   uint8_t lowResourcesWarningOff = 0xFF;
   translate::CTranslationSettings translationSettings;
-  CreateFilePrintJobFn createFilePrintJob = &StartFilePrintJob;
   std::unique_ptr<foundation::TaskRegistry> registry;
   // The print mode's run: set once it starts, with the count of files named and of those
   // that did not print.
@@ -116,36 +114,6 @@ class CCommandLineFileJob : public printing::CPrintFileJob {
   bool* m_printedOut;
 };
 
-// A print job for one drawing file of the command line, run at once on the target printer;
-// whether the drawing printed. A file that does not print says why on standard error.
-bool StartFilePrintJob(const std::string& file) {
-  // Printing from the command line goes to the printer WIN.INI names as the default when no
-  // target was chosen.
-  printing::CTargetPrinter& target = printing::GetTargetPrinter();
-  if (!target.IsPrinterSet()) printing::InitTargetPrinterFromWinIni(target);
-  if (!target.IsPrinterSet()) {
-    std::fprintf(stderr, "inkstra: %s: not printed: no printer is set up\n", file.c_str());
-    return false;
-  }
-  bool printed = false;
-  std::unique_ptr<printing::CPrintJob> job =
-      foundation::TryNew<CCommandLineFileJob>(file, &printed);
-  if (!job) {
-    std::fprintf(stderr, "inkstra: %s: not printed: out of memory\n", file.c_str());
-    return false;
-  }
-  printing::SubmitPrintJob(std::move(job), 0, target);
-  if (!printed) {
-    OFSTRUCT found = {};
-    const bool exists = OpenFile(file.c_str(), &found, OF_EXIST) != HFILE_ERROR;
-    std::fprintf(stderr, "inkstra: %s: not printed: %s\n", file.c_str(),
-                 exists ? "the drawing could not be read (damaged, or not a drawing)"
-                        : "the file could not be opened");
-  }
-  std::fflush(stderr);
-  return printed;
-}
-
 // A text resource of type 200 of the program, cut at its NUL or its end.
 std::string LoadNoticeText(uint16_t id) {
   HINSTANCE instance = AfxGetInstanceHandle();
@@ -181,6 +149,36 @@ std::string LoadText(uint16_t id) {
 }
 
 }  // namespace
+
+// One drawing file of the command line is printed at once on the target printer. A file that does
+// not print says why on standard error.
+bool StartFilePrintJob(const std::string& file) {
+  // Printing from the command line goes to the printer WIN.INI names as the default when no
+  // target was chosen.
+  printing::CTargetPrinter& target = printing::GetTargetPrinter();
+  if (!target.IsPrinterSet()) printing::InitTargetPrinterFromWinIni(target);
+  if (!target.IsPrinterSet()) {
+    std::fprintf(stderr, "inkstra: %s: not printed: no printer is set up\n", file.c_str());
+    return false;
+  }
+  bool printed = false;
+  std::unique_ptr<printing::CPrintJob> job =
+      foundation::TryNew<CCommandLineFileJob>(file, &printed);
+  if (!job) {
+    std::fprintf(stderr, "inkstra: %s: not printed: out of memory\n", file.c_str());
+    return false;
+  }
+  printing::SubmitPrintJob(std::move(job), 0, target);
+  if (!printed) {
+    OFSTRUCT found = {};
+    const bool exists = OpenFile(file.c_str(), &found, OF_EXIST) != HFILE_ERROR;
+    std::fprintf(stderr, "inkstra: %s: not printed: %s\n", file.c_str(),
+                 exists ? "the drawing could not be read (damaged, or not a drawing)"
+                        : "the file could not be opened");
+  }
+  std::fflush(stderr);
+  return printed;
+}
 
 // --- The application object -------------------------------------------------------------
 
@@ -448,7 +446,7 @@ int16_t PrintCommandLineFiles(std::string_view line) {
   for (const std::string& file : AfxCommandLineWords(line)) {
     if (file.empty() || IsPrintSwitch(file)) continue;
     if (!program.empty()) platform::SetUnattendedMessageBoxes(program + ": " + file);
-    last = Kept().createFilePrintJob(file);
+    last = GetAppUpcalls().createFilePrintJob(file);
     ++Kept().printFiles;
     if (!last) ++Kept().printFailures;
   }
@@ -462,10 +460,6 @@ int PrintModeExitStatus() {
   const ApplicationKept& kept = Kept();
   if (!kept.printMode || kept.printFailures == 0) return 0;
   return kept.printFailures < kept.printFiles ? 1 : 2;
-}
-
-void SetCreateFilePrintJob(CreateFilePrintJobFn create) {
-  Kept().createFilePrintJob = create ? create : &StartFilePrintJob;
 }
 
 int16_t OpenStartupFiles(std::string_view line) {

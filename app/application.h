@@ -140,11 +140,9 @@ bool IsPrintModeStart(std::string_view commandLine);
 // SuppressNewOnStartup set, the document menus brought up to date). 1.
 int16_t OpenStartupFiles(std::string_view commandLine);
 
-// The print job seam: a job for the file is created and started with the
-// current print target. Until the print queue builds them the job is only
-// recorded; false when it cannot be made.
-using CreateFilePrintJobFn = bool (*)(const std::string& file);
-void SetCreateFilePrintJob(CreateFilePrintJobFn create);
+// A job for the file, created and started with the current print target (the print job
+// of app/upcalls.h unless another is installed); false when it cannot be made.
+bool StartFilePrintJob(const std::string& file);
 
 // The program: the program object with the parts of the libraries above app (each at
 // its position among the modules), the application object's run and the program

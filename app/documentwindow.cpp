@@ -15,6 +15,7 @@
 #include "app/openfiledialog.h"
 #include "app/pagenavigation.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "app/viewtransform.h"
 #include "attrdialogs/statusbar.h"
 #include "dialogs/eventdispatch.h"
@@ -68,8 +69,6 @@ constexpr uint16_t kPanelsSection = 104;
 struct DocumentWindowKept : framework::CStatePart {
   std::string lastTitle;
   uint8_t lowResources = 0xFF;
-  CSlideSorterWindow::MessageHook sorterHook = nullptr;
-  CSlideSorterWindow::SorterCalls sorterCalls;
   LinksOnOpenCommand linksOnOpen = nullptr;
   FileProgressDisplay fileProgress;
 };
@@ -338,18 +337,6 @@ void ForEachView(CWindowDocument& doc, ViewWindowFn fn, intptr_t a, intptr_t b) 
 
 // --- The window's parts -----------------------------------------------------------------
 
-void CSlideSorterWindow::SetMessageHook(MessageHook hook) {
-  Kept().sorterHook = hook;
-}
-
-void CSlideSorterWindow::SetSorterCalls(const SorterCalls& calls) {
-  Kept().sorterCalls = calls;
-}
-
-const CSlideSorterWindow::SorterCalls& CSlideSorterWindow::Calls() {
-  return Kept().sorterCalls;
-}
-
 bool IsSorterShown(const CMDIChildFrame& window) {
   const HWND pane = window.m_hWnd ? GetDlgItem(window.m_hWnd, DOCITEM_SORTER_PANE) : HWND(0);
   return pane && IsWindowVisible(pane);
@@ -357,19 +344,19 @@ bool IsSorterShown(const CMDIChildFrame& window) {
 
 bool GetSorterSelection(std::string& out, int16_t flag, CMDIChildFrame& window) {
   out.clear();
-  if (!IsSorterShown(window) || !Kept().sorterCalls.selection) return false;
-  out = Kept().sorterCalls.selection(window, flag);
+  if (!IsSorterShown(window)) return false;
+  out = GetAppUpcalls().sorterSelection(window, flag);
   return !out.empty();
 }
 
 void UpdateSlideParts(CMDIChildFrame& window, int16_t page) {
-  if (Kept().sorterCalls.pageChanged) Kept().sorterCalls.pageChanged(window, page);
+  GetAppUpcalls().sorterPageChanged(window, page);
 }
 
 LRESULT CSlideSorterWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (Kept().sorterHook && m_frame && m_hWnd &&
-      Kept().sorterHook(*m_frame, m_hWnd, message, wParam, lParam, result))
+  if (m_frame && m_hWnd &&
+      GetAppUpcalls().sorterMessage(*m_frame, m_hWnd, message, wParam, lParam, result))
     return result;
   if (message == WM_PAINT) {
     // The sorter draws its slides once the slide show gives it a state; until then the

@@ -124,21 +124,11 @@ class CPageLayerButton : public CControlWrapper {
                       framework::CEventRouter* sender) override;
 };
 
-// The slide sorter's area of a document window (pane 5): the window it paints through. The
-// slide show installs what shows the slides in it; without, the area shows its background.
+// The slide sorter's area of a document window (pane 5): the window it paints through. Its
+// messages go to the slide show through the sorter calls of app/upcalls.h; without a slide
+// show, the area shows its background.
 class CSlideSorterWindow : public dialogs::CQmWnd {
  public:
-  using MessageHook = bool (*)(CMDIChildFrame& frame, HWND window, UINT message, WPARAM wParam,
-                               LPARAM lParam, LRESULT& result);
-  static void SetMessageHook(MessageHook hook);
-  // What the slide show tells of the sorter: its page selection (one '1' or '0' per page) and
-  // that a page of the drawing changed.
-  struct SorterCalls {
-    std::string (*selection)(CMDIChildFrame& frame, int16_t flag) = nullptr;
-    void (*pageChanged)(CMDIChildFrame& frame, int16_t page) = nullptr;
-  };
-  static void SetSorterCalls(const SorterCalls& calls);
-  static const SorterCalls& Calls();
   void SetFrame(CMDIChildFrame* frame) { m_frame = frame; }
   CMDIChildFrame* Frame() const { return m_frame; }
 

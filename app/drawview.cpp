@@ -8,6 +8,7 @@
 #include "app/editoperations.h"
 #include "app/olesite.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "app/viewtransform.h"
 #include "document/drawwalk.h"
 #include "document/page.h"
@@ -43,7 +44,6 @@ struct RulerHook {
 // What this file keeps for the run, in the program's state.
 struct DrawViewKept : framework::CStatePart {
   int16_t backgroundDrawing = 1;
-  RulerPressHandler rulerPress = nullptr;
   framework::CToolBase* doubleClickTool = nullptr;
   void (*doubleClickChoose)(framework::CToolBase*, HWND) = nullptr;
   ViewPreviewOverlay previewOverlay = nullptr;
@@ -161,11 +161,11 @@ LRESULT CALLBACK RulerHookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto it = RulerHooks().find(hwnd);
   if (it == RulerHooks().end()) return DefWindowProc(hwnd, msg, wp, lp);
   const RulerHook hook = it->second;
-  if (msg == WM_LBUTTONDOWN && Kept().rulerPress && hook.view && hook.view->m_hWnd) {
+  if (msg == WM_LBUTTONDOWN && hook.view && hook.view->m_hWnd) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     ClientToScreen(hwnd, &p);
     ScreenToClient(hook.view->m_hWnd, &p);
-    if (Kept().rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
+    if (GetAppUpcalls().rulerPress(*hook.view, hook.which, uint16_t(wp), p)) return 0;
   }
   if (msg == WM_NCDESTROY || msg == WM_DESTROY) {
     SetWindowPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.proc));
@@ -193,10 +193,6 @@ void ForgetRulerHooks(const CDrawView* view) {
 }
 
 }  // namespace
-
-void SetRulerPressHandler(RulerPressHandler handler) {
-  Kept().rulerPress = handler;
-}
 
 void CDrawView::SetCompanions(HWND horizontalRuler, HWND verticalRuler, HWND horizontalScroll,
                               HWND verticalScroll, HWND originButton) {

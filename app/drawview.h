@@ -312,13 +312,12 @@ void PaintView(CDrawView& view);
 // The poll between symbols of a view's draw: 0 stops the draw.
 int16_t ViewDrawPoll(graphics::CRenderContext* ctx);
 
+// Which part of a view's rulers a left press was on (the ruler press of app/upcalls.h): a
+// ruler, or the box where they meet.
+enum : int16_t { RULERPRESS_HORIZONTAL = 0, RULERPRESS_VERTICAL = 1, RULERPRESS_CORNER = 2 };
+
 // Invalidation: the whole view for a complete redraw; a device rectangle (null: the whole
 // view) with the number of symbols only appended to the current layer (0: a complete redraw).
-// A left press on one of a view's rulers or on the box where they meet, at the view's client
-// point: a handler that takes it answers true, and the ruler sees nothing of it.
-enum : int16_t { RULERPRESS_HORIZONTAL = 0, RULERPRESS_VERTICAL = 1, RULERPRESS_CORNER = 2 };
-using RulerPressHandler = bool (*)(CDrawView& view, int16_t which, uint16_t flags, POINT client);
-void SetRulerPressHandler(RulerPressHandler handler);
 
 void InvalidateView(CDrawView& view);
 // Repaints the area in every view of the document that shows the page.

@@ -170,7 +170,9 @@ int16_t CTranslatorFileDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* con
 }
 
 void InstallTranslationMessageHook() {
-  translate::SetTranslationMessageHook(&ShowTranslationMessageBox);
+  translate::TranslateUpcalls calls = translate::GetTranslateUpcalls();
+  calls.showMessage = &ShowTranslationMessageBox;
+  translate::SetTranslateUpcalls(calls);
   (void)translate::SetTranslatorMessageHook(&ShowLibraryMessage);
 }
 

@@ -7,6 +7,7 @@
 #include "app/mainmenu.h"
 #include "app/panebuttons.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "chrome/hintmanager.h"
 #include "chrome/panelbutton.h"
 #include "dialogs/eventdispatch.h"
@@ -25,25 +26,21 @@ namespace app {
 
 namespace {
 
-bool AskPrintQueue();
-
 // What this file keeps for the run, in the program's state.
 struct MainFrameKept : framework::CStatePart {
   CStartupSequence* startup = nullptr;
   CMainFrame* mainFrame = nullptr;
-  QueryCancelPrintJobsFn queryCancelPrintJobs = &AskPrintQueue;
 };
 
 MainFrameKept& Kept() {
   return RunState<MainFrameKept>(RunPart::kMainFrame);
 }
 
-// The print queue's question: true when nothing prints or the user cancels the jobs.
+}  // namespace
+
 bool AskPrintQueue() {
   return printing::QueryCancelPrintJobs(printing::GetTargetPrinter()) != 0;
 }
-
-}  // namespace
 
 // --- The start-up interface -------------------------------------------------------------
 
@@ -408,12 +405,8 @@ void SetMainFrame(CMainFrame* frame) {
   Kept().mainFrame = frame;
 }
 
-void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query) {
-  Kept().queryCancelPrintJobs = query ? query : &AskPrintQueue;
-}
-
 bool QueryCancelPrintJobs() {
-  return Kept().queryCancelPrintJobs();
+  return GetAppUpcalls().queryCancelPrintJobs();
 }
 
 // --- Placement --------------------------------------------------------------------------

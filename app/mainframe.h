@@ -155,10 +155,10 @@ int16_t OnDropFiles(HWND frame, HDROP drop);
 CMainFrame* GetMainFrame();
 void SetMainFrame(CMainFrame* frame);
 
-// The seam of the print queue's question at close: true when the close may go
-// on. Until the print queue asks it there are no jobs and it always may.
-using QueryCancelPrintJobsFn = bool (*)();
-void SetQueryCancelPrintJobs(QueryCancelPrintJobsFn query);
+// The print queue's question at close: true when nothing prints or the user cancels the jobs.
+bool AskPrintQueue();
+// The question asked at close (the print queue's of app/upcalls.h): true when the close may go
+// on.
 bool QueryCancelPrintJobs();
 // The frame windows hand the clipboard's messages (WM_CHANGECBCHAIN, WM_DRAWCLIPBOARD,
 // WM_DESTROYCLIPBOARD, WM_RENDERFORMAT, WM_RENDERALLFORMATS) to the clipboard object (nothing

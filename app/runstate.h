@@ -28,7 +28,7 @@ enum class RunPart : uint16_t {
   kCursorTable,        // cursortable.cpp: the cursor table
   kDimensionsDialog,   // dimensionsdialog.cpp: the Dimensions dialog
   kDisplayMenu,     // displaymenu.cpp: the window cursor, the status bar, the application settings
-  kDocumentWindow,  // documentwindow.cpp: the last title, the resource warning, the sorter's calls,
+  kDocumentWindow,  // documentwindow.cpp: the last title, the resource warning, the links on open,
                     // file progress
   kDrawView,  // drawview.cpp: the views by render context, the neutral tool, the ruler hooks, view
               // calls
@@ -56,7 +56,7 @@ enum class RunPart : uint16_t {
   kRibbonArea,         // ribbonarea.cpp: the ribbon area's occupant
   kRibbons,            // ribbons.cpp: the Edit ribbon's panel switch
   kRightClick,         // rightclick.cpp: the right click's target
-  kSlideSorterRibbon,  // slidesorterribbon.cpp: the slide sorter ribbon and its handler
+  kSlideSorterRibbon,  // slidesorterribbon.cpp: the slide sorter ribbon
   kTextAttrCommand,    // textattrcommand.cpp: the text attribute command and the dialog's page
   kTextAttrDialog,     // textattrdialog.cpp: the Text Attributes dialog and its command
   kTextRibbon,         // textribbon.cpp: the text ribbon and its targets
@@ -64,6 +64,7 @@ enum class RunPart : uint16_t {
   kTransformApply,     // transformapply.cpp: the ribbon's pivot
   kTransformDialog,    // transformdialog.cpp: the Transform dialog, its chain, preview tool and
                        // copies
+  kUpcalls,            // upcalls.cpp: the application's calls up
   kVariantFlyout,      // variantflyout.cpp: the shared flyout map
   kViewTransform,      // viewtransform.cpp: the zoom text, the zoom tool, Full Screen
   kCount

@@ -1,14 +1,13 @@
 #include "app/slidesorterribbon.h"
 
 #include "app/runstate.h"
+#include "app/upcalls.h"
 
 namespace app {
 
 namespace {
 // What this file keeps for the run, in the program's state.
 struct SlideSorterRibbonKept : framework::CStatePart {
-  framework::CEventTarget* handler = nullptr;
-  SorterRibbonOpened opened = nullptr;
   CSlideSorterRibbon* ribbon = nullptr;
 };
 
@@ -17,25 +16,13 @@ SlideSorterRibbonKept& Kept() {
 }
 }  // namespace
 
-void SetSorterRibbonHandler(framework::CEventTarget* handler) {
-  Kept().handler = handler;
-}
-
-framework::CEventTarget* GetSorterRibbonHandler() {
-  return Kept().handler;
-}
-
-void SetSorterRibbonOpened(SorterRibbonOpened opened) {
-  Kept().opened = opened;
-}
-
 CSlideSorterRibbon* GetSlideSorterRibbon() {
   return Kept().ribbon;
 }
 
 int16_t CSlideSorterRibbon::HandlerForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                                           framework::CEventRouter* sender) {
-  return Kept().handler ? Kept().handler->HandleEvent(id, code, control, sender) : 0;
+  return GetAppUpcalls().sorterRibbonEvent(id, code, control, sender);
 }
 
 CSlideSorterRibbon::CSlideSorterRibbon(uint16_t mode)
@@ -54,7 +41,7 @@ CSlideSorterRibbon::~CSlideSorterRibbon() {
 
 int16_t CSlideSorterRibbon::OnInitDialog(HWND focus) {
   const int16_t result = dialogs::CQmPaneDialog::OnInitDialog(focus);
-  if (Kept().opened) Kept().opened(m_hWnd);
+  GetAppUpcalls().sorterRibbonOpened(m_hWnd);
   return result;
 }
 

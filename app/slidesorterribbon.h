@@ -1,8 +1,9 @@
 // The slide sorter ribbon: a strip of its own under the ribbon area, shown while the Page
 // Manager ribbon shows the document window's slide sorter. Its controls set the transitions
 // of the marked slides, mark and unmark them, print them and run or package the show; every
-// control reaches the handler the slide show installs (SetSorterRibbonHandler), and the
-// commands no control takes go to the main window.
+// control reaches the slide show through the sorter ribbon calls of app/upcalls.h (also when
+// the ribbon's window is made, to fill its lists), and the commands no control takes go to the
+// main window.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,6 @@ inline constexpr uint16_t kSorterRibbonControls[] = {
     SORTRIB_EFFECT,   SORTRIB_DIRECTIONS, SORTRIB_SPEED,    SORTRIB_MANUAL,     SORTRIB_TIMED,
     SORTRIB_DURATION, SORTRIB_STANDALONE, SORTRIB_RUN,      SORTRIB_DISKETTES,  SORTRIB_PREFERENCES,
     SORTRIB_MEDIA,    SORTRIB_LINKS};
-
-void SetSorterRibbonHandler(framework::CEventTarget* handler);
-framework::CEventTarget* GetSorterRibbonHandler();
-// Called with the ribbon's window each time it is made, to fill its lists and show the
-// marked slides' values.
-using SorterRibbonOpened = void (*)(HWND ribbon);
-void SetSorterRibbonOpened(SorterRibbonOpened opened);
 
 // Opened (OpenRibbon) in its strip and closed (CloseRibbon) by the Page Manager ribbon.
 class CSlideSorterRibbon : public CRibbonPane {

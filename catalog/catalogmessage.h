@@ -50,17 +50,6 @@ enum : uint16_t {
   IDS_INSTALL_FAILED = 20603,
 };
 
-// What the catalog asks of the program. Every member has a default: the message box goes to
-// the program's message box (foundation's calls up, without the caption), the beep to
-// MessageBeep.
-struct CatalogCalls {
-  int16_t (*messageBox)(const char* text, const char* caption, uint16_t style,
-                        HWND owner) = nullptr;
-  void (*beep)() = nullptr;
-};
-const CatalogCalls& GetCatalogCalls();
-CatalogCalls SetCatalogCalls(const CatalogCalls& calls);
-
 // The text of the catalog's string table (at most 255 characters), empty when it has none.
 std::string LoadCatalogText(uint16_t id);
 

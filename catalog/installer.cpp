@@ -6,6 +6,7 @@
 
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
+#include "catalog/upcalls.h"
 #include "foundation/alloc.h"
 #include "foundation/byteorder.h"
 #include "foundation/crc32.h"
@@ -717,8 +718,8 @@ void ReportUnavailableFile(const char* path, bool offerInstall) {
   foundation::FormatText(text, 256, LoadCatalogText(IDS_FILE_UNAVAILABLE).c_str(), name.c_str());
   std::string message = text;
   if (offerInstall) message += "\n" + LoadCatalogText(IDS_INSTALL_HINT);
-  GetCatalogCalls().messageBox(message.substr(0, 511).c_str(), CatalogMessageCaption().c_str(),
-                               MB_ICONEXCLAMATION, 0);
+  GetCatalogUpcalls().messageBox(message.substr(0, 511).c_str(), CatalogMessageCaption().c_str(),
+                                 MB_ICONEXCLAMATION, 0);
 }
 
 }  // namespace catalog

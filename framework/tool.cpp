@@ -11,6 +11,7 @@
 #include "framework/rulersnap.h"
 #include "framework/selectionsummary.h"
 #include "framework/toolcontexts.h"
+#include "framework/upcalls.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/profiledocument.h"
 #include "win/user.h"
@@ -112,18 +113,13 @@ void ResetGuideHit() {
 }
 
 namespace {
-GuidePressHandler g_guidePress = nullptr;
 bool g_guidePressRunning = false;
 }  // namespace
 
-void SetGuidePressHandler(GuidePressHandler handler) {
-  g_guidePress = handler;
-}
-
 bool HandleGuidePress(HWND window, uint16_t flags, int16_t x, int16_t y) {
-  if (!g_guidePress || g_guidePressRunning || g_guideHit.guideIndex < 0) return false;
+  if (g_guidePressRunning || g_guideHit.guideIndex < 0) return false;
   g_guidePressRunning = true;
-  const bool taken = g_guidePress(window, flags, x, y);
+  const bool taken = GetFrameworkUpcalls().guidePress(window, flags, x, y);
   g_guidePressRunning = false;
   return taken;
 }

@@ -224,10 +224,8 @@ void ResetGuideHit();
 int16_t HandleHitPoint(CToolView* view, geometry::PointL& point);
 
 // A press on the guide under the cursor (the cursor lookup's guide index), at the window's
-// point: a handler that takes it (the guide is dragged) answers true, and the view's tool does
-// not see the press.
-using GuidePressHandler = bool (*)(HWND window, uint16_t flags, int16_t x, int16_t y);
-void SetGuidePressHandler(GuidePressHandler handler);
+// point, handed to the guide press of the calls up (framework/upcalls.h): true when it took it
+// (the guide is dragged), and the view's tool does not see the press.
 bool HandleGuidePress(HWND window, uint16_t flags, int16_t x, int16_t y);
 
 // The marks the current tool shows (handles, points).

@@ -4,10 +4,12 @@
 
 #include "app/documentwindow.h"
 #include "app/drawview.h"
+#include "app/upcalls.h"
 #include "app/viewtransform.h"
 #include "framework/guidesettings.h"
 #include "framework/tool.h"
 #include "framework/toolcontexts.h"
+#include "framework/upcalls.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
 #include "tools/creationtool.h"
@@ -297,14 +299,22 @@ void CRulerDragTool::ReturnToPreviousTool() {
 void InstallRulerDrags() {
   if (Tool()) return;
   Tool() = std::make_unique<CRulerDragTool>();
-  app::SetRulerPressHandler(&StartFromRuler);
-  framework::SetGuidePressHandler(&StartOnGuide);
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.rulerPress = &StartFromRuler;
+  app::SetAppUpcalls(appCalls);
+  framework::FrameworkUpcalls frameworkCalls = framework::GetFrameworkUpcalls();
+  frameworkCalls.guidePress = &StartOnGuide;
+  framework::SetFrameworkUpcalls(frameworkCalls);
 }
 
 void RemoveRulerDrags() {
   if (!Tool()) return;
-  app::SetRulerPressHandler(nullptr);
-  framework::SetGuidePressHandler(nullptr);
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.rulerPress = nullptr;
+  app::SetAppUpcalls(appCalls);
+  framework::FrameworkUpcalls frameworkCalls = framework::GetFrameworkUpcalls();
+  frameworkCalls.guidePress = nullptr;
+  framework::SetFrameworkUpcalls(frameworkCalls);
   if (framework::GetCurrentTool() == Tool().get()) framework::SetCurrentTool(nullptr);
   Tool().reset();
 }

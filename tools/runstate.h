@@ -31,7 +31,7 @@ enum class RunPart : uint16_t {
   kRulerDrag,             // rulerdrag.cpp: the ruler drag tool
   kSelectTool,            // selecttool.cpp: the select options and the program's select tool
   kShapeEdit,             // shapeedit.cpp: the active shape edit record and its counts
-  kSpellingCheck,         // spellingcheck.cpp: the spelling dialog's calls, state and command
+  kSpellingCheck,         // spellingcheck.cpp: the spelling dialog's state and command
   kTextClipboard,         // textclipboard.cpp: the held fragment and the clipboard's text formats
   kTextCommands,          // textcommands.cpp: the text commands
   kTextDragFeedback,      // textdragfeedback.cpp: the text drag's points
@@ -41,6 +41,7 @@ enum class RunPart : uint16_t {
   kTextTools,             // texttools.cpp: the active text tool and the marker cursors
   kTool,                  // tool.cpp: the partner tools and the further tool contexts
   kToolCursors,           // toolcursors.cpp: the tools' cursor tables
+  kUpcalls,               // upcalls.cpp: the tools' calls up
   kWarpRibbon,            // warpribbon.cpp: the warp ribbon and its state
   kWarpTool,              // warptool.cpp: the warp mode context
   kZoomTool,              // zoomtool.cpp: the zoom tool

@@ -27,6 +27,7 @@
 #include "textengine/styledstring.h"
 #include "tools/runstate.h"
 #include "tools/textsession.h"
+#include "tools/upcalls.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -44,7 +45,6 @@ constexpr uint16_t kAnswerYes = IDYES;
 
 // What this file keeps for the run, in the program's state.
 struct SpellingCheckKept : framework::CStatePart {
-  SpellingDialogCalls calls;
   SpellingDialogState dialogState;
   CSpellingCommand command;
 };
@@ -59,39 +59,12 @@ std::string LoadText(uint16_t id) {
   return n > 0 ? std::string(buffer, size_t(n)) : std::string();
 }
 
-// Without a dialog the shown word stays as it is.
-void DefaultShowWord(SpellingFrontEnd& record, SpellingDialogState& state) {
-  state.reported.push_back(state.word);
-  record.lastAction = SPELL_IGNORE;
-  record.flagsA |= spelling::SPFA_ACTION;
-}
-
-// While a text is being edited the check ends after it; otherwise the user is asked.
-void DefaultAskContinue(SpellingFrontEnd& record) {
-  const TextEditSession* session = CurrentTextEditSession();
-  if (session && session->editor) {
-    record.answer = IDNO;
-  } else {
-    const std::string text = LoadText(kContinueWholeDrawingMessage);
-    record.answer = uint16_t(
-        foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_YESNO | MB_ICONQUESTION, 0));
-  }
-  record.flagsB |= spelling::SPFB_ANSWERED;
-}
-
-void DefaultCheckEnded(SpellingFrontEnd& record) {
-  const std::string text = LoadText(record.endMessage);
-  if (!text.empty())
-    foundation::GetUpcalls().messageBox(text.c_str(), int16_t(record.endMessageHelp),
-                                        MB_OK | MB_ICONINFORMATION, 0);
-}
-
 // Waits through the scheduler's yield until the bit is set; false when the wait was given
 // up: the yield answered 0 (the task is stopped), the dialog went, or nobody can answer (the
 // check runs outside a task).
 bool WaitForAnswer(const uint8_t& flags, uint8_t bit) {
   while (!(flags & bit)) {
-    if (Kept().calls.dialogOpen && !Kept().calls.dialogOpen()) return false;
+    if (!GetToolUpcalls().spellingDialogOpen()) return false;
     if (!printing::CurrentBackgroundTask()) return false;
     if (!printing::PollAbortProc()) return false;
   }
@@ -360,8 +333,29 @@ SpellingDialogState& GetSpellingDialogState() {
   return Kept().dialogState;
 }
 
-void SetSpellingDialogCalls(const SpellingDialogCalls& calls) {
-  Kept().calls = calls;
+void ShowWordWithoutDialog(SpellingFrontEnd& record, SpellingDialogState& state) {
+  state.reported.push_back(state.word);
+  record.lastAction = SPELL_IGNORE;
+  record.flagsA |= spelling::SPFA_ACTION;
+}
+
+void AskContinueWithoutDialog(SpellingFrontEnd& record) {
+  const TextEditSession* session = CurrentTextEditSession();
+  if (session && session->editor) {
+    record.answer = IDNO;
+  } else {
+    const std::string text = LoadText(kContinueWholeDrawingMessage);
+    record.answer = uint16_t(
+        foundation::GetUpcalls().messageBox(text.c_str(), 0, MB_YESNO | MB_ICONQUESTION, 0));
+  }
+  record.flagsB |= spelling::SPFB_ANSWERED;
+}
+
+void EndCheckWithoutDialog(SpellingFrontEnd& record) {
+  const std::string text = LoadText(record.endMessage);
+  if (!text.empty())
+    foundation::GetUpcalls().messageBox(text.c_str(), int16_t(record.endMessageHelp),
+                                        MB_OK | MB_ICONINFORMATION, 0);
 }
 
 bool HasDigit(const std::string& text) {
@@ -393,7 +387,7 @@ int16_t CheckSpellingWord(const char* chars, const std::vector<std::string>& sug
   state.changeEnabled = !state.suggestions.empty();
   state.replacement = state.changeEnabled ? state.suggestions.front() : std::string();
   record.flagsA &= uint8_t(~spelling::SPFA_ACTION);
-  (Kept().calls.showWord ? Kept().calls.showWord : &DefaultShowWord)(record, state);
+  GetToolUpcalls().showSpellingWord(record, state);
   // A dialog that went, or a stopped task, stops the check.
   const uint16_t answer = WaitForAnswer(record.flagsA, spelling::SPFA_ACTION)
                               ? record.lastAction
@@ -482,7 +476,7 @@ void SpellCheckEditedText(SpellingFrontEnd& record) {
     // The first stage ended: the user says whether the whole drawing follows.
     record.flagsA |= spelling::SPFA_ASK_CONTINUE;
     record.flagsB &= uint8_t(~spelling::SPFB_ANSWERED);
-    (Kept().calls.askContinue ? Kept().calls.askContinue : &DefaultAskContinue)(record);
+    GetToolUpcalls().askSpellingContinue(record);
     const bool answered = WaitForAnswer(record.flagsB, spelling::SPFB_ANSWERED);
     record.flagsA &= uint8_t(~spelling::SPFA_ASK_CONTINUE);
     if (answered && record.answer == kAnswerYes) {
@@ -504,7 +498,7 @@ namespace {
 void SpellingTask(uintptr_t) {
   SpellingFrontEnd& record = spelling::GetSpellingFrontEnd();
   SpellCheckEditedText(record);
-  (Kept().calls.checkEnded ? Kept().calls.checkEnded : &DefaultCheckEnded)(record);
+  GetToolUpcalls().spellingCheckEnded(record);
 }
 
 }  // namespace

@@ -64,20 +64,13 @@ struct SpellingDialogState {
 };
 SpellingDialogState& GetSpellingDialogState();
 
-// What the dialog does, filled by the dialog when it opens (null members: the defaults).
-struct SpellingDialogCalls {
-  // The word is shown: the answer goes into the record's last action and the answered flag
-  // (flags A 0x02) is set, now or later.
-  void (*showWord)(spelling::SpellingFrontEnd& record, SpellingDialogState& state) = nullptr;
-  // The first stage ended: the answer (6 Yes) goes into the record's answer and flags B 0x01
-  // is set, now or later.
-  void (*askContinue)(spelling::SpellingFrontEnd& record) = nullptr;
-  // The task ended: its end message and help context are in the record.
-  void (*checkEnded)(spelling::SpellingFrontEnd& record) = nullptr;
-  // Whether the dialog is still there (a wait for its answer ends when it is gone).
-  bool (*dialogOpen)() = nullptr;
-};
-void SetSpellingDialogCalls(const SpellingDialogCalls& calls);
+// The check without a dialog (the defaults of the spelling calls of tools/upcalls.h): the word
+// is reported in the state and ignored; the question whether to go on is answered No while a
+// text is edited and asked in a message box otherwise; the end message is shown in a message
+// box.
+void ShowWordWithoutDialog(spelling::SpellingFrontEnd& record, SpellingDialogState& state);
+void AskContinueWithoutDialog(spelling::SpellingFrontEnd& record);
+void EndCheckWithoutDialog(spelling::SpellingFrontEnd& record);
 
 // True when a character is a digit; when no character is a lower-case letter (an empty text
 // too).

@@ -6,6 +6,7 @@
 #include "foundation/upcalls.h"
 #include "platform/platform.h"
 #include "translate/translationstatus.h"
+#include "translate/upcalls.h"
 #include "win/windows.h"
 
 namespace translate {
@@ -35,8 +36,6 @@ void LoadRecordText(uint16_t id, char* buffer, int size) {
   if (LoadString(foundation::GetMessageModule(), id, buffer, size) > 0) return;
   std::snprintf(buffer, size_t(size), "%s", DefaultRecordText(id));
 }
-
-TranslationMessageHook s_messageHook = nullptr;
 
 // A message of the string table formatted with the arguments.
 template <class... Args>
@@ -75,16 +74,8 @@ void AppendToLog(const std::string& text) {
   _lclose(file);
 }
 
-TranslationMessageHook SetTranslationMessageHook(TranslationMessageHook hook) {
-  const TranslationMessageHook before = s_messageHook;
-  s_messageHook = hook;
-  return before;
-}
-
 int16_t ShowMessage(const std::string& text, uint16_t style) {
-  if (s_messageHook) return s_messageHook(text.c_str(), style);
-  const foundation::Upcalls& calls = foundation::GetUpcalls();
-  return calls.messageBox ? calls.messageBox(text.c_str(), 0, style, GetStatusOwner()) : 0;
+  return GetTranslateUpcalls().showMessage(text.c_str(), style);
 }
 
 int16_t ShowMessage(uint16_t id, foundation::FormatArg argument, uint16_t style) {

@@ -33,13 +33,8 @@ void DeleteLog();
 // be neither opened nor made.
 void AppendToLog(const std::string& text);
 
-// How translations show their messages: through the hook when one is installed (the Import
-// and Export dialogs install theirs, which falls back on the main window for an owner), else
-// in the program's message box over the owner of the running translation. The text and MB_ style;
-// the button.
-using TranslationMessageHook = int16_t (*)(const char* text, uint16_t style);
-// Gives the hook before; null removes it.
-TranslationMessageHook SetTranslationMessageHook(TranslationMessageHook hook);
+// How translations show their messages: through the message call of translate/upcalls.h. The
+// text and MB_ style; the button.
 int16_t ShowMessage(const std::string& text, uint16_t style);
 // Message id of the string table formatted with the argument, shown through ShowMessage.
 int16_t ShowMessage(uint16_t id, foundation::FormatArg argument, uint16_t style);

@@ -1,6 +1,7 @@
 #include "translate/upcalls.h"
 
 #include "document/page.h"
+#include "translate/translationstatus.h"
 
 namespace translate {
 namespace {
@@ -15,8 +16,12 @@ std::unique_ptr<document::CPage> DefaultImportTextFile(const char*, int16_t) {
   return nullptr;
 }
 
+int16_t DefaultShowMessage(const char* text, uint16_t style) {
+  return foundation::GetUpcalls().messageBox(text, 0, style, GetStatusOwner());
+}
+
 constexpr TranslateUpcalls kDefaults = {DefaultCreateStatusWindow, DefaultShowTranslatorsWindow,
-                                        DefaultImportTextFile};
+                                        DefaultImportTextFile, DefaultShowMessage};
 
 TranslateUpcalls& Table() {
   static TranslateUpcalls table = kDefaults;
@@ -36,6 +41,7 @@ TranslateUpcalls SetTranslateUpcalls(const TranslateUpcalls& calls) {
   foundation::TakeCall(Table().showTranslatorsWindow, calls.showTranslatorsWindow,
                        kDefaults.showTranslatorsWindow);
   foundation::TakeCall(Table().importTextFile, calls.importTextFile, kDefaults.importTextFile);
+  foundation::TakeCall(Table().showMessage, calls.showMessage, kDefaults.showMessage);
   return previous;
 }
 

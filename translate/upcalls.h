@@ -26,6 +26,10 @@ struct TranslateUpcalls {
   // The import of a plain text (rtf 0) or Rich Text file: the new page, or null when the text
   // went in at the caret of the text being edited or nothing could be read (default: null).
   std::unique_ptr<document::CPage> (*importTextFile)(const char* fileName, int16_t rtf) = nullptr;
+  // A message of a translation, the text with its MB_ style: the button that closed it (the
+  // Import and Export dialogs' box, over the main window when no translation runs; default: the
+  // program's message box of foundation/upcalls.h over the owner of the running translation).
+  int16_t (*showMessage)(const char* text, uint16_t style) = nullptr;
 };
 
 const TranslateUpcalls& GetTranslateUpcalls();

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
@@ -61,6 +62,19 @@ std::string LoadString(uint16_t id) {
   return std::string(buffer, size_t(n > 0 ? n : 0));
 }
 
+// The print job of the calls up, and the print queue's question at close (null: their
+// defaults).
+void InstallPrintJob(bool (*create)(const std::string& file)) {
+  AppUpcalls calls = GetAppUpcalls();
+  calls.createFilePrintJob = create;
+  SetAppUpcalls(calls);
+}
+void InstallPrintQueueQuestion(bool (*query)()) {
+  AppUpcalls calls = GetAppUpcalls();
+  calls.queryCancelPrintJobs = query;
+  SetAppUpcalls(calls);
+}
+
 // The program's global objects for one test, and its start with a command line.
 class StartupTest : public ::testing::Test {
  protected:
@@ -71,8 +85,8 @@ class StartupTest : public ::testing::Test {
     ASSERT_TRUE(GetInkstraApp());
   }
   void TearDown() override {
-    SetCreateFilePrintJob(nullptr);
-    SetQueryCancelPrintJobs(nullptr);
+    InstallPrintJob(nullptr);
+    InstallPrintQueueQuestion(nullptr);
     framework::SetCurrentTool(nullptr);
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_hWnd) ::DestroyWindow(frame->m_hWnd);
     // The frame's end posts the quit of the loop, which the pump takes.
@@ -194,7 +208,7 @@ std::vector<std::string>& PrintJobs() {
 TEST_F(StartupTest, ThePrintModePrintsEachFileAndExitsBeforeTheLoop) {
   NoNotice();
   PrintJobs().clear();
-  SetCreateFilePrintJob([](const std::string& file) {
+  InstallPrintJob([](const std::string& file) {
     // The herald is gone before the first job.
     EXPECT_EQ(GetHeraldDialog(), nullptr);
     PrintJobs().push_back(file);
@@ -262,8 +276,8 @@ TEST_F(StartupTest, ThePrintModeOpensNothingEvenWithoutAJob) {
   calls.messageBox = [](const char*, int16_t, uint16_t, HWND) -> int16_t { return ++messages, 1; };
   foundation::CScopedUpcalls scoped(calls);
   for (const Case& c : {Case{"/P", true}, Case{"/p A.IK4", false}}) {
-    SetCreateFilePrintJob(c.jobsMade ? +[](const std::string&) { return true; }
-                                     : +[](const std::string&) { return false; });
+    InstallPrintJob(c.jobsMade ? +[](const std::string&) { return true; }
+                               : +[](const std::string&) { return false; });
     messages = 0;
     ASSERT_TRUE(Start(c.line)) << c.line;
     EXPECT_EQ(messages, 0) << c.line;

@@ -16,6 +16,7 @@
 #include "app/globalobjects.h"
 #include "app/mainmenu.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "buildpaths/testpaths.h"
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
@@ -28,6 +29,13 @@
 
 namespace app {
 namespace {
+
+// The print queue's question at close (null: its default).
+void InstallPrintQueueQuestion(bool (*query)()) {
+  AppUpcalls calls = GetAppUpcalls();
+  calls.queryCancelPrintJobs = query;
+  SetAppUpcalls(calls);
+}
 
 // A tool whose command part logs what reaches it and answers a fixed value.
 class CAnsweringTool : public framework::CToolBase {
@@ -53,7 +61,7 @@ class FrameTest : public ::testing::Test {
     ASSERT_TRUE(IsWindow(frame));
   }
   void TearDown() override {
-    SetQueryCancelPrintJobs(nullptr);
+    InstallPrintQueueQuestion(nullptr);
     framework::SetCurrentTool(nullptr);
     GetMainFrame()->DocumentWindows().clear();
     if (IsWindow(frame)) ::DestroyWindow(frame);
@@ -217,8 +225,8 @@ TEST_F(FrameTest, ARefusedCloseDestroysNothingAndTellsWhoTookPart) {
     CDocumentStandIn one(log, "1", true), two(log, "2", c.secondAgrees);
     GetMainFrame()->DocumentWindows() = {&one, &two};
     printQuestions = 0;
-    SetQueryCancelPrintJobs(c.printJobsCancelled ? +[] { return ++printQuestions, true; }
-                                                 : +[] { return ++printQuestions, false; });
+    InstallPrintQueueQuestion(c.printJobsCancelled ? +[] { return ++printQuestions, true; }
+                                                   : +[] { return ++printQuestions, false; });
     SendMessage(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(printQuestions, c.secondAgrees ? 1 : 0);
@@ -234,12 +242,12 @@ TEST_F(FrameTest, TheEndOfTheSessionAsksTheSameAndDestroysNothing) {
   std::vector<std::string> log;
   CDocumentStandIn one(log, "1", true);
   GetMainFrame()->DocumentWindows() = {&one};
-  SetQueryCancelPrintJobs([] { return false; });
+  InstallPrintQueueQuestion([] { return false; });
   EXPECT_EQ(SendMessage(frame, WM_QUERYENDSESSION, 0, 0), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"query 1", "refused 1"}));
   EXPECT_TRUE(IsWindow(one.CloseWindowHandle()));
   EXPECT_EQ(GetMainFrame()->SessionEnding(), 1);
-  SetQueryCancelPrintJobs(nullptr);
+  InstallPrintQueueQuestion(nullptr);
   EXPECT_EQ(SendMessage(frame, WM_QUERYENDSESSION, 0, 0), 1);
   EXPECT_TRUE(IsWindow(frame));
   GetMainFrame()->DocumentWindows().clear();

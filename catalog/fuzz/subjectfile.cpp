@@ -9,18 +9,18 @@
 #include <string>
 
 #include "buildtools/fuzz/fuzzkit.h"
-#include "catalog/catalogmessage.h"
 #include "catalog/fuzz/putfile.h"
+#include "catalog/upcalls.h"
 
 namespace {
 
 using namespace catalog;
 
 void Run(const uint8_t* data, size_t size) {
-  CatalogCalls calls;
+  CatalogUpcalls calls;
   calls.messageBox = [](const char*, const char*, uint16_t, HWND) -> int16_t { return IDNO; };
   calls.beep = [] {};
-  const CatalogCalls before = SetCatalogCalls(calls);
+  const CatalogUpcalls before = SetCatalogUpcalls(calls);
   catalogfuzz::PutDriveCFile("FUZZ.MED",
                              std::string_view(reinterpret_cast<const char*>(data), size));
   CatalogSubject subject;
@@ -45,15 +45,15 @@ void Run(const uint8_t* data, size_t size) {
     }
   }
   CloseSubjectFile(subject);
-  SetCatalogCalls(before);
+  SetCatalogUpcalls(before);
 }
 
 }  // namespace
 
 void FuzzSeeds(fuzzkit::Seeds& seeds) {
-  CatalogCalls calls;
+  CatalogUpcalls calls;
   calls.messageBox = [](const char*, const char*, uint16_t, HWND) -> int16_t { return IDNO; };
-  const CatalogCalls before = SetCatalogCalls(calls);
+  const CatalogUpcalls before = SetCatalogUpcalls(calls);
   CatalogSubject s;
   ResetSubject(s, "Animals");
   seeds.push_back({"empty", [&] {
@@ -69,7 +69,7 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   s.modified = false;  // keeps the free entries in the seed
   const std::vector<uint8_t> bytes = SubjectFileBytes(s);
   seeds.push_back({"entries", std::string(bytes.begin(), bytes.end())});
-  SetCatalogCalls(before);
+  SetCatalogUpcalls(before);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,6 +9,7 @@
 
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsubject.h"
+#include "catalog/upcalls.h"
 #include "foundation/format.h"
 #include "platform/module.h"
 #include "platform/testkit/testkit.h"
@@ -37,15 +38,15 @@ class CatalogTest : public ::testing::Test {
     foundation::SetMessageModule(platform_ThisModule());
     Messages().clear();
     Answer() = IDNO;
-    CatalogCalls calls;
+    CatalogUpcalls calls;
     calls.messageBox = [](const char* text, const char*, uint16_t style, HWND) -> int16_t {
       Messages().push_back({text, style});
       return Answer();
     };
     calls.beep = [] {};
-    m_previous = SetCatalogCalls(calls);
+    m_previous = SetCatalogUpcalls(calls);
   }
-  void TearDown() override { SetCatalogCalls(m_previous); }
+  void TearDown() override { SetCatalogUpcalls(m_previous); }
 
   // The texts shown, in order.
   static std::vector<std::string> Texts() {
@@ -61,7 +62,7 @@ class CatalogTest : public ::testing::Test {
   }
 
  private:
-  CatalogCalls m_previous;
+  CatalogUpcalls m_previous;
 };
 
 // The bytes of one record.

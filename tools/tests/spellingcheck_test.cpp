@@ -26,6 +26,7 @@
 #include "textengine/textlayout.h"
 #include "textengine/upcalls.h"
 #include "tools/tests/texttoolsprogram.h"
+#include "tools/upcalls.h"
 
 namespace tools {
 namespace {
@@ -90,10 +91,10 @@ class SpellingProgram : public testing::TextToolsProgram {
     textengine::TextEngineUpcalls calls = textengine::GetTextEngineUpcalls();
     calls.walkWords = &FakeWalk;
     m_walk = std::make_unique<textengine::CScopedTextEngineUpcalls>(calls);
-    SpellingDialogCalls dialog;
-    dialog.showWord = &ShowWord;
-    dialog.askContinue = &AskContinue;
-    SetSpellingDialogCalls(dialog);
+    ToolUpcalls dialog;
+    dialog.showSpellingWord = &ShowWord;
+    dialog.askSpellingContinue = &AskContinue;
+    SetToolUpcalls(dialog);
     Answers().clear();
     Shown().clear();
     g_continue = IDNO;
@@ -106,7 +107,7 @@ class SpellingProgram : public testing::TextToolsProgram {
     record.endMessage = record.endMessageHelp = 0;
   }
   void TearDown() override {
-    SetSpellingDialogCalls({});
+    SetToolUpcalls({});
     m_walk.reset();
     TextToolsProgram::TearDown();
   }
@@ -321,15 +322,15 @@ bool DialogGone() {
 TEST_F(SpellingProgram, AWaitWithoutAnAnswerStopsTheCheck) {
   StartTyping();
   Type("teh tset");
-  SpellingDialogCalls dialog;
-  dialog.showWord = &NeverAnswer;
-  dialog.askContinue = &AskContinue;
-  SetSpellingDialogCalls(dialog);
+  ToolUpcalls dialog;
+  dialog.showSpellingWord = &NeverAnswer;
+  dialog.askSpellingContinue = &AskContinue;
+  SetToolUpcalls(dialog);
   SpellCheckEditedText(Record());
   EXPECT_EQ(Shown(), (std::vector<std::string>{"teh"}));
   EXPECT_EQ(Record().endMessage, kSpellingCompleteMessage);
-  dialog.dialogOpen = &DialogGone;
-  SetSpellingDialogCalls(dialog);
+  dialog.spellingDialogOpen = &DialogGone;
+  SetToolUpcalls(dialog);
   Shown().clear();
   textengine::CStyledString styled;
   ASSERT_EQ(textengine::InitStyledString(styled, "teh", 3), 0);
@@ -390,15 +391,15 @@ TEST_F(SpellingCommandProgram, IgnoreAllLetsLaterOccurrencesPass) {
   StartTyping();
   Type("Ths and Ths wrng");
   Leave();
-  SpellingDialogCalls dialog;
-  dialog.showWord = [](SpellingFrontEnd& record, SpellingDialogState& state) {
+  ToolUpcalls dialog;
+  dialog.showSpellingWord = [](SpellingFrontEnd& record, SpellingDialogState& state) {
     state.reported.push_back(state.word);
     record.lastAction = state.word == "Ths" ? uint16_t(SPELL_IGNORE_ALL) : uint16_t(SPELL_IGNORE);
     record.flagsA |= spelling::SPFA_ACTION;
   };
-  SetSpellingDialogCalls(dialog);
+  SetToolUpcalls(dialog);
   Command(329);
-  SetSpellingDialogCalls({});
+  SetToolUpcalls({});
   EXPECT_EQ(GetSpellingDialogState().reported, (std::vector<std::string>{"Ths", "wrng"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/module.h"
 #include "platform/platform.h"
 #include "platform/testkit/testkit.h"
+#include "translate/upcalls.h"
 #include "win/windows.h"
 
 namespace translate {
@@ -110,7 +112,9 @@ int16_t Hook(const char* text, uint16_t style) {
 // at the warning limit stops the translation); without one, to the program's message box.
 TEST_F(TranslationLog, AnInstalledHookShowsTheTranslationsMessages) {
   g_hooked.clear();
-  ASSERT_EQ(SetTranslationMessageHook(&Hook), nullptr);
+  TranslateUpcalls calls;
+  calls.showMessage = &Hook;
+  std::optional<CScopedTranslateUpcalls> hooked(std::in_place, calls);
   WritePrivateProfileString("Inkstra 4.1", "WarningLevel", "1", "onx.ini");
   BeginTranslationWarnings("onx.ini");
   TranslationMessage(3, "The disk is full");
@@ -118,7 +122,7 @@ TEST_F(TranslationLog, AnInstalledHookShowsTheTranslationsMessages) {
   TranslationMessage(1, "second");
   EXPECT_TRUE(CurrentTranslationWarnings().cancelled);
   EXPECT_EQ(ShowMessage(uint16_t(MSG_WARNING_LIMIT), foundation::FormatArg(), 0), IDCANCEL);
-  EXPECT_EQ(SetTranslationMessageHook(nullptr), &Hook);
+  hooked.reset();
   EXPECT_EQ(ShowMessage("plain", MB_ICONSTOP), IDOK);
   WritePrivateProfileString("Inkstra 4.1", "WarningLevel", nullptr, "onx.ini");
   ASSERT_EQ(g_hooked.size(), 3u);

@@ -32,6 +32,7 @@
 #include "translate/tests/translatefixtures.h"
 #include "translate/translationlog.h"
 #include "translate/translatorlibrary.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 namespace {
@@ -281,13 +282,15 @@ TEST_F(VectorExport, AFailedCloseShowsTheErrorBoxWithTheHelpFile) {
   const std::vector<uint8_t> record = Format(0, 1, "NOSUCH.KMX");
   static std::vector<std::string> s_shown;
   s_shown.clear();
-  const TranslationMessageHook before =
-      SetTranslationMessageHook([](const char* text, uint16_t) -> int16_t {
-        s_shown.push_back(text);
-        return IDOK;
-      });
-  EXPECT_EQ(RunVectorExport(m_page, nullptr, record.data(), kOut, nullptr, nullptr), 0);
-  SetTranslationMessageHook(before);
+  {
+    TranslateUpcalls calls = GetTranslateUpcalls();
+    calls.showMessage = [](const char* text, uint16_t) -> int16_t {
+      s_shown.push_back(text);
+      return IDOK;
+    };
+    CScopedTranslateUpcalls hooked(calls);
+    EXPECT_EQ(RunVectorExport(m_page, nullptr, record.data(), kOut, nullptr, nullptr), 0);
+  }
   const std::string missing = "The translator module NOSUCH.KMX could not be loaded.";
   EXPECT_EQ(s_shown, std::vector<std::string>{missing});
   EXPECT_NE(testkit::ReadHostFile(testkit::HostPath(TranslationLogPath())).find(missing),

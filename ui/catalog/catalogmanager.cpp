@@ -9,6 +9,7 @@
 #include "catalog/catalogdata.h"
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
+#include "catalog/upcalls.h"
 #include "dialogs/catalogfiledialog.h"
 #include "document/viewrecord.h"
 #include "framework/mousetracker.h"
@@ -557,12 +558,29 @@ CMediaCatalogManager* GetCatalogManager() {
   return g_manager;
 }
 
+namespace {
+
+// The catalog's messages in the program's message box, under the catalog's caption.
+int16_t ShowCatalogMessageBox(const char* text, const char* caption, uint16_t style, HWND owner) {
+  return int16_t(MessageBox(owner, text, caption, style));
+}
+
+void ServeCatalogCalls(bool served) {
+  CatalogUpcalls calls = GetCatalogUpcalls();
+  calls.messageBox = served ? &ShowCatalogMessageBox : nullptr;
+  SetCatalogUpcalls(calls);
+}
+
+}  // namespace
+
 void InstallCatalogManager() {
   if (!g_manager) g_manager = new CMediaCatalogManager;
   app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, &g_manager->CommandPart());
+  ServeCatalogCalls(true);
 }
 
 void RemoveCatalogManager() {
+  ServeCatalogCalls(false);
   app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, nullptr);
   delete g_manager;
   g_manager = nullptr;

@@ -11,6 +11,7 @@
 #include "app/mainframe.h"
 #include "app/pagelayerdialogs.h"
 #include "app/slidesorterribbon.h"
+#include "app/upcalls.h"
 #include "chrome/hintmanager.h"
 #include "dialogs/filedialogbase.h"
 #include "dialogs/qmwnd.h"
@@ -500,6 +501,23 @@ void SorterPageChanged(app::CMDIChildFrame& frame, int16_t page) {
   if (show->refreshSorter) show->refreshSorter(-1);
 }
 
+int16_t SorterRibbonEvent(uint16_t id, uint16_t code, CWnd* control,
+                          framework::CEventRouter* sender) {
+  return g_ribbon ? g_ribbon->HandleEvent(id, code, control, sender) : 0;
+}
+
+// The calls of the application's sorter area and ribbon that the slide show serves; null
+// members go back to their defaults.
+void ServeSorterCalls(bool served) {
+  app::AppUpcalls calls = app::GetAppUpcalls();
+  calls.sorterMessage = served ? &SorterHook : nullptr;
+  calls.sorterSelection = served ? &SorterSelection : nullptr;
+  calls.sorterPageChanged = served ? &SorterPageChanged : nullptr;
+  calls.sorterRibbonEvent = served ? &SorterRibbonEvent : nullptr;
+  calls.sorterRibbonOpened = served ? &SorterRibbonOpened : nullptr;
+  app::SetAppUpcalls(calls);
+}
+
 }  // namespace
 
 void InstallSlideShowCommands() {
@@ -507,20 +525,14 @@ void InstallSlideShowCommands() {
   static CSlideShowCommand* command = new CSlideShowCommand;
   g_ribbon = ribbon;
   g_command = command;
-  app::SetSorterRibbonHandler(ribbon);
-  app::SetSorterRibbonOpened(&SorterRibbonOpened);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, command);
-  app::CSlideSorterWindow::SetMessageHook(&SorterHook);
-  app::CSlideSorterWindow::SetSorterCalls({&SorterSelection, &SorterPageChanged});
+  ServeSorterCalls(true);
   InstallShowUpkeep();
 }
 
 void RemoveSlideShowCommands() {
-  app::SetSorterRibbonHandler(nullptr);
-  app::SetSorterRibbonOpened(nullptr);
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, nullptr);
-  app::CSlideSorterWindow::SetMessageHook(nullptr);
-  app::CSlideSorterWindow::SetSorterCalls({});
+  ServeSorterCalls(false);
   RemoveShowUpkeep();
   Sorters().clear();
 }

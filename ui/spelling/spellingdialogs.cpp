@@ -22,6 +22,7 @@
 #include "spelling/frontend.h"
 #include "tools/spellingcheck.h"
 #include "tools/textsession.h"
+#include "tools/upcalls.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -467,19 +468,24 @@ void InstallSpellingDialogs() {
   static CSpellingDialog* dialog = new CSpellingDialog;
   g_dialog = dialog;
   app::BindCommandTarget(app::CommandTarget::kSpellingDialog, dialog);
-  tools::SpellingDialogCalls calls;
-  calls.showWord = &ShowWordInDialog;
-  calls.askContinue = &WakeDialog;
-  calls.checkEnded = &WakeDialog;
-  calls.dialogOpen = &DialogOpen;
-  tools::SetSpellingDialogCalls(calls);
+  tools::ToolUpcalls calls = tools::GetToolUpcalls();
+  calls.showSpellingWord = &ShowWordInDialog;
+  calls.askSpellingContinue = &WakeDialog;
+  calls.spellingCheckEnded = &WakeDialog;
+  calls.spellingDialogOpen = &DialogOpen;
+  tools::SetToolUpcalls(calls);
 }
 
 void RemoveSpellingDialogs() {
   // The command goes back to the check without a dialog.
   if (g_dialog)
     app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &tools::SpellingCommand());
-  tools::SetSpellingDialogCalls({});
+  tools::ToolUpcalls calls = tools::GetToolUpcalls();
+  calls.showSpellingWord = nullptr;
+  calls.askSpellingContinue = nullptr;
+  calls.spellingCheckEnded = nullptr;
+  calls.spellingDialogOpen = nullptr;
+  tools::SetToolUpcalls(calls);
   g_dialog = nullptr;
 }
 

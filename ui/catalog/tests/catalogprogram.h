@@ -13,6 +13,7 @@
 #include "catalog/catalogmessage.h"
 #include "catalog/catalogsettings.h"
 #include "catalog/tests/catalogdrawings.h"
+#include "catalog/upcalls.h"
 #include "dialoglib/pictlist.h"
 #include "document/page.h"
 #include "foundation/filelib.h"
@@ -42,20 +43,20 @@ class CatalogWindowProgram : public tools::testing::RunningProgram {
     if (HasFatalFailure()) return;
     Shown().clear();
     Answer() = IDCANCEL;
-    CatalogCalls calls;
+    CatalogUpcalls calls;
     calls.messageBox = [](const char* text, const char*, uint16_t, HWND) -> int16_t {
       Shown().push_back(text);
       return Answer();
     };
     calls.beep = [] {};
-    m_calls = SetCatalogCalls(calls);
     InstallCatalogManager();
+    m_calls = SetCatalogUpcalls(calls);
     manager = GetCatalogManager();
     ASSERT_TRUE(foundation::MakeDirectory("C:\\ART"));
   }
   void TearDown() override {
+    SetCatalogUpcalls(m_calls);
     RemoveCatalogManager();
-    SetCatalogCalls(m_calls);
     RunningProgram::TearDown();
   }
   static void Sorlane(const char* key, const char* value) {
@@ -142,7 +143,7 @@ class CatalogWindowProgram : public tools::testing::RunningProgram {
   CMediaCatalogManager* manager = nullptr;
 
  private:
-  CatalogCalls m_calls;
+  CatalogUpcalls m_calls;
 };
 
 // The same with the program's modal dialogs run by steps (app::test::Steps()).

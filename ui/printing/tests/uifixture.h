@@ -16,6 +16,7 @@
 #include "app/ribbons.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "framework/mainwindow.h"
@@ -62,7 +63,7 @@ class PrintWindowsTest : public ::testing::Test {
   }
   void SetUp() override { Start(false); }
   void TearDown() override {
-    app::CSlideSorterWindow::SetSorterCalls({});
+    app::SetAppUpcalls(m_previousAppCalls);
     CTargetPrinter& target = GetTargetPrinter();
     DeleteAllPendingJobs(target.pendingJobs);
     target.runningJob = nullptr;
@@ -87,14 +88,16 @@ class PrintWindowsTest : public ::testing::Test {
   }
   static void ShowSorter(const std::string& marks) {
     SorterMarks() = marks;
-    app::CSlideSorterWindow::SetSorterCalls(
-        {[](app::CMDIChildFrame&, int16_t) { return SorterMarks(); }, nullptr});
+    app::AppUpcalls calls = app::GetAppUpcalls();
+    calls.sorterSelection = [](app::CMDIChildFrame&, int16_t) { return SorterMarks(); };
+    app::SetAppUpcalls(calls);
     if (app::CMDIChildFrame* window = app::ActiveDocumentWindow())
       app::SyncPageLayerBars(1, *window);
   }
 
   HWND main = 0;
   foundation::Upcalls m_previousCalls;
+  app::AppUpcalls m_previousAppCalls = app::GetAppUpcalls();
 };
 
 }  // namespace printing::uitest

@@ -1,0 +1,61 @@
+#include "app/upcalls.h"
+
+#include "app/application.h"
+#include "app/mainframe.h"
+#include "app/runstate.h"
+
+namespace app {
+namespace {
+
+bool DefaultRulerPress(CDrawView&, int16_t, uint16_t, POINT) {
+  return false;
+}
+
+bool DefaultSorterMessage(CMDIChildFrame&, HWND, UINT, WPARAM, LPARAM, LRESULT&) {
+  return false;
+}
+std::string DefaultSorterSelection(CMDIChildFrame&, int16_t) {
+  return {};
+}
+void DefaultSorterPageChanged(CMDIChildFrame&, int16_t) {}
+int16_t DefaultSorterRibbonEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
+  return 0;
+}
+void DefaultSorterRibbonOpened(HWND) {}
+
+constexpr AppUpcalls kDefaults = {
+    DefaultRulerPress,        StartFilePrintJob,        AskPrintQueue,
+    DefaultSorterMessage,     DefaultSorterSelection,   DefaultSorterPageChanged,
+    DefaultSorterRibbonEvent, DefaultSorterRibbonOpened};
+
+// What this file keeps for the run, in the program's state.
+struct UpcallsKept : framework::CStatePart {
+  AppUpcalls table = kDefaults;
+};
+
+AppUpcalls& Table() {
+  return RunState<UpcallsKept>(RunPart::kUpcalls).table;
+}
+
+}  // namespace
+
+const AppUpcalls& GetAppUpcalls() {
+  return Table();
+}
+
+AppUpcalls SetAppUpcalls(const AppUpcalls& calls) {
+  using foundation::TakeCall;
+  const AppUpcalls previous = Table();
+  AppUpcalls& t = Table();
+  TakeCall(t.rulerPress, calls.rulerPress, kDefaults.rulerPress);
+  TakeCall(t.createFilePrintJob, calls.createFilePrintJob, kDefaults.createFilePrintJob);
+  TakeCall(t.queryCancelPrintJobs, calls.queryCancelPrintJobs, kDefaults.queryCancelPrintJobs);
+  TakeCall(t.sorterMessage, calls.sorterMessage, kDefaults.sorterMessage);
+  TakeCall(t.sorterSelection, calls.sorterSelection, kDefaults.sorterSelection);
+  TakeCall(t.sorterPageChanged, calls.sorterPageChanged, kDefaults.sorterPageChanged);
+  TakeCall(t.sorterRibbonEvent, calls.sorterRibbonEvent, kDefaults.sorterRibbonEvent);
+  TakeCall(t.sorterRibbonOpened, calls.sorterRibbonOpened, kDefaults.sorterRibbonOpened);
+  return previous;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+// The calls from the application's windows up to the parts of the program above it (the tools,
+// the printing, OLE and slide show windows): one typed table in the shape of
+// foundation/upcalls.h. Every member has a harmless default, so the windows and their tests run
+// without those parts; the program's start-up installs theirs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/upcalls.h"
+#include "win/windows.h"
+
+class CWnd;
+
+namespace framework {
+class CEventRouter;
+}
+
+namespace app {
+
+class CDrawView;
+class CMDIChildFrame;
+
+struct AppUpcalls {
+  // A left press on one of a view's rulers or on the box where they meet (which is a
+  // RULERPRESS_ value of app/drawview.h), at the view's client point: true when it was taken,
+  // and the ruler sees nothing of it (default: false, the ruler sees the press).
+  bool (*rulerPress)(CDrawView& view, int16_t which, uint16_t flags, POINT client) = nullptr;
+
+  // A print job for a file named on the command line, started with the current print target;
+  // false when it cannot be made (default: StartFilePrintJob, the print queue's own).
+  bool (*createFilePrintJob)(const std::string& file) = nullptr;
+  // The print queue's question when the frame closes: true when the close may go on (default:
+  // AskPrintQueue, true when nothing prints or the user cancels the jobs).
+  bool (*queryCancelPrintJobs)() = nullptr;
+
+  // A message of a document window's slide sorter area: true when the slide show answered it
+  // with result (default: false, the area paints its background).
+  bool (*sorterMessage)(CMDIChildFrame& frame, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam, LRESULT& result) = nullptr;
+  // The sorter's page selection, one '1' or '0' per page (default: empty, no sorter).
+  std::string (*sorterSelection)(CMDIChildFrame& frame, int16_t flag) = nullptr;
+  // A page of the drawing changed: the sorter's slide of it is brought up to date (default:
+  // nothing).
+  void (*sorterPageChanged)(CMDIChildFrame& frame, int16_t page) = nullptr;
+  // An event of a control of the slide sorter ribbon (default: 0, not handled).
+  int16_t (*sorterRibbonEvent)(uint16_t id, uint16_t code, CWnd* control,
+                               framework::CEventRouter* sender) = nullptr;
+  // The slide sorter ribbon's window was made: its lists are filled and the marked slides'
+  // values shown (default: nothing).
+  void (*sorterRibbonOpened)(HWND ribbon) = nullptr;
+};
+
+// The table in force.
+const AppUpcalls& GetAppUpcalls();
+// Installs calls; a null member takes its default. Gives the table before.
+AppUpcalls SetAppUpcalls(const AppUpcalls& calls);
+
+using CScopedAppUpcalls = foundation::CScopedCalls<AppUpcalls, SetAppUpcalls>;
+
+}  // namespace app
