@@ -23,6 +23,7 @@
 #include "app/drawview.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "document/dimension.h"
 #include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/metafilesymbol.h"
@@ -358,6 +359,9 @@ class RoundTripProgram : public TextToolsProgram {
     }
     if (s.Type() == document::SYMTYPE_METAFILE)
       DescribeList(out, static_cast<const document::CMetafileSymbol&>(s).Children(), depth + 1);
+    // A dimension's label with the value it shows.
+    if (const auto* dimension = dynamic_cast<const document::CDimensionWithText*>(&s))
+      if (dimension->Text()) DescribeSymbol(out, *dimension->Text(), depth + 1);
   }
 
   // The guides and the saved snap points of a window's document: kind and place of each.
