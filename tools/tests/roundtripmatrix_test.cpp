@@ -16,6 +16,7 @@
 #include "buildpaths/testpaths.h"
 #include "dialogs/filedialogbase.h"
 #include "document/selection.h"
+#include "document/snappoints.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
@@ -348,6 +349,17 @@ const Row kCommandRows[] = {
        m.DragFromRuler(true, {120, 90});
        m.DragFromRuler(false, {200, 60});
        ASSERT_EQ(m.ActiveWindow()->Document()->GuideMarks().Count(), 2);
+     }},
+    // Add Snaps (the Edit ribbon button's command) on a drawn rectangle adds the corners of its
+    // bounds to the drawing's snap points.
+    {"AddedSnapPoints",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       document::CSnapState& snap = document::GetSnapState();
+       snap.snapBounds = 1;
+       m.Command(app::EDIT_ADD_SNAP_POINTS);
+       snap.snapBounds = 0;
+       ASSERT_EQ(m.ActiveWindow()->Document()->SnapPointMarks().Count(), 4);
      }},
     // Ctrl+PgDn below the first page shows the master page, drawn on there.
     {"MasterPage",
