@@ -1,9 +1,11 @@
 #include "app/editoperations.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/hittest.h"
 #include "app/runstate.h"
@@ -17,6 +19,7 @@
 #include "document/undorecords.h"
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
+#include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
 #include "foundation/statecontext.h"
 #include "geometry/transform.h"
@@ -679,7 +682,30 @@ bool HasSnapPoints(CViewRecord& view) {
   return document::HasSnapPoints(view);
 }
 
+namespace {
+
+// The step of a change of the document's snap points, when it changed them: one undo step,
+// the document modified, the view repainted with them.
+void RecordSnapPointChange(CViewRecord& view, const document::CUndoSnapPoints* before) {
+  if (!before || before->Matches()) return;
+  if (document::CUndoManager* history = view.History()) {
+    history->BeginUndoGroup();
+    (void)history->AddRecord(*before);
+    history->EndUndoGroup();
+    history->SetModified(1);
+    history->UpdateUndoState();
+  }
+  if (CDrawView* drawView = dynamic_cast<CDrawView*>(&view)) InvalidateView(*drawView);
+  view.RedrawMarksInOtherViews();
+}
+
+}  // namespace
+
 void AddSelectionSnapPoints(CViewRecord& view) {
+  std::unique_ptr<document::CUndoSnapPoints> before;
+  if (graphics::CMarkList* saved = view.SavedPointMarks())
+    (void)foundation::TryAllocate(
+        [&] { before = std::make_unique<document::CUndoSnapPoints>(*saved, document::UNDO_ADD); });
   document::CSnapState& state = document::GetSnapState();
   foundation::CStateContext::BatchToken token = state.BeginBatch();
   // The first point added tells the listeners (the status bar's snap-point button), once.
@@ -690,11 +716,25 @@ void AddSelectionSnapPoints(CViewRecord& view) {
   view.InvalidateChangedArea(geometry::kEmptyBounds, 0);
   state.pending &= uint8_t(~1);
   state.EndBatch(token, nullptr);
+  RecordSnapPointChange(view, before.get());
 }
 
 void ClearSnapPoints(CViewRecord& view) {
+  if (graphics::CMarkList* saved = view.SavedPointMarks(); saved && saved->Count() > 0) {
+    std::unique_ptr<document::CUndoSnapPoints> before;
+    (void)foundation::TryAllocate([&] {
+      before = std::make_unique<document::CUndoSnapPoints>(*saved, document::UNDO_DELETE);
+    });
+    saved->Clear();
+    saved->SetFlags(uint16_t(saved->Flags() | graphics::MARKLIST_CHANGED));
+    RecordSnapPointChange(view, before.get());
+  }
+  // Points an earlier edit left among the selection's marks go too.
   graphics::CMarkList& marks = view.selection.marks;
-  if (document::HasSnapPoints(view)) {
+  bool selected = false;
+  for (uint16_t i = 0; i < marks.Count() && !selected; ++i)
+    selected = marks.Kind(i) == document::kSnapPointMark;
+  if (selected) {
     // The other marks of the selection stay.
     std::vector<std::pair<geometry::PointL, uint16_t>> kept;
     for (uint16_t i = 0; i < marks.Count(); ++i)

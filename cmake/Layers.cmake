@@ -37,6 +37,7 @@ set(INKSTRA_LAYER_TABLE
   ui/ole=10.9
   ui/catalog=10.9
   ui/showmedia=10.9
+  program=11
   dialoglib=apart)
 
 # A library's namespace is its folder's name, but for these. A file that opens

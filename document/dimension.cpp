@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/dimensionunits.h"
 #include "document/elementattributes.h"
 #include "document/groupsymbol.h"
 #include "document/lineshape.h"
@@ -187,6 +188,11 @@ void CDimensionWithText::SetText(CSymbol* text) {
 
 void CDimensionWithText::SetTextFormat(const DimensionTextFormat& format) {
   m_format = format;
+  // The label shows lengths in the format's unit, with its precision, prefix and suffix.
+  if (m_text && m_text->Type() == SYMTYPE_TEXT) {
+    if (auto* own = static_cast<CTextSymbol*>(MutableText()))
+      own->SetLabelFormat(DimensionUnit(format), format.prefix, format.suffix);
+  }
   MarkModified();
 }
 
@@ -211,6 +217,16 @@ int16_t CDimensionWithText::RecomputeDimension() const {
   std::string value;
   foundation::FormatMeasurement(value, length, false, unit);
   m_valueText = m_format.prefix + value + m_format.suffix;
+  // The label shows the length: a private copy of it takes the new text, so that a copy of
+  // the dimension (an undo step) keeps the text it showed.
+  const auto* label = m_text && m_text->Type() == SYMTYPE_TEXT
+                          ? static_cast<const CTextSymbol*>(m_text.Get())
+                          : nullptr;
+  if (label && label->LabelValueDue(length)) {
+    // A layout is due when the dimension is drawn; its text is part of what it lays out.
+    if (auto* own = static_cast<CTextSymbol*>(const_cast<CDimensionWithText*>(this)->MutableText()))
+      own->SetLabelValue(length);
+  }
   m_recompute = 0;
   return 1;
 }

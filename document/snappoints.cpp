@@ -8,6 +8,7 @@
 #include "document/pathshape.h"
 #include "document/shape.h"
 #include "document/viewrecord.h"
+#include "foundation/alloc.h"
 #include "geometry/pathruns.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
@@ -22,6 +23,9 @@ CSnapState& GetSnapState() {
 }
 
 namespace {
+
+// The list is shown: the view draws its marks with its overlays.
+constexpr uint16_t kListShown = graphics::MARKLIST_SHOWN & ~graphics::MARKLIST_DRAWN;
 
 // Integer halves round toward zero.
 PointL Centre(const geometry::BoundsL& b) {
@@ -140,7 +144,14 @@ void CSnapWalk::Nodes(const CPathShape& path, bool ownPoints) {
 
 }  // namespace
 
+graphics::CMarkList& SnapPointList(CViewRecord& view) {
+  graphics::CMarkList* saved = view.SavedPointMarks();
+  return saved ? *saved : view.selection.marks;
+}
+
 bool HasSnapPoints(const CViewRecord& view) {
+  auto& any = const_cast<CViewRecord&>(view);
+  if (const graphics::CMarkList* saved = any.SavedPointMarks()) return saved->Count() > 0;
   const graphics::CMarkList& marks = view.selection.marks;
   for (uint16_t i = 0; i < marks.Count(); ++i)
     if (marks.Kind(i) == kSnapPointMark) return true;
@@ -148,14 +159,20 @@ bool HasSnapPoints(const CViewRecord& view) {
 }
 
 int16_t AddSnapPoint(PointL point, CViewRecord& view) {
-  graphics::CMarkList& marks = view.selection.marks;
+  graphics::CMarkList& marks = SnapPointList(view);
+  const bool saved = &marks != &view.selection.marks;
   bool found = false;
   for (uint16_t i = 0; i < marks.Count() && !found; ++i) {
     const PointL p = marks.Position(i);
     found = graphics::IsValidMarkKind(marks.Kind(i)) && p.x == point.x && p.y == point.y;
   }
   int16_t added = 0;
-  if (!found) {
+  if (!found && saved) {
+    if (marks.InsertAfter(marks.Count(), kSnapPointMark, &point, 1)) {
+      added = 1;
+      marks.SetFlags(uint16_t(marks.Flags() | kListShown | graphics::MARKLIST_CHANGED));
+    }
+  } else if (!found) {
     graphics::CMarkListGuard guard(marks, view.context, 0);
     const bool drawn = (marks.Flags() & graphics::MARKLIST_DRAWN) != 0;
     if (marks.InsertAfter(marks.Count(), kSnapPointMark, &point, 1)) {
@@ -201,6 +218,60 @@ int16_t CollectSnapPoints(CViewRecord& view, const CSymbol* symbol) {
     walk.AddPage({shape.left, shape.bottom});
   }
   return 1;
+}
+
+CUndoSnapPoints::CUndoSnapPoints(graphics::CMarkList& list, uint16_t name)
+    : CUndoRecord(name), m_list(&list) {
+  m_points.assign(list.Positions(), list.Positions() + list.Count());
+  m_kinds.assign(list.Kinds(), list.Kinds() + list.Count());
+}
+
+std::unique_ptr<CUndoRecord> CUndoSnapPoints::Clone() const {
+  std::unique_ptr<CUndoSnapPoints> copy;
+  if (!foundation::TryAllocate([&] { copy = std::make_unique<CUndoSnapPoints>(*this); }))
+    return nullptr;
+  return copy;
+}
+
+uint32_t CUndoSnapPoints::GetSize() const {
+  return uint32_t(sizeof *this + m_points.size() * (sizeof(PointL) + sizeof(uint16_t)));
+}
+
+bool CUndoSnapPoints::Matches() const {
+  if (m_list->Count() != m_points.size()) return false;
+  for (uint16_t i = 0; i < m_list->Count(); ++i) {
+    const PointL p = m_list->Position(i);
+    if (p.x != m_points[i].x || p.y != m_points[i].y || m_list->Kind(i) != m_kinds[i]) return false;
+  }
+  return true;
+}
+
+int16_t CUndoSnapPoints::Exchange() {
+  std::vector<PointL> points;
+  std::vector<uint16_t> kinds;
+  if (!foundation::TryAllocate([&] {
+        points.assign(m_list->Positions(), m_list->Positions() + m_list->Count());
+        kinds.assign(m_list->Kinds(), m_list->Kinds() + m_list->Count());
+      }))
+    return 0;
+  m_list->Clear();
+  for (size_t i = 0; i < m_points.size(); ++i)
+    if (!m_list->InsertAfter(int32_t(m_list->Count()) - 1, m_kinds[i], &m_points[i], 1)) break;
+  m_list->SetFlags(uint16_t(m_list->Flags() | kListShown | graphics::MARKLIST_CHANGED));
+  m_points = std::move(points);
+  m_kinds = std::move(kinds);
+  CSnapState& state = GetSnapState();
+  state.flags = uint16_t(state.flags | CSnapState::kSnapAddAllowed);
+  state.NotifyChange(nullptr);
+  return 1;
+}
+
+int16_t CUndoSnapPoints::Redo(CSelection*) {
+  return Exchange();
+}
+
+int16_t CUndoSnapPoints::Undo(CSelection*) {
+  return Exchange();
 }
 
 }  // namespace document

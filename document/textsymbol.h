@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/symbol.h"
 #include "document/symbolclasses.h"
 #include "foundation/sharedobject.h"
+#include "foundation/units.h"
 
 namespace document {
 
@@ -110,6 +112,14 @@ class CTextSymbol : public CSymbol {
   virtual int16_t WriteAsDimensionText(stream::CDrawingStream& stream) const {
     return Write(stream);
   }
+  // A label of a measured length (a dimension's text): whether its text is due to show the
+  // length given (it shows another, or none yet); the length put into its text; the unit,
+  // prefix and suffix it shows lengths with. A plain text shows no length: it is never due,
+  // and the setters change nothing.
+  virtual bool LabelValueDue(int32_t /*length*/) const { return false; }
+  virtual int16_t SetLabelValue(int32_t /*length*/) { return 0; }
+  virtual void SetLabelFormat(const foundation::UnitDef& /*unit*/, const std::string& /*prefix*/,
+                              const std::string& /*suffix*/) {}
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its

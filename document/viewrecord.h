@@ -16,8 +16,9 @@
 #include "geometry/bounds.h"
 
 namespace graphics {
+class CMarkList;
 class CRenderContext;
-}
+}  // namespace graphics
 
 namespace document {
 
@@ -84,6 +85,9 @@ class CViewRecord {
   int16_t DocStateWord() const { return m_docState; }
   // The other views of the document redraw their marks. Nothing by default.
   virtual void RedrawMarksInOtherViews() {}
+  // The snap points the view's document keeps and saves, which catch the pointer (null: a view
+  // without a document, whose snap points are marks of its selection).
+  virtual graphics::CMarkList* SavedPointMarks() { return nullptr; }
 
  private:
   geometry::BoundsL m_invalidated = geometry::kEmptyBounds;

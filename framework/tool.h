@@ -267,8 +267,6 @@ class CToolView : public document::CViewRecord {
   void ForgetTool(CToolBase* tool);
   // The guides the view shows, which the cursor lookup hits (null: none shown).
   virtual graphics::CMarkList* ShownGuides() { return nullptr; }
-  // The point marks saved with the view, which catch the pointer (null: none).
-  virtual graphics::CMarkList* SavedPointMarks() { return nullptr; }
   // The ruler origin of the view's current page, which every published coordinate is
   // relative to; (0, 0) without a page.
   virtual geometry::PointL PageOrigin() const { return m_pageOrigin; }

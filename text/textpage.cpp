@@ -9,6 +9,7 @@
 #include "text/textattrs.h"
 #include "text/textblock.h"
 #include "text/textrecord.h"
+#include "text/textsymbolstream.h"
 #include "textengine/paragraph.h"
 #include "textengine/textstyle.h"
 
@@ -74,6 +75,22 @@ SharedRef<document::CSymbol> NewTextSymbolFromContexts(
   AttachTextBlock(own, *textSymbol);
   textSymbol->MarkModified();
   return symbol;
+}
+
+SharedRef<document::CSymbol> NewMeasureLabelFromContexts(const foundation::UnitDef& unit,
+                                                         const std::string& prefix,
+                                                         const std::string& suffix,
+                                                         const graphics::CInteriorFill& fill) {
+  graphics::FontRecord font = CharAttrContext().stored;
+  ApplyCharAttrsToFont(&font);
+  // A line of text in plain form, standing at its origin, which the dimension puts on its text
+  // point; the label centres it there.
+  SharedRef<CTextBlock> block(foundation::TryNewShared<CTextBlock>(
+      "", &font, &fill, nullptr, nullptr, nullptr, nullptr, nullptr));
+  CTextBlock* own = block.Mutable();
+  if (!own) return {};
+  return SharedRef<document::CSymbol>(
+      foundation::TryNewShared<CMeasureLabel>(unit, own, prefix, suffix));
 }
 
 std::unique_ptr<document::CPage> CreateTextPageFromString(const std::string& chars,

@@ -10,6 +10,7 @@
 #include "document/page.h"
 #include "document/symbol.h"
 #include "foundation/sharedobject.h"
+#include "foundation/units.h"
 #include "geometry/bounds.h"
 #include "graphics/colorrecord.h"
 #include "graphics/interiorfill.h"
@@ -37,6 +38,13 @@ graphics::ColorSpec StringTextColor(const graphics::ColorSpec& page);
 foundation::SharedRef<document::CSymbol> NewTextSymbolFromContexts(
     const std::string& chars, const graphics::CInteriorFill& fill, const geometry::BoundsL& frame,
     const std::function<bool(CTextBlock&)>& fillBlock = {});
+
+// A new dimension label in the current character attributes, drawn in the fill given, that shows
+// lengths in the unit (its decimals the precision) between the prefix and the suffix; its text
+// comes with the first length the dimension gives it. Null when memory runs out.
+foundation::SharedRef<document::CSymbol> NewMeasureLabelFromContexts(
+    const foundation::UnitDef& unit, const std::string& prefix, const std::string& suffix,
+    const graphics::CInteriorFill& fill);
 
 // A new page with one layer that holds one text symbol of the string in the string's colour
 // against the page colour given; null when memory runs out.

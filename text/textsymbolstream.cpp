@@ -129,6 +129,23 @@ void CMeasureLabel::SetValue(int32_t value, const foundation::UnitDef& unit) {
   MarkModified();
 }
 
+bool CMeasureLabel::LabelValueDue(int32_t length) const {
+  return Block() && (!m_hasValue || m_value != length);
+}
+
+void CMeasureLabel::SetLabelFormat(const foundation::UnitDef& unit, const std::string& prefixText,
+                                   const std::string& suffixText) {
+  if (!foundation::TryAllocate([&] {
+        prefix = prefixText;
+        suffix = suffixText;
+      }))
+    return;
+  foundation::CopyUnitDef(m_unit, unit);
+  m_unit.flags = uint8_t(unit.flags & kLabelUnitFlags);
+  m_hasValue = false;
+  MarkModified();
+}
+
 int16_t CMeasureLabel::SetLabelValue(int32_t length) {
   m_hasValue = true;
   m_value = length;

@@ -68,10 +68,16 @@ class CMeasureLabel : public CStoredTextSymbol {
 
   void SetValue(int32_t value, const foundation::UnitDef& unit);
   const foundation::UnitDef& Unit() const { return m_unit; }
+  // Due when the label has a block and no length or another one was put into it since it was
+  // made, read or given another format.
+  bool LabelValueDue(int32_t length) const override;
   // The text becomes the prefix, the length in the label's unit and the suffix, in a copy of
   // the label's block that the label then holds, so that other holders of the old block keep
   // the old text. Without a block, or without memory for the copy, the text stays. 1.
-  int16_t SetLabelValue(int32_t length);
+  int16_t SetLabelValue(int32_t length) override;
+  // The unit (the low seven bits of its flags), prefix and suffix; the next length is due.
+  void SetLabelFormat(const foundation::UnitDef& unit, const std::string& prefix,
+                      const std::string& suffix) override;
   // The value with its unit and the locale's decimal separator; empty before a value is set.
   [[nodiscard]] std::string FormatValue() const;
 

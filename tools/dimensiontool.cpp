@@ -17,6 +17,7 @@
 #include "graphics/linefill.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
+#include "text/textpage.h"
 #include "tools/creationtool.h"
 #include "tools/feedback.h"
 #include "tools/modetable.h"
@@ -181,25 +182,26 @@ void CDimensionTool::DrawFeedback() {
 document::CDimensionSymbol* CDimensionTool::CreateDimensionSymbol() const {
   const framework::DragState& drag = GetDragState();
   const document::DimensionSettings& settings = document::DimensionUnitSettings().settings;
-  // The value's text: the label the program's text module makes, when there is one.
-  foundation::SharedRef<document::CSymbol> text;
-  if (const auto factory = foundation::LookupTaskHandlerAs<document::DimensionTextFactory>(
-          document::kDimensionTextFactoryKey)) {
-    if (!factory(text)) text.Release();
-  }
+  // The value's text: a label of the current text attributes in the settings' unit, drawn in
+  // the current fill (black when there is none).
+  const graphics::CSolidFill black(graphics::ColorSpec{}, graphics::FILLRULE_ALTERNATE);
+  const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>();
+  foundation::SharedRef<document::CSymbol> text = text::NewMeasureLabelFromContexts(
+      document::DimensionUnit(settings.format), settings.format.prefix, settings.format.suffix,
+      fill ? *fill : static_cast<const graphics::CInteriorFill&>(black));
   auto* dimension = foundation::TryNewShared<document::CDimensionSymbol>(
       DimensionKindOfOption(m_option), text.Mutable(), drag.origin, drag.current, drag.raw,
       settings.orientation, settings.angle, settings.hpos, settings.vpos, settings.showText,
       settings.extension, settings.gap, settings.outsideArrowLength, settings.showExtensions,
       settings.outsideArrows);
+  // The dimension holds the label alone, so that it takes its format without a copy.
+  text.Release();
   if (!dimension) return nullptr;
   dimension->SetTextFormat(settings.format);
   if (const auto* line = foundation::CurrentLineContext().GetObjectAs<graphics::CLineFill>()) {
     dimension->SetAttr1(line, 0);
   }
-  if (const auto* fill = foundation::CurrentFillContext().GetObjectAs<graphics::CInteriorFill>()) {
-    dimension->SetAttr3(fill, 0);
-  }
+  if (fill) dimension->SetAttr3(fill, 0);
   return dimension;
 }
 

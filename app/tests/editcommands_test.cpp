@@ -1087,13 +1087,20 @@ TEST_F(EditCommandTest, TheEditRibbonsSnapButtonsAndCtrlShiftNAddAndRemoveSnapPo
   click(remove);
   EXPECT_FALSE(HasSnapPoints(*view));
   EXPECT_FALSE(IsWindowEnabled(remove));
-  // The key takes them away too; the drawing's undo history never hears of them.
+  // The key takes them away too. The points belong to the drawing: each change is a step of
+  // its undo history, which puts them back and takes the added ones away again.
   click(add);
   ASSERT_TRUE(HasSnapPoints(*view));
   SetFocus(view->m_hWnd);
   Keys({VK_CONTROL, VK_SHIFT}, 'N');
   EXPECT_FALSE(HasSnapPoints(*view));
-  EXPECT_EQ(Query(EDIT_UNDO), 0);
+  ASSERT_EQ(Query(EDIT_UNDO), 1);
+  Command(EDIT_UNDO);
+  EXPECT_TRUE(HasSnapPoints(*view));
+  Command(EDIT_UNDO);
+  EXPECT_FALSE(HasSnapPoints(*view));
+  Command(EDIT_REDO);
+  EXPECT_TRUE(HasSnapPoints(*view));
   snap.snapBounds = 0;
 }
 

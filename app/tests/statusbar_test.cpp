@@ -299,8 +299,8 @@ TEST_F(StatusBarTest, TheSnapPointAndViewButtonsFollowTheOpenDrawing) {
   foundation::SelectionStateContext().NotifyChange(nullptr);
   SettleForTests();
   EXPECT_FALSE(IsWindowEnabled(points));
-  // Snap points are no change to the drawing.
-  EXPECT_EQ(document::GetActiveHistory()->RecordCount(), records);
+  // The points belong to the drawing: adding and clearing them are a step each.
+  EXPECT_EQ(document::GetActiveHistory()->RecordCount(), records + 2);
 
   // Page zooms the view to its page from the bar.
   click(attrdialogs::SB_ZOOM_IN);

@@ -7,6 +7,7 @@ set(failures)
 foreach(case
     "0;1;TRUE" "1;2;TRUE" "2;1;FALSE" "3;3;FALSE" "8.1;8.2;TRUE" "8.2;8.1;FALSE"
     "8.5;9.1;TRUE" "9.5;10.0;TRUE" "10.0;10.1;TRUE" "10.1;10.0;FALSE" "9.5;10.1;TRUE" "10.9;10.9;FALSE" "10.5;10.9;TRUE"
+    "10.9;11;TRUE" "11;10.9;FALSE"
     "0;apart;TRUE" "1;apart;FALSE" "apart;1;FALSE" "apart;9.5;FALSE" "apart;10.0;TRUE" "apart;10.1;TRUE"
     "apart;10.9;TRUE" "apart;apart;FALSE")
   list(GET case 0 lower)
@@ -18,7 +19,7 @@ foreach(case
   endif()
 endforeach()
 
-foreach(case "foundation;1" "stream;5" "nativefile;7" "ui/printing;10.9" "ui/showmedia;10.9"
+foreach(case "foundation;1" "stream;5" "nativefile;7" "ui/printing;10.9" "ui/showmedia;10.9" "program;11"
              "printing/ui;" "dialoglib;apart" "framework;10.0" "nosuchfolder;")
   list(GET case 0 folder)
   list(LENGTH case n)

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "document/dimension.h"
+#include "document/dimensionunits.h"
+#include "document/textsymbol.h"
 #include "document/undohistory.h"
+#include "foundation/units.h"
 #include "framework/statusline.h"
 #include "platform/testkit/testkit.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
 #include "tools/tests/creationviewfixture.h"
 
 namespace tools {
@@ -27,6 +32,16 @@ class DimensionTool : public testing::CreationViewTest {
     testkit::PumpMessages();
   }
   void Pause() { Wait(GetDoubleClickTime() + 10); }
+  // The text the dimension's label shows, without the paragraph's end.
+  static std::string LabelText(const document::CDimensionSymbol& dimension) {
+    const auto* label = dynamic_cast<const document::CTextSymbol*>(dimension.Text());
+    const text::CTextBlock* block = label ? text::AsTextBlock(label->Block()) : nullptr;
+    if (!block) return "(no text)";
+    std::string content;
+    text::GetSymbolPlainText(block->Layout(), content, block->Record());
+    while (!content.empty() && (content.back() == '\r' || content.back() == 18)) content.pop_back();
+    return content;
+  }
   const document::CDimensionSymbol* MadeDimension() {
     return dynamic_cast<const document::CDimensionSymbol*>(Made());
   }
@@ -115,6 +130,75 @@ TEST_F(DimensionTool, ItsKindPicksItsCursor) {
   // The system's cursors are not the tool's to destroy.
   m_tool.KindCursor(1).handle = 0;
   m_tool.KindCursor(2).handle = 0;
+}
+
+// The label shows the measured length in the dimension settings' unit with their precision,
+// prefix and suffix; a format given later, and a length changed later, show at the next layout,
+// while the dimension of an undo step keeps the text it showed.
+TEST_F(DimensionTool, ItsLabelShowsTheMeasuredLengthInTheSettingsUnit) {
+  struct Case {
+    int16_t unit;
+    uint8_t decimals;
+    const char* prefix;
+    const char* suffix;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {foundation::UNIT_INCHES, 4, "", "", "2.0000 in"},
+      {foundation::UNIT_INCHES, 2, "", "", "2.00 in"},
+      {foundation::UNIT_MILLIMETERS, 2, "L = ", " max", "L = 50.80 mm max"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    document::ResetDimensionUnitSettings();
+    foundation::UnitDef unit;
+    ASSERT_TRUE(foundation::LoadUnitDef(c.unit, unit));
+    unit.decimals = c.decimals;
+    document::DimensionTextFormat& format = document::DimensionUnitSettings().settings.format;
+    document::SetDimensionUnit(format, unit);
+    format.prefix = c.prefix;
+    format.suffix = c.suffix;
+    Activate(1);
+    DragFrom({40, 120}, {200, 120});
+    Move(130, 70);
+    Move(120, 60);
+    Up(120, 60);
+    Pause();
+    auto* made = const_cast<document::CDimensionSymbol*>(MadeDimension());
+    ASSERT_NE(made, nullptr);
+    // Two inches measured.
+    made->SetAnchors({40, 120}, {40 + 2 * 25400, 120});
+    made->RecomputeDimension();
+    EXPECT_EQ(LabelText(*made), c.shown);
+    ASSERT_EQ(m_history.Undo(), 1);
+  }
+  document::ResetDimensionUnitSettings();
+
+  // Another format and another length: the text follows; a copy made before keeps its own.
+  Activate(1);
+  DragFrom({40, 120}, {200, 120});
+  Move(130, 70);
+  Move(120, 60);
+  Up(120, 60);
+  auto* made = const_cast<document::CDimensionSymbol*>(MadeDimension());
+  ASSERT_NE(made, nullptr);
+  made->RecomputeDimension();
+  made->SetAnchors({40, 120}, {40 + 25400, 120});
+  made->RecomputeDimension();
+  ASSERT_EQ(LabelText(*made), "1.00 in");
+  foundation::SharedRef<document::CSymbol> before(made->Copy());
+  ASSERT_TRUE(before);
+  document::DimensionTextFormat format;
+  foundation::UnitDef millimetres;
+  ASSERT_TRUE(foundation::LoadUnitDef(foundation::UNIT_MILLIMETERS, millimetres));
+  millimetres.decimals = 1;
+  document::SetDimensionUnit(format, millimetres);
+  made->SetTextFormat(format);
+  made->SetAnchors({40, 120}, {40 + 2540, 120});
+  made->RecomputeDimension();
+  EXPECT_EQ(LabelText(*made), "2.5 mm");
+  static_cast<const document::CDimensionSymbol*>(before.Get())->RecomputeDimension();
+  EXPECT_EQ(LabelText(*static_cast<const document::CDimensionSymbol*>(before.Get())), "1.00 in");
 }
 
 TEST_F(DimensionTool, EscapeBetweenTheDragsAndAPointDragMakeNothing) {

@@ -16,6 +16,7 @@
 #include "buildpaths/testpaths.h"
 #include "dialogs/filedialogbase.h"
 #include "document/selection.h"
+#include "document/snappoints.h"
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "platform/testkit/testkit.h"
@@ -44,93 +45,27 @@ class RoundTripMatrix : public testing::RoundTripProgram,
   // The drawing tools as the program's rows reach them.
   using RoundTripProgram::ActiveWindow;
   using RoundTripProgram::Chord;
+  using RoundTripProgram::ClickButton;
   using RoundTripProgram::ClickControl;
   using RoundTripProgram::ClickIn;
   using RoundTripProgram::Command;
+  using RoundTripProgram::Drag;
+  using RoundTripProgram::DragFromRuler;
   using RoundTripProgram::DragIn;
+  using RoundTripProgram::Import;
   using RoundTripProgram::Key;
   using RoundTripProgram::Leave;
   using RoundTripProgram::MoveTo;
   using RoundTripProgram::OpenAgain;
   using RoundTripProgram::Press;
   using RoundTripProgram::Release;
+  using RoundTripProgram::Segments;
   using RoundTripProgram::Settle;
   using RoundTripProgram::StartTyping;
+  using RoundTripProgram::ThreePoints;
   using RoundTripProgram::Type;
   using RoundTripProgram::ViewWindow;
   using RoundTripProgram::Wait;
-
-  // The control of that text among the frame's windows, clicked as the user clicks it.
-  void ClickButton(const char* text) {
-    HWND found = Find(frame, text);
-    ASSERT_TRUE(found) << text;
-    ASSERT_TRUE(IsWindowVisible(found) && IsWindowEnabled(found)) << text;
-    ClickControl(found);
-  }
-  static HWND Find(HWND parent, const char* text) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      char name[64] = "";
-      GetWindowText(child, name, sizeof name);
-      if (std::string(name) == text && IsWindowVisible(child)) return child;
-      if (HWND inner = Find(child, text)) return inner;
-    }
-    return 0;
-  }
-  // File > Import of the name, the file type picked in the dialog's list.
-  void Import(const std::string& name, const char* type) {
-    testing::g_onDialogIdle = [name, type](HWND d) {
-      SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
-      SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
-                  MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
-      SetDlgItemText(d, dialogs::FILEDLG_NAME, name.c_str());
-      SendMessage(d, WM_COMMAND, IDOK, LPARAM(GetDlgItem(d, IDOK)));
-    };
-    PostMessage(frame, WM_COMMAND, 337, 0);
-    app::PumpThroughTheApplicationForTests();
-    testing::g_onDialogIdle = nullptr;
-  }
-  // A press on a ruler of the active view, a move to the view's point and the release.
-  void DragFromRuler(bool horizontal, POINT to) {
-    auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
-    ASSERT_NE(view, nullptr);
-    HWND ruler = horizontal ? view->HorizontalRuler() : view->VerticalRuler();
-    ASSERT_TRUE(ruler);
-    RECT r;
-    GetWindowRect(ruler, &r);
-    const POINT start = testing::Pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    const POINT end = At(to);
-    testkit::MouseDown(start.x, start.y, 0);
-    Settle();
-    MoveTo(testing::Pt((to.x * 2 + 10) / 3, (to.y * 2 + 10) / 3));
-    MoveTo(to);
-    testkit::MouseUp(end.x, end.y, 0);
-    Settle();
-    platform::ClockAdvance(GetDoubleClickTime() + 10);
-    Settle();
-  }
-  // A tool's button, then a drag with it.
-  void Drag(uint16_t tool, POINT a, POINT b) {
-    Command(tool);
-    DragIn(a, b);
-  }
-  // The three-point tools: a drag to the second point, the pointer on to the third, a click.
-  void ThreePoints(uint16_t tool, POINT a, POINT b, POINT c) {
-    Command(tool);
-    DragIn(a, b);
-    MoveTo(testing::Pt((b.x + c.x) / 2 + 3, (b.y + c.y) / 2 + 3));
-    MoveTo(c);
-    ClickIn(c);
-  }
-  // The multi-step tools: a drag per segment, then Escape (or a click) ends the shape.
-  void Segments(uint16_t tool, std::initializer_list<POINT> points, bool click = false) {
-    Command(tool);
-    const POINT* p = points.begin();
-    for (size_t i = 1; i < points.size(); ++i) DragIn(p[i - 1], p[i]);
-    if (click)
-      ClickIn(p[points.size() - 1]);
-    else
-      Key(VK_ESCAPE);
-  }
 };
 
 // --- The shape tools -------------------------------------------------------------------------
@@ -414,6 +349,17 @@ const Row kCommandRows[] = {
        m.DragFromRuler(true, {120, 90});
        m.DragFromRuler(false, {200, 60});
        ASSERT_EQ(m.ActiveWindow()->Document()->GuideMarks().Count(), 2);
+     }},
+    // Add Snaps (the Edit ribbon button's command) on a drawn rectangle adds the corners of its
+    // bounds to the drawing's snap points.
+    {"AddedSnapPoints",
+     [](RoundTripMatrix& m) {
+       m.Drag(1291, {60, 60}, {220, 160});
+       document::CSnapState& snap = document::GetSnapState();
+       snap.snapBounds = 1;
+       m.Command(app::EDIT_ADD_SNAP_POINTS);
+       snap.snapBounds = 0;
+       ASSERT_EQ(m.ActiveWindow()->Document()->SnapPointMarks().Count(), 4);
      }},
     // Ctrl+PgDn below the first page shows the master page, drawn on there.
     {"MasterPage",

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,8 +20,10 @@
 
 #include "app/application.h"
 #include "app/documentwindow.h"
+#include "app/drawview.h"
 #include "app/tests/programstart.h"
 #include "dialogs/filedialogbase.h"
+#include "document/dimension.h"
 #include "document/drawdocument.h"
 #include "document/drawing.h"
 #include "document/metafilesymbol.h"
@@ -28,6 +31,7 @@
 #include "document/textsymbol.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
+#include "framework/toolcontexts.h"
 #include "graphics/rendercontext.h"
 #include "nativefile/drawingfile.h"
 #include "nativefile/savedocument.h"
@@ -92,6 +96,9 @@ enum : uint16_t {
   // Composed text: the reader lays the text out again, so the layout it saves with the text
   // (line flags, measured extents) is the new layout's, of the same size.
   TEXT_LAID_OUT_AGAIN = 0x0002,
+  // Scenes converted when the drawing was opened: they save as the plain pictures that show
+  // them, and read back as such.
+  SCENES_SAVED_AS_PICTURES = 0x0004,
 };
 
 class RoundTripProgram : public TextToolsProgram {
@@ -151,6 +158,78 @@ class RoundTripProgram : public TextToolsProgram {
     testkit::KeyPress(vk);
     app::PumpThroughTheProgram();
     Settle();
+  }
+
+  // The control of that text among the frame's windows, clicked as the user clicks it.
+  void ClickButton(const char* text) {
+    HWND found = Find(frame, text);
+    ASSERT_TRUE(found) << text;
+    ASSERT_TRUE(IsWindowVisible(found) && IsWindowEnabled(found)) << text;
+    ClickControl(found);
+  }
+  static HWND Find(HWND parent, const char* text) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char name[64] = "";
+      GetWindowText(child, name, sizeof name);
+      if (std::string(name) == text && IsWindowVisible(child)) return child;
+      if (HWND inner = Find(child, text)) return inner;
+    }
+    return 0;
+  }
+  // File > Import of the name, the file type picked in the dialog's list.
+  void Import(const std::string& name, const char* type) {
+    g_onDialogIdle = [name, type](HWND d) {
+      SendDlgItemMessage(d, dialogs::FILEDLG_TYPES, CB_SELECTSTRING, WPARAM(-1), LPARAM(type));
+      SendMessage(d, WM_COMMAND, dialogs::FILEDLG_TYPES,
+                  MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
+      SetDlgItemText(d, dialogs::FILEDLG_NAME, name.c_str());
+      SendMessage(d, WM_COMMAND, IDOK, LPARAM(GetDlgItem(d, IDOK)));
+    };
+    PostMessage(frame, WM_COMMAND, 337, 0);
+    app::PumpThroughTheApplicationForTests();
+    g_onDialogIdle = nullptr;
+  }
+  // A press on a ruler of the active view, a move to the view's point and the release.
+  void DragFromRuler(bool horizontal, POINT to) {
+    auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+    ASSERT_NE(view, nullptr);
+    HWND ruler = horizontal ? view->HorizontalRuler() : view->VerticalRuler();
+    ASSERT_TRUE(ruler);
+    RECT r;
+    GetWindowRect(ruler, &r);
+    const POINT start = Pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT end = At(to);
+    testkit::MouseDown(start.x, start.y, 0);
+    Settle();
+    MoveTo(Pt((to.x * 2 + 10) / 3, (to.y * 2 + 10) / 3));
+    MoveTo(to);
+    testkit::MouseUp(end.x, end.y, 0);
+    Settle();
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    Settle();
+  }
+  // A tool's button, then a drag with it.
+  void Drag(uint16_t tool, POINT a, POINT b) {
+    Command(tool);
+    DragIn(a, b);
+  }
+  // The three-point tools: a drag to the second point, the pointer on to the third, a click.
+  void ThreePoints(uint16_t tool, POINT a, POINT b, POINT c) {
+    Command(tool);
+    DragIn(a, b);
+    MoveTo(Pt((b.x + c.x) / 2 + 3, (b.y + c.y) / 2 + 3));
+    MoveTo(c);
+    ClickIn(c);
+  }
+  // The multi-step tools: a drag per segment, then Escape (or a click) ends the shape.
+  void Segments(uint16_t tool, std::initializer_list<POINT> points, bool click = false) {
+    Command(tool);
+    const POINT* p = points.begin();
+    for (size_t i = 1; i < points.size(); ++i) DragIn(p[i - 1], p[i]);
+    if (click)
+      ClickIn(p[points.size() - 1]);
+    else
+      Key(VK_ESCAPE);
   }
 
   app::CMDIChildFrame* ActiveWindow() const {
@@ -215,13 +294,29 @@ class RoundTripProgram : public TextToolsProgram {
         const document::CPage* page = list.PageAt(p);
         if (!page) continue;
         out << " page " << p << " layers " << page->LayerCount() << "\n";
+        DescribeProperties(out, page->Props(), 2);
         for (uint32_t l = 0; l < page->LayerCount(); ++l) {
           out << "  layer " << l << "\n";
+          DescribeProperties(out, page->LayerAt(l)->Props(), 3);
           DescribeList(out, page->LayerAt(l)->Symbols(), 3);
         }
       }
     }
     return out.str();
+  }
+  // The flags and entries of a property list (the slide settings of a page among them).
+  static void DescribeProperties(std::ostringstream& out, const document::PropertyList& props,
+                                 int depth) {
+    out << std::string(size_t(depth), ' ') << "properties " << props.FlagWord();
+    if (const document::PropertyList::Map* entries = props.Entries())
+      for (const auto& [key, value] : *entries) {
+        out << " " << std::hex << key << std::dec << "=";
+        if (value.isText)
+          out << "\"" << value.text << "\"";
+        else
+          out << value.number;
+      }
+    out << "\n";
   }
   static void DescribeList(std::ostringstream& out, const document::SymbolList& list, int depth) {
     for (const document::SymbolNode* n = list.GetHeadPosition(); n; n = n->next)
@@ -264,6 +359,9 @@ class RoundTripProgram : public TextToolsProgram {
     }
     if (s.Type() == document::SYMTYPE_METAFILE)
       DescribeList(out, static_cast<const document::CMetafileSymbol&>(s).Children(), depth + 1);
+    // A dimension's label with the value it shows.
+    if (const auto* dimension = dynamic_cast<const document::CDimensionWithText*>(&s))
+      if (dimension->Text()) DescribeSymbol(out, *dimension->Text(), depth + 1);
   }
 
   // The guides and the saved snap points of a window's document: kind and place of each.
@@ -373,7 +471,14 @@ class RoundTripProgram : public TextToolsProgram {
       PaintOut(opened);
       const document::CDrawing& back = *opened->Document()->Drawing();
       if (choice.version == stream::FORMAT_VERSION_41 || !(allowances & CHANGES_IN_40)) {
-        EXPECT_EQ(Describe(back), Describe(drawing));
+        std::string expected = Describe(drawing);
+        if (allowances & SCENES_SAVED_AS_PICTURES) {
+          for (const char* scene : {"class 88000090 ", "class 88000092 "})
+            for (size_t at = expected.find(scene); at != std::string::npos;
+                 at = expected.find(scene, at))
+              expected.replace(at, std::strlen(scene), "class 80000056 ");
+        }
+        EXPECT_EQ(Describe(back), expected);
       }
       EXPECT_EQ(Marks(opened), marks);
       const std::vector<std::vector<uint32_t>> again = Pictures(back);

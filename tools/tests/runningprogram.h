@@ -58,9 +58,7 @@ class RunningProgram : public ::testing::Test {
     calls.messageBox = &NoMessage;
     m_upcalls = std::make_unique<foundation::CScopedUpcalls>(calls);
     foundation::CreateTaskRegistry(m_registry);
-    app::ConstructGlobalObjects();
-    // As the program's main does: the tools before the maps that reach them.
-    InstallProgramTools();
+    BuildProgramObjects();
     ASSERT_TRUE(app::StartProgramForTests());
     ASSERT_TRUE(app::GetMainFrame());
     frame = app::GetMainFrame()->m_hWnd;
@@ -87,6 +85,12 @@ class RunningProgram : public ::testing::Test {
     m_upcalls.reset();
     CWnd::DeleteTempMap();
     ResetReshapeState();
+  }
+  // The program's objects, with the tools installed before the maps that reach them, as the
+  // program's main builds them; a test of the whole program builds its other parts too.
+  virtual void BuildProgramObjects() {
+    app::ConstructGlobalObjects();
+    InstallProgramTools();
   }
   static void Settle() {
     for (int i = 0; i < 50; ++i) {
