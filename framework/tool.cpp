@@ -184,6 +184,9 @@ CToolBase::CToolBase(CToolOwner* owner, CInputTarget* secondaryTarget)
 CToolBase::~CToolBase() {
   auto& tools = LiveTools();
   tools.erase(std::remove(tools.begin(), tools.end(), this), tools.end());
+  // The tools that shared this tool's view holder keep one of their own.
+  for (CToolBase* tool : tools)
+    if (tool->m_viewHolderRef == &m_ownViewHolder) tool->m_viewHolderRef = &tool->m_ownViewHolder;
   if (g_currentTool == this) g_currentTool = nullptr;
   if (g_toolState.stickyTool == this) g_toolState.stickyTool = nullptr;
   if (g_dragState.lastCreationTool == this) g_dragState.lastCreationTool = nullptr;
