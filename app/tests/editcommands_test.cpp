@@ -321,6 +321,27 @@ TEST_F(EditCommandTest, EachEditCommandIdAnswersThroughTheFramesRouting) {
   EXPECT_GT(executed, 20);
 }
 
+// A key whose menu item is still grey from before the selection changed (the menus have not
+// heard of the change yet) does what it says: the item asks again before the key is refused.
+TEST_F(EditCommandTest, AKeyActsOnASelectionTheMenuHasNotCaughtUpWith) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  ASSERT_FALSE(MenuEnabled(EDIT_DELETE));
+  // Selected behind the menus' back.
+  ToggleSymbolSelection(*view, 0, Order(0)[0], &Layer(0));
+  view->selection.Commit();
+  ASSERT_FALSE(MenuEnabled(EDIT_DELETE));
+  Keys({}, VK_DELETE);
+  Settle();
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  EXPECT_FALSE(MenuEnabled(EDIT_DELETE));
+  // Nothing selected: the key still does nothing.
+  Keys({}, VK_DELETE);
+  EXPECT_EQ(List(0).GetCount(), 1u);
+}
+
 // The (from, to) of the reorder records of the last step, in the order they were made.
 std::vector<std::pair<int32_t, int32_t>> ReorderRecords(const document::CUndoManager& history,
                                                         size_t first) {
