@@ -443,262 +443,423 @@ UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats) {
   return Kept().pasteChooser ? Kept().pasteChooser(formats) : 0;
 }
 
+namespace {
+
+// What one edit command works on: the tool answering it, the tool's view (the active view
+// when the tool has none) and how many symbols are selected there.
+struct EditCall {
+  framework::CToolBase* tool;
+  uint16_t id;
+  CViewRecord& view;
+  uint32_t count;
+  CSelection& Selection() const { return view.selection; }
+};
+
+// --- Undo and Redo
+
+int16_t UndoEnabled(const EditCall&) {
+  return CanUndoInActiveView() ? 1 : 0;
+}
+
+int16_t RedoEnabled(const EditCall&) {
+  return foundation::EditStateContext().canRedo ? 1 : 0;
+}
+
+int16_t RunUndoOrRedo(const EditCall& call) {
+  CUndoManager* history = document::GetActiveHistory();
+  if (!history) return 0;
+  CViewRecord& view = *document::GetActiveView();
+  // Past the level's own edits, Undo takes back the whole group edit: the level is left (its
+  // one step closed) first.
+  if (call.id == EDIT_UNDO && LevelHasNothingToUndo(view)) (void)LeaveSelectionLevel(view);
+  const int16_t result =
+      call.id == EDIT_UNDO ? attrdialogs::UndoStep(history) : attrdialogs::RedoStep(history);
+  CViewRecord& after = *document::GetActiveView();
+  Repaint(after);
+  if (CDrawView* drawView = dynamic_cast<CDrawView*>(&after)) InvalidateView(*drawView);
+  SelectionChanged(framework::GetCurrentTool(), after);
+  return result;
+}
+
+// --- Cut, Copy, Delete
+
+int16_t SomethingSelected(const EditCall& call) {
+  return call.count ? 1 : 0;
+}
+
+int16_t RunDelete(const EditCall& call) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(call.tool, call.view, false);
+    // Pending changes of the selection are taken over by the tool first.
+    if (!call.Selection().changed && call.tool) call.tool->UpdateEditState();
+    result = DeleteSelection(call.view,
+                             call.id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
+  }
+  SelectionChanged(call.tool, call.view);
+  return result;
+}
+
+int16_t RunCopy(const EditCall& call) {
+  return CopySelectionForCut(EVT_EXECUTE, call.Selection(), 0);
+}
+
+int16_t RunCut(const EditCall& call) {
+  if (!CopySelectionForCut(EVT_EXECUTE, call.Selection(), 1)) return 0;
+  return RunDelete(call);
+}
+
+// --- Paste and Paste Special
+
+// What Paste takes from the clipboard once the clipboard object has joined the viewer chain:
+// the program's drawing data first, else the best of the other formats (a picture, an image,
+// a text of another program) as one new symbol, or an object another program copied,
+// embedded; before that, the symbols of the last Copy.
+struct PasteSource {
+  ole::CClipboard* clipboard = nullptr;
+  bool joined = false;
+  UINT format = 0;
+  ole::CDrawClientDoc* clientDoc = nullptr;
+  bool object = false;
+  bool available = false;
+};
+
+PasteSource FindPasteSource() {
+  PasteSource source;
+  source.clipboard = ole::GetClipboard();
+  source.joined = source.clipboard && source.clipboard->GetOwnerWindow();
+  source.format = source.joined ? ole::BestPasteFormat(*source.clipboard) : 0;
+  source.clientDoc = ole::GetActiveClientDoc();
+  source.object = source.joined && source.format != source.clipboard->nativeFormat &&
+                  source.clientDoc && source.clientDoc->Site() &&
+                  IsClipboardFormatAvailable(RegisterClipboardFormat("OwnerLink"));
+  source.available =
+      source.joined ? source.format != 0 || source.object : !EditClipboard().IsEmpty();
+  return source;
+}
+
+int16_t PasteEnabled(const EditCall& call) {
+  return call.view.CurrentLayer() && FindPasteSource().available ? 1 : 0;
+}
+
+int16_t RunPaste(const EditCall& call) {
+  const PasteSource source = FindPasteSource();
+  CViewRecord& view = call.view;
+  const bool native =
+      !source.joined || (!source.object && source.format == source.clipboard->nativeFormat);
+  document::SymbolList pasted;
+  if (source.joined && native && !ole::PasteClipboardObjects(pasted, *source.clipboard)) return 0;
+  int16_t result = 0;
+  {
+    foundation::CWaitCursorScope wait;
+    CEditBracket bracket(call.tool, view, true);
+    if (native) {
+      result = bracket.Result(PasteSymbols(view, source.joined ? pasted : EditClipboard()));
+      if (result) RecordUndoBySymbolCopy(view.selection, document::UNDO_PASTE);
+    } else if (source.object) {
+      result = bracket.Result(ole::PasteOleObject(*source.clientDoc, false));
+    } else {
+      result = bracket.Result(ole::PasteClipboardData(*source.clipboard, source.format));
+    }
+  }
+  SelectionChanged(call.tool, view);
+  return result;
+}
+
+int16_t PasteSpecialEnabled(const EditCall& call) {
+  if (!Kept().pasteSpecial || !call.view.CurrentLayer()) return 0;
+  return Kept().pasteSpecial(EVT_QUERY);
+}
+
+int16_t RunPasteSpecial(const EditCall& call) {
+  const int16_t result = Kept().pasteSpecial(EVT_EXECUTE);
+  SelectionChanged(call.tool, call.view);
+  return result;
+}
+
+// --- The command that does nothing, answered as done
+
+int16_t Always(const EditCall&) {
+  return 1;
+}
+
+// --- Group, Ungroup, Disconnect, Connect
+
+int16_t TwoOrMoreSelected(const EditCall& call) {
+  return call.count >= 2 ? 1 : 0;
+}
+
+int16_t RunGroupCommand(const EditCall& call) {
+  return RunGroup(call.tool, call.view);
+}
+
+int16_t DisconnectEnabled(const EditCall& call) {
+  return CanDisconnectSelection(call.Selection()) ? 1 : 0;
+}
+
+int16_t RunDisconnect(const EditCall& call) {
+  return RunStructural(call.tool, call.view, document::UNDO_DISCONNECT,
+                       [&] { return DisconnectSelection(call.view); });
+}
+
+// Ungroup takes pictures and groups apart; a selection of neither is disconnected instead.
+int16_t UngroupEnabled(const EditCall& call) {
+  return CanUngroupSelection(call.Selection()) || CanDisconnectSelection(call.Selection()) ? 1 : 0;
+}
+
+int16_t RunUngroup(const EditCall& call) {
+  if (!CanUngroupSelection(call.Selection())) return RunDisconnect(call);
+  return RunStructural(call.tool, call.view, document::UNDO_UNGROUP,
+                       [&] { return UngroupSelection(call.view); });
+}
+
+uint16_t ConnectCommand(uint16_t id) {
+  return id == EDIT_CONNECT_CLOSED ? document::CMD_CONNECT_CLOSED : document::CMD_CONNECT_OPEN;
+}
+
+int16_t ConnectEnabled(const EditCall& call) {
+  return document::IsConnectEnabled(call.view, ConnectCommand(call.id)) ? 1 : 0;
+}
+
+int16_t RunConnect(const EditCall& call) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(call.tool, call.view, true);
+    result = document::ExecuteConnectCommand(call.view, ConnectCommand(call.id));
+  }
+  SelectionChanged(call.tool, call.view);
+  return result;
+}
+
+// --- The stacking order
+
+int16_t RunStackingCommand(const EditCall& call) {
+  static constexpr StackMove kMoves[] = {STACK_STEP_UP, STACK_STEP_DOWN, STACK_TO_TOP,
+                                         STACK_TO_BOTTOM};
+  static constexpr uint16_t kTexts[] = {document::UNDO_MOVE_UP, document::UNDO_MOVE_DOWN,
+                                        document::UNDO_MOVE_TOP, document::UNDO_MOVE_BOTTOM};
+  const size_t k = size_t(call.id - EDIT_STEP_UP);
+  return RunStacking(call.tool, call.view, kMoves[k], kTexts[k]);
+}
+
+int16_t RunReverse(const EditCall& call) {
+  return RunStructural(call.tool, call.view, document::UNDO_REVERSE, [&] {
+    const bool ok = ReverseSelectionOrder(call.Selection());
+    call.Selection().Commit();
+    Repaint(call.view);
+    return int16_t(ok ? 1 : 0);
+  });
+}
+
+// --- Select All
+
+int16_t SelectAllEnabled(const EditCall& call) {
+  return CanSelectAll(call.view) ? 1 : 0;
+}
+
+int16_t RunSelectAll(const EditCall& call) {
+  CSelection* marks = call.view.SuspendSelectionMarks();
+  SelectAllSymbols(call.view, ShiftHeld() ? 0 : 1);
+  Repaint(call.view);
+  call.view.ResumeSelectionMarks(marks);
+  SelectionChanged(call.tool, call.view);
+  return 1;
+}
+
+// --- Hide, Lock, Show All, Unlock All
+
+int16_t RunHideOrLock(const EditCall& call) {
+  const bool hide = call.id == EDIT_HIDE;
+  {
+    CEditBracket bracket(call.tool, call.view, false);
+    RecordUndoBySymbolState(call.Selection(), hide ? document::UNDO_HIDE : document::UNDO_LOCK);
+    geometry::BoundsL area = geometry::kEmptyBounds;
+    if (hide)
+      HideSelection(call.view, &area);
+    else
+      LockSelection(call.view);
+    if (!geometry::IsRectEmptyL(area)) call.view.InvalidateChangedArea(area, 0);
+  }
+  SelectionChanged(call.tool, call.view);
+  SetSelectionStateBits(hide ? SELSTATE_HIDDEN : SELSTATE_LOCKED, true);
+  return 1;
+}
+
+int16_t ShowOrUnlockAllEnabled(const EditCall& call) {
+  const uint16_t bit = call.id == EDIT_SHOW_ALL ? SELSTATE_HIDDEN : SELSTATE_LOCKED;
+  return (Kept().selectionStateFlags & bit) ? 1 : 0;
+}
+
+int16_t RunShowOrUnlockAll(const EditCall& call) {
+  CViewRecord& view = call.view;
+  CSelection* marks = view.SuspendSelectionMarks();
+  geometry::BoundsL area = geometry::kEmptyBounds;
+  const int16_t found =
+      call.id == EDIT_SHOW_ALL ? ShowAllHidden(view, &area, 1) : UnlockAllLocked(view, 1);
+  view.ResumeSelectionMarks(marks);
+  if (!found) return 0;
+  if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
+  SelectionChanged(call.tool, view);
+  return 1;
+}
+
+// --- The snap points
+
+// Whether the command takes the view's snap points away (Remove, or the toggle while they
+// are shown) rather than adding the selection's.
+bool RemovesSnapPoints(const EditCall& call) {
+  return call.id == EDIT_REMOVE_SNAP_POINTS ||
+         (call.id == EDIT_TOGGLE_SNAP_POINTS && HasSnapPoints(call.view));
+}
+
+int16_t SnapPointsEnabled(const EditCall& call) {
+  if (RemovesSnapPoints(call)) return HasSnapPoints(call.view) ? 1 : 0;
+  return call.count && (document::GetSnapState().flags & document::CSnapState::kSnapAddAllowed) ? 1
+                                                                                                : 0;
+}
+
+int16_t RunSnapPoints(const EditCall& call) {
+  if (RemovesSnapPoints(call))
+    ClearSnapPoints(call.view);
+  else
+    AddSelectionSnapPoints(call.view);
+  return 1;
+}
+
+// --- Reset Transform, Convert to Curves, the alignments
+
+int16_t ResetTransformEnabled(const EditCall& call) {
+  return call.count && !(Kept().selectionStateFlags & SELSTATE_UNTRANSFORMED) ? 1 : 0;
+}
+
+int16_t RunResetTransform(const EditCall& call) {
+  {
+    CEditBracket bracket(call.tool, call.view, false);
+    RecordUndoByGeometry(call.Selection(), document::UNDO_RESET_TRANSFORM);
+    ResetSelectionTransforms(call.view);
+  }
+  SelectionChanged(call.tool, call.view);
+  return 1;
+}
+
+int16_t ConvertToCurvesEnabled(const EditCall& call) {
+  return CanConvertSelectionToCurves(call.Selection()) ? 1 : 0;
+}
+
+int16_t RunConvertToCurves(const EditCall& call) {
+  const int16_t result = ConvertSelectionToCurves(call.view);
+  SelectionChanged(call.tool, call.view);
+  return result;
+}
+
+int16_t AlignEnabled(const EditCall& call) {
+  return AlignmentEnabled(call.id, call.count) ? 1 : 0;
+}
+
+int16_t RunAlign(const EditCall& call) {
+  {
+    CEditBracket bracket(call.tool, call.view, false);
+    RecordUndoByGeometry(call.Selection(), document::UNDO_ALIGNMENT);
+    AlignSelection(call.view, AlignmentCode(call.id));
+  }
+  SelectionChanged(call.tool, call.view);
+  return 1;
+}
+
+// --- Flow Text and Repel Text, which the text commands answer
+
+int16_t TextCommandEnabled(const EditCall& call) {
+  if (!Kept().textEditCommands) return 0;
+  return Kept().textEditCommands(call.tool, call.view, call.id, EVT_QUERY);
+}
+
+int16_t TextCommandChecked(const EditCall& call) {
+  if (!Kept().textEditCommands) return 0;
+  return Kept().textEditCommands(call.tool, call.view, call.id, framework::EVT_QUERY_CHECKED);
+}
+
+int16_t RunTextCommand(const EditCall& call) {
+  int16_t result = 0;
+  {
+    CEditBracket bracket(call.tool, call.view, true);
+    result = bracket.Result(Kept().textEditCommands(call.tool, call.view, call.id, EVT_EXECUTE));
+  }
+  SelectionChanged(call.tool, call.view);
+  return result;
+}
+
+// The map of the edit commands: the ids an entry answers (one command each but for the
+// alignments, which share theirs), its enable query, its checked query (none: never
+// checked) and what it does once enabled.
+struct EditCommandEntry {
+  uint16_t first;
+  uint16_t last;
+  int16_t (*enabled)(const EditCall&);
+  int16_t (*execute)(const EditCall&);
+  int16_t (*checked)(const EditCall&) = nullptr;
+};
+
+constexpr EditCommandEntry kEditCommands[] = {
+    {EDIT_UNDO, EDIT_UNDO, UndoEnabled, RunUndoOrRedo},
+    {EDIT_REDO, EDIT_REDO, RedoEnabled, RunUndoOrRedo},
+    {EDIT_CUT, EDIT_CUT, SomethingSelected, RunCut},
+    {EDIT_COPY, EDIT_COPY, SomethingSelected, RunCopy},
+    {EDIT_DELETE, EDIT_DELETE, SomethingSelected, RunDelete},
+    {EDIT_PASTE, EDIT_PASTE, PasteEnabled, RunPaste},
+    {EDIT_NOTHING, EDIT_NOTHING, Always, Always},
+    {EDIT_GROUP, EDIT_GROUP, TwoOrMoreSelected, RunGroupCommand},
+    {EDIT_UNGROUP, EDIT_UNGROUP, UngroupEnabled, RunUngroup},
+    {EDIT_CONNECT_CLOSED, EDIT_CONNECT_CLOSED, ConnectEnabled, RunConnect},
+    {EDIT_DISCONNECT, EDIT_DISCONNECT, DisconnectEnabled, RunDisconnect},
+    {EDIT_STEP_UP, EDIT_STEP_UP, SomethingSelected, RunStackingCommand},
+    {EDIT_STEP_DOWN, EDIT_STEP_DOWN, SomethingSelected, RunStackingCommand},
+    {EDIT_MOVE_TO_TOP, EDIT_MOVE_TO_TOP, SomethingSelected, RunStackingCommand},
+    {EDIT_MOVE_TO_BOTTOM, EDIT_MOVE_TO_BOTTOM, SomethingSelected, RunStackingCommand},
+    {EDIT_REVERSE, EDIT_REVERSE, TwoOrMoreSelected, RunReverse},
+    {EDIT_SELECT_ALL, EDIT_SELECT_ALL, SelectAllEnabled, RunSelectAll},
+    {EDIT_ADD_SNAP_POINTS, EDIT_ADD_SNAP_POINTS, SnapPointsEnabled, RunSnapPoints},
+    {EDIT_REMOVE_SNAP_POINTS, EDIT_REMOVE_SNAP_POINTS, SnapPointsEnabled, RunSnapPoints},
+    {EDIT_HIDE, EDIT_HIDE, SomethingSelected, RunHideOrLock},
+    {EDIT_SHOW_ALL, EDIT_SHOW_ALL, ShowOrUnlockAllEnabled, RunShowOrUnlockAll},
+    {EDIT_LOCK, EDIT_LOCK, SomethingSelected, RunHideOrLock},
+    {EDIT_UNLOCK_ALL, EDIT_UNLOCK_ALL, ShowOrUnlockAllEnabled, RunShowOrUnlockAll},
+    {EDIT_RESET_TRANSFORM, EDIT_RESET_TRANSFORM, ResetTransformEnabled, RunResetTransform},
+    {EDIT_CONVERT_TO_CURVES, EDIT_CONVERT_TO_CURVES, ConvertToCurvesEnabled, RunConvertToCurves},
+    {EDIT_ALIGN_FIRST, EDIT_ALIGN_LAST, AlignEnabled, RunAlign},
+    {EDIT_FLOW_TEXT, EDIT_FLOW_TEXT, TextCommandEnabled, RunTextCommand, TextCommandChecked},
+    {EDIT_REPEL_TEXT, EDIT_REPEL_TEXT, TextCommandEnabled, RunTextCommand, TextCommandChecked},
+    {EDIT_PASTE_SPECIAL, EDIT_PASTE_SPECIAL, PasteSpecialEnabled, RunPasteSpecial},
+    {EDIT_CONNECT_OPEN, EDIT_CONNECT_OPEN, ConnectEnabled, RunConnect},
+    {EDIT_TOGGLE_SNAP_POINTS, EDIT_TOGGLE_SNAP_POINTS, SnapPointsEnabled, RunSnapPoints},
+};
+
+const EditCommandEntry* FindEditCommand(uint16_t id) {
+  for (const EditCommandEntry& entry : kEditCommands)
+    if (id >= entry.first && id <= entry.last) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<uint16_t> EditCommandIds() {
+  std::vector<uint16_t> ids;
+  for (const EditCommandEntry& entry : kEditCommands)
+    for (uint32_t id = entry.first; id <= entry.last; ++id) ids.push_back(uint16_t(id));
+  return ids;
+}
+
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code) {
   if (!tool || !framework::IsCurrentTool(tool)) return 0;
   if (tool->HasInputFlag(framework::INPUT_DRAGGING)) return 0;
-  if (id == EDIT_FLOW_TEXT || id == EDIT_REPEL_TEXT) {
-    CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
-    if (!Kept().textEditCommands || !view || !document::GetActiveView()) return 0;
-    if (code == EVT_QUERY || code == framework::EVT_QUERY_CHECKED)
-      return Kept().textEditCommands(tool, *view, id, code);
-    if (code != EVT_EXECUTE || !Kept().textEditCommands(tool, *view, id, EVT_QUERY)) return 0;
-    int16_t result = 0;
-    {
-      CEditBracket bracket(tool, *view, true);
-      result = bracket.Result(Kept().textEditCommands(tool, *view, id, code));
-    }
-    SelectionChanged(tool, *view);
-    return result;
-  }
-  if (id / 256 != EditCommandGroup) return 0;
+  const EditCommandEntry* entry = FindEditCommand(id);
+  if (!entry || !document::GetActiveView()) return 0;
+  CViewRecord* view = tool->View() ? tool->View() : document::GetActiveView();
+  const EditCall call{tool, id, *view, document::CountSelected(view->selection)};
+  if (code == framework::EVT_QUERY_CHECKED) return entry->checked ? entry->checked(call) : 0;
   if (code != EVT_EXECUTE && code != EVT_QUERY) return 0;
-  const bool query = code == EVT_QUERY;
-  if (id == EDIT_UNDO || id == EDIT_REDO) {
-    const foundation::CEditStateContext& state = foundation::EditStateContext();
-    const bool can =
-        id == EDIT_UNDO ? CanUndoInActiveView() : document::GetActiveView() && state.canRedo;
-    if (!can) return 0;
-    if (query) return 1;
-    CUndoManager* history = document::GetActiveHistory();
-    if (!history) return 0;
-    // Past the level's own edits, Undo takes back the whole group edit: the level is left
-    // (its one step closed) first.
-    if (id == EDIT_UNDO && LevelHasNothingToUndo(*document::GetActiveView()))
-      (void)LeaveSelectionLevel(*document::GetActiveView());
-    const int16_t result =
-        id == EDIT_UNDO ? attrdialogs::UndoStep(history) : attrdialogs::RedoStep(history);
-    CViewRecord* view = document::GetActiveView();
-    Repaint(*view);
-    if (CDrawView* drawView = dynamic_cast<CDrawView*>(view)) InvalidateView(*drawView);
-    SelectionChanged(framework::GetCurrentTool(), *view);
-    return result;
-  }
-  if (!document::GetActiveView()) return 0;
-  CViewRecord* view = tool->View();
-  if (!view) view = document::GetActiveView();
-  CSelection& selection = view->selection;
-  const uint32_t count = document::CountSelected(selection);
-  switch (id) {
-    case EDIT_CUT:
-    case EDIT_COPY: {
-      if (query) return CopySelectionForCut(code, selection, id == EDIT_CUT);
-      if (!CopySelectionForCut(code, selection, id == EDIT_CUT)) return 0;
-      if (id == EDIT_COPY) return 1;
-      [[fallthrough]];
-    }
-    case EDIT_DELETE: {
-      if (count == 0) return 0;
-      if (query) return 1;
-      int16_t result = 0;
-      {
-        CEditBracket bracket(tool, *view, false);
-        // Pending changes of the selection are taken over by the tool first.
-        if (!selection.changed && tool) tool->UpdateEditState();
-        result =
-            DeleteSelection(*view, id == EDIT_CUT ? document::UNDO_CUT : document::UNDO_DELETE);
-      }
-      SelectionChanged(tool, *view);
-      return result;
-    }
-    case EDIT_PASTE: {
-      // What the clipboard holds once the clipboard object has joined the viewer chain: the
-      // program's drawing data first, else the best of the other formats (a picture, an
-      // image, a text of another program) as one new symbol; before that, the symbols of the
-      // last Copy.
-      ole::CClipboard* clipboard = ole::GetClipboard();
-      const bool joined = clipboard && clipboard->GetOwnerWindow();
-      if (!view->CurrentLayer()) return 0;
-      const UINT format = joined ? ole::BestPasteFormat(*clipboard) : 0;
-      // After the program's own data, an object another program copied is embedded.
-      ole::CDrawClientDoc* clientDoc = ole::GetActiveClientDoc();
-      const bool object = joined && format != clipboard->nativeFormat && clientDoc &&
-                          clientDoc->Site() &&
-                          IsClipboardFormatAvailable(RegisterClipboardFormat("OwnerLink"));
-      if (joined ? format == 0 && !object : EditClipboard().IsEmpty()) return 0;
-      if (query) return 1;
-      const bool native = !joined || (!object && format == clipboard->nativeFormat);
-      document::SymbolList pasted;
-      if (joined && native && !ole::PasteClipboardObjects(pasted, *clipboard)) return 0;
-      int16_t result = 0;
-      {
-        foundation::CWaitCursorScope wait;
-        CEditBracket bracket(tool, *view, true);
-        if (native) {
-          result = bracket.Result(PasteSymbols(*view, joined ? pasted : EditClipboard()));
-          if (result) RecordUndoBySymbolCopy(view->selection, document::UNDO_PASTE);
-        } else if (object) {
-          result = bracket.Result(ole::PasteOleObject(*clientDoc, false));
-        } else {
-          result = bracket.Result(ole::PasteClipboardData(*clipboard, format));
-        }
-      }
-      SelectionChanged(tool, *view);
-      return result;
-    }
-    case EDIT_PASTE_SPECIAL: {
-      if (!Kept().pasteSpecial || !view->CurrentLayer()) return 0;
-      if (query) return Kept().pasteSpecial(framework::EVT_QUERY);
-      const int16_t result = Kept().pasteSpecial(framework::EVT_EXECUTE);
-      SelectionChanged(tool, *view);
-      return result;
-    }
-    case EDIT_NOTHING:
-      return 1;
-    case EDIT_GROUP:
-      if (count < 2) return 0;
-      if (query) return 1;
-      return RunGroup(tool, *view);
-    case EDIT_UNGROUP:
-      if (CanUngroupSelection(selection)) {
-        if (query) return 1;
-        return RunStructural(tool, *view, document::UNDO_UNGROUP,
-                             [&] { return UngroupSelection(*view); });
-      }
-      [[fallthrough]];
-    case EDIT_DISCONNECT:
-      if (!CanDisconnectSelection(selection)) return 0;
-      if (query) return 1;
-      return RunStructural(tool, *view, document::UNDO_DISCONNECT,
-                           [&] { return DisconnectSelection(*view); });
-    case EDIT_CONNECT_CLOSED:
-    case EDIT_CONNECT_OPEN: {
-      const uint16_t command =
-          id == EDIT_CONNECT_CLOSED ? document::CMD_CONNECT_CLOSED : document::CMD_CONNECT_OPEN;
-      if (!document::IsConnectEnabled(*view, command)) return 0;
-      if (query) return 1;
-      int16_t result = 0;
-      {
-        CEditBracket bracket(tool, *view, true);
-        result = document::ExecuteConnectCommand(*view, command);
-      }
-      SelectionChanged(tool, *view);
-      return result;
-    }
-    case EDIT_STEP_UP:
-    case EDIT_STEP_DOWN:
-    case EDIT_MOVE_TO_TOP:
-    case EDIT_MOVE_TO_BOTTOM: {
-      if (count == 0) return 0;
-      if (query) return 1;
-      static constexpr StackMove kMoves[] = {STACK_STEP_UP, STACK_STEP_DOWN, STACK_TO_TOP,
-                                             STACK_TO_BOTTOM};
-      static constexpr uint16_t kTexts[] = {document::UNDO_MOVE_UP, document::UNDO_MOVE_DOWN,
-                                            document::UNDO_MOVE_TOP, document::UNDO_MOVE_BOTTOM};
-      const size_t k = size_t(id - EDIT_STEP_UP);
-      return RunStacking(tool, *view, kMoves[k], kTexts[k]);
-    }
-    case EDIT_REVERSE:
-      if (count < 2) return 0;
-      if (query) return 1;
-      return RunStructural(tool, *view, document::UNDO_REVERSE, [&] {
-        const bool ok = ReverseSelectionOrder(view->selection);
-        view->selection.Commit();
-        Repaint(*view);
-        return int16_t(ok ? 1 : 0);
-      });
-    case EDIT_SELECT_ALL: {
-      if (!CanSelectAll(*view)) return 0;
-      if (query) return 1;
-      CSelection* marks = view->SuspendSelectionMarks();
-      SelectAllSymbols(*view, ShiftHeld() ? 0 : 1);
-      Repaint(*view);
-      view->ResumeSelectionMarks(marks);
-      SelectionChanged(tool, *view);
-      return 1;
-    }
-    case EDIT_HIDE:
-    case EDIT_LOCK: {
-      if (count == 0) return 0;
-      if (query) return 1;
-      {
-        CEditBracket bracket(tool, *view, false);
-        RecordUndoBySymbolState(selection,
-                                id == EDIT_HIDE ? document::UNDO_HIDE : document::UNDO_LOCK);
-        geometry::BoundsL area = geometry::kEmptyBounds;
-        if (id == EDIT_HIDE)
-          HideSelection(*view, &area);
-        else
-          LockSelection(*view);
-        if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
-      }
-      SelectionChanged(tool, *view);
-      SetSelectionStateBits(id == EDIT_HIDE ? SELSTATE_HIDDEN : SELSTATE_LOCKED, true);
-      return 1;
-    }
-    case EDIT_SHOW_ALL:
-    case EDIT_UNLOCK_ALL: {
-      const uint16_t bit = id == EDIT_SHOW_ALL ? SELSTATE_HIDDEN : SELSTATE_LOCKED;
-      if (!(Kept().selectionStateFlags & bit)) return 0;
-      if (query) return 1;
-      CSelection* marks = view->SuspendSelectionMarks();
-      geometry::BoundsL area = geometry::kEmptyBounds;
-      const int16_t found =
-          id == EDIT_SHOW_ALL ? ShowAllHidden(*view, &area, 1) : UnlockAllLocked(*view, 1);
-      view->ResumeSelectionMarks(marks);
-      if (!found) return 0;
-      if (!geometry::IsRectEmptyL(area)) view->InvalidateChangedArea(area, 0);
-      SelectionChanged(tool, *view);
-      return 1;
-    }
-    case EDIT_ADD_SNAP_POINTS:
-    case EDIT_REMOVE_SNAP_POINTS:
-    case EDIT_TOGGLE_SNAP_POINTS: {
-      const bool shown = HasSnapPoints(*view);
-      const bool remove = id == EDIT_REMOVE_SNAP_POINTS || (id == EDIT_TOGGLE_SNAP_POINTS && shown);
-      if (remove) {
-        if (!shown) return 0;
-        if (query) return 1;
-        ClearSnapPoints(*view);
-        return 1;
-      }
-      if (count == 0 || !(document::GetSnapState().flags & document::CSnapState::kSnapAddAllowed))
-        return 0;
-      if (query) return 1;
-      AddSelectionSnapPoints(*view);
-      return 1;
-    }
-    case EDIT_RESET_TRANSFORM: {
-      if (count == 0 || (Kept().selectionStateFlags & SELSTATE_UNTRANSFORMED)) return 0;
-      if (query) return 1;
-      {
-        CEditBracket bracket(tool, *view, false);
-        RecordUndoByGeometry(selection, document::UNDO_RESET_TRANSFORM);
-        ResetSelectionTransforms(*view);
-      }
-      SelectionChanged(tool, *view);
-      return 1;
-    }
-    case EDIT_CONVERT_TO_CURVES: {
-      if (!CanConvertSelectionToCurves(selection)) return 0;
-      if (query) return 1;
-      const int16_t result = ConvertSelectionToCurves(*view);
-      SelectionChanged(tool, *view);
-      return result;
-    }
-    default:
-      if (id >= EDIT_ALIGN_FIRST && id <= EDIT_ALIGN_LAST) {
-        if (!AlignmentEnabled(id, count)) return 0;
-        if (query) return 1;
-        {
-          CEditBracket bracket(tool, *view, false);
-          RecordUndoByGeometry(selection, document::UNDO_ALIGNMENT);
-          AlignSelection(*view, AlignmentCode(id));
-        }
-        SelectionChanged(tool, *view);
-        return 1;
-      }
-      return 0;
-  }
+  const int16_t enabled = entry->enabled(call);
+  if (!enabled || code == EVT_QUERY) return enabled;
+  return entry->execute(call);
 }
 
 namespace {

@@ -1,9 +1,10 @@
 // The edit commands of ids 512 to 767 (group 2): Undo and Redo, Cut, Copy, Delete, Select
 // All, the stacking steps, Group and Ungroup, Connect and Disconnect, Hide, Show All, Lock,
-// Unlock All and the snap-point buttons. No command object answers them: the maps hand them
-// to the current tool, whose event part answers with ExecuteEditCommand (tools of the editing
-// modes) or PerformEditCommand (tools of the base alone). A query and an execution take the
-// same enable test, so a disabled command answers 0 to both and changes nothing.
+// Unlock All and the snap-point buttons. The frame's maps hand them to the current tool, whose
+// event part answers with ExecuteEditCommand (tools of the editing modes) or PerformEditCommand
+// (tools of the base alone); PerformEditCommand finds the command's entry in the edit commands'
+// own map, each entry with its enable query and what it does. A query and an execution take
+// the same enable query, so a disabled command answers 0 to both and changes nothing.
 //
 // Every executed edit runs inside one bracket: the view's selection marks suspended, the
 // tool's feedback put away, one undo group of the active history (so that one command is one
@@ -31,7 +32,7 @@ class CViewRecord;
 
 namespace app {
 
-// The id group (id / 256) that PerformEditCommand serves.
+// The id group (id / 256) of the edit commands.
 inline constexpr uint16_t EditCommandGroup = 2;
 
 enum : uint16_t {
@@ -119,9 +120,13 @@ void SetPasteFormatChooser(PasteFormatChooser chooser);
 bool HasPasteFormatChooser();
 UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats);
 
-// The two handlers. The tool's view and selection are the ones worked on.
+// The two handlers. The tool's view and selection are the ones worked on. PerformEditCommand
+// answers the ids of the edit commands' map only: 0 for any other, for a tool that is not the
+// current one or is dragging, and without an active view.
 int16_t PerformEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
 int16_t ExecuteEditCommand(framework::CToolBase* tool, uint16_t id, uint16_t code);
+// The ids the edit commands' map answers, in map order.
+std::vector<uint16_t> EditCommandIds();
 
 // The tool of a drawing window's view until a tool of the editing modes is chosen: it takes
 // no input of its own and answers the edit commands.

@@ -349,6 +349,16 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // A menu opens or an accelerator is tried: the paste items follow the clipboard as it is.
       if (ole::CClipboard* clipboard = ole::GetClipboard()) clipboard->RecheckOtherOwner();
       break;
+    case WM_INITMENUPOPUP:
+      // A pop-up opens or the key of one of its items is tried: the items ask their targets
+      // again, so that neither shows a state from before a change whose refresh has not run.
+      if (!HIWORD(lParam))
+        if (CMainMenu* menu = GetMainMenu()) {
+          UpdateMenuItemStates(*menu);
+          UpdateChangeMenuStates(*menu);
+          UpdateUndoRedoMenuItems(*menu);
+        }
+      break;
     case WM_NCMOUSEMOVE:
       chrome::HintOnNcMouseMove();
       break;

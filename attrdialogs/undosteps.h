@@ -1,6 +1,6 @@
 // The Edit menu's Undo and Redo: one step of the active document's history back or forward,
-// with the view back on its default tool and the current tool's feedback put away while the
-// records run.
+// with the current tool's feedback put away while the records run. The tool stays the view's
+// while it is still available afterwards; else the view goes back to its default tool.
 #pragma once
 
 #include <cstdint>

@@ -460,8 +460,28 @@ BOOL QMISDIALOGMESSAGE(HWND dialog, LPMSG msg) {
   return IsDialogMessage(dialog, msg);
 }
 
+namespace {
+
+// Whether the id is a pop-up title of the menu (a title's id, as WM_MENUSELECT gives it, is its
+// pop-up's handle), at any depth.
+bool IsPopupTitle(HMENU menu, uint16_t id, int depth = 0) {
+  if (!menu || depth > 16) return false;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const HMENU popup = GetSubMenu(menu, i);
+    if (!popup) continue;
+    if (uint16_t(popup) == id || IsPopupTitle(popup, id, depth + 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 DWORD QMGETHELPHINT(HWND dialog, uint16_t id) {
-  LayoutItem* it = HintItem(dialog, id, true);
+  // A pop-up title of the dialog's menu answers its own hint or none: the dialog's own hint
+  // says nothing about the menu.
+  const bool title = id && IsWindow(dialog) && IsPopupTitle(GetMenu(dialog), id);
+  LayoutItem* it = HintItem(dialog, id, !title);
   return it ? DWORD(MAKELONG(it->helpValue, it->hintId)) : 0;
 }
 

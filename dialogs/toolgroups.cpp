@@ -68,8 +68,13 @@ CToolList::CToolList(ToolGroupEntry* table, foundation::CStateContext* context,
 
 int16_t CToolList::ExecuteCommand(uint16_t command, framework::CToolView* view) {
   if (!view || !m_table) return 0;
-  for (int16_t i = 0; m_table[i].command; ++i)
-    if (m_table[i].command == command && m_table[i].tool) return view->SetTool(m_table[i].tool, 1);
+  for (int16_t i = 0; m_table[i].command; ++i) {
+    framework::CToolBase* tool = m_table[i].tool;
+    if (m_table[i].command != command || !tool) continue;
+    // The tool comes with the command's own choice, not the last one it was given.
+    tool->TakeCommandChoice(command);
+    return view->SetTool(tool, 1) || framework::IsCurrentTool(tool) ? 1 : 0;
+  }
   return 0;
 }
 
@@ -85,6 +90,7 @@ int16_t CToolList::SelectToolOfGroup(framework::CToolView* view) {
     return 0;
   framework::CToolBase* tool = m_table[m_current].tool;
   if (!tool) return 0;
+  tool->TakeCommandChoice(m_table[m_current].command);
   if (framework::IsCurrentTool(tool)) return 1;
   return view->SetTool(tool, 1) ? 1 : 0;
 }

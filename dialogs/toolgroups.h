@@ -42,7 +42,8 @@ class CToolList : public framework::CToolOwner {
             framework::CEventTarget* owner = nullptr);
   virtual ~CToolList() = default;
 
-  // Carries a command out for a view: the command's tool made the view's.
+  // Carries a command out for a view: the command's tool, with the command's choice, made the
+  // view's.
   virtual int16_t ExecuteCommand(uint16_t command, framework::CToolView* view);
 
   // The first entry of the tool (the current index becomes it), -1 for none.

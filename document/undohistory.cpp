@@ -298,8 +298,8 @@ CSelection* CUndoManager::BeginUndoFrame() {
   CSelection* selection = view ? view->SuspendSelectionMarks() : nullptr;
   EmptyTextCache();
   m_justClosed = 0;
+  // The view keeps its tool: Undo and Redo decide afterwards whether it still has its object.
   if (view) {
-    view->RestoreDefaultTool();
     view->SaveToolState();
     view->selection.BindToPage(view->Page());
   }

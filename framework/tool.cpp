@@ -38,6 +38,13 @@ std::vector<CToolView*>& LiveViews() {
   return *views;
 }
 
+// Every tool alive, so that a view that goes can be taken out of each one that worked in it
+// (a tool keeps its last view after leaving it). Never destroyed, as the list of views.
+std::vector<CToolBase*>& LiveTools() {
+  static auto* tools = new std::vector<CToolBase*>();
+  return *tools;
+}
+
 // A selection that no walk holds: the tools rebuild its state only then.
 bool SelectionIdle(const document::CSelection* selection) {
   return selection && !selection->walking && !selection->enumerating;
@@ -166,9 +173,16 @@ CToolBase::CToolBase(CToolOwner* owner, CInputTarget* secondaryTarget)
       m_toolFlags(TOOL_CONSTRUCTED),
       m_viewHolderRef(&m_ownViewHolder),
       m_owner(owner),
-      m_secondaryTarget(secondaryTarget) {}
+      m_secondaryTarget(secondaryTarget) {
+  LiveTools().push_back(this);
+}
 
 CToolBase::~CToolBase() {
+  auto& tools = LiveTools();
+  tools.erase(std::remove(tools.begin(), tools.end(), this), tools.end());
+  // The tools that shared this tool's view holder keep one of their own.
+  for (CToolBase* tool : tools)
+    if (tool->m_viewHolderRef == &m_ownViewHolder) tool->m_viewHolderRef = &tool->m_ownViewHolder;
   if (g_currentTool == this) g_currentTool = nullptr;
   if (g_toolState.stickyTool == this) g_toolState.stickyTool = nullptr;
   if (g_dragState.lastCreationTool == this) g_dragState.lastCreationTool = nullptr;
@@ -418,10 +432,8 @@ CToolView::~CToolView() {
   if (m_attachedTool) m_attachedTool->Detach();
   m_tracker.SetTrackerTarget(m_window, nullptr);
   m_tracker.SetSecondaryTarget(nullptr, m_window);
-  for (CToolBase* tool : {m_selectedTool, m_attachedTool, m_defaultTool}) {
-    if (tool) tool->ForgetView(this);
-  }
-  if (GetCurrentTool()) GetCurrentTool()->ForgetView(this);
+  // Every tool that worked in the view forgets it, the ones that have left it too.
+  for (CToolBase* tool : LiveTools()) tool->ForgetView(this);
   if (SelectionContext().Selection() == &selection) {
     SelectionContext().SetContextSelection(nullptr, nullptr);
   }
@@ -457,6 +469,9 @@ int16_t CToolView::SetTool(CToolBase* tool, int16_t rememberSticky) {
   }
   m_selectedTool = tool;
   m_tracker.SetTrackerTarget(m_window, tool);
+  // A tool whose activation handed the view on to another (a stand-in for the tool it
+  // chooses) is not attached over the one it chose.
+  if (m_selectedTool != tool) return 1;
   if (m_attachedTool != tool) tool->Attach();
   return 1;
 }

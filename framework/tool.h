@@ -96,6 +96,10 @@ class CToolBase : public CInputTarget, public CEventTarget {
   // Whether the tool agrees to take over from another (a partner's click hands the view
   // over to it then); none does by default.
   virtual int16_t AgreesToTakeOver() const { return 0; }
+  // A tool that several buttons make current, each with a choice of its own (the polygon
+  // variants, 3-Point Arc or Circle, the dimension kinds), takes the choice of the button's
+  // command; a tool of one button has none to take.
+  virtual void TakeCommandChoice(uint16_t command) { (void)command; }
   // The tool's view goes into the view holder and the view's attached tool is the tool.
   virtual void Attach();
   // Feedback suspension around a change of the document (nested: only the outermost pair

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/editcommands.h"
 #include "document/compoundshape.h"
 #include "document/groupsymbol.h"
 #include "document/pathshape.h"
@@ -161,6 +162,12 @@ int32_t BlendStartPoint(const BlendEnd& end) {
 }
 
 // --- The tool ----------------------------------------------------------------------------
+
+int16_t CBlendPointTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                     framework::CEventRouter* sender) {
+  if (id / 256 == app::EditCommandGroup) return 0;
+  return CToolBase::HandleEvent(id, code, control, sender);
+}
 
 void CBlendPointTool::Activate(HWND window) {
   framework::ActivateToolInView(this, window);

@@ -74,6 +74,9 @@ class CBlendPointTool : public framework::CToolBase {
   // A short drag ending on a mark chooses it as a click does.
   void OnDrag(int16_t phase) override;
   void PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) override;
+  // While the points are chosen no edit command is enabled.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
 
   BlendEnd* First() const { return m_first; }
   BlendEnd* Second() const { return m_second; }

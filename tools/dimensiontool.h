@@ -60,6 +60,10 @@ class CDimensionTool : public CTool {
 
   uint16_t OptionValue() const { return m_option; }
   void SetOptionValue(uint16_t option) { m_option = option; }
+  // The Horizontal, Vertical and Aligned buttons (5120 to 5122) give the kinds 1 to 3.
+  void TakeCommandChoice(uint16_t command) override {
+    if (command >= 5120 && command <= 5122) m_option = uint16_t(command - 5119);
+  }
   // 0 idle, 1 drawing the measured line, 2 placing the text.
   int16_t Step() const { return m_step; }
   const document::CDimensionSymbol* Dimension() const { return m_dimension.Get(); }

@@ -92,6 +92,11 @@ void CPolygonTool::ShowMode() {
   framework::SetModeText(&framework::GetStatusLine(), ModeId());
 }
 
+void CPolygonTool::TakeCommandChoice(uint16_t command) {
+  if (command == POLYGON_TO_CORNER || command == POLYGON_TO_SIDE || command == POLYGON_SINGLE_SIDE)
+    SetChoice(command);
+}
+
 void CPolygonTool::SetChoice(uint16_t choice) {
   if (choice < POLYGON_TO_CORNER || choice > POLYGON_SINGLE_SIDE || choice == m_choice) return;
   m_choice = choice;

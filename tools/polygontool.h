@@ -53,6 +53,8 @@ class CPolygonTool : public CCreationTool {
   uint16_t Choice() const { return m_choice; }
   // A current tool shows the new mode at once.
   void SetChoice(uint16_t choice);
+  // The commands of the polygon buttons are their choices.
+  void TakeCommandChoice(uint16_t command) override;
   // The number of sides, kept in the shape options (the Draw ribbon's Sides field follows it).
   static uint16_t Sides();
   // Brought into 3..100; the shape options' listeners hear of a change.

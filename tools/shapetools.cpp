@@ -268,6 +268,10 @@ void CThreePointTool::Activate(HWND window) {
   ActivateCreationToolInMode(this, window, ModeId());
 }
 
+void CThreePointTool::TakeCommandChoice(uint16_t command) {
+  if (command == 1300 || command == 1301) SetArcOption(command == 1300);
+}
+
 void CThreePointTool::SetArcOption(bool arc) {
   if (arc == m_arc) return;
   m_arc = arc;

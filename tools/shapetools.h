@@ -104,6 +104,8 @@ class CThreePointTool : public CCreationTool {
   // current tool shows its new mode at once.
   bool ArcOption() const { return m_arc; }
   void SetArcOption(bool arc);
+  // 3-Point Arc (1300) and 3-Point Circle (1301).
+  void TakeCommandChoice(uint16_t command) override;
   // The mode the tool is in.
   uint16_t ModeId() const;
 

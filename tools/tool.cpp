@@ -1,5 +1,6 @@
 #include "tools/tool.h"
 
+#include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "document/selection.h"
 #include "document/viewrecord.h"
@@ -33,6 +34,12 @@ ToolKept& Kept() {
 
 foundation::CStateContext* const* FurtherToolContexts() {
   return Kept().furtherContexts;
+}
+
+int16_t CTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                           framework::CEventRouter* sender) {
+  if (id / 256 == app::EditCommandGroup) return 0;
+  return CToolBase::HandleEvent(id, code, control, sender);
 }
 
 CTool::CTool(framework::CToolOwner* owner, framework::CInputTarget* secondaryTarget)

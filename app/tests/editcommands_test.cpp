@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/arrangecommands.h"
 #include "app/commandmaps.h"
 #include "app/commandobjects.h"
 #include "app/documentwindow.h"
@@ -283,6 +284,62 @@ TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
   EXPECT_EQ(Query(EDIT_DELETE), 0);
   EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
   document::SetActiveView(active);
+}
+
+// Every id of the edit commands' map reaches the current tool through the frame's routing
+// (no entry of the frame's maps takes it first) and answers there as the tool's edit handler
+// does: the query through the frame is the handler's, and an enabled command carried out through
+// the frame is done.
+TEST_F(EditCommandTest, EachEditCommandIdAnswersThroughTheFramesRouting) {
+  const std::vector<uint16_t> ids = EditCommandIds();
+  std::vector<uint16_t> expected;
+  for (uint16_t id = EDIT_UNDO; id <= EDIT_ALIGN_LAST; ++id) expected.push_back(id);
+  for (uint16_t id : {EDIT_FLOW_TEXT, EDIT_REPEL_TEXT, EDIT_PASTE_SPECIAL, EDIT_CONNECT_OPEN,
+                      EDIT_TOGGLE_SNAP_POINTS})
+    expected.push_back(id);
+  EXPECT_EQ(ids, expected);
+  framework::CEventRouter& router = *GetMainFrame();
+  framework::CEventTarget* forwarder = BoundCommandTarget(CommandTarget::kCurrentToolForwarder);
+  ASSERT_NE(forwarder, nullptr);
+  int executed = 0;
+  for (uint16_t id : ids) {
+    SCOPED_TRACE(id);
+    // Two symbols selected before each command (the ones a Cut or Delete took are replaced).
+    while (List(0).GetCount() < 2) AddRect(0, int32_t(List(0).GetCount()) * 2000);
+    DeselectAllSymbols(view->selection);
+    Select(0, {0, 1});
+    EXPECT_EQ(framework::FindEventTarget(id, 0, router), forwarder);
+    const int16_t query = ExecuteEditCommand(framework::GetCurrentTool(), id, framework::EVT_QUERY);
+    EXPECT_EQ(framework::DispatchEvent(id, framework::EVT_QUERY, nullptr, router), query);
+    if (!query) continue;
+    EXPECT_NE(framework::DispatchEvent(id, framework::EVT_EXECUTE, nullptr, router), 0);
+    Settle();
+    ++executed;
+  }
+  // Undo, Cut, Copy, Delete, Paste, Group, the stacking steps, Reverse, Select All, Hide,
+  // Lock, Show All, Unlock All, the alignments at least.
+  EXPECT_GT(executed, 20);
+}
+
+// A key whose menu item is still grey from before the selection changed (the menus have not
+// heard of the change yet) does what it says: the item asks again before the key is refused.
+TEST_F(EditCommandTest, AKeyActsOnASelectionTheMenuHasNotCaughtUpWith) {
+  AddRect(0, 0);
+  AddRect(0, 2000);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  ASSERT_FALSE(MenuEnabled(EDIT_DELETE));
+  // Selected behind the menus' back.
+  ToggleSymbolSelection(*view, 0, Order(0)[0], &Layer(0));
+  view->selection.Commit();
+  ASSERT_FALSE(MenuEnabled(EDIT_DELETE));
+  Keys({}, VK_DELETE);
+  Settle();
+  EXPECT_EQ(List(0).GetCount(), 1u);
+  EXPECT_FALSE(MenuEnabled(EDIT_DELETE));
+  // Nothing selected: the key still does nothing.
+  Keys({}, VK_DELETE);
+  EXPECT_EQ(List(0).GetCount(), 1u);
 }
 
 // The (from, to) of the reorder records of the last step, in the order they were made.

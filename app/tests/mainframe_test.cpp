@@ -97,12 +97,9 @@ TEST_F(FrameTest, AnAcceleratorReachesTheCurrentToolAsAnExecution) {
   framework::SetCurrentTool(&tool);
   // The accelerator's notification code 1 without a control becomes EVT_EXECUTE.
   SendMessage(frame, WM_COMMAND, 516, MAKELONG(0, 1));
-  // So does the Delete key through the frame's accelerator table, once the
-  // menu shows Delete enabled for the tool (a greyed item's key does nothing).
-  testkit::KeyPress(VK_DELETE);
-  PumpThroughTheApplication();
-  EXPECT_EQ(tool.events.size(), 1u);
-  UpdateMenuItemStates(*GetMainMenu());
+  // So does the Delete key through the frame's accelerator table: the Edit menu asks the tool
+  // again before the key is tried, so the grey it showed before the tool came does not
+  // swallow the key.
   testkit::KeyPress(VK_DELETE);
   PumpThroughTheApplication();
   std::vector<std::pair<uint16_t, uint16_t>> executions;

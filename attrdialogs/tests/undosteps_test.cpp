@@ -29,8 +29,10 @@ class CWatchedTool : public framework::CToolBase {
     ++resumed;
     CToolBase::ResumeFeedback(argument);
   }
+  int16_t IsAvailable() const override { return available ? 1 : 0; }
   int suspended = 0;
   int resumed = 0;
+  bool available = true;
 };
 
 class UndoStepTest : public ::testing::Test {
@@ -86,9 +88,23 @@ TEST_F(UndoStepTest, UndoThenRedoStepsAWholeGroupWithTheToolsFeedbackPutAway) {
   EXPECT_EQ(redos, 3);
   EXPECT_EQ(history.OpenGroups(), groups);
   EXPECT_EQ(history.UndoLevels(), 2);
-  EXPECT_GT(view.restored, 0);
   EXPECT_EQ(tool.suspended, 2);
   EXPECT_EQ(tool.resumed, 2);
+}
+
+// The current tool stays the view's across a step that leaves it available (the text it
+// holds, the panel it shows stay); one whose object the step took away gives the view back to
+// its default tool.
+TEST_F(UndoStepTest, TheCurrentToolStaysWhileTheStepLeavesItAvailable) {
+  Group(1);
+  Group(1);
+  ASSERT_EQ(UndoStep(&history), 1);
+  ASSERT_EQ(RedoStep(&history), 1);
+  EXPECT_EQ(view.restored, 0);
+  EXPECT_TRUE(framework::IsCurrentTool(&tool));
+  tool.available = false;
+  ASSERT_EQ(UndoStep(&history), 1);
+  EXPECT_EQ(view.restored, 1);
 }
 
 TEST_F(UndoStepTest, AFailingRecordStopsTheStepAndTheStateIsStillPublished) {

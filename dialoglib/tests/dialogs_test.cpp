@@ -310,6 +310,27 @@ TEST_F(Dialogs, HintsArePerItemWithTheDialogsOwnForId0AndUnknownIds) {
   EXPECT_EQ(get(row, 0), MAKELONG(3, 4));
 }
 
+// The title of a pop-up of the dialog's menu (its id the pop-up's handle, as WM_MENUSELECT
+// gives it) has no hint of its own: it answers 0, not the dialog's hint; an item of the menu
+// and any other unknown id still answer the dialog's.
+TEST_F(Dialogs, APopupTitleOfTheDialogsMenuAnswersNoHintOfTheDialog) {
+  HWND dialog = Create(0, 80);
+  ASSERT_TRUE(dialog);
+  HMENU bar = GetMenu(dialog);
+  ASSERT_TRUE(bar);
+  HMENU file = GetSubMenu(bar, 0);
+  HMENU view = GetSubMenu(bar, 1);
+  ASSERT_TRUE(file && view);
+  auto get = QM(QMGETHELPHINT);
+  QM(QMSETHELPHINT)(dialog, 0, 17, 31200);
+  EXPECT_EQ(get(dialog, uint16_t(file)), 0u);
+  EXPECT_EQ(get(dialog, uint16_t(view)), 0u);
+  EXPECT_EQ(get(dialog, 801), MAKELONG(17, 31200));
+  EXPECT_EQ(get(dialog, 9999), MAKELONG(17, 31200));
+  EXPECT_EQ(get(dialog, 0), MAKELONG(17, 31200));
+  DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, WindowsThatAreNotTheLibrarysDialogsAnswerZero) {
   HWND plain = Top();
   HWND child =

@@ -11,6 +11,7 @@
 #include "buildpaths/testpaths.h"
 #include "dialogs/tests/modalscript.h"
 #include "foundation/units.h"
+#include "quilmar.h"
 
 namespace dialogs {
 namespace {
@@ -86,6 +87,21 @@ TEST_F(AvailableUnitsTest, AnAnglePickerListsTheAngleUnitsAloneWithoutTheDefineB
     EXPECT_EQ(Items(dialog), Names(foundation::UNITSCOPE_ANGLE));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, AVAILUNITS_DEFINE)));
     EXPECT_EQ(SendDlgItemMessage(dialog, AVAILUNITS_LIST, LB_GETCURSEL, 0, 0), 0);
+  });
+}
+
+// The dialog and each of its items carry their hints for the hint line.
+TEST_F(AvailableUnitsTest, TheDialogAndItsItemsCarryTheirHints) {
+  m_dialog.Prepare(inches, &settings, button, AVAILUNITS_LENGTHS | AVAILUNITS_CUSTOM);
+  m_owner.Run(m_dialog, [&](HWND dialog) {
+    const struct {
+      uint16_t id;
+      uint16_t hint;
+    } items[] = {
+        {0, 31322}, {AVAILUNITS_LIST, 31323}, {AVAILUNITS_DEFINE, 31326}, {1, 30761}, {2, 30765},
+        {8, 30767}};
+    for (const auto& item : items)
+      EXPECT_EQ(HIWORD(QMGETHELPHINT(dialog, item.id)), item.hint) << item.id;
   });
 }
 

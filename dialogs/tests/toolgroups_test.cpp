@@ -184,6 +184,32 @@ TEST_F(ToolGroupTest, ARibbonShownWhileAnotherGroupsToolIsCurrentTakesItsLastEnt
   EXPECT_EQ(view.SelectedTool(), &tools[0]);  // 1294, the list's command
 }
 
+// One tool behind all the entries, as the polygon variants are: it notes the choices it is
+// given.
+class CChoosingTool : public framework::CToolBase {
+ public:
+  void TakeCommandChoice(uint16_t command) override { choices.push_back(command); }
+  std::vector<uint16_t> choices;
+};
+
+// The list's command carried out (a ribbon shown again with an entry that is not available)
+// makes the shared tool current with that command's choice, not with the last one it had.
+TEST_F(ToolGroupTest, TheListsCommandComesWithItsOwnChoiceOfASharedTool) {
+  CChoosingTool shared;
+  for (int i = 0; i < 3; ++i) table[i].tool = &shared;
+  EXPECT_EQ(list.ExecuteCommand(1295, &view), 1);
+  EXPECT_EQ(view.SelectedTool(), &shared);
+  EXPECT_EQ(shared.choices, (std::vector<uint16_t>{1295}));
+  // Already current: the choice changes all the same.
+  EXPECT_EQ(list.ExecuteCommand(1296, &view), 1);
+  EXPECT_EQ(shared.choices, (std::vector<uint16_t>{1295, 1296}));
+  // An entry chosen on the ribbon gives its own choice too.
+  EXPECT_EQ(list.SelectToolGroupEntry(1294, &view), 1);
+  EXPECT_EQ(shared.choices.back(), 1294);
+  EXPECT_EQ(list.ExecuteCommand(1, &view), 0);
+  view.SetTool(&tools[3], 0);
+}
+
 class CCounter : public foundation::CStateListener {
  public:
   void OnChange(foundation::CStateContext*) override { ++count; }

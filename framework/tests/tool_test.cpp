@@ -292,5 +292,53 @@ TEST_F(ToolChangeTest, AToolThatGoesLeavesTheViewWithoutIt) {
   EXPECT_EQ(view.SetTool(&a, 0), 1);
 }
 
+// A tool keeps the view it last worked in after leaving it; once that view goes, the tool
+// names no view, whether or not it is the view's or the current tool.
+TEST_F(ToolChangeTest, AViewThatGoesIsForgottenByTheToolsThatHaveLeftIt) {
+  {
+    CToolView other;
+    document::SetActiveView(&other);
+    ActivateToolInView(&a, 0);
+    ASSERT_EQ(a.View(), &other);
+    ReleaseToolBase(&a);
+    ActivateToolInView(&b, 0);
+    ReleaseToolBase(&b);
+    SetCurrentTool(nullptr);
+    EXPECT_EQ(a.View(), &other);
+    document::SetActiveView(&view);
+  }
+  EXPECT_EQ(a.View(), nullptr);
+  EXPECT_EQ(b.View(), nullptr);
+  EXPECT_EQ(a.Selection(), nullptr);
+}
+
+// A stand-in whose activation makes another tool the view's leaves that tool attached, not
+// itself.
+class CStandIn : public CLoggingTool {
+ public:
+  explicit CStandIn(CToolBase* target) : m_target(target) {}
+  void Activate(HWND window) override {
+    CLoggingTool::Activate(window);
+    if (View()) View()->SetTool(m_target, 0);
+  }
+
+ private:
+  CToolBase* m_target;
+};
+
+TEST_F(ToolChangeTest, AStandInThatChoosesAnotherToolLeavesThatOneAttached) {
+  CStandIn standIn(&b);
+  EXPECT_EQ(view.SetTool(&standIn, 0), 1);
+  EXPECT_EQ(view.SelectedTool(), &b);
+  EXPECT_EQ(view.AttachedTool(), &b);
+  EXPECT_EQ(GetCurrentTool(), &b);
+  EXPECT_EQ(standIn.Take(), (Log{"Activate", "Release"}));
+  EXPECT_EQ(b.Take(), (Log{"Activate", "Attach"}));
+  // The next tool detaches the one attached.
+  EXPECT_EQ(view.SetTool(&a, 0), 1);
+  EXPECT_EQ(b.Take(), (Log{"Detach", "Release"}));
+  EXPECT_EQ(view.AttachedTool(), &a);
+}
+
 }  // namespace
 }  // namespace framework

@@ -3,6 +3,8 @@
 // painting of menus are in menuloop.cpp.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/module.h"
 #include "platform/user/internal.h"
@@ -422,6 +424,27 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
   return CreateAcceleratorTable(list.data(), int(list.size()));
 }
 
+namespace {
+
+// The pop-ups from the bar down to the one holding the command, each with its position in the
+// menu above it; false when no item of the menu has the command.
+bool FindCommandPopups(HMENU menu, UINT command, std::vector<std::pair<HMENU, int>>& path,
+                       int depth = 0) {
+  Menu* m = M(menu);
+  if (!m || depth > 16) return false;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const MenuItem& item = m->items[i];
+    if (!item.popup && item.id == command) return true;
+    if (!item.popup) continue;
+    path.push_back({item.popup, int(i)});
+    if (FindCommandPopups(item.popup, command, path, depth + 1)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+}  // namespace
+
 int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg) {
   AccelTable* t = Accels().Get(accel);
   if (!t || !msg || !IsWindow(hwnd)) return 0;
@@ -445,6 +468,15 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg) {
     HMENU menu = w ? w->menu : 0;
     if (menu && M(menu)) {
       SendMessage(hwnd, WM_INITMENU, menu, 0);
+      // The pop-ups holding the command hear WM_INITMENUPOPUP as if they were opened, so that
+      // the item's state is brought up to date before it is read: a key whose command has
+      // become available since the menu was last shown is not swallowed by a stale grey.
+      std::vector<std::pair<HMENU, int>> popups;
+      if (FindCommandPopups(menu, a.cmd, popups))
+        for (const auto& [popup, index] : popups)
+          if (IsWindow(hwnd) && M(popup))
+            SendMessage(hwnd, WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(index, 0));
+      if (!IsWindow(hwnd)) return 1;
       UINT st = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
       if (st != UINT(-1) && (st & (MF_GRAYED | MF_DISABLED))) return 1;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/arrangecommands.h"
+#include "attrdialogs/undosteps.h"
 #include "document/olesymbol.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
@@ -125,11 +126,12 @@ TEST_F(RibbonToolPair, DraggingAHandleTurnsOrSkewsTheSelectionInOneUndoStep) {
       << symbol()->GetBounds().right << "," << symbol()->GetBounds().bottom;
   EXPECT_EQ(m_history.Current()->nameId, document::UNDO_TRANSFORMATION);
   EXPECT_EQ(framework::GlobalMarkList().ListKind(), HANDLES_ROTATE_SKEW);
-  m_history.Undo();
+  // Undo as the Edit menu's: the tool stays, its handles back on the restored selection.
+  ASSERT_EQ(attrdialogs::UndoStep(&m_history), 1);
   EXPECT_TRUE(geometry::IsIdentityTransformRecord(symbol()->GetTransform()));
-  // The right side's handle dragged down: a vertical skew, no turn.
-  view.SetTool(&m_rotate, 0);
+  EXPECT_EQ(view.SelectedTool(), &m_rotate);
   testkit::PumpMessages();
+  // The right side's handle dragged down: a vertical skew, no turn.
   DragFrom({220, 100}, {220, 150});
   const geometry::AffineMatrix& m = symbol()->GetTransform().matrix;
   EXPECT_NE(m.m12, 0);

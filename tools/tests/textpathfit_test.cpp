@@ -438,8 +438,13 @@ TEST_F(TextPathFitProgram, ThePathFitButtonsDialogPlacesTheTextAsOneUndoStep) {
   Command(app::EDIT_UNDO);
   EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_CENTRE);
   EXPECT_TRUE(text::AsTextBlock(document::GetSymbolTextBlock(textSymbol))->IsPathText());
+  // The tool stays, holding its text, across both steps.
+  EXPECT_TRUE(framework::IsCurrentTool(&Tool()));
+  EXPECT_EQ(Tool().FitText(), textSymbol);
   Command(app::EDIT_REDO);
   EXPECT_EQ(ReadTextPathFit(textSymbol).justification, FITJUSTIFY_LEFT);
+  EXPECT_TRUE(framework::IsCurrentTool(&Tool()));
+  EXPECT_EQ(Tool().FitText(), textSymbol);
 }
 
 // The right button drops the tool's menu at the pointer while it fits a text: its buttons show

@@ -6,11 +6,17 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/mainframe.h"
+#include "dialogs/toolgroups.h"
 #include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "tools/blendpoints.h"
+#include "tools/dimensiontool.h"
 #include "tools/ribboncommands.h"
+#include "tools/rulerdrag.h"
 #include "tools/selecttool.h"
+#include "tools/shapereshape.h"
 #include "tools/tests/runningprogram.h"
 #include "tools/tool.h"
 #include "tools/zoomtool.h"
@@ -102,6 +108,41 @@ TEST_F(ToolCommandHandlers, SelectAllGivesTheViewBackAndDeleteCanBeRefused) {
   EXPECT_EQ(document::CountSelected(View()->selection), 0u);
   View()->RestoreDefaultTool();
   Settle();
+}
+
+// The tools that have no command handler of their own (the ruler's guide drag, the dimension
+// tool, the shape reshape tools, the Blend dialog's point choice) enable no edit command, so
+// the Edit menu does not offer what they would not carry out, and carrying one out changes
+// nothing.
+TEST_F(ToolCommandHandlers, ToolsWithoutAHandlerOfTheirOwnEnableNoEditCommand) {
+  AddRectangles(true);
+  framework::CEventRouter& router = *app::GetMainFrame();
+  ASSERT_EQ(framework::DispatchEvent(app::EDIT_DELETE, framework::EVT_QUERY, nullptr, router), 1);
+  CRulerDragTool ruler;
+  CDimensionTool dimension;
+  CRectangleReshapeTool rectangle;
+  CDimensionReshapeTool dimensionReshape;
+  CBlendPointTool blend;
+  for (framework::CToolBase* tool : std::initializer_list<framework::CToolBase*>{
+           &ruler, &dimension, &rectangle, &dimensionReshape, &blend}) {
+    for (uint16_t id : app::EditCommandIds()) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(tool->HandleEvent(id, framework::EVT_QUERY, nullptr, &router), 0);
+      EXPECT_EQ(tool->HandleEvent(id, framework::EVT_EXECUTE, nullptr, &router), 0);
+    }
+  }
+  EXPECT_EQ(Layer().GetCount(), 2u);
+  // The program's dimension tool made the view's: Delete is greyed and its key does nothing.
+  framework::CToolBase* programDimension = dialogs::ToolGroupTable(7)[0].tool;
+  ASSERT_NE(programDimension, nullptr);
+  ASSERT_TRUE(View()->SetTool(programDimension, 0));
+  Settle();
+  ASSERT_EQ(framework::GetCurrentTool(), programDimension);
+  EXPECT_EQ(framework::DispatchEvent(app::EDIT_DELETE, framework::EVT_QUERY, nullptr, router), 0);
+  EXPECT_EQ(framework::DispatchEvent(app::EDIT_SELECT_ALL, framework::EVT_QUERY, nullptr, router),
+            0);
+  Keys({}, VK_DELETE);
+  EXPECT_EQ(Layer().GetCount(), 2u);
 }
 
 }  // namespace

@@ -262,6 +262,11 @@ TEST_F(WarpProgram, TheWarpPanelOfTheEditRibbonRemovesAnEnvelopeWithUndo) {
   ASSERT_NE(SelectedSymbol(), nullptr);
   EXPECT_TRUE(geometry::TransformHasExtras(SelectedSymbol()->GetTransform()));
   EXPECT_NEAR(SelectedSymbol()->GetBounds().right, 2600, 4);
+  // The tool stays with its panel, which follows the envelope that came back.
+  EXPECT_NE(dynamic_cast<CWarpTool*>(framework::GetCurrentTool()), nullptr);
+  ASSERT_TRUE(IsWindow(Ribbon()));
+  EXPECT_TRUE(IsWindowVisible(Ribbon()));
+  EXPECT_TRUE(IsWindowEnabled(Button(CMD_WARP_REMOVE)));
 }
 
 }  // namespace

@@ -98,6 +98,47 @@ TEST_F(UserTest, AcceleratorsSendCommandsWithTheirMark) {
   EXPECT_EQ(TranslateAccelerator(w, acc, &ch), 0);
 }
 
+// An accelerator whose item is grey from the last time its pop-up was shown: the pop-up hears
+// WM_INITMENUPOPUP first, as if opened, and the item its owner enables there sends its command.
+// An item the owner keeps grey still swallows the key.
+TEST(UserAccelerators, AGreyItemIsBroughtUpToDateBeforeItsKeyIsRefused) {
+  static std::vector<UINT> commands;
+  static bool enable = true;
+  commands.clear();
+  WNDCLASS wc{};
+  wc.lpszClassName = "AcceleratorOwner";
+  wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg == WM_INITMENUPOPUP)
+      EnableMenuItem(HMENU(wp), 700, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    if (msg == WM_COMMAND) commands.push_back(UINT(wp));
+    return DefWindowProc(w, msg, wp, lp);
+  };
+  ASSERT_TRUE(RegisterClass(&wc));
+  HMENU bar = CreateMenu();
+  HMENU edit = CreatePopupMenu();
+  HMENU deeper = CreatePopupMenu();
+  AppendMenu(deeper, MF_STRING | MF_GRAYED, 700, "&Delete");
+  AppendMenu(edit, MF_STRING, 699, "&Undo");
+  AppendMenu(edit, MF_POPUP, UINT(deeper), "&More");
+  AppendMenu(bar, MF_POPUP, UINT(edit), "&Edit");
+  HWND w =
+      CreateWindow("AcceleratorOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, bar, 0, nullptr);
+  ASSERT_TRUE(w);
+  ACCEL table[] = {{FVIRTKEY, VK_DELETE, 700}};
+  HACCEL acc = CreateAcceleratorTable(table, 1);
+  MSG del{w, WM_KEYDOWN, VK_DELETE, 1, 0, {0, 0}};
+  EXPECT_EQ(TranslateAccelerator(w, acc, &del), 1);
+  EXPECT_EQ(commands, std::vector<UINT>{700});
+  enable = false;
+  EXPECT_EQ(TranslateAccelerator(w, acc, &del), 1);
+  EXPECT_EQ(commands, std::vector<UINT>{700});
+  EXPECT_EQ(GetMenuState(bar, 700, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+  enable = true;
+  DestroyAcceleratorTable(acc);
+  DestroyWindow(w);
+  UnregisterClass("AcceleratorOwner", 0);
+}
+
 TEST(UserResources, MenusLoadFromTheModule) {
   HMENU m = LoadMenu(platform_ThisModule(), MAKEINTRESOURCE(100));
   ASSERT_TRUE(m);
