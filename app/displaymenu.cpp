@@ -576,7 +576,8 @@ void ApplyViewSettings(CCloseParticipant& window, nativefile::CProfileDocument& 
     const uint16_t flags = view->DisplayFlags();
     view->SetDisplayFlags(on ? uint16_t(flags | flag) : uint16_t(flags & ~flag));
   };
-  setFlag(DISPLAYFLAG_SCROLL, Read(profile, 1002, 0) != 0);
+  // A drag past the window's edge scrolls unless the user turned Auto Scroll off.
+  setFlag(DISPLAYFLAG_SCROLL, Read(profile, 1002, 1) != 0);
   const bool position = Read(profile, 1034, 1) != 0;
   SetRulerPositionShown(position, *view);
   SetMenuCheck(CMD_SHOW_RULER_POSITION, position);

@@ -364,6 +364,11 @@ LRESULT CDrawView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // A drag toward the edge scrolls the view as its scroll bars do.
+      (void)ScrollViewByCode(message, uint16_t(wParam), int16_t(LOWORD(lParam)), *this);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       Tracker().ForwardFocusToTarget(message == WM_SETFOCUS ? 1 : 0);

@@ -110,6 +110,12 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
 
   uint16_t DisplayFlags() const override { return m_displayFlags; }
   void SetDisplayFlags(uint16_t flags) override { m_displayFlags = flags; }
+  // The tools see the display flags' Auto Scroll as the view's scroll while dragging, and
+  // the client area in world units as what the view shows.
+  uint16_t ViewFlags() const override {
+    return uint16_t(CToolView::ViewFlags() | (m_displayFlags & VIEWFLAG_AUTOSCROLL));
+  }
+  geometry::BoundsL VisibleRect() const override { return ClientRectWorld(); }
   // What the Display menu and the view settings change: the draw flags of the display
   // quality, the gradient step of both contexts, the rulers and their position markers, the
   // guides, the document's undo levels, a complete redraw.

@@ -287,7 +287,8 @@ class CToolView : public document::CViewRecord {
   void SetDefaultTool(CToolBase* tool) { m_defaultTool = tool; }
 
   Crosshair& ViewCrosshair() { return m_crosshair; }
-  uint16_t ViewFlags() const { return m_viewFlags; }
+  // The view flags (VIEW_): a view that keeps its own flags word answers with it.
+  virtual uint16_t ViewFlags() const { return m_viewFlags; }
   void SetViewFlags(uint16_t flags) { m_viewFlags = flags; }
   HWND HorizontalRuler() const { return m_horizontalRuler; }
   HWND VerticalRuler() const { return m_verticalRuler; }
@@ -295,8 +296,9 @@ class CToolView : public document::CViewRecord {
     m_horizontalRuler = horizontal;
     m_verticalRuler = vertical;
   }
-  // The part of the document the window shows, in document coordinates.
-  const geometry::BoundsL& VisibleRect() const { return m_visibleRect; }
+  // The part of the document the window shows, in document coordinates: a view that scrolls
+  // and zooms answers with what it shows now.
+  virtual geometry::BoundsL VisibleRect() const { return m_visibleRect; }
   void SetVisibleRect(const geometry::BoundsL& rect) { m_visibleRect = rect; }
 
  private:

@@ -50,7 +50,7 @@ void PublishTrackPosition(PointL point, const BoundsL& rect, CToolView* view) {
 
 void AutoScrollToPoint(PointL point, CToolView* view) {
   if (!view || !(view->ViewFlags() & VIEW_SCROLL_WHILE_DRAGGING)) return;
-  const BoundsL& visible = view->VisibleRect();
+  const BoundsL visible = view->VisibleRect();
   const HWND window = view->Window();
   if (point.x <= visible.left) {
     SendMessage(window, WM_HSCROLL, SB_LINEUP, 0);

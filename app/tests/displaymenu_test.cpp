@@ -154,7 +154,7 @@ TEST_F(DisplayTest, AnEmptyProfileGivesTheDefaultsOfTheProgramAndOfEachView) {
   EXPECT_NE(view.flags & DISPLAYFLAG_RULER_POSITION, 0);
   EXPECT_NE(view.flags & DISPLAYFLAG_GRID, 0);
   EXPECT_NE(view.flags & DISPLAYFLAG_TILES, 0);
-  EXPECT_EQ(view.flags & DISPLAYFLAG_SCROLL, 0);
+  EXPECT_NE(view.flags & DISPLAYFLAG_SCROLL, 0);
   EXPECT_TRUE(view.guides);
   EXPECT_EQ(view.step, 12);
   EXPECT_TRUE(Checked(CMD_GRADIENT_AVERAGE));
