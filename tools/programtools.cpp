@@ -167,6 +167,11 @@ struct ProgramTools {
   CAlignPointTool alignPoint;
   CAlignSelectTool alignSelect;
   app::CRightClickTarget textPathMenu{kTextPathMenuTemplate};
+  // The mouse menus of the Draw ribbon's variant tools: their family's variants (templates
+  // 206 to 210, the Simple Line to the Ellipse family).
+  app::CRightClickTarget familyMenus[5] = {app::CRightClickTarget{206}, app::CRightClickTarget{207},
+                                           app::CRightClickTarget{208}, app::CRightClickTarget{209},
+                                           app::CRightClickTarget{210}};
   CTextPathTool textPath{&textPathMenu};
   // The text tools and the Text button's entry tool.
   CPlainTextTool plainText;
@@ -399,6 +404,18 @@ void InstallProgramTools() {
   tools->perpendicularLine.SetFallbackTool(&tools->line);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
+  // A variant tool's right button offers its family's variants.
+  for (const auto& [command, variant] : GroupMembers(*tools)) {
+    const int family = command < 1280    ? -1
+                       : command <= 1284 ? 0
+                       : command <= 1290 ? 1
+                       : command <= 1293 ? 2
+                       : command <= 1296 ? 3
+                       : command <= 1302 ? 4
+                                         : -1;
+    if (family >= 0 && !variant->SecondaryTarget())
+      variant->SetSecondaryTarget(&tools->familyMenus[family]);
+  }
   InstallReshapeTools();
   InstallBitmapTools();
   InstallRulerDrags();
