@@ -122,6 +122,12 @@ class COleObjectEntry : public CContextEntryTool {
 };
 
 struct ProgramTools {
+  // The mouse menus of the Draw ribbon's variant tools, their family's variants (templates
+  // 206 to 210, the Simple Line to the Ellipse family); first, so that they outlive the tools
+  // whose going takes them out of the views.
+  app::CRightClickTarget familyMenus[5] = {app::CRightClickTarget{206}, app::CRightClickTarget{207},
+                                           app::CRightClickTarget{208}, app::CRightClickTarget{209},
+                                           app::CRightClickTarget{210}};
   CBoxShapeTool diagonalRectangle{CBoxShapeTool::kRectangle};
   CSingleSideRectangleTool singleSideRectangle;
   CThreePointTool heightWidthRectangle{CThreePointTool::kHeightWidthRectangle};
@@ -167,11 +173,6 @@ struct ProgramTools {
   CAlignPointTool alignPoint;
   CAlignSelectTool alignSelect;
   app::CRightClickTarget textPathMenu{kTextPathMenuTemplate};
-  // The mouse menus of the Draw ribbon's variant tools: their family's variants (templates
-  // 206 to 210, the Simple Line to the Ellipse family).
-  app::CRightClickTarget familyMenus[5] = {app::CRightClickTarget{206}, app::CRightClickTarget{207},
-                                           app::CRightClickTarget{208}, app::CRightClickTarget{209},
-                                           app::CRightClickTarget{210}};
   CTextPathTool textPath{&textPathMenu};
   // The text tools and the Text button's entry tool.
   CPlainTextTool plainText;
