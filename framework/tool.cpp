@@ -444,6 +444,9 @@ CToolView::~CToolView() {
 void CToolView::ForgetTool(CToolBase* tool) {
   if (m_tracker.CurrentTarget() == tool) m_tracker.SetTrackerTarget(m_window, nullptr);
   if (m_tracker.SecondaryTarget() == tool) m_tracker.SetSecondaryTarget(nullptr, m_window);
+  // The tool's own menu of the other button goes with it.
+  if (tool->SecondaryTarget() && m_tracker.SecondaryTarget() == tool->SecondaryTarget())
+    m_tracker.SetSecondaryTarget(nullptr, m_window);
   if (m_selectedTool == tool) m_selectedTool = nullptr;
   if (m_attachedTool == tool) m_attachedTool = nullptr;
   if (m_defaultTool == tool) m_defaultTool = nullptr;

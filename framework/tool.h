@@ -115,6 +115,9 @@ class CToolBase : public CInputTarget, public CEventTarget {
   }
   CToolOwner* Owner() const { return m_owner; }
   CInputTarget* SecondaryTarget() const { return m_secondaryTarget; }
+  // The target of the other button from the tool's next activation on (null: the tracker's
+  // default).
+  void SetSecondaryTarget(CInputTarget* target) { m_secondaryTarget = target; }
   // The view the tool works in and that view's selection, set on activation.
   CToolView* View() const { return m_view; }
   document::CSelection* Selection() const { return m_selection; }

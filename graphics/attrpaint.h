@@ -206,8 +206,28 @@ class CDashWalker {
       const __int128 half = d >= 0 ? steps / 2 : -steps / 2;
       return from + static_cast<int64_t>((static_cast<__int128>(d) * i + half) / steps);
     };
-    for (int64_t i = first; i <= end; ++i) {
-      Plot(static_cast<int32_t>(along(a.x, dx, i)), static_cast<int32_t>(along(a.y, dy, i)));
+    if (m_state.device->DrawsPixelRuns()) {
+      // The pixels of each dash go to the device as one run.
+      bool open = false;
+      geometry::PointL from{0, 0}, to{0, 0};
+      for (int64_t i = first; i <= end; ++i) {
+        const geometry::PointL p{static_cast<int32_t>(along(a.x, dx, i)),
+                                 static_cast<int32_t>(along(a.y, dy, i))};
+        if (!Patterned() || m_state.on) {
+          if (!open) from = p;
+          to = p;
+          open = true;
+        } else if (open) {
+          m_state.device->DrawPixelRun(from, to, *m_state.color);
+          open = false;
+        }
+        if (Patterned()) Step();
+      }
+      if (open) m_state.device->DrawPixelRun(from, to, *m_state.color);
+    } else {
+      for (int64_t i = first; i <= end; ++i) {
+        Plot(static_cast<int32_t>(along(a.x, dx, i)), static_cast<int32_t>(along(a.y, dy, i)));
+      }
     }
     if (limit > end) Advance(limit - end);
   }

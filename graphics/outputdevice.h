@@ -96,6 +96,16 @@ class COutputDevice : public foundation::CSharedObject {
   virtual int16_t PatBlt(const geometry::BoundsL& rect, DWORD rop, const DrawState& state);
   virtual ColorSpec GetPixel(geometry::PointL point);
   virtual void SetPixel(geometry::PointL point, const ColorSpec& color);
+  // Whether the device draws the pixels of a one-pixel line that run on in one dash as one
+  // line (DrawPixelRun) rather than pixel by pixel: a device that writes each pixel as an
+  // instruction of its own (PostScript) would write a long dashed outline pixel by pixel.
+  virtual bool DrawsPixelRuns() const { return false; }
+  // The pixels of a one-pixel line from one to the other, both included, in the colour.
+  virtual void DrawPixelRun(geometry::PointL from, geometry::PointL to, const ColorSpec& color) {
+    (void)from;
+    (void)to;
+    (void)color;
+  }
   // Silent success on a device that cannot copy images.
   virtual int16_t BitBlt(const geometry::BoundsL& dest, COutputDevice* source,
                          geometry::PointL sourcePoint, DWORD rop);

@@ -111,6 +111,10 @@ class CPostScriptDevice : public graphics::COutputDevice {
                  const graphics::DrawState& state) override;
   // One device pixel in the colour (FillRectColor).
   void SetPixel(geometry::PointL point, const graphics::ColorSpec& color) override;
+  // A run of a one-pixel line's pixels as one stroke.
+  bool DrawsPixelRuns() const override { return true; }
+  void DrawPixelRun(geometry::PointL from, geometry::PointL to,
+                    const graphics::ColorSpec& color) override;
   int16_t DrawImage(const geometry::BoundsL& dest, const graphics::ImageRef& image,
                     geometry::PointL sourcePoint, DWORD rop,
                     const graphics::DrawState& state) override;

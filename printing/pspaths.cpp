@@ -525,6 +525,24 @@ void CPostScriptDevice::SetPixel(PointL point, const graphics::ColorSpec& color)
   StrokeWithSimpleLine(line, false);
 }
 
+void CPostScriptDevice::DrawPixelRun(PointL from, PointL to, const graphics::ColorSpec& color) {
+  PSWriter* w = Writer();
+  if (!w) return;
+  SetPSMatrix(*this, nullptr);
+  // As a pixel is a line one pixel long, a run reaches one pixel past its last along the
+  // way it runs most.
+  int64_t dx = int64_t{to.x} - from.x;
+  int64_t dy = int64_t{to.y} - from.y;
+  if (std::llabs(dx) >= std::llabs(dy))
+    dx += dx < 0 ? -1 : 1;
+  else
+    dy += dy < 0 ? -1 : 1;
+  EmitFormat(*w, true, "%ld %ld m ", long(from.x), long(from.y));
+  EmitFormat(*w, true, "%ld %ld r ", long(dx), long(dy));
+  graphics::CSolidLineFill line(color, 0);
+  StrokeWithSimpleLine(line, false);
+}
+
 int16_t CPostScriptDevice::PushClip(graphics::PathCollection& clip,
                                     const graphics::DrawState& state) {
   PSWriter* w = Writer();

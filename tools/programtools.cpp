@@ -122,6 +122,15 @@ class COleObjectEntry : public CContextEntryTool {
 };
 
 struct ProgramTools {
+  // The mouse menus of the Draw ribbon's variant tools, their family's variants (templates
+  // 206 to 210, the Simple Line to the Ellipse family), of the Edit ribbon's tools (211) and of
+  // the dimension tools (219); first, so that they outlive the tools whose going takes them
+  // out of the views.
+  app::CRightClickTarget familyMenus[5] = {app::CRightClickTarget{206}, app::CRightClickTarget{207},
+                                           app::CRightClickTarget{208}, app::CRightClickTarget{209},
+                                           app::CRightClickTarget{210}};
+  app::CRightClickTarget editToolsMenu{211};
+  app::CRightClickTarget dimensionMenu{219};
   CBoxShapeTool diagonalRectangle{CBoxShapeTool::kRectangle};
   CSingleSideRectangleTool singleSideRectangle;
   CThreePointTool heightWidthRectangle{CThreePointTool::kHeightWidthRectangle};
@@ -399,6 +408,24 @@ void InstallProgramTools() {
   tools->perpendicularLine.SetFallbackTool(&tools->line);
   // The ribbons' tool groups learn which tool each of these buttons stands for.
   SetGroupTools(GroupMembers(*tools), true);
+  // A variant tool's right button offers its family's variants.
+  for (const auto& [command, variant] : GroupMembers(*tools)) {
+    const int family = command < 1280    ? -1
+                       : command <= 1284 ? 0
+                       : command <= 1290 ? 1
+                       : command <= 1293 ? 2
+                       : command <= 1296 ? 3
+                       : command <= 1302 ? 4
+                                         : -1;
+    if (family >= 0 && !variant->SecondaryTarget())
+      variant->SetSecondaryTarget(&tools->familyMenus[family]);
+    if (command >= 5120 && command <= 5123) variant->SetSecondaryTarget(&tools->dimensionMenu);
+  }
+  for (framework::CToolBase* editTool : {static_cast<framework::CToolBase*>(ProgramSelectTool()),
+                                         static_cast<framework::CToolBase*>(&tools->rotateSkew),
+                                         static_cast<framework::CToolBase*>(&tools->warp)})
+    if (editTool && !editTool->SecondaryTarget())
+      editTool->SetSecondaryTarget(&tools->editToolsMenu);
   InstallReshapeTools();
   InstallBitmapTools();
   InstallRulerDrags();

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "geometry/path.h"
+#include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
+#include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
 #include "printing/psdevice.h"
 #include "printing/tests/psfixture.h"
@@ -168,6 +170,42 @@ TEST_F(PSPathTest, RectanglesPixelsAndPatterns) {
             }),
             "0 5 m 40 0 r 0.000 0.000 1.000 c s 3 4 m 1 0 r 1.000 0.000 0.000 c s "
             "10 10 0 0 1 rt p gs 1.000 g e gr 0.000 g 1 3 hf n 10 10 0 0 1 rt p 2 4 hf n ");
+}
+
+// A dash style of more lengths than the interpreter's dash array takes is walked by the engine:
+// each dash of a long outline at 2000 dots per inch goes into the job as one line, not as one
+// line per pixel.
+TEST_F(PSPathTest, DashesTheInterpreterCannotTakeAreWrittenOneLineADash) {
+  for (const int16_t style : {int16_t{42}, int16_t{43}}) {
+    SCOPED_TRACE(style);
+    const int32_t* lengths = nullptr;
+    uint16_t count = 0;
+    ASSERT_TRUE(graphics::GetDashPattern(style, lengths, count));
+    ASSERT_GT(count, 11);
+    graphics::CSolidLineFill dashed(graphics::MakeRgbColor(0, 0, 0), style);
+    // A box 8 by 10 inches, 1 inch in: 72,000 pixels around at 2000 dpi.
+    const geometry::BoundsL box = {25400, 25400, 228600, 279400};
+    const std::string page = Page([&](CPostScriptDevice& d) {
+      graphics::CRenderContext ctx;
+      ctx.InitWithoutDevice();
+      ASSERT_EQ(ctx.AttachDevice(&d), 1);
+      ASSERT_EQ(ctx.SetUnitsPerInch(25400, false), 1);
+      ctx.SetClipRectWorld(kLetter);
+      ctx.SetInteriorFill(nullptr, false);
+      ctx.SetLineFill(&dashed, false);
+      ASSERT_EQ(ctx.DrawRectangle(box), 1);
+      ctx.SetLineFill(nullptr, false);
+    });
+    // Each side holds its length over the pattern's period of whole patterns, each of
+    // count / 2 dashes, and a dash may break at each corner.
+    int64_t period = 0;
+    for (uint16_t i = 0; i < count; ++i) period += graphics::ScaledDashLength(lengths, i, 2000);
+    const int64_t around = 2 * (16000 + 20000);
+    const size_t most = size_t((around / period + 1) * (count / 2) + 4);
+    const size_t lines = CountOf(page, " r ");
+    EXPECT_GT(lines, most / 2) << "the dashes are drawn";
+    EXPECT_LE(lines, most);
+  }
 }
 
 }  // namespace

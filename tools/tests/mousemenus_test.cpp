@@ -1,0 +1,65 @@
+// The right button in a drawing window while a variant tool of the Draw ribbon is current
+// drops its family's variants at the pointer, and while an Edit ribbon or dimension tool is
+// current the tools of its ribbon: the right button of the view goes to the tool's menu.
+#include <gtest/gtest.h>
+
+#include "app/drawview.h"
+#include "app/rightclick.h"
+#include "framework/tool.h"
+#include "tools/selecttool.h"
+#include "tools/tests/runningprogram.h"
+
+namespace tools {
+namespace {
+
+class MouseMenus : public testing::RunningProgram {};
+
+TEST_F(MouseMenus, EachVariantToolsRightButtonOpensItsFamilysVariants) {
+  const struct {
+    uint16_t tool;
+    uint16_t menu;
+  } cases[] = {{1280, 206},
+               {1283, 206},
+               {1284, 206},
+               {1285, 207},
+               {1289, 207},
+               {1290, 207},
+               {1291, 208},
+               {1292, 208},
+               {1293, 208},
+               {1294, 209},
+               {1296, 209},
+               {1297, 210},
+               {1298, 210},
+               {1299, 210},
+               {1300, 210},
+               {1301, 210},
+               {1302, 210},
+               // The Edit ribbon's tools and the dimension tools.
+               {1554, 211},
+               {1545, 211},
+               {5120, 219},
+               {5122, 219}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Command(316);
+    Command(c.tool);
+    app::CDrawView* view = app::GetActiveDrawView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->SelectedTool(), ProgramSelectTool());
+    ASSERT_EQ(view->SelectedTool(), framework::GetCurrentTool());
+    const auto* menu =
+        dynamic_cast<const app::CRightClickTarget*>(view->Tracker().SecondaryTarget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->MouseMenuTemplate(), c.menu);
+  }
+  // Back at the select tool the right button offers the Edit ribbon's tools.
+  Command(316);
+  const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+      app::GetActiveDrawView()->Tracker().SecondaryTarget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->MouseMenuTemplate(), 211);
+}
+
+}  // namespace
+}  // namespace tools
