@@ -222,6 +222,8 @@ TEST_F(CatalogWindowProgram, APlacementFrameSizesTheItemAndIsCutAtTheWindowsEdge
   ASSERT_TRUE(drawView);
   RECT client;
   GetClientRect(view->Window(), &client);
+  // The frame is cut at the window's edge where the window does not scroll with the drag.
+  drawView->SetDisplayFlags(uint16_t(drawView->DisplayFlags() & ~app::VIEWFLAG_AUTOSCROLL));
   auto world = [&](int x, int y) { return drawView->DeviceToWorld({x, y, x, y}); };
   // Esc while the tool waits: back to the tool the view had, nothing placed.
   SelectCell(0);
