@@ -102,6 +102,8 @@ class CDrawView : public dialogs::CQmWnd, public framework::CToolView, public CD
   CWindowDocument* Document() const { return m_document; }
   void SetDocument(CWindowDocument* document) { m_document = document; }
 
+  // While the view draws its picture (feedback waits for the end of the paint).
+  bool Painting() const { return m_feedbackEnabled == 0; }
   // The context that holds the view transform, through which every coordinate is converted,
   // and the context of the XOR feedback.
   graphics::CWindowContext& DisplayContext() { return m_display; }

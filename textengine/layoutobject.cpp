@@ -234,8 +234,13 @@ int16_t InvertTextSelection(CTextLayout* layout, graphics::CRenderContext* conte
   TextSelection shown;
   if (BuildSelectionRecord(*selection, &shown) == 0) return ENGINE_OK;
   const HighlightCallback callback = InvertingHighlight(context);
-  // A selection whose positions are no longer the context's draws nothing.
-  (void)HighlightSelection(engine, shown, callback);
+  // A selection whose positions are no longer the context's draws nothing; a caret shows as
+  // its line of pixels.
+  if (IsSelectionCollapsed(&shown) == 1) {
+    (void)HighlightCaret(engine, shown, callback);
+  } else {
+    (void)HighlightSelection(engine, shown, callback);
+  }
   return ENGINE_OK;
 }
 

@@ -527,6 +527,22 @@ int16_t HighlightSelection(EngineContext* context, const TextSelection& selectio
   return ENGINE_OK;
 }
 
+int16_t HighlightCaret(EngineContext* context, const TextSelection& selection,
+                       const HighlightCallback& callback) {
+  if (!context) return ENGINE_INVALID;
+  TextSelection s = selection;
+  if (CheckSelection(context, &s) != ENGINE_OK) return ENGINE_BAD_HANDLE;
+  const TextPosition& a = s.start;
+  const TextPosition& b = s.end;
+  const bool caret = a.frame == b.frame && a.content == b.content && a.index == b.index;
+  if (!caret || !Shown(a) || !callback.fn) return ENGINE_OK;
+  const TextLine* line = a.line;
+  const EngineRect r{a.x, ClampEngineInt(int64_t(line->top) + line->offset), 0,
+                     ClampEngineInt(int64_t(line->bottom) - line->top)};
+  if (r.height > 0) callback.fn(callback.value, line->frame, a.ownerReference, r, context->owner);
+  return ENGINE_OK;
+}
+
 int16_t UpdateSelectionHighlight(EngineContext* context, const TextSelection& now,
                                  const TextSelection& old, const HighlightCallback& callback) {
   if (!context) return ENGINE_INVALID;

@@ -129,6 +129,10 @@ void HighlightRangeInFrame(EngineContext* context, const TextPosition& start,
 // The selected range, line by line; -4 for a record that is not the context's.
 int16_t HighlightSelection(EngineContext* context, const TextSelection& selection,
                            const HighlightCallback& callback);
+// The caret of a collapsed selection: its line's height at its x, as wide as nothing (the
+// callback gives it its line of pixels); a selection with two ends or not shown draws nothing.
+int16_t HighlightCaret(EngineContext* context, const TextSelection& selection,
+                       const HighlightCallback& callback);
 // Redraws only what differs between the highlight of old and that of now (the drag's anchor,
 // its start, staying); -4 for records that are not the context's.
 int16_t UpdateSelectionHighlight(EngineContext* context, const TextSelection& now,

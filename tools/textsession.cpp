@@ -147,6 +147,31 @@ void ForEachChainBlock(text::CTextBlock& block, Fn fn) {
     fn(*b);
 }
 
+// The frame an edit shows around a text that has no frame rectangle of its own (free text):
+// the text's bounds in the drawing, which it follows as it grows and shrinks. Empty for the
+// other texts.
+BoundsL FreeTextEditFrame(const text::CTextBlock& b) {
+  const BoundsL own = text::TextFrameRect(b);
+  if (b.IsPathText() || (own.right > own.left && own.bottom > own.top))
+    return geometry::kEmptyBounds;
+  return SymbolBounds(b.Owner());
+}
+
+// The area of a rectangle with its frame margin and a few pixels for the frame's pen and the
+// selection's handles around it is painted again.
+void InvalidateAround(app::CDrawView& view, const BoundsL& rect) {
+  if (geometry::IsRectEmptyL(rect)) return;
+  const int32_t margin = text::kTextFrameMargin + 1;
+  BoundsL area = view.WorldToDevice({geometry::ClampToLong(int64_t(rect.left) - margin),
+                                     geometry::ClampToLong(int64_t(rect.top) - margin),
+                                     geometry::ClampToLong(int64_t(rect.right) + margin),
+                                     geometry::ClampToLong(int64_t(rect.bottom) + margin)});
+  geometry::NormalizeRect(area);
+  constexpr int32_t kPixels = 12;
+  area = {area.left - kPixels, area.top - kPixels, area.right + kPixels, area.bottom + kPixels};
+  view.InvalidateChangedArea(view.DeviceToWorld(area), 0);
+}
+
 // The frames an edit shows lie outside the texts' bounds: they are repainted when the edit
 // starts and ends, for every text of the chain.
 void InvalidateShownFrames(app::CDrawView& view, text::CTextBlock& block) {
@@ -155,6 +180,7 @@ void InvalidateShownFrames(app::CDrawView& view, text::CTextBlock& block) {
     if (!owner) return;
     const BoundsL area = text::TextFrameArea(b, owner->GetTransform().matrix);
     if (!geometry::IsRectEmptyL(area)) view.InvalidateChangedArea(area, 0);
+    InvalidateAround(view, FreeTextEditFrame(b));
   });
 }
 
@@ -495,7 +521,21 @@ void KeepTextInView(TextEditSession& session) {
   if (!session.view || !session.symbol) return;
   const BoundsL bounds = SymbolBounds(session.symbol.Get());
   if (bounds == session.shownBounds) return;
+  const BoundsL before = session.shownBounds;
   session.shownBounds = bounds;
+  // The selection's handles and the edit frame of free text follow the text as it grows or
+  // shrinks: the selection takes the new bounds and the old and new places are painted again.
+  app::CDrawView& view = *session.view;
+  if (view.selection.IsSelected(session.symbol.Get())) {
+    document::CSelection* marks = view.SuspendSelectionMarks();
+    view.selection.Commit();
+    InvalidateAround(view, before);
+    InvalidateAround(view, bounds);
+    view.ResumeSelectionMarks(marks);
+  } else if (session.block && !geometry::IsRectEmptyL(FreeTextEditFrame(*session.block))) {
+    InvalidateAround(view, before);
+    InvalidateAround(view, bounds);
+  }
   const geometry::PointL scroll = KeepTextInViewScroll(bounds, session.view->Visible());
   if (scroll.x != 0 || scroll.y != 0) app::ScrollViewBy(*session.view, scroll.x, scroll.y);
 }
@@ -509,6 +549,10 @@ void ShowEditedTextFrames(const TextEditSession& session, graphics::CRenderConte
     (void)text::DrawTextSymbolFrame(ctx, text::TextFrameRect(b), true, owner->GetTransform(),
                                     &b == typedInto, text::TextOwnColour(b),
                                     text::kTextFrameMargin);
+    // Free text: its bounds, already in the drawing's coordinates.
+    (void)text::DrawTextSymbolFrame(ctx, FreeTextEditFrame(b), true,
+                                    geometry::IdentityTransformRecord(), &b == typedInto,
+                                    text::TextOwnColour(b), text::kTextFrameMargin);
   });
 }
 

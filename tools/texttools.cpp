@@ -386,7 +386,10 @@ void CTextTool::OnDrag(int16_t phase) {
 
 int16_t CTextTool::OnTimer(HWND window, uint16_t timerId) {
   if (timerId == text::TIMER_CARET_BLINK) {
-    if (m_editor) text::ToggleCaret(*m_editor);
+    // Not while the view paints (its drawing lets timers in): the paint puts the caret back
+    // as it stands when it ends.
+    const app::CDrawView* view = DrawViewOf(View());
+    if (m_editor && !(view && view->Painting())) text::ToggleCaret(*m_editor);
     return 1;
   }
   return CTool::OnTimer(window, timerId);
@@ -459,11 +462,14 @@ void CTextTool::PaintFeedback(framework::CToolView* view, graphics::CRenderConte
   if (!m_editor || view != View()) return;
   if (m_session && ctx) ShowEditedTextFrames(*m_session, *ctx);
   if (m_session && ctx) DrawContainerFeedback(*m_session, *ctx);
-  if (textengine::CTextLayout* layout = m_editor->Layout()) {
-    // The picture was drawn over the inverted selection: it is shown afresh.
-    layout->m_selectionShown = 0;
+  if (textengine::CTextLayout* layout = m_editor->Layout(); layout && ctx) {
+    // An overlay as the view's others: drawn inverted through the context given, inside the
+    // area it paints, where the picture was drawn afresh (a paint that takes the overlays off
+    // and puts them back comes here twice). The selection, or the caret between blinks, goes
+    // back there as it stands elsewhere: shown, or not.
     m_editor->LendContext();
-    textengine::ShowTextSelection(layout);
+    if (layout->m_selectionShown && layout->m_selection)
+      (void)textengine::InvertTextSelection(layout, ctx, layout->m_selection, 0);
   }
 }
 

@@ -139,6 +139,7 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
   if (RopUsesSource(rop) && !src) return;
   BlitGeometry g;
   if (!BlitGeometryOf(dst, dx, dy, dw, dh, sx, sy, sw, sh, useS, g)) return;
+  NoteDrawing(dst);
   dx = g.x.d, dy = g.y.d, dw = g.x.dn, dh = g.y.dn;
   sx = g.x.s, sy = g.y.s, sw = g.x.sn, sh = g.y.sn;
   bool mirrorX = g.x.mirror, mirrorY = g.y.mirror;

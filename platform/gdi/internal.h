@@ -444,6 +444,10 @@ void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
 // Paints a region given in device coordinates relative to the DC origin.
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
 
+// What a DC draws into the desktop is shown by the next Present, also from a DC that is held
+// and never released (a window's own display context drawing its feedback between paints).
+void NoteDrawing(const DC& dc);
+
 // Paints runs and pixels of one paint through the DC's effective clip, in
 // device coordinates relative to the DC origin. It keeps the clip band (or the
 // gap between bands) of the last row, so that runs on neighbouring rows need no

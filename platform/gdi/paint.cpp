@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/display.h"
 #include "platform/gdi/internal.h"
 
 namespace platform::gdi {
@@ -633,8 +634,13 @@ void FillRun(Surface& s, int32_t y, int32_t x0, int32_t x1, const Paint& p) {
 
 }  // namespace
 
+void NoteDrawing(const DC& dc) {
+  if (dc.surface == &DesktopSurface()) DesktopChanged();
+}
+
 ClipPainter::ClipPainter(DC& dc, const Paint& paint) : m_paint(paint) {
   if (paint.none || !dc.surface) return;
+  NoteDrawing(dc);
   m_surface = dc.surface;
   m_clip = &EffectiveClip(dc);
   m_orgX = dc.orgX;

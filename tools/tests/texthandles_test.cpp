@@ -297,7 +297,11 @@ TEST_F(TextHandlesProgram, AFrameTextShowsItsTwoSizeMarkers) {
   EXPECT_EQ(marks.Kind(1), kTextHeightMark);
   testkit::KeyPress(VK_ESCAPE);
   Settle();
-  EXPECT_EQ(marks.Count(), 0);
+  // The markers go with the edit; the text stays selected with the select tool's handles.
+  for (uint16_t i = 0; i < marks.Count(); ++i) {
+    EXPECT_NE(marks.Kind(i), kTextWidthMark) << i;
+    EXPECT_NE(marks.Kind(i), kTextHeightMark) << i;
+  }
 }
 
 TEST_F(TextHandlesProgram, DraggingTheRightMarkerStretchesTheContainerInOneStep) {
