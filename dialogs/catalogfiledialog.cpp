@@ -13,12 +13,6 @@ namespace dialogs {
 
 namespace {
 
-std::string CurrentDirectoryText() {
-  char buffer[kDirectoryTextMax + 1] = {};
-  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
-  return length && length < sizeof buffer ? std::string(buffer) : std::string();
-}
-
 class CErrorModeScope {
  public:
   CErrorModeScope() : m_mode(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
@@ -48,7 +42,7 @@ std::string& CatalogDirectoryText() {
 }
 
 CCatalogFileDialog::CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int16_t mode)
-    : CQmModalDialog(templateId, &m_map[1], 0x22, 0), m_mode(mode), m_fileMenu(menuId) {
+    : CFileBrowsingDialog(templateId, &m_map[1], 0x22, mode), m_fileMenu(menuId) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   size_t next = 1;
   if (menuId) framework::InitEventMapEntry(FILEDLG_OPTIONS, &m_fileMenu, 0, &m_map[next++]);
@@ -59,27 +53,13 @@ CCatalogFileDialog::CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int
 }
 
 std::string CCatalogFileDialog::SelectedTypePattern() const {
-  HWND types = GetDlgItem(m_hWnd, FILEDLG_TYPES);
-  const LRESULT index = SendMessage(types, CB_GETCURSEL, 0, 0);
-  if (index < 0) return std::string();
-  char text[160] = {};
-  if (SendMessage(types, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
-    return std::string();
-  SendMessage(types, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
-  return TypeEntryPattern(text);
-}
-
-std::string CCatalogFileDialog::FieldText() const {
-  char text[kNormalizedPathMax + 1] = {};
-  GetDlgItemText(m_hWnd, FILEDLG_NAME, text, sizeof text);
-  return text;
+  const std::string text = SelectedTypeText();
+  return text.empty() ? std::string() : TypeEntryPattern(text);
 }
 
 void CCatalogFileDialog::RefreshLists() {
   CErrorModeScope quiet;
-  UpdateDriveSpace(m_hWnd, FILEDLG_DRIVES, FILEDLG_SPACE, true);
-  FillDirectoryList(m_hWnd, FILEDLG_DIRECTORIES, FILEDLG_PATH);
-  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  CFileBrowsingDialog::RefreshLists(true);
 }
 
 void CCatalogFileDialog::ApplySelectedType() {
@@ -100,18 +80,14 @@ int16_t CCatalogFileDialog::OnInitDialog(HWND focus) {
   } catch (const std::bad_alloc&) {
     m_filter.clear();
   }
-  FillDriveList(m_hWnd, FILEDLG_DRIVES);
-  std::string start = AppendPathName(m_path, m_filter);
-  if (m_path.empty() || NormalizePath(start, m_hWnd) != PATH_OK) {
+  // Without a start the dialog opens in the Windows directory.
+  std::string start = m_path;
+  if (start.empty()) {
     char windows[kDirectoryTextMax + 1] = {};
     GetWindowsDirectory(windows, sizeof windows);
-    start = AppendPathName(windows, m_filter);
-    NormalizePath(start, m_hWnd);
+    start = windows;
   }
-  m_path = start;
-  RefreshLists();
-  SendDlgItemMessage(m_hWnd, FILEDLG_NAME, EM_LIMITTEXT, kNormalizedPathMax, 0);
-  if (GetDlgItem(m_hWnd, FILEDLG_NAME)) SetNameFieldText(m_hWnd, FILEDLG_NAME, m_path);
+  OpenAt(start, true);
   CQmModalDialog::OnInitDialog(focus);
   return 1;
 }
@@ -134,15 +110,6 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
                                           framework::CEventTarget* target) {
   HWND dialog = m_hWnd;
   switch (id) {
-    case IDOK:
-    case IDCANCEL:
-      if (code != framework::EVT_EXECUTE) break;
-      EndCatalogFileDialog(id == IDOK ? 1 : 0);
-      return 1;
-    case FILEDLG_DIRECTORIES:
-      if (code != LBN_DBLCLK) break;
-      EnterDirectory(SelectedDirectoryPath(dialog, FILEDLG_DIRECTORIES));
-      return 1;
     case FILEDLG_DRIVES: {
       if (!dialog) return 1;
       if (!ComboChoiceMade(dialog, FILEDLG_DRIVES, code)) break;
@@ -161,20 +128,11 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
       // A double click chooses nothing here: only OK ends the dialog.
       if (code != LBN_SELCHANGE) break;
       if (!GetDlgItem(dialog, FILEDLG_NAME)) return 1;
-      HWND list = GetDlgItem(dialog, FILEDLG_FILES);
-      const LRESULT index = SendMessage(list, LB_GETCARETINDEX, 0, 0);
-      char text[kNormalizedPathMax + 1] = {};
-      if (index >= 0 && SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0) < LRESULT(sizeof text))
-        SendMessage(list, LB_GETTEXT, WPARAM(index), LPARAM(text));
-      SetNameFieldText(dialog, FILEDLG_NAME, text);
+      SetNameFieldText(
+          dialog, FILEDLG_NAME,
+          FileListText(SendDlgItemMessage(dialog, FILEDLG_FILES, LB_GETCARETINDEX, 0, 0)));
       return 1;
     }
-    case FILEDLG_COPY:
-    case FILEDLG_DELETE:
-    case FILEDLG_RENAME:
-      if (code != framework::EVT_EXECUTE) break;
-      RunFileOperation(id);
-      return 1;
     case FILEDLG_TYPES: {
       // The filter changes once the choice is made, not while the dropped list is browsed.
       if (!ComboChoiceMade(dialog, FILEDLG_TYPES, code, CBN_SELENDOK)) break;
@@ -184,7 +142,7 @@ int16_t CCatalogFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
     default:
       break;
   }
-  return CQmModalDialog::DispatchEvent(id, code, control, target);
+  return CFileBrowsingDialog::DispatchEvent(id, code, control, target);
 }
 
 void CCatalogFileDialog::CFileMenuButton::PreparePopup(HMENU) {}
@@ -203,15 +161,8 @@ std::string CCatalogFileDialog::ChosenSourceName() const {
 }
 
 void CCatalogFileDialog::RunFileOperation(uint16_t command) {
-  CCopyFileDialog copy;
-  CDeleteFileDialog remove;
-  CRenameFileDialog rename;
-  CFileBrowseDialog& dialog = command == FILEDLG_COPY     ? static_cast<CFileBrowseDialog&>(copy)
-                              : command == FILEDLG_DELETE ? static_cast<CFileBrowseDialog&>(remove)
-                                                          : static_cast<CFileBrowseDialog&>(rename);
   // Run over the main window as the catalog's other dialogs are.
-  (void)dialog.Run(0, CurrentDirectoryText(), ChosenSourceName());
-  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  CFileBrowsingDialog::RunFileOperation(command, 0, CurrentDirectoryText(), ChosenSourceName());
   OnFilesChanged();
 }
 
@@ -252,16 +203,14 @@ int16_t CCatalogFileDialog::ValidateChosenPath() {
   std::string full = AppendPathName(CurrentDirectoryText(), path);
   for (char& c : full) c = char(std::toupper(uint8_t(c)));
   const bool exists = foundation::FileExists(full.c_str()) == 1;
-  if (exists != (m_mode == 1)) return refuse();
+  if (exists != (Mode() == 1)) return refuse();
   m_path = full;
   return 1;
 }
 
 void CCatalogFileDialog::EndCatalogFileDialog(int16_t ok) {
   if (!ok) {
-    m_directoryList.ReleaseGlyphs();
-    m_driveList.ReleaseGlyphs();
-    EndDialog(IDCANCEL);
+    EndBrowsing(IDCANCEL);
     return;
   }
   if (!m_hWnd || !CheckBeforeOk()) return;
@@ -270,9 +219,7 @@ void CCatalogFileDialog::EndCatalogFileDialog(int16_t ok) {
   char name[sizeof parsed.szPathName + 1] = {};
   OemToAnsi(parsed.szPathName, name);
   m_path = name;
-  m_directoryList.ReleaseGlyphs();
-  m_driveList.ReleaseGlyphs();
-  EndDialog(IDOK);
+  EndBrowsing(IDOK);
 }
 
 }  // namespace dialogs

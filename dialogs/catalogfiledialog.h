@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/pathlistmembers.h"
+#include "dialogs/filedialogbase.h"
 #include "dialogs/popupmenubutton.h"
-#include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 
 namespace dialogs {
@@ -20,14 +19,12 @@ namespace dialogs {
 // The directory last browsed to in a catalog file dialog.
 std::string& CatalogDirectoryText();
 
-class CCatalogFileDialog : public CQmModalDialog {
+class CCatalogFileDialog : public CFileBrowsingDialog {
  public:
   // mode 1: the chosen file must exist; 0: it must not exist yet. menuId: the menu the file
   // button 16 drops (0 for none).
   CCatalogFileDialog(uint16_t templateId, uint16_t menuId, int16_t mode);
 
-  const std::string& Path() const { return m_path; }
-  const std::string& Filter() const { return m_filter; }
   // Where the dialog starts: a directory, or a path with a pattern.
   void SetStartPath(std::string path) { m_path = std::move(path); }
 
@@ -56,34 +53,24 @@ class CCatalogFileDialog : public CQmModalDialog {
   void RefreshLists();
   // After Copy, Delete or Rename refilled the file list. Nothing by default.
   virtual void OnFilesChanged() {}
-  std::string FieldText() const;
-
-  std::string m_path;
-  std::string m_filter;
 
  private:
-  class CMember : public framework::CEventTarget {
-   public:
-    int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
-  };
   // The file menu: Copy, Delete and Rename run the file dialogs' own; Find is the subclass's.
   class CFileMenuButton : public CPopupMenuButton {
    public:
     explicit CFileMenuButton(uint16_t menuId) : CPopupMenuButton(menuId, POPUP_BELOW) {}
     void PreparePopup(HMENU popup) override;
   };
-  void EnterDirectory(const std::string& directory);
+  void EndWith(int16_t ok) override { EndCatalogFileDialog(ok); }
+  void EnterDirectory(const std::string& directory) override;
+  void RunFileCommand(uint16_t command) override { RunFileOperation(command); }
   void RememberDirectory();
   // Copy, Delete or Rename of the chosen file (the name field's, else the first selected
   // file, else the filter); the file list is filled again afterwards.
   void RunFileOperation(uint16_t command);
   std::string ChosenSourceName() const;
 
-  int16_t m_mode;
-  CMember m_member;
   CFileMenuButton m_fileMenu;
-  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
-  CPathListMember m_driveList{CPathListMember::DRIVES};
   framework::EventMapEntry m_map[6];
 };
 

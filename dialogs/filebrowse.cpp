@@ -41,12 +41,6 @@ void SplitNameExtension(const std::string& file, std::string& name, std::string&
   extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
 }
 
-std::string CurrentDirectoryText() {
-  char buffer[kDirectoryTextMax + 1] = {};
-  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
-  return length && length < sizeof buffer ? std::string(buffer) : std::string();
-}
-
 // The current drive and directory of the scope are made current again at its end.
 class CKeepCurrentDirectory {
  public:

@@ -50,13 +50,101 @@ int16_t& DriveSpaceSwitch() {
   return Kept().driveSpaceSwitch;
 }
 
-std::string CurrentDirectoryText() {
-  char buffer[kDirectoryTextMax + 1] = {};
-  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
-  return length && length < sizeof buffer ? std::string(buffer) : std::string();
+}  // namespace
+
+// --- What the file dialogs share ---------------------------------------------------------
+
+std::string CFileBrowsingDialog::FieldText() const {
+  char text[kNormalizedPathMax + 1] = {};
+  GetDlgItemText(m_hWnd, FILEDLG_NAME, text, sizeof text);
+  return text;
 }
 
-}  // namespace
+std::string CFileBrowsingDialog::TypeEntryText(LRESULT index) const {
+  HWND types = GetDlgItem(m_hWnd, FILEDLG_TYPES);
+  if (index < 0) return std::string();
+  char text[160] = {};
+  if (SendMessage(types, CB_GETLBTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text))
+    return std::string();
+  if (SendMessage(types, CB_GETLBTEXT, WPARAM(index), LPARAM(text)) < 0) return std::string();
+  return text;
+}
+
+std::string CFileBrowsingDialog::SelectedTypeText() const {
+  return TypeEntryText(SendDlgItemMessage(m_hWnd, FILEDLG_TYPES, CB_GETCURSEL, 0, 0));
+}
+
+std::string CFileBrowsingDialog::FileListText(LRESULT index) const {
+  HWND list = GetDlgItem(m_hWnd, FILEDLG_FILES);
+  char text[kNormalizedPathMax + 1] = {};
+  if (index >= 0 && SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0) < LRESULT(sizeof text))
+    SendMessage(list, LB_GETTEXT, WPARAM(index), LPARAM(text));
+  return text;
+}
+
+void CFileBrowsingDialog::RefreshLists(bool showSpace) {
+  UpdateDriveSpace(m_hWnd, FILEDLG_DRIVES, FILEDLG_SPACE, showSpace);
+  FillDirectoryList(m_hWnd, FILEDLG_DIRECTORIES, FILEDLG_PATH);
+  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+}
+
+void CFileBrowsingDialog::OpenAt(const std::string& start, bool showSpace) {
+  FillDriveList(m_hWnd, FILEDLG_DRIVES);
+  m_path = AppendPathName(start, m_filter);
+  if (NormalizePath(m_path, m_hWnd) != PATH_OK) {
+    char windows[kDirectoryTextMax + 1] = {};
+    GetWindowsDirectory(windows, sizeof windows);
+    m_path = AppendPathName(windows, m_filter);
+    NormalizePath(m_path, m_hWnd);
+  }
+  RefreshLists(showSpace);
+  SendDlgItemMessage(m_hWnd, FILEDLG_NAME, EM_LIMITTEXT, kNormalizedPathMax, 0);
+  if (GetDlgItem(m_hWnd, FILEDLG_NAME)) SetNameFieldText(m_hWnd, FILEDLG_NAME, m_path);
+}
+
+void CFileBrowsingDialog::RunFileOperation(uint16_t command, HWND owner,
+                                           const std::string& directory, const std::string& name) {
+  CCopyFileDialog copy;
+  CDeleteFileDialog remove;
+  CRenameFileDialog rename;
+  CFileBrowseDialog& dialog = command == FILEDLG_COPY     ? static_cast<CFileBrowseDialog&>(copy)
+                              : command == FILEDLG_DELETE ? static_cast<CFileBrowseDialog&>(remove)
+                                                          : static_cast<CFileBrowseDialog&>(rename);
+  (void)dialog.Run(owner, directory, name);
+  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+}
+
+int16_t CFileBrowsingDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                                           framework::CEventTarget* target) {
+  switch (id) {
+    case IDOK:
+    case IDCANCEL:
+      if (code != framework::EVT_EXECUTE) break;
+      EndWith(id == IDOK ? 1 : 0);
+      return 1;
+    case FILEDLG_DIRECTORIES:
+      if (code != LBN_DBLCLK) break;
+      EnterDirectory(SelectedDirectoryPath(m_hWnd, FILEDLG_DIRECTORIES));
+      return 1;
+    case FILEDLG_COPY:
+    case FILEDLG_DELETE:
+    case FILEDLG_RENAME:
+      if (code != framework::EVT_EXECUTE) break;
+      RunFileCommand(id);
+      return 1;
+    default:
+      break;
+  }
+  return CQmModalDialog::DispatchEvent(id, code, control, target);
+}
+
+void CFileBrowsingDialog::EndBrowsing(int result) {
+  m_directoryList.ReleaseGlyphs();
+  m_driveList.ReleaseGlyphs();
+  EndDialog(result);
+}
+
+// --- The program's file dialogs ----------------------------------------------------------
 
 std::string& SharedLastDirectory() {
   return Kept().lastDirectory;
@@ -64,8 +152,7 @@ std::string& SharedLastDirectory() {
 
 CFileDialogBase::CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode,
                                  uint16_t paneCommand)
-    : CQmModalDialog(templateId, &m_map[1], 0, 0),
-      m_mode(mode),
+    : CFileBrowsingDialog(templateId, &m_map[1], 0, mode),
       m_menuId(menuId),
       m_options(menuId, *this),
       m_pane(paneCommand) {
@@ -107,35 +194,23 @@ int16_t CFileDialogBase::SelectedTypeIndex() const {
 }
 
 std::string CFileDialogBase::SelectedTypePattern() const {
-  HWND types = GetDlgItem(m_hWnd, FILEDLG_TYPES);
-  const LRESULT index = SendMessage(types, CB_GETCURSEL, 0, 0);
-  if (index < 0) return std::string();
-  char text[128] = {};
-  if (SendMessage(types, CB_GETLBTEXTLEN, index, 0) >= LRESULT(sizeof text)) return std::string();
-  SendMessage(types, CB_GETLBTEXT, index, LPARAM(text));
-  return m_typesInParentheses ? TypeEntryPattern(text) : ExtensionEntryPattern(text);
+  const std::string text = SelectedTypeText();
+  if (text.empty()) return std::string();
+  return m_typesInParentheses ? TypeEntryPattern(text.c_str())
+                              : ExtensionEntryPattern(text.c_str());
 }
 
 std::string CFileDialogBase::DefaultTypePattern() const {
   const std::string pattern = SelectedTypePattern();
   if (GetPathExtension(pattern).find_first_of("*?") == std::string::npos) return pattern;
-  char text[128] = {};
-  HWND types = GetDlgItem(m_hWnd, FILEDLG_TYPES);
-  if (SendMessage(types, CB_GETLBTEXTLEN, 0, 0) >= LRESULT(sizeof text)) return pattern;
-  if (SendMessage(types, CB_GETLBTEXT, 0, LPARAM(text)) < 0) return pattern;
-  return m_typesInParentheses ? TypeEntryPattern(text) : ExtensionEntryPattern(text);
-}
-
-std::string CFileDialogBase::FieldText() const {
-  char text[kNormalizedPathMax + 1] = {};
-  GetDlgItemText(m_hWnd, FILEDLG_NAME, text, sizeof text);
-  return text;
+  const std::string first = TypeEntryText(0);
+  if (first.empty()) return pattern;
+  return m_typesInParentheses ? TypeEntryPattern(first.c_str())
+                              : ExtensionEntryPattern(first.c_str());
 }
 
 void CFileDialogBase::RefreshLists() {
-  UpdateDriveSpace(m_hWnd, FILEDLG_DRIVES, FILEDLG_SPACE, DriveSpaceSwitch() != 0);
-  FillDirectoryList(m_hWnd, FILEDLG_DIRECTORIES, FILEDLG_PATH);
-  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  CFileBrowsingDialog::RefreshLists(DriveSpaceSwitch() != 0);
 }
 
 void CFileDialogBase::RestoreField() {
@@ -161,17 +236,7 @@ int16_t CFileDialogBase::OnInitDialog(HWND focus) {
                                                   "LockFileDialogs", 0) != 0;
   std::string start = locked && !SharedLastDirectory().empty() ? SharedLastDirectory()
                                                                : ReadProfile(m_section, "LastDir");
-  FillDriveList(m_hWnd, FILEDLG_DRIVES);
-  m_path = AppendPathName(start, m_filter);
-  if (NormalizePath(m_path, m_hWnd) != PATH_OK) {
-    char windows[kDirectoryTextMax + 1] = {};
-    GetWindowsDirectory(windows, sizeof windows);
-    m_path = AppendPathName(windows, m_filter);
-    NormalizePath(m_path, m_hWnd);
-  }
-  RefreshLists();
-  SendDlgItemMessage(m_hWnd, FILEDLG_NAME, EM_LIMITTEXT, kNormalizedPathMax, 0);
-  SetNameFieldText(m_hWnd, FILEDLG_NAME, m_path);
+  OpenAt(start, DriveSpaceSwitch() != 0);
   CQmModalDialog::OnInitDialog(focus);
   return 1;
 }
@@ -187,15 +252,6 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
                                        framework::CEventTarget* target) {
   HWND dialog = m_hWnd;
   switch (id) {
-    case IDOK:
-    case IDCANCEL:
-      if (code != framework::EVT_EXECUTE) break;
-      EndFileDialog(id == IDOK ? 1 : 0);
-      return 1;
-    case FILEDLG_DIRECTORIES:
-      if (code != LBN_DBLCLK) break;
-      EnterPath(SelectedDirectoryPath(dialog, FILEDLG_DIRECTORIES));
-      return 1;
     case FILEDLG_DRIVES: {
       if (!ComboChoiceMade(dialog, FILEDLG_DRIVES, code)) break;
       m_path = SelectedDriveName(dialog, FILEDLG_DRIVES) + m_filter;
@@ -218,22 +274,11 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
     }
     case FILEDLG_FILES: {
       if (code != LBN_SELCHANGE && code != LBN_DBLCLK) break;
-      HWND list = GetDlgItem(dialog, FILEDLG_FILES);
-      const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
-      char text[kNormalizedPathMax + 1] = {};
-      if (index >= 0 && SendMessage(list, LB_GETTEXTLEN, index, 0) < LRESULT(sizeof text))
-        SendMessage(list, LB_GETTEXT, index, LPARAM(text));
-      m_path = text;
+      m_path = FileListText(SendDlgItemMessage(dialog, FILEDLG_FILES, LB_GETCURSEL, 0, 0));
       SetNameFieldText(dialog, FILEDLG_NAME, m_path);
       if (code == LBN_DBLCLK) EndFileDialog(1);
       return 1;
     }
-    case FILEDLG_COPY:
-    case FILEDLG_DELETE:
-    case FILEDLG_RENAME:
-      if (code != framework::EVT_EXECUTE) break;
-      RunFileOperation(id);
-      return 1;
     case FILEDLG_FIND:
       if (code != framework::EVT_EXECUTE || !m_find) break;
       RunFind();
@@ -254,7 +299,7 @@ int16_t CFileDialogBase::DispatchEvent(uint16_t id, uint16_t code, CWnd* control
     default:
       break;
   }
-  return CQmModalDialog::DispatchEvent(id, code, control, target);
+  return CFileBrowsingDialog::DispatchEvent(id, code, control, target);
 }
 
 void CFileDialogBase::COptionsButton::PreparePopup(HMENU popup) {
@@ -268,14 +313,7 @@ std::string CFileDialogBase::PathDisplayText() const {
 }
 
 void CFileDialogBase::RunFileOperation(uint16_t command) {
-  CCopyFileDialog copy;
-  CDeleteFileDialog remove;
-  CRenameFileDialog rename;
-  CFileBrowseDialog& dialog = command == FILEDLG_COPY     ? static_cast<CFileBrowseDialog&>(copy)
-                              : command == FILEDLG_DELETE ? static_cast<CFileBrowseDialog&>(remove)
-                                                          : static_cast<CFileBrowseDialog&>(rename);
-  (void)dialog.Run(m_hWnd, PathDisplayText(), FieldText());
-  FillFileList(m_hWnd, FILEDLG_FILES, m_filter);
+  CFileBrowsingDialog::RunFileOperation(command, m_hWnd, PathDisplayText(), FieldText());
   RestoreField();
 }
 
@@ -326,7 +364,7 @@ int16_t CFileDialogBase::ValidateChosenPath() {
   if (r == PATH_NO_DIRECTORY) {
     std::string copy = MakeAbsolutePath(m_path);
     std::string probe = copy;
-    bool invalid = m_mode == 1 || NormalizePath(probe, dialog) == PATH_OK;
+    bool invalid = Mode() == 1 || NormalizePath(probe, dialog) == PATH_OK;
     if (!invalid) {
       const size_t semicolon = copy.rfind(';');
       if (semicolon != std::string::npos && semicolon < copy.rfind('\\')) invalid = true;
@@ -393,7 +431,7 @@ int16_t CFileDialogBase::ValidateChosenPath() {
   }
   // DOS names are blind to case: the chosen file is handed on in upper case.
   std::string full = Upper(AppendPathName(CurrentDirectoryText(), m_path));
-  if (m_mode == 1) {
+  if (Mode() == 1) {
     if (foundation::FileExists(full.c_str()) == 1) {
       m_path = full;
       return 1;
@@ -437,9 +475,7 @@ void CFileDialogBase::EndFileDialog(int16_t ok) {
       SharedLastDirectory() = directory;
   }
   BeforeEnd();
-  m_directoryList.ReleaseGlyphs();
-  m_driveList.ReleaseGlyphs();
-  EndDialog(ok ? IDOK : IDCANCEL);
+  EndBrowsing(ok ? IDOK : IDCANCEL);
 }
 
 }  // namespace dialogs

@@ -48,20 +48,78 @@ enum : uint16_t {
   MSG_OPEN_AS_DRAWING = 28714,   // "A file with that same filename is already open as a drawing."
 };
 
+// What the program's file dialogs and the clip-art catalog's share: a modal dialog over a
+// template of the file controls, the chosen path and the filter, the directory and drive
+// lists, the name field, the lists filled on the current directory, the Copy, Delete and
+// Rename dialogs of the options menu, and the end that lets the lists' glyphs go.
+class CFileBrowsingDialog : public CQmModalDialog {
+ public:
+  const std::string& Path() const { return m_path; }
+  const std::string& Filter() const { return m_filter; }
+  int16_t Mode() const { return m_mode; }
+
+  // What both kinds answer alike: OK and Cancel end the dialog (EndWith), a double click in the
+  // directories enters the one chosen (EnterDirectory), Copy, Delete and Rename run
+  // (RunFileCommand); other events go on to the router.
+  int16_t DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventTarget* target) override;
+
+ protected:
+  virtual void EndWith(int16_t ok) = 0;
+  virtual void EnterDirectory(const std::string& directory) = 0;
+  virtual void RunFileCommand(uint16_t command) = 0;
+
+  // mode 1: the chosen file must exist; 0: it is going to be written.
+  CFileBrowsingDialog(uint16_t templateId, const framework::EventMapEntry* map, uint16_t anchor,
+                      int16_t mode)
+      : CQmModalDialog(templateId, map, anchor, 0), m_mode(mode) {}
+
+  std::string FieldText() const;
+  // The text of an entry of the type list (of the selected one), empty for none or one too
+  // long to read.
+  std::string TypeEntryText(LRESULT index) const;
+  std::string SelectedTypeText() const;
+  // The text of an entry of the file list, empty for none or one too long to read.
+  std::string FileListText(LRESULT index) const;
+  // The drive space (shown or not), directories and files of the current directory.
+  void RefreshLists(bool showSpace);
+  // The drive list filled and the dialog on the start directory with the filter (the Windows
+  // directory when the start cannot be entered): the lists refilled and the path in the name
+  // field, limited to a path's length.
+  void OpenAt(const std::string& start, bool showSpace);
+  // Copy (FILEDLG_COPY), Delete or Rename over the owner, on the directory and name given, run
+  // once; then the file list filled again.
+  void RunFileOperation(uint16_t command, HWND owner, const std::string& directory,
+                        const std::string& name);
+  // The window ends with the result; the lists' glyphs go first.
+  void EndBrowsing(int result);
+
+  // The controls' events all reach DispatchEvent through this target.
+  class CMember : public framework::CEventTarget {
+   public:
+    int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
+  };
+  CMember m_member;
+  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
+  CPathListMember m_driveList{CPathListMember::DRIVES};
+  std::string m_path;
+  std::string m_filter;
+
+ private:
+  int16_t m_mode;
+};
+
 // The shared values of every file dialog of a run.
 // The directory a locked dialog opens in (the last chosen one); empty at start.
 std::string& SharedLastDirectory();
 
-class CFileDialogBase : public CQmModalDialog {
+class CFileDialogBase : public CFileBrowsingDialog {
  public:
   // mode 1: the chosen file must exist; 0: it is going to be written. paneCommand: the
   // command whose toolbox pane the Toolbox button (9) puts on and takes off (0: none).
   CFileDialogBase(uint16_t templateId, uint16_t menuId, int16_t mode, uint16_t paneCommand = 0);
 
-  const std::string& Path() const { return m_path; }
-  const std::string& Filter() const { return m_filter; }
   const std::string& Section() const { return m_section; }
-  int16_t Mode() const { return m_mode; }
   // The options menu the dialog's button 16 drops (28, or 0 for none).
   uint16_t MenuId() const { return m_menuId; }
   // The Find File dialog the options menu's Find runs (null: Find stays grey).
@@ -101,6 +159,9 @@ class CFileDialogBase : public CQmModalDialog {
   virtual bool TakeFoundFile(const std::string&) { return false; }
   // The file typed into the name field and OK pressed: the checks of OK, then the end.
   void AcceptFoundFile(const std::string& path);
+  void EndWith(int16_t ok) override { EndFileDialog(ok); }
+  void EnterDirectory(const std::string& directory) override { EnterPath(directory); }
+  void RunFileCommand(uint16_t command) override { RunFileOperation(command); }
 
   // A further control (or caption button) of the subclass whose events reach DispatchEvent;
   // for its constructor, at most four.
@@ -117,22 +178,14 @@ class CFileDialogBase : public CQmModalDialog {
   void RefreshLists();
   // The path back into the field, focused.
   void RestoreField();
-  std::string FieldText() const;
   // The directory the path display shows.
   std::string PathDisplayText() const;
 
-  std::string m_path;
-  std::string m_filter;
   // Whether a type's pattern stands in parentheses in its entry; without, the pattern is
   // "*." and the entry's text up to its first blank (the translators' "EXT - description").
   bool m_typesInParentheses = true;
 
  private:
-  // The controls' events all reach DispatchEvent through this target.
-  class CMember : public framework::CEventTarget {
-   public:
-    int16_t HandleEvent(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) override { return 1; }
-  };
   // The Options button: it drops the dialog's menu; Find is grey without a Find File dialog.
   class COptionsButton : public CPopupMenuButton {
    public:
@@ -150,13 +203,9 @@ class CFileDialogBase : public CQmModalDialog {
   // Options > Find: the Find File dialog on the same; its success ends this dialog.
   void RunFind();
 
-  int16_t m_mode;
   uint16_t m_menuId;
   std::string m_section = "DefaultFileDialogs";
-  CMember m_member;
   COptionsButton m_options;
-  CPathListMember m_directoryList{CPathListMember::DIRECTORIES};
-  CPathListMember m_driveList{CPathListMember::DRIVES};
   CPaneButtonHandler m_pane;
   CFileListDialog* m_find = nullptr;
   framework::EventMapEntry m_map[21];

@@ -36,12 +36,6 @@ bool IsPlainEntryName(const char* name) {
   return text.find_first_of("\\/:") == std::string::npos;
 }
 
-std::string CurrentDirectoryText() {
-  char buffer[kDirectoryTextMax + 1] = {};
-  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
-  return length && length < sizeof buffer ? std::string(buffer) : std::string();
-}
-
 void AppendLetter(std::string& list, char letter) {
   if (!list.empty()) list += ',';
   list += letter;

@@ -180,6 +180,12 @@ bool GetNextPathPrefix(std::string& out, size_t& position, const std::string& pa
   return true;
 }
 
+std::string CurrentDirectoryText() {
+  char buffer[kDirectoryTextMax + 1] = {};
+  const uint32_t length = foundation::GetCurrentDirectoryPath(buffer, sizeof buffer);
+  return length && length < sizeof buffer ? std::string(buffer) : std::string();
+}
+
 std::string MakeAbsolutePath(const std::string& path) {
   std::string text = Lower(path);
   std::string drive;

@@ -56,6 +56,8 @@ bool GetNextPathPrefix(std::string& out, size_t& position, const std::string& pa
 // The current drive in front when none is given, the drive's current directory in front
 // of a relative directory, "." dropped and ".." resolved; lower case.
 std::string MakeAbsolutePath(const std::string& path);
+// The current directory's text, empty when it cannot be read whole.
+std::string CurrentDirectoryText();
 // Gives a name without extension the first pattern's extension; a name that ends in "."
 // only loses the dot. Nothing changes when the pattern has no extension.
 void AddDefaultExtension(std::string& path, const std::string& patterns);

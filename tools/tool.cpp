@@ -38,6 +38,8 @@ foundation::CStateContext* const* FurtherToolContexts() {
 
 int16_t CTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                            framework::CEventRouter* sender) {
+  // Undo and Redo act through the edit commands whatever the tool; the rest it would not do.
+  if (id == app::EDIT_UNDO || id == app::EDIT_REDO) return app::ExecuteEditCommand(this, id, code);
   if (id / 256 == app::EditCommandGroup) return 0;
   return CToolBase::HandleEvent(id, code, control, sender);
 }

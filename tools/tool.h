@@ -34,9 +34,9 @@ class CTool : public framework::CToolBase, public foundation::CStateListener {
   void Activate(HWND window) override;
   // Only while no walk holds the selection.
   void UpdateEditState() override;
-  // A tool answers the edit commands (ids 512 to 767) only in a handler of its own: here none
-  // of them is enabled, so that the Edit menu greys what the tool would not carry out. Other
-  // ids as the base answers them.
+  // A tool answers the edit commands (ids 512 to 767) in a handler of its own: here only Undo
+  // and Redo, through the edit commands, and none of the others is enabled, so that the Edit
+  // menu greys what the tool would not carry out. Other ids as the base answers them.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
 

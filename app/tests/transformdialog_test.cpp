@@ -135,7 +135,7 @@ TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneSt
 }
 
 // Each option of the Flip page is drawn when the page is turned to: its label and mark
-// show, as the other's do.
+// show, as the other's do, whole inside the page.
 TEST_F(TransformDialogTest, TheFlipPageShowsBothItsOptions) {
   AddSelected({0, 0, 4000, 2000});
   const HWND dialog = Open(342);
@@ -148,6 +148,12 @@ TEST_F(TransformDialogTest, TheFlipPageShowsBothItsOptions) {
     ASSERT_TRUE(option && IsWindowVisible(option)) << id;
     RECT r;
     GetWindowRect(option, &r);
+    RECT inside;
+    GetClientRect(page, &inside);
+    MapWindowPoints(page, 0, reinterpret_cast<POINT*>(&inside), 2);
+    EXPECT_GE(r.top, inside.top) << id;
+    EXPECT_LE(r.bottom, inside.bottom)
+        << id << " ends " << r.bottom - inside.bottom << " px below its page";
     const platform::RgbImage image = testkit::ScreenArea(r);
     ASSERT_FALSE(image.pixels.empty()) << id;
     size_t unlike = 0;

@@ -111,9 +111,9 @@ TEST_F(ToolCommandHandlers, SelectAllGivesTheViewBackAndDeleteCanBeRefused) {
 }
 
 // The tools that have no command handler of their own (the ruler's guide drag, the dimension
-// tool, the shape reshape tools, the Blend dialog's point choice) enable no edit command, so
-// the Edit menu does not offer what they would not carry out, and carrying one out changes
-// nothing.
+// tool, the shape reshape tools, the Blend dialog's point choice) enable no edit command but
+// Undo and Redo while current, so the Edit menu does not offer what they would not carry out,
+// and carrying one out changes nothing.
 TEST_F(ToolCommandHandlers, ToolsWithoutAHandlerOfTheirOwnEnableNoEditCommand) {
   AddRectangles(true);
   framework::CEventRouter& router = *app::GetMainFrame();
@@ -143,6 +143,16 @@ TEST_F(ToolCommandHandlers, ToolsWithoutAHandlerOfTheirOwnEnableNoEditCommand) {
             0);
   Keys({}, VK_DELETE);
   EXPECT_EQ(Layer().GetCount(), 2u);
+  // Undo acts: a step made before the tool came is taken back, the tool staying.
+  View()->RestoreDefaultTool();
+  Keys({}, VK_DELETE);
+  ASSERT_EQ(Layer().GetCount(), 1u);
+  ASSERT_TRUE(View()->SetTool(programDimension, 0));
+  Settle();
+  EXPECT_EQ(framework::DispatchEvent(app::EDIT_UNDO, framework::EVT_QUERY, nullptr, router), 1);
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(Layer().GetCount(), 2u);
+  EXPECT_EQ(framework::GetCurrentTool(), programDimension);
 }
 
 }  // namespace

@@ -28,12 +28,6 @@ const MaskedControl kAddFileMask[] = {
     {ADDFILE_TARGET_FRAME, 4},
 };
 
-std::string CurrentDirectoryText() {
-  char text[dialogs::kDirectoryTextMax + 1] = {};
-  const uint32_t n = foundation::GetCurrentDirectoryPath(text, sizeof text);
-  return n && n < sizeof text ? std::string(text) : std::string();
-}
-
 // The extension after the last "." of the file name; empty when a "\" follows that dot.
 std::string ExtensionOf(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -149,7 +143,7 @@ void CCatalogMediaFileDialog::UpdateFileTypeControls() {
     SetDlgItemText(m_hWnd, dialogs::FILEDLG_NAME, "");
   if (type != -1 && type != 0 && (device || !name.empty())) {
     m_selection.path =
-        device ? std::string() : dialogs::AppendPathName(CurrentDirectoryText(), name);
+        device ? std::string() : dialogs::AppendPathName(dialogs::CurrentDirectoryText(), name);
     m_selection.name.clear();
     m_selection.itemIndex = -1;
     m_selection.fileType = type;
@@ -351,7 +345,7 @@ void CAddFileDialog::UpdateAddButtons() {
 std::vector<std::string> CAddFileDialog::SelectedPaths() const {
   std::vector<std::string> paths;
   const HWND files = GetDlgItem(m_hWnd, dialogs::FILEDLG_FILES);
-  const std::string directory = CurrentDirectoryText();
+  const std::string directory = dialogs::CurrentDirectoryText();
   for (int16_t index : m_selected) {
     char name[dialogs::kNormalizedPathMax + 1] = {};
     if (SendMessage(files, LB_GETTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof name)) continue;
@@ -386,7 +380,7 @@ void CAddFileDialog::FindFiles() {
                                   : m_filter.substr(0, kFindPatternLimit);
   dialogs::CFileListDialog find(FINDDLG_TEMPLATE, true);
   // Run over the main window as the catalog's other dialogs are.
-  if (!find.Run(0, CurrentDirectoryText(), pattern)) return;
+  if (!find.Run(0, dialogs::CurrentDirectoryText(), pattern)) return;
   std::vector<std::string> found = find.ChosenFiles();
   // Only files the catalog has a type for (not the all-files entry) can be added.
   found.erase(std::remove_if(found.begin(), found.end(),
