@@ -9,6 +9,7 @@
 #include "app/viewrulers.h"
 #include "app/viewtransform.h"
 #include "dialogs/windowbinding.h"
+#include "document/snappoints.h"
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
 #include "framework/mainwindow.h"
@@ -525,6 +526,15 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   const uint16_t snapKeys[7] = {1036, 1037, 1038, 1039, 1041, 1042, 1046};
   const int16_t snapDefaults[7] = {0, 0, 1, 1, 1, 1, 1};
   for (int i = 0; i < 7; ++i) guides.snapPoints[i] = Read(profile, snapKeys[i], snapDefaults[i]);
+  // Add Snaps takes the points these choose.
+  document::CSnapState& snapState = document::GetSnapState();
+  snapState.snapBounds = guides.snapPoints[0];
+  snapState.snapCenter = guides.snapPoints[1];
+  snapState.snapPivot = guides.snapPoints[2];
+  snapState.snapVertices = guides.snapPoints[3];
+  snapState.snapEndPoints = guides.snapPoints[4];
+  snapState.snapMidPoints = guides.snapPoints[5];
+  snapState.snapControlPoints = guides.snapPoints[6];
   const uint16_t before = guides.flags;
   guides.flags = Read(profile, 1052, 0) ? uint16_t(guides.flags | framework::GUIDEFLAG_KEY_1052)
                                         : uint16_t(guides.flags & ~framework::GUIDEFLAG_KEY_1052);

@@ -167,6 +167,13 @@ void CDimensionWithText::SetTextHPos(int16_t position) {
 
 void CDimensionWithText::SetTextVPos(int16_t position) {
   m_textVPos = position;
+  // Above the line the text's bottom stands on its point, below it its top, on it its middle.
+  constexpr int16_t kAlignments[3] = {3, 1, 2};
+  if (position >= DIMTEXT_ABOVE_LINE && position <= DIMTEXT_BELOW_LINE && m_text &&
+      m_text->Type() == SYMTYPE_TEXT) {
+    if (auto* own = static_cast<CTextSymbol*>(MutableText()))
+      own->SetLabelAlignment(kAlignments[position]);
+  }
   MarkModified();
 }
 

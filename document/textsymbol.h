@@ -120,6 +120,9 @@ class CTextSymbol : public CSymbol {
   virtual int16_t SetLabelValue(int32_t /*length*/) { return 0; }
   virtual void SetLabelFormat(const foundation::UnitDef& /*unit*/, const std::string& /*prefix*/,
                               const std::string& /*suffix*/) {}
+  // The vertical alignment of a label's text about the point it stands on (1 middle, 2 top,
+  // 3 bottom); nothing for a plain text.
+  virtual void SetLabelAlignment(int16_t /*alignment*/) {}
   void CalcContentBounds(graphics::CRenderContext& ctx, geometry::BoundsL& out, int16_t kind,
                          uint32_t flags) const override;
   // The text through the text engine, or under WALK_TEXT_PLACEHOLDER the outline of its

@@ -164,6 +164,10 @@ void RestoreViewMarks(const document::CDrawing& drawing, graphics::CMarkList& gu
   };
   FillList(marksOf(MARKITEM_GUIDES), guides);
   FillList(marksOf(MARKITEM_POINTS), points);
+  // The saved snap points show in the drawing's views (drawn with their overlays).
+  if (points.Count() > 0)
+    points.SetFlags(
+        uint16_t(points.Flags() | (graphics::MARKLIST_SHOWN & ~graphics::MARKLIST_DRAWN)));
 }
 
 }  // namespace nativefile

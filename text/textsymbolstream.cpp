@@ -146,6 +146,10 @@ void CMeasureLabel::SetLabelFormat(const foundation::UnitDef& unit, const std::s
   MarkModified();
 }
 
+void CMeasureLabel::SetLabelAlignment(int16_t alignment) {
+  if (SetSymbolTextAlignment(alignment, *this)) MarkModified();
+}
+
 int16_t CMeasureLabel::SetLabelValue(int32_t length) {
   m_hasValue = true;
   m_value = length;

@@ -78,6 +78,7 @@ class CMeasureLabel : public CStoredTextSymbol {
   // The unit (the low seven bits of its flags), prefix and suffix; the next length is due.
   void SetLabelFormat(const foundation::UnitDef& unit, const std::string& prefix,
                       const std::string& suffix) override;
+  void SetLabelAlignment(int16_t alignment) override;
   // The value with its unit and the locale's decimal separator; empty before a value is set.
   [[nodiscard]] std::string FormatValue() const;
 

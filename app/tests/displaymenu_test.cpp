@@ -14,6 +14,7 @@
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
 #include "app/tests/programstart.h"
+#include "document/snappoints.h"
 #include "foundation/settings.h"
 #include "framework/guidesettings.h"
 #include "framework/rulergrid.h"
@@ -166,6 +167,27 @@ TEST_F(DisplayTest, AnEmptyProfileGivesTheDefaultsOfTheProgramAndOfEachView) {
   foundation::ReadSettingsString(foundation::ProductSettings(), "Ornivex", "EditorInProgress", "",
                                  text, sizeof text);
   EXPECT_EQ(std::string(text), "0");
+}
+
+// The Snap Points choices of the Rulers/Snap page are the points Add Snaps takes: by default the
+// vertices, end points, mid points and control points; the stored choices otherwise.
+TEST_F(DisplayTest, TheSnapPointChoicesAreWhatAddSnapsTakes) {
+  const document::CSnapState& snap = document::GetSnapState();
+  auto chosen = [&] {
+    return std::vector<int16_t>{snap.snapBounds,       snap.snapCenter,    snap.snapPivot,
+                                snap.snapVertices,     snap.snapEndPoints, snap.snapMidPoints,
+                                snap.snapControlPoints};
+  };
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  EXPECT_EQ(chosen(), (std::vector<int16_t>{0, 0, 1, 1, 1, 1, 1}));
+  const uint16_t keys[7] = {1036, 1037, 1038, 1039, 1041, 1042, 1046};
+  const int16_t stored[7] = {1, 1, 0, 0, 0, 1, 0};
+  for (int i = 0; i < 7; ++i) Store(keys[i], stored[i]);
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  EXPECT_EQ(chosen(), (std::vector<int16_t>{1, 1, 0, 0, 0, 1, 0}));
+  for (int i = 0; i < 7; ++i) Store(keys[i], 0);
+  ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  EXPECT_EQ(chosen(), std::vector<int16_t>(7, 0));
 }
 
 TEST_F(DisplayTest, StoredValuesOutsideTheirRangesAreClamped) {

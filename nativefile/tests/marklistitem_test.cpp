@@ -97,6 +97,9 @@ TEST_F(MarkListItems, GuidesAndPointsComeBackInTheirOrderWithTheirKinds) {
   ASSERT_EQ(p.Count(), 1);
   EXPECT_EQ(p.Kind(0), document::kSnapPointMark);
   EXPECT_EQ(p.Position(0).x, 33);
+  // The snap points read show in the views (not yet drawn); the guides keep their own switch.
+  EXPECT_EQ(p.Flags() & graphics::MARKLIST_SHOWN,
+            graphics::MARKLIST_SHOWN & ~graphics::MARKLIST_DRAWN);
   // Written again, the same marks (the clamped one as it was kept).
   EXPECT_NE(
       Written(*back).find(Mark(-50, 7, 33) + Mark(kMostMarkCoordinate, -kMostMarkCoordinate, 32)),

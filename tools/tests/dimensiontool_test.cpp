@@ -15,6 +15,7 @@
 #include "platform/testkit/testkit.h"
 #include "text/styledtext.h"
 #include "text/textblock.h"
+#include "text/textrecord.h"
 #include "tools/tests/creationviewfixture.h"
 
 namespace tools {
@@ -133,8 +134,8 @@ TEST_F(DimensionTool, ItsKindPicksItsCursor) {
 }
 
 // The label shows the measured length in the dimension settings' unit with their precision,
-// prefix and suffix; a format given later, and a length changed later, show at the next layout,
-// while the dimension of an undo step keeps the text it showed.
+// prefix and suffix, above the line; a format given later, and a length changed later, show at the
+// next layout, while the dimension of an undo step keeps the text it showed.
 TEST_F(DimensionTool, ItsLabelShowsTheMeasuredLengthInTheSettingsUnit) {
   struct Case {
     int16_t unit;
@@ -170,6 +171,11 @@ TEST_F(DimensionTool, ItsLabelShowsTheMeasuredLengthInTheSettingsUnit) {
     made->SetAnchors({40, 120}, {40 + 2 * 25400, 120});
     made->RecomputeDimension();
     EXPECT_EQ(LabelText(*made), c.shown);
+    // Above the line (the settings' default): the text's bottom on the text point.
+    const auto* label = dynamic_cast<const document::CTextSymbol*>(made->Text());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(text::GetTextAlignment(text::AsTextBlock(label->Block())->Record()),
+              text::VALIGN_BOTTOM);
     ASSERT_EQ(m_history.Undo(), 1);
   }
   document::ResetDimensionUnitSettings();

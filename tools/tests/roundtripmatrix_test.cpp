@@ -356,9 +356,17 @@ const Row kCommandRows[] = {
      [](RoundTripMatrix& m) {
        m.Drag(1291, {60, 60}, {220, 160});
        document::CSnapState& snap = document::GetSnapState();
-       snap.snapBounds = 1;
+       // The bounds' corners alone, whatever the preferences chose.
+       int16_t* options[] = {&snap.snapVertices,      &snap.snapEndPoints, &snap.snapMidPoints,
+                             &snap.snapControlPoints, &snap.snapBounds,    &snap.snapCenter,
+                             &snap.snapPivot};
+       int16_t kept[7];
+       for (int i = 0; i < 7; ++i) {
+         kept[i] = *options[i];
+         *options[i] = options[i] == &snap.snapBounds ? 1 : 0;
+       }
        m.Command(app::EDIT_ADD_SNAP_POINTS);
-       snap.snapBounds = 0;
+       for (int i = 0; i < 7; ++i) *options[i] = kept[i];
        ASSERT_EQ(m.ActiveWindow()->Document()->SnapPointMarks().Count(), 4);
      }},
     // Ctrl+PgDn below the first page shows the master page, drawn on there.
