@@ -116,10 +116,13 @@ def main():
     args = ap.parse_args()
     modules = read_manifest(args.manifest)
     for m in modules.values():
-        walk = [os.path.join(args.root, d) + "/" for d in m.get("walk", [])]
+        # A folder takes every file under it; a name without its extension (a folder's
+        # file the module runs, beside others it does not) takes that file's source and header.
+        walk = [os.path.join(args.root, d) for d in m.get("walk", [])]
         m["files"] = {f for f in m["files"] if f.endswith((".cpp", ".h", ".c")) and
                       "/tests/" not in f and "/fuzz/" not in f and os.path.exists(f) and
-                      (not walk or any(f.startswith(d) for d in walk))}
+                      (not walk or any(f.startswith(d + "/") or os.path.splitext(f)[0] == d
+                                       for d in walk))}
     files = sorted({f for m in modules.values() for f in m["files"]})
     texts = {}
     for f in files:
