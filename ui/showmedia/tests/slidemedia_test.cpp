@@ -71,9 +71,11 @@ TEST_F(SlideMediaTest, TheMarkedSlidesGetTheirMediaInOneUndoStepAndTheDrawingKee
   Click(1);
   Click(3, MK_CONTROL);
   std::string caption;
-  bool fileOn = false, trackOn = true, pagesOn = true;
+  bool fileOn = false, trackOn = true, pagesOn = true, usable = false;
   const int16_t before = History()->Steps();
   ASSERT_TRUE(RunMedia({[&](HWND d) {
+    // The frame is disabled under the dialog; the dialog itself takes the mouse.
+    usable = IsWindowEnabled(d) && !IsWindowEnabled(frame);
     char text[32] = {};
     GetWindowText(d, text, sizeof text);
     caption = text;
@@ -94,6 +96,7 @@ TEST_F(SlideMediaTest, TheMarkedSlidesGetTheirMediaInOneUndoStepAndTheDrawingKee
     Button(d, IDOK);
   }}));
   EXPECT_EQ(caption, "Slide Media");
+  EXPECT_TRUE(usable);
   EXPECT_FALSE(pagesOn);
   EXPECT_TRUE(fileOn);
   EXPECT_FALSE(trackOn);
