@@ -170,13 +170,9 @@ void CloseFocusedComboList() {
 }
 
 void EnablePopupsWithFrame(HWND frame, BOOL enable) {
-  for (HWND h = GetWindow(frame, GW_HWNDFIRST); h && IsWindow(h); h = GetWindow(h, GW_HWNDNEXT)) {
-    const DWORD style = DWORD(GetWindowLong(h, GWL_STYLE));
-    if (!(style & WS_POPUP) || GetParent(h) != frame) continue;
-    // A modal dialog is made, hidden, before its loop disables the frame: it must stay usable.
-    if (!enable && !(style & WS_VISIBLE)) continue;
-    EnableWindow(h, enable);
-  }
+  for (HWND h = GetWindow(frame, GW_HWNDFIRST); h && IsWindow(h); h = GetWindow(h, GW_HWNDNEXT))
+    if ((DWORD(GetWindowLong(h, GWL_STYLE)) & WS_POPUP) && GetParent(h) == frame)
+      EnableWindow(h, enable);
 }
 
 int16_t CAppFrameBase::AskToClose() {
