@@ -476,7 +476,11 @@ BOOL DialogMessage(HWND dlg, LPMSG msg, int filterCode);
 // loop's messages with filterCode (MSGF_MESSAGEBOX for a message box).
 int RunModal(HWND dlg, HWND owner, int filterCode, bool sendIdle) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  const bool boxWasEnabled = IsWindowEnabled(dlg) != 0;
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // The box takes the input, whatever the owner did with the popups it owns as it was disabled
+  // (a frame that freezes its floating palettes with itself freezes the new box too).
+  if (boxWasEnabled && IsWindow(dlg) && !IsWindowEnabled(dlg)) EnableWindow(dlg, TRUE);
   bool idleSent = false;
   int result = -1;
   MSG msg;

@@ -15,8 +15,10 @@
 #include "platform/classlib/winapp.h"
 #include "platform/display.h"
 #include "platform/testkit/soundobj.h"
+#include "showmedia/mcidevice.h"
 #include "showmedia/showcontainer.h"
 #include "showmedia/showoledoc.h"
+#include "showmedia/slidemedia.h"
 #include "showmedia/standalone.h"
 #include "showmedia/tests/archivefixture.h"
 #include "showmedia/tests/showfixture.h"
@@ -391,6 +393,50 @@ TEST_F(StandaloneBuildTest, AnEmbeddedObjectBecomesARecordThatPlaysWithItsServer
     CloseClipboard();
   }
   DestroyWindow(window);
+}
+
+TEST_F(StandaloneBuildTest, APagesVideoAndASymbolsOwnPageLinkGoIntoTheSlidesRecords) {
+  // Page 2 plays a full-screen video over its picture; a box on it links to page 3.
+  SlideMediaSettings media;
+  media.videoType = kMediaAVI;
+  media.videoFile = "C:\\CLIPS\\RUN.AVI";
+  media.fullScreen = true;
+  ASSERT_EQ(ApplySlideMedia(*m_show, 1, media), 1);
+  document::CPage* page = m_show->slides.PageSlide(1)->page;
+  ASSERT_NE(page->LayerAt(0)->Symbols().InsertSharedInList(
+                nullptr, new document::CGroupSymbol(
+                             new document::CRectShape({50000, 50000, 100000, 100000}))),
+            nullptr);
+  ASSERT_EQ(ApplySymbolLink(*m_show, 1, 0, 0, SymbolLink{CHyperlinkRec::kindGoTo, "2"}), 1);
+  auto records =
+      BuildSlideRecords(*m_show, *m_show->slides.PageSlide(1), m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(records);
+  const CSlideRec* picture = nullptr;
+  const CAVIProps* video = nullptr;
+  const CHyperlinkRec* link = nullptr;
+  for (const auto& item : records->Items()) {
+    if (!picture) picture = dynamic_cast<const CSlideRec*>(item.get());
+    if (!video) video = dynamic_cast<const CAVIProps*>(item.get());
+    if (!link) link = dynamic_cast<const CHyperlinkRec*>(item.get());
+  }
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->GetFileName(), "C:\\CLIPS\\RUN.AVI");
+  EXPECT_NE(video->GetDisplaySubField(CAVIProps::kFullScreenSubField), 0);
+  const RECT shown = video->GetDisplayRectFields();
+  EXPECT_EQ(shown.left, picture->x);
+  EXPECT_EQ(shown.top, picture->y);
+  EXPECT_EQ(shown.right, picture->x + picture->width);
+  EXPECT_EQ(shown.bottom, picture->y + picture->height);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->kind, CHyperlinkRec::kindGoTo);
+  EXPECT_EQ(link->number, 2);
+  // The other pages play nothing.
+  auto plain =
+      BuildSlideRecords(*m_show, *m_show->slides.PageSlide(0), m_screenFormat, m_ref, nullptr);
+  ASSERT_TRUE(plain);
+  for (const auto& item : plain->Items())
+    EXPECT_EQ(dynamic_cast<const CMCIProps*>(item.get()), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/showmedia/mediadialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -84,6 +85,22 @@ void Refuse(HWND dialog, uint16_t field, uint16_t message, int16_t number = 0) {
   (void)foundation::ShowFormattedMessage(message, MB_ICONEXCLAMATION | MB_OK, dialog, &number);
   SetFocus(GetDlgItem(dialog, field));
   SendDlgItemMessage(dialog, field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+}
+
+// Over the middle of its owner (the screen without one).
+void CentreOnOwner(HWND dialog) {
+  RECT box, over;
+  GetWindowRect(dialog, &box);
+  HWND owner = GetParent(dialog);
+  if (owner)
+    GetWindowRect(owner, &over);
+  else
+    over =
+        RECT{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  const int x = std::max(0, (over.left + over.right - w) / 2);
+  const int y = std::max(0, (over.top + over.bottom - h) / 2);
+  SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowSound(HWND dialog, const SoundControls& c, const SlideSound& sound) {
@@ -201,6 +218,7 @@ BOOL CALLBACK CSlideMediaDialog::DialogProc(HWND dialog, UINT message, WPARAM wP
 void CSlideMediaDialog::OnInit(HWND dialog) {
   m_dialog = dialog;
   m_ended = false;
+  CentreOnOwner(dialog);
   ShowSound(dialog, kSound, m_settings.sound);
   CheckDlgButton(dialog, MEDIA_SOUND_AFTER, m_settings.sound.setting == 1 ? 1 : 0);
   ShowSound(dialog, kBackground, m_settings.background);
@@ -322,6 +340,7 @@ BOOL CALLBACK CHyperlinkDialog::DialogProc(HWND dialog, UINT message, WPARAM wPa
 void CHyperlinkDialog::OnInit(HWND dialog) {
   m_dialog = dialog;
   m_ended = false;
+  CentreOnOwner(dialog);
   HWND list = GetDlgItem(dialog, LINK_SYMBOLS);
   for (const Entry& e : m_entries) SendMessage(list, LB_ADDSTRING, 0, LPARAM(e.label.c_str()));
   HWND combo = GetDlgItem(dialog, LINK_ACTION);

@@ -133,6 +133,37 @@ TEST_F(UserTest, DialogKeyboardNavigationAndEnter) {
   GlobalFree(tmpl);
 }
 
+// An owner that disables the popups it owns as it is disabled (a frame freezing its floating
+// palettes) does not freeze the box its modal loop runs: a click on OK ends it.
+TEST_F(UserTest, AModalBoxTakesTheMouseWhenItsOwnerFreezesItsPopups) {
+  HWND owner = Top(0, 0, 400, 300);
+  HWND palette =
+      CreateWindow(kClass, "palette", WS_POPUP | WS_VISIBLE, 300, 0, 40, 40, owner, 0, 0, nullptr);
+  TemplateBuilder t(WS_POPUP | WS_CAPTION, "box", 120, 60);
+  t.Item(kButton, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 40, 14);
+  HGLOBAL tmpl = t.Global();
+  bool boxEnabled = false, paletteEnabled = true;
+  IdleSteps() = {[&](HWND box) {
+    boxEnabled = IsWindowEnabled(box) != 0;
+    paletteEnabled = IsWindowEnabled(palette) != 0;
+    testkit::ClickClient(GetDlgItem(box, IDOK), 5, 5);
+  }};
+  RunIdleStepsOn(owner);
+  auto steps = Handler();
+  Handler() = [&, owner, steps](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+    if (hwnd == owner && msg == WM_ENABLE)
+      for (HWND h = GetWindow(owner, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
+        if ((GetWindowLong(h, GWL_STYLE) & WS_POPUP) && GetParent(h) == owner)
+          EnableWindow(h, BOOL(wp));
+    return steps(hwnd, msg, wp, lp, r);
+  };
+  EXPECT_EQ(DialogBoxIndirectParam(0, tmpl, owner, EndOnCommand, 0), IDOK);
+  EXPECT_TRUE(boxEnabled);
+  EXPECT_FALSE(paletteEnabled);
+  EXPECT_TRUE(IsWindowEnabled(palette));
+  GlobalFree(tmpl);
+}
+
 // A template's class must keep the dialog's window bytes, as a private dialog
 // class does: one that does not (a button) would never give the dialog
 // procedure a message, so nothing could end the dialog, and creation fails.

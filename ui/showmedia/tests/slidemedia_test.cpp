@@ -71,9 +71,11 @@ TEST_F(SlideMediaTest, TheMarkedSlidesGetTheirMediaInOneUndoStepAndTheDrawingKee
   Click(1);
   Click(3, MK_CONTROL);
   std::string caption;
-  bool fileOn = false, trackOn = true, pagesOn = true;
+  bool fileOn = false, trackOn = true, pagesOn = true, usable = false;
   const int16_t before = History()->Steps();
   ASSERT_TRUE(RunMedia({[&](HWND d) {
+    // The frame is disabled under the dialog; the dialog itself takes the mouse.
+    usable = IsWindowEnabled(d) && !IsWindowEnabled(frame);
     char text[32] = {};
     GetWindowText(d, text, sizeof text);
     caption = text;
@@ -94,6 +96,7 @@ TEST_F(SlideMediaTest, TheMarkedSlidesGetTheirMediaInOneUndoStepAndTheDrawingKee
     Button(d, IDOK);
   }}));
   EXPECT_EQ(caption, "Slide Media");
+  EXPECT_TRUE(usable);
   EXPECT_FALSE(pagesOn);
   EXPECT_TRUE(fileOn);
   EXPECT_FALSE(trackOn);
@@ -129,6 +132,7 @@ TEST_F(SlideMediaTest, ItShowsWhatTheSlidePlaysAndRefusesWhatCannotPlay) {
   has.sound.volume = 40;
   ASSERT_EQ(ApplySlideMedia(*show, 2, has), 1);
   Click(2);
+  platform::SetCdAudioFolder(testkit::Home() + "/nodisc");
   LRESULT type = -1;
   std::string file, volume;
   bool stillOpen = false, stillOpenOnTrack = false;
@@ -157,11 +161,53 @@ TEST_F(SlideMediaTest, ItShowsWhatTheSlidePlaysAndRefusesWhatCannotPlay) {
   ASSERT_EQ(steps.Messages().size(), 2u);
   EXPECT_NE(steps.Messages()[0].find("0 to 100"), std::string::npos) << steps.Messages()[0];
   EXPECT_EQ(steps.Messages()[1], "No audio CD has a track 2.");
+  platform::SetCdAudioFolder("");
   // Cancel leaves the slide as it was.
   EXPECT_EQ(History()->Steps(), before);
   const SlideMediaSettings now = ReadSlideMedia(*show->slides.PageSlide(2));
   EXPECT_EQ(now.sound.type, kMediaMidi);
   EXPECT_EQ(now.sound.volume, 40);
+}
+
+TEST_F(SlideMediaTest, ACdTrackIsKeptAsItsSpanOfTheDiscAndShownAsItsTrack) {
+  // A disc of three tracks of 1.2, 0.8 and 1 seconds.
+  const std::string disc = testkit::Home() + "/slidecd";
+  std::filesystem::create_directories(disc);
+  const char* lengths[] = {"1.2", "0.8", "1"};
+  for (int t = 0; t < 3; ++t) {
+    std::string out;
+    ASSERT_EQ(testkit::RunTool({"sox", "-n", "-r", "8000", "-c", "1", "-b", "16",
+                                disc + "/0" + std::to_string(t + 1) + ".wav", "synth", lengths[t],
+                                "sine", "300"},
+                               out),
+              0)
+        << out;
+  }
+  platform::SetCdAudioFolder(disc);
+  app::test::CModalSteps steps(frame);
+  struct Case {
+    const char* track;
+    int32_t start, end;
+  } cases[] = {{"2", 1200, 2000}, {"3", 2000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    Click(4);
+    ASSERT_TRUE(RunMedia({[&](HWND d) {
+      Choose(d, MEDIA_SOUND_TYPE, 3);  // CD Audio
+      SetDlgItemText(d, MEDIA_SOUND_TRACK, c.track);
+      Button(d, IDOK);
+    }}));
+    const SlideMediaSettings s = ReadSlideMedia(*show->slides.PageSlide(4));
+    EXPECT_EQ(s.sound.type, kMediaCDAudio);
+    EXPECT_EQ(s.sound.start, c.start);
+    EXPECT_EQ(s.sound.end, c.end);
+    std::string shown;
+    ASSERT_TRUE(RunMedia({[&](HWND d) { shown = Text(d, MEDIA_SOUND_TRACK); }}));
+    EXPECT_EQ(shown, c.track);
+  }
+  EXPECT_TRUE(steps.Messages().empty());
+  platform::SetCdAudioFolder("");
+  platform::ResetMediaForTests();
 }
 
 TEST_F(SlideMediaTest, ARunOfTheShowPlaysTheSlidesWaveSoundThroughTheCaptureOutput) {
