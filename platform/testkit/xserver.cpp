@@ -199,7 +199,8 @@ bool XServer::Capture(const std::string& xwdPath, platform::RgbImage& shot) {
 }
 
 bool XServer::XDoTool(const std::vector<std::string>& args) {
-  std::vector<std::string> all{"xdotool"};
+  // On this server's display, whether or not this program's own backend is switched to it.
+  std::vector<std::string> all{"env", "DISPLAY=" + m_display, "xdotool"};
   all.insert(all.end(), args.begin(), args.end());
   return RunTool(all);
 }
