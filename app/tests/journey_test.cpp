@@ -182,11 +182,11 @@ class JourneyTest : public ::testing::Test {
     return white > 300;
   }
 
-  // The box around the black pixels of the page's area.
+  // The box around the black pixels inside the page, away from its border and corner marks.
   static RECT BlackBox(const platform::RgbImage& shot) {
     RECT box{1024, 768, -1, -1};
-    for (int y = 140; y < 700; ++y)
-      for (int x = 100; x < 780; ++x)
+    for (int y = 160; y < 670; ++y)
+      for (int x = 345; x < 740; ++x)
         if (At(shot, x, y) == kBlack) {
           box.left = int16_t(std::min<int>(box.left, x));
           box.top = int16_t(std::min<int>(box.top, y));
@@ -194,6 +194,24 @@ class JourneyTest : public ::testing::Test {
           box.bottom = int16_t(std::max<int>(box.bottom, y + 1));
         }
     return box;
+  }
+
+  // Ctrl+S on the untitled drawing asks for its name: typed into Save As with Enter, the file
+  // is on drive C:; then the program is closed and ends without a question.
+  void SaveAsAndClose(CJourney& journey, const platform::RgbImage& shown, const std::string& name) {
+    ASSERT_TRUE(journey.Key("ctrl+s"));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, shown) > 10000;
+    })) << "no Save As dialog";
+    journey.Settled();
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", "C:\\" + name}));
+    ASSERT_TRUE(journey.Key("Return"));
+    const std::string saved = journey.HomePath() + "/drive_c/" + name;
+    for (int i = 0; i < 100 && !std::filesystem::exists(saved); ++i) testkit::SleepMs(100);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    journey.Settled();
+    ASSERT_TRUE(journey.Close());
+    EXPECT_GT(std::filesystem::file_size(saved), 100u);
   }
 
   testkit::XServer m_server;
@@ -219,21 +237,8 @@ TEST_F(JourneyTest, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
   const platform::RgbImage drawn = journey.Settled();
   const RECT drawnBox = BlackBox(drawn);
 
-  // Ctrl+S on an untitled drawing asks for its name.
-  ASSERT_TRUE(journey.Key("ctrl+s"));
-  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
-    return testkit::Differences(s, drawn) > 10000;
-  })) << "no Save As dialog";
-  journey.Settled();
-  ASSERT_TRUE(journey.Do({"type", "--delay", "40", "C:\\JOURNEY.IK4"}));
-  ASSERT_TRUE(journey.Key("Return"));
-  const std::string saved = journey.HomePath() + "/drive_c/JOURNEY.IK4";
-  for (int i = 0; i < 100 && !std::filesystem::exists(saved); ++i) testkit::SleepMs(100);
-  ASSERT_TRUE(std::filesystem::exists(saved));
-  journey.Settled();
-  // Nothing is left to ask about: the program ends at once.
-  ASSERT_TRUE(journey.Close());
-  EXPECT_GT(std::filesystem::file_size(saved), 100u);
+  SaveAsAndClose(journey, drawn, "JOURNEY.IK4");
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(journey.Start({"C:\\JOURNEY.IK4"}));
   ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
@@ -247,6 +252,48 @@ TEST_F(JourneyTest, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
   EXPECT_GT(width, drawnWidth * 8 / 10) << width << " x " << height;
   EXPECT_LT(width, drawnWidth * 11 / 10) << width << " x " << height;
   EXPECT_NEAR(double(width) / height, double(drawnWidth) / drawnHeight, 0.1);
+  EXPECT_TRUE(journey.Close());
+}
+
+// A text typed with the TEXT tool at a click on the page, saved and opened again, stands in
+// the same place in the same size.
+TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "text");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const RECT empty = BlackBox(journey.Settled());
+  ASSERT_LT(empty.right, empty.left) << "the new page is not empty";
+  ASSERT_TRUE(journey.Click(28, 135));
+  ASSERT_TRUE(journey.Click(420, 500));
+  ASSERT_TRUE(journey.Do({"type", "--delay", "60", "Hello Journey"}));
+  // PICK ends the typing.
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "650"}));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 20;
+  })) << "the text is not drawn";
+  const platform::RgbImage typed = journey.Settled();
+  const RECT typedBox = BlackBox(typed);
+  // Its letters stand to the right of the click, on its line.
+  EXPECT_GE(typedBox.left, 415);
+  EXPECT_LE(typedBox.top, 505);
+  EXPECT_GE(typedBox.bottom, 495);
+  SaveAsAndClose(journey, typed, "TEXT.IK4");
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(journey.Start({"C:\\TEXT.IK4"}));
+  ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 20;
+  })) << "the opened drawing shows no text";
+  const RECT opened = BlackBox(journey.Settled());
+  // The drawing opens at a zoom a few per cent from the untitled window's.
+  const int typedWidth = typedBox.right - typedBox.left;
+  EXPECT_GT(opened.right - opened.left, typedWidth * 8 / 10);
+  EXPECT_LT(opened.right - opened.left, typedWidth * 12 / 10);
+  EXPECT_NEAR(opened.top, typedBox.top, 40);
   EXPECT_TRUE(journey.Close());
 }
 
