@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kFace = 0xC0C0C0;
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kFace = 0xC0C0C0, kCaption = 0x000080;
 
 std::string ProgramPath() {
   char self[PATH_MAX] = {};
@@ -303,7 +303,17 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
 TEST_F(JourneyTest, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
   CJourney journey(m_server, "menus");
   ASSERT_TRUE(journey.Start());
-  ASSERT_TRUE(journey.WaitFor(PageShown));
+  // While the herald stands over the main window, the window under it is painted: its
+  // toolbox has its buttons' faces, not the white of a window that was never painted.
+  int unpainted = 0, heraldShots = 0;
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    if (s.width >= 1024 && At(s, 512, 340) == kFace && At(s, 300, 8) == kCaption) {
+      ++heraldShots;
+      unpainted += At(s, 28, 111) == kWhite;
+    }
+    return PageShown(s);
+  }));
+  EXPECT_EQ(unpainted, 0) << "of " << heraldShots << " screens with the herald";
   // The pointer rests over the page, where no hint follows it.
   ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
   const platform::RgbImage before = journey.Settled();
