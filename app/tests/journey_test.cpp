@@ -297,6 +297,29 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   EXPECT_TRUE(journey.Close());
 }
 
+// On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the
+// main window, maximised, fills it and its drawing window follows.
+TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
+  testkit::XServer large;
+  ASSERT_TRUE(large.StartForPrograms(1280, 900));
+  CJourney journey(large, "screen");
+  ASSERT_TRUE(journey.Start());
+  // The caption runs to the right edge and, once the start is done, the status bar lies along
+  // the bottom.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return s.width == 1280 && s.height == 900 && At(s, 1200, 8) == kCaption &&
+           At(s, 1100, 890) == kFace && At(s, 640, 450) != kFace;
+  }));
+  const platform::RgbImage shot = journey.Settled();
+  // Nothing of the screen stays black beside or below where the old fixed desktop ended: the
+  // view's face, its scroll bar and the status bar lie there.
+  for (const POINT& p : std::vector<POINT>{
+           {1200, 500}, {1150, 300}, {1272, 300}, {1100, 893}, {500, 893}, {700, 800}})
+    EXPECT_NE(At(shot, p.x, p.y), kBlack) << p.x << "," << p.y;
+  EXPECT_TRUE(journey.Close());
+  large.Stop();
+}
+
 // Each menu of the bar opened with the pointer over the ribbon and the rulers, and closed
 // with Escape, and a dialog opened from a menu and closed with Escape, leave the screen as it
 // was before them.
