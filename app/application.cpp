@@ -327,7 +327,10 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   ShowStartupStep(32773);
   if (frame && frame->m_hWnd) {
     ShowMainWindowByPlacement(frame->m_hWnd, showCommand);
-    UpdateWindow(frame->m_hWnd);
+    // The window is painted whole, its bars and panes with it, before the start goes on:
+    // no message is handled until the start's steps are done.
+    RedrawWindow(frame->m_hWnd, nullptr, 0,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
   // The herald stays in front of the window it announces.
   if (CHeraldDialog* herald = GetHeraldDialog(); herald && herald->m_hWnd) {

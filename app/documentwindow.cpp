@@ -504,6 +504,8 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
 LRESULT CMDIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
+    case WM_ERASEBKGND:
+      return EraseAroundChildren(m_hWnd, HDC(wParam));
     case WM_MDIACTIVATE:
       // The rulers of the drawing's windows follow the ruler settings while it is active.
       if (m_document && m_view.position.drawing)

@@ -6,6 +6,7 @@
 #include "app/mainframe.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
+#include "dialogs/commandpanel.h"
 #include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
@@ -48,17 +49,7 @@ bool ButtonHintsOn() {
 }  // namespace
 
 void ResizeMainWindow() {
-  HWND main = framework::GetMainWindow();
-  if (!main) return;
-  RECT r;
-  GetWindowRect(main, &r);
-  if (HWND parent = GetParent(main)) {
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-    r = RECT{a.x, a.y, b.x, b.y};
-  }
-  QMRESIZEDIALOG(main, &r);
+  if (HWND main = framework::GetMainWindow()) dialogs::RelayoutWindow(main);
 }
 
 int16_t ReadHintSettings() {

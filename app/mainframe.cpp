@@ -184,9 +184,42 @@ int16_t CAppFrameBase::AskToClose() {
   return 0;
 }
 
+LRESULT EraseAroundChildren(HWND window, HDC dc) {
+  HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  const int saved = SaveDC(dc);
+  const bool clipsChildren = (DWORD(GetWindowLong(window, GWL_STYLE)) & WS_CLIPCHILDREN) != 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    // A child that lets the pointer through (a frame without a fill) lies on this face; where
+    // this window's painting leaves its children out, the face is laid into the child itself.
+    if (SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(r.left, r.top)) == HTTRANSPARENT) {
+      if (!clipsChildren) continue;
+      if (HDC inside = GetDC(child)) {
+        RECT area;
+        GetClientRect(child, &area);
+        FillRect(inside, &area, face);
+        ReleaseDC(child, inside);
+      }
+    }
+    ScreenToClient(window, reinterpret_cast<POINT*>(&r.left));
+    ScreenToClient(window, reinterpret_cast<POINT*>(&r.right));
+    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, face);
+  RestoreDC(dc, saved);
+  DeleteObject(face);
+  return 1;
+}
+
 LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (ForwardClipboardMessage(message, wParam, lParam)) return 0;
   switch (message) {
+    case WM_ERASEBKGND:
+      return EraseAroundChildren(m_hWnd, HDC(wParam));
     case WM_CLOSE: {
       if (!AskToClose()) return 0;
       std::vector<CCloseParticipant*> windows = m_documents;

@@ -101,6 +101,13 @@ class CAppFrameBase : public CMDIFrameWnd, public CStartupSequence {
 // including the one that refused hear of the refusal, nothing is destroyed and the answer is 0.
 int16_t CloseAllDocumentWindows(CAppFrameBase& frame);
 
+// WM_ERASEBKGND of a window whose class has no brush and whose children leave parts of it
+// bare (the main frame between its bars, a document window beside its rulers and scroll
+// bars): what its visible children do not cover (a child that lets the pointer through
+// lies on it) is filled with the button face colour, so
+// that nothing a closed menu or dialog left there stays on the screen. Answers 1.
+LRESULT EraseAroundChildren(HWND window, HDC dc);
+
 // A click in the frame while a combo box (or the edit field of one) has the focus closes the
 // combo box's list first, so that the click is not taken by the open list.
 void CloseFocusedComboList();

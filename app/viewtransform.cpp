@@ -512,6 +512,9 @@ int16_t CZoomCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::
       return RunFullScreen(*view);
     case VIEWCMD_REFRESH:
       InvalidateView(*view);
+      // The view's window paints again whole: its rulers, their corner and its scroll bars.
+      if (HWND window = view->m_hWnd ? GetParent(view->m_hWnd) : 0)
+        RedrawWindow(window, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
       return 1;
     case VIEWCMD_ADD_VIEW:
       if (CMDIChildFrame* window = ActiveDocumentWindow()) return AddViewWindow(*window) ? 1 : 0;

@@ -145,6 +145,7 @@ class X11Backend : public DisplayBackend {
     if (!m_dpy) return false;
     XSetIOErrorHandler(&QuietIOError);
     XSetIOErrorExitHandler(m_dpy, &ConnectionLost, this);
+    TakeScreenSize();
     Surface& s = DesktopSurface();
     m_width = s.Width();
     m_height = s.Height();
@@ -208,6 +209,30 @@ class X11Backend : public DisplayBackend {
   }
 
   const char* Name() const override { return "x11"; }
+
+  // The desktop, unless platform.ini sizes it, takes the screen's size less what the window
+  // manager keeps for its own bars (_NET_WORKAREA of the first desktop).
+  void TakeScreenSize() {
+    const int screen = DefaultScreen(m_dpy);
+    int width = DisplayWidth(m_dpy, screen), height = DisplayHeight(m_dpy, screen);
+    Atom area = XInternAtom(m_dpy, "_NET_WORKAREA", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (area &&
+        XGetWindowProperty(m_dpy, RootWindow(m_dpy, screen), area, 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 4) {
+      const long* box = reinterpret_cast<const long*>(data);
+      if (box[2] > 0 && box[3] > 0) {
+        width = int(std::min<long>(box[2], width));
+        height = int(std::min<long>(box[3], height));
+      }
+    }
+    if (data) XFree(data);
+    (void)SetDefaultDesktopSize(std::clamp(width, 64, 8192), std::clamp(height, 64, 8192));
+  }
 
   void Present() override {
     if (m_lost) return;

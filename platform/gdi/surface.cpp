@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/display.h"
 #include "platform/gdi/internal.h"
 
 namespace platform {
@@ -228,6 +229,22 @@ uint32_t g_paletteSerial = 1;
 
 }  // namespace
 
+namespace {
+int g_defaultWidth = 1024, g_defaultHeight = 768;
+}  // namespace
+
+bool SetDefaultDesktopSize(int width, int height) {
+  if (width < 64 || width > 8192 || height < 64 || height > 8192) return false;
+  g_defaultWidth = width;
+  g_defaultHeight = height;
+  return true;
+}
+
+void DefaultDesktopSize(int& width, int& height) {
+  width = g_defaultWidth;
+  height = g_defaultHeight;
+}
+
 Surface& DesktopSurface() {
   if (!g_desktopValid) {
     static bool hooked = false;
@@ -235,8 +252,10 @@ Surface& DesktopSurface() {
       hooked = true;
       RegisterResetHook(&ResetDesktop);
     }
-    int w = ConfigInt("display", "Width", 1024);
-    int h = ConfigInt("display", "Height", 768);
+    int defaultWidth = 1024, defaultHeight = 768;
+    DefaultDesktopSize(defaultWidth, defaultHeight);
+    int w = ConfigInt("display", "Width", defaultWidth);
+    int h = ConfigInt("display", "Height", defaultHeight);
     int bpp = ConfigInt("display", "BitsPerPixel", 32);
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 32) bpp = 32;
     if (w < 64 || w > 8192) w = 1024;

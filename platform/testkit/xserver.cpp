@@ -125,15 +125,16 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
   return n;
 }
 
-bool XServer::SpawnServer() {
+bool XServer::SpawnServer(int width, int height) {
   if (!Available()) return false;
   // Xvfb picks a display no other server holds and names it on the pipe, so that test
   // programs of several checkouts running at once never meet on one display.
   int fds[2];
   if (pipe(fds) != 0) return false;
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"});
+  m_server =
+      Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+             std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"});
   close(fds[1]);
   const int number = m_server > 0 ? ReadDisplayNumber(fds[0]) : -1;
   close(fds[0]);
@@ -159,9 +160,9 @@ bool XServer::Start() {
   return m_up;
 }
 
-bool XServer::StartForPrograms() {
+bool XServer::StartForPrograms(int width, int height) {
   // The display number comes once the server takes connections.
-  m_up = SpawnServer();
+  m_up = SpawnServer(width, height);
   return m_up;
 }
 
@@ -199,7 +200,8 @@ bool XServer::Capture(const std::string& xwdPath, platform::RgbImage& shot) {
 }
 
 bool XServer::XDoTool(const std::vector<std::string>& args) {
-  std::vector<std::string> all{"xdotool"};
+  // On this server's display, whether or not this program's own backend is switched to it.
+  std::vector<std::string> all{"env", "DISPLAY=" + m_display, "xdotool"};
   all.insert(all.end(), args.begin(), args.end());
   return RunTool(all);
 }

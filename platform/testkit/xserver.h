@@ -37,7 +37,8 @@ class XServer {
   // or xwd is missing (Available() then says so) or the backend did not come up.
   bool Start();
   // Only the server, for programs started on it (DISPLAY=Name()); this program stays headless.
-  bool StartForPrograms();
+  // The screen is width x height.
+  bool StartForPrograms(int width = 1024, int height = 768);
   // Stops the server and, after Start, goes back to the headless backend.
   void Stop();
   static bool Available() { return OnPath("Xvfb") && OnPath("xwd"); }
@@ -49,7 +50,7 @@ class XServer {
   bool XDoTool(const std::vector<std::string>& args);
 
  private:
-  bool SpawnServer();
+  bool SpawnServer(int width = 1024, int height = 768);
   std::string m_display;
   pid_t m_server = 0;
   bool m_up = false;

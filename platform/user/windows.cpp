@@ -113,7 +113,10 @@ Window* Desktop() {
   Window* d = w.get();
   d->cls = FindClass("#32769", 0);
   d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-  int cx = ConfigInt("display", "Width", 1024), cy = ConfigInt("display", "Height", 768);
+  int defaultWidth = 1024, defaultHeight = 768;
+  DefaultDesktopSize(defaultWidth, defaultHeight);
+  int cx = ConfigInt("display", "Width", defaultWidth),
+      cy = ConfigInt("display", "Height", defaultHeight);
   d->rcWindow = RECT{0, 0, Clamp16(cx), Clamp16(cy)};
   d->rcClient = d->rcWindow;
   d->proc = d->cls ? d->cls->proc : DesktopProc;

@@ -116,6 +116,12 @@ PLATFORM_API uint32_t DesktopSerial();
 // rectangle), for tests of what a smaller screen changes; the pixels of the surface stay
 // as they are. Sizes of 1 to 32767 are taken, others are refused (false).
 PLATFORM_API bool SetScreenSizeForTests(int width, int height);
+// The desktop's size where platform.ini [display] gives no Width and Height: 1024 x 768 unless
+// a backend that shows the desktop on a host's screen set the size of that screen (the part
+// its window manager leaves free) before the desktop was made. Sizes outside 64 to 8192 are
+// refused (false).
+PLATFORM_API bool SetDefaultDesktopSize(int width, int height);
+PLATFORM_API void DefaultDesktopSize(int& width, int& height);
 
 // ---------------------------------------------------------------------------
 // The end of the session (the X11 window closed, the X server gone, SIGTERM or

@@ -1,0 +1,368 @@
+// Journeys: the real program on an X server of its own, worked with real pointer and key
+// events (xdotool) as a user works it, and checked by the drawing on disk and by the screen's
+// pixels. They run in the ctest entry app_tests.Journeys (label "journey"), which sets
+// INKSTRA_JOURNEY=1; elsewhere they skip.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "platform/testkit/testkit.h"
+#include "platform/testkit/xserver.h"
+
+// Last: its macros (None, Bool, Status) would change the names of what comes before.
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kFace = 0xC0C0C0, kCaption = 0x000080;
+
+std::string ProgramPath() {
+  char self[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, n > 0 ? size_t(n) : 0);
+  return path.substr(0, path.rfind('/') + 1) + "inkstra";
+}
+
+// The program on the server, with a home of its own whose first start's notice was seen.
+class CJourney {
+ public:
+  CJourney(testkit::XServer& server, const std::string& name) : m_server(server) {
+    m_home = testkit::Home() + "/" + name;
+    std::filesystem::remove_all(m_home);
+    std::filesystem::create_directories(m_home + "/drive_c/WINDOWS");
+    testkit::WriteHostFile(m_home + "/drive_c/WINDOWS/ik41.ini", "[Inkstra]\r\nWarning=1\r\n");
+  }
+  ~CJourney() { Stop(); }
+  CJourney(const CJourney&) = delete;
+  CJourney& operator=(const CJourney&) = delete;
+
+  // Starts the program as the README starts it, with these arguments.
+  bool Start(const std::vector<std::string>& arguments = {}) {
+    const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
+    setenv("INKSTRA_HOME", m_home.c_str(), 1);
+    setenv("DISPLAY", m_server.Name().c_str(), 1);
+    setenv("INKSTRA_DISPLAY", "x11", 1);
+    unsetenv("INKSTRA_TEST");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::vector<std::string> args = {ProgramPath()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    m_program = testkit::Spawn(args);
+    setenv("INKSTRA_TEST", "1", 1);
+    setenv("INKSTRA_DISPLAY", "headless", 1);
+    unsetenv("DISPLAY");
+    setenv("INKSTRA_HOME", savedHome.c_str(), 1);
+    return m_program > 0;
+  }
+
+  // Asks the program's windows to close, as a window manager's close box does; true when it
+  // ended by itself within ten seconds.
+  bool Close() {
+    ::Display* d = XOpenDisplay(m_server.Name().c_str());
+    if (!d) return false;
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, root, &root, &parent, &children, &count);
+    Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    for (unsigned i = 0; i < count; ++i) {
+      XEvent e;
+      std::memset(&e, 0, sizeof e);
+      e.xclient.type = ClientMessage;
+      e.xclient.window = children[i];
+      e.xclient.message_type = protocols;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = long(deleteWindow);
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d, children[i], False, NoEventMask, &e);
+    }
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    for (int i = 0; i < 100; ++i) {
+      int status = 0;
+      if (waitpid(m_program, &status, WNOHANG) == m_program) {
+        m_program = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      testkit::SleepMs(100);
+    }
+    return false;
+  }
+
+  void Stop() {
+    if (m_program <= 0) return;
+    kill(m_program, SIGKILL);
+    waitpid(m_program, nullptr, 0);
+    m_program = 0;
+  }
+
+  bool Shot(platform::RgbImage& shot) {
+    const std::string xwd = m_home + "/screen.xwd";
+    return testkit::RunTool(
+               {"xwd", "-root", "-display", m_server.Name(), "-silent", "-out", xwd}) &&
+           testkit::ReadXwd(xwd, shot);
+  }
+
+  // Waits up to tenths of a second for the screen to show what the check wants.
+  // The last screen it saw is kept as last.png in the program's home when it waited in vain.
+  bool WaitFor(const std::function<bool(const platform::RgbImage&)>& check, int tenths = 300) {
+    platform::RgbImage shot;
+    for (int i = 0; i < tenths; ++i) {
+      if (Shot(shot) && check(shot)) return true;
+      testkit::SleepMs(100);
+    }
+    platform::WritePng(shot, m_home + "/last.png");
+    ADD_FAILURE() << "the screen it waited for did not come; the last is " << m_home << "/last.png";
+    return false;
+  }
+
+  // Waits for the screen to stop changing (three shots in a row alike) and returns it.
+  platform::RgbImage Settled(int tenths = 300) {
+    platform::RgbImage last, shot;
+    int same = 0;
+    for (int i = 0; i < tenths && same < 3; ++i) {
+      testkit::SleepMs(150);
+      if (!Shot(shot)) continue;
+      same = testkit::Differences(shot, last) == 0 ? same + 1 : 0;
+      last = shot;
+    }
+    return last;
+  }
+
+  bool Do(const std::vector<std::string>& args) {
+    const bool done = m_server.XDoTool(args);
+    testkit::SleepMs(150);
+    return done;
+  }
+  bool Click(int x, int y) {
+    return Do({"mousemove", std::to_string(x), std::to_string(y)}) && Do({"click", "1"});
+  }
+  bool Key(const std::string& key) { return Do({"key", key}); }
+
+  const std::string& HomePath() const { return m_home; }
+
+ private:
+  testkit::XServer& m_server;
+  std::string m_home;
+  pid_t m_program = 0;
+};
+
+uint32_t At(const platform::RgbImage& shot, int x, int y) {
+  return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0x00FFFFFF;
+}
+
+class JourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("INKSTRA_JOURNEY")) GTEST_SKIP() << "journeys run in app_tests.Journeys";
+    if (!testkit::XServer::Available() || !testkit::OnPath("xdotool"))
+      GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+    ASSERT_TRUE(m_server.StartForPrograms());
+  }
+  void TearDown() override { m_server.Stop(); }
+
+  // The started program has shown its main window painted, the herald gone: the toolbox and
+  // the tool buttons have their faces and the page its white across the middle of the screen.
+  static bool PageShown(const platform::RgbImage& shot) {
+    if (shot.width < 1024 || shot.height < 768) return false;
+    if (At(shot, 28, 111) != kFace || At(shot, 132, 51) != kFace) return false;
+    // The herald's grey box stands in the middle of the screen while it is up.
+    if (At(shot, 512, 340) == kFace) return false;
+    int white = 0;
+    for (int x = 340; x < 740; ++x) white += At(shot, x, 600) == kWhite;
+    return white > 300;
+  }
+
+  // The box around the black pixels inside the page, away from its border and corner marks.
+  static RECT BlackBox(const platform::RgbImage& shot) {
+    RECT box{1024, 768, -1, -1};
+    for (int y = 160; y < 670; ++y)
+      for (int x = 345; x < 740; ++x)
+        if (At(shot, x, y) == kBlack) {
+          box.left = int16_t(std::min<int>(box.left, x));
+          box.top = int16_t(std::min<int>(box.top, y));
+          box.right = int16_t(std::max<int>(box.right, x + 1));
+          box.bottom = int16_t(std::max<int>(box.bottom, y + 1));
+        }
+    return box;
+  }
+
+  // Ctrl+S on the untitled drawing asks for its name: typed into Save As with Enter, the file
+  // is on drive C:; then the program is closed and ends without a question.
+  void SaveAsAndClose(CJourney& journey, const platform::RgbImage& shown, const std::string& name) {
+    ASSERT_TRUE(journey.Key("ctrl+s"));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, shown) > 10000;
+    })) << "no Save As dialog";
+    journey.Settled();
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", "C:\\" + name}));
+    ASSERT_TRUE(journey.Key("Return"));
+    const std::string saved = journey.HomePath() + "/drive_c/" + name;
+    for (int i = 0; i < 100 && !std::filesystem::exists(saved); ++i) testkit::SleepMs(100);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    journey.Settled();
+    ASSERT_TRUE(journey.Close());
+    EXPECT_GT(std::filesystem::file_size(saved), 100u);
+  }
+
+  testkit::XServer m_server;
+};
+
+// A rectangle drawn with the BOX tool by a drag, saved through Save As under a name typed
+// into the dialog, is on disk; the program closed and started on that file shows it again.
+TEST_F(JourneyTest, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "rectangle");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  // The BOX tool of the toolbox, then a drag on the page.
+  ASSERT_TRUE(journey.Click(28, 207));
+  ASSERT_TRUE(journey.Do({"mousemove", "400", "300"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "470", "360"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "550", "420"}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 475, 360) == kBlack;
+  })) << "the rectangle is not drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT drawnBox = BlackBox(drawn);
+
+  SaveAsAndClose(journey, drawn, "JOURNEY.IK4");
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(journey.Start({"C:\\JOURNEY.IK4"}));
+  ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+  const RECT opened = BlackBox(journey.Settled());
+  // The rectangle is there, filled as it was, of its size at the zoom the drawing opens with
+  // (which fits its page again: a few per cent from the untitled window's), without the
+  // selection's handles that stood at its corners.
+  const int drawnWidth = drawnBox.right - drawnBox.left,
+            drawnHeight = drawnBox.bottom - drawnBox.top;
+  const int width = opened.right - opened.left, height = opened.bottom - opened.top;
+  EXPECT_GT(width, drawnWidth * 8 / 10) << width << " x " << height;
+  EXPECT_LT(width, drawnWidth * 11 / 10) << width << " x " << height;
+  EXPECT_NEAR(double(width) / height, double(drawnWidth) / drawnHeight, 0.1);
+  EXPECT_TRUE(journey.Close());
+}
+
+// A text typed with the TEXT tool at a click on the page, saved and opened again, stands in
+// the same place in the same size.
+TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "text");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const RECT empty = BlackBox(journey.Settled());
+  ASSERT_LT(empty.right, empty.left) << "the new page is not empty";
+  ASSERT_TRUE(journey.Click(28, 135));
+  ASSERT_TRUE(journey.Click(420, 500));
+  ASSERT_TRUE(journey.Do({"type", "--delay", "60", "Hello Journey"}));
+  // PICK ends the typing.
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "650"}));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 20;
+  })) << "the text is not drawn";
+  const platform::RgbImage typed = journey.Settled();
+  const RECT typedBox = BlackBox(typed);
+  // Its letters stand to the right of the click, on its line.
+  EXPECT_GE(typedBox.left, 415);
+  EXPECT_LE(typedBox.top, 505);
+  EXPECT_GE(typedBox.bottom, 495);
+  SaveAsAndClose(journey, typed, "TEXT.IK4");
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(journey.Start({"C:\\TEXT.IK4"}));
+  ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 20;
+  })) << "the opened drawing shows no text";
+  const RECT opened = BlackBox(journey.Settled());
+  // The drawing opens at a zoom a few per cent from the untitled window's.
+  const int typedWidth = typedBox.right - typedBox.left;
+  EXPECT_GT(opened.right - opened.left, typedWidth * 8 / 10);
+  EXPECT_LT(opened.right - opened.left, typedWidth * 12 / 10);
+  EXPECT_NEAR(opened.top, typedBox.top, 40);
+  EXPECT_TRUE(journey.Close());
+}
+
+// On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the
+// main window, maximised, fills it and its drawing window follows.
+TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
+  testkit::XServer large;
+  ASSERT_TRUE(large.StartForPrograms(1280, 900));
+  CJourney journey(large, "screen");
+  ASSERT_TRUE(journey.Start());
+  // The caption runs to the right edge and, once the start is done, the status bar lies along
+  // the bottom.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return s.width == 1280 && s.height == 900 && At(s, 1200, 8) == kCaption &&
+           At(s, 1100, 890) == kFace && At(s, 640, 450) != kFace;
+  }));
+  const platform::RgbImage shot = journey.Settled();
+  // Nothing of the screen stays black beside or below where the old fixed desktop ended: the
+  // view's face, its scroll bar and the status bar lie there.
+  for (const POINT& p : std::vector<POINT>{
+           {1200, 500}, {1150, 300}, {1272, 300}, {1100, 893}, {500, 893}, {700, 800}})
+    EXPECT_NE(At(shot, p.x, p.y), kBlack) << p.x << "," << p.y;
+  EXPECT_TRUE(journey.Close());
+  large.Stop();
+}
+
+// Each menu of the bar opened with the pointer over the ribbon and the rulers, and closed
+// with Escape, and a dialog opened from a menu and closed with Escape, leave the screen as it
+// was before them.
+TEST_F(JourneyTest, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
+  CJourney journey(m_server, "menus");
+  ASSERT_TRUE(journey.Start());
+  // While the herald stands over the main window, the window under it is painted: its
+  // toolbox has its buttons' faces, not the white of a window that was never painted.
+  int unpainted = 0, heraldShots = 0;
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    if (s.width >= 1024 && At(s, 512, 340) == kFace && At(s, 300, 8) == kCaption) {
+      ++heraldShots;
+      unpainted += At(s, 28, 111) == kWhite;
+    }
+    return PageShown(s);
+  }));
+  EXPECT_EQ(unpainted, 0) << "of " << heraldShots << " screens with the herald";
+  // The pointer rests over the page, where no hint follows it.
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
+  const platform::RgbImage before = journey.Settled();
+  // File, Edit, View, Symbol, Arrange, Text, Style, Window and Help on the bar.
+  for (int x : {38, 81, 127, 185, 254, 313, 361, 423, 482}) {
+    SCOPED_TRACE("the menu at " + std::to_string(x));
+    ASSERT_TRUE(journey.Click(x, 27));
+    EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 2000;
+    })) << "the menu did not open";
+    ASSERT_TRUE(journey.Key("Escape"));
+    ASSERT_TRUE(journey.Key("Escape"));
+    ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
+    EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+  }
+  // Help's last item opens the About box over the middle of the window.
+  ASSERT_TRUE(journey.Click(482, 27));
+  ASSERT_TRUE(journey.Key("Up"));
+  ASSERT_TRUE(journey.Key("Return"));
+  EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, before) > 20000;
+  })) << "no About box";
+  ASSERT_TRUE(journey.Key("Escape"));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
+  EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+  EXPECT_TRUE(journey.Close());
+}
+
+}  // namespace
