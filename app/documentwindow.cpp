@@ -69,7 +69,6 @@ constexpr uint16_t kPanelsSection = 104;
 struct DocumentWindowKept : framework::CStatePart {
   std::string lastTitle;
   uint8_t lowResources = 0xFF;
-  LinksOnOpenCommand linksOnOpen = nullptr;
   FileProgressDisplay fileProgress;
 };
 
@@ -620,10 +619,6 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
 
 // --- Opening ----------------------------------------------------------------------------
 
-void SetLinksOnOpenCommand(LinksOnOpenCommand command) {
-  Kept().linksOnOpen = command;
-}
-
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
                                      std::unique_ptr<document::CDrawing> drawing, bool focus) {
   foundation::CStateContext& selection = framework::SelectionContext();
@@ -660,10 +655,8 @@ CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,
   // The flag told this opening of its file; a later opening reads its own.
   nativefile::ClearOlderFormatFlag();
   selection.EndBatch(batch, nullptr);
-  if (result && result->Document() && !result->Document()->Drawing()->FileName().empty() &&
-      Kept().linksOnOpen) {
-    Kept().linksOnOpen(*result->Document());
-  }
+  if (result && result->Document() && !result->Document()->Drawing()->FileName().empty())
+    GetAppUpcalls().linksOnOpen(*result->Document());
   return result;
 }
 

@@ -235,10 +235,6 @@ class CMDIChildFrame : public CMDIChildWnd,
 // Opens a document window: on the file at path, or on a new untitled drawing without one;
 // the window, or null after the message that says why. The name is the title.
 CMDIChildFrame* OpenDocumentWindow(const std::string& name, const char* path, bool focus);
-// After a drawing read from a file got its window: the links of its objects may be brought
-// up to date (the OLE commands install this; none by default).
-using LinksOnOpenCommand = void (*)(CWindowDocument& doc);
-void SetLinksOnOpenCommand(LinksOnOpenCommand command);
 // The window on a drawing that was read (the file layer's open); null, the drawing freed,
 // when it cannot be made.
 CMDIChildFrame* OpenDocumentWindowOn(const std::string& name,

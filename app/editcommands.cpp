@@ -11,6 +11,7 @@
 #include "app/editoperations.h"
 #include "app/pointercommands.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "attrdialogs/undosteps.h"
 #include "dialogs/upcalls.h"
 #include "document/connect.h"
@@ -72,9 +73,6 @@ struct GroupEditModeFollowerListener : foundation::CStateListener {
 
 // What this file keeps for the run, in the program's state.
 struct EditCommandsKept : framework::CStatePart {
-  TextEditCommandHandler textEditCommands = nullptr;
-  PasteSpecialCommand pasteSpecial = nullptr;
-  PasteFormatChooser pasteChooser = nullptr;
   uint16_t selectionStateFlags = 0;
   int16_t groupEditMode = 0;
   framework::CToolBase* defaultViewTool = nullptr;
@@ -289,10 +287,6 @@ void RefreshHiddenLockedFlags(CViewRecord& view) {
   SetSelectionStateBits(SELSTATE_LOCKED, UnlockAllLocked(view, 0) != 0);
 }
 
-void SetTextEditCommandHandler(TextEditCommandHandler handler) {
-  Kept().textEditCommands = handler;
-}
-
 uint16_t& SelectionStateFlags() {
   return Kept().selectionStateFlags;
 }
@@ -427,20 +421,8 @@ int16_t CopySelectionForCut(uint16_t code, CSelection& selection, int16_t cuttin
 
 // --- The handlers -----------------------------------------------------------------------
 
-void SetPasteSpecialCommand(PasteSpecialCommand command) {
-  Kept().pasteSpecial = command;
-}
-
-void SetPasteFormatChooser(PasteFormatChooser chooser) {
-  Kept().pasteChooser = chooser;
-}
-
-bool HasPasteFormatChooser() {
-  return Kept().pasteChooser != nullptr;
-}
-
 UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats) {
-  return Kept().pasteChooser ? Kept().pasteChooser(formats) : 0;
+  return GetAppUpcalls().choosePasteFormat(formats);
 }
 
 namespace {
@@ -567,12 +549,12 @@ int16_t RunPaste(const EditCall& call) {
 }
 
 int16_t PasteSpecialEnabled(const EditCall& call) {
-  if (!Kept().pasteSpecial || !call.view.CurrentLayer()) return 0;
-  return Kept().pasteSpecial(EVT_QUERY);
+  if (!call.view.CurrentLayer()) return 0;
+  return GetAppUpcalls().pasteSpecial(EVT_QUERY);
 }
 
 int16_t RunPasteSpecial(const EditCall& call) {
-  const int16_t result = Kept().pasteSpecial(EVT_EXECUTE);
+  const int16_t result = GetAppUpcalls().pasteSpecial(EVT_EXECUTE);
   SelectionChanged(call.tool, call.view);
   return result;
 }
@@ -769,20 +751,20 @@ int16_t RunAlign(const EditCall& call) {
 // --- Flow Text and Repel Text, which the text commands answer
 
 int16_t TextCommandEnabled(const EditCall& call) {
-  if (!Kept().textEditCommands) return 0;
-  return Kept().textEditCommands(call.tool, call.view, call.id, EVT_QUERY);
+  return GetAppUpcalls().textEditCommand(call.tool, call.view, call.id, EVT_QUERY);
 }
 
 int16_t TextCommandChecked(const EditCall& call) {
-  if (!Kept().textEditCommands) return 0;
-  return Kept().textEditCommands(call.tool, call.view, call.id, framework::EVT_QUERY_CHECKED);
+  return GetAppUpcalls().textEditCommand(call.tool, call.view, call.id,
+                                         framework::EVT_QUERY_CHECKED);
 }
 
 int16_t RunTextCommand(const EditCall& call) {
   int16_t result = 0;
   {
     CEditBracket bracket(call.tool, call.view, true);
-    result = bracket.Result(Kept().textEditCommands(call.tool, call.view, call.id, EVT_EXECUTE));
+    result =
+        bracket.Result(GetAppUpcalls().textEditCommand(call.tool, call.view, call.id, EVT_EXECUTE));
   }
   SelectionChanged(call.tool, call.view);
   return result;

@@ -100,24 +100,10 @@ void RefreshSelectionState(document::CViewRecord& view);
 // view's group level has none of its own left (Undo then leaves the level first).
 bool CanUndoInActiveView();
 
-// The handler of Flow Text and Repel Text, which the text commands install (without one both
-// are disabled). It answers EVT_QUERY, EVT_QUERY_CHECKED and EVT_EXECUTE for the view; an
-// execution runs inside the edit bracket, as one undo step.
-using TextEditCommandHandler = int16_t (*)(framework::CToolBase* tool, document::CViewRecord& view,
-                                           uint16_t id, uint16_t code);
-void SetTextEditCommandHandler(TextEditCommandHandler handler);
-
-// Paste Special lives with the OLE dialogs, which install it here: EVT_QUERY whether it is
-// enabled, EVT_EXECUTE runs it. Without one it is disabled.
-using PasteSpecialCommand = int16_t (*)(uint16_t code);
-void SetPasteSpecialCommand(PasteSpecialCommand command);
-// The Paste Special dialog over a list of formats (a text being edited pastes only text):
-// the formats of the list that the clipboard holds are offered in the list's order, and the
-// one chosen is the answer; 0 when the user cancelled or nothing was offered. The OLE dialogs
-// install it; without one ChoosePasteFormat answers 0 and HasPasteFormatChooser false.
-using PasteFormatChooser = UINT (*)(const std::vector<ole::PasteFormat>& formats);
-void SetPasteFormatChooser(PasteFormatChooser chooser);
-bool HasPasteFormatChooser();
+// Flow Text and Repel Text are answered by AppUpcalls::textEditCommand, Paste Special by
+// AppUpcalls::pasteSpecial. ChoosePasteFormat runs AppUpcalls::choosePasteFormat, the Paste
+// Special dialog over a list of formats: the format chosen, 0 when the user cancelled, nothing
+// was offered or no dialog is installed.
 UINT ChoosePasteFormat(const std::vector<ole::PasteFormat>& formats);
 
 // The two handlers. The tool's view and selection are the ones worked on. PerformEditCommand

@@ -22,11 +22,22 @@ int16_t DefaultSorterRibbonEvent(uint16_t, uint16_t, CWnd*, framework::CEventRou
   return 0;
 }
 void DefaultSorterRibbonOpened(HWND) {}
+int16_t DefaultTextEditCommand(framework::CToolBase*, document::CViewRecord&, uint16_t, uint16_t) {
+  return 0;
+}
+int16_t DefaultPasteSpecial(uint16_t) {
+  return 0;
+}
+UINT DefaultChoosePasteFormat(const std::vector<ole::PasteFormat>&) {
+  return 0;
+}
+void DefaultLinksOnOpen(CWindowDocument&) {}
 
 constexpr AppUpcalls kDefaults = {
-    DefaultRulerPress,        StartFilePrintJob,        AskPrintQueue,
-    DefaultSorterMessage,     DefaultSorterSelection,   DefaultSorterPageChanged,
-    DefaultSorterRibbonEvent, DefaultSorterRibbonOpened};
+    DefaultRulerPress,        StartFilePrintJob,         AskPrintQueue,
+    DefaultSorterMessage,     DefaultSorterSelection,    DefaultSorterPageChanged,
+    DefaultSorterRibbonEvent, DefaultSorterRibbonOpened, DefaultTextEditCommand,
+    DefaultPasteSpecial,      DefaultChoosePasteFormat,  DefaultLinksOnOpen};
 
 // What this file keeps for the run, in the program's state.
 struct UpcallsKept : framework::CStatePart {
@@ -55,7 +66,15 @@ AppUpcalls SetAppUpcalls(const AppUpcalls& calls) {
   TakeCall(t.sorterPageChanged, calls.sorterPageChanged, kDefaults.sorterPageChanged);
   TakeCall(t.sorterRibbonEvent, calls.sorterRibbonEvent, kDefaults.sorterRibbonEvent);
   TakeCall(t.sorterRibbonOpened, calls.sorterRibbonOpened, kDefaults.sorterRibbonOpened);
+  TakeCall(t.textEditCommand, calls.textEditCommand, kDefaults.textEditCommand);
+  TakeCall(t.pasteSpecial, calls.pasteSpecial, kDefaults.pasteSpecial);
+  TakeCall(t.choosePasteFormat, calls.choosePasteFormat, kDefaults.choosePasteFormat);
+  TakeCall(t.linksOnOpen, calls.linksOnOpen, kDefaults.linksOnOpen);
   return previous;
+}
+
+bool HasPasteFormatChooser() {
+  return Table().choosePasteFormat != kDefaults.choosePasteFormat;
 }
 
 }  // namespace app

@@ -6,20 +6,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/upcalls.h"
+#include "ole/clipboard.h"
 #include "win/windows.h"
 
 class CWnd;
 
+namespace document {
+struct CViewRecord;
+}
+
 namespace framework {
 class CEventRouter;
-}
+class CToolBase;
+}  // namespace framework
 
 namespace app {
 
 class CDrawView;
 class CMDIChildFrame;
+class CWindowDocument;
 
 struct AppUpcalls {
   // A left press on one of a view's rulers or on the box where they meet (which is a
@@ -49,6 +57,23 @@ struct AppUpcalls {
   // The slide sorter ribbon's window was made: its lists are filled and the marked slides'
   // values shown (default: nothing).
   void (*sorterRibbonOpened)(HWND ribbon) = nullptr;
+
+  // Flow Text and Repel Text, answered by the text commands for the tool's view: EVT_QUERY and
+  // EVT_QUERY_CHECKED ask, EVT_EXECUTE runs inside the edit bracket as one undo step
+  // (default: 0, both disabled and nothing run).
+  int16_t (*textEditCommand)(framework::CToolBase* tool, document::CViewRecord& view, uint16_t id,
+                             uint16_t code) = nullptr;
+  // Paste Special of the drawing, which the OLE dialogs answer: EVT_QUERY whether it is
+  // enabled, EVT_EXECUTE runs it (default: 0, disabled and nothing run).
+  int16_t (*pasteSpecial)(uint16_t code) = nullptr;
+  // The Paste Special dialog over a list of formats (a text being edited pastes only text):
+  // the formats of the list the clipboard holds are offered in the list's order and the one
+  // chosen is the answer; 0 when the user cancelled or nothing was offered (default: 0, no
+  // dialog, and HasPasteFormatChooser is false).
+  UINT (*choosePasteFormat)(const std::vector<ole::PasteFormat>& formats) = nullptr;
+  // A drawing read from a file got its window: the links of its objects may be brought up to
+  // date (default: nothing, the links stay as read).
+  void (*linksOnOpen)(CWindowDocument& doc) = nullptr;
 };
 
 // The table in force.
@@ -57,5 +82,9 @@ const AppUpcalls& GetAppUpcalls();
 AppUpcalls SetAppUpcalls(const AppUpcalls& calls);
 
 using CScopedAppUpcalls = foundation::CScopedCalls<AppUpcalls, SetAppUpcalls>;
+
+// Whether a Paste Special dialog is installed (choosePasteFormat is not its default): without
+// one the text's Paste Special is grey.
+bool HasPasteFormatChooser();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/editcommands.h"
+#include "app/upcalls.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"

@@ -11,6 +11,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/mainframe.h"
+#include "app/upcalls.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/propertylist.h"
@@ -707,13 +708,17 @@ void InstallTextCommands() {
   app::BindCommandTarget(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
   app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &SpellingCommand());
   app::BindCommandTarget(app::CommandTarget::kLineLengthPanelCommand, &commands->lineLength);
-  app::SetTextEditCommandHandler(&HandleTextEditCommand);
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.textEditCommand = &HandleTextEditCommand;
+  app::SetAppUpcalls(appCalls);
 }
 
 void RemoveTextCommands() {
   std::unique_ptr<TextCommands>& commands = Commands();
   if (!commands) return;
-  app::SetTextEditCommandHandler(nullptr);
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.textEditCommand = nullptr;
+  app::SetAppUpcalls(appCalls);
   auto unbind = [](app::CommandTarget which, framework::CEventTarget* target) {
     if (app::BoundCommandTarget(which) == target) app::BindCommandTarget(which, nullptr);
   };

@@ -17,6 +17,7 @@
 #include "app/mainmenu.h"
 #include "app/namedfile.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "app/viewtransform.h"
 #include "buildpaths/testpaths.h"
 #include "document/page.h"
@@ -465,6 +466,36 @@ TEST_F(DocumentWindowTest, TheActiveDrawingsRulersGiveTheSettingsTheirUnitAndFol
   Settle();
   EXPECT_TRUE(framework::RulerSettingsContext().Listeners().empty());
   grid = saved;
+}
+
+// The documents whose links the installed call was asked to bring up to date.
+std::vector<CWindowDocument*> g_linksUpdated;
+void NoteLinksOnOpen(CWindowDocument& doc) {
+  g_linksUpdated.push_back(&doc);
+}
+
+TEST_F(DocumentWindowTest, OnlyADrawingReadFromAFileHasItsLinksBroughtUpToDate) {
+  auto drawingNamed = [](const char* file) {
+    auto drawing = std::make_unique<document::CDrawing>();
+    EXPECT_TRUE(printing::CreateNewDrawingPageList(*drawing, 0));
+    drawing->SetFileName(file);
+    return drawing;
+  };
+  // Without the object commands nothing is asked, and the drawing opens all the same.
+  CMDIChildFrame* plain = OpenDocumentWindowOn("plain", drawingNamed("C:\\PLAIN.IK4"), true);
+  ASSERT_TRUE(plain);
+  AppUpcalls calls = GetAppUpcalls();
+  calls.linksOnOpen = &NoteLinksOnOpen;
+  CScopedAppUpcalls installed(calls);
+  g_linksUpdated.clear();
+  CMDIChildFrame* untitled = OpenDocumentWindowOn("untitled", drawingNamed(""), true);
+  ASSERT_TRUE(untitled);
+  EXPECT_TRUE(g_linksUpdated.empty());
+  CMDIChildFrame* read = OpenDocumentWindowOn("read", drawingNamed("C:\\READ.IK4"), true);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(g_linksUpdated, std::vector<CWindowDocument*>{read->Document()});
+  for (CMDIChildFrame* window : DocumentWindowList()) window->Close(0);
+  Settle();
 }
 
 TEST_F(DocumentWindowTest, AnOpenedDrawingBringsItsRulersUnitsAndOriginElseTheProfiles) {

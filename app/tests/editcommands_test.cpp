@@ -32,6 +32,7 @@
 #include "app/pagenavigation.h"
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "buildpaths/testpaths.h"
 #include "dialogs/upcalls.h"
 #include "document/bitmapsymbol.h"
@@ -284,6 +285,73 @@ TEST_F(EditCommandTest, WhatAnswersZeroAndWhatChangesNothing) {
   EXPECT_EQ(Query(EDIT_DELETE), 0);
   EXPECT_EQ(Query(EDIT_SELECT_ALL), 0);
   document::SetActiveView(active);
+}
+
+// What the installed Flow Text, Repel Text and Paste Special calls were asked, and what they
+// answer.
+std::vector<std::pair<uint16_t, uint16_t>> g_editCalls;
+int16_t g_editAnswer = 0;
+int16_t NoteTextEditCommand(framework::CToolBase*, document::CViewRecord&, uint16_t id,
+                            uint16_t code) {
+  g_editCalls.emplace_back(id, code);
+  return g_editAnswer;
+}
+int16_t NotePasteSpecial(uint16_t code) {
+  g_editCalls.emplace_back(EDIT_PASTE_SPECIAL, code);
+  return g_editAnswer;
+}
+UINT ChooseTheLast(const std::vector<ole::PasteFormat>& formats) {
+  return formats.empty() ? 0 : formats.back().format;
+}
+
+TEST_F(EditCommandTest, FlowRepelAndPasteSpecialAnswerThroughTheCallsUpAndAreGreyWithoutThem) {
+  AddRect(0, 0);
+  Select(0, {0});
+  framework::CToolBase* tool = framework::GetCurrentTool();
+  const uint16_t ids[] = {EDIT_FLOW_TEXT, EDIT_REPEL_TEXT, EDIT_PASTE_SPECIAL};
+  const std::vector<ole::PasteFormat> formats = {{CF_TEXT, "Text"}, {CF_OEMTEXT, "OEM Text"}};
+  {
+    // The defaults: grey, and carried out anyway they change nothing.
+    AppUpcalls none = GetAppUpcalls();
+    none.textEditCommand = nullptr;
+    none.pasteSpecial = nullptr;
+    none.choosePasteFormat = nullptr;
+    CScopedAppUpcalls defaults(none);
+    const uint32_t records = History().RecordCount();
+    for (uint16_t id : ids) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(Query(id), 0);
+      EXPECT_EQ(PerformEditCommand(tool, id, framework::EVT_EXECUTE), 0);
+    }
+    EXPECT_EQ(History().RecordCount(), records);
+    EXPECT_EQ(List(0).GetCount(), 1u);
+    EXPECT_FALSE(HasPasteFormatChooser());
+    EXPECT_EQ(ChoosePasteFormat(formats), 0u);
+  }
+  AppUpcalls calls = GetAppUpcalls();
+  calls.textEditCommand = &NoteTextEditCommand;
+  calls.pasteSpecial = &NotePasteSpecial;
+  calls.choosePasteFormat = &ChooseTheLast;
+  CScopedAppUpcalls installed(calls);
+  EXPECT_TRUE(HasPasteFormatChooser());
+  EXPECT_EQ(ChoosePasteFormat(formats), UINT(CF_OEMTEXT));
+  for (int16_t answer : {0, 1}) {
+    g_editAnswer = answer;
+    for (uint16_t id : ids) {
+      SCOPED_TRACE(id);
+      g_editCalls.clear();
+      EXPECT_EQ(Query(id), answer);
+      EXPECT_EQ(PerformEditCommand(tool, id, framework::EVT_EXECUTE), answer);
+      // The execution asks first, and a grey command is not carried out (the menus asking
+      // again after it follow).
+      std::vector<std::pair<uint16_t, uint16_t>> expected(2, {id, framework::EVT_QUERY});
+      if (answer) expected.emplace_back(id, framework::EVT_EXECUTE);
+      ASSERT_GE(g_editCalls.size(), expected.size());
+      g_editCalls.resize(expected.size());
+      EXPECT_EQ(g_editCalls, expected);
+    }
+  }
+  g_editAnswer = 0;
 }
 
 // Every id of the edit commands' map reaches the current tool through the frame's routing

@@ -12,6 +12,7 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/upcalls.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
 #include "ole/clipboard.h"
@@ -183,10 +184,17 @@ TEST_F(TextClipboardProgram, PasteSpecialOffersTheTextFormatsAndPastesTheChosenO
   StartTyping();
   Type("ab");
   // Without the dialog there is no Paste Special.
-  app::SetPasteFormatChooser(nullptr);
-  OtherProgramPuts(CF_TEXT, "one\r\ntwo");
-  EXPECT_TRUE(Grey(app::EDIT_PASTE_SPECIAL));
-  app::SetPasteFormatChooser(&AnswerPasteSpecial);
+  app::AppUpcalls calls = app::GetAppUpcalls();
+  calls.choosePasteFormat = nullptr;
+  {
+    app::CScopedAppUpcalls noDialog(calls);
+    EXPECT_FALSE(app::HasPasteFormatChooser());
+    OtherProgramPuts(CF_TEXT, "one\r\ntwo");
+    EXPECT_TRUE(Grey(app::EDIT_PASTE_SPECIAL));
+  }
+  calls.choosePasteFormat = &AnswerPasteSpecial;
+  app::CScopedAppUpcalls dialog(calls);
+  EXPECT_TRUE(app::HasPasteFormatChooser());
   OtherProgramPuts(CF_TEXT, "one\r\ntwo");
   EXPECT_FALSE(Grey(app::EDIT_PASTE_SPECIAL));
   const int before = Pastes();
@@ -215,7 +223,6 @@ TEST_F(TextClipboardProgram, PasteSpecialOffersTheTextFormatsAndPastesTheChosenO
   // Nothing of the list on the clipboard: grey.
   OtherProgramPuts(RegisterClipboardFormat("Something Else"), "x");
   EXPECT_TRUE(Grey(app::EDIT_PASTE_SPECIAL));
-  app::SetPasteFormatChooser(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/documentwindow.h"
 #include "app/editcommands.h"
 #include "app/olesite.h"
+#include "app/upcalls.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
@@ -204,18 +205,23 @@ void InstallOleCommands() {
   static COleCommand* command = new COleCommand;
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kOleCommand, g_command);
-  app::SetPasteSpecialCommand(&PasteSpecialCommand);
-  app::SetPasteFormatChooser(&ChoosePasteFormat);
-  app::SetLinksOnOpenCommand(
-      [](app::CWindowDocument& doc) { UpdateLinksOnOpen(doc.ClientDoc(), true); });
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.pasteSpecial = &PasteSpecialCommand;
+  appCalls.choosePasteFormat = &ChoosePasteFormat;
+  appCalls.linksOnOpen = [](app::CWindowDocument& doc) {
+    UpdateLinksOnOpen(doc.ClientDoc(), true);
+  };
+  app::SetAppUpcalls(appCalls);
   InstallImageEditorCommand();
 }
 
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
-  app::SetPasteSpecialCommand(nullptr);
-  app::SetPasteFormatChooser(nullptr);
-  app::SetLinksOnOpenCommand(nullptr);
+  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  appCalls.pasteSpecial = nullptr;
+  appCalls.choosePasteFormat = nullptr;
+  appCalls.linksOnOpen = nullptr;
+  app::SetAppUpcalls(appCalls);
   RemoveImageEditorCommand();
   g_command = nullptr;
 }
