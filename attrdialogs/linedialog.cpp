@@ -181,6 +181,9 @@ void CLineWeightPage::Initialise() {
   for (dialogs::CMeasureValue* field : {&m_width, &m_height}) {
     field->SetMeasureRange(kHalfPoint, 0, kMaxLineWeight);
   }
+  // The pen angle's button offers the angle units from the start.
+  if (m_angleUnitDisplay.RecentUnits().Entries().empty())
+    m_angleUnitDisplay.RecentUnits().FillInitial(0);
   if (m_units.angleUnit.name.empty())
     if (const foundation::UnitDef* degrees = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES))
       foundation::SetAngleUnit(m_units, nullptr, *degrees);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/attributemenus.h"
 #include "app/displaymenu.h"
@@ -222,9 +223,12 @@ TEST_F(LineDialogTest, ThePenAngleUnitButtonChoosesTheUnitThePenAngleShowsIn) {
   };
   EXPECT_EQ(text(), degrees->abbreviation);
   Commit(page.PenAngle(), 900);
-  // The popup's first recent unit, as choosing it from the button's menu sends it.
-  page.AngleUnitDisplay().RecentUnits().Remember(foundation::FormatUnitName(*radians));
-  SendMessage(Item(ld::LINEDLG_ANGLE_UNITS), WM_COMMAND, chrome::kRecentUnitCommand, 0);
+  // The button's menu offers the angle units; radians chosen from it.
+  const std::vector<std::string>& offered = page.AngleUnitDisplay().RecentUnits().Entries();
+  size_t at = 0;
+  while (at < offered.size() && chrome::RecentUnitName(offered[at]) != radians->name) ++at;
+  ASSERT_LT(at, offered.size());
+  SendMessage(Item(ld::LINEDLG_ANGLE_UNITS), WM_COMMAND, chrome::kRecentUnitCommand + UINT(at), 0);
   SettleForTests();
   EXPECT_EQ(page.Units().angleUnit.name, radians->name);
   EXPECT_EQ(page.PenAngle().Unit().name, radians->name);
