@@ -117,9 +117,10 @@ CPreferencesDialog* GetPreferencesDialog() {
 CPreferencesDialog::CPreferencesDialog() : CQmModalDialog(kPreferencesTemplate, &m_map[1], 0, 0) {
   framework::InitEventMapEntry(0, nullptr, 0, &m_map[0]);
   framework::InitEventMapEntry(PREF_HELP, dialogs::GetHelpButtonCommand(), 0, &m_map[1]);
-  framework::InitEventMapEnd(&m_map[2]);
+  framework::InitEventMapEntry(PREF_PANE_BUTTON, &m_pane, 0, &m_map[2]);
+  framework::InitEventMapEnd(&m_map[3]);
   // Every other control's event reaches the dialog's dispatch through the default.
-  m_map[2].target = &m_member;
+  m_map[3].target = &m_member;
   Kept().dialog = this;
 }
 
@@ -466,6 +467,15 @@ int16_t CPreferencesDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* cont
     EndPages();
     Close(id);
     return 1;
+  }
+  if (id == PREF_PANE_BUTTON) {
+    // The In Use list follows the pane the button put on or took off the toolbox.
+    if (code == framework::EVT_EXECUTE) {
+      const dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+      m_toolbox.SyncToolboxEntry(kPreferencesPaneCommand,
+                                 panel && panel->FindOpenPane(kPreferencesPaneCommand) >= 0);
+    }
+    return answer;
   }
   if (id >= PREF_FIRST_SELECTOR && id < PREF_FIRST_SELECTOR + kPreferencesPageCount) {
     if (code == framework::EVT_EXECUTE) ShowPage(int16_t(id - PREF_FIRST_SELECTOR));

@@ -12,6 +12,7 @@
 
 #include "app/profilepage.h"
 #include "app/settingsbrowser.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
 #include "dialogs/toolboxpage.h"
 #include "foundation/units.h"
@@ -20,6 +21,8 @@
 namespace app {
 
 inline constexpr uint16_t kPreferencesTemplate = 139;
+// The command of the toolbox pane "Quick Preferences Tools" that button 9 puts on or off.
+inline constexpr uint16_t kPreferencesPaneCommand = 26;
 
 // The page buttons, the page windows and the commands that open the dialog on a page.
 enum : uint16_t {
@@ -34,6 +37,8 @@ enum : uint16_t {
   PREF_FIRST_SELECTOR = 10,
   PREF_FIRST_PAGE = 17,
   PREF_HELP = 8,
+  // The dialog's pane button: the Quick Preferences Tools pane on or off the toolbox.
+  PREF_PANE_BUTTON = 9,
 };
 // The page a command opens (318 and unknown commands: General).
 int16_t PreferencesPageOfCommand(uint16_t command);
@@ -157,7 +162,8 @@ class CPreferencesDialog : public dialogs::CQmModalDialog {
   dialogs::CToolboxPage m_toolbox;
   CProfilePage m_profile;
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[4];
+  dialogs::CPaneButtonHandler m_pane{kPreferencesPaneCommand};
+  framework::EventMapEntry m_map[5];
 };
 
 // The program's dialog, null while there is none.

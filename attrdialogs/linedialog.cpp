@@ -160,6 +160,15 @@ void CLineWeightPage::UnitTarget::SetUnit(int16_t, const foundation::UnitDef& un
   foundation::SetFirstUnit(units, nullptr, unit);
 }
 
+bool CLineWeightPage::AngleUnitTarget::GetUnit(int16_t, foundation::UnitDef& out) const {
+  out = units.angleUnit;
+  return !out.name.empty();
+}
+
+void CLineWeightPage::AngleUnitTarget::SetUnit(int16_t, const foundation::UnitDef& unit) {
+  foundation::SetAngleUnit(units, nullptr, unit);
+}
+
 void CLineWeightPage::Initialise() {
   if (m_initialised) return;
   m_units.OnParentChanged();
@@ -169,11 +178,12 @@ void CLineWeightPage::Initialise() {
       foundation::SetFirstUnit(m_units, nullptr, *points);
     m_unitsSet = true;
   }
-  // The pen angle keeps the angle unit of the settings.
-  EnableWindow(Item(LINEDLG_ANGLE_UNITS), FALSE);
   for (dialogs::CMeasureValue* field : {&m_width, &m_height}) {
     field->SetMeasureRange(kHalfPoint, 0, kMaxLineWeight);
   }
+  // The pen angle's button offers the angle units from the start.
+  if (m_angleUnitDisplay.RecentUnits().Entries().empty())
+    m_angleUnitDisplay.RecentUnits().FillInitial(0);
   if (m_units.angleUnit.name.empty())
     if (const foundation::UnitDef* degrees = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES))
       foundation::SetAngleUnit(m_units, nullptr, *degrees);
@@ -348,8 +358,9 @@ CLineDialog::CLineDialog() : CQmModelessDialog(kLineDialogTemplate, &m_map[1]) {
   framework::InitEventMapEntry(LINEDLG_HEIGHT_GROUP, &m_weight.Height(), 1, &m_map[3]);
   framework::InitEventMapEntry(LINEDLG_ANGLE_GROUP, &m_weight.PenAngle(), 1, &m_map[4]);
   framework::InitEventMapEntry(LINEDLG_WIDTH_UNITS, &m_weight.UnitDisplay(), 0, &m_map[5]);
-  framework::InitEventMapEnd(&m_map[6]);
-  m_map[6].target = &m_member;
+  framework::InitEventMapEntry(LINEDLG_ANGLE_UNITS, &m_weight.AngleUnitDisplay(), 0, &m_map[6]);
+  framework::InitEventMapEnd(&m_map[7]);
+  m_map[7].target = &m_member;
   m_weighted.widthX = kHalfPoint;
   m_weighted.widthY = kHalfPoint;
   m_weighted.flags = StyleByte(1, 2, false, 0);

@@ -139,11 +139,19 @@ class CLineWeightPage : public CLinePage {
   foundation::CInheritedSettings& Units() { return m_units; }
   // Button 41: the unit of the width and the height.
   dialogs::CAttrDisplayControl& UnitDisplay() { return m_unitDisplay; }
+  // Button 42: the unit of the pen angle.
+  dialogs::CAttrDisplayControl& AngleUnitDisplay() { return m_angleUnitDisplay; }
   int16_t DrawItem(const DRAWITEMSTRUCT& item);
 
  private:
   struct UnitTarget : chrome::CUnitTarget {
     explicit UnitTarget(foundation::CInheritedSettings& owner) : units(owner) {}
+    bool GetUnit(int16_t scopeKind, foundation::UnitDef& out) const override;
+    void SetUnit(int16_t scopeKind, const foundation::UnitDef& unit) override;
+    foundation::CInheritedSettings& units;
+  };
+  struct AngleUnitTarget : chrome::CUnitTarget {
+    explicit AngleUnitTarget(foundation::CInheritedSettings& owner) : units(owner) {}
     bool GetUnit(int16_t scopeKind, foundation::UnitDef& out) const override;
     void SetUnit(int16_t scopeKind, const foundation::UnitDef& unit) override;
     foundation::CInheritedSettings& units;
@@ -158,10 +166,13 @@ class CLineWeightPage : public CLinePage {
   dialogs::CMeasureValue m_height{&m_units, 3, 0, 0};
   dialogs::CAngleMeasureValue m_angle{&m_units, 0, 0};
   UnitTarget m_unitTarget{m_units};
+  AngleUnitTarget m_angleUnitTarget{m_units};
   bool m_unitsSet = false;
   bool m_turningDial = false;
   dialogs::CAttrDisplayControl m_unitDisplay{&m_unitTarget, &m_units.notifier, 1,
                                              chrome::UNITOPT_ALL_SCOPES};
+  // The angle units alone (scope 0).
+  dialogs::CAttrDisplayControl m_angleUnitDisplay{&m_angleUnitTarget, &m_units.notifier, 0, 0};
 };
 
 class CLineEndsPage : public CLinePage {
@@ -258,7 +269,7 @@ class CLineDialog : public dialogs::CQmModelessDialog, public foundation::CState
                                             dialogs::CPaneButtonHandler(kLineToolboxPanes[1]),
                                             dialogs::CPaneButtonHandler(kLineToolboxPanes[2])};
   framework::CEventTarget m_member;
-  framework::EventMapEntry m_map[7];
+  framework::EventMapEntry m_map[8];
   bool m_followingLine = false;
   bool m_listening = false;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/attributemenus.h"
 #include "app/displaymenu.h"
@@ -19,6 +20,7 @@
 #include "attrdialogs/statusbar.h"
 #include "buildpaths/testpaths.h"
 #include "chrome/linepickers.h"
+#include "chrome/unitdisplay.h"
 #include "dialoglib/pictlist.h"
 #include "dialoglib/spinner.h"
 #include "document/groupsymbol.h"
@@ -28,6 +30,7 @@
 #include "document/symbollineends.h"
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "foundation/units.h"
 #include "graphics/currentattributes.h"
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
@@ -200,6 +203,42 @@ TEST_F(LineDialogTest, CalligraphicWidthsWrapAtZeroAndUncheckingEvensTheNib) {
   EXPECT_EQ(Dialog().WeightedLine().widthY, Dialog().WeightedLine().widthX);
   EXPECT_EQ(Dialog().WeightedLine().nibAngle, 0);
   EXPECT_FALSE(Shown(ld::LINEDLG_HEIGHT));
+}
+
+TEST_F(LineDialogTest, ThePenAngleUnitButtonChoosesTheUnitThePenAngleShowsIn) {
+  Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_DIALOG));
+  ASSERT_TRUE(IsWindow(Dialog().m_hWnd));
+  ld::CLineWeightPage& page = Dialog().WeightPage();
+  Commit(page.Width(), kPoint);
+  Toggle(ld::LINEDLG_CALLIGRAPHIC);
+  ASSERT_TRUE(Shown(ld::LINEDLG_ANGLE_UNITS));
+  EXPECT_TRUE(IsWindowEnabled(Item(ld::LINEDLG_ANGLE_UNITS)));
+  const foundation::UnitDef* degrees = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES);
+  const foundation::UnitDef* radians = foundation::GetBuiltinUnit(12);
+  ASSERT_TRUE(degrees && radians);
+  auto text = [&] {
+    char shown[32] = "";
+    GetWindowText(Item(ld::LINEDLG_ANGLE_UNITS), shown, sizeof shown);
+    return std::string(shown);
+  };
+  EXPECT_EQ(text(), degrees->abbreviation);
+  Commit(page.PenAngle(), 900);
+  // The button's menu offers the angle units; radians chosen from it.
+  const std::vector<std::string>& offered = page.AngleUnitDisplay().RecentUnits().Entries();
+  size_t at = 0;
+  while (at < offered.size() && chrome::RecentUnitName(offered[at]) != radians->name) ++at;
+  ASSERT_LT(at, offered.size());
+  SendMessage(Item(ld::LINEDLG_ANGLE_UNITS), WM_COMMAND, chrome::kRecentUnitCommand + UINT(at), 0);
+  SettleForTests();
+  EXPECT_EQ(page.Units().angleUnit.name, radians->name);
+  EXPECT_EQ(page.PenAngle().Unit().name, radians->name);
+  EXPECT_EQ(text(), radians->abbreviation);
+  // The angle itself is unchanged; only the unit it reads in is.
+  EXPECT_EQ(page.PenAngle().GetValue(), 900);
+  EXPECT_EQ(Dialog().WeightedLine().nibAngle, 900);
+  // The width and height keep their own unit.
+  EXPECT_EQ(page.Units().primaryUnit.name,
+            foundation::GetBuiltinUnit(foundation::UNIT_POINTS)->name);
 }
 
 TEST_F(LineDialogTest, CapAndJoinStatesStoreTheirCodes) {

@@ -16,6 +16,8 @@
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
 #include "buildpaths/testpaths.h"
+#include "dialogs/commandpanel.h"
+#include "dialogs/toolboxpage.h"
 #include "foundation/settings.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
@@ -364,6 +366,39 @@ TEST_F(PreferencesDialogTest, TheInputAndRotationPagesStoreTheirChoices) {
   });
   EXPECT_EQ(framework::GetToolState().doubleClickTools, 1);
   EXPECT_EQ(GetApplicationSettings().mouseMenu, 1);
+}
+
+TEST_F(PreferencesDialogTest, ThePaneButtonPutsQuickPreferencesOnTheToolboxAndTheInUseListFollows) {
+  dialogs::CCommandPanel* panel = dialogs::GetCommandPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->FindOpenPane(kPreferencesPaneCommand), -1);
+  const int16_t row = dialogs::FindPaneRow(kPreferencesPaneCommand);
+  ASSERT_GE(row, 0);
+  auto inUse = [&](HWND page) {
+    HWND list = GetDlgItem(page, dialogs::TOOLBOX_IN_USE);
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+      if (int16_t(SendMessage(list, LB_GETITEMDATA, WPARAM(i), 0)) == row) return true;
+    return false;
+  };
+  Run(348, [&](HWND dialog) {
+    HWND page = Page(PREFPAGE_TOOLBOX);
+    EXPECT_FALSE(inUse(page));
+    Press(dialog, dialog, PREF_PANE_BUTTON);
+    EXPECT_GE(panel->FindOpenPane(kPreferencesPaneCommand), 0);
+    EXPECT_TRUE(inUse(page));
+    Press(dialog, dialog, PREF_PANE_BUTTON);
+    EXPECT_EQ(panel->FindOpenPane(kPreferencesPaneCommand), -1);
+    EXPECT_FALSE(inUse(page));
+    // On again, and OK keeps it in the toolbox the profile stores.
+    Press(dialog, dialog, PREF_PANE_BUTTON);
+    Press(dialog, dialog, IDOK);
+  });
+  EXPECT_GE(panel->FindOpenPane(kPreferencesPaneCommand), 0);
+  Run(348, [&](HWND dialog) {
+    EXPECT_TRUE(inUse(Page(PREFPAGE_TOOLBOX)));
+    Press(dialog, dialog, IDCANCEL);
+  });
 }
 
 TEST_F(PreferencesDialogTest, AnIncrementOfTenthsTheRotationPageCannotShowStaysUntilChanged) {
