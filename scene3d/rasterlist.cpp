@@ -106,6 +106,61 @@ void StepAll(std::vector<RasterEdge*>& edges) {
   edges.resize(kept);
 }
 
+// Walks the edge down the given rows (at least one) as that many StepRasterEdge calls would,
+// with the same position, span, depth and shades; true when the edge ends on the way. A steep
+// edge's columns come from its error term at once and a shallow edge steps a row at a time,
+// so the rows above the clip cost nothing per pixel; the shades still move a row at a time,
+// to give the same sums.
+bool SkipRasterRows(RasterEdge& edge, int64_t rows) {
+  RowEdgeStepper& s = edge.stepper;
+  const bool line = (edge.flags & RASTEREDGE_LINE) != 0;
+  if ((edge.flags & RASTEREDGE_ONEROW) || s.rule == RowEdgeStepper::kSteepDecreasing ||
+      s.rule == RowEdgeStepper::kShallowDecreasing) {
+    for (int64_t i = 0; i < rows; ++i) {
+      if (StepRasterEdge(edge)) return true;
+    }
+    return false;
+  }
+  if (s.rule == RowEdgeStepper::kSteepIncreasing) {
+    // One row a step: the edge ends on the way when its steps run out.
+    const int64_t left = int64_t{s.remaining} - rows;
+    if (line ? left < 0 : left <= 0) {
+      s.remaining = static_cast<int32_t>(std::max<int64_t>(left, -1));
+      return true;
+    }
+    // All the rows but the last at once: the error drops by dx a row and rises by dy each
+    // time the walk moves a column, staying within [0, dy).
+    const int64_t before = rows - 1;
+    const int64_t t = int64_t{s.error} - before * s.dx;
+    const int64_t moves = t >= 0 ? 0 : (-t + s.dy - 1) / s.dy;
+    s.error = static_cast<int32_t>(t + moves * s.dy);
+    s.x = static_cast<int32_t>(s.x + moves * s.xStep);
+    s.y = static_cast<int32_t>(s.y + before);
+    s.remaining = static_cast<int32_t>(s.remaining - before);
+  } else {
+    for (int64_t i = 1; i < rows; ++i) {
+      int32_t span[2];
+      s.Step(span);
+      if (!HasSteps(edge)) return true;
+    }
+  }
+  StepOntoRow(edge);
+  if (!HasSteps(edge)) return true;
+  if (edge.mode == RENDERMODE_RASTER_VERTICES) {
+    for (int c = 0; c < 3; ++c) {
+      edge.colour[c] = ClampDepth(int64_t{edge.colour[c]} + int64_t{edge.colourStep[c]} * rows);
+    }
+  } else {
+    for (int64_t i = 0; i < rows; ++i) {
+      edge.position = {edge.position.x + edge.positionStep.x, edge.position.y + edge.positionStep.y,
+                       edge.position.z + edge.positionStep.z};
+      edge.normal = {edge.normal.x + edge.normalStep.x, edge.normal.y + edge.normalStep.y,
+                     edge.normal.z + edge.normalStep.z};
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t RasterGridFactor(int32_t dotsPerInch) {
@@ -220,8 +275,8 @@ bool C3DRasterPolygonList::RegisterEdge(RasterEdge& edge, const C3DRenderState& 
                                           (int64_t{edge.stepsAtStart} * edge.stepper.xStep));
     edge.currentDepth = edge.topDepth;
   }
-  while (edge.stepper.y < clipRow) {
-    if (StepRasterEdge(edge)) return true;
+  if (edge.stepper.y < clipRow && SkipRasterRows(edge, int64_t{clipRow} - edge.stepper.y)) {
+    return true;
   }
   const int32_t row = edge.stepper.y;
   if (!m_anyRegistered || row < m_firstRow) m_firstRow = row;

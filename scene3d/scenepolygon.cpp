@@ -1,5 +1,6 @@
 #include "scene3d/scenepolygon.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "scene3d/camera.h"
@@ -194,21 +195,34 @@ void RowEdgeStepper::Step(int32_t span[2]) {
     }
     case kShallowIncreasing:
     case kShallowDecreasing: {
+      // The columns of the row in one go: the walk moves one column a step until the error
+      // turns (below zero going down the page, to zero or below going up) or the edge ends,
+      // whose last column ends its last row. A shallow edge of a billion columns takes as
+      // long as a short one.
       const bool increasing = rule == kShallowIncreasing;
-      for (;;) {
-        // The last column of the edge ends its last row: the span keeps it.
-        if (--remaining <= 0) {
-          last = x;
-          break;
-        }
-        x += xStep;
-        error -= dy;
-        if (increasing ? error < 0 : error <= 0) {
-          last = x - xStep;
-          break;
-        }
+      const int64_t e0 = error;
+      constexpr int64_t kNever = INT64_MAX;
+      int64_t turn;  // the first step at which the error turns
+      if (increasing ? e0 < 0 : e0 <= 0) {
+        turn = 1;
+      } else if (dy <= 0) {
+        turn = kNever;
+      } else {
+        turn = increasing ? e0 / dy + 1 : (e0 + dy - 1) / dy;
       }
-      error += dx;
+      const int64_t left = remaining;
+      int64_t moved;
+      if (turn < left) {
+        moved = turn;
+        remaining = static_cast<int32_t>(left - turn);
+        last = static_cast<int32_t>(x + (moved - 1) * xStep);
+      } else {
+        moved = left > 1 ? left - 1 : 0;
+        remaining = static_cast<int32_t>(left > 1 ? 0 : left - 1);
+        last = static_cast<int32_t>(x + moved * xStep);
+      }
+      x = static_cast<int32_t>(x + moved * xStep);
+      error = static_cast<int32_t>(e0 - moved * dy + dx);
       y += increasing ? 1 : -1;
       break;
     }

@@ -197,6 +197,69 @@ TEST_F(RasterListTest, EdgesOutsideTheClipRowsOrFarOutAreNotMade) {
   EXPECT_EQ(Pixel(45, 15), kPictureWhite);
 }
 
+TEST_F(RasterListTest, AnEdgeRegisteredBelowItsTopIsWhereItsWalkIsOnThatRow) {
+  // Steep and shallow sides both ways, faces' and lines', whose shades and depths change
+  // along them; each registered under a clip whose first row lies below its top is where
+  // the side walked row by row from its top is on that row.
+  struct Side {
+    int32_t from[3], to[3];
+    bool line;
+  };
+  const Side sides[] = {
+      {{2, 1, 100}, {46, 4, 900}, false},  {{46, 0, 900}, {3, 7, 100}, false},
+      {{5, 2, 300}, {9, 46, 700}, false},  {{40, 1, 800}, {2, 45, 50}, false},
+      {{10, 3, 500}, {11, 40, 20}, false}, {{0, 2, 40}, {47, 47, 1000}, true},
+      {{30, 5, 5}, {30, 30, 5}, true},     {{4, 6, 70}, {44, 6, 70}, true},
+  };
+  const C3DVector shades[2] = {{0.9f, 0.1f, 0.3f}, {0.2f, 0.8f, 1}};
+  const C3DVector worlds[2] = {{-3, 2, 7}, {5, -1, 0.5f}};
+  for (const int16_t mode : {RENDERMODE_RASTER_VERTICES, RENDERMODE_RASTER_PIXELS}) {
+    for (const Side& side : sides) {
+      for (int32_t clipTop = 1; clipTop < kCanvas; ++clipTop) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << " side from " << side.from[0] << ","
+                                          << side.from[1] << " clip top " << clipTop);
+        // Walked from the top.
+        m_list.Clear();
+        m_context.SetClipRectDevice({0, 0, kCanvas, kCanvas});
+        Begin(mode);
+        RasterEdge walked;
+        walked.flags = side.line ? RASTEREDGE_LINE : 0;
+        ASSERT_TRUE(MakeRasterEdge(m_state, walked, worlds[0], worlds[1], shades[0], shades[1],
+                                   side.from, side.to, 0));
+        ASSERT_TRUE(RegisterRasterEdge(walked, m_state));
+        bool ended = false;
+        for (int32_t y = walked.stepper.y; y < clipTop && !ended; ++y) {
+          ended = StepRasterEdge(walked);
+        }
+        // Registered under the clip.
+        m_list.Clear();
+        m_context.SetClipRectDevice({0, clipTop, kCanvas, kCanvas});
+        Begin(mode);
+        RasterEdge skipped;
+        skipped.flags = walked.flags;
+        if (!MakeRasterEdge(m_state, skipped, worlds[0], worlds[1], shades[0], shades[1], side.from,
+                            side.to, 0)) {
+          continue;
+        }
+        ASSERT_TRUE(RegisterRasterEdge(skipped, m_state));
+        ASSERT_EQ(m_list.HasPending(), !ended);
+        if (ended) continue;
+        EXPECT_EQ(skipped.stepper.x, walked.stepper.x);
+        EXPECT_EQ(skipped.stepper.y, walked.stepper.y);
+        EXPECT_EQ(skipped.stepper.remaining, walked.stepper.remaining);
+        EXPECT_EQ(skipped.stepper.error, walked.stepper.error);
+        EXPECT_EQ(skipped.span[0], walked.span[0]);
+        EXPECT_EQ(skipped.span[1], walked.span[1]);
+        EXPECT_EQ(skipped.currentDepth, walked.currentDepth);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(skipped.colour[c], walked.colour[c]);
+        EXPECT_EQ(skipped.position, walked.position);
+        EXPECT_EQ(skipped.normal, walked.normal);
+      }
+    }
+  }
+  m_list.Clear();
+}
+
 TEST_F(RasterListTest, ACoarseGridCoversWholeCells) {
   C3DRasterPolygonList coarse(kCanvas, kCanvas, 300, 300, 0, 0);
   ASSERT_TRUE(m_state.Init(*m_root, m_camera.Get(), nullptr, &m_context, 1, 1, &coarse,

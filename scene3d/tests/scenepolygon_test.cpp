@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testkit/cpuclock.h"
 #include "scene3d/camera.h"
 #include "scene3d/tests/scenetesthelpers.h"
 
@@ -97,6 +100,74 @@ TEST(RowEdgeStepper, EndsAcrossTheWholeRangeGiveABoundedWalk) {
   s.Step(span);
   EXPECT_EQ(span[0], INT32_MIN);
   EXPECT_EQ(s.y, INT32_MAX - 1);
+}
+
+// The shallow walk one column at a time, as the rows are defined: a column a step until the
+// error turns or the edge ends.
+void StepColumnByColumn(RowEdgeStepper& s, int32_t span[2]) {
+  const int32_t entry = s.x;
+  int32_t last = s.x;
+  const bool increasing = s.rule == RowEdgeStepper::kShallowIncreasing;
+  for (;;) {
+    if (--s.remaining <= 0) {
+      last = s.x;
+      break;
+    }
+    s.x += s.xStep;
+    s.error -= s.dy;
+    if (increasing ? s.error < 0 : s.error <= 0) {
+      last = s.x - s.xStep;
+      break;
+    }
+  }
+  s.error += s.dx;
+  s.y += increasing ? 1 : -1;
+  span[0] = std::min(entry, last);
+  span[1] = std::max(entry, last);
+}
+
+TEST(RowEdgeStepper, ShallowRowsAreThoseOfTheColumnByColumnWalk) {
+  // Every shallow direction and slope over a small grid, up to and past the walk's end.
+  for (int32_t x1 = -12; x1 <= 12; ++x1) {
+    for (int32_t y1 = -5; y1 <= 5; ++y1) {
+      RowEdgeStepper fast;
+      fast.Setup(0, 0, x1, y1);
+      if (fast.rule != RowEdgeStepper::kShallowIncreasing &&
+          fast.rule != RowEdgeStepper::kShallowDecreasing) {
+        continue;
+      }
+      RowEdgeStepper slow = fast;
+      for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE(::testing::Message() << "to " << x1 << "," << y1 << " step " << step);
+        int32_t a[2], b[2];
+        fast.Step(a);
+        StepColumnByColumn(slow, b);
+        ASSERT_EQ(a[0], b[0]);
+        ASSERT_EQ(a[1], b[1]);
+        ASSERT_EQ(fast.x, slow.x);
+        ASSERT_EQ(fast.y, slow.y);
+        ASSERT_EQ(fast.remaining, slow.remaining);
+        ASSERT_EQ(fast.error, slow.error);
+      }
+    }
+  }
+}
+
+TEST(RowEdgeStepper, AShallowEdgeOfABillionColumnsStepsARowAtOnce) {
+  // Two rows of a billion columns each: a column-by-column walk takes seconds.
+  const auto start = testkit::ThreadCpuClock::now();
+  RowEdgeStepper s;
+  s.Setup(0, 0, 0x3FFFFFFF, 1);
+  int32_t span[2];
+  s.Step(span);
+  EXPECT_EQ(span[0], 0);
+  EXPECT_EQ(span[1], 0x1FFFFFFF);
+  EXPECT_EQ(s.y, 1);
+  s.Step(span);
+  EXPECT_EQ(span[0], 0x20000000);
+  EXPECT_EQ(span[1], 0x3FFFFFFF);
+  EXPECT_EQ(s.remaining, 0);
+  EXPECT_LT(testkit::ThreadCpuClock::now() - start, std::chrono::milliseconds(100));
 }
 
 class ScenePolygonTest : public ::testing::Test {
