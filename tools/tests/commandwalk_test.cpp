@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -85,67 +86,84 @@ class CommandWalk : public testing::RunningProgram {
   }
 };
 
-TEST_F(CommandWalk, EveryMenuCommandAnswersRunsAndIsUndone) {
+// With the select tool and with a drawing tool current, with nothing and with a rectangle
+// selected: one case each.
+struct WalkCase {
+  uint16_t tool;
+  bool selected;
+  // A walk that reaches nothing proves nothing: at least this many commands answer enabled,
+  // and this many change the drawing and are undone.
+  size_t leastRun;
+  size_t leastUndone;
+};
+
+class CommandWalkCase : public CommandWalk, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(CommandWalkCase, EveryMenuCommandAnswersRunsAndIsUndone) {
+  const WalkCase& c = GetParam();
   std::vector<uint16_t> ids;
   CollectMenuIds(GetMenu(frame), ids);
   ASSERT_GT(ids.size(), 100u);
   std::vector<std::string> faults;
-  // How many commands answered enabled, and how many changed the drawing and were undone:
-  // a walk that reaches nothing proves nothing.
   size_t ran = 0, undone = 0;
-  // With the select tool and with a drawing tool current, with nothing and with a rectangle
-  // selected.
-  for (const uint16_t tool : {316, 1291})
-    for (const bool selected : {false, true}) {
-      for (const uint16_t id : ids) {
-        if (LeftOut().count(id)) continue;
-        FreshDrawing();
-        app::CDrawView* view = View();
-        ASSERT_NE(view, nullptr) << id;
-        if (selected) AddSelectedRectangle();
-        Command(tool);
-        const std::string what = std::to_string(id) + " (tool " + std::to_string(tool) +
-                                 (selected ? ", selected" : "") + ")";
-        const std::vector<BoundsL> before = Drawing(view);
-        app::CMainFrame* main = app::GetMainFrame();
-        const int16_t enabled = main->DispatchControlEvent(id, framework::EVT_QUERY, frame);
-        if (!enabled) continue;
-        ++ran;
-        {
-          app::test::CModalSteps steps(frame);
-          // Each dialog the command opens is cancelled once it stands.
-          steps.Run(id, {[](HWND) {}, [](HWND) {}, [](HWND) {}});
-          Settle();
-        }
-        // The drawing's window, active again when the command opened another.
-        const auto& open = app::DocumentWindowList();
-        const auto it = std::find_if(open.begin(), open.end(),
-                                     [&](app::CMDIChildFrame* w) { return &w->View() == view; });
-        if (it == open.end()) {
-          faults.push_back(what + ": the drawing went");
-          continue;
-        }
-        if (Drawing(view) == before) continue;
-        SendMessage(GetParent((*it)->m_hWnd), WM_MDIACTIVATE, WPARAM((*it)->m_hWnd), 0);
-        Settle();
-        if (!main->DispatchControlEvent(app::EDIT_UNDO, framework::EVT_QUERY, frame)) {
-          faults.push_back(what + ": changed the drawing without an undo step");
-          continue;
-        }
-        Command(app::EDIT_UNDO);
-        if (Drawing(view) != before)
-          faults.push_back(what + ": Undo did not restore the drawing");
-        else
-          ++undone;
-      }
+  for (const uint16_t id : ids) {
+    if (LeftOut().count(id)) continue;
+    FreshDrawing();
+    app::CDrawView* view = View();
+    ASSERT_NE(view, nullptr) << id;
+    if (c.selected) AddSelectedRectangle();
+    Command(c.tool);
+    const std::string what = std::to_string(id) + " (tool " + std::to_string(c.tool) +
+                             (c.selected ? ", selected" : "") + ")";
+    const std::vector<BoundsL> before = Drawing(view);
+    app::CMainFrame* main = app::GetMainFrame();
+    const int16_t enabled = main->DispatchControlEvent(id, framework::EVT_QUERY, frame);
+    if (!enabled) continue;
+    ++ran;
+    {
+      app::test::CModalSteps steps(frame);
+      // Each dialog the command opens is cancelled once it stands.
+      steps.Run(id, {[](HWND) {}, [](HWND) {}, [](HWND) {}});
+      Settle();
     }
+    // The drawing's window, active again when the command opened another.
+    const auto& open = app::DocumentWindowList();
+    const auto it = std::find_if(open.begin(), open.end(),
+                                 [&](app::CMDIChildFrame* w) { return &w->View() == view; });
+    if (it == open.end()) {
+      faults.push_back(what + ": the drawing went");
+      continue;
+    }
+    if (Drawing(view) == before) continue;
+    SendMessage(GetParent((*it)->m_hWnd), WM_MDIACTIVATE, WPARAM((*it)->m_hWnd), 0);
+    Settle();
+    if (!main->DispatchControlEvent(app::EDIT_UNDO, framework::EVT_QUERY, frame)) {
+      faults.push_back(what + ": changed the drawing without an undo step");
+      continue;
+    }
+    Command(app::EDIT_UNDO);
+    if (Drawing(view) != before)
+      faults.push_back(what + ": Undo did not restore the drawing");
+    else
+      ++undone;
+  }
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << all;
-  EXPECT_GT(ran, ids.size());
-  // Cut, Delete and Duplicate at least, of the selected rectangle, with either tool.
-  EXPECT_GE(undone, 6u) << "of " << ran << " commands run";
+  std::printf("walk: %zu of %zu commands ran, %zu were undone\n", ran, ids.size(), undone);
+  EXPECT_GE(ran, c.leastRun);
+  // Cut, Delete and Duplicate at least, of the selected rectangle.
+  EXPECT_GE(undone, c.leastUndone) << "of " << ran << " commands run";
 }
+
+INSTANTIATE_TEST_SUITE_P(ToolsAndSelections, CommandWalkCase,
+                         ::testing::Values(WalkCase{316, false, 60, 0}, WalkCase{316, true, 80, 3},
+                                           WalkCase{1291, false, 80, 0},
+                                           WalkCase{1291, true, 100, 3}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(info.param.tool == 316 ? "Select" : "Rectangle") +
+                                  (info.param.selected ? "Selected" : "Nothing");
+                         });
 
 }  // namespace
 }  // namespace tools
