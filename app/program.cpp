@@ -45,7 +45,8 @@ void EndForSession() {
 
 }  // namespace
 
-CProgram::CProgram(std::span<const ModuleInitialiser> parts, ProgramScope scope) : m_scope(scope) {
+CProgram::CProgram(std::span<const ModuleInitialiser> parts, ProgramScope scope)
+    : m_scope(scope), m_callsBefore(GetProgramCalls()) {
   if (scope == ProgramScope::kWhole)
     m_modules.assign(ProgramStartupSteps().begin(), ProgramStartupSteps().end());
   m_modules.insert(m_modules.end(), parts.begin(), parts.end());
@@ -64,6 +65,7 @@ CProgram::~CProgram() {
   if (m_scope == ProgramScope::kWhole) platform::SetSessionExitHandler(nullptr);
   m_exits.RunInReverse();
   ResetCommandMaps();
+  (void)SetProgramCalls(m_callsBefore);
   Kept().program = nullptr;
   Kept().ending = false;
   // What the libraries keep for the run goes with the program, the highest library first.

@@ -1,7 +1,8 @@
 // The program object: everything the running editor keeps. One constructor builds the
 // program's modules in the order of their positions (app's list in app/programmodules.cpp,
 // with the parts of the libraries above app joining it at theirs), and the destructor runs
-// their exits in reverse, then ends what dialogs, app and tools keep for the run
+// their exits in reverse, puts the tables of calls up back as they were before the modules
+// (app/programcalls.h), then ends what dialogs, app and tools keep for the run
 // (framework/programstate.h), all before the process ends. The program's own exit path is
 // its end: after the message loop, and when the session ends under it (a signal, the X
 // server gone, WM_ENDSESSION), the process then exiting with status 0.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/globalobjects.h"
+#include "app/programcalls.h"
 
 namespace app {
 
@@ -35,6 +37,8 @@ class CProgram {
 
  private:
   ProgramScope m_scope;
+  // The tables of calls up as they were before the modules installed theirs.
+  ProgramCalls m_callsBefore;
   std::vector<ModuleInitialiser> m_modules;
   CExitTable m_exits;
 };
