@@ -258,10 +258,6 @@ void FillTextContexts() {
   ShowStartupStep(32770);
   text::InitTextContextsFromProfile();
   text::FollowSelectionWithTextContexts(true);
-  // A new target printer brings its faces into the font list.
-  printing::PrintingUpcalls calls = printing::GetPrintingUpcalls();
-  calls.rebuildTargetFontList = &RebuildProgramFontList;
-  printing::SetPrintingUpcalls(calls);
 }
 
 }  // namespace
@@ -289,22 +285,6 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   hooks.registerFileHandlers = [] { spelling::RegisterProgramFileHandlers(); };
   // Embedded and linked objects in drawings.
   hooks.oleItemFactory = &ole::MakeDrawOleItem;
-  // The undo of a symbol's object change moves items between the active drawing's lists.
-  {
-    document::DocumentUpcalls oleCalls = document::GetDocumentUpcalls();
-    oleCalls.activeOleItemRegistry = [] {
-      return static_cast<document::COleItemRegistry*>(ole::GetActiveClientDoc());
-    };
-    // A removed object symbol's item waits in the detached list until Undo brings it back.
-    oleCalls.showOleSymbol = &ole::ShowOleSymbolInDrawing;
-    document::SetDocumentUpcalls(oleCalls);
-  }
-  // The document model's undo of linked text and its unlinking are the text layer's.
-  text::InstallTextDocumentCalls();
-  // The spelling check walks the words of texts with the loaded language.
-  spelling::InstallTextWordWalk();
-  // The typing timer of edited text reaches its editor through the text layer's map.
-  text::InstallTypingTimerCall();
   hooks.showStartupStep = &ShowStartupStep;
   hooks.fillContextLists = &FillTextContexts;
   hooks.loadCursorTable = &LoadCursorTable;
@@ -349,7 +329,6 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   ShowStartupStep(32775);
   translate::InitHelperDllSettings("onx.ini", "Inkstra 4.1", "Help", "Libraries",
                                    Kept().translationSettings);
-  InstallTranslationStatusWindow();
 
   ShowStartupStep(32779);
   ApplyApplicationSettings(0, nativefile::GetProfileDocument());
@@ -574,40 +553,17 @@ void ShowStartupStep(uint16_t stringId) {
 
 namespace {
 
-int16_t ProgramMessageBox(const char* text, int16_t, uint16_t style, HWND owner) {
-  std::string caption = LoadText(120);
-  return int16_t(MessageBox(owner, text, caption.empty() ? "Inkstra" : caption.c_str(), style));
-}
-
 void DestroyProgramRegistry() {
   DestroyBusyCursors();
   foundation::DestroyTaskRegistry(Kept().registry);
 }
 
-// Module 57: the program's messages and calls up.
-void StartProgramCalls(CExitTable& exits) {
+// Module 57: the program's messages and the PostScript device (the calls up are the
+// program's start's, program/programcalls.cpp).
+void StartProgramCalls(CExitTable&) {
   foundation::SetMessageModule(AfxGetInstanceHandle());
-  foundation::Upcalls calls = foundation::GetUpcalls();
-  calls.messageBox = &ProgramMessageBox;
-  calls.activeDrawingUnits = &ActiveDrawingUnits;
-  foundation::SetUpcalls(calls);
-  printing::PrintingUpcalls printingCalls = printing::GetPrintingUpcalls();
-  printingCalls.rebuildTargetFontList = &RebuildProgramFontList;
-  // The print queue greys the frame's print items; a close refused while a job printed in
-  // the foreground is asked for again once it has ended.
-  printingCalls.frameMenu = [] {
-    HWND main = framework::GetMainWindow();
-    return main ? GetMenu(main) : HMENU(0);
-  };
-  printingCalls.repeatClose = [] {
-    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
-  };
-  printing::SetPrintingUpcalls(printingCalls);
   // PostScript printers draw through the program's own PostScript device.
   printing::InstallPostScriptDevice();
-  // Messages show in the program's own message dialog.
-  InstallMessageDialogs();
-  exits.Register(&RemoveMessageDialogs);
 }
 
 // Module 58: the task's handlers (the drawing files' and the reader's yield) and the busy
@@ -627,6 +583,28 @@ constexpr ModuleInitialiser kStartupSteps[] = {
 
 std::span<const ModuleInitialiser> ProgramStartupSteps() {
   return kStartupSteps;
+}
+
+void AddApplicationCalls(ProgramCalls& calls, ProgramScope scope) {
+  // A new target printer brings its faces into the font list.
+  calls.printing.rebuildTargetFontList = &RebuildProgramFontList;
+  // The undo of a symbol's object change moves items between the active drawing's lists.
+  calls.document.activeOleItemRegistry = [] {
+    return static_cast<document::COleItemRegistry*>(ole::GetActiveClientDoc());
+  };
+  // A removed object symbol's item waits in the detached list until Undo brings it back.
+  calls.document.showOleSymbol = &ole::ShowOleSymbolInDrawing;
+  if (scope != ProgramScope::kWhole) return;
+  calls.foundation.activeDrawingUnits = &ActiveDrawingUnits;
+  // The print queue greys the frame's print items; a close refused while a job printed in
+  // the foreground is asked for again once it has ended.
+  calls.printing.frameMenu = [] {
+    HWND main = framework::GetMainWindow();
+    return main ? GetMenu(main) : HMENU(0);
+  };
+  calls.printing.repeatClose = [] {
+    if (HWND main = framework::GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+  };
 }
 
 int RunInkstra(std::string_view commandLine, int showCommand,

@@ -66,10 +66,11 @@ std::span<const ApplicationHandler> ApplicationHandlers() {
   return Kept().handlers;
 }
 
-void RegisterApplicationHandlers() {
-  dialogs::DialogUpcalls calls = dialogs::GetDialogUpcalls();
+void AddDialogPlacementCall(dialogs::DialogUpcalls& calls) {
   calls.dialogPlacement = &PlaceDialog;
-  dialogs::SetDialogUpcalls(calls);
+}
+
+void RegisterApplicationHandlers() {
   for (const ApplicationHandler& h : ApplicationHandlers())
     foundation::RegisterHandler(h.key, h.handler);
   (void)RecentFileList();

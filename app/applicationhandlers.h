@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialogs/qmdialog.h"
+#include "dialogs/upcalls.h"
 #include "foundation/sharedobject.h"
 #include "foundation/taskregistry.h"
 #include "framework/eventmap.h"
@@ -43,7 +44,11 @@ struct ApplicationHandler {
 // The nine handlers as RegisterApplicationHandlers registers them, in its order.
 std::span<const ApplicationHandler> ApplicationHandlers();
 
-// The stage's work: the placement store becomes the dialogs' placement call, the nine
+// The placement store as the dialogs' placement call, in the table the program's start
+// installs.
+void AddDialogPlacementCall(dialogs::DialogUpcalls& calls);
+
+// The stage's work: the nine
 // handlers are registered in the current task's registry, the recent files are read, and
 // the spelling part's factory becomes the loader that loads the language on first use.
 void RegisterApplicationHandlers();

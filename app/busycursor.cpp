@@ -80,10 +80,11 @@ void SetInReaderDialog(bool open) {
   Kept().inReaderDialog = open;
 }
 
-void InstallBusyCursor() {
-  foundation::Upcalls calls = foundation::GetUpcalls();
+void AddBusyCursorCall(foundation::Upcalls& calls) {
   calls.stepBusyCursor = &StepBusyCursor;
-  foundation::SetUpcalls(calls);
+}
+
+void InstallBusyCursor() {
   foundation::RegisterHandlerAs<stream::StreamYieldHandler>(stream::kStreamYieldKey,
                                                             &ReaderYieldCallback);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/upcalls.h"
 #include "win/windows.h"
 
 namespace app {
@@ -32,8 +33,9 @@ int16_t ReaderYieldCallback();
 bool InReaderDialog();
 void SetInReaderDialog(bool open);
 
-// Puts StepBusyCursor into the upcall table and the reader's yield into the
-// handler registry of the task.
+// Serves StepBusyCursor in the upcall table the program's start installs.
+void AddBusyCursorCall(foundation::Upcalls& calls);
+// Puts the reader's yield into the handler registry of the task.
 void InstallBusyCursor();
 
 }  // namespace app

@@ -55,7 +55,6 @@ struct FillDialogsKept : framework::CStatePart {
   CGlobal<attrdialogs::CEditSymbolFillDialog> editSymbolFill;
   CGlobal<CPaletteDialogCommand> colorPickerCommand;
   CGlobal<CPaletteDialogCommand> paletteManagerCommand;
-  attrdialogs::AttrDialogUpcalls previousCalls;
 };
 
 FillDialogsKept& Kept() {
@@ -136,7 +135,6 @@ void DestroyFillDialogs() {
   BindCommandTarget(CommandTarget::kPaletteManagerDialog, nullptr);
   Kept().colorPickerCommand.Destroy();
   Kept().paletteManagerCommand.Destroy();
-  attrdialogs::SetAttrDialogUpcalls(Kept().previousCalls);
   Kept().editSymbolFill.Destroy();
   Kept().fillPicker.Destroy();
   Kept().fillDialog.Destroy();
@@ -162,7 +160,10 @@ void ConstructFillDialogs(CExitTable& exits) {
   BindCommandTarget(CommandTarget::kColorPickerDialog, &Kept().colorPickerCommand.Construct(false));
   BindCommandTarget(CommandTarget::kPaletteManagerDialog,
                     &Kept().paletteManagerCommand.Construct(true));
-  attrdialogs::AttrDialogUpcalls calls;
+  exits.Register(&DestroyFillDialogs);
+}
+
+void AddFillDialogCalls(attrdialogs::AttrDialogUpcalls& calls) {
   calls.applyToSelection = &ApplyToSelection;
   calls.floatingPaletteShown = &FloatingPaletteShown;
   calls.toggleFloatingPalette = &ToggleFloatingPalette;
@@ -171,8 +172,6 @@ void ConstructFillDialogs(CExitTable& exits) {
   calls.runPaletteManager = &RunPaletteManager;
   calls.askPaletteName = &AskPaletteName;
   calls.applyAttributeChange = &ApplyAttributeChangeToSelection;
-  Kept().previousCalls = attrdialogs::SetAttrDialogUpcalls(calls);
-  exits.Register(&DestroyFillDialogs);
 }
 
 }  // namespace app

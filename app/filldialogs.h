@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "attrdialogs/upcalls.h"
+
 namespace app {
 
 class CExitTable;
@@ -19,7 +21,11 @@ void ApplyCurrentAttributeToSelection(bool fill);
 // view.
 int16_t OpenFillDialogOn(bool fill, uint16_t kind);
 
-// The module of the three dialogs: built with the calls up installed, destroyed at exit.
+// The module of the three dialogs: built at the start, destroyed at exit.
 void ConstructFillDialogs(CExitTable& exits);
+// Serves the attribute dialogs' calls up (the Color Picker, Gradient - Edit, the Palette
+// Manager, the floating palette, applying to the selection) in the table the program's start
+// installs.
+void AddFillDialogCalls(attrdialogs::AttrDialogUpcalls& calls);
 
 }  // namespace app

@@ -384,15 +384,10 @@ void InitProgramHints(chrome::CHintManager& manager) {
     manager.SetAcceleratorTable(AfxGetInstanceHandle(),
                                 MAKEINTRESOURCE(frame->AcceleratorTableId()));
   chrome::InstallHelpHook();
-  chrome::InstallHelpUpcalls();
 }
 
 void EndProgramHints(chrome::CHintManager& manager) {
   chrome::RemoveHelpHook();
-  foundation::Upcalls calls = foundation::GetUpcalls();
-  calls.showHelp = nullptr;
-  calls.exchangeHelpContext = nullptr;
-  foundation::SetUpcalls(calls);
   manager.Shutdown();
 }
 

@@ -135,12 +135,11 @@ std::unique_ptr<document::CPage> ImportText(const char* fileName, int16_t rtf) {
 
 }  // namespace
 
-void InstallTranslationStatusWindow() {
-  translate::TranslateUpcalls calls;
+void AddTranslationCalls(translate::TranslateUpcalls& calls) {
   calls.createStatusWindow = &CreateTranslationStatusWindow;
   calls.showTranslatorsWindow = &ShowTranslatorsWindow;
   calls.importTextFile = &ImportText;
-  translate::SetTranslateUpcalls(calls);
+  calls.showMessage = &ShowTranslationMessageBox;
 }
 
 std::string TranslatorOfTypeEntry(const std::string& entry) {
@@ -170,9 +169,6 @@ int16_t CTranslatorFileDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* con
 }
 
 void InstallTranslationMessageHook() {
-  translate::TranslateUpcalls calls = translate::GetTranslateUpcalls();
-  calls.showMessage = &ShowTranslationMessageBox;
-  translate::SetTranslateUpcalls(calls);
   (void)translate::SetTranslatorMessageHook(&ShowLibraryMessage);
 }
 

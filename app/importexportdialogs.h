@@ -9,6 +9,7 @@
 
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"
+#include "translate/upcalls.h"
 
 namespace translate {
 struct CTranslationSettings;
@@ -27,11 +28,12 @@ HWND CreateTranslationStatusWindow(HWND owner, int16_t import);
 // show 1 opens it, 0 closes it.
 void ShowTranslatorsWindow(int16_t show);
 HWND TranslatorsWindow();
-// Installs both for the translators.
-void InstallTranslationStatusWindow();
+// Serves both for the translators, with the text import and the translations' message box
+// over the translation's window, in the table the program's start installs.
+void AddTranslationCalls(translate::TranslateUpcalls& calls);
 
-// The message hook of the translations and of the translator library, which the Import and
-// Export dialogs install: the program's message box over the translation's window.
+// The message hook of the translator library, which the Import and Export dialogs install:
+// the program's message box over the translation's window.
 void InstallTranslationMessageHook();
 
 // The translator's description of a type entry: the text after its first " - ".

@@ -30,10 +30,6 @@ using framework::EVT_QUERY;
 // What this file keeps for the run, in the program's state.
 struct MessageDialogKept : framework::CStatePart {
   CMessageDialog* current = nullptr;
-  // What the calls up held before the message dialogs were installed.
-  foundation::Upcalls savedUpcalls;
-  dialogs::DialogUpcalls savedDialogUpcalls;
-  bool installed = false;
 };
 
 MessageDialogKept& Kept() {
@@ -280,28 +276,9 @@ int16_t ShowMessageDialogWithTemplate(uint16_t templateId, const std::string& te
   return dialog.Run();
 }
 
-void InstallMessageDialogs() {
-  if (Kept().installed) return;
-  Kept().installed = true;
-  Kept().savedUpcalls = foundation::GetUpcalls();
-  Kept().savedDialogUpcalls = dialogs::GetDialogUpcalls();
-  foundation::Upcalls calls = Kept().savedUpcalls;
+void AddMessageDialogCalls(foundation::Upcalls& calls, dialogs::DialogUpcalls& dialogCalls) {
   calls.messageBox = &MessageBoxUpcall;
-  foundation::SetUpcalls(calls);
-  dialogs::DialogUpcalls dialogCalls = Kept().savedDialogUpcalls;
   dialogCalls.showQmMessageBox = &QmMessageBoxUpcall;
-  dialogs::SetDialogUpcalls(dialogCalls);
-}
-
-void RemoveMessageDialogs() {
-  if (!Kept().installed) return;
-  Kept().installed = false;
-  foundation::Upcalls calls = foundation::GetUpcalls();
-  calls.messageBox = Kept().savedUpcalls.messageBox;
-  foundation::SetUpcalls(calls);
-  dialogs::DialogUpcalls dialogCalls = dialogs::GetDialogUpcalls();
-  dialogCalls.showQmMessageBox = Kept().savedDialogUpcalls.showQmMessageBox;
-  dialogs::SetDialogUpcalls(dialogCalls);
 }
 
 // --- The about box ----------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include "dialogs/infopage.h"
 #include "dialogs/qmdialog.h"
+#include "dialogs/upcalls.h"
+#include "foundation/upcalls.h"
 #include "framework/eventmap.h"
 
 namespace app {
@@ -110,10 +112,9 @@ int16_t ShowMessageDialogWithTemplate(uint16_t templateId, const std::string& te
                                       const std::string& helpFile);
 // Runs a modal dialog over the active window within the whole screen; its result.
 int16_t RunCentredDialog(dialogs::CQmModalDialog& dialog);
-// Installs the message dialog as the program's message box (foundation's and the dialog
-// framework's calls up), and puts back what was there.
-void InstallMessageDialogs();
-void RemoveMessageDialogs();
+// Serves the program's message box with the message dialog (foundation's and the dialog
+// framework's calls up), in the tables the program's start installs.
+void AddMessageDialogCalls(foundation::Upcalls& calls, dialogs::DialogUpcalls& dialogCalls);
 
 // The about box's information buttons: each opens the information page of its own id (the
 // "textdata" resource of that id).

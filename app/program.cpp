@@ -86,7 +86,9 @@ void EndProgram() {
 }
 
 void ConstructGlobalObjects() {
-  (void)StartProgram({}, ProgramScope::kObjects);
+  // App's objects alone serve app's part of the calls up, as the program's start would.
+  static constexpr ModuleInitialiser kAppCalls[] = {{250, "application calls up", &StartAppCalls}};
+  (void)StartProgram(kAppCalls, ProgramScope::kObjects);
 }
 
 void DestroyGlobalObjects() {

@@ -49,9 +49,24 @@ CProgram* Program();
 CProgram& StartProgram(std::span<const ModuleInitialiser> parts, ProgramScope scope);
 void EndProgram();
 
-// The steps the whole program takes before app's modules: the program's messages and calls up,
-// the PostScript device, the message dialogs, the task registry with the drawing files'
-// handlers, the busy cursor.
+// The steps the whole program takes before app's modules: the program's messages, the
+// PostScript device, the task registry with the drawing files' handlers, the busy cursor.
 std::span<const ModuleInitialiser> ProgramStartupSteps();
+
+// Serves the application's own calls up (the target printer's font list, the embedded items'
+// undo, and for the whole program the drawing units, the print queue's menu and close) in the
+// tables the program's start installs (program/programcalls.cpp).
+void AddApplicationCalls(ProgramCalls& calls, ProgramScope scope);
+
+// Fills the tables with the handlers of app and of the libraries below it that app starts
+// (the message box, help, the profile's keys, linked text, the word walk, the translators'
+// windows, the dialogs' placement, the attribute dialogs), as the program's start installs
+// them; the scope as for InstallProgramCalls (program/programcalls.h).
+void AddAppCalls(ProgramCalls& calls, ProgramScope scope);
+
+// The module that installs app's part of the calls alone (AddAppCalls), for the program
+// object of app's objects without the parts above app (ConstructGlobalObjects); its exit puts
+// the tables back.
+void StartAppCalls(CExitTable& exits);
 
 }  // namespace app

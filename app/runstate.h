@@ -14,6 +14,7 @@ enum class RunPart : uint16_t {
   kAlignDialog,  // aligndialog.cpp: the Align Symbols dialog and its position chooser
   kApplication,  // application.cpp: the application, the herald, the translation settings, the file
                  // print job
+  kAppCalls,     // programcalls.cpp: the tables of calls up app's objects alone found
   kApplicationHandlers,  // applicationhandlers.cpp: the multi-page question's dialog, the task
                          // handlers
   kArrangeCommands,      // arrangecommands.cpp: the quick transform's refusers, the rotate tool and
@@ -45,12 +46,13 @@ enum class RunPart : uint16_t {
   kLineDialogs,          // linedialogs.cpp: the Line dialog
   kMainFrame,  // mainframe.cpp: the start-up sequence, the main frame, the print jobs' question
   kMainMenu,   // mainmenu.cpp: the main menu, the control refresh, the document presence context
-  kMessageDialog,      // messagedialog.cpp: the current message dialog and the calls it replaced
+  kMessageDialog,      // messagedialog.cpp: the current message dialog
   kOleServer,          // oleserver.cpp: the OLE server's state and host
   kPageLayerDialogs,   // pagelayerdialogs.cpp: the Layers and Pages dialogs and the page and layer
                        // host
   kPreferencesDialog,  // preferencesdialog.cpp: the Preferences dialog
   kProgram,            // program.cpp: the program object
+  kProgramCalls,       // program/programcalls.cpp: the tables of calls up the program's start found
   kProgramModules,     // programmodules.cpp: the objects of the program's modules
   kReplaceDialog,      // replacedialog.cpp: the Replace dialog
   kRibbonArea,         // ribbonarea.cpp: the ribbon area's occupant

@@ -195,11 +195,9 @@ int16_t ExchangeHelpContextUpcall(int16_t context) {
 
 }  // namespace
 
-void InstallHelpUpcalls() {
-  foundation::Upcalls calls = foundation::GetUpcalls();
+void AddHelpUpcalls(foundation::Upcalls& calls) {
   calls.showHelp = &ShowHelpUpcall;
   calls.exchangeHelpContext = &ExchangeHelpContextUpcall;
-  foundation::SetUpcalls(calls);
 }
 
 }  // namespace chrome

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/upcalls.h"
 #include "framework/eventtarget.h"
 #include "win/windows.h"
 
@@ -68,8 +69,9 @@ bool InstallHelpHook();
 void RemoveHelpHook();
 LRESULT CALLBACK HelpMessageFilterProc(int code, WPARAM wParam, LPARAM lParam);
 
-// Installs the help calls of the lower layers (foundation::Upcalls: showHelp and
-// exchangeHelpContext) over the program's manager.
-void InstallHelpUpcalls();
+// Serves the help calls of the lower layers (foundation::Upcalls: showHelp and
+// exchangeHelpContext) over the program's manager, in a table the program's start installs;
+// without a manager set up they do nothing.
+void AddHelpUpcalls(foundation::Upcalls& calls);
 
 }  // namespace chrome

@@ -88,7 +88,6 @@ void RunPreferenceStartup(const PreferenceStartupHooks& hooks) {
   run(hooks.registerFileHandlers);
   if (hooks.showStartupStep) hooks.showStartupStep(kStartupLoadingProfile);
   LoadProfileDocument();
-  InstallProfileValueReader();
   if (hooks.showStartupStep) hooks.showStartupStep(kStartupInitContexts);
   foundation::InitUnitRegistry();
   ReadCropMarkSettings();

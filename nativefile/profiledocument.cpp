@@ -610,12 +610,10 @@ int16_t ProfileMakesBackups(CProfileDocument& profile) {
   return value != 0 ? 1 : 0;
 }
 
-void InstallProfileValueReader() {
-  foundation::Upcalls calls = foundation::GetUpcalls();
+void AddProfileValueReader(foundation::Upcalls& calls) {
   calls.readProfileValue = [](uint16_t sectionId, uint16_t key, int16_t* out) {
     return GetProfileEntryValue(sectionId, key, out, GetProfileDocument());
   };
-  foundation::SetUpcalls(calls);
 }
 
 std::string ProfileDirectory() {

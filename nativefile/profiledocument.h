@@ -21,6 +21,7 @@
 #include "document/sharedlist.h"
 #include "document/symbol.h"
 #include "foundation/units.h"
+#include "foundation/upcalls.h"
 #include "imaging/colorpalette.h"
 
 namespace nativefile {
@@ -224,8 +225,8 @@ bool LoadProfileDocument(CProfileDocument& profile = GetProfileDocument());
 // Key 1012 of section 104 ("Make Backups"): on when it is missing or not 0.
 int16_t ProfileMakesBackups(CProfileDocument& profile = GetProfileDocument());
 // Lets the layers below read numeric keys of the program's profile (the undo levels of new
-// documents) through the upcall table, keeping its other calls.
-void InstallProfileValueReader();
+// documents) through the upcall table the program's start installs.
+void AddProfileValueReader(foundation::Upcalls& calls);
 
 // The file-name part of a path: what follows the last backslash or colon (two-byte characters
 // stay whole); empty for a path that ends in one.

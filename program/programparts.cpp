@@ -1,6 +1,7 @@
 #include "program/programparts.h"
 
 #include "platform/classlib/winapp.h"
+#include "program/programcalls.h"
 #include "tools/programtools.h"
 #include "ui/catalog/catalogmanager.h"
 #include "ui/ole/olecommand.h"
@@ -48,6 +49,8 @@ constexpr app::ModuleInitialiser kParts[] = {
        catalog::InstallCatalogManager();
        exits.Register(&catalog::RemoveCatalogManager);
      }},
+    // Every table of calls up, once every module is built; the first to go at the end.
+    {250, "program calls up", &StartProgramCalls},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "foundation/alloc.h"
+#include "foundation/upcalls.h"
 #include "geometry/matrix.h"
 #include "graphics/engine.h"
 #include "graphics/taskcontext.h"
@@ -78,8 +79,11 @@ void InitRenderLibrary() {
   state.app = foundation::TryNew<CRenderLibApp>();
   foundation::CreateTaskRegistry(state.registry);
   if (state.registry) text::RegisterTextFileHandlers();
-  // The typing timer of edited text reaches its editor through the library's own map.
-  text::InstallTypingTimerCall();
+  // The typing timer of edited text reaches its editor through the library's own map: the
+  // library's start installs the one call up it serves.
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  text::AddTypingTimerCall(calls);
+  (void)foundation::SetUpcalls(calls);
   state.version = kRenderLibraryVersion;
   if (state.userCount++ == 0) graphics::AddEngineUser();
 }

@@ -283,18 +283,9 @@ int16_t CanMoveSelectionTo(int16_t target, bool perform, CShowDocument& show) {
   return MoveShowPages(first, last, target, 1, 0, show);
 }
 
-void InstallShowUpkeep() {
-  document::DocumentUpcalls calls = document::GetDocumentUpcalls();
+void AddShowUpkeepCalls(document::DocumentUpcalls& calls) {
   calls.sortSlides = &SortSlides;
   calls.putSlideTransition = &PutSlideTransition;
-  (void)document::SetDocumentUpcalls(calls);
-}
-
-void RemoveShowUpkeep() {
-  document::DocumentUpcalls calls = document::GetDocumentUpcalls();
-  calls.sortSlides = nullptr;
-  calls.putSlideTransition = nullptr;
-  (void)document::SetDocumentUpcalls(calls);
 }
 
 }  // namespace showmedia

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/drawing.h"
+#include "document/upcalls.h"
 #include "showmedia/proppak.h"
 #include "showmedia/showslides.h"
 
@@ -83,8 +84,8 @@ int16_t MoveShowPages(int16_t first, int16_t last, int16_t target, int16_t recor
 // Whether the marked run may move before the target (and with perform, moves it).
 int16_t CanMoveSelectionTo(int16_t target, bool perform, CShowDocument& show);
 
-// The undo and redo of a recorded sort, through the document's upcalls (installed here).
-void InstallShowUpkeep();
-void RemoveShowUpkeep();
+// The undo and redo of a recorded sort, served in the document's table of calls up that the
+// program's start installs.
+void AddShowUpkeepCalls(document::DocumentUpcalls& calls);
 
 }  // namespace showmedia

@@ -70,10 +70,8 @@ int16_t WalkStyledTextWords(textengine::CStyledString& text, textengine::WordHan
   return answer;
 }
 
-void InstallTextWordWalk() {
-  textengine::TextEngineUpcalls calls = textengine::GetTextEngineUpcalls();
+void AddTextWordWalk(textengine::TextEngineUpcalls& calls) {
   calls.walkWords = &WalkStyledTextWords;
-  textengine::SetTextEngineUpcalls(calls);
 }
 
 }  // namespace spelling

@@ -22,7 +22,8 @@ bool IsKnownWord(const char* word, int32_t length, SpellerSession& session);
 // handler's last answer (0 when it stopped the walk), 1 when no word was unknown.
 int16_t WalkStyledTextWords(textengine::CStyledString& text, textengine::WordHandlerFn handler,
                             void* state, void* owner);
-// Makes the walk the text engine's (the spelling check's) word walk.
-void InstallTextWordWalk();
+// Serves the walk as the text engine's (the spelling check's) word walk, in a table the
+// program's start installs.
+void AddTextWordWalk(textengine::TextEngineUpcalls& calls);
 
 }  // namespace spelling

@@ -132,13 +132,11 @@ void UnlinkTextSymbol(const document::CSymbol& symbol) {
   if (CTextBlock* block = ChainedBlockOf(&symbol)) UnlinkTextBlock(*block);
 }
 
-void InstallTextDocumentCalls() {
-  document::DocumentUpcalls calls = document::GetDocumentUpcalls();
+void AddTextDocumentCalls(document::DocumentUpcalls& calls) {
   calls.emptyTextCache = &ForgetRecordedChains;
   calls.buildLinkedTextUndoState = &RecordTextChainForUndo;
   calls.updateLinkedTextBeforeUndo = &UpdateLinkedTextBeforeUndo;
   calls.unlinkText = &UnlinkTextSymbol;
-  document::SetDocumentUpcalls(calls);
 }
 
 }  // namespace text

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/undorecords.h"
+#include "document/upcalls.h"
 
 namespace text {
 
@@ -31,8 +32,8 @@ void UpdateLinkedTextBeforeUndo(document::LinkedTextUndoState& state);
 // Takes a text symbol's block out of its chain.
 void UnlinkTextSymbol(const document::CSymbol& symbol);
 
-// Installs the calls up of the document model that text serves (the undo state of linked
-// text, unlinking, the emptied text cache), keeping the others installed.
-void InstallTextDocumentCalls();
+// Serves the calls up of the document model that text serves (the undo state of linked
+// text, unlinking, the emptied text cache) in a table the program's start installs.
+void AddTextDocumentCalls(document::DocumentUpcalls& calls);
 
 }  // namespace text

@@ -112,10 +112,8 @@ int16_t CheckTextTimerOfWindow(HWND window, UINT timerId) {
   return 1;
 }
 
-void InstallTypingTimerCall() {
-  foundation::Upcalls calls = foundation::GetUpcalls();
+void AddTypingTimerCall(foundation::Upcalls& calls) {
   calls.checkTextTimer = [](HWND window, UINT id) { (void)CheckTextTimerOfWindow(window, id); };
-  foundation::SetUpcalls(calls);
 }
 
 CTextRun* RunAtCaret(const CTextEditor& editor) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/upcalls.h"
 #include "geometry/bounds.h"
 #include "textengine/textcode.h"
 #include "win/user.h"
@@ -89,8 +90,9 @@ void UnmapWindow(HWND window);
 // The typing timer's work (installed as the checkTextTimer upcall): the window's editor
 // applies its queue, the timer is stopped and the window leaves the map. 1.
 int16_t CheckTextTimerOfWindow(HWND window, UINT timerId);
-// Installs CheckTextTimerOfWindow as the upcall the layouts' timer procedure calls.
-void InstallTypingTimerCall();
+// Serves the upcall the layouts' timer procedure calls with CheckTextTimerOfWindow, in a
+// table the program's start installs.
+void AddTypingTimerCall(foundation::Upcalls& calls);
 
 // Queues one entry; 1, or 0 when the layout has no selection (nothing queued).
 int16_t QueueTextInput(uint16_t code, CTextEditor& editor);

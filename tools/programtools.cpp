@@ -557,17 +557,19 @@ void InstallProgramTools() {
            TakeAlignDialogData(*dialog);
          tool->RedrawAlignmentFeedback();
        }});
+}
+
+void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls,
+                         ole::OleUpcalls& oleCalls) {
+  AddRulerDragCalls(appCalls, frameworkCalls);
   // Imported text goes in at the caret of the text being edited.
-  ole::OleUpcalls calls;
-  calls.insertIntoEditedText = &InsertTextIntoEditedText;
-  ole::SetOleUpcalls(calls);
+  oleCalls.insertIntoEditedText = &InsertTextIntoEditedText;
 }
 
 void RemoveProgramTools() {
   std::unique_ptr<ProgramTools>& tools = Tools();
   if (!tools) return;
   if (app::DoubleClickTool() == &tools->contextGroup) app::SetDoubleClickTool(nullptr, nullptr);
-  ole::SetOleUpcalls(ole::OleUpcalls{});
   RemoveTextCommands();
   RemovePasteInside();
   if (app::TransformPreviewTool() == &tools->transformPreview) {

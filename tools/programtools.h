@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "app/upcalls.h"
 #include "framework/eventtarget.h"
+#include "framework/upcalls.h"
+#include "ole/upcalls.h"
 
 namespace tools {
 
@@ -23,6 +26,10 @@ class CWarpTool;
 // Builds the tools and binds their buttons' commands in the main window's maps; the second
 // call does nothing. RemoveProgramTools unbinds and destroys them.
 void InstallProgramTools();
+// Serves the tools' calls up (the ruler and guide drags, text put in at the caret of the text
+// being edited) in the tables the program's start installs.
+void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls,
+                         ole::OleUpcalls& oleCalls);
 void RemoveProgramTools();
 
 class CToolChooser;

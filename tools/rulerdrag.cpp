@@ -299,22 +299,15 @@ void CRulerDragTool::ReturnToPreviousTool() {
 void InstallRulerDrags() {
   if (Tool()) return;
   Tool() = std::make_unique<CRulerDragTool>();
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
+}
+
+void AddRulerDragCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls) {
   appCalls.rulerPress = &StartFromRuler;
-  app::SetAppUpcalls(appCalls);
-  framework::FrameworkUpcalls frameworkCalls = framework::GetFrameworkUpcalls();
   frameworkCalls.guidePress = &StartOnGuide;
-  framework::SetFrameworkUpcalls(frameworkCalls);
 }
 
 void RemoveRulerDrags() {
   if (!Tool()) return;
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
-  appCalls.rulerPress = nullptr;
-  app::SetAppUpcalls(appCalls);
-  framework::FrameworkUpcalls frameworkCalls = framework::GetFrameworkUpcalls();
-  frameworkCalls.guidePress = nullptr;
-  framework::SetFrameworkUpcalls(frameworkCalls);
   if (framework::GetCurrentTool() == Tool().get()) framework::SetCurrentTool(nullptr);
   Tool().reset();
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "app/upcalls.h"
+#include "framework/upcalls.h"
 #include "geometry/bounds.h"
 #include "tools/feedback.h"
 #include "tools/tool.h"
@@ -71,6 +73,9 @@ void InvalidateOtherViews(app::CDrawView& view);
 
 // The program's ruler drag tool, which the views' rulers start (and stop starting).
 void InstallRulerDrags();
+// Serves the ruler press and the guide press with the tool, in the tables the program's start
+// installs; without the tool they leave the press to the ruler and the view.
+void AddRulerDragCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls);
 void RemoveRulerDrags();
 CRulerDragTool* ProgramRulerDragTool();
 

@@ -160,7 +160,9 @@ TEST_F(HelpTest, F1ShowsTheHelpOfWhatIsUnderThePointer) {
 }
 
 TEST_F(HelpTest, LowerLayersReachHelpThroughTheirCalls) {
-  chrome::InstallHelpUpcalls();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  chrome::AddHelpUpcalls(calls);
+  foundation::CScopedUpcalls installed(calls);
   EXPECT_TRUE(foundation::GetUpcalls().showHelp(0, HELP_CONTEXT, 17766));
   EXPECT_EQ(OnlyCall().data, 17766u);
   // A dialog with a topic of its own makes it current and puts the one before back.

@@ -476,7 +476,9 @@ TEST_F(ProfileTest, SettingsOfASavedSectionCanBeChangedAfterTheNextStart) {
 TEST_F(ProfileTest, BackupsAndUndoLevelsComeFromThePreferencesSection) {
   CProfileDocument& profile = GetProfileDocument();
   ASSERT_TRUE(CreateDefaultProfileDocument(InProfileDir("P.PRO").c_str(), profile));
-  InstallProfileValueReader();
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  AddProfileValueReader(calls);
+  foundation::CScopedUpcalls installed(calls);
   EXPECT_EQ(ProfileMakesBackups(profile), 1);
   EXPECT_EQ(document::ProfileUndoLevels(), 5);
   struct Case {

@@ -75,18 +75,21 @@ class ShowUpkeepTest : public ::testing::Test {
     previousHistory_ = document::GetActiveHistory();
     document::SetActiveView(&view_);
     document::SetActiveHistory(&history_);
-    InstallShowUpkeep();
+    document::DocumentUpcalls calls = document::GetDocumentUpcalls();
+    AddShowUpkeepCalls(calls);
+    calls_ = std::make_unique<document::CScopedDocumentUpcalls>(calls);
     show_ = &GetShowDocument(*drawing_);
     links_ = GoTo({2, 3, 4});
     show_->links = &links_;
   }
   void TearDown() override {
-    RemoveShowUpkeep();
+    calls_.reset();
     ForgetShowDocument(*drawing_);
     document::SetActiveHistory(previousHistory_);
     document::SetActiveView(previous_);
   }
   std::unique_ptr<document::CDrawing> drawing_;
+  std::unique_ptr<document::CScopedDocumentUpcalls> calls_;
   document::CViewRecord view_;
   document::CUndoManager history_;
   document::CViewRecord* previous_ = nullptr;

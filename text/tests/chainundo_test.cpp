@@ -140,8 +140,9 @@ TEST_F(ChainUndoTest, AChainNotWhollyOnThePageIsNotRecorded) {
 // Installed as the document model's call, a linked text symbol's capture holds the chain's
 // state, and restoring it exchanges the whole chain with the saved one and back.
 TEST_F(ChainUndoTest, RestoringTheStateExchangesTheWholeChain) {
-  document::CScopedDocumentUpcalls keep(document::GetDocumentUpcalls());
-  InstallTextDocumentCalls();
+  document::DocumentUpcalls calls = document::GetDocumentUpcalls();
+  AddTextDocumentCalls(calls);
+  document::CScopedDocumentUpcalls installed(calls);
   CSymbol* a = AddText(0, "one two three four five six seven eight nine ten", 0);
   CSymbol* b = AddText(0, "", 1);
   ASSERT_EQ(LinkTextBlocks(BlockOf(b), BlockOf(a)), 1);

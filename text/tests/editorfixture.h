@@ -37,8 +37,9 @@ class EditorTest : public TextBlockTest {
   void SetUp() override {
     TextBlockTest::SetUp();
     s_current = this;
-    m_calls = std::make_unique<foundation::CScopedUpcalls>(foundation::GetUpcalls());
-    InstallTypingTimerCall();
+    foundation::Upcalls calls = foundation::GetUpcalls();
+    AddTypingTimerCall(calls);
+    m_calls = std::make_unique<foundation::CScopedUpcalls>(calls);
     WNDCLASS wc{};
     wc.lpfnWndProc = &HostProc;
     wc.lpszClassName = "TextEditHost";

@@ -12,6 +12,7 @@
 #include "app/documentwindow.h"
 #include "app/globalobjects.h"
 #include "app/mainframe.h"
+#include "app/programcalls.h"
 #include "app/tests/programstart.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -91,6 +92,11 @@ class RunningProgram : public ::testing::Test {
   virtual void BuildProgramObjects() {
     app::ConstructGlobalObjects();
     InstallProgramTools();
+    // The tools' calls up, as the program's start installs them; the program object's end puts
+    // the tables back.
+    app::ProgramCalls calls = app::GetProgramCalls();
+    AddProgramToolCalls(calls.app, calls.framework, calls.ole);
+    (void)app::SetProgramCalls(calls);
   }
   static void Settle() {
     for (int i = 0; i < 50; ++i) {

@@ -565,22 +565,18 @@ int16_t ShowCatalogMessageBox(const char* text, const char* caption, uint16_t st
   return int16_t(MessageBox(owner, text, caption, style));
 }
 
-void ServeCatalogCalls(bool served) {
-  CatalogUpcalls calls = GetCatalogUpcalls();
-  calls.messageBox = served ? &ShowCatalogMessageBox : nullptr;
-  SetCatalogUpcalls(calls);
-}
-
 }  // namespace
+
+void AddCatalogManagerCalls(CatalogUpcalls& calls) {
+  calls.messageBox = &ShowCatalogMessageBox;
+}
 
 void InstallCatalogManager() {
   if (!g_manager) g_manager = new CMediaCatalogManager;
   app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, &g_manager->CommandPart());
-  ServeCatalogCalls(true);
 }
 
 void RemoveCatalogManager() {
-  ServeCatalogCalls(false);
   app::BindCommandTarget(app::CommandTarget::kClipArtCatalog, nullptr);
   delete g_manager;
   g_manager = nullptr;

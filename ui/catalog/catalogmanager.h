@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalog/catalogsettings.h"
+#include "catalog/upcalls.h"
 #include "dialogs/commandpanel.h"
 #include "document/symbol.h"
 #include "foundation/sharedobject.h"
@@ -170,6 +171,9 @@ void NotifyCatalogSelection(CMMObjectBase& manager);
 // The program's manager, made by InstallCatalogManager and bound to command 336.
 CMediaCatalogManager* GetCatalogManager();
 void InstallCatalogManager();
+// Serves the catalog's message box (the program's, under the catalog's caption) in the table
+// the program's start installs.
+void AddCatalogManagerCalls(CatalogUpcalls& calls);
 void RemoveCatalogManager();
 
 }  // namespace catalog

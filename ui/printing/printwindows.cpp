@@ -57,8 +57,6 @@ void BindPrintCommands(Windows* windows) {
       windows ? +[] { return g_windows && g_windows->printMultiple.IsOpen(); } : nullptr);
 }
 
-PrintingUpcalls g_previousCalls;
-
 }  // namespace
 
 void InstallPrintingWindows(HINSTANCE module) {
@@ -72,7 +70,14 @@ void InstallPrintingWindows(HINSTANCE module) {
   // The text ribbon's alignment buttons drop the pickers.
   app::GetTextRibbonTargets().horizontalPicker = &g_windows->across;
   app::GetTextRibbonTargets().verticalPicker = &g_windows->down;
-  PrintingUpcalls calls = GetPrintingUpcalls();
+  app::FileProgressDisplay display;
+  display.begin = &BeginFileProgress;
+  display.show = &ShowFileProgress;
+  display.hide = &EndFileProgress;
+  app::SetFileProgressDisplay(display);
+}
+
+void AddPrintingWindowCalls(PrintingUpcalls& calls) {
   calls.printStatusWindow = [] { return g_windows ? g_windows->status.m_hWnd : HWND(0); };
   calls.setPrintGauge = [](int16_t percent) {
     if (g_windows) SetStatusGauge(percent, g_windows->status);
@@ -90,18 +95,11 @@ void InstallPrintingWindows(HINSTANCE module) {
   calls.startSeparationProgram = [](const std::string& file) {
     if (g_windows) g_windows->separation.StartWithFile(file);
   };
-  g_previousCalls = SetPrintingUpcalls(calls);
-  app::FileProgressDisplay display;
-  display.begin = &BeginFileProgress;
-  display.show = &ShowFileProgress;
-  display.hide = &EndFileProgress;
-  app::SetFileProgressDisplay(display);
 }
 
 void RemovePrintingWindows() {
   if (!g_windows) return;
   app::SetFileProgressDisplay(app::FileProgressDisplay{});
-  SetPrintingUpcalls(g_previousCalls);
   BindPrintCommands(nullptr);
   app::GetTextRibbonTargets().horizontalPicker = nullptr;
   app::GetTextRibbonTargets().verticalPicker = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "printing/upcalls.h"
 #include "win/wintypes.h"
 
 namespace dialogs {
@@ -25,8 +26,11 @@ class CPrintStatusPanel;
 class CSeparationCommand;
 
 // Builds the objects (once) and installs them; the separation program is looked for beside
-// the module's executable. Remove takes the calls up and the binding back.
+// the module's executable. Remove takes the bindings back.
 void InstallPrintingWindows(HINSTANCE module);
+// Serves printing's calls up of the Print Status window, the gauge and the separation
+// program, in the table the program's start installs; without the windows they do nothing.
+void AddPrintingWindowCalls(PrintingUpcalls& calls);
 void RemovePrintingWindows();
 
 // The objects; null while they are not installed.

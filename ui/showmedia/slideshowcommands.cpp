@@ -506,19 +506,16 @@ int16_t SorterRibbonEvent(uint16_t id, uint16_t code, CWnd* control,
   return g_ribbon ? g_ribbon->HandleEvent(id, code, control, sender) : 0;
 }
 
-// The calls of the application's sorter area and ribbon that the slide show serves; null
-// members go back to their defaults.
-void ServeSorterCalls(bool served) {
-  app::AppUpcalls calls = app::GetAppUpcalls();
-  calls.sorterMessage = served ? &SorterHook : nullptr;
-  calls.sorterSelection = served ? &SorterSelection : nullptr;
-  calls.sorterPageChanged = served ? &SorterPageChanged : nullptr;
-  calls.sorterRibbonEvent = served ? &SorterRibbonEvent : nullptr;
-  calls.sorterRibbonOpened = served ? &SorterRibbonOpened : nullptr;
-  app::SetAppUpcalls(calls);
-}
-
 }  // namespace
+
+void AddSlideShowCalls(app::AppUpcalls& calls, document::DocumentUpcalls& documentCalls) {
+  calls.sorterMessage = &SorterHook;
+  calls.sorterSelection = &SorterSelection;
+  calls.sorterPageChanged = &SorterPageChanged;
+  calls.sorterRibbonEvent = &SorterRibbonEvent;
+  calls.sorterRibbonOpened = &SorterRibbonOpened;
+  AddShowUpkeepCalls(documentCalls);
+}
 
 void InstallSlideShowCommands() {
   static CSorterRibbon* ribbon = new CSorterRibbon;
@@ -526,14 +523,10 @@ void InstallSlideShowCommands() {
   g_ribbon = ribbon;
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, command);
-  ServeSorterCalls(true);
-  InstallShowUpkeep();
 }
 
 void RemoveSlideShowCommands() {
   app::BindCommandTarget(app::CommandTarget::kSlideShowCommand, nullptr);
-  ServeSorterCalls(false);
-  RemoveShowUpkeep();
   Sorters().clear();
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/upcalls.h"
+#include "document/upcalls.h"
 #include "framework/eventtarget.h"
 #include "graphics/rendercontext.h"
 #include "showmedia/proppak.h"
@@ -94,6 +96,9 @@ int16_t BuildStandaloneShow(int16_t longForm, const CVelaroPrefs& prefs, HWND ow
 SlideSorter* FindSlideSorter(HWND sorterWindow);
 
 void InstallSlideShowCommands();
+// Serves the application's calls up of the slide sorter's area and ribbon and the document
+// model's of the slides' undo, in the tables the program's start installs.
+void AddSlideShowCalls(app::AppUpcalls& calls, document::DocumentUpcalls& documentCalls);
 void RemoveSlideShowCommands();
 
 }  // namespace showmedia

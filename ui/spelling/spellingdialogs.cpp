@@ -468,24 +468,19 @@ void InstallSpellingDialogs() {
   static CSpellingDialog* dialog = new CSpellingDialog;
   g_dialog = dialog;
   app::BindCommandTarget(app::CommandTarget::kSpellingDialog, dialog);
-  tools::ToolUpcalls calls = tools::GetToolUpcalls();
+}
+
+void AddSpellingDialogCalls(tools::ToolUpcalls& calls) {
   calls.showSpellingWord = &ShowWordInDialog;
   calls.askSpellingContinue = &WakeDialog;
   calls.spellingCheckEnded = &WakeDialog;
   calls.spellingDialogOpen = &DialogOpen;
-  tools::SetToolUpcalls(calls);
 }
 
 void RemoveSpellingDialogs() {
   // The command goes back to the check without a dialog.
   if (g_dialog)
     app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &tools::SpellingCommand());
-  tools::ToolUpcalls calls = tools::GetToolUpcalls();
-  calls.showSpellingWord = nullptr;
-  calls.askSpellingContinue = nullptr;
-  calls.spellingCheckEnded = nullptr;
-  calls.spellingDialogOpen = nullptr;
-  tools::SetToolUpcalls(calls);
   g_dialog = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/commandpanel.h"
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
+#include "tools/upcalls.h"
 
 namespace spelling {
 
@@ -134,9 +135,11 @@ class CSpellingDialog : public dialogs::CQmModalDialog {
   framework::EventMapEntry m_map[6];
 };
 
-// Builds the dialogs once, binds the Spelling dialog to the spelling command and installs its
-// side of the check; Remove takes them back.
+// Builds the dialogs once and binds the Spelling dialog to the spelling command; Remove takes
+// them back.
 void InstallSpellingDialogs();
+// Serves the dialog's side of the check in the tools' table the program's start installs.
+void AddSpellingDialogCalls(tools::ToolUpcalls& calls);
 void RemoveSpellingDialogs();
 // The dialog while installed, else null.
 CSpellingDialog* GetSpellingDialog();

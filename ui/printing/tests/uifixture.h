@@ -49,6 +49,10 @@ class PrintWindowsTest : public ::testing::Test {
     app::ConstructGlobalObjects();
     ASSERT_TRUE(app::StartProgramForTests());
     InstallPrintingWindows(AfxGetInstanceHandle());
+    // The windows' calls, as the program's start installs them.
+    PrintingUpcalls printingCalls = GetPrintingUpcalls();
+    AddPrintingWindowCalls(printingCalls);
+    m_previousPrintingCalls = SetPrintingUpcalls(printingCalls);
     foundation::SetMessageModule(AfxGetInstanceHandle());
     Messages().clear();
     foundation::Upcalls calls = foundation::GetUpcalls();
@@ -70,6 +74,7 @@ class PrintWindowsTest : public ::testing::Test {
     target.busy = 0;
     RemovePrintingWindows();
     foundation::SetUpcalls(m_previousCalls);
+    SetPrintingUpcalls(m_previousPrintingCalls);
     foundation::SetMessageModule(0);
     app::StopProgramForTests(main);
     CWnd::DeleteTempMap();
@@ -97,6 +102,7 @@ class PrintWindowsTest : public ::testing::Test {
 
   HWND main = 0;
   foundation::Upcalls m_previousCalls;
+  PrintingUpcalls m_previousPrintingCalls;
   app::AppUpcalls m_previousAppCalls = app::GetAppUpcalls();
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/pagelayerdialogs.h"
+#include "app/programcalls.h"
 #include "app/ribbons.h"
 #include "app/slidesorterribbon.h"
 #include "app/tests/programstart.h"
@@ -25,6 +26,11 @@ class SlideSorterTest : public app::NewDrawingTest {
     InstallSlideShowCommands();
     app::NewDrawingTest::SetUp();
     if (HasFatalFailure()) return;
+    // The slide show's calls, as the program's start installs them; the program object's end
+    // puts the tables back.
+    app::ProgramCalls calls = app::GetProgramCalls();
+    AddSlideShowCalls(calls.app, calls.document);
+    (void)app::SetProgramCalls(calls);
     for (int i = 0; i < 5; ++i) ASSERT_GE(document::AddPage(), 1);
     // The names tell the pages apart after a sort.
     document::CPageListPart* pages = Pages();

@@ -38,10 +38,15 @@ class SpellingDialogProgram : public tools::testing::TextToolsProgram {
     tools::SpellingDialogState& state = tools::GetSpellingDialogState();
     state.skipCapitals = state.skipDigits = false;
     InstallSpellingDialogs();
+    // The dialog's side of the check, as the program's start installs it.
+    tools::ToolUpcalls calls = tools::GetToolUpcalls();
+    AddSpellingDialogCalls(calls);
+    dialogCalls = std::make_unique<tools::CScopedToolUpcalls>(calls);
     steps = std::make_unique<app::test::CModalSteps>(frame);
   }
   void TearDown() override {
     steps.reset();
+    dialogCalls.reset();
     RemoveSpellingDialogs();
     TextToolsProgram::TearDown();
     ResetSpellingFrontEnd();
@@ -97,6 +102,7 @@ class SpellingDialogProgram : public tools::testing::TextToolsProgram {
     return ran;
   }
   std::unique_ptr<app::test::CModalSteps> steps;
+  std::unique_ptr<tools::CScopedToolUpcalls> dialogCalls;
 };
 
 TEST_F(SpellingDialogProgram, TheFirstShowFindsTheFirstWordAndTheSuggestionsFillTheField) {
