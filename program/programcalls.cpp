@@ -6,6 +6,7 @@
 #include "tools/programtools.h"
 #include "tools/upcalls.h"
 #include "ui/catalog/catalogmanager.h"
+#include "ui/ole/olecommand.h"
 #include "ui/printing/printwindows.h"
 #include "ui/showmedia/slideshowcommands.h"
 #include "ui/spelling/spellingdialogs.h"
@@ -65,6 +66,8 @@ void InstallProgramCalls(app::ProgramScope scope) {
   tools::AddProgramToolCalls(calls.app, calls.framework, calls.ole);
   // The slide show: the sorter's area and ribbon, the slides' undo.
   showmedia::AddSlideShowCalls(calls.app, calls.document);
+  // The object commands: Paste Special, its format dialog, the links of an opened drawing.
+  ole::AddOleCommandCalls(calls.app);
   (void)app::SetProgramCalls(calls);
 
   // The tools' table: the Spelling dialog's side of the check.

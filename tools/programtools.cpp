@@ -562,6 +562,7 @@ void InstallProgramTools() {
 void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls,
                          ole::OleUpcalls& oleCalls) {
   AddRulerDragCalls(appCalls, frameworkCalls);
+  AddTextCommandCalls(appCalls);
   // Imported text goes in at the caret of the text being edited.
   oleCalls.insertIntoEditedText = &InsertTextIntoEditedText;
 }

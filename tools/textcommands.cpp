@@ -708,17 +708,15 @@ void InstallTextCommands() {
   app::BindCommandTarget(app::CommandTarget::kTextToPathCommand, &commands->textToPath);
   app::BindCommandTarget(app::CommandTarget::kSpellingDialog, &SpellingCommand());
   app::BindCommandTarget(app::CommandTarget::kLineLengthPanelCommand, &commands->lineLength);
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
+}
+
+void AddTextCommandCalls(app::AppUpcalls& appCalls) {
   appCalls.textEditCommand = &HandleTextEditCommand;
-  app::SetAppUpcalls(appCalls);
 }
 
 void RemoveTextCommands() {
   std::unique_ptr<TextCommands>& commands = Commands();
   if (!commands) return;
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
-  appCalls.textEditCommand = nullptr;
-  app::SetAppUpcalls(appCalls);
   auto unbind = [](app::CommandTarget which, framework::CEventTarget* target) {
     if (app::BoundCommandTarget(which) == target) app::BindCommandTarget(which, nullptr);
   };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/upcalls.h"
 #include "document/selection.h"
 #include "framework/eventtarget.h"
 #include "framework/tool.h"
@@ -119,5 +120,7 @@ class CLineLengthCommand : public framework::CEventTarget {
 // Binds the command objects and the edit commands' handler; and takes them away.
 void InstallTextCommands();
 void RemoveTextCommands();
+// Flow Text and Repel Text of the Edit menu, which app asks through its calls up.
+void AddTextCommandCalls(app::AppUpcalls& appCalls);
 
 }  // namespace tools

@@ -205,23 +205,19 @@ void InstallOleCommands() {
   static COleCommand* command = new COleCommand;
   g_command = command;
   app::BindCommandTarget(app::CommandTarget::kOleCommand, g_command);
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
+  InstallImageEditorCommand();
+}
+
+void AddOleCommandCalls(app::AppUpcalls& appCalls) {
   appCalls.pasteSpecial = &PasteSpecialCommand;
   appCalls.choosePasteFormat = &ChoosePasteFormat;
   appCalls.linksOnOpen = [](app::CWindowDocument& doc) {
     UpdateLinksOnOpen(doc.ClientDoc(), true);
   };
-  app::SetAppUpcalls(appCalls);
-  InstallImageEditorCommand();
 }
 
 void RemoveOleCommands() {
   app::BindCommandTarget(app::CommandTarget::kOleCommand, nullptr);
-  app::AppUpcalls appCalls = app::GetAppUpcalls();
-  appCalls.pasteSpecial = nullptr;
-  appCalls.choosePasteFormat = nullptr;
-  appCalls.linksOnOpen = nullptr;
-  app::SetAppUpcalls(appCalls);
   RemoveImageEditorCommand();
   g_command = nullptr;
 }

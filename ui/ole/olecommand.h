@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/upcalls.h"
 #include "framework/eventtarget.h"
 #include "ole/drawoleitem.h"
 #include "ui/ole/insertobject.h"
@@ -51,6 +52,9 @@ int16_t CancelSelectedLinks(CDrawClientDoc& doc);
 // Binds the command object to the program's command map (and takes it away).
 void InstallOleCommands();
 void RemoveOleCommands();
+// Paste Special, its format dialog and the link update of an opened drawing, which app asks
+// through its calls up.
+void AddOleCommandCalls(app::AppUpcalls& appCalls);
 COleCommand* GetOleCommand();
 
 }  // namespace ole

@@ -18,6 +18,7 @@
 #include "app/mainframe.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
+#include "app/upcalls.h"
 #include "buildpaths/testpaths.h"
 #include "document/olesymbol.h"
 #include "document/page.h"
@@ -84,6 +85,10 @@ class OleUiTest : public ::testing::Test {
     foundation::CreateTaskRegistry(m_registry);
     app::ConstructGlobalObjects();
     InstallOleCommands();
+    // The object commands' calls up, as the program's start installs them.
+    app::AppUpcalls appCalls = app::GetAppUpcalls();
+    AddOleCommandCalls(appCalls);
+    m_appCalls = std::make_unique<app::CScopedAppUpcalls>(appCalls);
     ASSERT_TRUE(app::StartProgramForTests());
     Messages().clear();
     foundation::Upcalls calls = foundation::GetUpcalls();
@@ -105,6 +110,7 @@ class OleUiTest : public ::testing::Test {
     server.reset();
     foundation::SetUpcalls(m_previous);
     RemoveOleCommands();
+    m_appCalls.reset();
     foundation::DestroyTaskRegistry(m_registry);
     CWnd::DeleteTempMap();
   }
@@ -138,6 +144,7 @@ class OleUiTest : public ::testing::Test {
   HWND main = 0;
   foundation::Upcalls m_previous;
   std::unique_ptr<foundation::TaskRegistry> m_registry;
+  std::unique_ptr<app::CScopedAppUpcalls> m_appCalls;
 };
 
 }  // namespace ole::uitest
