@@ -10,6 +10,7 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/importexportdialogs.h"
 #include "app/tests/programstart.h"
 #include "document/bitmapsymbol.h"
 #include "document/page.h"
@@ -17,6 +18,7 @@
 #include "foundation/format.h"
 #include "foundation/upcalls.h"
 #include "platform/testkit/testkit.h"
+#include "translate/translatorlist.h"
 
 namespace app {
 namespace {
@@ -33,6 +35,7 @@ class PasteImageFileTest : public NewDrawingTest {
     if (HasFatalFailure()) return;
     foundation::SetMessageModule(AfxGetInstanceHandle());  // as the program's start sets it
     Shown().clear();
+    m_calls = foundation::GetUpcalls();
     m_calls.messageBox = [](const char* text, int16_t, uint16_t, HWND) -> int16_t {
       Shown().push_back(text ? text : "");
       return IDOK;
@@ -46,8 +49,15 @@ class PasteImageFileTest : public NewDrawingTest {
     testkit::WriteHostFile(testkit::DriveC("BROKEN.PNG"), "not a picture");
   }
   void TearDown() override {
+    if (OpenClipboard(0)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
     m_scoped.reset();
     foundation::SetMessageModule(0);
+    // The translator list the paste built is the test program's for every later program run:
+    // the next one builds its own.
+    translate::ClearTranslatorList(AppTranslationSettings());
     NewDrawingTest::TearDown();
   }
   // The names as another program's clipboard gives them, with the same names as text when
@@ -90,7 +100,7 @@ class PasteImageFileTest : public NewDrawingTest {
     return text;
   }
 
-  foundation::Upcalls m_calls = foundation::GetUpcalls();
+  foundation::Upcalls m_calls;
   std::unique_ptr<foundation::CScopedUpcalls> m_scoped;
 };
 
