@@ -9,6 +9,8 @@
 #include "app/arrangecommands.h"
 #include "app/drawview.h"
 #include "app/editoperations.h"
+#include "app/importexportdialogs.h"
+#include "app/mainframe.h"
 #include "app/pointercommands.h"
 #include "app/runstate.h"
 #include "app/upcalls.h"
@@ -28,6 +30,7 @@
 #include "document/viewrecord.h"
 #include "document/walksteps.h"
 #include "foundation/alloc.h"
+#include "foundation/format.h"
 #include "foundation/settings.h"
 #include "foundation/statecontext.h"
 #include "foundation/waitcursor.h"
@@ -520,6 +523,27 @@ PasteSource FindPasteSource() {
   return source;
 }
 
+// The image of the files another program copied, as one pasted bitmap; when none of them is
+// of an image type and the clipboard holds their names as text too, the text instead. A name
+// that gives no image says so (the bitmap library has told what it could not read) and
+// answers -1: the command is answered and goes to no other handler, which would say it again.
+int16_t PasteImageFile(ole::CClipboard& clipboard) {
+  HANDLE data = 0;
+  if (!clipboard.GetData(clipboard.fileNameFormat, data) || !data) return 0;
+  translate::PastedFileOutcome outcome = translate::PASTED_FILE_NOT_NAMED;
+  std::string file;
+  foundation::SharedRef<document::CSymbol> symbol =
+      ImportPastedImageFile(HGLOBAL(data), outcome, file);
+  if (symbol) return ole::InsertPastedSymbol(symbol);
+  if (outcome != translate::PASTED_FILE_UNREADABLE && IsClipboardFormatAvailable(CF_TEXT))
+    return ole::PasteClipboardData(clipboard, CF_TEXT);
+  if (outcome != translate::PASTED_FILE_UNREADABLE)
+    foundation::ShowMessageFmt(translate::MSG_PASTED_FILE_NOT_IMAGE,
+                               foundation::FormatArg(file.c_str()), 0, MB_OK | MB_ICONEXCLAMATION,
+                               GetMainFrame() ? GetMainFrame()->m_hWnd : HWND(0));
+  return -1;
+}
+
 int16_t PasteEnabled(const EditCall& call) {
   return call.view.CurrentLayer() && FindPasteSource().available ? 1 : 0;
 }
@@ -532,6 +556,7 @@ int16_t RunPaste(const EditCall& call) {
   document::SymbolList pasted;
   if (source.joined && native && !ole::PasteClipboardObjects(pasted, *source.clipboard)) return 0;
   int16_t result = 0;
+  bool answered = false;
   {
     foundation::CWaitCursorScope wait;
     CEditBracket bracket(call.tool, view, true);
@@ -540,12 +565,16 @@ int16_t RunPaste(const EditCall& call) {
       if (result) RecordUndoBySymbolCopy(view.selection, document::UNDO_PASTE);
     } else if (source.object) {
       result = bracket.Result(ole::PasteOleObject(*source.clientDoc, false));
+    } else if (source.format == source.clipboard->fileNameFormat) {
+      const int16_t pasted = PasteImageFile(*source.clipboard);
+      result = bracket.Result(pasted > 0 ? pasted : 0);
+      if (pasted < 0) answered = true;
     } else {
       result = bracket.Result(ole::PasteClipboardData(*source.clipboard, source.format));
     }
   }
   SelectionChanged(call.tool, view);
-  return result;
+  return answered ? 1 : result;
 }
 
 int16_t PasteSpecialEnabled(const EditCall& call) {

@@ -13,6 +13,7 @@
 #include "document/drawing.h"
 #include "document/page.h"
 #include "document/selection.h"
+#include "document/symbol.h"
 #include "document/viewrecord.h"
 #include "foundation/settings.h"
 #include "foundation/upcalls.h"
@@ -184,8 +185,7 @@ int16_t CTranslatorFileDialog::FillTypeList() {
   return m_exporting ? InitExportFileDialog(*this) : InitImportFileDialog(*this);
 }
 
-int16_t CTranslatorFileDialog::InitTypes() {
-  SetSection(m_exporting ? "ExportFileDialog" : "ImportFileDialog");
+translate::CTranslationSettings& BuiltTranslationSettings() {
   const int16_t alternates = foundation::ReadSettingsInt(foundation::ProductSettings(),
                                                          "Translation", "EnableAltTrans", 0);
   translate::CTranslationSettings& settings = AppTranslationSettings();
@@ -193,6 +193,18 @@ int16_t CTranslatorFileDialog::InitTypes() {
   translate::BuildTranslatorList(0, alternates, settings);
   AddTextTranslators(settings);
   InstallTranslationMessageHook();
+  return settings;
+}
+
+foundation::SharedRef<document::CSymbol> ImportPastedImageFile(
+    HGLOBAL block, translate::PastedFileOutcome& outcome, std::string& file) {
+  return translate::MakeBitmapFromPastedFile(block, 0, BuiltTranslationSettings(), MainWindow(),
+                                             &outcome, &file);
+}
+
+int16_t CTranslatorFileDialog::InitTypes() {
+  SetSection(m_exporting ? "ExportFileDialog" : "ImportFileDialog");
+  translate::CTranslationSettings& settings = BuiltTranslationSettings();
   const std::vector<std::string>& types =
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
   for (const std::string& t : types)

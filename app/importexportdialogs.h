@@ -9,7 +9,14 @@
 
 #include "dialogs/filedialogbase.h"
 #include "dialogs/filelist.h"
+#include "foundation/sharedobject.h"
+#include "translate/bitmaptranslator.h"
 #include "translate/upcalls.h"
+#include "win/windows.h"
+
+namespace document {
+class CSymbol;
+}
 
 namespace translate {
 struct CTranslationSettings;
@@ -35,6 +42,15 @@ void AddTranslationCalls(translate::TranslateUpcalls& calls);
 // The message hook of the translator library, which the Import and Export dialogs install:
 // the program's message box over the translation's window.
 void InstallTranslationMessageHook();
+
+// The translator list of the run, built when it is not yet, with the message hook of the
+// translations installed.
+translate::CTranslationSettings& BuiltTranslationSettings();
+
+// The bitmap symbol of the first image among the files a pasted "FileName" block names,
+// read as File > Import reads it; null when none came. The outcome and the file tell why.
+foundation::SharedRef<document::CSymbol> ImportPastedImageFile(
+    HGLOBAL block, translate::PastedFileOutcome& outcome, std::string& file);
 
 // The translator's description of a type entry: the text after its first " - ".
 std::string TranslatorOfTypeEntry(const std::string& entry);

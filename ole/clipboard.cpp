@@ -295,7 +295,11 @@ void RegisterClipboardFormats(CClipboard* clipboard) {
   };
   c.m_pasteTable.assign(std::begin(table), std::end(table));
   c.m_priority.clear();
-  for (const PasteFormat& entry : c.m_pasteTable) c.m_priority.push_back(entry.format);
+  c.RegisterFormat("FileName", c.fileNameFormat);
+  c.m_priority.push_back(c.imageFormat);
+  c.m_priority.push_back(c.fileNameFormat);
+  for (const PasteFormat& entry : c.m_pasteTable)
+    if (entry.format != c.imageFormat) c.m_priority.push_back(entry.format);
 }
 
 foundation::CStateContext& ClipboardStateContext() {

@@ -126,6 +126,9 @@ class CClipboard : public CClipboardViewer {
   uint16_t rtfNameId = 0;
   UINT imageFormat = 0;  // "ONX_IMAGE"
   uint16_t imageNameId = 0;
+  // "FileName": the names of image files another program put on the clipboard, which Paste
+  // imports; it comes before the text formats, which carry the same names as text.
+  UINT fileNameFormat = 0;
 
  private:
   friend void RegisterClipboardFormats(CClipboard* clipboard);

@@ -110,21 +110,14 @@ SharedRef<CSymbol> DibSymbol(HANDLE data) {
   return BitmapSymbolFromPackedDib(block.Bytes(), block.Size(), sized ? &physical : nullptr);
 }
 
-// A device-dependent bitmap: its DIB in the palette on the clipboard (the screen's without
-// one), sized by the bitmap's dimension in 0.1 mm.
+// A device-dependent bitmap: its DIB at its own depth in the palette on the clipboard (the
+// default palette without one), sized by the bitmap's dimension in 0.1 mm.
 SharedRef<CSymbol> BitmapSymbol(CClipboard& clipboard, HANDLE data) {
   const HBITMAP bitmap = HBITMAP(data);
-  imaging::CScreenDC screen;
-  if (!screen.Get()) return {};
   HANDLE paletteData = 0;
-  HPALETTE previous = 0;
-  if (OnClipboard(clipboard, CF_PALETTE) && clipboard.GetData(CF_PALETTE, paletteData) &&
-      paletteData) {
-    previous = SelectPalette(screen.Get(), HPALETTE(paletteData), FALSE);
-    RealizePalette(screen.Get());
-  }
-  const HGLOBAL dib = imaging::CaptureDIB(bitmap, screen.Get());
-  if (previous) SelectPalette(screen.Get(), previous, FALSE);
+  if (!OnClipboard(clipboard, CF_PALETTE) || !clipboard.GetData(CF_PALETTE, paletteData))
+    paletteData = 0;
+  const HGLOBAL dib = imaging::ConvertBitmapToDib(bitmap, 0, 0, HPALETTE(paletteData));
   if (!dib) return {};
   SIZE dimension{0, 0};
   PointL physical{};

@@ -1,7 +1,10 @@
 #include "translate/bitmaptranslator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "document/bitmapsymbol.h"
 #include "document/drawdocument.h"
@@ -432,34 +435,122 @@ BitmapFramePtr ReadBitmapFileForPaste(const char* fileName) {
   return frame;
 }
 
-foundation::SharedRef<document::CSymbol> MakeBitmapFromPastedFile(HGLOBAL block, int16_t flag) {
-  if (!block) return {};
+CBitmapTranslator* BitmapImporterOf(const std::string& fileName, CTranslationSettings& settings) {
+  const size_t slash = fileName.find_last_of("/\\");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
+  std::string extension = fileName.substr(dot + 1);
+  for (char& c : extension) c = char(std::toupper(uint8_t(c)));
+  if (extension == "JPEG" || extension == "JPE") extension = "JPG";
+  if (extension == "TIFF") extension = "TIF";
+  if (extension.empty()) return nullptr;
+  for (const std::unique_ptr<CTranslatorEntry>& e : settings.entries) {
+    auto* bitmap = dynamic_cast<CBitmapTranslator*>(e.get());
+    if (bitmap && bitmap->IsValid() && (bitmap->flags & TRANSLATOR_IMPORTS) &&
+        bitmap->extension == extension)
+      return bitmap;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The file of a block of this program's own clipboard data; "" for any other block.
+std::string OwnBlockFileName(const uint8_t* p, DWORD size) {
   // Only what this program put on the clipboard names a file to open.
   const HWND owner = GetClipboardOwner();
   if (!owner || !IsWindow(owner) || GetWindowTask(owner) != GetCurrentTask()) return {};
+  if (size <= 16 || (p[2] | p[3]) == 0 || foundation::Le16(p + 4) > 1 ||
+      foundation::Le16(p + 12) != 1)
+    return {};
+  const auto* start = reinterpret_cast<const char*>(p + 16);
+  const void* end = std::memchr(start, 0, std::min<DWORD>(size - 16, 260));
+  return end ? std::string(start, static_cast<const char*>(end)) : std::string();
+}
+
+// The names of a "FileName" block, each ended inside the block, up to the empty one.
+std::vector<std::string> FileNamesOfBlock(const uint8_t* p, DWORD size) {
+  std::vector<std::string> names;
+  const auto* chars = reinterpret_cast<const char*>(p);
+  size_t at = 0;
+  while (at < size && names.size() < 256) {
+    const void* nul = std::memchr(chars + at, 0, size - at);
+    if (!nul) break;
+    const size_t length = size_t(static_cast<const char*>(nul) - (chars + at));
+    if (length == 0) break;
+    names.emplace_back(chars + at, length);
+    at += length + 1;
+  }
+  return names;
+}
+
+bool IsRegularFile(const std::string& name) {
+  return !name.empty() && foundation::FileExists(name.c_str()) &&
+         !foundation::DirectoryExists(name.c_str());
+}
+
+// The bitmap symbol of the first layer of an imported page.
+foundation::SharedRef<document::CSymbol> FirstBitmapOf(const document::CPage* page) {
+  if (!page || page->LayerCount() == 0 || !page->LayerAt(0)) return {};
+  using Symbols = document::SharedList<document::CSymbol>;
+  const auto head = page->LayerAt(0)->Symbols().GetHeadPosition();
+  if (!head || !Symbols::GetAt(head) || Symbols::GetAt(head)->Type() != document::SYMTYPE_BITMAP)
+    return {};
+  return Symbols::RefAt(head);
+}
+
+}  // namespace
+
+foundation::SharedRef<document::CSymbol> MakeBitmapFromPastedFile(HGLOBAL block, int16_t flag,
+                                                                  CTranslationSettings& settings,
+                                                                  HWND owner,
+                                                                  PastedFileOutcome* outcome,
+                                                                  std::string* name) {
+  PastedFileOutcome local = PASTED_FILE_NOT_NAMED;
+  PastedFileOutcome& result = outcome ? *outcome : local;
+  result = PASTED_FILE_NOT_NAMED;
+  if (name) name->clear();
+  if (!block) return {};
   const DWORD size = GlobalSize(block);
   const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
   if (!p) return {};
-  std::string name;
-  bool named = false;
-  if (size > 16 && (p[2] | p[3]) != 0 && foundation::Le16(p + 4) <= 1 &&
-      foundation::Le16(p + 12) == 1) {
-    const auto* start = reinterpret_cast<const char*>(p + 16);
-    const void* end = std::memchr(start, 0, std::min<DWORD>(size - 16, 260));
-    if (end) {
-      name.assign(start, static_cast<const char*>(end));
-      named = !name.empty();
+  const std::string own = OwnBlockFileName(p, size);
+  const std::vector<std::string> names =
+      own.empty() ? FileNamesOfBlock(p, size) : std::vector<std::string>{};
+  GlobalUnlock(block);
+  if (!own.empty()) {
+    if (!IsRegularFile(own)) return {};
+    if (name) *name = own;
+    result = PASTED_FILE_UNREADABLE;
+    BitmapFramePtr frame = ReadBitmapFileForPaste(own.c_str());
+    imaging::FrameImage image;
+    if (!frame || !FrameImageOfBitmapFrame(frame.get(), image)) return {};
+    const int16_t resolution = ZvFrameResolution(frame.get());
+    const double dpi = flag || resolution <= 0 ? ActiveDocumentResolution() : resolution;
+    foundation::SharedRef<document::CSymbol> symbol =
+        MakeBitmapSymbolOf(image, 25400.0 / dpi, 25400.0 / dpi);
+    if (symbol) result = PASTED_FILE_IMAGE;
+    return symbol;
+  }
+  for (const std::string& file : names) {
+    if (!IsRegularFile(file)) continue;
+    if (name && name->empty()) *name = file;
+    if (result == PASTED_FILE_NOT_NAMED) result = PASTED_FILE_NO_IMAGE_TYPE;
+    CBitmapTranslator* importer = BitmapImporterOf(file, settings);
+    if (!importer) continue;
+    if (result == PASTED_FILE_NO_IMAGE_TYPE && name) *name = file;
+    result = PASTED_FILE_UNREADABLE;
+    std::unique_ptr<document::CPage> page =
+        RunImportCommand(importer->description, file, owner, settings);
+    foundation::SharedRef<document::CSymbol> symbol = FirstBitmapOf(page.get());
+    if (symbol) {
+      result = PASTED_FILE_IMAGE;
+      if (name) *name = file;
+      return symbol;
     }
   }
-  GlobalUnlock(block);
-  if (!named || !foundation::FileExists(name.c_str()) || foundation::DirectoryExists(name.c_str()))
-    return {};
-  BitmapFramePtr frame = ReadBitmapFileForPaste(name.c_str());
-  imaging::FrameImage image;
-  if (!frame || !FrameImageOfBitmapFrame(frame.get(), image)) return {};
-  const int16_t own = ZvFrameResolution(frame.get());
-  const double dpi = flag || own <= 0 ? ActiveDocumentResolution() : own;
-  return MakeBitmapSymbolOf(image, 25400.0 / dpi, 25400.0 / dpi);
+  if (name && name->empty() && !names.empty()) *name = names.front();
+  return {};
 }
 
 }  // namespace translate

@@ -124,11 +124,31 @@ int16_t ListBitmapFormats(CTranslationSettings& settings);
 
 // The image file named in pasted data, read as TIFF; null when it cannot be read.
 BitmapFramePtr ReadBitmapFileForPaste(const char* fileName);
-// The bitmap symbol of the image file that a block of this program's own clipboard data names
-// (words 2, 4 and 12 telling the kind, the name at byte 16, within the block); flag set sizes
-// it by the document's resolution, else by the image's own. Null for a block from elsewhere,
-// a name that does not end inside the block, a name that is not an existing regular file, or
-// an image that cannot be read.
-foundation::SharedRef<document::CSymbol> MakeBitmapFromPastedFile(HGLOBAL block, int16_t flag);
+// What the paste of a block naming image files gave.
+enum PastedFileOutcome : int16_t {
+  PASTED_FILE_IMAGE = 0,          // the symbol was made
+  PASTED_FILE_NOT_NAMED = 1,      // the block names no existing regular file
+  PASTED_FILE_NO_IMAGE_TYPE = 2,  // no name has the extension of a bitmap format the list imports
+  PASTED_FILE_UNREADABLE = 3,     // the files of such a type did not read as images
+};
+// "%[0]s is not an image file that can be pasted."
+inline constexpr uint16_t MSG_PASTED_FILE_NOT_IMAGE = 5069;
+
+// The bitmap translator of the list that imports files of the name's extension (JPEG, JPE and
+// TIFF taken as JPG and TIF); null when none does.
+CBitmapTranslator* BitmapImporterOf(const std::string& fileName, CTranslationSettings& settings);
+
+// The bitmap symbol of the first image among the files a pasted block names. The block is a
+// clipboard "FileName" block (names one after another, each ended by a NUL, the list by an
+// empty one; a last name not ended inside the block is not taken), or a block of this
+// program's own clipboard data (words 2, 4 and 12 telling the kind, the name at byte 16),
+// whose TIFF file is read directly and sized with flag set by the document's resolution, else
+// by the image's own. A name of a file list is read through the bitmap translator of its type
+// as File > Import reads it (the translator list of the settings, built by the caller), at the
+// size the import gives. Null when no image came; the outcome tells why, and the name is the
+// first file tried.
+foundation::SharedRef<document::CSymbol> MakeBitmapFromPastedFile(
+    HGLOBAL block, int16_t flag, CTranslationSettings& settings, HWND owner,
+    PastedFileOutcome* outcome = nullptr, std::string* name = nullptr);
 
 }  // namespace translate

@@ -16,7 +16,8 @@ TEST_F(ClipboardTest, FormatsRegisterInOrderAndThePasteTableHasSevenEntries) {
   const std::pair<UINT, const char*> registered[] = {{clipboard->nativeFormat, "ONX_GRAPHIC"},
                                                      {clipboard->textFormat, "ONX_TXT"},
                                                      {clipboard->rtfFormat, "Rich Text Format"},
-                                                     {clipboard->imageFormat, "ONX_IMAGE"}};
+                                                     {clipboard->imageFormat, "ONX_IMAGE"},
+                                                     {clipboard->fileNameFormat, "FileName"}};
   for (const auto& [format, text] : registered) {
     ASSERT_GE(format, 0xC000u);
     GetClipboardFormatName(format, name, sizeof name);
@@ -39,8 +40,12 @@ TEST_F(ClipboardTest, FormatsRegisterInOrderAndThePasteTableHasSevenEntries) {
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(clipboard->PasteTable()[i].format, expected[i].first);
       EXPECT_EQ(clipboard->PasteTable()[i].name, expected[i].second);
-      EXPECT_EQ(clipboard->PriorityList()[i], expected[i].first);
     }
+    // The names of image files another program copied come before the texts that carry the
+    // same names, after the program's own image.
+    std::vector<UINT> priority = {clipboard->imageFormat, clipboard->fileNameFormat};
+    for (size_t i = 1; i < expected.size(); ++i) priority.push_back(expected[i].first);
+    EXPECT_EQ(clipboard->PriorityList(), priority);
   }
   RegisterClipboardFormats(nullptr);  // nothing happens
   // The exit frees the table; a second time, or without a clipboard, nothing happens.

@@ -15,6 +15,7 @@
 #include "document/undohistory.h"
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
+#include "graphics/imageref.h"
 #include "graphics/interiorfill.h"
 #include "graphics/linefill.h"
 #include "graphics/tests/enginesession.h"
@@ -152,6 +153,51 @@ TEST_F(PasteTest, ABitmapTakesItsDimensionInTenthsOfAMillimetre) {
   ASSERT_EQ(s->Type(), document::SYMTYPE_BITMAP);
   EXPECT_EQ(s->SourceRect(), (geometry::BoundsL{0, 0, 71, 35}));
   EXPECT_EQ(s->DestinationRect(), (geometry::BoundsL{0, 0, 25400, 12700}));
+}
+
+// A bitmap comes at its own depth, in the palette the clipboard holds beside it: the pasted
+// image has the bitmap's pixels.
+TEST_F(PasteTest, ABitmapOfAnyDepthPastesWithItsPixelsInTheClipboardsPalette) {
+  // One white pixel at the top left of a black monochrome bitmap (rows of two bytes).
+  const uint8_t mono[16] = {0x80};
+  HDC screen = GetDC(0);
+  HBITMAP colour = CreateCompatibleBitmap(screen, 6, 4);
+  ReleaseDC(0, screen);
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, colour);
+  PatBlt(dc, 0, 0, 6, 4, BLACKNESS);
+  SetPixel(dc, 0, 0, RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  LOGPALETTE logical{0x300, 1, {{255, 0, 0, 0}}};
+  const struct {
+    const char* what;
+    HBITMAP bitmap;
+    bool palette;
+    graphics::ColorSpec corner;
+  } cases[] = {
+      {"monochrome", CreateBitmap(8, 8, 1, 1, mono), false, graphics::MakeRgbColor(255, 255, 255)},
+      {"screen", colour, true, graphics::MakeRgbColor(255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.bitmap, HBITMAP(0));
+    if (c.palette)
+      PutForeign({{CF_BITMAP, c.bitmap}, {CF_PALETTE, CreatePalette(&logical)}});
+    else
+      PutForeign({{CF_BITMAP, c.bitmap}});
+    ASSERT_EQ(PasteClipboardData(*clipboard, CF_BITMAP), 1);
+    const auto* s = static_cast<const document::CBitmapSymbol*>(Only());
+    ASSERT_TRUE(s->ImageData());
+    const graphics::ImageRef& image = s->ImageData()->Image();
+    const graphics::ColorSpec corner = graphics::GetImagePixel({0, 0}, image);
+    const graphics::ColorSpec next = graphics::GetImagePixel({1, 0}, image);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(corner.value[i], c.corner.value[i]) << i;
+      EXPECT_EQ(next.value[i], 0) << i;
+    }
+    layerList().ReleaseListItems();
+  }
 }
 
 TEST_F(PasteTest, PlainTextBecomesOneTextSymbolInBlackWithAParagraphPerLine) {

@@ -1,7 +1,8 @@
 // The clipboard of the process: formats in the order they were set, delayed
 // rendering through the owner, CF_TEXT and CF_OEMTEXT made from each other,
 // registered formats, and the viewer chain. When the display has a host
-// clipboard, CF_TEXT goes there and comes from there.
+// clipboard, CF_TEXT goes there and comes from there, and the files another program of the
+// host names there come as the registered "FileName" format.
 //
 // The program's processes of one desktop session share one clipboard through the session
 // store, a folder of the home: the owner lists its formats there and copies each block it
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/hostfilenames.h"
 #include "platform/hostimages.h"
 #include "platform/kernel/files_internal.h"
 #include "platform/platform.h"
@@ -122,8 +124,61 @@ std::string HostImageTarget(const std::vector<std::string>& targets) {
   return {};
 }
 
-// The host's text and picture, when the display has a clipboard of its own that changed.
-// The picture waits as a delayed CF_DIB until a reader asks for it.
+// The largest list of file names taken from the host.
+constexpr size_t kHostFileListBytes = size_t(1) << 20;
+
+// The registered format of the names of files, one after another, each ended by a NUL and
+// the list by an empty one; a reader of one name reads the first.
+UINT FileNameFormat() {
+  return RegisterClipboardFormat("FileName");
+}
+
+// The existing regular files among the host's names, by their names on the program's drives,
+// as a block of the file-name format; 0 when none is one.
+HGLOBAL FileNamesBlock(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // The program opens files by the names of its drives.
+    const std::string dos = platform::HostToDosPath(name);
+    if (dos.empty() || dos.find('\0') != std::string::npos) continue;
+    list += dos;
+    list.push_back('\0');
+  }
+  if (list.empty()) return 0;
+  list.push_back('\0');
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(list.size()));
+  if (!h) return 0;
+  memcpy(GlobalLock(h), list.data(), list.size());
+  GlobalUnlock(h);
+  return h;
+}
+
+std::string ThisHostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+// The files the host's clipboard names: a file manager's URI list, else a text that is the
+// path of one file.
+HGLOBAL PullHostFileNames(const std::vector<std::string>& targets, bool haveText,
+                          const std::string& utf8) {
+  const std::string host = ThisHostName();
+  for (const std::string& t : targets) {
+    if (t != "text/uri-list") continue;
+    std::string list;
+    if (platform::Display().ReadClipboardTarget(t, kHostFileListBytes, list))
+      return FileNamesBlock(platform::LocalFilesOfUriList(list, host));
+  }
+  if (!haveText) return 0;
+  const std::string name = platform::LocalFileOfText(utf8, host);
+  return name.empty() ? HGLOBAL(0) : FileNamesBlock({name});
+}
+
+// The host's text, picture and file names, when the display has a clipboard of its own that
+// changed. The picture waits as a delayed CF_DIB until a reader asks for it.
 void PullHostText() {
   if (!s_clip.entries.empty() && !s_clip.fromHost) return;
   std::vector<std::string> targets;
@@ -135,7 +190,12 @@ void PullHostText() {
     offersText = offersText || t == "UTF8_STRING" || t == "STRING";
   std::string utf8;
   const bool haveText = offersText && platform::Display().ReadClipboardText(utf8);
-  if (!haveText && !image) return;
+  const HGLOBAL names = listed || haveText ? PullHostFileNames(targets, haveText, utf8) : 0;
+  if (!haveText && !image && !names) {
+    // The host's clipboard holds nothing the program takes now: what it held before goes.
+    if (s_clip.fromHost) FreeAll();
+    return;
+  }
   HGLOBAL h = 0;
   if (haveText) {
     std::string ansi;
@@ -146,7 +206,10 @@ void PullHostText() {
       text.push_back(ansi[i]);
     }
     h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(text.size() + 1));
-    if (!h) return;
+    if (!h) {
+      if (names) GlobalFree(names);
+      return;
+    }
     char* q = static_cast<char*>(GlobalLock(h));
     memcpy(q, text.c_str(), text.size() + 1);
     GlobalUnlock(h);
@@ -154,6 +217,7 @@ void PullHostText() {
   FreeAll();
   if (h) s_clip.entries.push_back(Entry{CF_TEXT, h, false});
   if (image) s_clip.entries.push_back(Entry{CF_DIB, 0, false});
+  if (names) s_clip.entries.push_back(Entry{FileNameFormat(), names, false});
   s_clip.owner = 0;
   s_clip.fromHost = true;
 }

@@ -423,16 +423,75 @@ TEST_F(BitmapTranslator, APastedFileNameIsOpenedOnlyFromThisProgramsOwnClipboard
       {block(1, "C:\\TEMP"), 0, 0},                      // not a regular file
       {block(1, "C:\\NONE.TIF"), 0, 0},
   };
+  CTranslationSettings none;
   for (const auto& c : cases) {
-    foundation::SharedRef<document::CSymbol> symbol = MakeBitmapFromPastedFile(c.data, c.flag);
+    foundation::SharedRef<document::CSymbol> symbol =
+        MakeBitmapFromPastedFile(c.data, c.flag, none, 0);
     const auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(symbol.Get());
     EXPECT_EQ(bitmap ? bitmap->DestinationRect().right - bitmap->DestinationRect().left : 0,
               c.width);
   }
   // Data another program put on the clipboard names nothing this one opens.
   DestroyWindow(owner);
-  EXPECT_FALSE(MakeBitmapFromPastedFile(cases[0].data, 0));
+  EXPECT_FALSE(MakeBitmapFromPastedFile(cases[0].data, 0, none, 0));
   for (const auto& c : cases) GlobalFree(c.data);
+}
+
+// The names of files another program copied: the first that reads as an image through the
+// bitmap translator of its type becomes the symbol, at the size its import gives.
+TEST_F(BitmapTranslator, APastedListOfFileNamesGivesTheFirstImageAsFileImportReadsIt) {
+  m_document.SetResolution(72);
+  RunTool({"convert", "-size", "40x20", "xc:green", "-units", "PixelsPerInch", "-density", "100",
+           "PNG:" + testkit::DriveC("LEAF.png")});
+  RunTool({"convert", "-size", "40x20", "xc:green", "-units", "PixelsPerInch", "-density", "100",
+           "JPEG:" + testkit::DriveC("LEAF.jpeg")});
+  testkit::WriteHostFile(testkit::DriveC("NOTES.TXT"), "words");
+  testkit::WriteHostFile(testkit::DriveC("BROKEN.PNG"), "not a picture");
+  CTranslationSettings settings;
+  ASSERT_EQ(ListBitmapFormats(settings), 1);
+  EXPECT_EQ(BitmapImporterOf("/x/LEAF.JPEG", settings), BitmapImporterOf("c:\\a.jpg", settings));
+  EXPECT_FALSE(BitmapImporterOf("/x.png/README", settings));
+  const auto names = [](const std::vector<std::string>& list, bool ended = true) {
+    std::string bytes;
+    for (const std::string& n : list) bytes += "C:\\" + n + std::string(1, '\0');
+    if (ended) bytes.push_back('\0');
+    if (!ended) bytes.pop_back();  // the last name runs to the end of the block
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(std::max<size_t>(bytes.size(), 1)));
+    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    return h;
+  };
+  const struct {
+    HGLOBAL data;
+    PastedFileOutcome outcome;
+    const char* name;  // the file named in the outcome
+    int32_t width;     // 0: no symbol
+  } cases[] = {
+      {names({"LEAF.png"}), PASTED_FILE_IMAGE, "LEAF.png", 40 * 254},
+      {names({"NOTES.TXT", "NONE.PNG", "LEAF.jpeg"}), PASTED_FILE_IMAGE, "LEAF.jpeg", 40 * 254},
+      {names({"BROKEN.PNG", "LEAF.png"}), PASTED_FILE_IMAGE, "LEAF.png", 40 * 254},
+      {names({"NOTES.TXT"}), PASTED_FILE_NO_IMAGE_TYPE, "NOTES.TXT", 0},
+      {names({"BROKEN.PNG"}), PASTED_FILE_UNREADABLE, "BROKEN.PNG", 0},
+      {names({"NONE.PNG", "TEMP"}), PASTED_FILE_NOT_NAMED, "NONE.PNG", 0},
+      {names({"LEAF.png"}, false), PASTED_FILE_NOT_NAMED, nullptr, 0},
+      {names({}), PASTED_FILE_NOT_NAMED, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    PastedFileOutcome outcome = PASTED_FILE_IMAGE;
+    std::string name = "old";
+    foundation::SharedRef<document::CSymbol> symbol =
+        MakeBitmapFromPastedFile(c.data, 0, settings, 0, &outcome, &name);
+    const auto* bitmap = dynamic_cast<const document::CBitmapSymbol*>(symbol.Get());
+    EXPECT_EQ(outcome, c.outcome) << (c.name ? c.name : "");
+    EXPECT_EQ(name, c.name ? std::string("C:\\") + c.name : std::string());
+    EXPECT_EQ(bitmap ? bitmap->DestinationRect().right - bitmap->DestinationRect().left : 0,
+              c.width)
+        << (c.name ? c.name : "");
+    if (bitmap) {
+      EXPECT_EQ(bitmap->SourceRect(), (geometry::BoundsL{0, 0, 39, 19}));
+    }
+    GlobalFree(c.data);
+  }
 }
 
 }  // namespace
