@@ -268,9 +268,8 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeOpenedIsToldAndOpensNoWindow) {
     EXPECT_EQ(g_shown.back().text, Message(c.message, c.argument));
     EXPECT_TRUE(DocumentWindowList().empty());
   }
-  // A read-only file opens, read-only, after its message. The superuser may write any file,
-  // so for it a file's mode makes nothing read-only.
-  if (geteuid() == 0) return;
+  // A read-only file opens, read-only, after its message, also for a user the host lets
+  // write anything: the file's read-only attribute is what counts.
   ASSERT_EQ(chmod(testkit::HostPath(valid).c_str(), 0444), 0);
   g_shown.clear();
   EXPECT_TRUE(OpenFileByName(valid));

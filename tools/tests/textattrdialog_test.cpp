@@ -12,6 +12,7 @@
 #include "app/textattrcommand.h"
 #include "attrdialogs/filldialog.h"
 #include "buildpaths/testpaths.h"
+#include "chrome/hintmanager.h"
 #include "chrome/unitdisplay.h"
 #include "dialogs/commandpanel.h"
 #include "document/undohistory.h"
@@ -337,9 +338,17 @@ TEST_F(TextAttrDialogProgram, TheToolboxButtonPutsTheCommandOnTheToolboxAndHelpS
   EXPECT_NE(panel->FindOpenPane(app::TEXTCMD_ATTRIBUTES) >= 0, before);
   Press(*dialog, app::TEXTDLG_TOOLBOX);
   EXPECT_EQ(panel->FindOpenPane(app::TEXTCMD_ATTRIBUTES) >= 0, before);
+  // What Help goes through: the program's hints with its main window and the help file of
+  // the fixture's help folder, so that a failure below says which of them went.
+  const chrome::CHintManager* hints = chrome::GetHintManager();
+  ASSERT_NE(hints, nullptr);
+  EXPECT_EQ(hints->MainWindow(), frame);
+  EXPECT_EQ(hints->MainHelpPath(), "C:\\HELP\\ik41.hlp");
+  EXPECT_NE(foundation::GetUpcalls().showHelp, nullptr);
   platform::ClearWinHelpCalls();
   Press(*dialog, app::TEXTDLG_HELP);
-  EXPECT_EQ(platform::WinHelpCalls().size(), 1u);
+  ASSERT_EQ(platform::WinHelpCalls().size(), 1u);
+  EXPECT_EQ(platform::WinHelpCalls().front().file, hints->MainHelpPath());
 }
 
 TEST_F(TextAttrDialogProgram, ABackgroundPickedGoesIntoTheSelectedTextAsOneStep) {
