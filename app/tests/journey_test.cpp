@@ -352,9 +352,10 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   ASSERT_TRUE(journey.Click(28, 135));
   ASSERT_TRUE(journey.Click(420, 500));
   ASSERT_TRUE(journey.Do({"type", "--delay", "60", "Hello Journey"}));
-  // PICK ends the typing.
+  // PICK ends the typing and leaves the text selected; a click on the empty page takes the
+  // selection's handles away.
   ASSERT_TRUE(journey.Click(28, 111));
-  ASSERT_TRUE(journey.Do({"mousemove", "540", "650"}));
+  ASSERT_TRUE(journey.Click(540, 650));
   ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
     const RECT box = BlackBox(s);
     return box.right - box.left > 20;
