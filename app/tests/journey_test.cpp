@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -149,6 +151,7 @@ class CJourney {
   bool Key(const std::string& key) { return Do({"key", key}); }
 
   const std::string& HomePath() const { return m_home; }
+  const std::string& Display() const { return m_server.Name(); }
 
  private:
   testkit::XServer& m_server;
@@ -214,6 +217,89 @@ class JourneyTest : public ::testing::Test {
     EXPECT_GT(std::filesystem::file_size(saved), 100u);
   }
 
+  // The BOX tool of the toolbox, then a drag on the page from (400, 300) to (550, 420): the
+  // rectangle drawn, filled black, and the screen once it settled.
+  static platform::RgbImage DrawRectangle(CJourney& journey) {
+    EXPECT_TRUE(journey.Click(28, 207));
+    journey.Do({"mousemove", "400", "300"});
+    journey.Do({"mousedown", "1"});
+    journey.Do({"mousemove", "470", "360"});
+    journey.Do({"mousemove", "550", "420"});
+    journey.Do({"mouseup", "1"});
+    EXPECT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+      return At(s, 475, 360) == kBlack;
+    })) << "the rectangle is not drawn";
+    return journey.Settled();
+  }
+
+  // The box of the pixels of a colour in an image read from a file.
+  static RECT ColourBox(const platform::RgbImage& image, uint32_t colour) {
+    RECT box{INT16_MAX, INT16_MAX, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (At(image, x, y) == colour) {
+          box.left = int16_t(std::min<int>(box.left, x));
+          box.top = int16_t(std::min<int>(box.top, y));
+          box.right = int16_t(std::max<int>(box.right, x + 1));
+          box.bottom = int16_t(std::max<int>(box.bottom, y + 1));
+        }
+    return box;
+  }
+
+  // The box of what is filled black in the view left of the floating palette, whatever else
+  // is drawn there: the pixels that stand in a black square of 12 by 12 pixels, which the
+  // page's border, its shadow and the ruler's marks are too thin to hold.
+  static RECT FilledBox(const platform::RgbImage& shot) {
+    RECT box{INT16_MAX, INT16_MAX, -1, -1};
+    for (int y = 118; y + 11 < 735; ++y)
+      for (int x = 80; x + 11 < 780; ++x)
+        if (At(shot, x, y) == kBlack && At(shot, x + 11, y) == kBlack &&
+            At(shot, x, y + 11) == kBlack && At(shot, x + 11, y + 11) == kBlack &&
+            At(shot, x + 6, y + 6) == kBlack) {
+          box.left = int16_t(std::min<int>(box.left, x));
+          box.top = int16_t(std::min<int>(box.top, y));
+          box.right = int16_t(std::max<int>(box.right, x + 12));
+          box.bottom = int16_t(std::max<int>(box.bottom, y + 12));
+        }
+    return box;
+  }
+
+  // Where a ruler's long inch marks stand: the black pixels along the horizontal ruler's top
+  // row, or across the vertical ruler (where the digits do not reach).
+  static std::vector<int> InchMarks(const platform::RgbImage& shot, bool horizontal) {
+    std::vector<int> marks;
+    if (horizontal) {
+      for (int x = 80; x < 1000; ++x)
+        if (At(shot, x, 100) == kBlack) marks.push_back(x);
+    } else {
+      for (int y = 120; y < 725; ++y)
+        if (At(shot, 62, y) == kBlack && At(shot, 74, y) == kBlack) marks.push_back(y);
+    }
+    return marks;
+  }
+
+  // The ruler's pixels per inch and where an edge stands within its inch, as a fraction;
+  // the spacing is 0 when the ruler shows fewer than three marks.
+  struct RulerReading {
+    double spacing = 0, fraction = 0;
+  };
+  static RulerReading ReadRuler(const std::vector<int>& marks, int edge) {
+    RulerReading r;
+    if (marks.size() < 3) return r;
+    // The middle gap: a mark hidden under the pointer's position line leaves one gap double.
+    std::vector<int> gaps;
+    for (size_t i = 1; i < marks.size(); ++i) gaps.push_back(marks[i] - marks[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    r.spacing = gaps[gaps.size() / 2];
+    // From the mark nearest below the edge, so that the gaps' rounding does not add up.
+    int from = marks.front();
+    for (int m : marks)
+      if (m <= edge) from = m;
+    double f = std::fmod(double(edge - from) / r.spacing, 1.0);
+    r.fraction = f < 0 ? f + 1 : f;
+    return r;
+  }
+
   testkit::XServer m_server;
 };
 
@@ -266,9 +352,10 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   ASSERT_TRUE(journey.Click(28, 135));
   ASSERT_TRUE(journey.Click(420, 500));
   ASSERT_TRUE(journey.Do({"type", "--delay", "60", "Hello Journey"}));
-  // PICK ends the typing.
+  // PICK ends the typing and leaves the text selected; a click on the empty page takes the
+  // selection's handles away.
   ASSERT_TRUE(journey.Click(28, 111));
-  ASSERT_TRUE(journey.Do({"mousemove", "540", "650"}));
+  ASSERT_TRUE(journey.Click(540, 650));
   ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
     const RECT box = BlackBox(s);
     return box.right - box.left > 20;
@@ -363,6 +450,195 @@ TEST_F(JourneyTest, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
   ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
   EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
   EXPECT_TRUE(journey.Close());
+}
+
+// File > Print of a drawn rectangle on the PostScript printer of LPT1 leaves its job in the
+// spool folder; Ghostscript draws the rectangle from it where it stands on the page. File >
+// Export as a PNG image writes a PNG that ImageMagick reads, holding the rectangle.
+TEST_F(JourneyTest, ARectanglePrintedAndExportedIsInThePostScriptJobAndThePng) {
+  if (!testkit::OnPath("gs") || !testkit::OnPath("identify"))
+    GTEST_SKIP() << "Ghostscript or ImageMagick is not installed";
+  CJourney journey(m_server, "print");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  const platform::RgbImage drawn = DrawRectangle(journey);
+  const RECT onScreen = BlackBox(drawn);
+  // The page's white edge on the screen: its left and right end along a row below the shape.
+  int pageLeft = -1, pageRight = -1;
+  for (int x = 300; x < 800; ++x)
+    if (At(drawn, x, 600) == kWhite) {
+      if (pageLeft < 0) pageLeft = x;
+      pageRight = x + 1;
+    }
+  ASSERT_GT(pageRight - pageLeft, 300);
+
+  ASSERT_TRUE(journey.Key("ctrl+p"));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, drawn) > 10000;
+  })) << "no Print Document dialog";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("Return"));
+  const std::string job = journey.HomePath() + "/drive_c/SPOOL/LPT1-1.PS";
+  for (int i = 0; i < 100 && !std::filesystem::exists(job); ++i) testkit::SleepMs(100);
+  ASSERT_TRUE(std::filesystem::exists(job)) << "no job in the spool folder";
+  journey.Settled();
+  const std::string paper = journey.HomePath() + "/paper.png";
+  ASSERT_TRUE(testkit::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m",
+                                "-r40", "-sOutputFile=" + paper, job}));
+  platform::RgbImage printed;
+  ASSERT_TRUE(platform::ReadPng(paper, printed));
+  const RECT onPaper = ColourBox(printed, kBlack);
+  ASSERT_GT(onPaper.right, onPaper.left) << "nothing black on the printed page";
+  // Across the page the rectangle stands where it stood on the screen's page.
+  const double screenPage = pageRight - pageLeft;
+  EXPECT_NEAR(double(onPaper.left) / printed.width, (onScreen.left - pageLeft) / screenPage, 0.03);
+  EXPECT_NEAR(double(onPaper.right) / printed.width, (onScreen.right - pageLeft) / screenPage,
+              0.03);
+  EXPECT_NEAR(double(onPaper.right - onPaper.left) / (onPaper.bottom - onPaper.top),
+              double(onScreen.right - onScreen.left) / (onScreen.bottom - onScreen.top), 0.1);
+
+  // File > Export, the type list moved to "PNG - PNG Image" by its letter, the name typed.
+  ASSERT_TRUE(journey.Key("alt+f"));
+  ASSERT_TRUE(journey.Key("e"));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, drawn) > 10000;
+  })) << "no Export dialog";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("alt+t"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(journey.Key("p"));
+  ASSERT_TRUE(journey.Key("alt+n"));
+  ASSERT_TRUE(journey.Do({"type", "--delay", "40", "C:\\OUT.PNG"}));
+  ASSERT_TRUE(journey.Key("Return"));
+  const std::string exported = journey.HomePath() + "/drive_c/OUT.PNG";
+  for (int i = 0; i < 100 && !std::filesystem::exists(exported); ++i) testkit::SleepMs(100);
+  ASSERT_TRUE(std::filesystem::exists(exported)) << "nothing exported";
+  journey.Settled();
+  std::string described;
+  ASSERT_EQ(testkit::RunTool({"identify", "-format", "%m %w %h", exported}, described), 0)
+      << described;
+  int width = 0, height = 0;
+  char format[16] = {};
+  ASSERT_EQ(std::sscanf(described.c_str(), "%15s %d %d", format, &width, &height), 3) << described;
+  EXPECT_STREQ(format, "PNG");
+  // The image is the drawing's extent: the rectangle, black to its middle, in its proportion.
+  EXPECT_NEAR(double(width) / height,
+              double(onScreen.right - onScreen.left) / (onScreen.bottom - onScreen.top), 0.1);
+  platform::RgbImage image;
+  ASSERT_TRUE(platform::ReadPng(exported, image));
+  EXPECT_EQ(At(image, image.width / 2, image.height / 2), kBlack);
+  journey.Stop();
+}
+
+// A rectangle copied offers the program's formats to the X clipboard; pasted back with
+// Ctrl+V and dragged away, it is a second rectangle. A PNG image put on the clipboard by
+// another program pastes as a bitmap of its colour.
+TEST_F(JourneyTest, TheClipboardCarriesSymbolsOutAndImagesIn) {
+  if (!testkit::OnPath("xclip")) GTEST_SKIP() << "xclip is not installed";
+  CJourney journey(m_server, "clipboard");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  DrawRectangle(journey);
+  ASSERT_TRUE(journey.Key("ctrl+c"));
+  journey.Settled();
+  std::string targets;
+  ASSERT_EQ(testkit::RunTool({"timeout", "10", "xclip", "-display", journey.Display(), "-o",
+                              "-selection", "clipboard", "-t", "TARGETS"},
+                             targets),
+            0)
+      << targets;
+  for (const char* format : {"image/png", "image/bmp", "image/x-wmf"})
+    EXPECT_NE(targets.find(format), std::string::npos) << format << " in " << targets;
+
+  ASSERT_TRUE(journey.Key("ctrl+v"));
+  journey.Settled();
+  // PICK, then the pasted copy, lying over the first, dragged down and to the right.
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "475", "360"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "520", "450"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "600", "560"}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 600, 560) == kBlack && At(s, 475, 360) == kBlack;
+  })) << "no second rectangle";
+
+  const std::string red = journey.HomePath() + "/red.png";
+  platform::RgbImage square;
+  square.width = 80;
+  square.height = 60;
+  square.pixels.assign(size_t(square.width * square.height), 0xFF0000);
+  ASSERT_TRUE(platform::WritePng(square, red));
+  // xclip stays behind to serve the clipboard until the program takes it over or the server
+  // ends.
+  ASSERT_TRUE(testkit::RunTool({"xclip", "-display", journey.Display(), "-selection", "clipboard",
+                                "-t", "image/png", "-i", red}));
+  testkit::SleepMs(300);
+  ASSERT_TRUE(journey.Key("ctrl+v"));
+  EXPECT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    int redPixels = 0;
+    for (int y = 110; y < 700; y += 2)
+      for (int x = 80; x < 1000; x += 2) redPixels += At(s, x, y) == 0xFF0000;
+    return redPixels > 500;
+  })) << "the pasted image is not drawn";
+  journey.Stop();
+}
+
+// The status bar's In and a click zoom in about the click, Out zooms back at once, and a click on
+// the scroll bar scrolls the drawing: after each the rulers' inch marks stand as far apart as an
+// inch of the page, and the rectangle's edges stand at the same places of the rulers.
+TEST_F(JourneyTest, TheRulersFollowTheZoomAndTheScroll) {
+  CJourney journey(m_server, "zoom");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  DrawRectangle(journey);
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Click(700, 650));
+  ASSERT_TRUE(journey.Do({"mousemove", "28", "600"}));
+  const platform::RgbImage first = journey.Settled();
+  const RECT box0 = FilledBox(first);
+  const RulerReading h0 = ReadRuler(InchMarks(first, true), box0.left);
+  const RulerReading v0 = ReadRuler(InchMarks(first, false), box0.top);
+  ASSERT_GT(h0.spacing, 20);
+  ASSERT_GT(v0.spacing, 20);
+  const double width0 = box0.right - box0.left;
+
+  struct Step {
+    const char* name;
+    std::vector<POINT> clicks;
+    double zoom;  // of the first view's
+  };
+  const std::vector<Step> steps = {
+      {"In, then a click on the rectangle", {{592, 758}, {475, 360}}, 2.0},
+      {"a click on the vertical scroll bar's arrow", {{1015, 133}}, 2.0},
+      {"Out", {{618, 758}}, 1.0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const platform::RgbImage before = journey.Settled();
+    for (POINT p : step.clicks) ASSERT_TRUE(journey.Click(p.x, p.y));
+    ASSERT_TRUE(journey.Do({"mousemove", "28", "600"}));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 1000;
+    })) << "the view did not change";
+    const platform::RgbImage shot = journey.Settled();
+    const RECT box = FilledBox(shot);
+    ASSERT_GT(box.right, box.left) << "the rectangle is out of sight";
+    EXPECT_NEAR((box.right - box.left) / width0, step.zoom, 0.1);
+    const RulerReading h = ReadRuler(InchMarks(shot, true), box.left);
+    const RulerReading v = ReadRuler(InchMarks(shot, false), box.top);
+    EXPECT_NEAR(h.spacing / h0.spacing, step.zoom, 0.05);
+    EXPECT_NEAR(v.spacing / v0.spacing, step.zoom, 0.05);
+    // Fractions of an inch, 0.98 next to 0.02.
+    const auto apart = [](double a, double b) {
+      return std::min(std::fabs(a - b), 1 - std::fabs(a - b));
+    };
+    EXPECT_LT(apart(h.fraction, h0.fraction), 0.05) << h.fraction << " " << h0.fraction;
+    EXPECT_LT(apart(v.fraction, v0.fraction), 0.05) << v.fraction << " " << v0.fraction;
+  }
+  journey.Stop();
 }
 
 }  // namespace
