@@ -7,12 +7,17 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/rightclick.h"
+#include "app/textattrcommand.h"
 #include "document/pathshape.h"
 #include "document/selection.h"
+#include "document/textsymbol.h"
+#include "document/undohistory.h"
 #include "framework/tool.h"
+#include "text/textblock.h"
 #include "tools/reshapetools.h"
 #include "tools/selecttool.h"
 #include "tools/tests/runningprogram.h"
+#include "tools/texttools.h"
 
 namespace tools {
 namespace {
@@ -105,6 +110,46 @@ TEST_F(MouseMenus, TheReshapeToolsRightButtonOffersTheRibbonsCommands) {
       app::GetActiveDrawView()->Tracker().SecondaryTarget());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->MouseMenuTemplate(), kReshapeMenuTemplate);
+}
+
+// The text tools offer the text styles; Bold from the menu makes the selected text bold as one
+// undo step.
+TEST_F(MouseMenus, TheTextToolsRightButtonOffersTheTextStyles) {
+  const document::CSymbol* made =
+      CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "plain");
+  ASSERT_NE(made, nullptr);
+  framework::SetCurrentTool(nullptr);
+  Command(316);
+  Command(CMD_TEXT_BUTTON);
+  ASSERT_NE(framework::GetCurrentTool(), ProgramSelectTool());
+  const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+      app::GetActiveDrawView()->Tracker().SecondaryTarget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->MouseMenuTemplate(), 222);
+  ASSERT_TRUE(app::TextSelectionCase());
+  document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_NE(history, nullptr);
+  const uint32_t records = history->RecordCount();
+  PostMessage(frame, WM_COMMAND, 2818, 0);
+  Settle();
+  const auto weight = [] {
+    const document::CSymbol* symbol = nullptr;
+    if (document::CViewRecord* view = document::GetActiveView()) {
+      document::EnumSelection(
+          [&](document::CSelection&, const document::CSymbol* each) -> int16_t {
+            symbol = each;
+            return 0;
+          },
+          view->selection);
+    }
+    const auto* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+    const graphics::FontRecord* font = block ? block->Record().font.get() : nullptr;
+    return font ? int(font->weight) : -1;
+  };
+  EXPECT_EQ(weight(), 700);
+  EXPECT_GT(history->RecordCount(), records);
+  Command(512);
+  EXPECT_EQ(weight(), 400);
 }
 
 }  // namespace
