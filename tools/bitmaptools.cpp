@@ -8,6 +8,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/globalobjects.h"
+#include "app/rightclick.h"
 #include "chrome/help.h"
 #include "chrome/hintmanager.h"
 #include "document/bitmapsymbol.h"
@@ -127,6 +128,10 @@ int16_t DeliverTraced(void* user, const PointL* points, uint16_t count, COLORREF
 }
 
 struct BitmapTools {
+  // The right button's menus of the two tools: the crop's and the trace's commands. First, so
+  // that they outlive the tools whose going takes them out of the views.
+  app::CRightClickTarget cropMenu{kCropMenuTemplate};
+  app::CRightClickTarget traceMenu{kTraceMenuTemplate};
   CBitmapCropTool crop;
   CBitmapTraceTool trace;
   app::CToolCommand cropCommand{&crop};
@@ -945,6 +950,8 @@ void InstallBitmapTools() {
   std::unique_ptr<BitmapTools>& tools = Tools();
   if (tools) return;
   tools = std::make_unique<BitmapTools>();
+  if (!tools->crop.SecondaryTarget()) tools->crop.SetSecondaryTarget(&tools->cropMenu);
+  if (!tools->trace.SecondaryTarget()) tools->trace.SetSecondaryTarget(&tools->traceMenu);
   app::BindToolCommand(CMD_BITMAP_CROP, &tools->cropCommand);
   app::BindToolCommand(CMD_BITMAP_TRACE, &tools->traceCommand);
 }

@@ -41,6 +41,11 @@ enum : uint16_t {
   CMD_TRACE_MENU_SHOW = 17409,
 };
 
+// The tools' mouse menus: the crop's End Crop and Reset Crop, the trace's Trace All, Hide and
+// Show Bitmap and End Tracing.
+inline constexpr uint16_t kCropMenuTemplate = 204;
+inline constexpr uint16_t kTraceMenuTemplate = 205;
+
 // The trace display bits of the bitmap tools' state (its listeners hear every change): bit 2
 // while the trace tool holds a bitmap it hides and shows (once a trace of it made symbols, or
 // while it is out of the drawing), bit 4 while the bitmap is shown. The tool follows bit 4 as

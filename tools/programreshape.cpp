@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/commandmaps.h"
+#include "app/rightclick.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
 #include "tools/programtools.h"
@@ -14,6 +15,9 @@ namespace tools {
 namespace {
 
 struct ReshapeTools {
+  // The family's mouse menu: the reshape ribbon's commands. First, so that it outlives the
+  // tools whose going takes them out of the views.
+  app::CRightClickTarget menu{kReshapeMenuTemplate};
   CReshapeTool point{1};
   CReshapeTool curve{0};
   CTextPathReshapeTool textPath;
@@ -63,6 +67,15 @@ void InstallReshapeTools() {
     framework::ShareViewHolder(&t.point, tool);
   }
   SetPointEditTools(&t.add, &t.remove, &t.slice);
+  // The right button offers the ribbon's commands in every tool of the family.
+  for (framework::CToolBase* tool :
+       {static_cast<framework::CToolBase*>(&t.point), static_cast<framework::CToolBase*>(&t.curve),
+        static_cast<framework::CToolBase*>(&t.textPath), static_cast<framework::CToolBase*>(&t.add),
+        static_cast<framework::CToolBase*>(&t.remove), static_cast<framework::CToolBase*>(&t.slice),
+        static_cast<framework::CToolBase*>(&t.ellipse),
+        static_cast<framework::CToolBase*>(&t.rectangle)}) {
+    if (!tool->SecondaryTarget()) tool->SetSecondaryTarget(&t.menu);
+  }
   GetReshapeState().curveReshapeTool = &t.curve;
   SetReshapeRibbon(&t.ribbon);
   int16_t wireframe = 0;

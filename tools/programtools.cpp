@@ -123,14 +123,16 @@ class COleObjectEntry : public CContextEntryTool {
 
 struct ProgramTools {
   // The mouse menus of the Draw ribbon's variant tools, their family's variants (templates
-  // 206 to 210, the Simple Line to the Ellipse family), of the Edit ribbon's tools (211) and of
-  // the dimension tools (219); first, so that they outlive the tools whose going takes them
-  // out of the views.
+  // 206 to 210, the Simple Line to the Ellipse family), of the Edit ribbon's tools (211), of
+  // the dimension tools (219) and of the text tools (222); first, so that they outlive the tools
+  // whose going takes them out of the views.
   app::CRightClickTarget familyMenus[5] = {app::CRightClickTarget{206}, app::CRightClickTarget{207},
                                            app::CRightClickTarget{208}, app::CRightClickTarget{209},
                                            app::CRightClickTarget{210}};
   app::CRightClickTarget editToolsMenu{211};
   app::CRightClickTarget dimensionMenu{219};
+  // The text tools' mouse menu: the text styles.
+  app::CRightClickTarget textStylesMenu{222};
   CBoxShapeTool diagonalRectangle{CBoxShapeTool::kRectangle};
   CSingleSideRectangleTool singleSideRectangle;
   CThreePointTool heightWidthRectangle{CThreePointTool::kHeightWidthRectangle};
@@ -426,6 +428,12 @@ void InstallProgramTools() {
                                          static_cast<framework::CToolBase*>(&tools->warp)})
     if (editTool && !editTool->SecondaryTarget())
       editTool->SetSecondaryTarget(&tools->editToolsMenu);
+  // The text tools' right button offers the text styles.
+  for (framework::CToolBase* textTool : {static_cast<framework::CToolBase*>(&tools->plainText),
+                                         static_cast<framework::CToolBase*>(&tools->pathText),
+                                         static_cast<framework::CToolBase*>(&tools->shapeText),
+                                         static_cast<framework::CToolBase*>(&tools->textEntry)})
+    if (!textTool->SecondaryTarget()) textTool->SetSecondaryTarget(&tools->textStylesMenu);
   InstallReshapeTools();
   InstallBitmapTools();
   InstallRulerDrags();

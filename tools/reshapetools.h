@@ -41,6 +41,9 @@ enum : uint16_t {
   CMD_CURVE_RESHAPE = 1557,
 };
 
+// The family's mouse menu.
+inline constexpr uint16_t kReshapeMenuTemplate = 212;
+
 // The undo texts the family records under.
 inline constexpr uint16_t kUndoReshapeTextId = 24864;
 inline constexpr uint16_t kUndoDeleteTextId = 24578;

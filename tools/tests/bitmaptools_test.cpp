@@ -14,6 +14,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/ribbons.h"
+#include "app/rightclick.h"
 #include "buildpaths/testpaths.h"
 #include "document/bitmapsymbol.h"
 #include "document/bitmaptoolstate.h"
@@ -488,6 +489,40 @@ TEST_F(BitmapToolsProgram, CropDragsCropTheBitmapWithUndoAndResetShowsTheWholeIm
   Command(CMD_END_CROP);
   Command(app::EDIT_UNDO);
   EXPECT_NEAR(CropRectOfBitmap(*Selected()).right, 9, 1);
+}
+
+// The right button in the crop and trace tools drops their commands; each of the menu's
+// buttons is enabled by the tool as the menu asks the main window, and chosen it goes there.
+TEST_F(BitmapToolsProgram, TheCropAndTraceToolsRightButtonOffersTheirCommands) {
+  AddSelectedBitmap({"rr..", "rr.."}, {2000, 2000, 6000, 4000});
+  const struct {
+    uint16_t tool;
+    uint16_t menu;
+    std::vector<uint16_t> enabled;
+  } cases[] = {{CMD_BITMAP_CROP, kCropMenuTemplate, {CMD_RESET_CROP, CMD_END_CROP}},
+               {CMD_BITMAP_TRACE,
+                kTraceMenuTemplate,
+                {CMD_TRACE_ALL, CMD_HIDE_TRACED_BITMAP, CMD_END_TRACING}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Command(c.tool);
+    ASSERT_NE(framework::GetCurrentTool(), nullptr);
+    const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+        app::GetActiveDrawView()->Tracker().SecondaryTarget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->MouseMenuTemplate(), c.menu);
+    for (uint16_t id : c.enabled) {
+      framework::CEventTarget* target = framework::LookupEventMap(id, app::FrameEventMap(), 0);
+      ASSERT_NE(target, nullptr) << id;
+      EXPECT_EQ(target->HandleEvent(id, framework::EVT_QUERY, nullptr, nullptr), 1) << id;
+    }
+    // The last item ends the tool, as chosen from the menu.
+    PostMessage(frame, WM_COMMAND, c.enabled.back(), 0);
+    Settle();
+    EXPECT_NE(framework::GetCurrentTool(),
+              c.tool == CMD_BITMAP_CROP ? static_cast<framework::CToolBase*>(ProgramCropTool())
+                                        : ProgramTraceTool());
+  }
 }
 
 TEST_F(BitmapToolsProgram, TheBitmapRibbonsButtonsReachTheTools) {

@@ -1,13 +1,23 @@
 // The right button in a drawing window while a variant tool of the Draw ribbon is current
 // drops its family's variants at the pointer, and while an Edit ribbon or dimension tool is
-// current the tools of its ribbon: the right button of the view goes to the tool's menu.
+// current the tools of its ribbon, and while a reshape tool is current the reshape ribbon's
+// commands: the right button of the view goes to the tool's menu.
 #include <gtest/gtest.h>
 
 #include "app/drawview.h"
+#include "app/editcommands.h"
 #include "app/rightclick.h"
+#include "app/textattrcommand.h"
+#include "document/pathshape.h"
+#include "document/selection.h"
+#include "document/textsymbol.h"
+#include "document/undohistory.h"
 #include "framework/tool.h"
+#include "text/textblock.h"
+#include "tools/reshapetools.h"
 #include "tools/selecttool.h"
 #include "tools/tests/runningprogram.h"
+#include "tools/texttools.h"
 
 namespace tools {
 namespace {
@@ -59,6 +69,87 @@ TEST_F(MouseMenus, EachVariantToolsRightButtonOpensItsFamilysVariants) {
       app::GetActiveDrawView()->Tracker().SecondaryTarget());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->MouseMenuTemplate(), 211);
+}
+
+// Point and Curve Reshape offer the reshape ribbon's commands; what the menu posts to the main
+// window acts on the selected path as the ribbon's buttons do, with undo.
+TEST_F(MouseMenus, TheReshapeToolsRightButtonOffersTheRibbonsCommands) {
+  AddSelectedPath();
+  for (uint16_t tool : {uint16_t{CMD_CURVE_RESHAPE}, uint16_t{CMD_POINT_RESHAPE}}) {
+    SCOPED_TRACE(tool);
+    Command(316);
+    Command(tool);
+    ASSERT_NE(dynamic_cast<CReshapeTool*>(framework::GetCurrentTool()), nullptr);
+    const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+        app::GetActiveDrawView()->Tracker().SecondaryTarget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->MouseMenuTemplate(), kReshapeMenuTemplate);
+  }
+  auto selectedPath = [] {
+    framework::CToolView* view = framework::GetActiveToolView();
+    const document::CShape* shape =
+        document::GetShapeOfShapeSymbol(GetSingleSelectedSymbol(&view->selection));
+    return shape ? shape->AsPath() : nullptr;
+  };
+  const auto menuChoice = [this](uint16_t id) {
+    PostMessage(frame, WM_COMMAND, id, 0);
+    Settle();
+  };
+  menuChoice(app::EDIT_SELECT_ALL);
+  EXPECT_EQ(GetReshapeState().selectedCount, 4);
+  menuChoice(CMD_SYMMETRICAL);
+  ASSERT_NE(selectedPath(), nullptr);
+  EXPECT_EQ(selectedPath()->GetPointCount(), 10);
+  menuChoice(512);
+  ASSERT_NE(selectedPath(), nullptr);
+  EXPECT_EQ(selectedPath()->GetPointCount(), 4);
+  // A point tool chosen from the menu keeps the menu.
+  menuChoice(CMD_ADD_POINT);
+  EXPECT_EQ(framework::GetCurrentTool(), PointEditTool(CMD_ADD_POINT));
+  const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+      app::GetActiveDrawView()->Tracker().SecondaryTarget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->MouseMenuTemplate(), kReshapeMenuTemplate);
+}
+
+// The text tools offer the text styles; Bold from the menu makes the selected text bold as one
+// undo step.
+TEST_F(MouseMenus, TheTextToolsRightButtonOffersTheTextStyles) {
+  const document::CSymbol* made =
+      CreateTextSymbol(framework::GetActiveToolView(), {1000, 1000}, "plain");
+  ASSERT_NE(made, nullptr);
+  framework::SetCurrentTool(nullptr);
+  Command(316);
+  Command(CMD_TEXT_BUTTON);
+  ASSERT_NE(framework::GetCurrentTool(), ProgramSelectTool());
+  const auto* menu = dynamic_cast<const app::CRightClickTarget*>(
+      app::GetActiveDrawView()->Tracker().SecondaryTarget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->MouseMenuTemplate(), 222);
+  ASSERT_TRUE(app::TextSelectionCase());
+  document::CUndoManager* history = document::GetActiveHistory();
+  ASSERT_NE(history, nullptr);
+  const uint32_t records = history->RecordCount();
+  PostMessage(frame, WM_COMMAND, 2818, 0);
+  Settle();
+  const auto weight = [] {
+    const document::CSymbol* symbol = nullptr;
+    if (document::CViewRecord* view = document::GetActiveView()) {
+      document::EnumSelection(
+          [&](document::CSelection&, const document::CSymbol* each) -> int16_t {
+            symbol = each;
+            return 0;
+          },
+          view->selection);
+    }
+    const auto* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+    const graphics::FontRecord* font = block ? block->Record().font.get() : nullptr;
+    return font ? int(font->weight) : -1;
+  };
+  EXPECT_EQ(weight(), 700);
+  EXPECT_GT(history->RecordCount(), records);
+  Command(512);
+  EXPECT_EQ(weight(), 400);
 }
 
 }  // namespace
