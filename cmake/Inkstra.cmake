@@ -128,7 +128,7 @@ endfunction()
 # not listed): as many as keep each shard near half a minute in the sanitizer build, so
 # that no entry bounds the suite however many cores run it.
 set(INKSTRA_WHOLE_SHARDS
-    app_tests=12 tools_tests=8 spelling_oracle_tests=4 spelling_wordlist_tests=3
+    app_tests=12 tools_tests=12 spelling_oracle_tests=6 spelling_wordlist_tests=5
     printing_ui_tests=2 catalog_ui_tests=2 showmedia_ui_tests=2)
 
 # inkstra_add_whole_run(NAME COMMAND...): the entry NAME.Whole that runs COMMAND (a GoogleTest

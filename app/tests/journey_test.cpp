@@ -21,8 +21,9 @@
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
 
-// Last: its macros (None, Bool, Status) would change the names of what comes before.
-#include <X11/Xlib.h>
+// Last: it includes X's header, whose macros (None, Bool, Status) would change the names of
+// what comes before.
+#include "app/tests/closewindows.h"
 
 namespace {
 
@@ -69,26 +70,7 @@ class CJourney {
   // Asks the program's windows to close, as a window manager's close box does; true when it
   // ended by itself within ten seconds.
   bool Close() {
-    ::Display* d = XOpenDisplay(m_server.Name().c_str());
-    if (!d) return false;
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(d, root, &root, &parent, &children, &count);
-    Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
-    Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    for (unsigned i = 0; i < count; ++i) {
-      XEvent e;
-      std::memset(&e, 0, sizeof e);
-      e.xclient.type = ClientMessage;
-      e.xclient.window = children[i];
-      e.xclient.message_type = protocols;
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = long(deleteWindow);
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(d, children[i], False, NoEventMask, &e);
-    }
-    if (children) XFree(children);
-    XCloseDisplay(d);
+    if (!app::test::CloseTopLevelWindows(m_server.Name())) return false;
     for (int i = 0; i < 100; ++i) {
       int status = 0;
       if (waitpid(m_program, &status, WNOHANG) == m_program) {

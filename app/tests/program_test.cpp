@@ -23,8 +23,9 @@
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
 
-// Last: its macros (None, Bool, Status) would change the names of what comes before.
-#include <X11/Xlib.h>
+// Last: it includes X's header, whose macros (None, Bool, Status) would change the names of
+// what comes before.
+#include "app/tests/closewindows.h"
 
 namespace {
 
@@ -50,31 +51,7 @@ std::string ProgramPath() {
   return path.substr(0, path.rfind('/') + 1) + "inkstra";
 }
 
-// Asks every top-level window of the display to close, as a window manager
-// does when its close box is pressed.
-bool CloseTopLevelWindows(const std::string& display) {
-  ::Display* d = XOpenDisplay(display.c_str());
-  if (!d) return false;
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(d, root, &root, &parent, &children, &count);
-  Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
-  for (unsigned i = 0; i < count; ++i) {
-    XEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.xclient.type = ClientMessage;
-    e.xclient.window = children[i];
-    e.xclient.message_type = protocols;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(deleteWindow);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, children[i], False, NoEventMask, &e);
-  }
-  if (children) XFree(children);
-  XCloseDisplay(d);
-  return true;
-}
+using app::test::CloseTopLevelWindows;
 
 TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   if (!testkit::XServer::Available()) GTEST_SKIP() << "Xvfb or xwd is not installed";

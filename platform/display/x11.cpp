@@ -141,7 +141,12 @@ int QuietIOError(::Display*) {
 class X11Backend : public DisplayBackend {
  public:
   bool Open() {
-    m_dpy = XOpenDisplay(nullptr);
+    // A server that is up but busy may refuse a connection while its queue of new ones is
+    // full: the program asks again for a moment before it runs without a window.
+    for (long waitMs = 100; !(m_dpy = XOpenDisplay(nullptr)) && waitMs <= 800; waitMs *= 2) {
+      const timespec pause = {0, waitMs * 1000000L};
+      nanosleep(&pause, nullptr);
+    }
     if (!m_dpy) return false;
     XSetIOErrorHandler(&QuietIOError);
     XSetIOErrorExitHandler(m_dpy, &ConnectionLost, this);
