@@ -424,11 +424,12 @@ TEST_F(JourneyTest, TheDesktopFollowsItsWindowWhenTheWindowIsResized) {
   for (const Size& size : {Size{1000, 700}, Size{1200, 850}}) {
     ASSERT_TRUE(journey.Do({"search", "--name", "^Inkstra", "windowsize", "%@",
                             std::to_string(size.width), std::to_string(size.height)}));
-    // The caption ends at the new right edge and the status bar lies along the new bottom;
-    // past them the screen is the X server's black.
+    // The caption ends with its buttons at the new right edge, and the status bar, its top
+    // edge's white line and its fill sample in black, lies along the new bottom.
     ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
-      return At(s, size.width - 100, 8) == kCaption && At(s, size.width + 20, 8) == kBlack &&
-             At(s, 200, size.height - 10) == kFace && At(s, 200, size.height + 10) == kBlack;
+      return At(s, size.width - 100, 8) == kCaption && At(s, size.width - 15, 8) == kFace &&
+             At(s, 55, size.height - 16) == kWhite && At(s, 55, size.height - 10) == kBlack &&
+             At(s, 55, size.height + 10) == kBlack && At(s, size.width + 20, 8) == kBlack;
     })) << size.width
         << " x " << size.height;
     const platform::RgbImage shot = journey.Settled();
