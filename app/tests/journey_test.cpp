@@ -389,6 +389,42 @@ TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
   large.Stop();
 }
 
+// The program's X window made smaller and then larger: the desktop follows it each time and the
+// main window, maximised, fills it with its status bar along the new bottom.
+TEST_F(JourneyTest, TheDesktopFollowsItsWindowWhenTheWindowIsResized) {
+  testkit::XServer large;
+  ASSERT_TRUE(large.StartForPrograms(1280, 900));
+  CJourney journey(large, "resize");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return s.width == 1280 && At(s, 1200, 8) == kCaption && At(s, 300, 890) == kFace;
+  }));
+  journey.Settled();
+  struct Size {
+    int width, height;
+  };
+  for (const Size& size : {Size{1000, 700}, Size{1200, 850}}) {
+    ASSERT_TRUE(journey.Do({"search", "--name", "^Inkstra", "windowsize", "%@",
+                            std::to_string(size.width), std::to_string(size.height)}));
+    // The caption ends with its buttons at the new right edge, and the status bar, its top
+    // edge's white line and its fill sample in black, lies along the new bottom.
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return At(s, size.width - 100, 8) == kCaption && At(s, size.width - 15, 8) == kFace &&
+             At(s, 55, size.height - 16) == kWhite && At(s, 55, size.height - 10) == kBlack &&
+             At(s, 55, size.height + 10) == kBlack && At(s, size.width + 20, 8) == kBlack;
+    })) << size.width
+        << " x " << size.height;
+    const platform::RgbImage shot = journey.Settled();
+    // The view's face and scroll bar reach the new right edge, nothing of it left black.
+    for (const POINT& p : std::vector<POINT>{{int16_t(size.width - 8), int16_t(size.height / 2)},
+                                             {int16_t(size.width - 60), int16_t(size.height / 2)},
+                                             {int16_t(size.width / 2), int16_t(size.height - 40)}})
+      EXPECT_NE(At(shot, p.x, p.y), kBlack) << p.x << "," << p.y;
+  }
+  EXPECT_TRUE(journey.Close());
+  large.Stop();
+}
+
 // Each menu of the bar opened with the pointer over the ribbon and the rulers, and closed
 // with Escape, and a dialog opened from a menu and closed with Escape, leave the screen as it
 // was before them.

@@ -169,10 +169,17 @@ class X11Backend : public DisplayBackend {
                  ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                      ButtonReleaseMask | PointerMotionMask | StructureNotifyMask);
     XStoreName(m_dpy, m_win, "Inkstra");
+    // The window may be resized and the desktop follows, unless the settings size the desktop.
     XSizeHints* hints = XAllocSizeHints();
-    hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = m_width;
-    hints->min_height = hints->max_height = m_height;
+    if (DesktopSizeIsFixed()) {
+      hints->flags = PMinSize | PMaxSize;
+      hints->min_width = hints->max_width = m_width;
+      hints->min_height = hints->max_height = m_height;
+    } else {
+      hints->flags = PMinSize | PMaxSize;
+      hints->min_width = hints->min_height = 64;
+      hints->max_width = hints->max_height = 8192;
+    }
     XSetWMNormalHints(m_dpy, m_win, hints);
     XFree(hints);
     m_deleteAtom = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
@@ -182,10 +189,7 @@ class X11Backend : public DisplayBackend {
     m_targets = XInternAtom(m_dpy, "TARGETS", False);
     m_property = XInternAtom(m_dpy, "INKSTRA_CLIP", False);
     m_gc = XCreateGC(m_dpy, m_win, 0, nullptr);
-    m_pixels.assign(size_t(m_width) * size_t(m_height), 0);
-    m_image = XCreateImage(m_dpy, visual, unsigned(depth), ZPixmap, 0,
-                           reinterpret_cast<char*>(m_pixels.data()), unsigned(m_width),
-                           unsigned(m_height), 32, 0);
+    MakeImage();
     XMapWindow(m_dpy, m_win);
     XFlush(m_dpy);
     return m_image != nullptr;
@@ -214,6 +218,32 @@ class X11Backend : public DisplayBackend {
   }
 
   const char* Name() const override { return "x11"; }
+
+  // The image the desktop's pixels are sent through, of the window's size.
+  void MakeImage() {
+    if (m_image) {
+      m_image->data = nullptr;  // the pixels belong to the vector
+      XDestroyImage(m_image);
+      m_image = nullptr;
+    }
+    const int screen = DefaultScreen(m_dpy);
+    m_pixels.assign(size_t(m_width) * size_t(m_height), 0);
+    m_image = XCreateImage(
+        m_dpy, DefaultVisual(m_dpy, screen), unsigned(DefaultDepth(m_dpy, screen)), ZPixmap, 0,
+        reinterpret_cast<char*>(m_pixels.data()), unsigned(m_width), unsigned(m_height), 32, 0);
+    m_sent.clear();
+    m_exposed = true;
+  }
+
+  // The window took a new size: the desktop follows it and is sent whole.
+  void Resized(int width, int height) {
+    if (width == m_width && height == m_height) return;
+    if (!ResizeDesktop(width, height)) return;
+    const Surface& s = DesktopSurface();
+    m_width = s.Width();
+    m_height = s.Height();
+    MakeImage();
+  }
 
   // The desktop, unless platform.ini sizes it, takes the screen's size less what the window
   // manager keeps for its own bars (_NET_WORKAREA of the first desktop).
@@ -435,6 +465,9 @@ class X11Backend : public DisplayBackend {
     switch (e.type) {
       case Expose:
         m_exposed = true;
+        break;
+      case ConfigureNotify:
+        if (e.xconfigure.window == m_win) Resized(e.xconfigure.width, e.xconfigure.height);
         break;
       case MotionNotify:
         InputMouseMove(e.xmotion.x, e.xmotion.y);

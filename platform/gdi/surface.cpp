@@ -278,6 +278,18 @@ Surface& DesktopSurface() {
   return g_desktop;
 }
 
+bool ResizeDesktopSurface(int width, int height) {
+  if (width < 64 || width > 8192 || height < 64 || height > 8192) return false;
+  Surface& desk = DesktopSurface();
+  if (desk.Width() == width && desk.Height() == height) return true;
+  if (!desk.Allocate(width, height, desk.Bpp())) return false;
+  const uint32_t white = gdi::RgbToPixel(desk, 0xFFFFFF);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) desk.Put(x, y, white);
+  DesktopChanged();
+  return true;
+}
+
 void ResetDesktop() {
   g_desktopValid = false;
   gdi::ResetSystemPalette();

@@ -6,8 +6,10 @@
 // the tree; window words, longs, text and properties.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/display.h"
+#include "platform/surface.h"
 #include "platform/user/controls.h"
 #include "platform/user/internal.h"
 #include "win/kernel.h"
@@ -138,6 +140,40 @@ bool SetScreenSizeForTests(int width, int height) {
   user::Window* d = user::Desktop();
   d->rcWindow = RECT{0, 0, int16_t(width), int16_t(height)};
   d->rcClient = d->rcWindow;
+  return true;
+}
+
+bool DesktopSizeIsFixed() {
+  return ConfigInt("display", "Width", -1) != -1 || ConfigInt("display", "Height", -1) != -1;
+}
+
+bool ResizeDesktop(int width, int height) {
+  if (DesktopSizeIsFixed()) return false;
+  if (width < 64 || width > 8192 || height < 64 || height > 8192) return false;
+  user::Window* d = user::Desktop();
+  if (d->rcWindow.right == width && d->rcWindow.bottom == height &&
+      DesktopSurface().Width() == width && DesktopSurface().Height() == height)
+    return true;
+  if (!ResizeDesktopSurface(width, height)) return false;
+  d->rcWindow = RECT{0, 0, int16_t(width), int16_t(height)};
+  d->rcClient = d->rcWindow;
+  // A maximised window fills the screen again, as when its parent is resized.
+  std::vector<HWND> maximised;
+  for (user::Window* w : d->children)
+    if (w->created && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD))
+      maximised.push_back(w->handle);
+  for (HWND hwnd : maximised) {
+    user::Window* w = user::Win(hwnd);
+    if (!w) continue;
+    MINMAXINFO mmi;
+    user::FillMinMax(w, mmi);
+    user::Send(w, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    if (!user::Win(hwnd)) continue;
+    SetWindowPos(hwnd, 0, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x,
+                 mmi.ptMaxSize.y, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  RedrawWindow(d->handle, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  DesktopChanged();
   return true;
 }
 

@@ -122,6 +122,15 @@ PLATFORM_API bool SetScreenSizeForTests(int width, int height);
 // refused (false).
 PLATFORM_API bool SetDefaultDesktopSize(int width, int height);
 PLATFORM_API void DefaultDesktopSize(int& width, int& height);
+// True when platform.ini [display] gives the desktop's Width or Height: the desktop then keeps
+// that size whatever the host's window does.
+PLATFORM_API bool DesktopSizeIsFixed();
+// The host's window that shows the desktop took a new size (a backend calls it): the desktop's
+// pixels are remade at that size, the screen size the program sees (SM_CXSCREEN, SM_CYSCREEN,
+// the desktop window's rectangle) follows, every maximised top-level window is sized to the
+// new screen (WM_SIZE as SIZE_MAXIMIZED) and everything is painted again. False, nothing
+// changed, when the desktop's size is fixed by the settings or the size is outside 64 to 8192.
+PLATFORM_API bool ResizeDesktop(int width, int height);
 
 // ---------------------------------------------------------------------------
 // The end of the session (the X11 window closed, the X server gone, SIGTERM or

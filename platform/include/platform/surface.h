@@ -84,6 +84,9 @@ PLATFORM_API Surface& DesktopSurface();
 PLATFORM_API int DisplayBitsPerPixel();
 // Drops the desktop so that the next use reads the settings again (tests).
 PLATFORM_API void ResetDesktop();
+// Remakes the desktop's pixels at a new size and the same depth, white as a cleared screen;
+// false, the desktop untouched, for a size outside 64 to 8192.
+PLATFORM_API bool ResizeDesktopSurface(int width, int height);
 // Bumped whenever the 8-bit desktop's system palette changes, so that the
 // display backend knows to redraw.
 PLATFORM_API uint32_t SystemPaletteSerial();

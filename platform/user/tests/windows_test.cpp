@@ -4,6 +4,8 @@
 
 #include "platform/display.h"
 #include "platform/module.h"
+#include "platform/platform.h"
+#include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
 
 using namespace usertest;
@@ -568,6 +570,77 @@ TEST_F(UserTest, TestsCanGiveTheScreenAnotherSize) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
   ASSERT_TRUE(platform::SetScreenSizeForTests(before.right, before.bottom));
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), before.right);
+}
+
+// The host's window resized: the screen and its pixels take the new size, a maximised window
+// fills the new screen as SIZE_MAXIMIZED, another window keeps its place, and all is painted
+// again; sizes out of range change nothing.
+TEST_F(UserTest, TheDesktopFollowsTheHostsWindowWhenItIsResized) {
+  const int oldWidth = GetSystemMetrics(SM_CXSCREEN), oldHeight = GetSystemMetrics(SM_CYSCREEN);
+  HWND big = CreateWindow(kClass, "big", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, 0, 0,
+                          0, nullptr);
+  HWND small = CreateWindow(kClass, "small", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 200, 100, 0,
+                            0, 0, nullptr);
+  ShowWindow(big, SW_SHOWMAXIMIZED);
+  UpdateWindow(big);
+  UpdateWindow(small);
+  Log().clear();
+  ASSERT_TRUE(platform::ResizeDesktop(1300, 900));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1300);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 900);
+  EXPECT_EQ(platform::DesktopSurface().Width(), 1300);
+  EXPECT_EQ(platform::DesktopSurface().Height(), 900);
+  RECT desk;
+  GetWindowRect(GetDesktopWindow(), &desk);
+  EXPECT_EQ(desk.right, 1300);
+  EXPECT_EQ(desk.bottom, 900);
+  RECT client;
+  GetClientRect(big, &client);
+  const Seen* size = Last(big, WM_SIZE);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->wp, WPARAM(SIZE_MAXIMIZED));
+  EXPECT_EQ(LOWORD(size->lp), client.right);
+  EXPECT_EQ(HIWORD(size->lp), client.bottom);
+  RECT frame;
+  GetWindowRect(big, &frame);
+  EXPECT_LE(frame.left, 0);
+  EXPECT_GE(frame.right, 1300);
+  EXPECT_GE(frame.bottom, 900);
+  EXPECT_TRUE(IsZoomed(big));
+  RECT place;
+  GetWindowRect(small, &place);
+  EXPECT_EQ(place.left, 40);
+  EXPECT_EQ(place.right, 240);
+  EXPECT_EQ(Count(small, WM_SIZE), 0);
+  RECT dirty;
+  EXPECT_TRUE(GetUpdateRect(small, &dirty, FALSE));
+  EXPECT_TRUE(GetUpdateRect(big, &dirty, FALSE));
+  // Restored, the maximised window goes back to where it was before it was maximised.
+  ShowWindow(big, SW_RESTORE);
+  GetWindowRect(big, &place);
+  EXPECT_EQ(place.left, 10);
+  EXPECT_EQ(place.right, 310);
+  for (auto [w, h] : {std::pair{63, 600}, std::pair{800, 8193}, std::pair{0, 0}})
+    EXPECT_FALSE(platform::ResizeDesktop(w, h)) << w << "x" << h;
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1300);
+  ASSERT_TRUE(platform::ResizeDesktop(oldWidth, oldHeight));
+  EXPECT_EQ(platform::DesktopSurface().Width(), oldWidth);
+  DestroyWindow(big);
+  DestroyWindow(small);
+}
+
+// A desktop the settings size keeps its size whatever the host's window does.
+TEST_F(UserTest, ADesktopTheSettingsSizeKeepsItsSize) {
+  testkit::CScopedDisplayDepth depth(32);
+  const std::string ini = platform::HomeDir() + "/platform.ini";
+  testkit::WriteHostFile(ini, testkit::ReadHostFile(ini) + "Width=800\nHeight=600\n");
+  platform::ResetForTests();
+  EXPECT_TRUE(platform::DesktopSizeIsFixed());
+  EXPECT_EQ(platform::DesktopSurface().Width(), 800);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  EXPECT_FALSE(platform::ResizeDesktop(1300, 900));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(platform::DesktopSurface().Width(), 800);
 }
 
 }  // namespace
