@@ -5,6 +5,7 @@
 
 #include "app/editcommands.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "dialoglib/spinner.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
@@ -34,7 +35,6 @@ constexpr uint16_t kSpinnerChanged = 0x300;
 // What this file keeps for the run, in the program's state.
 struct AlignDialogKept : framework::CStatePart {
   CAlignSymbolsDialog* dialog = nullptr;
-  AlignPositionChooser chooser;
 };
 
 AlignDialogKept& Kept() {
@@ -73,10 +73,6 @@ std::vector<const document::CSymbol*> SelectedSymbols() {
 }
 
 }  // namespace
-
-void SetAlignPositionChooser(const AlignPositionChooser& chooser) {
-  Kept().chooser = chooser;
-}
 
 uint16_t SelectInitialAlignMode(uint16_t command, uint16_t last) {
   switch (command) {
@@ -277,40 +273,40 @@ void CAlignSymbolsDialog::EndChoosing() {
   if (!m_choosing) return;
   m_choosing = false;
   geometry::PointL point;
-  if (Kept().chooser.point && Kept().chooser.point(point))
+  if (GetAppUpcalls().chosenAlignPosition(point))
     (void)document::SetAlignmentPointNear(m_record, point);
-  if (Kept().chooser.end) Kept().chooser.end();
+  GetAppUpcalls().endAlignPosition();
   Pressed(160, false);
 }
 
 void CAlignSymbolsDialog::EnterPathTool(bool onlyActive) {
-  if (!Kept().chooser.pathTool || m_mode != ALIGNDLG_TO_PATH || m_choosing) return;
+  if (m_mode != ALIGNDLG_TO_PATH || m_choosing) return;
   if (!document::GetActiveView()) return;
   if (onlyActive && (!m_hWnd || GetActiveWindow() != m_hWnd)) return;
-  Kept().chooser.pathTool(true);
+  GetAppUpcalls().alignPathTool(true);
   RefreshPathFeedback();
 }
 
 void CAlignSymbolsDialog::RefreshPathFeedback() {
-  if (m_mode != ALIGNDLG_TO_PATH || m_choosing || m_applying || !Kept().chooser.feedback) return;
+  if (m_mode != ALIGNDLG_TO_PATH || m_choosing || m_applying) return;
   // An edit telling its listeners in the middle of its walk: the feedback follows once the
   // edit is done.
   document::CViewRecord* view = document::GetActiveView();
   if (view && view->selection.walking) return;
-  Kept().chooser.feedback(true);
+  GetAppUpcalls().alignFeedback(true);
 }
 
 void CAlignSymbolsDialog::OnActivate(uint16_t state, HWND, int16_t) {
   if (m_choosing || m_mode != ALIGNDLG_TO_PATH) return;
   if (state != WA_INACTIVE)
     EnterPathTool(false);
-  else if (Kept().chooser.pathTool)
-    Kept().chooser.pathTool(false);
+  else
+    GetAppUpcalls().alignPathTool(false);
 }
 
 void CAlignSymbolsDialog::Close(int16_t result) {
   EndChoosing();
-  if (Kept().chooser.pathTool) Kept().chooser.pathTool(false);
+  GetAppUpcalls().alignPathTool(false);
   m_symbol = {};
   m_page = {};
   SetAlignmentPath(nullptr);
@@ -340,7 +336,7 @@ void CAlignSymbolsDialog::Pressed(uint16_t id, bool on) {
 void CAlignSymbolsDialog::SetMode(uint16_t mode) {
   if (mode != ALIGNDLG_TO_PATH) {
     EndChoosing();
-    if (m_mode == ALIGNDLG_TO_PATH && Kept().chooser.pathTool) Kept().chooser.pathTool(false);
+    if (m_mode == ALIGNDLG_TO_PATH) GetAppUpcalls().alignPathTool(false);
   }
   m_mode = mode;
   if (!m_hWnd) return;
@@ -526,7 +522,7 @@ int16_t CAlignSymbolsDialog::ApplyAlignment() {
     // The view shows the alignment with the select tool of the path mode; its feedback goes
     // while the symbols move and comes back at their new places.
     EnterPathTool(false);
-    if (Kept().chooser.feedback) Kept().chooser.feedback(false);
+    GetAppUpcalls().alignFeedback(false);
     m_applying = true;
     result = RunPathAlignment(1);
     m_applying = false;
@@ -651,8 +647,7 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
       if (m_choosing) {
         EndChoosing();
         EnterPathTool(true);
-      } else if (PathSymbol() && Kept().chooser.start &&
-                 Kept().chooser.start(PathSymbol(), m_record.at)) {
+      } else if (PathSymbol() && GetAppUpcalls().startAlignPosition(PathSymbol(), m_record.at)) {
         m_choosing = true;
         Pressed(160, true);
       }

@@ -60,21 +60,6 @@ enum : uint16_t {
   ALIGNDLG_PITCH = 4196,
 };
 
-// What choosing the alignment point with the mouse does in the view (the program's tools set
-// it): start on the path at the point, end, and the point chosen. Null: nothing to choose with.
-// While the dialog aligns along a path, pathTool(true) makes the view's tool the select tool
-// that shows the alignment (pathTool(false) gives the view its default tool back when that
-// tool is current), and feedback(false) erases what it shows, feedback(true) shows the
-// dialog's path, point and placements afresh.
-struct AlignPositionChooser {
-  bool (*start)(const document::CSymbol* path, geometry::PointL point) = nullptr;
-  void (*end)() = nullptr;
-  bool (*point)(geometry::PointL& out) = nullptr;
-  void (*pathTool)(bool on) = nullptr;
-  void (*feedback)(bool show) = nullptr;
-};
-void SetAlignPositionChooser(const AlignPositionChooser& chooser);
-
 // The panel an opening command shows: 355, 356, 357 give 10, 11, 12; 306 keeps the last.
 uint16_t SelectInitialAlignMode(uint16_t command, uint16_t last);
 // The alignment commands Apply sends for a mode (10 or 11) and the two choices (0 none).

@@ -6,6 +6,7 @@
 
 #include "app/blendcommand.h"
 #include "app/runstate.h"
+#include "app/upcalls.h"
 #include "dialogs/controltext.h"
 #include "dialogs/dialogcommands.h"
 #include "document/shape.h"
@@ -22,7 +23,6 @@ constexpr uint16_t kHelpButton = 8;
 // What this file keeps for the run, in the program's state.
 struct BlendDialogKept : framework::CStatePart {
   CBlendDialog* dialog = nullptr;
-  BlendOriginChooser chooser;
 };
 
 BlendDialogKept& Kept() {
@@ -40,10 +40,6 @@ bool CanBlendSelection() {
 }
 
 }  // namespace
-
-void SetBlendOriginChooser(const BlendOriginChooser& chooser) {
-  Kept().chooser = chooser;
-}
 
 CBlendDialog* GetBlendDialog() {
   return Kept().dialog;
@@ -140,15 +136,14 @@ void CBlendDialog::OnChange(foundation::CStateContext*) {
 void CBlendDialog::EndChoosing() {
   if (!m_choosing) return;
   m_choosing = false;
-  if (Kept().chooser.end) Kept().chooser.end();
+  GetAppUpcalls().endBlendOrigins();
   if (m_hWnd) SendDlgItemMessage(m_hWnd, BLENDDLG_ORIGINS, BM_SETSTATE, 0, 0);
 }
 
 void CBlendDialog::Apply() {
   // The start points chosen pair the two outlines; choosing ends first.
   int32_t starts[2] = {0, 0};
-  const bool chosen =
-      m_choosing && Kept().chooser.starts && Kept().chooser.starts(starts[0], starts[1]);
+  const bool chosen = m_choosing && GetAppUpcalls().chosenBlendStarts(starts[0], starts[1]);
   EndChoosing();
   document::CViewRecord* view = document::GetActiveView();
   if (!view || !IsTwoSymbolSelection(&view->selection)) return;
@@ -178,7 +173,7 @@ int16_t CBlendDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
       if (!document::GetActiveView()) return 1;
       if (m_choosing) {
         EndChoosing();
-      } else if (Kept().chooser.start && Kept().chooser.start()) {
+      } else if (GetAppUpcalls().startBlendOrigins()) {
         m_choosing = true;
         SendDlgItemMessage(m_hWnd, BLENDDLG_ORIGINS, BM_SETSTATE, 1, 0);
       }

@@ -25,17 +25,6 @@ enum : uint16_t {
 };
 inline constexpr int16_t kMostBlendSteps = 1000;
 
-// What choosing the origins does in the view (the program's tools set it): start for the two
-// ends of the pair, and end. Null: nothing to choose with.
-struct BlendOriginChooser {
-  bool (*start)() = nullptr;
-  void (*end)() = nullptr;
-  // The start points chosen on the first and the second end (point indices of their closed
-  // outlines); false when there are none to give.
-  bool (*starts)(int32_t& first, int32_t& second) = nullptr;
-};
-void SetBlendOriginChooser(const BlendOriginChooser& chooser);
-
 class CBlendDialog : public CPaletteDialog, public foundation::CStateListener {
  public:
   CBlendDialog();

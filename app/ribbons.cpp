@@ -8,7 +8,7 @@
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "app/mainframe.h"
-#include "app/runstate.h"
+#include "app/upcalls.h"
 #include "attrdialogs/imageinfo.h"
 #include "dialoglib/spinner.h"
 #include "dialogs/commandpanel.h"
@@ -83,27 +83,13 @@ int16_t CRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd* control, framewor
   }
 }
 
-namespace {
-// What this file keeps for the run, in the program's state.
-struct RibbonsKept : framework::CStatePart {
-  EditRibbonPanelSwitch panelSwitch = nullptr;
-};
-
-RibbonsKept& Kept() {
-  return RunState<RibbonsKept>(RunPart::kRibbons);
-}
-}  // namespace
-
-void SetEditRibbonPanelSwitch(EditRibbonPanelSwitch panelSwitch) {
-  Kept().panelSwitch = panelSwitch;
-}
-
 int16_t CEditRibbon::PanelSwitch::HandleEvent(uint16_t id, uint16_t code, CWnd*,
                                               framework::CEventRouter*) {
   CMainFrame* frame = GetMainFrame();
   if (!frame || !frame->m_hWnd) return 0;
   const int16_t answer = frame->DispatchControlEvent(id, code, frame->m_hWnd);
-  if (code == EVT_EXECUTE && answer && Kept().panelSwitch) Kept().panelSwitch(id);
+  // The Warp and reshape buttons bring their tool's panel too.
+  if (code == EVT_EXECUTE && answer) GetAppUpcalls().editRibbonToolPanel(id);
   return answer;
 }
 

@@ -92,13 +92,6 @@ class CRibbon : public framework::CEventTarget {
   CRibbonBody* m_body;
 };
 
-// What the Edit ribbon's Warp (1545), Point Reshape (1555) and Curve Reshape (1557) buttons
-// bring after the main window's command made their tool current: the tool's panel (the warp
-// and cusp panel, the point-editing panel), also when the tool was current already. The
-// tools set it; none by default.
-using EditRibbonPanelSwitch = void (*)(uint16_t toolButton);
-void SetEditRibbonPanelSwitch(EditRibbonPanelSwitch panelSwitch);
-
 // The Edit ribbon: its tool buttons and the Symbol Properties panel, which follows the
 // selection.
 class CEditRibbon : public CRibbonBody {

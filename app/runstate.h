@@ -11,7 +11,7 @@ namespace app {
 
 // The parts, one per file; the comment says what it keeps.
 enum class RunPart : uint16_t {
-  kAlignDialog,  // aligndialog.cpp: the Align Symbols dialog and its position chooser
+  kAlignDialog,  // aligndialog.cpp: the Align Symbols dialog
   kApplication,  // application.cpp: the application, the herald, the translation settings, the file
                  // print job
   kAppCalls,     // programcalls.cpp: the tables of calls up app's objects alone found
@@ -22,7 +22,7 @@ enum class RunPart : uint16_t {
   kAttributeChange,      // attributechange.cpp: the suspension count of attribute changes
   kAttributeMenus,     // attributemenus.cpp: the Style ribbon's attribute menus, their loading task
   kBlendCommand,       // blendcommand.cpp: the blend settings and pair
-  kBlendDialog,        // blenddialog.cpp: the Blend dialog and its origin chooser
+  kBlendDialog,        // blenddialog.cpp: the Blend dialog
   kBusyCursor,         // busycursor.cpp: the busy cursor's frames and animation
   kCommandMaps,        // commandmaps.cpp: the main window's event maps and what they bind
   kCoordinatesDialog,  // coordinatesdialog.cpp: the Coordinates dialog
@@ -56,7 +56,6 @@ enum class RunPart : uint16_t {
   kProgramModules,     // programmodules.cpp: the objects of the program's modules
   kReplaceDialog,      // replacedialog.cpp: the Replace dialog
   kRibbonArea,         // ribbonarea.cpp: the ribbon area's occupant
-  kRibbons,            // ribbons.cpp: the Edit ribbon's panel switch
   kRightClick,         // rightclick.cpp: the right click's target
   kSlideSorterRibbon,  // slidesorterribbon.cpp: the slide sorter ribbon
   kTextAttrCommand,    // textattrcommand.cpp: the text attribute command and the dialog's page

@@ -32,12 +32,43 @@ UINT DefaultChoosePasteFormat(const std::vector<ole::PasteFormat>&) {
   return 0;
 }
 void DefaultLinksOnOpen(CWindowDocument&) {}
+void DefaultEditRibbonToolPanel(uint16_t) {}
+bool DefaultStartBlendOrigins() {
+  return false;
+}
+void DefaultEnd() {}
+bool DefaultChosenBlendStarts(int32_t&, int32_t&) {
+  return false;
+}
+bool DefaultStartAlignPosition(const document::CSymbol*, geometry::PointL) {
+  return false;
+}
+bool DefaultChosenAlignPosition(geometry::PointL&) {
+  return false;
+}
+void DefaultSwitch(bool) {}
 
-constexpr AppUpcalls kDefaults = {
-    DefaultRulerPress,        StartFilePrintJob,         AskPrintQueue,
-    DefaultSorterMessage,     DefaultSorterSelection,    DefaultSorterPageChanged,
-    DefaultSorterRibbonEvent, DefaultSorterRibbonOpened, DefaultTextEditCommand,
-    DefaultPasteSpecial,      DefaultChoosePasteFormat,  DefaultLinksOnOpen};
+constexpr AppUpcalls kDefaults = {DefaultRulerPress,
+                                  StartFilePrintJob,
+                                  AskPrintQueue,
+                                  DefaultSorterMessage,
+                                  DefaultSorterSelection,
+                                  DefaultSorterPageChanged,
+                                  DefaultSorterRibbonEvent,
+                                  DefaultSorterRibbonOpened,
+                                  DefaultTextEditCommand,
+                                  DefaultPasteSpecial,
+                                  DefaultChoosePasteFormat,
+                                  DefaultLinksOnOpen,
+                                  DefaultEditRibbonToolPanel,
+                                  DefaultStartBlendOrigins,
+                                  DefaultEnd,
+                                  DefaultChosenBlendStarts,
+                                  DefaultStartAlignPosition,
+                                  DefaultEnd,
+                                  DefaultChosenAlignPosition,
+                                  DefaultSwitch,
+                                  DefaultSwitch};
 
 // What this file keeps for the run, in the program's state.
 struct UpcallsKept : framework::CStatePart {
@@ -70,6 +101,15 @@ AppUpcalls SetAppUpcalls(const AppUpcalls& calls) {
   TakeCall(t.pasteSpecial, calls.pasteSpecial, kDefaults.pasteSpecial);
   TakeCall(t.choosePasteFormat, calls.choosePasteFormat, kDefaults.choosePasteFormat);
   TakeCall(t.linksOnOpen, calls.linksOnOpen, kDefaults.linksOnOpen);
+  TakeCall(t.editRibbonToolPanel, calls.editRibbonToolPanel, kDefaults.editRibbonToolPanel);
+  TakeCall(t.startBlendOrigins, calls.startBlendOrigins, kDefaults.startBlendOrigins);
+  TakeCall(t.endBlendOrigins, calls.endBlendOrigins, kDefaults.endBlendOrigins);
+  TakeCall(t.chosenBlendStarts, calls.chosenBlendStarts, kDefaults.chosenBlendStarts);
+  TakeCall(t.startAlignPosition, calls.startAlignPosition, kDefaults.startAlignPosition);
+  TakeCall(t.endAlignPosition, calls.endAlignPosition, kDefaults.endAlignPosition);
+  TakeCall(t.chosenAlignPosition, calls.chosenAlignPosition, kDefaults.chosenAlignPosition);
+  TakeCall(t.alignPathTool, calls.alignPathTool, kDefaults.alignPathTool);
+  TakeCall(t.alignFeedback, calls.alignFeedback, kDefaults.alignFeedback);
   return previous;
 }
 

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "foundation/upcalls.h"
+#include "geometry/bounds.h"
 #include "ole/clipboard.h"
 #include "win/windows.h"
 
 class CWnd;
 
 namespace document {
+class CSymbol;
 struct CViewRecord;
-}
+}  // namespace document
 
 namespace framework {
 class CEventRouter;
@@ -74,6 +76,33 @@ struct AppUpcalls {
   // A drawing read from a file got its window: the links of its objects may be brought up to
   // date (default: nothing, the links stay as read).
   void (*linksOnOpen)(CWindowDocument& doc) = nullptr;
+
+  // What the Edit ribbon's Warp (1545), Point Reshape (1555) and Curve Reshape (1557) buttons
+  // bring after the main window's command made their tool current: the tool's panel (the warp
+  // and cusp panel, the point-editing panel), also when the tool was current already (default:
+  // nothing).
+  void (*editRibbonToolPanel)(uint16_t toolButton) = nullptr;
+
+  // The Blend dialog's Choose Origins, picked in the view by the tools: start for the two ends
+  // of the pair (false when it cannot start), and end. chosenBlendStarts gives the start points
+  // chosen on the first and the second end (point indices of their closed outlines), false
+  // when there are none (defaults: false, nothing, false: nothing to choose with).
+  bool (*startBlendOrigins)() = nullptr;
+  void (*endBlendOrigins)() = nullptr;
+  bool (*chosenBlendStarts)(int32_t& first, int32_t& second) = nullptr;
+
+  // The Align Symbols dialog's Choose Position, the alignment point dragged along the path in
+  // the view: start on the path at the point (false when it cannot start), end, and the point
+  // chosen (false when none). While the dialog aligns along a path, alignPathTool(true) makes
+  // the view's tool the select tool that shows the alignment (false gives the view its default
+  // tool back when that tool is current), and alignFeedback(false) erases what it shows,
+  // alignFeedback(true) shows the dialog's path, point and placements afresh (defaults: false,
+  // nothing, false, nothing, nothing).
+  bool (*startAlignPosition)(const document::CSymbol* path, geometry::PointL point) = nullptr;
+  void (*endAlignPosition)() = nullptr;
+  bool (*chosenAlignPosition)(geometry::PointL& out) = nullptr;
+  void (*alignPathTool)(bool on) = nullptr;
+  void (*alignFeedback)(bool show) = nullptr;
 };
 
 // The table in force.

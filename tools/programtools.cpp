@@ -395,7 +395,6 @@ void InstallProgramTools() {
   tool(13, tools->shapeText);
   toggle(1545, app::CCurrentToolControl::kWarpButton, tools->warp);
   SetWarpRibbon(&tools->warpRibbon);
-  app::SetEditRibbonPanelSwitch(&ShowEditToolPanel);
   // The Horizontal, Vertical and Aligned dimension buttons.
   for (uint16_t kind : {uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     CDimensionTool* dimension = &tools->dimension;
@@ -480,97 +479,114 @@ void InstallProgramTools() {
   InstallTextCommands();
   InstallPasteInside();
   app::SetTransformPreviewTool(&tools->transformPreview);
-  // The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
-  app::SetBlendOriginChooser(
-      {[]() -> bool {
-         framework::CToolView* view = framework::GetActiveToolView();
-         CBlendPointTool* tool = ProgramBlendPointTool();
-         if (!view || !tool) return false;
-         BlendEnd& first = Kept().blendFirst;
-         BlendEnd& second = Kept().blendSecond;
-         document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
-         document::CSymbol* b =
-             const_cast<document::CSymbol*>(app::GetTopSelectedSymbol(view->selection, nullptr));
-         if (!a || !b || a == b || !LoadBlendEnd(0, a, first) || !LoadBlendEnd(0, b, second))
-           return false;
-         BlendDialogEnds() = {&first, &second};
-         return StartBlendPointTool(view, *tool) != 0;
-       },
-       []() {
-         if (CBlendPointTool* tool = ProgramBlendPointTool()) StopBlendPointTool(*tool);
-         if (BlendEnds& ends = BlendDialogEnds(); ends.first) {
-           ResetBlendEnd(*ends.first);
-           ResetBlendEnd(*ends.second);
-         }
-         BlendDialogEnds() = {};
-       },
-       [](int32_t& first, int32_t& second) -> bool {
-         const BlendEnds& ends = BlendDialogEnds();
-         if (!ends.first || !ends.second) return false;
-         first = BlendStartPoint(*ends.first);
-         second = BlendStartPoint(*ends.second);
-         return true;
-       }});
-  // The Align Symbols dialog's Choose Position: the alignment point dragged along the path.
-  app::SetAlignPositionChooser(
-      {[](const document::CSymbol* path, geometry::PointL point) -> bool {
-         framework::CToolView* view = framework::GetActiveToolView();
-         CAlignPointTool* tool = ProgramAlignPointTool();
-         app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
-         if (!view || !tool || !dialog) return false;
-         AlignmentDialogData& data = AlignmentDialog();
-         data = AlignmentDialogData{};
-         TakeAlignDialogData(*dialog);
-         data.choosePointActive = true;
-         data.path = path;
-         data.point = point;
-         view->SetTool(tool, 0);
-         return framework::GetCurrentTool() == tool;
-       },
-       []() {
-         AlignmentDialogData& data = AlignmentDialog();
-         data.open = false;
-         data.path = nullptr;
-         framework::CToolView* view = framework::GetActiveToolView();
-         if (view && framework::GetCurrentTool() == ProgramAlignPointTool())
-           view->RestoreDefaultTool();
-       },
-       [](geometry::PointL& out) -> bool {
-         out = AlignmentDialog().point;
-         return AlignmentDialog().path != nullptr;
-       },
-       // The path mode's select tool, which shows the alignment.
-       [](bool on) {
-         CAlignSelectTool* tool = ProgramAlignSelectTool();
-         framework::CToolView* view = framework::GetActiveToolView();
-         if (!tool) return;
-         if (on) {
-           app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
-           if (!view || !dialog) return;
-           TakeAlignDialogData(*dialog);
-           if (framework::GetCurrentTool() != tool) view->SetTool(tool, 0);
-           return;
-         }
-         if (view && framework::GetCurrentTool() == tool) view->RestoreDefaultTool();
-         AlignmentDialog() = AlignmentDialogData{};
-       },
-       [](bool show) {
-         CAlignSelectTool* tool = ProgramAlignSelectTool();
-         if (!tool || !tool->IsCurrent()) return;
-         if (!show) {
-           tool->HideAlignmentFeedback();
-           return;
-         }
-         if (app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog())
-           TakeAlignDialogData(*dialog);
-         tool->RedrawAlignmentFeedback();
-       }});
 }
+
+namespace {
+
+// The Blend dialog's Choose Origins: the start points of the two ends picked in the view.
+bool StartBlendOrigins() {
+  framework::CToolView* view = framework::GetActiveToolView();
+  CBlendPointTool* tool = ProgramBlendPointTool();
+  if (!view || !tool) return false;
+  BlendEnd& first = Kept().blendFirst;
+  BlendEnd& second = Kept().blendSecond;
+  document::CSymbol* a = const_cast<document::CSymbol*>(document::GetFirst(view->selection));
+  document::CSymbol* b =
+      const_cast<document::CSymbol*>(app::GetTopSelectedSymbol(view->selection, nullptr));
+  if (!a || !b || a == b || !LoadBlendEnd(0, a, first) || !LoadBlendEnd(0, b, second)) return false;
+  BlendDialogEnds() = {&first, &second};
+  return StartBlendPointTool(view, *tool) != 0;
+}
+
+void EndBlendOrigins() {
+  if (CBlendPointTool* tool = ProgramBlendPointTool()) StopBlendPointTool(*tool);
+  if (BlendEnds& ends = BlendDialogEnds(); ends.first) {
+    ResetBlendEnd(*ends.first);
+    ResetBlendEnd(*ends.second);
+  }
+  BlendDialogEnds() = {};
+}
+
+bool ChosenBlendStarts(int32_t& first, int32_t& second) {
+  const BlendEnds& ends = BlendDialogEnds();
+  if (!ends.first || !ends.second) return false;
+  first = BlendStartPoint(*ends.first);
+  second = BlendStartPoint(*ends.second);
+  return true;
+}
+
+// The Align Symbols dialog's Choose Position: the alignment point dragged along the path.
+bool StartAlignPosition(const document::CSymbol* path, geometry::PointL point) {
+  framework::CToolView* view = framework::GetActiveToolView();
+  CAlignPointTool* tool = ProgramAlignPointTool();
+  app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
+  if (!view || !tool || !dialog) return false;
+  AlignmentDialogData& data = AlignmentDialog();
+  data = AlignmentDialogData{};
+  TakeAlignDialogData(*dialog);
+  data.choosePointActive = true;
+  data.path = path;
+  data.point = point;
+  view->SetTool(tool, 0);
+  return framework::GetCurrentTool() == tool;
+}
+
+void EndAlignPosition() {
+  AlignmentDialogData& data = AlignmentDialog();
+  data.open = false;
+  data.path = nullptr;
+  framework::CToolView* view = framework::GetActiveToolView();
+  if (view && framework::GetCurrentTool() == ProgramAlignPointTool()) view->RestoreDefaultTool();
+}
+
+bool ChosenAlignPosition(geometry::PointL& out) {
+  out = AlignmentDialog().point;
+  return AlignmentDialog().path != nullptr;
+}
+
+// The path mode's select tool, which shows the alignment.
+void SwitchAlignPathTool(bool on) {
+  CAlignSelectTool* tool = ProgramAlignSelectTool();
+  framework::CToolView* view = framework::GetActiveToolView();
+  if (!tool) return;
+  if (on) {
+    app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog();
+    if (!view || !dialog) return;
+    TakeAlignDialogData(*dialog);
+    if (framework::GetCurrentTool() != tool) view->SetTool(tool, 0);
+    return;
+  }
+  if (view && framework::GetCurrentTool() == tool) view->RestoreDefaultTool();
+  AlignmentDialog() = AlignmentDialogData{};
+}
+
+void ShowAlignFeedback(bool show) {
+  CAlignSelectTool* tool = ProgramAlignSelectTool();
+  if (!tool || !tool->IsCurrent()) return;
+  if (!show) {
+    tool->HideAlignmentFeedback();
+    return;
+  }
+  if (app::CAlignSymbolsDialog* dialog = app::GetAlignSymbolsDialog()) TakeAlignDialogData(*dialog);
+  tool->RedrawAlignmentFeedback();
+}
+
+}  // namespace
 
 void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls,
                          ole::OleUpcalls& oleCalls) {
   AddRulerDragCalls(appCalls, frameworkCalls);
   AddTextCommandCalls(appCalls);
+  // The Edit ribbon's Warp and reshape buttons bring their tool's panel.
+  appCalls.editRibbonToolPanel = &ShowEditToolPanel;
+  appCalls.startBlendOrigins = &StartBlendOrigins;
+  appCalls.endBlendOrigins = &EndBlendOrigins;
+  appCalls.chosenBlendStarts = &ChosenBlendStarts;
+  appCalls.startAlignPosition = &StartAlignPosition;
+  appCalls.endAlignPosition = &EndAlignPosition;
+  appCalls.chosenAlignPosition = &ChosenAlignPosition;
+  appCalls.alignPathTool = &SwitchAlignPathTool;
+  appCalls.alignFeedback = &ShowAlignFeedback;
   // Imported text goes in at the caret of the text being edited.
   oleCalls.insertIntoEditedText = &InsertTextIntoEditedText;
 }
@@ -585,8 +601,6 @@ void RemoveProgramTools() {
     if (app::CTransformDialog* dialog = app::GetTransformDialog()) dialog->LeavePreviewMode();
     app::SetTransformPreviewTool(nullptr);
   }
-  app::SetBlendOriginChooser({});
-  app::SetAlignPositionChooser({});
   for (const framework::CToolBase* tool : QuickTransformRefusers(*tools)) {
     app::RefuseQuickTransforms(tool, false);
   }
@@ -599,7 +613,6 @@ void RemoveProgramTools() {
   RemoveBitmapTools();
   RemoveRulerDrags();
   RemoveZoomTool();
-  app::SetEditRibbonPanelSwitch(nullptr);
   tools->warpRibbon.CloseRibbon();
   if (GetWarpRibbon() == &tools->warpRibbon) SetWarpRibbon(nullptr);
   for (const auto& [button, command] : tools->commands) {
