@@ -132,26 +132,35 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A fresh settings folder for a print-mode run: its drive C:, a spooler script that writes
+// each job's arguments as a line of HOME/spooled.txt, and the PostScript printer as the
+// default one (more WIN.INI sections after [windows] when given).
+bool MakePrintHome(const std::string& home, const std::string& moreWinIni) {
+  namespace fs = std::filesystem;
+  fs::remove_all(home);
+  fs::create_directories(home + "/drive_c/WINDOWS");
+  const std::string log = home + "/spooled.txt";
+  const std::string spooler = home + "/spooler";
+  if (!testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"))
+    return false;
+  chmod(spooler.c_str(), 0755);
+  return testkit::WriteHostFile(
+             home + "/platform.ini",
+             "[drives]\nC=" + home + "/drive_c\nZ=/\n[printing]\nSpooler=" + spooler + "\n") &&
+         testkit::WriteHostFile(home + "/drive_c/WINDOWS/WIN.INI",
+                                "[windows]\r\ndevice=PostScript Printer,PSCRIPT,LPR:\r\n\r\n" +
+                                    moreWinIni +
+                                    "[devices]\r\nPostScript Printer=PSCRIPT,LPR:\r\n");
+}
+
 // "inkstra /p A.IK4 B.IK4" without a display: both drawings go to the target printer, whose
 // port "LPR:" hands each job to the spooler (a stand-in that notes its arguments), and the
 // program ends by itself.
 TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
   namespace fs = std::filesystem;
   const std::string home = testkit::Home() + "/printmode";
-  fs::remove_all(home);
-  fs::create_directories(home + "/drive_c/WINDOWS");
   const std::string log = home + "/spooled.txt";
-  const std::string spooler = home + "/spooler";
-  ASSERT_TRUE(
-      testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"));
-  chmod(spooler.c_str(), 0755);
-  ASSERT_TRUE(testkit::WriteHostFile(
-      home + "/platform.ini",
-      "[drives]\nC=" + home + "/drive_c\nZ=/\n[printing]\nSpooler=" + spooler + "\n"));
-  ASSERT_TRUE(testkit::WriteHostFile(
-      home + "/drive_c/WINDOWS/WIN.INI",
-      "[windows]\r\ndevice=PostScript Printer,PSCRIPT,LPR:\r\n\r\n[intl]\r\niMeasure=1\r\n\r\n"
-      "[devices]\r\nPostScript Printer=PSCRIPT,LPR:\r\n"));
+  ASSERT_TRUE(MakePrintHome(home, "[intl]\r\niMeasure=1\r\n\r\n"));
   ASSERT_TRUE(
       testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini", "[Inkstra]\r\nWarning=1\r\n"));
   for (const char* name : {"A.IK4", "B.IK4"})
@@ -367,20 +376,8 @@ TEST(ProgramTest, ThePrintModeNeverWaitsAndItsStatusTellsWhatDidNotPrint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string home = testkit::Home() + "/printmode_" + c.name;
-    fs::remove_all(home);
-    fs::create_directories(home + "/drive_c/WINDOWS");
     const std::string log = home + "/spooled.txt", errors = home + "/errors.txt";
-    const std::string spooler = home + "/spooler";
-    ASSERT_TRUE(
-        testkit::WriteHostFile(spooler, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n"));
-    chmod(spooler.c_str(), 0755);
-    ASSERT_TRUE(testkit::WriteHostFile(
-        home + "/platform.ini",
-        "[drives]\nC=" + home + "/drive_c\nZ=/\n[printing]\nSpooler=" + spooler + "\n"));
-    ASSERT_TRUE(testkit::WriteHostFile(
-        home + "/drive_c/WINDOWS/WIN.INI",
-        "[windows]\r\ndevice=PostScript Printer,PSCRIPT,LPR:\r\n\r\n[devices]\r\n"
-        "PostScript Printer=PSCRIPT,LPR:\r\n"));
+    ASSERT_TRUE(MakePrintHome(home, ""));
     fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/A.IK4");
     fs::copy_file(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4", home + "/drive_c/S.IK4");
     ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/HALF.IK4", good.substr(0, 600)));
