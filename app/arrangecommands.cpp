@@ -13,6 +13,7 @@
 #include "app/preferencesdialog.h"
 #include "app/runstate.h"
 #include "app/transformdialog.h"
+#include "app/upcalls.h"
 #include "document/align.h"
 #include "document/compoundshape.h"
 #include "document/dimension.h"
@@ -544,7 +545,6 @@ int32_t Percent(double scale) {
 // What this file keeps for the run, in the program's state.
 struct ArrangeCommandsKept : framework::CStatePart {
   const framework::CToolBase* rotateTool = nullptr;
-  bool (*rotatePivot)(geometry::PointL& out) = nullptr;
   std::vector<const framework::CToolBase*> quickTransformRefusers;
 };
 
@@ -620,12 +620,11 @@ void RotateSelection(CViewRecord& view, int16_t tenths, geometry::PointD pivot, 
 
 }  // namespace
 
-void SetRotatePivot(bool (*pivot)(geometry::PointL& out)) {
-  Kept().rotatePivot = pivot;
-}
-
 bool RotationPivot(geometry::PointL& out) {
-  return Kept().rotatePivot && Kept().rotatePivot(out);
+  geometry::PointL pivot = out;
+  if (!GetAppUpcalls().rotatePivot(pivot)) return false;
+  out = pivot;
+  return true;
 }
 
 void SetRotateTool(const framework::CToolBase* tool) {
@@ -687,7 +686,7 @@ int16_t CQuickTransformCommand::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   // The rotate tool turns about its pivot, the centre of the selection's handles.
   if (tool && tool == Kept().rotateTool) {
     geometry::PointL pivot = centre;
-    if (Kept().rotatePivot && !Kept().rotatePivot(pivot)) pivot = centre;
+    if (!RotationPivot(pivot)) pivot = centre;
     return RotateSelectionByStep(*view, reverse, pivot);
   }
   const int16_t stepAngle = RotationStepPreference();

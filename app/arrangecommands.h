@@ -127,11 +127,8 @@ int16_t RotateSelectionByStep(document::CViewRecord& view, bool reverse, geometr
 // The tool (the Rotate/Skew tool) while whose turn F8 and Shift+F8 rotate about the pivot by
 // RotateSelectionByStep; the program's tools set it, null for none.
 void SetRotateTool(const framework::CToolBase* tool);
-// Where the rotate tool turns about, when it says so (its rotation centre shown); the centre of
-// the selection otherwise. Null for none.
-void SetRotatePivot(bool (*pivot)(geometry::PointL& out));
-// The rotate tool's pivot into out when its rotation centre is shown; false (out untouched)
-// otherwise.
+// The rotate tool's pivot into out when its rotation centre is shown (the app table's
+// rotatePivot); false (out untouched) otherwise.
 bool RotationPivot(geometry::PointL& out);
 
 // The global object of ids 340, 341, 354 and 358.

@@ -5,6 +5,7 @@
 #include "app/origincombo.h"
 #include "app/runstate.h"
 #include "app/textattrcommand.h"
+#include "app/upcalls.h"
 #include "dialoglib/spinner.h"
 #include "framework/mainwindow.h"
 #include "text/fontlist.h"
@@ -84,12 +85,10 @@ TextRibbonTargets& GetTextRibbonTargets() {
 
 int16_t CPathTextPanel::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                     framework::CEventRouter*) {
-  const auto handler = GetTextRibbonTargets().pathPanel;
-  if (!handler) return 0;
   int16_t offset = 0;
   if (id == TEXTRIBBON_FIT_OFFSET && control && control->m_hWnd)
     offset = int16_t(SendMessage(control->m_hWnd, quilmar::SPM_GETVALUE, 0, 0));
-  return handler(id, code, offset);
+  return GetAppUpcalls().textPathPanel(id, code, offset);
 }
 
 int16_t CTargetSlot::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -244,8 +243,8 @@ void CTextRibbon::OnChange(foundation::CStateContext* context) {
     m_fontList.LoadAndFill();
   }
   CRibbonBody::OnChange(context);
-  if (const auto current = GetTextRibbonTargets().pathFitCurrent)
-    if (current() != m_pathPanelShown) ShowPathPanel(current());
+  if (const bool pathFit = GetAppUpcalls().textPathFitCurrent(); pathFit != m_pathPanelShown)
+    ShowPathPanel(pathFit);
   UpdateButtons(GetDlgItem(m_hWnd, TEXTRIBBON_FONT_PANEL));
   UpdateButtons(GetDlgItem(m_hWnd, TEXTRIBBON_PATH_PANEL));
   ShowAttributes();

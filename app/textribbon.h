@@ -65,15 +65,13 @@ class CPathTextPanel : public framework::CEventTarget {
 };
 
 // What the libraries above give the text ribbon, for the whole run: the Choose Position dialog
-// of the Path Fit button, the horizontal and vertical alignment pickers, and the handler of
-// the Path Fit panel. Null while none is given.
+// of the Path Fit button and the horizontal and vertical alignment pickers. Null while none is
+// given. The Path Fit panel is answered through the app table (textPathPanel,
+// textPathFitCurrent).
 struct TextRibbonTargets {
   framework::CEventTarget* choosePosition = nullptr;
   framework::CEventTarget* horizontalPicker = nullptr;
   framework::CEventTarget* verticalPicker = nullptr;
-  int16_t (*pathPanel)(uint16_t id, uint16_t code, int16_t offset) = nullptr;
-  // Whether the path-fit tool is current: the Path Fit panel shows in place of the font panel.
-  bool (*pathFitCurrent)() = nullptr;
 };
 TextRibbonTargets& GetTextRibbonTargets();
 

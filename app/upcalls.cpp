@@ -47,6 +47,15 @@ bool DefaultChosenAlignPosition(geometry::PointL&) {
   return false;
 }
 void DefaultSwitch(bool) {}
+bool DefaultRotatePivot(geometry::PointL&) {
+  return false;
+}
+int16_t DefaultTextPathPanel(uint16_t, uint16_t, int16_t) {
+  return 0;
+}
+bool DefaultTextPathFitCurrent() {
+  return false;
+}
 
 constexpr AppUpcalls kDefaults = {DefaultRulerPress,
                                   StartFilePrintJob,
@@ -68,7 +77,10 @@ constexpr AppUpcalls kDefaults = {DefaultRulerPress,
                                   DefaultEnd,
                                   DefaultChosenAlignPosition,
                                   DefaultSwitch,
-                                  DefaultSwitch};
+                                  DefaultSwitch,
+                                  DefaultRotatePivot,
+                                  DefaultTextPathPanel,
+                                  DefaultTextPathFitCurrent};
 
 // What this file keeps for the run, in the program's state.
 struct UpcallsKept : framework::CStatePart {
@@ -110,6 +122,9 @@ AppUpcalls SetAppUpcalls(const AppUpcalls& calls) {
   TakeCall(t.chosenAlignPosition, calls.chosenAlignPosition, kDefaults.chosenAlignPosition);
   TakeCall(t.alignPathTool, calls.alignPathTool, kDefaults.alignPathTool);
   TakeCall(t.alignFeedback, calls.alignFeedback, kDefaults.alignFeedback);
+  TakeCall(t.rotatePivot, calls.rotatePivot, kDefaults.rotatePivot);
+  TakeCall(t.textPathPanel, calls.textPathPanel, kDefaults.textPathPanel);
+  TakeCall(t.textPathFitCurrent, calls.textPathFitCurrent, kDefaults.textPathFitCurrent);
   return previous;
 }
 

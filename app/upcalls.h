@@ -103,6 +103,17 @@ struct AppUpcalls {
   bool (*chosenAlignPosition)(geometry::PointL& out) = nullptr;
   void (*alignPathTool)(bool on) = nullptr;
   void (*alignFeedback)(bool show) = nullptr;
+
+  // Where the Rotate/Skew tool turns about when its rotation centre is shown (F8 and the
+  // Transform dialog's start turn about it): the point into out, true; false when it shows
+  // none (default: false, the centre of the selection).
+  bool (*rotatePivot)(geometry::PointL& out) = nullptr;
+  // An event of the text ribbon's Path Fit panel (its buttons, and the offset spinner with the
+  // spinner's value as offset), answered by the text-path tool (default: 0, disabled).
+  int16_t (*textPathPanel)(uint16_t id, uint16_t code, int16_t offset) = nullptr;
+  // Whether the text-path tool is current: the text ribbon shows the Path Fit panel in place of
+  // its font panel (default: false, the font panel).
+  bool (*textPathFitCurrent)() = nullptr;
 };
 
 // The table in force.

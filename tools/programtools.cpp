@@ -445,11 +445,6 @@ void InstallProgramTools() {
   app::SetRotateTool(&tools->rotateSkew);
   // A Control-click on the selection turns to Rotate/Skew, with Shift to Warp.
   SetViewPartnerTools(&tools->rotateSkew, &tools->warp);
-  app::SetRotatePivot([](geometry::PointL& out) {
-    const CFeedback& marker = RotationCentreMarker();
-    if (marker.shown) out = marker.point;
-    return marker.shown != 0;
-  });
   table[1].tool = &tools->warp;
   table[2].tool = PointReshapeChooser() ? PointReshapeChooser()->CandidateByKey(43) : nullptr;
   table[3].tool = GetReshapeState().curveReshapeTool;
@@ -462,19 +457,6 @@ void InstallProgramTools() {
   app::BindCommandTarget(app::CommandTarget::kEditTextDialog, &tools->editText);
   // The text ribbon's Path Fit button and panel.
   SetChoosePositionDialog(&tools->choosePosition);
-  app::GetTextRibbonTargets().pathPanel = [](uint16_t id, uint16_t code,
-                                             int16_t offset) -> int16_t {
-    CTextPathTool* tool = ProgramTextPathTool();
-    if (!tool) return 0;
-    if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
-    if (code == framework::EVT_QUERY_CHECKED) return PathFitPanelPressed(id, *tool);
-    // The offset spinner: its steps fit once they pause, a value committed at once.
-    constexpr uint16_t kSpinCommitted = 0x300, kSpinStepped = 0x301;
-    if (id == app::TEXTRIBBON_FIT_OFFSET && (code == kSpinCommitted || code == kSpinStepped))
-      return OnPathFitPanelEvent(id, offset, *tool, code == kSpinStepped);
-    return code == 0 ? OnPathFitPanelEvent(id, offset, *tool) : 0;
-  };
-  app::GetTextRibbonTargets().pathFitCurrent = &IsTextPathToolCurrent;
   InstallContextGroup(*tools);
   InstallTextCommands();
   InstallPasteInside();
@@ -571,6 +553,26 @@ void ShowAlignFeedback(bool show) {
   tool->RedrawAlignmentFeedback();
 }
 
+// The Rotate/Skew tool's rotation centre, while it shows one.
+bool RotatePivot(geometry::PointL& out) {
+  const CFeedback& marker = RotationCentreMarker();
+  if (marker.shown) out = marker.point;
+  return marker.shown != 0;
+}
+
+// The text ribbon's Path Fit panel, answered by the text-path tool while it is current.
+int16_t TextPathPanelEvent(uint16_t id, uint16_t code, int16_t offset) {
+  CTextPathTool* tool = ProgramTextPathTool();
+  if (!tool) return 0;
+  if (code == framework::EVT_QUERY) return IsTextPathToolCurrent() ? 1 : 0;
+  if (code == framework::EVT_QUERY_CHECKED) return PathFitPanelPressed(id, *tool);
+  // The offset spinner: its steps fit once they pause, a value committed at once.
+  constexpr uint16_t kSpinCommitted = 0x300, kSpinStepped = 0x301;
+  if (id == app::TEXTRIBBON_FIT_OFFSET && (code == kSpinCommitted || code == kSpinStepped))
+    return OnPathFitPanelEvent(id, offset, *tool, code == kSpinStepped);
+  return code == 0 ? OnPathFitPanelEvent(id, offset, *tool) : 0;
+}
+
 }  // namespace
 
 void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls& frameworkCalls,
@@ -587,6 +589,10 @@ void AddProgramToolCalls(app::AppUpcalls& appCalls, framework::FrameworkUpcalls&
   appCalls.chosenAlignPosition = &ChosenAlignPosition;
   appCalls.alignPathTool = &SwitchAlignPathTool;
   appCalls.alignFeedback = &ShowAlignFeedback;
+  // F8's pivot, and the text ribbon's Path Fit panel.
+  appCalls.rotatePivot = &RotatePivot;
+  appCalls.textPathPanel = &TextPathPanelEvent;
+  appCalls.textPathFitCurrent = &IsTextPathToolCurrent;
   // Imported text goes in at the caret of the text being edited.
   oleCalls.insertIntoEditedText = &InsertTextIntoEditedText;
 }
@@ -606,7 +612,6 @@ void RemoveProgramTools() {
   }
   for (RibbonToolEntry& entry : EditRibbonTools()) entry.tool = nullptr;
   app::SetRotateTool(nullptr);
-  app::SetRotatePivot(nullptr);
   SetViewPartnerTools(nullptr, nullptr);
   RemoveSelectTool();
   RemoveReshapeTools();
@@ -630,8 +635,6 @@ void RemoveProgramTools() {
   if (app::BoundCommandTarget(app::CommandTarget::kEditTextDialog) == &tools->editText)
     app::BindCommandTarget(app::CommandTarget::kEditTextDialog, nullptr);
   if (GetChoosePositionDialog() == &tools->choosePosition) SetChoosePositionDialog(nullptr);
-  app::GetTextRibbonTargets().pathPanel = nullptr;
-  app::GetTextRibbonTargets().pathFitCurrent = nullptr;
   tools.reset();
   DestroyTextMarkerCursors();
   // The cursors the tools loaded go with them.

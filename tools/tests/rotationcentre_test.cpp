@@ -15,6 +15,7 @@
 #include "tools/selectionhandles.h"
 #include "tools/selecttool.h"
 #include "tools/tests/creationviewfixture.h"
+#include "tools/tests/runningprogram.h"
 #include "tools/warptool.h"
 
 namespace tools {
@@ -272,6 +273,47 @@ TEST_F(RotationCentreTest, ControlAndAltClicksOfTheRibbonTools) {
   EXPECT_TRUE(view.selection.IsSelected(first));
   EXPECT_TRUE(view.selection.IsSelected(other));
   EXPECT_EQ(view.SelectedTool(), &m_rotate);
+}
+
+// In the running program F8 and Shift+F8 turn the selection about the centre the tool shows,
+// wherever it was moved to, and about the selection's centre while the tool is not current.
+class RotationCentreProgram : public testing::RunningProgram {
+ protected:
+  static PointL SelectionCentre() {
+    const BoundsL b = document::GetFirst(framework::GetActiveToolView()->selection)->GetBounds();
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  }
+};
+
+TEST_F(RotationCentreProgram, TheQuickTurnsGoAboutTheShownCentre) {
+  struct Case {
+    bool rotateTool;
+    bool moveCentre;
+    uint16_t command;
+    bool centreMoves;
+  };
+  for (const Case c :
+       {Case{true, true, app::QUICK_ROTATE, true}, Case{true, true, app::QUICK_ROTATE_BACK, true},
+        Case{true, false, app::QUICK_ROTATE, false},
+        Case{false, false, app::QUICK_ROTATE, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.command << (c.rotateTool ? " rotate" : " select")
+                                      << (c.moveCentre ? " moved" : ""));
+    AddSelectedPath({{200, 200}, {1200, 200}, {1200, 600}, {200, 600}});
+    Command(316);
+    if (c.rotateTool) Command(1554);
+    const PointL before = SelectionCentre();
+    if (c.rotateTool) {
+      ASSERT_TRUE(RotationCentreMarker().shown);
+      if (c.moveCentre) RotationCentreMarker().point = {200, 200};
+    }
+    Command(c.command);
+    const PointL after = SelectionCentre();
+    const int32_t moved = std::abs(after.x - before.x) + std::abs(after.y - before.y);
+    if (c.centreMoves)
+      EXPECT_GT(moved, 100);
+    else
+      EXPECT_LE(moved, 2);
+  }
 }
 
 }  // namespace
