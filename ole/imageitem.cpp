@@ -18,6 +18,7 @@
 #include "nativefile/profiledocument.h"
 #include "ole/paste.h"
 #include "ole/renderers.h"
+#include "ole/upcalls.h"
 #include "win/kernel.h"
 #include "win/shellapi.h"
 #include "win/user.h"
@@ -26,7 +27,6 @@ namespace ole {
 
 namespace {
 
-CImageEditorHost* g_host = nullptr;
 constexpr int kMaxPictureDepth = 50;
 
 struct EditorRow {
@@ -99,14 +99,6 @@ std::string GetCurVerClass(int16_t choice) {
   return "Pixview.Image";
 }
 
-void SetImageEditorHost(CImageEditorHost* host) {
-  g_host = host;
-}
-
-CImageEditorHost* GetImageEditorHost() {
-  return g_host;
-}
-
 // The item.
 
 COleImageItem::COleImageItem(CDrawClientDoc* document, int16_t choice)
@@ -161,8 +153,7 @@ void COleImageItem::OnChange(OLE_NOTIFICATION notification) {
       }
     }
   }
-  if (g_host)
-    if (HWND main = g_host->MainWindow()) SendMessage(main, WM_QUERYNEWPALETTE, 0, 0);
+  if (HWND main = GetOleUpcalls().mainWindow()) SendMessage(main, WM_QUERYNEWPALETTE, 0, 0);
 }
 
 // Sending and fetching the image.
@@ -304,7 +295,7 @@ bool OldResolution(const imaging::CImageData* image, int32_t& x, int32_t& y) {
 
 int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
   const imaging::CImageData* old = item.Image();
-  if (!dib || !old || !g_host) return 0;
+  if (!dib || !old) return 0;
   const size_t size = GlobalSize(dib);
   auto* p = static_cast<uint8_t*>(GlobalLock(dib));
   if (!p) return 0;
@@ -340,7 +331,7 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
   foundation::SharedRef<imaging::CImageData> keep;
   keep.Share(old);
   int16_t updated = 0;
-  for (const CImageEditorHost::WindowPage& window : g_host->WindowPages()) {
+  for (const WindowPage& window : GetOleUpcalls().windowPages()) {
     if (!window.document || !window.page) continue;
     document::CUndoManager& history = window.document->Undo();
     bool grouped = false;
@@ -370,7 +361,7 @@ int16_t UpdateImageFromEditor(COleImageItem& item, HGLOBAL dib) {
       history.EndUndoGroup();
       history.SetModified(1);
       history.UpdateUndoState();
-      g_host->Redraw(*window.document);
+      GetOleUpcalls().redrawDocument(*window.document);
       break;
     }
   }
@@ -402,7 +393,7 @@ COleImageItem* CreateEditorObject(CDrawClientDoc& doc, bool newImage) {
       const std::string program = ImageEditorProgram(choice);
       foundation::ShowMessageFmt(MSG_CANNOT_LAUNCH_EDITOR,
                                  (program.empty() ? cls : program).c_str(), 0,
-                                 MB_OK | MB_ICONEXCLAMATION, g_host ? g_host->MainWindow() : 0);
+                                 MB_OK | MB_ICONEXCLAMATION, GetOleUpcalls().mainWindow());
     } else {
       ReportOleMessage(status == OLE_ERROR_LAUNCH ? IDS_OLE_LAUNCH_FAILED : IDS_OLE_CREATE_FAILED,
                        &doc);
@@ -437,7 +428,7 @@ int16_t EditSelectedImage() {
   document::CViewRecord* view = document::GetActiveView();
   CDrawClientDoc* doc = GetActiveClientDoc();
   if (!view || !doc) return 0;
-  HWND main = g_host ? g_host->MainWindow() : 0;
+  HWND main = GetOleUpcalls().mainWindow();
   if (main) EnableWindow(main, FALSE);
   foundation::CWaitCursorScope wait;
   int16_t result = 0;

@@ -40,23 +40,6 @@ int16_t RegisterImageEditorClass();
 // (its "CurVer" key when it has one).
 std::string GetCurVerClass(int16_t choice);
 
-// What the image items need of the program's windows.
-class CImageEditorHost {
- public:
-  virtual ~CImageEditorHost() = default;
-  // The document of each open window with the page the window shows.
-  struct WindowPage {
-    document::CDrawDocument* document = nullptr;
-    document::CPage* page = nullptr;
-  };
-  virtual std::vector<WindowPage> WindowPages() = 0;
-  // The windows of the document drawn again.
-  virtual void Redraw(document::CDrawDocument& document) = 0;
-  virtual HWND MainWindow() = 0;
-};
-void SetImageEditorHost(CImageEditorHost* host);
-CImageEditorHost* GetImageEditorHost();
-
 class COleImageItem : public CDrawOleItem {
  public:
   // An item of the document's live list for the editor of the choice.

@@ -7,7 +7,16 @@ int16_t DefaultInsertIntoEditedText(const char*, size_t, int16_t) {
   return 0;
 }
 
-constexpr OleUpcalls kDefaults = {DefaultInsertIntoEditedText};
+std::vector<WindowPage> DefaultWindowPages() {
+  return {};
+}
+void DefaultRedrawDocument(document::CDrawDocument&) {}
+HWND DefaultMainWindow() {
+  return 0;
+}
+
+constexpr OleUpcalls kDefaults = {DefaultInsertIntoEditedText, DefaultWindowPages,
+                                  DefaultRedrawDocument, DefaultMainWindow};
 
 OleUpcalls& Table() {
   static OleUpcalls table = kDefaults;
@@ -21,9 +30,13 @@ const OleUpcalls& GetOleUpcalls() {
 }
 
 OleUpcalls SetOleUpcalls(const OleUpcalls& calls) {
+  using foundation::TakeCall;
   const OleUpcalls previous = Table();
-  foundation::TakeCall(Table().insertIntoEditedText, calls.insertIntoEditedText,
-                       kDefaults.insertIntoEditedText);
+  OleUpcalls& t = Table();
+  TakeCall(t.insertIntoEditedText, calls.insertIntoEditedText, kDefaults.insertIntoEditedText);
+  TakeCall(t.windowPages, calls.windowPages, kDefaults.windowPages);
+  TakeCall(t.redrawDocument, calls.redrawDocument, kDefaults.redrawDocument);
+  TakeCall(t.mainWindow, calls.mainWindow, kDefaults.mainWindow);
   return previous;
 }
 

@@ -1,20 +1,44 @@
-// The calls from the clipboard and exchange code up to the text tools: one typed table in the
-// shape of foundation/upcalls.h. Every member has a harmless default, so that this library and
-// its tests run without the application; the program installs its own at start-up.
+// The calls from the clipboard and exchange code up to the text tools and the program's
+// windows: one typed table in the shape of foundation/upcalls.h. Every member has a harmless
+// default, so that this library and its tests run without the application; the program installs its
+// own at start-up.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/upcalls.h"
+#include "win/windows.h"
+
+namespace document {
+class CDrawDocument;
+class CPage;
+}  // namespace document
 
 namespace ole {
+
+// The drawing of an open window with the page the window shows.
+struct WindowPage {
+  document::CDrawDocument* document = nullptr;
+  document::CPage* page = nullptr;
+};
 
 struct OleUpcalls {
   // While a text is being edited: the characters (plain, or Rich Text with rtf) go in at its
   // caret as one undo step "&Undo Paste", and the answer is 1. 0 when no text is being
   // edited (the default), which leaves the caller to make a symbol of its own.
   int16_t (*insertIntoEditedText)(const char* text, size_t length, int16_t rtf) = nullptr;
+
+  // The drawing of each open window with the page it shows, in window order: an image the image
+  // editor sends back replaces the old one on the first of them that holds it (default: none,
+  // nothing is replaced).
+  std::vector<WindowPage> (*windowPages)() = nullptr;
+  // The windows of a drawing drawn again after the image editor changed it (default: nothing).
+  void (*redrawDocument)(document::CDrawDocument& document) = nullptr;
+  // The program's main window: the owner of the image editor's messages, disabled while the
+  // editor starts (default: 0, none).
+  HWND (*mainWindow)() = nullptr;
 };
 
 const OleUpcalls& GetOleUpcalls();

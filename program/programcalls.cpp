@@ -66,8 +66,9 @@ void InstallProgramCalls(app::ProgramScope scope) {
   tools::AddProgramToolCalls(calls.app, calls.framework, calls.ole);
   // The slide show: the sorter's area and ribbon, the slides' undo.
   showmedia::AddSlideShowCalls(calls.app, calls.document);
-  // The object commands: Paste Special, its format dialog, the links of an opened drawing.
-  ole::AddOleCommandCalls(calls.app);
+  // The object commands: Paste Special, its format dialog, the links of an opened drawing, the
+  // windows an edited image comes back to.
+  ole::AddOleCommandCalls(calls.app, calls.ole);
   (void)app::SetProgramCalls(calls);
 
   // The tools' table: the Spelling dialog's side of the check.

@@ -24,6 +24,7 @@
 #include "ole/drawserver.h"
 #include "ole/imageitem.h"
 #include "ole/paste.h"
+#include "ole/upcalls.h"
 #include "platform/olebroker.h"
 #include "text/textsymbolstream.h"
 #include "textengine/enginepool.h"
@@ -77,14 +78,11 @@ class CHost : public ole::CDrawServerHost {
   std::map<HWND, std::unique_ptr<document::CDrawDocument>> docs;
 };
 
-class CPages : public ole::CImageEditorHost {
- public:
-  std::vector<WindowPage> WindowPages() override { return {{document, page}}; }
-  void Redraw(document::CDrawDocument&) override {}
-  HWND MainWindow() override { return 0; }
-  document::CDrawDocument* document = nullptr;
-  document::CPage* page = nullptr;
-};
+// The one window the image items see while a run lasts.
+ole::WindowPage& ThePage() {
+  static ole::WindowPage page;
+  return page;
+}
 
 // An editor that sends back whatever bytes the input holds.
 class CEditor : public platform::COleBrokerServer {
@@ -178,11 +176,13 @@ void RunImage(std::string_view bytes, int16_t choice) {
   if (doc.RegisterOleFormats("C:\\FUZZ.DRW", &site) != 1) return;
   ole::SetActiveClientDoc(&doc);
   document::CDrawDocument drawing(OnePageDrawing());
-  CPages pages;
+  ole::WindowPage& pages = ThePage();
   pages.document = &drawing;
   pages.page =
       static_cast<document::CPageListPart*>(drawing.Drawing()->Parts()[0].get())->PageAt(0);
-  ole::SetImageEditorHost(&pages);
+  ole::OleUpcalls windows;
+  windows.windowPages = []() -> std::vector<ole::WindowPage> { return {ThePage()}; };
+  ole::CScopedOleUpcalls scoped(windows);
   // A 2 x 2 image on the page.
   uint8_t dib[40 + 16] = {};
   BITMAPINFOHEADER h{};
@@ -208,8 +208,8 @@ void RunImage(std::string_view bytes, int16_t choice) {
       platform::NotifyOleClient(item->m_lpObject, OLE_CLOSED);
     }
   }
-  ole::SetImageEditorHost(nullptr);
   ole::SetActiveClientDoc(nullptr);
+  pages = {};
 }
 
 void Run(const uint8_t* data, size_t size) {

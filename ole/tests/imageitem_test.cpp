@@ -16,6 +16,7 @@
 #include "nativefile/profiledocument.h"
 #include "ole/paste.h"
 #include "ole/tests/olefixture.h"
+#include "ole/upcalls.h"
 #include "platform/testkit/imageeditor.h"
 #include "platform/testkit/testkit.h"
 #include "win/shellapi.h"
@@ -38,14 +39,21 @@ class CSite : public COleContainerSite {
   HWND m_window;
 };
 
-class CPageHost : public CImageEditorHost {
- public:
-  std::vector<WindowPage> WindowPages() override { return pages; }
-  void Redraw(document::CDrawDocument&) override { ++redrawn; }
-  HWND MainWindow() override { return 0; }
+// The windows the image items see: one page of one drawing, and the repaints asked for.
+struct PageWindows {
   std::vector<WindowPage> pages;
   int redrawn = 0;
 };
+PageWindows& Windows() {
+  static PageWindows windows;
+  return windows;
+}
+OleUpcalls PageWindowCalls() {
+  OleUpcalls calls;
+  calls.windowPages = [] { return Windows().pages; };
+  calls.redrawDocument = [](document::CDrawDocument&) { ++Windows().redrawn; };
+  return calls;
+}
 
 // A 24-bit packed DIB of the size, every pixel (b, g, r) = (10, 20, 30).
 std::vector<uint8_t> Dib(int32_t width, int32_t height) {
@@ -90,7 +98,8 @@ class ImageItemTest : public ClipboardTest {
     doc = std::make_unique<CDrawClientDoc>();
     ASSERT_EQ(doc->RegisterOleFormats("C:\\ART\\IMAGES.DRW", site.get()), 1);
     SetActiveClientDoc(doc.get());
-    SetImageEditorHost(&host);
+    host = PageWindows{};
+    m_windows = std::make_unique<CScopedOleUpcalls>(PageWindowCalls());
     drawing = std::make_unique<document::CDrawDocument>();
     page = std::make_unique<document::CPage>();
     ASSERT_TRUE(page->AppendLayer(std::make_unique<document::CLayer>()));
@@ -111,7 +120,7 @@ class ImageItemTest : public ClipboardTest {
     ASSERT_NE(page->LayerAt(0)->Symbols().InsertSharedInList(nullptr, picture), nullptr);
   }
   void TearDown() override {
-    SetImageEditorHost(nullptr);
+    m_windows.reset();
     SetActiveClientDoc(nullptr);
     page.reset();
     drawing.reset();
@@ -136,7 +145,8 @@ class ImageItemTest : public ClipboardTest {
   }
 
   testkit::CImageEditorStandIn editor;
-  CPageHost host;
+  PageWindows& host = Windows();
+  std::unique_ptr<CScopedOleUpcalls> m_windows;
   std::unique_ptr<CSite> site;
   std::unique_ptr<CDrawClientDoc> doc;
   std::unique_ptr<document::CDrawDocument> drawing;

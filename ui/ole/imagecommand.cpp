@@ -6,29 +6,11 @@
 #include "app/pagenavigation.h"
 #include "framework/mainwindow.h"
 #include "ole/imageitem.h"
+#include "ole/upcalls.h"
 
 namespace ole {
 
 namespace {
-
-class CWindowImageHost : public CImageEditorHost {
- public:
-  std::vector<WindowPage> WindowPages() override {
-    std::vector<WindowPage> out;
-    for (app::CMDIChildFrame* window : app::DocumentWindowList()) {
-      app::CWindowDocument* doc = window->Document();
-      document::CPage* page = document::GetViewPage(window->View().position);
-      if (doc && page) out.push_back({doc, page});
-    }
-    return out;
-  }
-  void Redraw(document::CDrawDocument& document) override {
-    for (app::CMDIChildFrame* window : app::DocumentWindowList())
-      if (window->Document() == &document && window->View().m_hWnd)
-        InvalidateRect(window->View().m_hWnd, nullptr, TRUE);
-  }
-  HWND MainWindow() override { return framework::GetMainWindow(); }
-};
 
 CEditImageCommand* g_command = nullptr;
 
@@ -43,17 +25,37 @@ int16_t CEditImageCommand::HandleEvent(uint16_t, uint16_t code, CWnd*, framework
   return result;
 }
 
+// The drawing of each document window with the page its view shows.
+std::vector<WindowPage> DocumentWindowPages() {
+  std::vector<WindowPage> out;
+  for (app::CMDIChildFrame* window : app::DocumentWindowList()) {
+    app::CWindowDocument* doc = window->Document();
+    document::CPage* page = document::GetViewPage(window->View().position);
+    if (doc && page) out.push_back({doc, page});
+  }
+  return out;
+}
+
+void RedrawDocumentWindows(document::CDrawDocument& document) {
+  for (app::CMDIChildFrame* window : app::DocumentWindowList())
+    if (window->Document() == &document && window->View().m_hWnd)
+      InvalidateRect(window->View().m_hWnd, nullptr, TRUE);
+}
+
+void AddImageEditorCalls(OleUpcalls& calls) {
+  calls.windowPages = &DocumentWindowPages;
+  calls.redrawDocument = &RedrawDocumentWindows;
+  calls.mainWindow = &framework::GetMainWindow;
+}
+
 void InstallImageEditorCommand() {
-  static CWindowImageHost host;
   static CEditImageCommand command;
   g_command = &command;
-  SetImageEditorHost(&host);
   app::BindCommandTarget(app::CommandTarget::kImageEditorCommand, g_command);
 }
 
 void RemoveImageEditorCommand() {
   app::BindCommandTarget(app::CommandTarget::kImageEditorCommand, nullptr);
-  SetImageEditorHost(nullptr);
   g_command = nullptr;
 }
 

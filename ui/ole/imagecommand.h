@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/eventtarget.h"
+#include "ole/upcalls.h"
 
 namespace ole {
 
@@ -16,8 +17,11 @@ class CEditImageCommand : public framework::CEventTarget {
   bool m_running = false;
 };
 
-// Binds the command and gives the image items the document windows.
+// Binds the command.
 void InstallImageEditorCommand();
 void RemoveImageEditorCommand();
+// What the image items ask of the program's windows: the document windows' drawings and pages,
+// their repaint, the main window.
+void AddImageEditorCalls(OleUpcalls& calls);
 
 }  // namespace ole

@@ -208,7 +208,8 @@ void InstallOleCommands() {
   InstallImageEditorCommand();
 }
 
-void AddOleCommandCalls(app::AppUpcalls& appCalls) {
+void AddOleCommandCalls(app::AppUpcalls& appCalls, OleUpcalls& oleCalls) {
+  AddImageEditorCalls(oleCalls);
   appCalls.pasteSpecial = &PasteSpecialCommand;
   appCalls.choosePasteFormat = &ChoosePasteFormat;
   appCalls.linksOnOpen = [](app::CWindowDocument& doc) {

@@ -9,6 +9,7 @@
 #include "app/upcalls.h"
 #include "framework/eventtarget.h"
 #include "ole/drawoleitem.h"
+#include "ole/upcalls.h"
 #include "ui/ole/insertobject.h"
 #include "win/windows.h"
 
@@ -53,8 +54,8 @@ int16_t CancelSelectedLinks(CDrawClientDoc& doc);
 void InstallOleCommands();
 void RemoveOleCommands();
 // Paste Special, its format dialog and the link update of an opened drawing, which app asks
-// through its calls up.
-void AddOleCommandCalls(app::AppUpcalls& appCalls);
+// through its calls up; the document windows the image items update, which ole asks.
+void AddOleCommandCalls(app::AppUpcalls& appCalls, OleUpcalls& oleCalls);
 COleCommand* GetOleCommand();
 
 }  // namespace ole

@@ -87,8 +87,10 @@ class OleUiTest : public ::testing::Test {
     InstallOleCommands();
     // The object commands' calls up, as the program's start installs them.
     app::AppUpcalls appCalls = app::GetAppUpcalls();
-    AddOleCommandCalls(appCalls);
+    OleUpcalls oleCalls = GetOleUpcalls();
+    AddOleCommandCalls(appCalls, oleCalls);
     m_appCalls = std::make_unique<app::CScopedAppUpcalls>(appCalls);
+    m_oleCalls = std::make_unique<CScopedOleUpcalls>(oleCalls);
     ASSERT_TRUE(app::StartProgramForTests());
     Messages().clear();
     foundation::Upcalls calls = foundation::GetUpcalls();
@@ -110,6 +112,7 @@ class OleUiTest : public ::testing::Test {
     server.reset();
     foundation::SetUpcalls(m_previous);
     RemoveOleCommands();
+    m_oleCalls.reset();
     m_appCalls.reset();
     foundation::DestroyTaskRegistry(m_registry);
     CWnd::DeleteTempMap();
@@ -145,6 +148,7 @@ class OleUiTest : public ::testing::Test {
   foundation::Upcalls m_previous;
   std::unique_ptr<foundation::TaskRegistry> m_registry;
   std::unique_ptr<app::CScopedAppUpcalls> m_appCalls;
+  std::unique_ptr<CScopedOleUpcalls> m_oleCalls;
 };
 
 }  // namespace ole::uitest
