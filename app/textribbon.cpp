@@ -82,8 +82,10 @@ int16_t CCommandFlyoutButton::HandleEvent(uint16_t, uint16_t code, CWnd* control
                                           framework::CEventRouter*) {
   if (code == EVT_QUERY) return 1;
   if (code != EVT_EXECUTE || !control || !control->m_hWnd) return 0;
+  // The wrapper of the button may go while the flyout runs; its window is kept.
+  HWND button = control->m_hWnd;
   const int16_t chosen = m_flyout.Choose(control);
-  if (IsWindow(control->m_hWnd)) SendMessage(control->m_hWnd, WM_USER + 1, 0, 0);
+  if (IsWindow(button)) SendMessage(button, WM_USER + 1, 0, 0);
   HWND main = framework::GetMainWindow();
   if (chosen <= 0 || !main) return 0;
   SendMessage(main, WM_COMMAND, WPARAM(chosen), 0);
