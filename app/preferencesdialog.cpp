@@ -21,6 +21,7 @@
 #include "foundation/waitcursor.h"
 #include "framework/rulergrid.h"
 #include "nativefile/profiledocument.h"
+#include "quilmar.h"
 #include "win/shellapi.h"
 
 namespace app {
@@ -32,7 +33,6 @@ constexpr UINT kSpinSetMax = WM_USER + 708;
 constexpr UINT kSpinGetValue = WM_USER + 709;
 constexpr UINT kSpinSetValue = WM_USER + 710;
 constexpr uint16_t kSection = nativefile::PROFILE_SECTION_PREFERENCES;
-constexpr int16_t kHelpContext = 139;
 constexpr const char* kPreferences = "Preferences";
 constexpr const char* kHandleSizes[] = {"Small", "Medium", "Large"};
 
@@ -144,6 +144,10 @@ void CPreferencesDialog::ShowPage(int16_t page) {
   for (int16_t i = 0; i < kPreferencesPageCount; ++i)
     if (HWND window = PageWindow(i)) ShowWindow(window, i == page ? SW_SHOW : SW_HIDE);
   m_page = page;
+  // Help, and F1, open the topic of the page shown.
+  const uint16_t help = PreferencesPageHelp(page);
+  if (m_hWnd) QMSETHELPHINT(m_hWnd, 0, help, 0);
+  (void)ExchangeHelp(int16_t(help));
   if (HWND window = PageWindow(page)) {
     char caption[64] = "";
     GetWindowText(window, caption, sizeof caption);
@@ -153,7 +157,7 @@ void CPreferencesDialog::ShowPage(int16_t page) {
 
 int16_t CPreferencesDialog::OnInitDialog(HWND focus) {
   foundation::BeginWaitCursor();
-  m_savedHelp = ExchangeHelp(kHelpContext);
+  m_savedHelp = ExchangeHelp(int16_t(PreferencesPageHelp(m_openPage)));
   dialogs::PreferencesChanged() = 0;
   m_suppressChanged = 0;
   m_settings.Attach(PageWindow(PREFPAGE_INI));

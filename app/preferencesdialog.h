@@ -42,6 +42,12 @@ enum : uint16_t {
 };
 // The page a command opens (318 and unknown commands: General).
 int16_t PreferencesPageOfCommand(uint16_t command);
+// The help topic of a page: the dialog's help while the page shows (General for another page).
+inline constexpr uint16_t kPreferencesFirstPageHelp = 18700;
+inline constexpr uint16_t PreferencesPageHelp(int16_t page) {
+  return uint16_t(kPreferencesFirstPageHelp +
+                  (page >= 0 && page < kPreferencesPageCount ? page : int16_t(PREFPAGE_GENERAL)));
+}
 
 // The General page's controls.
 enum : uint16_t {

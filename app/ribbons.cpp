@@ -193,12 +193,9 @@ int16_t CPolygonSidesSpinner::HandleEvent(uint16_t, uint16_t code, CWnd* control
   if (code == EVT_QUERY) return 1;
   if (code != quilmar::SPN_COMMITTED || !control || !IsWindow(control->m_hWnd)) return 0;
   const auto typed = int16_t(SendMessage(control->m_hWnd, quilmar::SPM_GETVALUE, 0, 0));
-  const auto sides = uint16_t(std::clamp<int>(typed, kFewestPolygonSides, kMostPolygonSides));
-  framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
-  if (sides != options.polygonSides) {
-    options.polygonSides = sides;
-    options.NotifyChange(nullptr);
-  }
+  const auto sides = uint16_t(
+      std::clamp<int>(typed, framework::kFewestPolygonSides, framework::kMostPolygonSides));
+  framework::SetPolygonSides(sides);
   // A number out of range shows as the one taken.
   if (sides != typed) SendMessage(control->m_hWnd, quilmar::SPM_SETVALUE, WPARAM(sides), 0);
   return 1;
@@ -250,8 +247,8 @@ void CDrawRibbon::FollowShapeOptions(bool follow) {
 
 int16_t CDrawRibbon::OnInitDialog(HWND focus) {
   HWND sides = GetDlgItem(m_hWnd, kPolygonSidesSpinner);
-  SendMessage(sides, quilmar::SPM_SETMIN, WPARAM(kFewestPolygonSides), 0);
-  SendMessage(sides, quilmar::SPM_SETMAX, WPARAM(kMostPolygonSides), 0);
+  SendMessage(sides, quilmar::SPM_SETMIN, WPARAM(framework::kFewestPolygonSides), 0);
+  SendMessage(sides, quilmar::SPM_SETMAX, WPARAM(framework::kMostPolygonSides), 0);
   FollowShapeOptions(true);
   return CRibbonBody::OnInitDialog(focus);
 }

@@ -181,8 +181,6 @@ class CLineLengthButton : public dialogs::CPopupMenuButton {
 inline constexpr uint16_t kPolygonSidesSpinner = 1033;
 // Its label, enabled with it.
 inline constexpr uint16_t kPolygonSidesLabel = 1044;
-inline constexpr uint16_t kFewestPolygonSides = 3;
-inline constexpr uint16_t kMostPolygonSides = 100;
 class CPolygonSidesSpinner : public framework::CEventTarget {
  public:
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,

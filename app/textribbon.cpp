@@ -79,6 +79,20 @@ int16_t CMenuHandleButton::HandleEvent(uint16_t, uint16_t code, CWnd* control,
   return 1;
 }
 
+int16_t CCommandFlyoutButton::HandleEvent(uint16_t, uint16_t code, CWnd* control,
+                                          framework::CEventRouter*) {
+  if (code == EVT_QUERY) return 1;
+  if (code != EVT_EXECUTE || !control || !control->m_hWnd) return 0;
+  // The wrapper of the button may go while the flyout runs; its window is kept.
+  HWND button = control->m_hWnd;
+  const int16_t chosen = m_flyout.Choose(control);
+  if (IsWindow(button)) SendMessage(button, WM_USER + 1, 0, 0);
+  HWND main = framework::GetMainWindow();
+  if (chosen <= 0 || !main) return 0;
+  SendMessage(main, WM_COMMAND, WPARAM(chosen), 0);
+  return 1;
+}
+
 TextRibbonTargets& GetTextRibbonTargets() {
   return Kept().targets;
 }
@@ -124,6 +138,7 @@ CTextRibbon::CTextRibbon()
   AddMember(TEXTRIBBON_FONT_LIST, &m_fontListMember, false);
   AddMember(TEXTCMD_SIZE_GROUP, &m_sizeMember, true);
   AddMember(TEXTRIBBON_RECALL, &m_recall, false);
+  AddMember(TEXTRIBBON_PAGES, &m_pages, false);
   AddMember(TEXTRIBBON_HORIZONTAL, &m_horizontal, false);
   AddMember(TEXTRIBBON_VERTICAL, &m_vertical, false);
   for (uint16_t group = TEXTRIBBON_FIT_LEFT >> 8; group <= TEXTRIBBON_FIT_NO_ROTATION >> 8; ++group)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "app/ribbons.h"
+#include "app/variantflyout.h"
 #include "attrdialogs/fontcombo.h"
 #include "dialogs/measurevalue.h"
 #include "foundation/measuresettings.h"
@@ -33,6 +34,9 @@ enum : uint16_t {
   TEXTRIBBON_PATH_PANEL = 20,
   TEXTRIBBON_FONT_PANEL = 21,
   TEXTRIBBON_SPELLING = 329,
+  // The Pages button: the flyout of the Text Attributes dialog's pages (template 216).
+  TEXTRIBBON_PAGES = 2830,
+  TEXTRIBBON_PAGES_TEMPLATE = 216,
   // The Path Fit panel's buttons: justification (3), above and below, the offset spinner,
   // direction (2) and orientation (4).
   TEXTRIBBON_FIT_LEFT = 12288,
@@ -54,6 +58,19 @@ class CMenuHandleButton : public framework::CEventTarget {
 
  private:
   HMENU m_menu = 0;
+};
+
+// A button that runs a flyout of commands over it: the button pressed in the flyout goes to the
+// main window as its command (nothing when the flyout is closed without one).
+class CCommandFlyoutButton : public framework::CEventTarget {
+ public:
+  explicit CCommandFlyoutButton(uint16_t templateId) : m_flyout(templateId) {}
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+  CVariantFlyout& Flyout() { return m_flyout; }
+
+ private:
+  CVariantFlyout m_flyout;
 };
 
 // The Path Fit panel: its buttons and the offset spinner go to the given handler (the value
@@ -107,6 +124,7 @@ class CTextRibbon : public CRibbonBody {
   attrdialogs::CAttrValueControl& FontList() { return m_fontList; }
   dialogs::CMeasureValue& SizeField() { return m_size; }
   CMenuHandleButton& RecallButton() { return m_recall; }
+  CCommandFlyoutButton& PagesButton() { return m_pages; }
   CPathTextPanel& PathPanel() { return m_pathPanel; }
   // The Choose Position dialog (Path Fit) and the two alignment pickers.
   CTargetSlot& ChoosePosition() { return m_choosePosition; }
@@ -146,6 +164,7 @@ class CTextRibbon : public CRibbonBody {
   attrdialogs::CAttrValueControl m_fontList;
   CFontListMember m_fontListMember{*this};
   CMenuHandleButton m_recall;
+  CCommandFlyoutButton m_pages{TEXTRIBBON_PAGES_TEMPLATE};
   CPathTextPanel m_pathPanel;
   CTargetSlot m_choosePosition{&TextRibbonTargets::choosePosition};
   CTargetSlot m_horizontal{&TextRibbonTargets::horizontalPicker};

@@ -10,6 +10,7 @@
 #include "dialogs/eventdispatch.h"
 #include "document/viewrecord.h"
 #include "foundation/units.h"
+#include "framework/toolcontexts.h"
 #include "graphics/currentattributes.h"
 #include "graphics/stockattributes.h"
 #include "ole/clipboard.h"
@@ -419,6 +420,7 @@ int16_t CLineDialog::OnInitDialog(HWND focus) {
   const int16_t answer = CQmModelessDialog::OnInitDialog(focus);
   if (!m_listening) {
     document::ActiveViewContext().AddListener(this);
+    framework::SelectionContext().AddListener(this);
     m_listening = true;
   }
   ShowPage(m_page);
@@ -461,10 +463,17 @@ void CLineDialog::SetCaption() {
   SetWindowText(m_hWnd, text);
 }
 
+bool CLineDialog::ApplyAllowed() const {
+  if (!document::GetActiveView()) return false;
+  // What the selected symbols refuse: bit 1 their line ends, bit 0 their line style and weight.
+  const uint32_t refused = framework::SelectionContext().capabilities;
+  return (refused & (m_page == LINEPAGE_ENDS ? 2u : 1u)) == 0;
+}
+
 void CLineDialog::UpdateApply() {
   HWND apply = Item(LINEDLG_APPLY);
   if (!apply) return;
-  EnableWindow(apply, document::GetActiveView() ? TRUE : FALSE);
+  EnableWindow(apply, ApplyAllowed() ? TRUE : FALSE);
 }
 
 void CLineDialog::RefreshPages() {
@@ -478,6 +487,8 @@ void CLineDialog::RepaintPreview() {
 }
 
 void CLineDialog::Apply() {
+  // A double click in the style list applies as the button does, and only when it may.
+  if (!ApplyAllowed()) return;
   if (m_page == LINEPAGE_WEIGHT) weightChanged = true;
   if (m_page == LINEPAGE_STYLE) styleChanged = true;
   if (m_page == LINEPAGE_ENDS) endsChanged = true;
@@ -540,7 +551,8 @@ void CLineDialog::OnChange(foundation::CStateContext* context) {
     endsChanged = false;
   } else if (context == &ole::ClipboardStateContext()) {
     m_endsPage.EnablePaste();
-  } else if (context == &document::ActiveViewContext()) {
+  } else if (context == &document::ActiveViewContext() ||
+             context == &framework::SelectionContext()) {
     UpdateApply();
   }
 }
@@ -596,6 +608,7 @@ void CLineDialog::Close(int16_t result) {
   m_endsPage.Uninitialise();
   if (m_listening) {
     document::ActiveViewContext().RemoveListener(this);
+    framework::SelectionContext().RemoveListener(this);
     m_listening = false;
   }
   StopListeningAndClose(result);

@@ -251,6 +251,9 @@ class CLineDialog : public dialogs::CQmModelessDialog, public foundation::CState
   void FollowLineState(bool on);
 
  private:
+  // Apply is enabled while a drawing view is active and the selected symbols take what the
+  // current page edits.
+  bool ApplyAllowed() const;
   void UpdateApply();
   void SetCaption();
   void ShowLineFromState();

@@ -39,28 +39,34 @@ HWND CMeasureEdit::Spinner() const {
   return parent ? GetDlgItem(parent, m_group * 256 + 2) : 0;
 }
 
+bool CMeasureEdit::OnMnemonicKeyDown(WPARAM key) {
+  if ((key != VK_UP && key != VK_DOWN) || !m_group) return false;
+  HWND spinner = Spinner();
+  const uint16_t code = key == VK_UP ? 0 : 1;
+  // As the spinner's own arrow would: a window always goes with the
+  // code, since code 1 without one would read as an accelerator.
+  SendMessage(GetParent(m_hWnd), WM_COMMAND, m_group * 256 + 2,
+              MAKELONG(spinner ? spinner : m_hWnd, code));
+  if (spinner) {
+    SendMessage(spinner, kSetArrowValue, key == VK_DOWN ? 1 : 0, 0);
+    SendMessage(spinner, kSetArrowLook, 1, LPARAM(-1));
+  }
+  return true;
+}
+
+bool CMeasureEdit::OnMnemonicKeyUp(WPARAM key) {
+  if (key != VK_UP && key != VK_DOWN) return false;
+  if (HWND spinner = Spinner()) SendMessage(spinner, kSetArrowLook, 0, 0);
+  return true;
+}
+
 LRESULT CMeasureEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-      if ((wParam == VK_UP || wParam == VK_DOWN) && m_group) {
-        HWND spinner = Spinner();
-        const uint16_t code = wParam == VK_UP ? 0 : 1;
-        // As the spinner's own arrow would: a window always goes with the
-        // code, since code 1 without one would read as an accelerator.
-        SendMessage(GetParent(m_hWnd), WM_COMMAND, m_group * 256 + 2,
-                    MAKELONG(spinner ? spinner : m_hWnd, code));
-        if (spinner) {
-          SendMessage(spinner, kSetArrowValue, wParam == VK_DOWN ? 1 : 0, 0);
-          SendMessage(spinner, kSetArrowLook, 1, LPARAM(-1));
-        }
-        return 0;
-      }
+      if (OnMnemonicKeyDown(wParam)) return 0;
       break;
     case WM_KEYUP:
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        if (HWND spinner = Spinner()) SendMessage(spinner, kSetArrowLook, 0, 0);
-        return 0;
-      }
+      if (OnMnemonicKeyUp(wParam)) return 0;
       break;
     case WM_TIMER:
       if (wParam == kMeasureTimerId) {

@@ -49,6 +49,11 @@ class CMeasureEdit : public CQmMsgMapControl {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The arrow keys step the field's spinner (its group's control group x 256 + 2) as its own
+  // arrows do, and show the arrow pressed until the key comes up; true when the key was taken
+  // (any other key goes to the edit field's default handling).
+  bool OnMnemonicKeyDown(WPARAM key);
+  bool OnMnemonicKeyUp(WPARAM key);
 
  private:
   HWND Spinner() const;

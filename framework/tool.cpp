@@ -25,6 +25,9 @@ namespace {
 // The profile's display and input section, and its key that turns double clicks off.
 constexpr uint16_t kProfileInputSection = 104;
 constexpr uint16_t kDoubleClickOffKey = 1011;
+// The polygon tool's options in the same section: the number of sides and the star switch.
+constexpr uint16_t kPolygonSidesKey = 1054;
+constexpr uint16_t kStarOptionKey = 1055;
 
 CToolBase* g_currentTool = nullptr;
 ToolState g_toolState;
@@ -105,6 +108,42 @@ void LoadToolSettings(nativefile::CProfileDocument& profile) {
   int16_t value = 0;
   nativefile::GetProfileEntryValue(kProfileInputSection, kDoubleClickOffKey, &value, profile);
   g_toolState.doubleClickTools = value == 0 ? 1 : 0;
+  // The polygon options as the user last left them; what the profile lacks stays as it is.
+  CShapeOptionsContext& shape = ShapeOptionsContext();
+  const uint16_t sidesBefore = shape.polygonSides, starBefore = shape.starOptions;
+  int16_t sides = int16_t(shape.polygonSides);
+  if (nativefile::GetProfileEntryValue(kProfileInputSection, kPolygonSidesKey, &sides, profile))
+    shape.polygonSides = uint16_t(std::clamp<int>(sides, kFewestPolygonSides, kMostPolygonSides));
+  int16_t star = 0;
+  if (nativefile::GetProfileEntryValue(kProfileInputSection, kStarOptionKey, &star, profile))
+    shape.starOptions = uint16_t((shape.starOptions & ~1u) | (star != 0 ? 1u : 0u));
+  if (shape.polygonSides != sidesBefore || shape.starOptions != starBefore)
+    shape.NotifyChange(nullptr);
+}
+
+void SetPolygonSides(uint16_t sides) {
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const auto kept = uint16_t(std::clamp<int>(sides, kFewestPolygonSides, kMostPolygonSides));
+  if (kept == options.polygonSides) return;
+  options.polygonSides = kept;
+  KeepPolygonOptions();
+  options.NotifyChange(nullptr);
+}
+
+void ToggleStarOption() {
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  options.starOptions ^= 1;
+  KeepPolygonOptions();
+  options.NotifyChange(nullptr);
+}
+
+void KeepPolygonOptions() {
+  const CShapeOptionsContext& options = ShapeOptionsContext();
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  (void)nativefile::WriteSettingValue(kProfileInputSection, kPolygonSidesKey,
+                                      int16_t(options.polygonSides), profile);
+  (void)nativefile::WriteSettingValue(kProfileInputSection, kStarOptionKey,
+                                      int16_t(options.starOptions & 1), profile);
 }
 
 DragState& GetDragState() {

@@ -187,10 +187,20 @@ struct ToolState {
 };
 ToolState& GetToolState();
 // Reads the settings the tools start with: double clicks are recognised unless section 104,
-// key 1011 of the profile holds a value other than 0. The program's profile, or the one given;
-// start-up and every change of the preferences read them through it.
+// key 1011 of the profile holds a value other than 0; the polygon tool's number of sides (key
+// 1054, brought into 3..100) and its star switch (key 1055) as last kept, each left as it is
+// when the profile lacks it. The program's profile, or the one given; start-up and every change
+// of the preferences read them through it.
 void LoadToolSettings();
 void LoadToolSettings(nativefile::CProfileDocument& profile);
+// The polygon tool's number of sides, brought into 3..100, and its star switch: a change is
+// kept in the profile at once and the shape options' listeners hear of it.
+inline constexpr uint16_t kFewestPolygonSides = 3;
+inline constexpr uint16_t kMostPolygonSides = 100;
+void SetPolygonSides(uint16_t sides);
+void ToggleStarOption();
+// Writes the number of sides and the star switch into the program's profile.
+void KeepPolygonOptions();
 
 // The drag state, one for the program since only one drag runs at a time. Points are
 // document coordinates.

@@ -692,8 +692,7 @@ int16_t CreationToolHandleEvent(CCreationTool* tool, uint16_t id, uint16_t code,
     case CMD_STAR:
       if (code == EVT_QUERY_CHECKED) return static_cast<int16_t>(options.starOptions & 1);
       if (code == EVT_QUERY) return 1;
-      options.starOptions ^= 1;
-      options.NotifyChange(nullptr);
+      framework::ToggleStarOption();
       return 1;
     default:
       return handOn();

@@ -118,11 +118,7 @@ uint16_t CPolygonTool::Sides() {
 }
 
 void CPolygonTool::SetSides(uint16_t sides) {
-  CShapeOptionsContext& options = ShapeOptionsContext();
-  const uint16_t kept = std::clamp<uint16_t>(sides, 3, 100);
-  if (kept == options.polygonSides) return;
-  options.polygonSides = kept;
-  options.NotifyChange(nullptr);
+  framework::SetPolygonSides(sides);
 }
 
 int16_t CPolygonTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,

@@ -57,7 +57,8 @@ class CPolygonTool : public CCreationTool {
   void TakeCommandChoice(uint16_t command) override;
   // The number of sides, kept in the shape options (the Draw ribbon's Sides field follows it).
   static uint16_t Sides();
-  // Brought into 3..100; the shape options' listeners hear of a change.
+  // Brought into 3..100 and kept in the profile (framework::SetPolygonSides); the shape
+  // options' listeners hear of a change.
   static void SetSides(uint16_t sides);
   static bool StarOption();
   // The mode of the choice and the star option.

@@ -31,6 +31,8 @@
 #include "document/undohistory.h"
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
+#include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "graphics/currentattributes.h"
 #include "graphics/linefill.h"
 #include "platform/testkit/testkit.h"
@@ -438,6 +440,78 @@ TEST_F(LineDialogTest, AWeightChosenFromTheLineWeightMenuReachesTheSelectionAsOn
   // Opening the dialog from the menu changes nothing.
   Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_DIALOG));
   EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
+}
+
+// A line whose symbol refuses what the given bits name, as a picture kept as it was read does.
+class CRefusingLine : public document::CGroupSymbol {
+ public:
+  explicit CRefusingLine(uint32_t refused)
+      : CGroupSymbol(new document::CLineShape({0, 2000}, {5000, 2000})), m_refused(refused) {}
+  CRefusingLine(const CRefusingLine&) = default;
+  [[nodiscard]] document::CSymbol* Copy() const override { return new CRefusingLine(*this); }
+  uint32_t GetCapabilities() const override { return m_refused; }
+
+ private:
+  uint32_t m_refused;
+};
+
+// Apply is greyed while the selected symbols refuse what the page edits: their line ends on the
+// Ends page (bit 1 of what they refuse), their line style and weight on the Style and Weight
+// pages (bit 0); a greyed Apply gives nothing, even from a double click in the style list.
+TEST_F(LineDialogTest, ApplyIsGreyedWhileTheSelectionRefusesWhatThePageEdits) {
+  Select();
+  Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_DIALOG));
+  ASSERT_TRUE(IsWindow(Dialog().m_hWnd));
+  const struct {
+    uint32_t refused;
+    bool ends, style, weight;
+  } cases[] = {{0, true, true, true},
+               {1, true, false, false},
+               {2, false, true, true},
+               {3, false, false, false},
+               {73503, false, false, false}};
+  for (const auto& c : cases) {
+    auto* refusing = new CRefusingLine(c.refused);
+    ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, refusing), nullptr);
+    ToggleSymbolSelection(*view, 1, refusing, view->Page()->LayerAt(0));
+    view->selection.Commit();
+    // The tool publishes what the selection refuses, as after a click on the symbol.
+    ASSERT_NE(framework::GetCurrentTool(), nullptr);
+    framework::GetCurrentTool()->UpdateEditState();
+    SettleForTests();
+    EXPECT_EQ(framework::SelectionContext().capabilities, c.refused);
+    const struct {
+      uint16_t button;
+      bool enabled;
+    } pages[] = {{ld::LINEDLG_ENDS_BUTTON, c.ends},
+                 {ld::LINEDLG_STYLE_BUTTON, c.style},
+                 {ld::LINEDLG_WEIGHT_BUTTON, c.weight}};
+    for (const auto& page : pages) {
+      Click(page.button);
+      EXPECT_EQ(IsWindowEnabled(Item(ld::LINEDLG_APPLY)) != 0, page.enabled)
+          << c.refused << " " << page.button;
+    }
+    if (!c.style) {
+      // A double click of a style changes no attribute while Apply is greyed.
+      Click(ld::LINEDLG_STYLE_BUTTON);
+      const int16_t steps = document::GetActiveHistory()->Steps();
+      const int16_t before = graphics::GetCurrentLineStyle();
+      // Item 2 holds dash style 5.
+      SendMessage(Item(ld::LINEDLG_STYLE_LIST), LB_SETCURSEL, before == 5 ? 0 : 2, 0);
+      Click(ld::LINEDLG_STYLE_LIST, LBN_DBLCLK);
+      EXPECT_EQ(graphics::GetCurrentLineStyle(), before) << c.refused;
+      EXPECT_EQ(document::GetActiveHistory()->Steps(), steps) << c.refused;
+    }
+  }
+  // The plain line selected again takes every page's Apply.
+  Select();
+  framework::GetCurrentTool()->UpdateEditState();
+  SettleForTests();
+  for (uint16_t button :
+       {ld::LINEDLG_ENDS_BUTTON, ld::LINEDLG_STYLE_BUTTON, ld::LINEDLG_WEIGHT_BUTTON}) {
+    Click(button);
+    EXPECT_TRUE(IsWindowEnabled(Item(ld::LINEDLG_APPLY))) << button;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/displaymenu.h"
@@ -19,9 +20,11 @@
 #include "dialogs/commandpanel.h"
 #include "dialogs/toolboxpage.h"
 #include "foundation/settings.h"
+#include "foundation/upcalls.h"
 #include "framework/tool.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
+#include "quilmar.h"
 #include "win/shellapi.h"
 
 namespace app {
@@ -111,6 +114,53 @@ TEST_F(PreferencesDialogTest, EachMenuCommandOpensItsPageWithThePagesCaption) {
     });
     EXPECT_TRUE(ran);
   }
+}
+
+std::vector<std::pair<uint16_t, uint32_t>>& ShownHelp() {
+  static std::vector<std::pair<uint16_t, uint32_t>> shown;
+  return shown;
+}
+
+BOOL RecordHelp(HWND, uint16_t command, uint32_t data) {
+  ShownHelp().push_back({command, data});
+  return 1;
+}
+
+// The help the program has now, read without changing it.
+int16_t CurrentHelp() {
+  const foundation::Upcalls& calls = foundation::GetUpcalls();
+  const int16_t now = calls.exchangeHelpContext(0);
+  calls.exchangeHelpContext(now);
+  return now;
+}
+
+// Each page has its own help: the Help button and F1 open the topic of the page shown, and
+// closing the dialog gives the program back the help it had.
+TEST_F(PreferencesDialogTest, HelpOpensTheTopicOfThePageShown) {
+  foundation::Upcalls calls = foundation::GetUpcalls();
+  calls.showHelp = &RecordHelp;
+  foundation::CScopedUpcalls scope(calls);
+  ShownHelp().clear();
+  const int16_t before = CurrentHelp();
+  Run(351, [&](HWND dialog) {
+    EXPECT_EQ(CurrentHelp(), int16_t(PreferencesPageHelp(PREFPAGE_INPUT)));
+    for (int16_t page = 0; page < kPreferencesPageCount; ++page) {
+      Press(dialog, dialog, uint16_t(PREF_FIRST_SELECTOR + page));
+      EXPECT_EQ(LOWORD(QMGETHELPHINT(dialog, 0)), PreferencesPageHelp(page)) << page;
+      EXPECT_EQ(CurrentHelp(), int16_t(PreferencesPageHelp(page))) << page;
+      Press(dialog, dialog, PREF_HELP);
+      ASSERT_EQ(ShownHelp().size(), size_t(page + 1)) << page;
+      EXPECT_EQ(ShownHelp().back().first, uint16_t(HELP_CONTEXT)) << page;
+      EXPECT_EQ(ShownHelp().back().second, PreferencesPageHelp(page)) << page;
+    }
+  });
+  // Seven pages, seven topics.
+  std::vector<uint32_t> topics;
+  for (const auto& shown : ShownHelp()) topics.push_back(shown.second);
+  ASSERT_EQ(topics.size(), size_t(kPreferencesPageCount));
+  std::sort(topics.begin(), topics.end());
+  EXPECT_EQ(std::unique(topics.begin(), topics.end()), topics.end());
+  EXPECT_EQ(CurrentHelp(), before);
 }
 
 TEST_F(PreferencesDialogTest, WithNoDocumentTheUndoLimitIsTheStoredOneOrFive) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "document/viewrecord.h"
+#include "foundation/filelib.h"
 #include "foundation/waitcursor.h"
 #include "framework/tests/viewfixture.h"
+#include "framework/toolcontexts.h"
 #include "nativefile/profiledocument.h"
 
 namespace framework {
@@ -258,6 +260,7 @@ TEST_F(ToolChangeTest, SuspendingTheFeedbackThreeTimesErasesOnceAndTheLastResume
 
 TEST_F(ToolChangeTest, WithDoubleClicksOffInTheProfileTwoQuickClicksAreTwoClicks) {
   nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  (void)foundation::DeleteFileByName("C:\\TOOLTEST.PRO");
   ASSERT_TRUE(nativefile::CreateDefaultProfileDocument("C:\\TOOLTEST.PRO", profile));
   for (int16_t off : {0, 1}) {
     ASSERT_TRUE(nativefile::WriteSettingValue(104, 1011, off, profile));
@@ -277,6 +280,45 @@ TEST_F(ToolChangeTest, WithDoubleClicksOffInTheProfileTwoQuickClicksAreTwoClicks
   nativefile::RemoveAllProfileParts(profile);
   LoadToolSettings();
   EXPECT_EQ(GetToolState().doubleClickTools, 1);  // absent: on
+}
+
+// The polygon tool's number of sides and star switch are kept in the profile as they change and
+// come back from it at the next start; a number out of range comes back as the nearest allowed,
+// and a profile without them leaves the options as they are.
+TEST_F(ToolChangeTest, ThePolygonOptionsAreKeptInTheProfile) {
+  nativefile::CProfileDocument& profile = nativefile::GetProfileDocument();
+  (void)foundation::DeleteFileByName("C:\\POLYOPTS.PRO");
+  ASSERT_TRUE(nativefile::CreateDefaultProfileDocument("C:\\POLYOPTS.PRO", profile));
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  SetPolygonSides(250);
+  EXPECT_EQ(options.polygonSides, 100);
+  ToggleStarOption();
+  const bool star = (options.starOptions & 1) != 0;
+  int16_t kept = 0;
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, 1054, &kept, profile));
+  EXPECT_EQ(kept, 100);
+  ASSERT_TRUE(nativefile::GetProfileEntryValue(104, 1055, &kept, profile));
+  EXPECT_EQ(kept != 0, star);
+  // The next start.
+  ResetToolContexts();
+  LoadToolSettings();
+  EXPECT_EQ(options.polygonSides, 100);
+  EXPECT_EQ((options.starOptions & 1) != 0, star);
+  const struct {
+    int16_t stored;
+    uint16_t sides;
+  } cases[] = {{7, 7}, {2, 3}, {-4, 3}, {101, 100}, {3, 3}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(nativefile::WriteSettingValue(104, 1054, c.stored, profile));
+    LoadToolSettings();
+    EXPECT_EQ(options.polygonSides, c.sides) << c.stored;
+  }
+  nativefile::RemoveAllProfileParts(profile);
+  options.polygonSides = 9;
+  LoadToolSettings();
+  EXPECT_EQ(options.polygonSides, 9);
+  ResetToolContexts();
+  (void)foundation::DeleteFileByName("C:\\POLYOPTS.PRO");
 }
 
 TEST_F(ToolChangeTest, AToolThatGoesLeavesTheViewWithoutIt) {

@@ -33,6 +33,7 @@
 #include "framework/toolcontexts.h"
 #include "graphics/currentattributes.h"
 #include "graphics/lineends.h"
+#include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
 #include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
@@ -345,6 +346,10 @@ TEST_F(ProgramRibbonTest, TheRoundedAndStarEntriesSwitchTheirOptionOnTheFamilysT
   }
   EXPECT_EQ(options.cornerOptions & 3, (corners & 3) == 0 ? 1 : 0);
   EXPECT_EQ(options.starOptions & 1, (star & 1) ^ 1);
+  // The star switch is kept in the profile.
+  int16_t kept = -1;
+  EXPECT_TRUE(nativefile::GetProfileEntryValue(104, 1055, &kept, nativefile::GetProfileDocument()));
+  EXPECT_EQ(kept, int16_t(options.starOptions & 1));
   options.cornerOptions = corners;
   options.starOptions = star;
   g_flyout = nullptr;
@@ -389,7 +394,18 @@ TEST_F(ProgramRibbonTest, TheDrawRibbonsSidesSpinnerSetsThePolygonsSides) {
         document::GetShapeOfShapeSymbol(last->data.Get()));
     ASSERT_NE(made, nullptr) << c.typed;
     EXPECT_EQ(made->Sides(), c.sides) << c.typed;
+    // The number is kept in the profile at once.
+    int16_t kept = 0;
+    EXPECT_TRUE(
+        nativefile::GetProfileEntryValue(104, 1054, &kept, nativefile::GetProfileDocument()));
+    EXPECT_EQ(kept, int16_t(c.sides)) << c.typed;
   }
+  // The settings step of the start brings the kept number back, and the spinner shows it.
+  ShapeOptionsContext().polygonSides = 5;
+  app::ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  testkit::PumpMessages();
+  EXPECT_EQ(ShapeOptionsContext().polygonSides, 3);
+  EXPECT_EQ(SendMessage(spinner, quilmar::SPM_GETVALUE, 0, 0), 3);
   // The tool's number set elsewhere shows in the spinner.
   CPolygonTool::SetSides(12);
   testkit::PumpMessages();
@@ -418,6 +434,10 @@ TEST_F(ProgramRibbonTest, TheDrawRibbonsOptionButtonsFollowTheShapeOptions) {
   }
   EXPECT_EQ(options.cornerOptions & 3, (corners & 3) == 0 ? 1 : 0);
   EXPECT_EQ(options.starOptions & 1, (star & 1) ^ 1);
+  // The star switch is kept in the profile.
+  int16_t kept = -1;
+  EXPECT_TRUE(nativefile::GetProfileEntryValue(104, 1055, &kept, nativefile::GetProfileDocument()));
+  EXPECT_EQ(kept, int16_t(options.starOptions & 1));
   options.cornerOptions = corners;
   options.starOptions = star;
   options.NotifyChange(nullptr);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/ribbons.h"
 #include "app/textattrcommand.h"
+#include "app/textattrdialog.h"
 #include "buildpaths/testpaths.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
@@ -84,6 +87,58 @@ class TextRibbonProgram : public testing::RunningProgram {
   }
   CTextRibbon* ribbon = nullptr;
 };
+
+std::map<HWND, WNDPROC> g_pagesProcs;
+app::CVariantFlyout* g_pagesFlyout = nullptr;
+uint16_t g_page = 0;
+
+// While the flyout runs, its owner's idle message presses a button in it.
+LRESULT CALLBACK PressPageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && g_page && g_pagesFlyout) {
+    HWND choice = GetDlgItem(g_pagesFlyout->m_hWnd, g_page);
+    g_page = 0;
+    if (choice) testkit::ClickClient(choice, 5, 5);
+    return 0;
+  }
+  return CallWindowProc(g_pagesProcs[hwnd], hwnd, msg, wp, lp);
+}
+
+// The Pages button runs the flyout of the Text Attributes dialog's pages; the button pressed in
+// it opens the dialog on its page.
+TEST_F(TextRibbonProgram, ThePagesFlyoutOpensTheTextAttributesDialogOnThePageChosen) {
+  HWND pages = Item(app::TEXTRIBBON_PAGES);
+  ASSERT_TRUE(pages);
+  ASSERT_TRUE(IsWindowVisible(pages));
+  const struct {
+    uint16_t button;
+    int16_t page;
+  } cases[] = {{2824, app::TEXTPAGE_SPACING},
+               {2825, app::TEXTPAGE_TABS},
+               {2823, app::TEXTPAGE_MARGINS},
+               {2822, app::TEXTPAGE_FONTS}};
+  g_pagesFlyout = &ribbon->PagesButton().Flyout();
+  for (const auto& c : cases) {
+    g_page = c.button;
+    for (HWND w : {pages, GetParent(pages), ribbon->m_hWnd, frame}) {
+      g_pagesProcs[w] = WNDPROC(GetWindowPtr(w, GWL_WNDPROC));
+      SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(&PressPageProc));
+    }
+    testkit::ClickClient(pages, 10, 10);
+    Settle();
+    for (auto& [w, proc] : g_pagesProcs)
+      if (IsWindow(w)) SetWindowPtr(w, GWL_WNDPROC, LONG_PTR(proc));
+    g_pagesProcs.clear();
+    EXPECT_EQ(g_page, 0) << "the flyout ran for " << c.button;
+    EXPECT_FALSE(IsWindow(g_pagesFlyout->m_hWnd)) << c.button;
+    app::CTextAttrDialog* dialog = app::GetTextAttrDialog();
+    ASSERT_NE(dialog, nullptr) << c.button;
+    EXPECT_TRUE(dialog->m_hWnd && IsWindowVisible(dialog->m_hWnd)) << c.button;
+    EXPECT_EQ(app::TextAttrDialogPage(), c.page) << c.button;
+    EXPECT_TRUE(IsWindowVisible(dialog->Item(uint16_t(app::TEXTDLG_FONTS_PAGE + c.page))))
+        << c.button;
+  }
+  g_pagesFlyout = nullptr;
+}
 
 TEST_F(TextRibbonProgram, CtrlBWithNothingSelectedMakesTheDefaultsBold) {
   ASSERT_EQ(text::CharAttrContext().bold, 0);
