@@ -82,6 +82,8 @@ struct ApplicationKept : framework::CStatePart {
   bool printMode = false;
   int printFiles = 0;
   int printFailures = 0;
+  // The main window while the start holds its items' painting, else 0.
+  HWND heldMainWindow = 0;
 };
 
 ApplicationKept& Kept() {
@@ -211,6 +213,7 @@ BOOL CInkstraApp::InitInstance() {
   BOOL result = FALSE;
   if (registered) result = startup->HandleEvent(0, framework::EVT_EXECUTE, nullptr, nullptr);
   if (GetStartupSequence()) GetStartupSequence()->CloseSplash();
+  ShowHeldMainWindow();
   if (result) {
     // Messages posted during the start (the Exit of the print mode) are
     // handled before the loop starts.
@@ -307,10 +310,27 @@ int16_t RunStartupSteps(uint16_t, uint16_t, CWnd*, framework::CEventRouter*) {
   ShowStartupStep(32773);
   if (frame && frame->m_hWnd) {
     ShowMainWindowByPlacement(frame->m_hWnd, showCommand);
-    // The window is painted whole, its bars and panes with it, before the start goes on:
-    // no message is handled until the start's steps are done.
-    RedrawWindow(frame->m_hWnd, nullptr, 0,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(frame->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    // Under the herald the window shows its face and frame, and its bars and panes only
+    // once the start has laid them out and the herald goes: the later steps make, move and
+    // fill them. Without a herald it is painted whole now.
+    if (GetHeraldDialog()) {
+      SendMessage(frame->m_hWnd, WM_SETREDRAW, FALSE, 0);
+      Kept().heldMainWindow = frame->m_hWnd;
+      UpdateWindow(frame->m_hWnd);
+      // The face its panes paint when they are shown, empty.
+      if (HDC dc = GetDC(frame->m_hWnd)) {
+        RECT client;
+        GetClientRect(frame->m_hWnd, &client);
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &client, face);
+        DeleteObject(face);
+        ReleaseDC(frame->m_hWnd, dc);
+      }
+    } else {
+      RedrawWindow(frame->m_hWnd, nullptr, 0,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
   }
   // The herald stays in front of the window it announces.
   if (CHeraldDialog* herald = GetHeraldDialog(); herald && herald->m_hWnd) {
@@ -465,6 +485,26 @@ int16_t OpenStartupFiles(std::string_view line) {
 
 // --- The herald -------------------------------------------------------------------------
 
+void ShowHeldMainWindow() {
+  const HWND held = Kept().heldMainWindow;
+  Kept().heldMainWindow = 0;
+  if (!held || !IsWindow(held)) return;
+  SendMessage(held, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(held, nullptr, 0,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+namespace {
+
+// What waits to be painted of the program's windows, the herald in front of them among them,
+// each window's face before its items (an item painted alone before a face still to come
+// would be erased by it): the main window under the herald is seen painted at each step.
+void PaintHerald(HWND herald) {
+  if (herald) RedrawWindow(0, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
 CHeraldDialog::CHeraldDialog() : CQmModelessDialog(kHeraldTemplate, nullptr) {}
 
 int16_t CHeraldDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -493,7 +533,7 @@ int16_t CHeraldDialog::AdvanceHeraldNotice() {
   ++m_nextNotice;
   if (m_hWnd) {
     SetDlgItemText(m_hWnd, kHeraldNoticeItem, text.c_str());
-    if (HWND item = GetDlgItem(m_hWnd, kHeraldNoticeItem)) UpdateWindow(item);
+    PaintHerald(m_hWnd);
   }
   return 1;
 }
@@ -503,13 +543,15 @@ void CHeraldDialog::CloseHerald() {
   // wait, so that a virtual clock moves with it.
   // Each poll looks only at the herald's own timer, which gives the clock a
   // deadline: the desktop is shown and a virtual clock moves on to it.
+  // Meanwhile the windows under it paint what they were asked to (the new drawing's window
+  // among them); nothing else is handled.
   MSG msg;
-  if (m_hWnd) {
-    UpdateWindow(m_hWnd);
-    SetTimer(m_hWnd, kHeraldTimer, kHeraldTimerMilliseconds, nullptr);
-  }
-  while (AdvanceHeraldNotice())
+  if (m_hWnd) SetTimer(m_hWnd, kHeraldTimer, kHeraldTimerMilliseconds, nullptr);
+  for (;;) {
+    PaintHerald(m_hWnd);
+    if (!AdvanceHeraldNotice()) break;
     if (m_hWnd) PeekMessage(&msg, m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+  }
   if (m_hWnd) KillTimer(m_hWnd, kHeraldTimer);
   if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
   CQmDialog::Close(0);
@@ -544,7 +586,7 @@ void ShowStartupStep(uint16_t stringId) {
   std::string text = LoadText(stringId);
   if (!text.empty() && herald->m_hWnd) {
     SetDlgItemText(herald->m_hWnd, kHeraldStatusItem, text.c_str());
-    if (HWND item = GetDlgItem(herald->m_hWnd, kHeraldStatusItem)) UpdateWindow(item);
+    PaintHerald(herald->m_hWnd);
   }
   herald->AdvanceHeraldNotice();
 }

@@ -104,6 +104,9 @@ CHeraldDialog* GetHeraldDialog();
 void SetHeraldDialog(CHeraldDialog* herald);
 // The status string of a start-up step in the herald; nothing without one.
 void ShowStartupStep(uint16_t stringId);
+// The main window painted whole, its bars and panes with it, when the start held their
+// painting while the herald stood; nothing otherwise.
+void ShowHeldMainWindow();
 
 // "-Embedding" or "/Embedding" after leading blanks (the word in exactly this
 // case); the document is the rest of the line after the blank that follows.

@@ -587,6 +587,16 @@ bool CreateChildWindow(CMDIChildFrame& window, uint16_t templateId, const std::s
   RECT rect;
   GetWindowRect(window.m_hWnd, &rect);
   MapWindowPoints(0, client, reinterpret_cast<POINT*>(&rect), 2);
+  // Nothing of the template shows before it is laid out: the window paints whole once it is.
+  SendMessage(window.m_hWnd, WM_SETREDRAW, FALSE, 0);
+  struct RedrawAfterLayout {
+    HWND window;
+    ~RedrawAfterLayout() {
+      if (!IsWindow(window)) return;
+      SendMessage(window, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(window, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+  } redrawAfterLayout{window.m_hWnd};
   dialogs::FileCreatingObject(dialogs::CREATE_KIND_DOCUMENT, 0, &window);
   CDrawView& view = window.View();
   dialogs::BeginWindowCreate(&view, DOCITEM_VIEW);

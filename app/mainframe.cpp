@@ -352,6 +352,8 @@ void CMainFrame::ShowSplashUnlessEmbedded() {
 }
 
 void CMainFrame::CloseSplash() {
+  // The herald's last seconds stand over the main window as the start left it.
+  ShowHeldMainWindow();
   CHeraldDialog* herald = GetHeraldDialog();
   if (!herald) return;
   herald->CloseHerald();

@@ -264,7 +264,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, HWND creationParent, HWND owne
   state = FindDialogState(dialog);
   if (context.showLater && !IsWindowVisible(dialog) && (!state || state->running)) {
     ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
+    // Shown whole, its items with its face: not an empty box until the next messages.
+    RedrawWindow(dialog, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
   FreeResource(block);
   return dialog;
@@ -421,7 +422,7 @@ int16_t RunModalDialog(HINSTANCE instance, HWND owner, LPCSTR name, const RECT& 
     if (!IsWindow(dialog)) break;
     if (!visible) {
       ShowWindow(dialog, SW_SHOWNORMAL);
-      UpdateWindow(dialog);
+      RedrawWindow(dialog, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
       visible = true;
     } else if (owner && IsWindow(owner) && !idleSent) {
       SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dialog, 0));

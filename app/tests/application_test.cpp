@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "nativefile/profiledocument.h"
 #include "platform/display.h"
 #include "platform/oleserver.h"
+#include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "printing/targetprinter.h"
 #include "text/fontlist.h"
@@ -34,7 +36,70 @@ struct TextChange {
   uint16_t item;
   std::string text;
   uint32_t tick;
+  // What the screen showed as the text came: the dark pixels of the herald's title and status
+  // items, and how many of the program's visible windows still waited to be painted.
+  int titleInk = 0, statusInk = 0, unpainted = 0;
+  // The colours of the main window's client area beside the windows over it.
+  size_t frameColours = 0;
 };
+
+// The colours of the main window's client area where no other window (the herald, the
+// floating palette) lies over it; 0 while it is hidden.
+size_t FrameColours() {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || !frame->m_hWnd || !IsWindowVisible(frame->m_hWnd)) return 0;
+  RECT client;
+  GetClientRect(frame->m_hWnd, &client);
+  MapWindowPoints(frame->m_hWnd, 0, reinterpret_cast<POINT*>(&client), 2);
+  std::vector<RECT> over;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (top != frame->m_hWnd && IsWindowVisible(top)) {
+      RECT r;
+      GetWindowRect(top, &r);
+      over.push_back(r);
+    }
+  const platform::Surface& s = platform::DesktopSurface();
+  std::vector<uint32_t> colours;
+  for (int y = std::max<int>(client.top, 0); y < std::min<int>(client.bottom, s.Height()); y += 3)
+    for (int x = std::max<int>(client.left, 0); x < std::min<int>(client.right, s.Width());
+         x += 3) {
+      const POINT p{int16_t(x), int16_t(y)};
+      if (std::none_of(over.begin(), over.end(), [&](const RECT& r) { return PtInRect(&r, p); }) &&
+          std::find(colours.begin(), colours.end(), s.Rgb(x, y)) == colours.end())
+        colours.push_back(s.Rgb(x, y));
+    }
+  return colours.size();
+}
+
+int InkOfItem(HWND dialog, int id) {
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) return -1;
+  RECT r;
+  GetWindowRect(item, &r);
+  const platform::Surface& s = platform::DesktopSurface();
+  int ink = 0;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, s.Height()); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, s.Width()); ++x)
+      ink += s.Rgb(x, y) == 0;
+  return ink;
+}
+
+BOOL CALLBACK CountUnpainted(HWND hwnd, LPARAM count) {
+  RECT update;
+  if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, &update, FALSE))
+    ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int UnpaintedWindows(HWND herald) {
+  int count = 0;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (top != herald && IsWindowVisible(top)) {
+      CountUnpainted(top, LPARAM(&count));
+      EnumChildWindows(top, &CountUnpainted, LPARAM(&count));
+    }
+  return count;
+}
 
 std::vector<TextChange>& HeraldTexts() {
   static std::vector<TextChange> texts;
@@ -50,7 +115,10 @@ LRESULT CALLBACK WatchHeraldTexts(int code, WPARAM wParam, LPARAM lParam) {
       CHeraldDialog* herald = GetHeraldDialog();
       if (herald && herald->m_hWnd && GetParent(call->hwnd) == herald->m_hWnd &&
           (id == kHeraldStatusItem || id == kHeraldNoticeItem))
-        HeraldTexts().push_back({id, reinterpret_cast<const char*>(call->lParam), GetTickCount()});
+        HeraldTexts().push_back({id, reinterpret_cast<const char*>(call->lParam), GetTickCount(),
+                                 InkOfItem(herald->m_hWnd, 117),
+                                 InkOfItem(herald->m_hWnd, kHeraldStatusItem),
+                                 UnpaintedWindows(herald->m_hWnd), FrameColours()});
     }
   }
   return CallNextHookEx(0, code, wParam, lParam);
@@ -134,7 +202,29 @@ TEST_F(StartupTest, TheHeraldShowsEveryStepThenEachNoticeForTwoSeconds) {
   // The faces were enumerated and the text attributes loaded.
   EXPECT_FALSE(text::FontList().empty());
   EXPECT_GE(text::CharAttrContext().size, text::kMinTextSize);
+  // Each step's name was on the screen until the next came, under the herald's title. Once
+  // the main window is shown it shows only its face beside the herald while the later steps
+  // make, move and fill its bars and panes.
+  int shownSteps = 0;
+  for (size_t i = 1; i < HeraldTexts().size(); ++i) {
+    const TextChange& t = HeraldTexts()[i];
+    if (t.item != kHeraldStatusItem) continue;
+    EXPECT_GT(t.statusInk, 20) << "before " << t.text;
+    EXPECT_GT(t.titleInk, 20) << "before " << t.text;
+    if (t.frameColours > 0) {
+      ++shownSteps;
+      EXPECT_EQ(t.frameColours, 1u) << "before " << t.text;
+    }
+  }
+  EXPECT_GE(shownSteps, 5);
   ASSERT_EQ(notices.size(), 2u);
+  // While the notices keep the herald up, it shows the last step under its title, and the
+  // main window and the new drawing's window under it are painted whole.
+  for (const TextChange& t : notices) {
+    EXPECT_GT(t.statusInk, 20) << t.text;
+    EXPECT_GT(t.titleInk, 20) << t.text;
+    EXPECT_EQ(t.unpainted, 0) << t.text;
+  }
   EXPECT_EQ(notices[0].text, "Precise technical illustration: symbols, layers and pages.");
   EXPECT_GE(notices[0].tick - opened, 2000u);
   EXPECT_GE(notices[1].tick - notices[0].tick, 2000u);

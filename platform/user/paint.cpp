@@ -53,13 +53,21 @@ void SubtractSiblingsAbove(HRGN rgn, const Window* w) {
   }
 }
 
+// Whether an ancestor of the window was told not to redraw (WM_SETREDRAW FALSE): what lies in
+// it is not drawn, as in a hidden window, until it may redraw again.
+bool UnderHeldRedraw(const Window* w) {
+  for (const Window* a = w ? w->parent : nullptr; a; a = a->parent)
+    if (!a->redraw) return true;
+  return false;
+}
+
 }  // namespace
 
 // The visible region in screen coordinates of a window's client area or
 // whole window.
 HRGN VisibleRegion(Window* w, bool whole, bool clipChildren, bool clipSiblings, bool parentClip) {
   Window* d = Desktop();
-  if (!IsVisibleChain(w)) return CreateRectRgn(0, 0, 0, 0);
+  if (!IsVisibleChain(w) || UnderHeldRedraw(w)) return CreateRectRgn(0, 0, 0, 0);
   RECT base = whole ? ScreenWindowRect(w) : ScreenClientRect(w);
   if (parentClip && w->parent && w->parent != d) base = ScreenClientRect(w->parent);
   HRGN rgn = RectRgn(base);
@@ -69,7 +77,8 @@ HRGN VisibleRegion(Window* w, bool whole, bool clipChildren, bool clipSiblings, 
     if (a->parent == d || (a->style & WS_CLIPSIBLINGS) || (a == w && clipSiblings))
       SubtractSiblingsAbove(rgn, a);
   }
-  if (w == d || clipChildren)
+  // The children of a window that holds its redraw are not drawn: they do not clip it.
+  if (w == d || (clipChildren && w->redraw))
     for (Window* c : w->children)
       if (c->style & WS_VISIBLE) SubtractRect(rgn, ScreenWindowRect(c));
   return rgn;
@@ -127,6 +136,8 @@ Window* FindIn(Window* w) {
   if (!(w->style & WS_VISIBLE)) return nullptr;
   NcPaintIfNeeded(w);
   if (w->hasUpdate) return w;
+  // What lies in a window that holds its redraw waits until it may redraw again.
+  if (!w->redraw) return nullptr;
   for (Window* c : w->children)
     if (Window* f = FindIn(c)) return f;
   return nullptr;
@@ -232,7 +243,7 @@ void ReleaseWindowDCs(Window* w) {
 }
 
 void PaintWindowNow(Window* w) {
-  if (!w) return;
+  if (!w || UnderHeldRedraw(w)) return;
   HWND hwnd = w->handle;
   NcPaintIfNeeded(w);
   if (!Win(hwnd)) return;
@@ -415,8 +426,12 @@ void ValidateRgn(HWND hwnd, HRGN region) {
   GetRgnBox(w->update, &w->updateBox);
 }
 
+// A paint asked for now is on the screen at once, as a paint straight to the screen would be:
+// what a long task shows of its progress (a start's steps, a status panel) is seen while the
+// task runs, not only once the program waits again.
 void UpdateWindow(HWND hwnd) {
   PaintWindowNow(Win(hwnd));
+  platform::Display().Present();
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
@@ -482,6 +497,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
         if (Window* c = Win(k)) self(self, c);
     };
     paint(paint, w);
+    platform::Display().Present();
   }
   return TRUE;
 }

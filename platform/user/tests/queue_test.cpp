@@ -1,4 +1,7 @@
 // The queue, timers on the virtual clock, painting, input and focus.
+#include <memory>
+#include <vector>
+
 #include "platform/display.h"
 #include "platform/surface.h"
 #include "platform/user/tests/user_fixture.h"
@@ -232,6 +235,83 @@ TEST_F(UserTest, PaintingReachesTheDesktopInsideTheVisibleRegion) {
   testkit::PumpMessages();
   EXPECT_EQ(s.Rgb(150, 50), 0x000000u);
   EXPECT_EQ(s.Rgb(250, 50), GetSysColor(COLOR_BACKGROUND) == 0xC0C0C0 ? 0xC0C0C0u : 0u);
+}
+
+// Records the desktop's pixel at (20, 20) at each time it is shown.
+struct PresentRecorder : platform::DisplayBackend {
+  static inline std::vector<uint32_t> s_seen;
+  const char* Name() const override { return "recorder"; }
+  void Present() override { s_seen.push_back(platform::DesktopSurface().Rgb(20, 20)); }
+  bool Wait(int) override { return false; }
+  void Poll() override {}
+};
+
+// A paint asked for at once is shown at once, before the program waits again: after
+// UpdateWindow and after RedrawWindow with RDW_UPDATENOW the display has shown the new pixels.
+TEST_F(UserTest, APaintAskedForNowIsShownAtOnce) {
+  HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  testkit::PumpMessages();
+  platform::SetDisplayBackend(std::make_unique<PresentRecorder>());
+  struct Case {
+    const char* how;
+    int background;
+    void (*paint)(HWND);
+  };
+  const Case cases[] = {
+      {"UpdateWindow", COLOR_WINDOWFRAME + 1, [](HWND h) { UpdateWindow(h); }},
+      {"RedrawWindow", COLOR_WINDOW + 1,
+       [](HWND h) { RedrawWindow(h, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SetClassWord(w, GCW_HBRBACKGROUND, uint16_t(c.background));
+    InvalidateRect(w, nullptr, TRUE);
+    PresentRecorder::s_seen.clear();
+    c.paint(w);
+    ASSERT_FALSE(PresentRecorder::s_seen.empty());
+    EXPECT_EQ(PresentRecorder::s_seen.back(), GetSysColor(c.background - 1) & 0xFFFFFFu);
+  }
+  platform::SetDisplayBackend(nullptr);
+}
+
+// A window told not to redraw holds the painting of what lies in it, as a hidden window
+// does: its children are not painted, by the queue or by UpdateWindow, and draw nothing
+// through their DCs, until it may redraw again and is redrawn.
+TEST_F(UserTest, AWindowThatHoldsItsRedrawHoldsItsChildrensPainting) {
+  HWND parent = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND child = Child(parent, 1, 10, 10, 80, 80);
+  SetClassWord(parent, GCW_HBRBACKGROUND, COLOR_WINDOW + 1);  // white
+  testkit::PumpMessages();
+  platform::Surface& s = platform::DesktopSurface();
+  ASSERT_EQ(s.Rgb(50, 50), 0xFFFFFFu);
+  SendMessage(parent, WM_SETREDRAW, FALSE, 0);
+  // From now on the child paints itself black.
+  Handler() = [child](HWND hwnd, UINT msg, WPARAM wp, LPARAM, LRESULT* r) {
+    if (hwnd != child || msg != WM_ERASEBKGND) return false;
+    RECT all{0, 0, 80, 80};
+    FillRect(HDC(wp), &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    *r = 1;
+    return true;
+  };
+  InvalidateRect(child, nullptr, TRUE);
+  UpdateWindow(child);
+  testkit::PumpMessages();
+  HDC dc = GetDC(child);
+  PatBlt(dc, 0, 0, 80, 80, BLACKNESS);
+  ReleaseDC(child, dc);
+  EXPECT_EQ(s.Rgb(50, 50), 0xFFFFFFu);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(child, &update, FALSE)) << "the paint is kept for later";
+  // The window's own face covers its children's places meanwhile.
+  dc = GetDC(parent);
+  PatBlt(dc, 0, 0, 200, 200, DSTINVERT);
+  ReleaseDC(parent, dc);
+  EXPECT_EQ(s.Rgb(50, 50), 0x000000u);
+  EXPECT_EQ(s.Rgb(150, 150), 0x000000u);
+  SendMessage(parent, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(parent, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(s.Rgb(50, 50), 0x000000u);
+  EXPECT_EQ(s.Rgb(150, 150), 0xFFFFFFu);
 }
 
 TEST_F(UserTest, OwnDCKeepsItsStateAcrossGetDC) {
