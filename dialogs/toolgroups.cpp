@@ -71,7 +71,9 @@ int16_t CToolList::ExecuteCommand(uint16_t command, framework::CToolView* view) 
   for (int16_t i = 0; m_table[i].command; ++i) {
     framework::CToolBase* tool = m_table[i].tool;
     if (m_table[i].command != command || !tool) continue;
-    // The tool comes with the command's own choice, not the last one it was given.
+    // The tool comes with the command's own choice, not the last one it was given, and the
+    // entry becomes the list's, so that a tool behind several entries is known by this one.
+    m_current = i;
     tool->TakeCommandChoice(command);
     return view->SetTool(tool, 1) || framework::IsCurrentTool(tool) ? 1 : 0;
   }
@@ -138,19 +140,31 @@ int16_t CToolList::OnToolGroupRibbonEvent(uint16_t id, framework::CToolView* vie
   return 1;
 }
 
-int16_t CToolList::FindToolEntry(framework::CToolBase* tool) {
-  m_current = -1;
+int16_t CToolList::EntryOfTool(const framework::CToolBase* tool) const {
   if (!m_table || !tool) return -1;
-  for (int16_t i = 0; m_table[i].command; ++i)
-    if (m_table[i].tool == tool) return m_current = i;
-  return -1;
+  // One tool may stand behind several entries (the polygon's variants): the entry last chosen
+  // is the tool's while it holds that tool, then the entry of the list's command, then the
+  // first.
+  int16_t first = -1, ofCommand = -1;
+  for (int16_t i = 0; m_table[i].command; ++i) {
+    if (m_table[i].tool != tool) continue;
+    if (i == m_current) return i;
+    if (first < 0) first = i;
+    if (ofCommand < 0 && m_table[i].command == m_command) ofCommand = i;
+  }
+  return ofCommand >= 0 ? ofCommand : first;
+}
+
+int16_t CToolList::FindToolEntry(framework::CToolBase* tool) {
+  m_current = EntryOfTool(tool);
+  return m_current;
 }
 
 int16_t CToolList::OnRibbonShown(CQmDialog& ribbon) {
   CQmDialog* before = RibbonInActivation();
   RibbonInActivation() = &ribbon;
   framework::CToolView* view = framework::GetActiveToolView();
-  int16_t index = FindCurrentToolEntry(view, m_table);
+  int16_t index = view ? EntryOfTool(view->SelectedTool()) : -1;
   if (index == -1) index = m_current;
   int16_t answer = 0;
   if (index != -1 && m_table) {

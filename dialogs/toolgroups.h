@@ -46,8 +46,10 @@ class CToolList : public framework::CToolOwner {
   // view's.
   virtual int16_t ExecuteCommand(uint16_t command, framework::CToolView* view);
 
-  // The first entry of the tool (the current index becomes it), -1 for none.
+  // The entry of the tool (the current index becomes it), -1 for none. Of several entries
+  // of one tool, the current one, else the one of the list's command, else the first.
   int16_t FindToolEntry(framework::CToolBase* tool);
+  int16_t EntryOfTool(const framework::CToolBase* tool) const;
   // The ribbon is shown or brought back: it takes the current tool's entry,
   // or keeps its own and makes that entry's tool current. 0 when it has none.
   int16_t OnRibbonShown(CQmDialog& ribbon);

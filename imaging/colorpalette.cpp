@@ -1,5 +1,6 @@
 #include "imaging/colorpalette.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -235,14 +236,39 @@ bool CColorPalette::AppendPalette(std::unique_ptr<PaletteRecord> palette) {
   return true;
 }
 
+namespace {
+
+// The colours of from that into lacks, added to it in their order; false, into unchanged,
+// when they do not all fit or memory runs out. A generated palette takes no colours.
+bool MergeNewEntries(const PaletteRecord& from, PaletteRecord& into) {
+  if (into.IsGenerated()) return true;
+  std::vector<PaletteEntry> added;
+  const bool listed = foundation::TryAllocate([&] {
+    for (uint32_t n = 0; n < from.Count(); ++n) {
+      const PaletteEntry* e = from.Entry(n);
+      if (!e) continue;
+      auto same = [e](const PaletteEntry& other) { return EqualPaletteEntries(other, *e); };
+      if (std::none_of(into.Entries().begin(), into.Entries().end(), same) &&
+          std::none_of(added.begin(), added.end(), same))
+        added.push_back(*e);
+    }
+  });
+  if (!listed || size_t{into.Count()} + added.size() > kMaxCount ||
+      !into.Reserve(size_t{into.Count()} + added.size()))
+    return false;
+  for (PaletteEntry& e : added) {
+    if (!into.AppendEntry(std::move(e))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CColorPalette::AddPalette(std::unique_ptr<PaletteRecord> palette) {
   if (palette) {
     for (auto& existing : m_palettes) {
       if (existing && EqualIgnoringAsciiCase(existing->Name(), palette->Name())) {
-        for (uint32_t n = 0; n < palette->Count(); ++n) {
-          if (const PaletteEntry* e = palette->Entry(n)) (void)existing->AddEntryIfNew(*e);
-        }
-        return true;
+        return MergeNewEntries(*palette, *existing);
       }
     }
   }

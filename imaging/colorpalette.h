@@ -109,7 +109,8 @@ class CColorPalette {
   // runs out or the set is full, the palette then freed.
   [[nodiscard]] bool AppendPalette(std::unique_ptr<PaletteRecord> palette);
   // When a palette of the same name (ignoring the case of A-Z) exists, the new one's colours
-  // are added to it with AddEntryIfNew and the new one is dropped; else it is appended.
+  // that it lacks are added to it and the new one is dropped; else it is appended. False,
+  // the set unchanged, when the colours would take the palette past 65535 or memory runs out.
   [[nodiscard]] bool AddPalette(std::unique_ptr<PaletteRecord> palette);
   void RemovePalette(uint32_t n);
   void RemoveAllPalettes() { m_palettes.clear(); }

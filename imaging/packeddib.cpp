@@ -53,6 +53,10 @@ PackedDibLayout CheckPackedDib(const uint8_t* bytes, size_t size) {
   const uint64_t rows =
       h.biCompression ? uint64_t(h.biSizeImage) : Stride(h.biWidth, bits) * uint64_t(h.biHeight);
   if (rows == 0 || rows > kMaxRowBytes) return layout;
+  // Run-length rows decode to as many bytes as plain rows: the same limit holds for them,
+  // whatever the few bytes of codes that claim them.
+  if (h.biCompression && Stride(h.biWidth, bits) * uint64_t(h.biHeight) > kMaxRowBytes)
+    return layout;
   if (!h.biCompression && h.biSizeImage && h.biSizeImage < rows) return layout;
   const uint64_t need = uint64_t(h.biSize) + 4 * colors + rows;
   if (need > size) return layout;

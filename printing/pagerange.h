@@ -25,7 +25,8 @@ inline constexpr int32_t kMaxSelectionNumber = 32767;
 
 // The tiles a page takes on the target printer: whole printable areas of the target, plus
 // one more along an axis when the rest of the page does not fit the sheet's margins. At
-// least one and at most 32767 along each axis.
+// least one and at most 32767 along each axis; the print loops leave out, with a message, a
+// page whose tiles are more than 32767 in all, as tile numbers stop there.
 struct PageTileGrid {
   int32_t columns = 1;
   int32_t rows = 1;

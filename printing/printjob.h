@@ -92,6 +92,9 @@ class CPrintJob {
   // that did not print deletes only a file it created itself.
   int16_t createdPrintFile = 0;
   int16_t printed = 0;
+  // Set by the print loop when a page needed more tiles than can be numbered and was left
+  // out; the user has been told.
+  int16_t refusedTiles = 0;
 
  protected:
   // Disables the owner when there is one.

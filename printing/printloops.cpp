@@ -307,6 +307,18 @@ void PrintPage(CTargetPrinter& target, CPage& page, const std::string* label, in
     }
   } else if (pw > 0 && ph > 0) {
     const PageTileGrid grid = GetPageTileGrid(setup, target);
+    // Tiles are numbered and chosen in 16 bits: a page that needs more is not printed in
+    // part, and the user is told once a job.
+    if (int64_t{grid.columns} * grid.rows > kMaxSelectionNumber) {
+      if (!job.refusedTiles) {
+        job.refusedTiles = 1;
+        const std::string text = LoadText(
+            kTooManyTilesString, "A page is too large to print in tiles: it is not printed.");
+        if (auto box = foundation::GetUpcalls().messageBox)
+          box(text.c_str(), 0, MB_OK | MB_ICONEXCLAMATION, 0);
+      }
+      return;
+    }
     const geometry::BoundsL savedClip = ctx->GetClipRectWorld();
     const size_t maskLength = tileMask ? std::strlen(tileMask) : 0;
     size_t index = 0;

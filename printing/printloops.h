@@ -29,6 +29,7 @@ enum : uint16_t {
   kNamedPageString = 156,   // "Page Name: %[0]s Page: %[1]s"
   kPageNumberString = 157,  // "Page: %[0]s"
   kStartDocFailedString = 158,
+  kTooManyTilesString = 159,
 };
 // Labels and names are cut to this many bytes.
 inline constexpr size_t kMaxLabelBytes = 255;

@@ -363,6 +363,7 @@ CTextBlock::CTextBlock(const CTextBlock& source, const document::CSymbol* owner,
   InitTextRecordCopy(source.Layout(), this, source.m_record, options, copyRuns, nullptr, m_record);
   if (m_record.plain) DropLayout();
   m_stored = source.m_stored;
+  m_storedMarked = source.m_storedMarked;
   SetOwner(owner);
 }
 
@@ -669,6 +670,7 @@ int16_t CTextBlock::WriteChainedData(stream::CDrawingStream& stream,
 void CTextBlock::KeepStoredText(const CStoredTextBlock& stored) {
   ForgetStoredChain();
   m_stored.Release();
+  m_storedMarked = false;
   DropLayout();
   FreeTextRecord(m_record);
   InitTextRecord(nullptr, this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -802,6 +804,7 @@ void CTextBlock::ShowStoredMark(const foundation::SharedRef<CStoredTextBlock>& s
   InitTextRecord(nullptr, this, "???", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                  nullptr, nullptr, true, m_record);
   m_stored = stored;
+  m_storedMarked = true;
 }
 
 void CTextBlock::ForgetStoredChain() {
@@ -812,6 +815,7 @@ void CTextBlock::ForgetStoredChain() {
 
 bool CTextBlock::TakeStoredText() {
   if (!m_stored) return true;
+  if (m_storedMarked) return false;
   if (m_stored->chain && m_stored->chain->ListsReader(this)) return TakeStoredChain();
   ForgetStoredChain();
   const foundation::SharedRef<CStoredTextBlock> stored = std::move(m_stored);

@@ -133,7 +133,8 @@ class CTextBlock : public document::CTextBlock {
   // composed one when it is first laid out.
   void KeepStoredText(const CStoredTextBlock& stored);
   // Makes the engine text from the records kept: true when there were none or they were
-  // taken; a text whose records cannot be taken becomes "???" at (0, 0) in plain form. A
+  // taken; a text whose records cannot be taken becomes "???" at (0, 0) in plain form, and
+  // stays so (later calls answer false at once, the records kept for saving). A
   // linked text read from a stream is made with every block of its chain read: they share
   // one layout, in which the image the first of them carries gives each its frame in the
   // order they were read.
@@ -172,6 +173,9 @@ class CTextBlock : public document::CTextBlock {
   std::shared_ptr<textengine::CTextLayout> m_layout;
   TextChainCell* m_chainCell = nullptr;
   foundation::SharedRef<CStoredTextBlock> m_stored;
+  // The records kept could not be made into engine text: the mark shows them, and every
+  // draw or measure does not try (and compose) them again.
+  bool m_storedMarked = false;
   char* m_stagingText = nullptr;
   uint16_t m_stagingCapacity = 0;
   uint16_t m_stagingLength = 0;

@@ -164,6 +164,36 @@ TEST_F(TransformDialogTest, TheFlipPageShowsBothItsOptions) {
   Press(dialog, IDCANCEL);
 }
 
+// Every page shows its controls whole inside it, from its top: none starts above the page or
+// ends below it, and the first row stands at the page's margin, in either mode of Move.
+TEST_F(TransformDialogTest, EveryPageHoldsItsControlsFromItsTop) {
+  AddSelected({0, 0, 4000, 2000});
+  const HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  for (int kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE(kind);
+    Press(dialog, uint16_t(XFDLG_FIRST_PAGE_BUTTON + kind));
+    const HWND page = PageOf(dialog, int16_t(kind));
+    ASSERT_TRUE(IsWindowVisible(page));
+    RECT inside;
+    GetClientRect(page, &inside);
+    MapWindowPoints(page, 0, reinterpret_cast<POINT*>(&inside), 2);
+    int top = inside.bottom;
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) continue;
+      RECT r;
+      GetWindowRect(child, &r);
+      const int id = GetWindowWord(child, GWW_ID);
+      EXPECT_GE(r.top, inside.top) << id;
+      EXPECT_LE(r.bottom, inside.bottom)
+          << id << " ends " << r.bottom - inside.bottom << " px below its page";
+      top = std::min<int>(top, r.top);
+    }
+    EXPECT_LE(top - inside.top, 4) << "the first row starts " << top - inside.top << " px down";
+  }
+  Press(dialog, IDCANCEL);
+}
+
 // While the dialog is open its list of steps is being edited: F7 and F8 still flip and turn
 // the selection, each one undo step, but leave the list as the dialog shows it. Closed, the
 // dialog's steps give way to the shortcut's.

@@ -210,6 +210,39 @@ TEST_F(ToolGroupTest, TheListsCommandComesWithItsOwnChoiceOfASharedTool) {
   view.SetTool(&tools[3], 0);
 }
 
+// A tool behind several entries is known by the entry chosen last, not by the first that
+// holds it: the ribbon shown again keeps that entry and its choice.
+TEST_F(ToolGroupTest, ARibbonShownAgainKeepsTheChosenEntryOfASharedTool) {
+  CChoosingTool shared;
+  for (int i = 0; i < 3; ++i) table[i].tool = &shared;
+  CQmModelessDialog ribbon(96, nullptr);
+  for (uint16_t command : {1295, 1296}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(list.SelectToolGroupEntry(command, &view), 1);
+    const int16_t chosen = list.CurrentIndex();
+    ASSERT_EQ(table[chosen].command, command);
+    // Another tool, then the group's tool back (as its toolbox button gives it).
+    view.SetTool(&tools[3], 0);
+    view.SetTool(&shared, 0);
+    shared.choices.clear();
+    EXPECT_EQ(list.OnRibbonShown(ribbon), 1);
+    EXPECT_EQ(list.CurrentIndex(), chosen);
+    EXPECT_EQ(list.FindToolEntry(&shared), chosen);
+    EXPECT_EQ(view.SelectedTool(), &shared);
+  }
+  // Carried out by its command, the entry becomes the list's.
+  EXPECT_EQ(list.ExecuteCommand(1294, &view), 1);
+  EXPECT_EQ(list.CurrentIndex(), 0);
+  EXPECT_EQ(list.FindToolEntry(&shared), 0);
+  // With no current entry: the entry of the list's command (the ribbon's last choice, 1296).
+  list.OnToolListChanged(&tools[3], nullptr);
+  EXPECT_EQ(list.CurrentIndex(), -1);
+  EXPECT_EQ(list.CurrentCommand(), 1296);
+  EXPECT_EQ(list.FindToolEntry(&shared), 2);
+  DestroyWindow(ribbon.m_hWnd);
+  view.SetTool(&tools[3], 0);
+}
+
 class CCounter : public foundation::CStateListener {
  public:
   void OnChange(foundation::CStateContext*) override { ++count; }

@@ -55,6 +55,32 @@ TEST(ColorPalette, APaletteOfAKnownNameAddsItsNewColoursToThatPalette) {
   EXPECT_EQ(other.PaletteCount(), 1);
 }
 
+// A palette holds 65535 colours at most: a merge whose new colours would take it past that
+// is refused whole, the palette left as it was, and one that just fits adds them all.
+TEST(ColorPalette, AMergeThatWouldOverfillThePaletteIsRefusedWhole) {
+  auto full = std::make_unique<PaletteRecord>("Large");
+  for (uint32_t n = 0; n < 65534; ++n) ASSERT_TRUE(AppendRgbEntry(n, *full));
+  CColorPalette set;
+  ASSERT_TRUE(set.AddPalette(std::move(full)));
+  auto incoming = [](std::initializer_list<uint32_t> colours) {
+    auto p = std::make_unique<PaletteRecord>("LARGE");
+    for (uint32_t c : colours) EXPECT_TRUE(AppendRgbEntry(c, *p));
+    return p;
+  };
+  // One colour the palette has and two it lacks (one of them twice): three would be 65536.
+  EXPECT_FALSE(set.AddPalette(incoming({7, 0xFF0000, 0xFF0001, 0xFF0000})));
+  ASSERT_EQ(set.PaletteCount(), 1);
+  EXPECT_EQ(set.PaletteAt(0)->Count(), 65534);
+  // One it has, one it lacks given twice: it ends full.
+  EXPECT_TRUE(set.AddPalette(incoming({7, 0xFF0000, 0xFF0000})));
+  EXPECT_EQ(set.PaletteAt(0)->Count(), 65535);
+  EXPECT_EQ(set.PaletteAt(0)->Entry(65534)->color.value[2], 0xFF);
+  // Only colours it has: nothing to add, taken.
+  EXPECT_TRUE(set.AddPalette(incoming({1, 2})));
+  EXPECT_FALSE(set.AddPalette(incoming({0xFF0002})));
+  EXPECT_EQ(set.PaletteAt(0)->Count(), 65535);
+}
+
 }  // namespace
 }  // namespace imaging
 

@@ -54,6 +54,14 @@ TEST(PackedDib, TheLayoutIsCheckedAgainstTheBytes) {
       {"compressed without size", Header(4, 2, 8, 0, 1, 0), 2048, false, 0},
       {"compressed beyond the bytes", Header(4, 2, 8, 0, 1, 100), 1024 + 99, false, 0},
       {"run-length 4 on 8 bits", Header(4, 2, 8, 0, 2, 4), 1024 + 4, false, 0},
+      // Run-length rows are held to the decoded size plain rows may have (256 MiB).
+      {"run-length 8 decoding past the limit", Header(32767, 32767, 8, 0, 1, 4), 1024 + 4, false,
+       0},
+      {"run-length 8 decoding to the limit", Header(16384, 16384, 8, 0, 1, 4), 1024 + 4, true,
+       40 + 1024},
+      {"run-length 4 decoding past the limit", Header(32767, 16385, 4, 0, 2, 4), 64 + 4, false, 0},
+      {"run-length 4 decoding to the limit", Header(32767, 16384, 4, 0, 2, 4), 64 + 4, true,
+       40 + 64},
       {"no size", Header(0, 2, 8), 2048, false, 0},
   };
   for (const auto& c : cases) {

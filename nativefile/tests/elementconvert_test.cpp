@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "nativefile/itemsymbols.h"
 #include "nativefile/olddrawing.h"
 #include "nativefile/tests/oldfixtures.h"
+#include "platform/platform.h"
 
 namespace nativefile {
 namespace {
@@ -300,6 +302,74 @@ TEST_F(ElementConvert, DimensionLinesGetALabelWhenItFitsLinkedWithTheLine) {
 
   // Without a formatter no line gets a label.
   EXPECT_EQ(Symbols(d).size(), 2u);
+}
+
+// The run table is a block the older import allocates; a table too short for its header or
+// for the entries it counts gives the entries it holds whole and nothing read past its end.
+TEST_F(ElementConvert, ARunTableTooShortForItsHeaderOrEntriesGivesOnlyWhatItHolds) {
+  const size_t handles = platform::OpenMemoryHandles();
+  COldFormatImport state;
+  ASSERT_TRUE(InitOldFormatImport(state, nullptr));
+  // The data of the one entry: its characters.
+  const auto line = [] {
+    const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 3 + 4);
+    auto* l = static_cast<uint8_t*>(GlobalLock(h));
+    l[0] = RUNITEM_CHARACTERS;
+    l[1] = 4;
+    std::memcpy(l + 3, "Kept", 4);
+    GlobalUnlock(h);
+    return h;
+  };
+  const size_t whole = document::RUNTABLE_HEADER + document::RUNTABLE_ENTRY;
+  const struct {
+    size_t size;
+    bool text;
+  } cases[] = {{1, false},
+               {document::RUNTABLE_FLAGS, false},
+               {document::RUNTABLE_FLAGS + 1, false},
+               {document::RUNTABLE_HEADER - 1, false},
+               {document::RUNTABLE_HEADER, false},
+               {whole - 1, false},
+               {whole, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const HGLOBAL table = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(c.size));
+    ASSERT_NE(table, 0u);
+    auto* t = static_cast<uint8_t*>(GlobalLock(table));
+    // The count says one entry, and the flags (when there is room for them) put the runs at
+    // the bottom of their box.
+    uint8_t header[document::RUNTABLE_HEADER] = {};
+    header[document::RUNTABLE_FLAGS] = TEXTALIGN_BOTTOM;
+    header[document::RUNTABLE_COUNT] = 1;
+    std::memcpy(t, header, std::min(c.size, sizeof header));
+    if (c.size == whole) {
+      uint8_t* entry = t + document::RUNTABLE_HEADER;
+      const uint16_t data = uint16_t(uintptr_t(line()));
+      entry[document::RUNENTRY_DATA] = uint8_t(data);
+      entry[document::RUNENTRY_DATA + 1] = uint8_t(data >> 8);
+      entry[document::RUNENTRY_LENGTH] = 7;
+    }
+    GlobalUnlock(table);
+    const document::RecordAddress item = document::NewStoreRecord(state.store);
+    ASSERT_NE(item, 0u);
+    document::SetRecordByte(item, 0, 25);
+    document::SetRecordWord(item, EREC_RUN_TABLE, int16_t(uintptr_t(table)));
+    document::SetRecordWord(item, EREC_TEXT_HEIGHT, 12);
+    document::SharedList<document::CSymbol> members;
+    EXPECT_EQ(ImportConvertElement(&members, item, 0, state), 1);
+    ASSERT_EQ(members.GetCount(), c.text ? 1u : 0u);
+    if (c.text) {
+      const auto* block = dynamic_cast<const CImportedText*>(
+          document::GetSymbolTextBlock(members.GetAt(members.GetHeadPosition())));
+      ASSERT_NE(block, nullptr);
+      ASSERT_EQ(block->Runs().size(), 1u);
+      EXPECT_EQ(block->Runs()[0].text, "Kept");
+    }
+    // The record owns its table and the table its entries' data.
+    document::FreeStoreRecord(item, state.store);
+  }
+  FreeOldFormatImport(state);
+  EXPECT_EQ(platform::OpenMemoryHandles(), handles);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "printing/devicemodes.h"
+#include "printing/pagerange.h"
 #include "printing/pagesetup.h"
 #include "printing/psdevice.h"
 #include "printing/tests/printfixtures.h"
@@ -336,6 +337,32 @@ TEST_F(PrintLoopTest, PagesArePlacedOnThePaperOrTiled) {
   ApplyPageSetup(*pages->PageAt(0), document::PageSetup{}, 0, 0);
   CPrintPageJob empty(&m_drawing, m_owner, pages->PageAt(0));
   EXPECT_EQ(ColourOrder(Run(empty)), "");
+}
+
+// Tiles are numbered in 16 bits: a page that would take more than 32767 sheets prints none
+// of them and the user is told once for the job; the other pages print.
+TEST_F(PrintLoopTest, APageOfMoreTilesThanCanBeNumberedIsLeftOutWithAMessage) {
+  // 200 by 200 Letter sheets, against one that takes 2 by 2.
+  const int32_t w = 200 * 215900, h = 200 * 279400;
+  const document::PageSetup huge = {0, 0, w, h, {12700, 12700, w - 12700, h - 12700}};
+  CPageListPart* pages = AddPages(document::PAGELIST_PAGES, {kRed, kGreen, kBlue}, huge);
+  ApplyPageSetup(*pages->PageAt(1), kTabloidPage, 0, 0);
+  EXPECT_GT(CountPageTiles(*pages->PageAt(0), m_target), kMaxSelectionNumber);
+  fixtures::CMessageCapture messages;
+  CPrintDocumentJob job(&m_drawing, m_owner);
+  const std::string ps = Run(job);
+  // The Tabloid page's four sheets, its rectangle on the first.
+  EXPECT_EQ(CountOf(ps, "%%Page: "), 4u);
+  EXPECT_EQ(ColourOrder(ps), "G");
+  ASSERT_EQ(fixtures::Shown().size(), 1u);
+  EXPECT_EQ(fixtures::Shown()[0].text, fixtures::MessageText(kTooManyTilesString));
+  EXPECT_EQ(job.refusedTiles, 1);
+  // Reduced to fit, the page prints on one sheet.
+  fixtures::Shown().clear();
+  CPrintPageJob reduced(&m_drawing, m_owner, pages->PageAt(0));
+  reduced.reduceToFit = 1;
+  EXPECT_EQ(CountOf(Run(reduced), "%%Page: "), 1u);
+  EXPECT_TRUE(fixtures::Shown().empty());
 }
 
 TEST_F(PrintLoopTest, AFileJobReadsItsDrawingAndPrintsEveryPage) {

@@ -375,6 +375,21 @@ TEST_F(TextBlockTest, ATextWhoseRecordsCannotBeMadeShowsAMarkAndKeepsThem) {
   EXPECT_EQ(own.Record().text, "???");
   EXPECT_EQ(own.Record().anchor.x, 0);
   EXPECT_EQ(own.Layout(), nullptr);
+  // Drawn or measured again, the text keeps its mark without being made again: no work, not
+  // one allocation, however costly the making was.
+  const uint32_t before = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  EXPECT_FALSE(own.TakeStoredText());
+  EXPECT_EQ(platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC), before);
+  EXPECT_EQ(own.Record().text, "???");
+  // A copy keeps the mark as well; records kept anew are made again.
+  SharedRef<CTextBlock> copy(CopyTextBlock(own));
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(Own(copy)->TakeStoredText());
+  EXPECT_EQ(copy->Stored(), stored);
+  const uint32_t again = platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC);
+  own.KeepStoredText(*stored);
+  EXPECT_FALSE(own.TakeStoredText());
+  EXPECT_GT(platform::FaultPointsPassed(platform::FAULT_POOL_ALLOC), again);
   // Saved, the text is still the one read.
   EXPECT_EQ(own.Stored(), stored);
   // (Past the reference value, which tells how many hold each.)

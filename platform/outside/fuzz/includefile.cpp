@@ -1,7 +1,8 @@
 // A file a translator module includes through the translator library: any bytes are read as
 // record blocks, each a word of its size and its bytes, and each block goes to the import's
-// record callback whole and in order, until the file ends, a block is cut short or empty, or
-// the callback refuses one; then the answer says whether the file was read whole.
+// record callback whole and in order (an empty block is passed over), until the file ends, a
+// block or its size word is cut short, or the callback refuses one; then the answer says
+// whether the file was read whole.
 //
 // Input: one byte (the number of the block the callback refuses, 0 for none), then the file.
 #include <cstring>
@@ -62,11 +63,15 @@ void Run(const uint8_t* data, size_t size) {
   // The blocks the file frames, as far as the callback takes them.
   std::vector<std::string> expected;
   bool whole = true;
-  for (size_t at = 0; at < file.size() && expected.size() < 4096;) {
-    if (file.size() - at < 2) break;
+  for (size_t at = 0; at < file.size();) {
+    if (file.size() - at < 2) {
+      whole = false;
+      break;
+    }
     const size_t n = uint8_t(file[at]) | size_t(uint8_t(file[at + 1])) << 8;
     at += 2;
-    if (n == 0 || file.size() - at < n) {
+    if (n == 0) continue;
+    if (file.size() - at < n) {
       whole = false;
       break;
     }
@@ -106,6 +111,8 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
   seeds.push_back({"two-blocks", std::string(1, '\0') + Block(name) + Block(end)});
   seeds.push_back({"refused-second", std::string(1, '\2') + Block(name) + Block(end)});
   seeds.push_back({"cut-short", std::string(1, '\0') + Block(name) + Block(end).substr(0, 3)});
+  seeds.push_back({"empty-between", std::string(1, '\0') + Block(name) + Block("") + Block(end)});
+  seeds.push_back({"half-size-word", std::string(1, '\0') + Block(name) + std::string(1, '\4')});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -399,7 +399,9 @@ int16_t KMENUMNODES(uint16_t vector, int32_t position, KmNodeProc callback, void
 
 // An included file is a file of record blocks, each a word of its size and its bytes; each
 // block goes to the import's record callback with the import's state, as the module's own
-// blocks do. 1 when the file was read and every block accepted.
+// blocks do. A block of size 0 holds no records and is passed over. 1 when the file was read
+// to its end and every block accepted; 0 when it cannot be opened, a block is cut short or
+// memory runs out for one, or the callback refuses one.
 int16_t KMINCLUDEFILE(uint16_t exchangeBlock, const char* fileName) {
   if (!exchangeBlock || !fileName || GlobalSize(exchangeBlock) < sizeof(ImportExchangeBlock))
     return 0;
@@ -411,12 +413,19 @@ int16_t KMINCLUDEFILE(uint16_t exchangeBlock, const char* fileName) {
   OFSTRUCT of{};
   const HFILE file = OpenFile(fileName, &of, OF_READ);
   if (file == HFILE_ERROR) return 0;
+  // Every block takes at least its size word, so the file's length bounds the blocks.
   int16_t ok = 1;
-  for (int blocks = 0; ok && blocks < 4096; ++blocks) {
+  while (ok) {
     uint8_t size[2];
-    if (_lread(file, size, 2) != 2) break;
+    const UINT got = _lread(file, size, 2);
+    if (got == 0) break;  // the end of the file
+    if (got != 2) {
+      ok = 0;  // a size word cut short
+      break;
+    }
     const UINT n = UINT(size[0] | size[1] << 8);
-    HGLOBAL h = n ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n) : 0;
+    if (n == 0) continue;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
     auto* p = h ? static_cast<uint8_t*>(GlobalLock(h)) : nullptr;
     const bool read = p && _lread(file, p, n) == n;
     if (p) GlobalUnlock(h);

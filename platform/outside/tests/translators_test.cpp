@@ -229,6 +229,101 @@ TEST_F(Translators, VectorsHoldTheirNodesInOrderUntilFreed) {
   EXPECT_EQ(Named<NewVirtualVectorProc>(m_library, KM_NEW_VIRTUAL_VECTOR)(16, 0, 0), 0);
 }
 
+// The blocks an included file hands to the record callback, as the import's reader takes
+// them: the bytes each block held.
+struct IncludedBlocks {
+  static constexpr uint16_t kState = 0x4321;
+  static IncludedBlocks*& Current() {
+    static IncludedBlocks* s_current = nullptr;
+    return s_current;
+  }
+  static int16_t Take(uint16_t state, uint16_t block) {
+    IncludedBlocks* seen = Current();
+    EXPECT_EQ(state, kState);
+    const auto* p = static_cast<const char*>(GlobalLock(block));
+    if (!p) return 0;
+    // A block may be larger than its bytes (the rest zero); the fixtures hold no zeros.
+    std::string bytes(p, GlobalSize(block));
+    GlobalUnlock(block);
+    bytes.erase(bytes.find_last_not_of('\0') + 1);
+    seen->blocks.push_back(bytes);
+    return seen->blocks.size() == seen->refuse ? 0 : 1;
+  }
+  std::vector<std::string> blocks;
+  size_t refuse = 0;
+};
+
+std::string SizedBlock(const std::string& bytes) {
+  return std::string{char(bytes.size()), char(bytes.size() >> 8)} + bytes;
+}
+
+TEST_F(Translators, AnIncludedFileGivesEveryBlockAndSaysWhetherItWasReadWhole) {
+  // Many blocks (more than any fixed count), empty ones among them, read to the end.
+  std::string many;
+  std::vector<std::string> manyBlocks;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string bytes = i % 7 == 3 ? "" : std::to_string(i);
+    many += SizedBlock(bytes);
+    if (!bytes.empty()) manyBlocks.push_back(bytes);
+  }
+  using Blocks = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string file;
+    size_t refuse;
+    bool failAlloc;
+    int16_t answer;
+    Blocks blocks;
+  } cases[] = {
+      {"many", many, 0, false, 1, manyBlocks},
+      {"empty file", "", 0, false, 1, {}},
+      {"only empty blocks", SizedBlock("") + SizedBlock(""), 0, false, 1, {}},
+      {"block cut short",
+       SizedBlock("ab") + std::string("\x05\x00"
+                                      "abc",
+                                      5),
+       0,
+       false,
+       0,
+       {"ab"}},
+      {"size word cut short", SizedBlock("ab") + std::string(1, '\x02'), 0, false, 0, {"ab"}},
+      {"refused",
+       SizedBlock("ab") + SizedBlock("cd") + SizedBlock("ef"),
+       2,
+       false,
+       0,
+       {"ab", "cd"}},
+      {"no memory for a block", SizedBlock("ab"), 0, true, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(testkit::DriveC("INCLUDE.BIN"), std::ios::binary);
+      out << c.file;
+    }
+    IncludedBlocks seen;
+    seen.refuse = c.refuse;
+    IncludedBlocks::Current() = &seen;
+    const HGLOBAL exchange =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(ImportExchangeBlock));
+    auto* ex = static_cast<ImportExchangeBlock*>(GlobalLock(exchange));
+    ex->self = exchange;
+    ex->importState = IncludedBlocks::kState;
+    ex->readRecords = &IncludedBlocks::Take;
+    GlobalUnlock(exchange);
+    const size_t handles = platform::OpenMemoryHandles();
+    if (c.failAlloc) platform::FailNth(platform::FAULT_GLOBAL_ALLOC, 1);
+    EXPECT_EQ(Entry<KmIncludeFileProc>(m_library, KMORD_INCLUDE_FILE)(exchange, "C:\\INCLUDE.BIN"),
+              c.answer);
+    platform::ClearFaults();
+    EXPECT_EQ(platform::OpenMemoryHandles(), handles);
+    GlobalFree(exchange);
+    IncludedBlocks::Current() = nullptr;
+    EXPECT_EQ(seen.blocks, c.blocks);
+  }
+  EXPECT_EQ(Entry<KmIncludeFileProc>(m_library, KMORD_INCLUDE_FILE)(0, "C:\\INCLUDE.BIN"), 0);
+}
+
 TEST_F(Translators, MatricesComposeInTheOrderTheyAreCalled) {
   KmMatrix m;
   Entry<KmIdentityProc>(m_library, KMORD_IDENTITY)(&m);
