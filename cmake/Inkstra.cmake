@@ -112,6 +112,18 @@ function(inkstra_check_headers)
   endforeach()
 endfunction()
 
+# inkstra_optimised(TARGET): the sanitizer build compiles TARGET's own code at -O1 as it does
+# the product's, undoing inkstra_unoptimised() (for a test program whose own loops do most of
+# its work). A target's -O1 of its own would not do: the build drops an option that the
+# global options already hold, and the -O0 would win.
+function(inkstra_optimised target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -O0)
+    set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${options})
+  endif()
+endfunction()
+
 # inkstra_gtest_discover(TARGET ARGS...): gtest_discover_tests with ARGS (which end with
 # its PROPERTIES, when they have any), each test taking one of the cores the test presets
 # share out; the program's own code is compiled as tests are (inkstra_unoptimised()).
@@ -198,12 +210,16 @@ function(inkstra_write_test_paths)
 ${server}")
 endfunction()
 
-# inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
-# run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock).
+# inkstra_add_tests(NAME [JOURNEYS] LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
+# run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock). With JOURNEYS
+# its suite Journeys (the real program on an X server of its own, worked as a user works it)
+# runs only in entries of its own, Journeys.NAME, one per journey, labelled "journey" and
+# with INKSTRA_JOURNEY=1 set (elsewhere, in the whole run too, a journey skips).
 function(inkstra_add_tests name)
   if(NOT INKSTRA_BUILD_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "JOURNEYS" "" "" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -215,13 +231,24 @@ function(inkstra_add_tests name)
                                            INKSTRA_SCAN_FILES "${srcs};${headers}")
   set_property(GLOBAL APPEND PROPERTY INKSTRA_SCANNED_TESTS ${name})
   inkstra_test_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} testkit_main GTest::gtest
+                                        GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   inkstra_use_test_paths(${name})
   # Test names stay as written: a parameter's printed value (bytes, pointers)
   # never becomes part of a name.
-  inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  set(filter)
+  if(ARG_JOURNEYS)
+    set(filter TEST_FILTER "-Journeys.*")
+  endif()
+  inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${filter}
     PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+  if(ARG_JOURNEYS)
+    inkstra_gtest_discover(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      TEST_FILTER "Journeys.*"
+      PROPERTIES LABELS journey ENVIRONMENT "INKSTRA_TEST=1"
+                 ENVIRONMENT_MODIFICATION "INKSTRA_JOURNEY=set:1")
+  endif()
 endfunction()
 
 # inkstra_shared_module(TARGET): a module that other code loads by file name. It
