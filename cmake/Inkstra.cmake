@@ -140,8 +140,9 @@ endfunction()
 # not listed): as many as keep each shard near half a minute in the sanitizer build, so
 # that no entry bounds the suite however many cores run it.
 set(INKSTRA_WHOLE_SHARDS
-    app_tests=12 tools_tests=12 spelling_oracle_tests=6 spelling_wordlist_tests=5
-    printing_ui_tests=2 catalog_ui_tests=2 showmedia_ui_tests=2)
+    app_tests=20 tools_tests=24 spelling_oracle_tests=8 spelling_wordlist_tests=10
+    printing_ui_tests=3 catalog_ui_tests=2 showmedia_ui_tests=2 graphics_tests=2
+    printing_tests=2 translate_tests=2)
 
 # inkstra_add_whole_run(NAME COMMAND...): the entry NAME.Whole that runs COMMAND (a GoogleTest
 # program and its arguments) once, all its tests in a random order, so that a test that
@@ -178,8 +179,15 @@ endfunction()
 
 # inkstra_discover_tests(TARGET ARGS...): ctest's entry per test of a GoogleTest program
 # (gtest_discover_tests with ARGS) and its whole, shuffled run (inkstra_add_whole_run).
+# The entries per test carry the label "each": a test preset runs each test once, in its
+# program's whole run, and leaves them out; the presets NAME-each run them too (and
+# "ctest --preset NAME-each -R TEST" one test alone).
 function(inkstra_discover_tests target)
-  inkstra_gtest_discover(${target} ${ARGN})
+  set(args ${ARGN})
+  if(NOT "PROPERTIES" IN_LIST args)
+    list(APPEND args PROPERTIES)
+  endif()
+  inkstra_gtest_discover(${target} ${args} LABELS each)
   inkstra_add_whole_run(${target} ${target})
 endfunction()
 
