@@ -112,6 +112,18 @@ function(inkstra_check_headers)
   endforeach()
 endfunction()
 
+# inkstra_optimised(TARGET): the sanitizer build compiles TARGET's own code at -O1 as it does
+# the product's, undoing inkstra_unoptimised() (for a test program whose own loops do most of
+# its work). A target's -O1 of its own would not do: the build drops an option that the
+# global options already hold, and the -O0 would win.
+function(inkstra_optimised target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -O0)
+    set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${options})
+  endif()
+endfunction()
+
 # inkstra_gtest_discover(TARGET ARGS...): gtest_discover_tests with ARGS (which end with
 # its PROPERTIES, when they have any), each test taking one of the cores the test presets
 # share out; the program's own code is compiled as tests are (inkstra_unoptimised()).
@@ -128,8 +140,9 @@ endfunction()
 # not listed): as many as keep each shard near half a minute in the sanitizer build, so
 # that no entry bounds the suite however many cores run it.
 set(INKSTRA_WHOLE_SHARDS
-    app_tests=12 tools_tests=12 spelling_oracle_tests=6 spelling_wordlist_tests=5
-    printing_ui_tests=2 catalog_ui_tests=2 showmedia_ui_tests=2)
+    app_tests=20 tools_tests=24 spelling_oracle_tests=8 spelling_wordlist_tests=10
+    printing_ui_tests=3 catalog_ui_tests=2 showmedia_ui_tests=2 graphics_tests=2
+    printing_tests=2 translate_tests=2)
 
 # inkstra_add_whole_run(NAME COMMAND...): the entry NAME.Whole that runs COMMAND (a GoogleTest
 # program and its arguments) once, all its tests in a random order, so that a test that
@@ -166,8 +179,15 @@ endfunction()
 
 # inkstra_discover_tests(TARGET ARGS...): ctest's entry per test of a GoogleTest program
 # (gtest_discover_tests with ARGS) and its whole, shuffled run (inkstra_add_whole_run).
+# The entries per test carry the label "each": a test preset runs each test once, in its
+# program's whole run, and leaves them out; the presets NAME-each run them too (and
+# "ctest --preset NAME-each -R TEST" one test alone).
 function(inkstra_discover_tests target)
-  inkstra_gtest_discover(${target} ${ARGN})
+  set(args ${ARGN})
+  if(NOT "PROPERTIES" IN_LIST args)
+    list(APPEND args PROPERTIES)
+  endif()
+  inkstra_gtest_discover(${target} ${args} LABELS each)
   inkstra_add_whole_run(${target} ${target})
 endfunction()
 
@@ -198,12 +218,16 @@ function(inkstra_write_test_paths)
 ${server}")
 endfunction()
 
-# inkstra_add_tests(NAME LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
-# run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock).
+# inkstra_add_tests(NAME [JOURNEYS] LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,
+# run with the test kit's main (a fresh INKSTRA_HOME and the virtual clock). With JOURNEYS
+# its suite Journeys (the real program on an X server of its own, worked as a user works it)
+# runs only in entries of its own, Journeys.NAME, one per journey, labelled "journey" and
+# with INKSTRA_JOURNEY=1 set (elsewhere, in the whole run too, a journey skips).
 function(inkstra_add_tests name)
   if(NOT INKSTRA_BUILD_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "JOURNEYS" "" "" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -215,13 +239,24 @@ function(inkstra_add_tests name)
                                            INKSTRA_SCAN_FILES "${srcs};${headers}")
   set_property(GLOBAL APPEND PROPERTY INKSTRA_SCANNED_TESTS ${name})
   inkstra_test_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} testkit_main GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} testkit_main GTest::gtest
+                                        GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   inkstra_use_test_paths(${name})
   # Test names stay as written: a parameter's printed value (bytes, pointers)
   # never becomes part of a name.
-  inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  set(filter)
+  if(ARG_JOURNEYS)
+    set(filter TEST_FILTER "-Journeys.*")
+  endif()
+  inkstra_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${filter}
     PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+  if(ARG_JOURNEYS)
+    inkstra_gtest_discover(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      TEST_FILTER "Journeys.*"
+      PROPERTIES LABELS journey ENVIRONMENT "INKSTRA_TEST=1"
+                 ENVIRONMENT_MODIFICATION "INKSTRA_JOURNEY=set:1")
+  endif()
 endfunction()
 
 # inkstra_shared_module(TARGET): a module that other code loads by file name. It

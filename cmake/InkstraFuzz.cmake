@@ -104,7 +104,7 @@ ${entries}  };
     add_executable(${exe} ${srcs} ${table} ${INKSTRA_FUZZ_KIT_DIR}/replay_main.cpp)
     target_link_libraries(${exe} PRIVATE GTest::gtest)
     inkstra_gtest_discover(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "INKSTRA_TEST=1")
+      PROPERTIES ENVIRONMENT "INKSTRA_TEST=1" LABELS each)
     # Each target's inputs run whole and shuffled in a process of their own, as they do
     # in the fuzz build: targets may each set up a library once per process.
     foreach(src ${srcs})

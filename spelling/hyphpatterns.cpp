@@ -371,20 +371,23 @@ uint16_t KeepVowelsBetweenBreaks(const char* word, int length, LetterMask& point
     }
     return false;
   };
-  std::vector<int> kept;
+  // At most one kept break per letter of the mask: a stack on the stack, as every word
+  // hyphenated passes here.
+  int kept[64];
+  int count = 0;
   for (int p = 0; p < length && p < 64; ++p) {
     if (!points.Test(unsigned(p))) continue;
-    const int from = kept.empty() ? 0 : kept.back() + 1;
+    const int from = count == 0 ? 0 : kept[count - 1] + 1;
     if (sounding(from, p)) {
-      kept.push_back(p);
-    } else if (!kept.empty()) {
-      kept.pop_back();
+      kept[count++] = p;
+    } else if (count > 0) {
+      --count;
     }
   }
-  if (!kept.empty() && !sounding(kept.back() + 1, length - 1)) kept.pop_back();
+  if (count > 0 && !sounding(kept[count - 1] + 1, length - 1)) --count;
   points.Clear();
-  for (int p : kept)
-    if (p <= length - 2) points.Set(unsigned(p));
+  for (int i = 0; i < count; ++i)
+    if (kept[i] <= length - 2) points.Set(unsigned(kept[i]));
   return 0;
 }
 

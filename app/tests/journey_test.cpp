@@ -1,6 +1,6 @@
 // Journeys: the real program on an X server of its own, worked with real pointer and key
 // events (xdotool) as a user works it, and checked by the drawing on disk and by the screen's
-// pixels. They run in the ctest entry app_tests.Journeys (label "journey"), which sets
+// pixels. Each runs in a ctest entry of its own, Journeys.NAME (label "journey"), which sets
 // INKSTRA_JOURNEY=1; elsewhere they skip.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -145,10 +145,10 @@ uint32_t At(const platform::RgbImage& shot, int x, int y) {
   return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0x00FFFFFF;
 }
 
-class JourneyTest : public ::testing::Test {
+class Journeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!getenv("INKSTRA_JOURNEY")) GTEST_SKIP() << "journeys run in app_tests.Journeys";
+    if (!getenv("INKSTRA_JOURNEY")) GTEST_SKIP() << "journeys run in the entries Journeys.*";
     if (!testkit::XServer::Available() || !testkit::OnPath("xdotool"))
       GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
     ASSERT_TRUE(m_server.StartForPrograms());
@@ -287,7 +287,7 @@ class JourneyTest : public ::testing::Test {
 
 // A rectangle drawn with the BOX tool by a drag, saved through Save As under a name typed
 // into the dialog, is on disk; the program closed and started on that file shows it again.
-TEST_F(JourneyTest, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
+TEST_F(Journeys, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
   CJourney journey(m_server, "rectangle");
   ASSERT_TRUE(journey.Start());
   ASSERT_TRUE(journey.WaitFor(PageShown));
@@ -325,7 +325,7 @@ TEST_F(JourneyTest, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
 
 // A text typed with the TEXT tool at a click on the page, saved and opened again, stands in
 // the same place in the same size.
-TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
+TEST_F(Journeys, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   CJourney journey(m_server, "text");
   ASSERT_TRUE(journey.Start());
   ASSERT_TRUE(journey.WaitFor(PageShown));
@@ -368,7 +368,7 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
 
 // On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the
 // main window, maximised, fills it and its drawing window follows.
-TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
+TEST_F(Journeys, TheDesktopTakesTheSizeOfTheScreen) {
   testkit::XServer large;
   ASSERT_TRUE(large.StartForPrograms(1280, 900));
   CJourney journey(large, "screen");
@@ -391,7 +391,7 @@ TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
 
 // The program's X window made smaller and then larger: the desktop follows it each time and the
 // main window, maximised, fills it with its status bar along the new bottom.
-TEST_F(JourneyTest, TheDesktopFollowsItsWindowWhenTheWindowIsResized) {
+TEST_F(Journeys, TheDesktopFollowsItsWindowWhenTheWindowIsResized) {
   testkit::XServer large;
   ASSERT_TRUE(large.StartForPrograms(1280, 900));
   CJourney journey(large, "resize");
@@ -428,7 +428,7 @@ TEST_F(JourneyTest, TheDesktopFollowsItsWindowWhenTheWindowIsResized) {
 // Each menu of the bar opened with the pointer over the ribbon and the rulers, and closed
 // with Escape, and a dialog opened from a menu and closed with Escape, leave the screen as it
 // was before them.
-TEST_F(JourneyTest, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
+TEST_F(Journeys, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
   CJourney journey(m_server, "menus");
   ASSERT_TRUE(journey.Start());
   // While the herald stands over the main window, the window under it is painted: its
@@ -473,7 +473,7 @@ TEST_F(JourneyTest, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
 // File > Print of a drawn rectangle on the PostScript printer of LPT1 leaves its job in the
 // spool folder; Ghostscript draws the rectangle from it where it stands on the page. File >
 // Export as a PNG image writes a PNG that ImageMagick reads, holding the rectangle.
-TEST_F(JourneyTest, ARectanglePrintedAndExportedIsInThePostScriptJobAndThePng) {
+TEST_F(Journeys, ARectanglePrintedAndExportedIsInThePostScriptJobAndThePng) {
   if (!testkit::OnPath("gs") || !testkit::OnPath("identify"))
     GTEST_SKIP() << "Ghostscript or ImageMagick is not installed";
   CJourney journey(m_server, "print");
@@ -551,7 +551,7 @@ TEST_F(JourneyTest, ARectanglePrintedAndExportedIsInThePostScriptJobAndThePng) {
 // A rectangle copied offers the program's formats to the X clipboard; pasted back with
 // Ctrl+V and dragged away, it is a second rectangle. A PNG image put on the clipboard by
 // another program pastes as a bitmap of its colour.
-TEST_F(JourneyTest, TheClipboardCarriesSymbolsOutAndImagesIn) {
+TEST_F(Journeys, TheClipboardCarriesSymbolsOutAndImagesIn) {
   if (!testkit::OnPath("xclip")) GTEST_SKIP() << "xclip is not installed";
   CJourney journey(m_server, "clipboard");
   ASSERT_TRUE(journey.Start());
@@ -606,7 +606,7 @@ TEST_F(JourneyTest, TheClipboardCarriesSymbolsOutAndImagesIn) {
 // The status bar's In and a click zoom in about the click, Out zooms back at once, and a click on
 // the scroll bar scrolls the drawing: after each the rulers' inch marks stand as far apart as an
 // inch of the page, and the rectangle's edges stand at the same places of the rulers.
-TEST_F(JourneyTest, TheRulersFollowTheZoomAndTheScroll) {
+TEST_F(Journeys, TheRulersFollowTheZoomAndTheScroll) {
   CJourney journey(m_server, "zoom");
   ASSERT_TRUE(journey.Start());
   ASSERT_TRUE(journey.WaitFor(PageShown));

@@ -340,78 +340,88 @@ TEST(ProgramTest, ItEndsWithStatusZeroWhenTheXServerGoesAway) {
   EXPECT_FALSE(HasSanitizerReport(program.Errors())) << program.Errors();
 }
 
+struct PrintModeCase {
+  const char* name;
+  std::vector<std::string> files;
+  size_t jobs;
+  int status;
+  std::vector<std::string> said;
+  std::vector<std::string> unsaid;
+};
+
+const PrintModeCase kPrintModeCases[] = {
+    {"Good", {"C:\\A.IK4"}, 1, 0, {}, {"not printed"}},
+    // The 3-D symbols' notice takes its default answer; the drawing still prints.
+    {"Scene3d",
+     {"C:\\S.IK4"},
+     1,
+     0,
+     {"inkstra: C:\\S.IK4: ", "The 3-D symbols in this file will be changed to 2-D symbols"},
+     {"not printed"}},
+    {"Damaged", {"C:\\HALF.IK4"}, 0, 2, {"inkstra: C:\\HALF.IK4: not printed: "}, {}},
+    {"Missing", {"C:\\NONE.IK4"}, 0, 2, {"inkstra: C:\\NONE.IK4: not printed: "}, {}},
+    {"Some",
+     {"C:\\A.IK4", "C:\\HALF.IK4", "C:\\S.IK4"},
+     2,
+     1,
+     {"inkstra: C:\\HALF.IK4: not printed: "},
+     {"A.IK4: not printed", "S.IK4: not printed"}},
+};
+
+// One case per run of the program, each a test of its own: every run starts the sanitized
+// program afresh and takes seconds.
+class PrintModeTest : public ::testing::TestWithParam<size_t> {};
+
 // "inkstra /p ..." headless on a fresh settings folder (its first start), from a script: it
 // never waits on a box, names each file that did not print on standard error, and its status
 // tells whether all (0), some (1) or none (2) of the drawings printed.
-TEST(ProgramTest, ThePrintModeNeverWaitsAndItsStatusTellsWhatDidNotPrint) {
+TEST_P(PrintModeTest, ThePrintModeNeverWaitsAndItsStatusTellsWhatDidNotPrint) {
   namespace fs = std::filesystem;
-  struct Case {
-    const char* name;
-    std::vector<std::string> files;
-    size_t jobs;
-    int status;
-    std::vector<std::string> said;
-    std::vector<std::string> unsaid;
-  };
-  const std::vector<Case> cases = {
-      {"good", {"C:\\A.IK4"}, 1, 0, {}, {"not printed"}},
-      // The 3-D symbols' notice takes its default answer; the drawing still prints.
-      {"scene3d",
-       {"C:\\S.IK4"},
-       1,
-       0,
-       {"inkstra: C:\\S.IK4: ", "The 3-D symbols in this file will be changed to 2-D symbols"},
-       {"not printed"}},
-      {"damaged", {"C:\\HALF.IK4"}, 0, 2, {"inkstra: C:\\HALF.IK4: not printed: "}, {}},
-      {"missing", {"C:\\NONE.IK4"}, 0, 2, {"inkstra: C:\\NONE.IK4: not printed: "}, {}},
-      {"some",
-       {"C:\\A.IK4", "C:\\HALF.IK4", "C:\\S.IK4"},
-       2,
-       1,
-       {"inkstra: C:\\HALF.IK4: not printed: "},
-       {"A.IK4: not printed", "S.IK4: not printed"}},
-  };
+  const PrintModeCase& c = kPrintModeCases[GetParam()];
   const std::string good = testkit::ReadHostFile(INKSTRA_TEST_DATA "/app/shapes.ik4");
   ASSERT_GT(good.size(), 600u);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string home = testkit::Home() + "/printmode_" + c.name;
-    const std::string log = home + "/spooled.txt", errors = home + "/errors.txt";
-    ASSERT_TRUE(MakePrintHome(home, ""));
-    fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/A.IK4");
-    fs::copy_file(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4", home + "/drive_c/S.IK4");
-    ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/HALF.IK4", good.substr(0, 600)));
+  const std::string home = testkit::Home() + "/printmode_" + c.name;
+  const std::string log = home + "/spooled.txt", errors = home + "/errors.txt";
+  ASSERT_TRUE(MakePrintHome(home, ""));
+  fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/A.IK4");
+  fs::copy_file(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4", home + "/drive_c/S.IK4");
+  ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/HALF.IK4", good.substr(0, 600)));
 
-    std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"",
-                                        ProgramPath(), "/p"};
-    command.insert(command.end(), c.files.begin(), c.files.end());
-    const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
-    setenv("INKSTRA_HOME", home.c_str(), 1);
-    setenv("ERRORS", errors.c_str(), 1);
-    unsetenv("INKSTRA_TEST");
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    const pid_t program = testkit::Spawn(command);
-    setenv("INKSTRA_TEST", "1", 1);
-    setenv("INKSTRA_HOME", savedHome.c_str(), 1);
-    unsetenv("ERRORS");
-    ASSERT_GT(program, 0);
-    int status = -1;
-    const pid_t ended = WaitOrKill(program, 300, status);
-    const std::string said = testkit::ReadHostFile(errors);
-    ASSERT_EQ(ended, program) << "still running after 30 s; it said: " << said;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
-    std::ifstream lines(log);
-    size_t jobs = 0;
-    for (std::string line; std::getline(lines, line);) ++jobs;
-    EXPECT_EQ(jobs, c.jobs) << said;
-    for (const std::string& text : c.said) EXPECT_NE(said.find(text), std::string::npos) << said;
-    for (const std::string& text : c.unsaid) EXPECT_EQ(said.find(text), std::string::npos) << said;
-    EXPECT_FALSE(HasSanitizerReport(said)) << said;
-    // The first start's notice waits for the next start that shows the window.
-    EXPECT_EQ(testkit::ReadHostFile(home + "/drive_c/WINDOWS/ik41.ini").find("Warning=1"),
-              std::string::npos);
-  }
+  std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"", ProgramPath(),
+                                      "/p"};
+  command.insert(command.end(), c.files.begin(), c.files.end());
+  const std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
+  setenv("INKSTRA_HOME", home.c_str(), 1);
+  setenv("ERRORS", errors.c_str(), 1);
+  unsetenv("INKSTRA_TEST");
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const pid_t program = testkit::Spawn(command);
+  setenv("INKSTRA_TEST", "1", 1);
+  setenv("INKSTRA_HOME", savedHome.c_str(), 1);
+  unsetenv("ERRORS");
+  ASSERT_GT(program, 0);
+  int status = -1;
+  const pid_t ended = WaitOrKill(program, 300, status);
+  const std::string said = testkit::ReadHostFile(errors);
+  ASSERT_EQ(ended, program) << "still running after 30 s; it said: " << said;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
+  std::ifstream lines(log);
+  size_t jobs = 0;
+  for (std::string line; std::getline(lines, line);) ++jobs;
+  EXPECT_EQ(jobs, c.jobs) << said;
+  for (const std::string& text : c.said) EXPECT_NE(said.find(text), std::string::npos) << said;
+  for (const std::string& text : c.unsaid) EXPECT_EQ(said.find(text), std::string::npos) << said;
+  EXPECT_FALSE(HasSanitizerReport(said)) << said;
+  // The first start's notice waits for the next start that shows the window.
+  EXPECT_EQ(testkit::ReadHostFile(home + "/drive_c/WINDOWS/ik41.ini").find("Warning=1"),
+            std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, PrintModeTest,
+                         ::testing::Range(size_t(0), std::size(kPrintModeCases)),
+                         [](const auto& info) {
+                           return std::string(kPrintModeCases[info.param].name);
+                         });
 
 }  // namespace

@@ -69,9 +69,13 @@ class Oracle {
   Oracle& operator=(const Oracle&) = delete;
   [[nodiscard]] bool Loaded() const { return m_dict != nullptr; }
 
-  LetterMask Breaks(const std::string& ansi) const {
-    std::string text;
-    std::vector<int> letter;
+  // The buffers are the oracle's own and kept from word to word: a language walks a million
+  // words through it, and growing them afresh for each took most of the walk's time.
+  LetterMask Breaks(const std::string& ansi) {
+    std::string& text = m_text;
+    std::vector<int>& letter = m_letter;
+    text.clear();
+    letter.clear();
     for (size_t i = 0; i < ansi.size(); ++i) {
       static const uint16_t kHigh[32] = {
           0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -90,9 +94,10 @@ class Oracle {
       } else {
         text += char(b);
       }
-      letter.resize(text.size(), int(i));
+      while (letter.size() < text.size()) letter.push_back(int(i));
     }
-    std::vector<char> hyphens(text.size() + 5, 0);
+    std::vector<char>& hyphens = m_hyphens;
+    hyphens.assign(text.size() + 5, 0);
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
@@ -114,6 +119,9 @@ class Oracle {
 
  private:
   HyphenDict* m_dict;
+  std::string m_text;
+  std::vector<int> m_letter;
+  std::vector<char> m_hyphens;
 };
 
 std::string Shown(const std::string& w, const std::vector<uint16_t>& marks) {
@@ -147,7 +155,7 @@ class HyphenationOracleTest : public ::testing::TestWithParam<size_t> {
 
 TEST_P(HyphenationOracleTest, TrainingWordsBreakAsLibhyphenDoes) {
   const Language& l = kLanguages[GetParam()];
-  const Oracle oracle(std::string("/usr/share/hyphen/hyph_") + l.patterns + ".dic");
+  Oracle oracle(std::string("/usr/share/hyphen/hyph_") + l.patterns + ".dic");
   ASSERT_TRUE(oracle.Loaded());
   auto s = Open(l);
   ASSERT_TRUE(s && s->open && s->hyphenation && s->hyphenation->dictionary)
