@@ -209,9 +209,15 @@ void SetCodeWidth(EngineContext* context, TextCode* entry, bool variant, double 
     default:
       break;
   }
+  if (!variant) {
+    // A plain width is whole already: only the clamp applies.
+    entry->value = code == CODE_SPACE ? std::max(context->measuring.spaceWidth[1], INT32_MIN + 2)
+                                      : GetCodeWidth(context, code);
+    return;
+  }
   const double plain = code == CODE_SPACE ? double(context->measuring.spaceWidth[1])
                                           : double(GetCodeWidth(context, code));
-  entry->value = Clamp32(std::trunc(variant ? plain * scale : plain));
+  entry->value = Clamp32(std::trunc(plain * scale));
 }
 
 void ApplyPairKerning(EngineContext* context, TextCode* previous, uint16_t /*code*/, bool variant,
