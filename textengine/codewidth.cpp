@@ -244,7 +244,7 @@ int16_t RemeasureRange(EngineContext* context, TextCode* codes, const CodeRun* r
   double scale = 1.0;
   TextCode* previous = nullptr;
   for (int32_t i = first; i <= last && codes[i].type != CODE_END; ++i) {
-    walk = AdvanceCodeRun(walk, i);
+    if (walk && walk->start != kRunEndStart && walk[1].start <= i) walk = AdvanceCodeRun(walk, i);
     const CodeRun* in = walk;
     if (in != run) {
       run = in;
@@ -265,7 +265,17 @@ int16_t RemeasureRange(EngineContext* context, TextCode* codes, const CodeRun* r
       variant = v;
       haveVariant = true;
     }
-    SetCodeWidth(context, &code, v != 0, scale);
+    // A character code (not a space or a control, without a variant) whose width is in
+    // the cache takes it with the spacing, as SetCodeWidth would give it.
+    const uint16_t type = code.type;
+    const int32_t cached = type > CODE_SPACE && type < kWidthCacheEntries && context->widthCache
+                               ? context->widthCache[type]
+                               : kUnmeasuredWidth;
+    if (cached != kUnmeasuredWidth) {
+      code.value = cached == 0 ? 0 : Clamp32(int64_t(cached) + context->measuring.spacing[1]);
+    } else {
+      SetCodeWidth(context, &code, v != 0, scale);
+    }
     if (context->measuring.pairKerning && previous)
       ApplyPairKerning(context, previous, CodeOf(code), v != 0, scale);
     previous = &code;
