@@ -307,11 +307,21 @@ void BM_ReadDrawingAgainstRsvg(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDrawingAgainstRsvg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A request of the large sizes (from 1 KB, below those that free memory to the system when
+// given back) makes the C library merge the small blocks freed since the last such request.
+// Each in-process contender makes one at its end, so that it pays for merging what it freed
+// itself, not what the other side freed in the round before.
+void SettleFreedBlocks() {
+  void* block = std::malloc(2048);
+  benchmark::DoNotOptimize(block);
+  std::free(block);
+}
+
 // Both round by round in this process: the compressed drawing read into a new drawing, and
 // librsvg's library parsing the same content as SVG from memory into its document (what a
-// render would then walk). Before the rounds each side's result is checked: our drawing has
-// its page, librsvg's document its 2000 x 2000 size. speed is librsvg's thread processor time
-// over ours.
+// render would then walk), each ending with SettleFreedBlocks. Before the rounds each side's result
+// is checked: our drawing has its page, librsvg's document its 2000 x 2000 size. speed is librsvg's
+// thread processor time over ours.
 void BM_ReadDrawingAgainstRsvgParse(benchmark::State& state) {
   HGLOBAL block = WriteBlock(stream::BLOCKMETHOD_LZW11);
   if (!block) {
@@ -324,12 +334,18 @@ void BM_ReadDrawingAgainstRsvgParse(benchmark::State& state) {
   size_t parts = 0;
   double width = 0, height = 0;
   auto ours = [&] {
-    document::CDrawing drawing;
-    if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block)) failed = true;
-    parts = drawing.Parts().size();
-    benchmark::DoNotOptimize(parts);
+    {
+      document::CDrawing drawing;
+      if (!nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, drawing, block)) failed = true;
+      parts = drawing.Parts().size();
+      benchmark::DoNotOptimize(parts);
+    }
+    SettleFreedBlocks();
   };
   auto rsvg = [&] {
+    struct Settle {
+      ~Settle() { SettleFreedBlocks(); }
+    } settle;
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
                                                    gsize(svg.size()), &error);

@@ -114,19 +114,32 @@ template <bool kLongest>
   // Below this bit a code is read with one load of the eight bytes it starts in.
   const uint64_t wordBits = count >= 8 ? (uint64_t{count} - 7) * 8 : 0;
   uint64_t bitAt = 0;
+  // One load of eight bytes gives at least 57 bits from the code it starts at: the codes
+  // wholly inside them are taken from the window one after the other.
+  const int perWindow = 57 / width;
+  uint64_t window = 0;
+  int pending = 0;
   // The next code, most significant bit first; false when the data ends inside it.
   auto get = [&](uint32_t& code) {
-    uint64_t window;
-    if (bitAt < wordBits) [[likely]] {
-      window = LoadBigEndian64(in + (bitAt >> 3));
-    } else {
-      if (bitAt + static_cast<uint64_t>(width) > totalBits) return false;
-      const uint64_t byte = bitAt >> 3;
-      window = 0;
-      for (uint64_t i = 0; i < 8; ++i) window = window << 8 | (byte + i < count ? in[byte + i] : 0);
+    if (pending == 0) {
+      if (bitAt < wordBits) [[likely]] {
+        window = LoadBigEndian64(in + (bitAt >> 3));
+        pending = perWindow;
+      } else {
+        // Near the end one code at a time, each checked against the data's end.
+        if (bitAt + static_cast<uint64_t>(width) > totalBits) return false;
+        const uint64_t byte = bitAt >> 3;
+        window = 0;
+        for (uint64_t i = 0; i < 8; ++i)
+          window = window << 8 | (byte + i < count ? in[byte + i] : 0);
+        pending = 1;
+      }
+      window <<= (bitAt & 7);
     }
-    code = static_cast<uint32_t>((window << (bitAt & 7)) >> (64 - width));
+    code = static_cast<uint32_t>(window >> (64 - width));
+    window <<= width;
     bitAt += static_cast<uint64_t>(width);
+    --pending;
     return true;
   };
   uint32_t code;
@@ -198,6 +211,8 @@ CLzwCoder::CLzwCoder() {
 
 int32_t CLzwCoder::Expand(const uint8_t* in, uint32_t count, int width, uint8_t* out,
                           uint32_t capacity, uint32_t* longestString) {
+  // Codes wider than 16 bits (or of no bits) are no LZW of the format.
+  if (width < 1 || width > 16) return -1;
   if (longestString != nullptr) {
     return ExpandCodes<true>(in, count, width, out, capacity, longestString, m_decode);
   }

@@ -209,9 +209,15 @@ void SetCodeWidth(EngineContext* context, TextCode* entry, bool variant, double 
     default:
       break;
   }
+  if (!variant) {
+    // A plain width is whole already: only the clamp applies.
+    entry->value = code == CODE_SPACE ? std::max(context->measuring.spaceWidth[1], INT32_MIN + 2)
+                                      : GetCodeWidth(context, code);
+    return;
+  }
   const double plain = code == CODE_SPACE ? double(context->measuring.spaceWidth[1])
                                           : double(GetCodeWidth(context, code));
-  entry->value = Clamp32(std::trunc(variant ? plain * scale : plain));
+  entry->value = Clamp32(std::trunc(plain * scale));
 }
 
 void ApplyPairKerning(EngineContext* context, TextCode* previous, uint16_t /*code*/, bool variant,
@@ -238,7 +244,7 @@ int16_t RemeasureRange(EngineContext* context, TextCode* codes, const CodeRun* r
   double scale = 1.0;
   TextCode* previous = nullptr;
   for (int32_t i = first; i <= last && codes[i].type != CODE_END; ++i) {
-    walk = AdvanceCodeRun(walk, i);
+    if (walk && walk->start != kRunEndStart && walk[1].start <= i) walk = AdvanceCodeRun(walk, i);
     const CodeRun* in = walk;
     if (in != run) {
       run = in;
@@ -259,7 +265,17 @@ int16_t RemeasureRange(EngineContext* context, TextCode* codes, const CodeRun* r
       variant = v;
       haveVariant = true;
     }
-    SetCodeWidth(context, &code, v != 0, scale);
+    // A character code (not a space or a control, without a variant) whose width is in
+    // the cache takes it with the spacing, as SetCodeWidth would give it.
+    const uint16_t type = code.type;
+    const int32_t cached = type > CODE_SPACE && type < kWidthCacheEntries && context->widthCache
+                               ? context->widthCache[type]
+                               : kUnmeasuredWidth;
+    if (cached != kUnmeasuredWidth) {
+      code.value = cached == 0 ? 0 : Clamp32(int64_t(cached) + context->measuring.spacing[1]);
+    } else {
+      SetCodeWidth(context, &code, v != 0, scale);
+    }
     if (context->measuring.pairKerning && previous)
       ApplyPairKerning(context, previous, CodeOf(code), v != 0, scale);
     previous = &code;

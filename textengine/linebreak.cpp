@@ -84,6 +84,7 @@ CLineBreaker::CLineBreaker() {
   m_handlers[CODE_FILL_TAB] = &CLineBreaker::FillTab;
   m_handlers[CODE_SPACE] = &CLineBreaker::Space;
   m_handlers[uint8_t('-')] = &CLineBreaker::Hyphen;
+  for (int c = 0; c < 256; ++c) m_plainCharacter[c] = m_handlers[c] == &CLineBreaker::Character;
 }
 
 uint8_t BreakLine(EngineContext* context, TextCode* codes, int32_t start, int32_t* consumed,
@@ -332,18 +333,28 @@ int CLineBreaker::BreakOpportunity(int32_t minimum) {
 
 int CLineBreaker::Character() {
   if (int r = BreakOpportunity(Add(m_state.minGap, m_pending[0]))) return r;
-  TextCode& code = m_codes[m_state.current];
-  m_state.used = Add(m_state.used, code.value);
-  ++m_state.characters;
-  ++m_state.current;
-  // Once the word alone runs past the line no later place can fit: the line ends here
-  // rather than measuring the rest of a word that may be the whole paragraph.
-  if (!m_walking && m_widthBounded && m_state.used > m_lineWidth && m_state.current < m_count) {
-    RecordBreakCandidate(BREAK_SPACE);
-    ChooseBreak();
-    return 1;
+  // Outside a walk the plain characters that follow in the same run are taken here, each as
+  // HandleNextCode would hand it over; past the first no break opportunity is open.
+  for (;;) {
+    TextCode& code = m_codes[m_state.current];
+    m_state.used = Add(m_state.used, code.value);
+    ++m_state.characters;
+    ++m_state.current;
+    // Once the word alone runs past the line no later place can fit: the line ends here
+    // rather than measuring the rest of a word that may be the whole paragraph.
+    if (!m_walking && m_widthBounded && m_state.used > m_lineWidth && m_state.current < m_count) {
+      RecordBreakCandidate(BREAK_SPACE);
+      ChooseBreak();
+      return 1;
+    }
+    if (m_walking || m_state.current >= m_count) return 0;
+    const CodeRun* run = m_state.nextRun;
+    if (run && run->style && m_state.current >= run->start) return 0;
+    TextCode& next = m_codes[m_state.current];
+    if (next.type >= 256 || !m_plainCharacter[next.type]) return 0;
+    m_state.code = &next;
+    next.flags &= uint16_t(~CODEFLAG_LINE_BROKE & 0xFC);
   }
-  return 0;
 }
 
 int CLineBreaker::Extended() {

@@ -208,6 +208,8 @@ class CLineBreaker {
   int Extended();
 
   Handler m_handlers[256];
+  // The codes below 256 that Character handles.
+  bool m_plainCharacter[256] = {};
   BreakCandidate m_state;
   BreakCandidate m_candidates[kBreakCandidateCapacity];
   StyleStackEntry m_styles[kStyleStackCapacity + 1];

@@ -350,7 +350,8 @@ int16_t BuildCodesFromCharacters(EngineContext* /*context*/, CCharacterSource& s
     // codes back drops zeros as well.
     if (byte == 0) continue;
     uint16_t type = byte;
-    if (IsDBCSLeadByte(byte) && IsShiftJisFont(style)) {
+    // No code page has a lead byte below 0x80.
+    if (byte >= 0x80 && IsDBCSLeadByte(byte) && IsShiftJisFont(style)) {
       uint8_t trail = 0;
       CTextRun* trailStyle = style;
       if (source.ReadCharacter(trail, trailStyle) == 1 && trail != 0)

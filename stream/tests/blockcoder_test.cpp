@@ -119,6 +119,9 @@ TEST(LzwCoder, RefusesMalformedData) {
   };
   for (const Case& c : cases) EXPECT_EQ(Expand(Pack(c.codes, 11), 11, out), -1) << c.what;
   EXPECT_EQ(Expand(Bytes{}, 11, out), -1);
+  // Widths no block can have.
+  for (int width : {0, -3, 17, 64})
+    EXPECT_EQ(Expand(Pack({'a', 2047}, 11), width, out), -1) << width;
   // The code equal to the next code is the string being defined.
   EXPECT_EQ(Expand(Pack({'a', 256, 2047}, 11), 11, out), 3);
   EXPECT_EQ(out, Of("aaa"));

@@ -144,6 +144,63 @@ TEST_F(CodeWidthTest, RemeasuringSetsWidthsAndClearsWorkingBits) {
   for (int32_t i = 0; i < m_count; ++i) EXPECT_EQ(m_codes[i].value != -1, measured[i]) << i;
 }
 
+// Remeasuring takes cached character widths directly: every code must still get what
+// SetCodeWidth gives it, the first time (widths not yet cached) and again from the cache.
+TEST_F(CodeWidthTest, RemeasuringGivesEveryCodeWhatSetCodeWidthGives) {
+  CTextRun* run = MakeRun(10000);
+  run->m_style->tracking = 40;
+  run->m_style->wordSpacing = 10;
+  SetText("", run, 40);
+  const uint16_t variantX = uint16_t(kVariantTypeBit | 0xF800 | 'x');
+  const std::vector<uint16_t> types = {'W',
+                                       'a',
+                                       CODE_SPACE,
+                                       'a',
+                                       CODE_FIGURE_SPACE,
+                                       CODE_SPACE_167,
+                                       CODE_SPACE_1000,
+                                       CODE_HYPHEN_WIDTH,
+                                       CODE_TAB,
+                                       CODE_ADJUST_UNITS,
+                                       CODE_MARKER,
+                                       variantX,
+                                       'x',
+                                       '-',
+                                       0xE9,
+                                       'W',
+                                       variantX,
+                                       'a'};
+  for (size_t i = 0; i < types.size(); ++i) m_codes[i] = TextCode{types[i], 0, 77};
+  m_count = int32_t(types.size());
+  SetEndCode(&m_codes[m_count]);
+  ASSERT_EQ(SelectRunForMeasuring(&m_context, run), 0);
+  ASSERT_EQ(m_context.measuring.spacing[1], 50);
+  // What each code gets measured alone, from a cache that SetCodeWidth fills itself.
+  std::vector<int32_t> expected;
+  for (uint16_t type : types) {
+    TextCode alone{type, 0, 77};
+    const bool variant = (type & kVariantTypeBit) != 0;
+    SetCodeWidth(&m_context, &alone, variant,
+                 variant ? GetVariantScale(uint16_t(type & 0xFF00), nullptr) : 1.0);
+    expected.push_back(alone.value);
+  }
+  EXPECT_EQ(expected[0], Advance(run, 'W') + 50);
+  EXPECT_EQ(expected[2], run->m_spaceWidth);
+  EXPECT_EQ(expected[5], 167 + 50);
+  EXPECT_EQ(expected[8], 0);
+  EXPECT_EQ(expected[9], 77);
+  for (int pass = 0; pass < 2; ++pass) {
+    // The first pass starts from an empty cache, the second finds every width in it.
+    if (pass == 0) {
+      ASSERT_EQ(SelectRunForMeasuring(&m_context, MakeRun(12000)), 0);
+    }
+    for (int32_t i = 0; i < m_count; ++i) m_codes[i].value = 77;
+    ASSERT_EQ(RemeasureRange(&m_context, m_codes, m_runs, 0, 100, nullptr), 0);
+    for (int32_t i = 0; i < m_count; ++i)
+      EXPECT_EQ(m_codes[i].value, expected[size_t(i)]) << "pass " << pass << ", code " << i;
+  }
+}
+
 TEST_F(CodeWidthTest, TheNearestSpaceGivesTheSpaceWidth) {
   const TextCode none[] = {{'a', 0, 1}, {'b', 0, 2}, {0, 0, 0}};
   EXPECT_EQ(FindSpaceWidth(none, 2, 1), 0);
