@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,8 @@ namespace graphics {
 namespace span {
 struct ActiveEdge;
 struct BodyView;
+struct ClipRunCache;
+struct ClipRuns;
 struct RecordBuffer;
 struct RegionScanState;
 }  // namespace span
@@ -264,6 +267,11 @@ class SpanEngine {
   bool AcquireScanBlocks();
   void ReleaseScanBlocks();
   bool SweepRow(int64_t row);
+  // A scan under a pure intersection of clip regions takes their insides from the runs
+  // held for them, once they are held for its rows: true when every region's are.
+  bool UseClipRuns(bool vertical, int64_t lo, int64_t hi);
+  bool BuildClipRuns(span::ClipRuns& runs, const span::RegionScanState& region, int64_t lo,
+                     int64_t hi);
   bool GatherRun(span::RecordBuffer& buffer, uint16_t kind, int64_t row, int64_t start,
                  int64_t end);
   int16_t FlushRecords(span::RecordBuffer& buffer, uint16_t kind);
@@ -318,6 +326,8 @@ class SpanEngine {
   geometry::CBandTable* m_bandTable = nullptr;
   // The running request's state; null between requests.
   Scan* m_op = nullptr;
+  // The insides of clip regions row by row, kept until the regions go (Free).
+  std::unique_ptr<span::ClipRunCache> m_clipRuns;
 };
 
 }  // namespace graphics

@@ -191,11 +191,6 @@ struct Crossing {
   uint8_t flips;  // the end of the range flips the region's inside state
 };
 
-struct Run {
-  int64_t start;
-  int64_t end;
-};
-
 enum : uint8_t { ROLE_OCCLUDER = 0, ROLE_CLIP = 1, ROLE_SHAPE = 2 };
 
 struct RegionScanState {
@@ -236,6 +231,10 @@ struct ClipStep {
   uint16_t right;
 };
 constexpr uint16_t kNoRecord = 0xFFFF;
+// The most clip regions whose runs one scan cuts by, and the most rows held for one region.
+constexpr uint16_t kHeldClipRegions = 8;
+constexpr int64_t kMostHeldRows = int64_t(1) << 18;
+constexpr size_t kMostHeldRuns = size_t(1) << 22;
 // The scan record block's header {bytes, used, capacity}, padded so the records align.
 constexpr uint32_t kRecordHeaderBytes = 8;
 
@@ -306,6 +305,11 @@ struct SpanEngine::Scan {
   int32_t leavesOutside = 0;
   BoundsL clipBounds = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord,
                         geometry::kMaxCoord};
+  // The running scan takes the clip from held runs (UseClipRuns): the clip regions' edges
+  // are not swept, and each row's runs are cut by the regions' runs of the row.
+  bool clipHeld = false;
+  uint16_t heldCount = 0;
+  const ClipRuns* held[kHeldClipRegions] = {};
   // The running scan.
   EdgePage* pages[kSpanMaxEdgePages] = {};
   ActiveEdge* head = nullptr;
@@ -1161,6 +1165,11 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   s.buffer->prevCount = s.buffer->currentCount = 0;
   if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
   for (uint16_t i = 0; i < s.recordCount; ++i) s.records[i].cursor = 0;
+  // Held clip runs stand for the clip regions' edges, and the clip holds wherever a row's
+  // runs are cut to them.
+  const bool clipActive = s.clipActive;
+  s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
+  if (s.clipHeld) s.clipActive = false;
   // The first page's slot 0 heads the active list.
   bool ok = AcquireScanBlocks();
   ActiveEdge* sentinel = ok ? AllocEdge() : nullptr;
@@ -1188,6 +1197,7 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
     }
     const int64_t key = params.step * row;
     for (uint16_t i = 0; ok && i < s.recordCount; ++i) {
+      if (s.clipHeld && s.records[i].role == ROLE_CLIP) continue;
       if (row == first || s.records[i].nextKey <= key) ok = EnterVertices(i, row, row == first);
     }
     if (ok) ok = SweepRow(row);
@@ -1196,6 +1206,8 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   }
   const bool emitted = s.emitted;
   ReleaseScanBlocks();
+  s.clipActive = clipActive;
+  s.clipHeld = false;
   if (!ok) return SPANSTATUS_FAILED;
   return emitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
 }
@@ -1329,6 +1341,28 @@ bool SpanEngine::SweepRow(int64_t row) {
   for (int k = 0; k < streams; ++k) {
     Runs& list = lists[k];
     if (list.have) list.out[list.count++] = Run{list.start, list.end};
+    // The runs where every held clip region is inside: the pieces of a run and a region's
+    // run, which never touch one another since neither list's runs do.
+    for (uint16_t h = 0; s.clipHeld && h < s.heldCount && list.count; ++h) {
+      const ClipRuns& c = *s.held[h];
+      const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
+      const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
+      std::vector<Run>& cut = m_clipRuns->cut[k][h & 1];
+      const size_t most = list.count + size_t(be - b);
+      if (cut.size() < most && !foundation::TryResize(cut, most)) return false;
+      uint32_t count = 0;
+      for (const Run *a = list.out, *ae = list.out + list.count; a != ae && b != be;) {
+        const int64_t from = std::max(a->start, b->start), to = std::min(a->end, b->end);
+        if (from <= to) cut[count++] = Run{from, to};
+        if (a->end < b->end) {
+          ++a;
+        } else {
+          ++b;
+        }
+      }
+      list.out = cut.data();
+      list.count = count;
+    }
     // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
     uint32_t kept = 0;
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -1353,6 +1387,173 @@ bool SpanEngine::SweepRow(int64_t row) {
     b.prevCount = b.currentCount;
     b.currentCount = 0;
   }
+  return true;
+}
+
+// Held clip runs.
+
+bool SpanEngine::UseClipRuns(bool vertical, int64_t lo, int64_t hi) {
+  Scan& s = *m_op;
+  s.heldCount = 0;
+  if (!m_clipRuns && !foundation::TryAllocate([&] { m_clipRuns.reset(new ClipRunCache); })) {
+    return false;
+  }
+  std::vector<ClipRuns>& regions = m_clipRuns->regions;
+  uint16_t found[kHeldClipRegions];
+  uint16_t count = 0;
+  for (uint16_t i = 0; i < s.recordCount; ++i) {
+    const RegionScanState& r = s.records[i];
+    if (r.role != ROLE_CLIP) continue;
+    if (count == kHeldClipRegions) return false;
+    size_t index = 0;
+    while (index < regions.size() &&
+           (regions[index].number != r.number || regions[index].vertical != vertical)) {
+      ++index;
+    }
+    if (index == regions.size()) {
+      ClipRuns added;
+      added.number = r.number;
+      added.vertical = vertical;
+      if (!foundation::TryAppend(regions, std::move(added))) return false;
+    }
+    ClipRuns& c = regions[index];
+    if (!c.built || lo < c.first || hi > c.last) {
+      // A region that clips one scan only is swept with it; from the second on its runs are
+      // held for the rows of its bounds within the scan limits.
+      if (++c.uses < 2) return false;
+      const int64_t from = std::max<int64_t>(vertical ? r.bounds.left : r.bounds.top,
+                                             vertical ? m_scanLimits.left : m_scanLimits.top);
+      const int64_t to = std::min<int64_t>(vertical ? r.bounds.right : r.bounds.bottom,
+                                           vertical ? m_scanLimits.right : m_scanLimits.bottom);
+      if (from > lo || to < hi || to - from >= kMostHeldRows || !BuildClipRuns(c, r, from, to)) {
+        return false;
+      }
+    }
+    found[count++] = static_cast<uint16_t>(index);
+  }
+  if (count == 0) return false;
+  for (uint16_t k = 0; k < count; ++k) s.held[k] = &regions[found[k]];
+  s.heldCount = count;
+  return true;
+}
+
+bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64_t lo, int64_t hi) {
+  c.built = false;
+  c.starts.clear();
+  c.runs.clear();
+  const BodyView body = BodyView::Of(region.data);
+  const bool v = c.vertical;
+  if (body.kind != BODY_POLYGONS || !(body.orders & (v ? BODYORDER_COLUMNS : BODYORDER_ROWS))) {
+    return false;
+  }
+  // The edges the scan would start, each from its first vertex in contour order: those that
+  // reach across rows from their lesser row to their greater one, and those along a row
+  // that are longer than a point, on their row alone.
+  struct Edge {
+    int64_t low, high;
+    uint16_t from, to;
+  };
+  std::vector<Edge> edges;
+  if (!foundation::TryReserve(edges, body.count)) return false;
+  for (uint16_t i = 0; i < body.count; ++i) {
+    uint16_t first, length;
+    body.contourOf(i, first, length);
+    if (length < 2) continue;
+    const uint16_t next = static_cast<uint16_t>(first + (i - first + 1) % length);
+    const PointL a = body.point(i), b = body.point(next);
+    const int64_t ma = Major(a, v), mb = Major(b, v);
+    if (ma == mb && Minor(a, v) == Minor(b, v)) continue;
+    const int64_t low = std::min(ma, mb), high = std::max(ma, mb);
+    if (high < lo || low > hi) continue;
+    edges.push_back(Edge{low, high, i, next});
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.low < b.low; });
+  struct Walking {
+    EdgeWalk walk;
+    int64_t high, skipRow;
+    int8_t direction;
+    bool hasSkip;
+  };
+  std::vector<Walking> active;
+  std::vector<Crossing> crossings;
+  if (!foundation::TryReserve(c.starts, size_t(hi - lo) + 2)) return false;
+  const bool closed = (region.rule & RULE_CLOSED) != 0;
+  const bool winding = (region.rule & RULE_WINDING) != 0;
+  size_t next = 0;
+  for (int64_t row = lo; row <= hi; ++row) {
+    c.starts.push_back(static_cast<uint32_t>(c.runs.size()));
+    size_t kept = 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (active[i].high < row) continue;
+      active[i].walk.Step(1);
+      active[kept++] = active[i];
+    }
+    active.resize(kept);
+    for (; next < edges.size() && std::max(edges[next].low, lo) <= row; ++next) {
+      const Edge& e = edges[next];
+      const PointL a = body.point(e.from), b = body.point(e.to);
+      Walking w;
+      w.walk.Init(a, b, v, row);
+      w.high = e.high;
+      w.skipRow = Major(a, v);
+      const int64_t ma = Major(a, v), mb = Major(b, v);
+      w.direction = static_cast<int8_t>(mb > ma ? 1 : (mb < ma ? -1 : 0));
+      w.hasSkip = body.passThrough(v, e.from);
+      if (!foundation::TryAppend(active, w)) return false;
+    }
+    crossings.clear();
+    if (!foundation::TryReserve(crossings, 2 * active.size())) return false;
+    for (const Walking& w : active) {
+      int64_t first, last;
+      w.walk.Range(first, last);
+      const uint8_t flips = closed && !(w.hasSkip && w.skipRow == row);
+      crossings.push_back(Crossing{first * 2, 0, 0, w.direction, flips});
+      crossings.push_back(Crossing{last * 2 + 1, 0, 0, w.direction, flips});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.key < b.key; });
+    // The sweep of SweepRow for the region alone: inside on an edge or by the rule.
+    int32_t cover = 0, flipCount = 0;
+    int64_t turns = 0;
+    auto inside = [&] {
+      return cover > 0 || (closed && (winding ? turns != 0 : (flipCount & 1) != 0));
+    };
+    bool have = false, after = false;
+    int64_t start = 0, end = 0, previous = 0;
+    auto add = [&](int64_t a, int64_t b) {
+      if (have && a == end + 1) {
+        end = b;
+        return true;
+      }
+      if (have && !foundation::TryAppend(c.runs, Run{start, end})) return false;
+      start = a;
+      end = b;
+      have = true;
+      return true;
+    };
+    for (size_t i = 0; i < crossings.size();) {
+      const int64_t p = crossings[i].key >> 1;
+      if (after && previous + 1 <= p - 1 && !add(previous + 1, p - 1)) return false;
+      for (; i < crossings.size() && crossings[i].key == p * 2; ++i) ++cover;
+      const bool at = inside();
+      for (; i < crossings.size() && crossings[i].key == p * 2 + 1; ++i) {
+        --cover;
+        if (crossings[i].flips) {
+          ++flipCount;
+          turns += crossings[i].direction;
+        }
+      }
+      after = inside();
+      if (at && !add(p, p)) return false;
+      previous = p;
+    }
+    if (have && !foundation::TryAppend(c.runs, Run{start, end})) return false;
+    if (c.runs.size() > kMostHeldRuns) return false;
+  }
+  c.starts.push_back(static_cast<uint32_t>(c.runs.size()));
+  c.first = lo;
+  c.last = hi;
+  c.built = true;
   return true;
 }
 
