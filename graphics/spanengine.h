@@ -130,6 +130,9 @@ class SpanEngine {
   virtual int16_t StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                               int32_t srcY, uint32_t rop) = 0;
   virtual int16_t FillRect(const geometry::BoundsL& rect) = 0;
+  // The rectangles of one flush, as FillRect gets them, in turn; a device that fills many at
+  // once takes them together.
+  virtual int16_t FillRects(const geometry::BoundsL* rects, uint16_t count);
   virtual void SetInteriorFill(const CInteriorFill* fill) = 0;
   virtual void SetLineFill(const CLineFill* fill) = 0;
 

@@ -1711,6 +1711,18 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
         result = SPANSTATUS_FAILED;
       }
     }
+  } else if (kind == SPANOUT_RECTFILL) {
+    BoundsL rects[kSpanRecordBufferSize];
+    for (uint16_t i = 0; i < count; ++i) {
+      const SpanRecord& r = b.records[i];
+      const PointL a =
+          device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
+      const PointL e =
+          device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
+      rects[i] = BoundsL{a.x, a.y, geometry::ClampToLong(int64_t(e.x) + 1),
+                         geometry::ClampToLong(int64_t(e.y) + 1)};
+    }
+    if (count) FillRects(rects, count);
   } else {
     for (uint16_t i = 0; i < count; ++i) {
       const SpanRecord& r = b.records[i];
@@ -1724,6 +1736,14 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   b.count = 0;
   b.prevCount = 0;
   b.currentCount = 0;
+  return result;
+}
+
+int16_t SpanEngine::FillRects(const BoundsL* rects, uint16_t count) {
+  int16_t result = 1;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (!FillRect(rects[i])) result = 0;
+  }
   return result;
 }
 
