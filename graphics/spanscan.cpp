@@ -308,6 +308,8 @@ struct SpanEngine::Scan {
   // The running scan takes the clip from held runs (UseClipRuns): the clip regions' edges
   // are not swept, and each row's runs are cut by the regions' runs of the row.
   bool clipHeld = false;
+  // Nothing but the shape is swept: no occluder, and no clip or a held one.
+  bool shapeOnly = false;
   uint16_t heldCount = 0;
   const ClipRuns* held[kHeldClipRegions] = {};
   // The running scan.
@@ -1170,6 +1172,10 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   const bool clipActive = s.clipActive;
   s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
   if (s.clipHeld) s.clipActive = false;
+  s.shapeOnly = !s.clipActive && !(params.flags & SPANSCAN_SINGLE_EDGE);
+  for (uint16_t i = 1; s.shapeOnly && i < s.recordCount; ++i) {
+    s.shapeOnly = s.clipHeld && s.records[i].role == ROLE_CLIP;
+  }
   // The first page's slot 0 heads the active list.
   bool ok = AcquireScanBlocks();
   ActiveEdge* sentinel = ok ? AllocEdge() : nullptr;
@@ -1208,6 +1214,7 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   ReleaseScanBlocks();
   s.clipActive = clipActive;
   s.clipHeld = false;
+  s.shapeOnly = false;
   if (!ok) return SPANSTATUS_FAILED;
   return emitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
 }
@@ -1233,46 +1240,6 @@ bool SpanEngine::SweepRow(int64_t row) {
     std::sort(s.crossings, s.crossings + n,
               [](const Crossing& a, const Crossing& b) { return a.key < b.key; });
   }
-  for (uint16_t i = 0; i < s.recordCount; ++i) {
-    RegionScanState& r = s.records[i];
-    r.cover = 0;
-    r.flips = 0;
-    r.winding = 0;
-    r.state = false;
-  }
-  s.coverEdge = s.coverLower = 0;
-  s.occluding = 0;
-  s.clipDirty = true;
-  s.leavesOutside = s.leafUses;
-  const uint16_t flags = m_scan.flags;
-  const int32_t edgeIndex = m_scan.edgeIndex;
-  auto update = [&](RegionScanState& r) {
-    if (r.role == ROLE_SHAPE) return;
-    const bool state = r.cover > 0 || Inside(r);
-    if (state == r.state) return;
-    r.state = state;
-    if (r.role == ROLE_OCCLUDER) {
-      s.occluding += state ? 1 : -1;
-    } else {
-      s.clipDirty = true;
-      s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
-    }
-  };
-  // The shape paints here (for the outline stream of a combined scan: its edges cover it),
-  // and nothing hides it.
-  auto visible = [&](bool outline) {
-    const RegionScanState& shape = s.records[0];
-    bool paint;
-    if (outline) {
-      paint = shape.cover > 0;
-    } else if (flags & SPANSCAN_SINGLE_EDGE) {
-      paint = s.coverEdge > 0 && s.coverLower == 0;
-    } else {
-      paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
-      if (!paint && (flags & SPANSCAN_INTERIOR)) paint = shape.cover == 0 && Inside(shape);
-    }
-    return paint && s.occluding == 0 && EvaluateClip();
-  };
   const bool v = m_scan.vertical;
   const int64_t minorLow = v ? m_scanLimits.top : m_scanLimits.left;
   const int64_t minorHigh = v ? m_scanLimits.bottom : m_scanLimits.right;
@@ -1297,46 +1264,124 @@ bool SpanEngine::SweepRow(int64_t row) {
   const int streams = s.outline ? 2 : 1;
   Runs lists[2] = {{s.runs}, {s.outlineRuns}};
   int64_t previous = 0;
-  const bool singleEdge = (flags & SPANSCAN_SINGLE_EDGE) != 0;
-  for (uint32_t i = 0; i < n;) {
-    const int64_t p = s.crossings[i].key >> 1;
-    for (int k = 0; k < streams; ++k) {
-      if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
-    }
-    // The ranges that start here, then the state at the position itself.
-    const int64_t startKey = p * 2, endKey = p * 2 + 1;
-    for (; i < n && s.crossings[i].key == startKey; ++i) {
-      const Crossing& c = s.crossings[i];
-      RegionScanState& r = s.records[c.record];
-      ++r.cover;
-      if (singleEdge && r.role == ROLE_SHAPE) {
-        if (c.edgeNumber == edgeIndex) ++s.coverEdge;
-        if (c.edgeNumber < edgeIndex) ++s.coverLower;
+  if (s.shapeOnly) {
+    // Only the shape's edges are swept: nothing hides it and the clip, if any, is cut in
+    // below, so the state is the shape's own.
+    const RegionScanState& shape = s.records[0];
+    const bool closed = (shape.rule & RULE_CLOSED) != 0;
+    const bool winding = (shape.rule & RULE_WINDING) != 0;
+    const bool edges = (m_scan.flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) != 0;
+    const bool interior = (m_scan.flags & SPANSCAN_INTERIOR) != 0;
+    int32_t cover = 0, flips = 0;
+    int64_t turns = 0;
+    auto paints = [&] {
+      if (cover > 0) return edges;
+      return interior && closed && (winding ? turns != 0 : (flips & 1) != 0);
+    };
+    for (uint32_t i = 0; i < n;) {
+      const int64_t p = s.crossings[i].key >> 1;
+      for (int k = 0; k < streams; ++k) {
+        if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
       }
-      update(r);
-    }
-    bool at[2];
-    for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
-    // The ranges that end here, then the state after it.
-    for (; i < n && s.crossings[i].key == endKey; ++i) {
-      const Crossing& c = s.crossings[i];
-      RegionScanState& r = s.records[c.record];
-      --r.cover;
-      if (singleEdge && r.role == ROLE_SHAPE) {
-        if (c.edgeNumber == edgeIndex) --s.coverEdge;
-        if (c.edgeNumber < edgeIndex) --s.coverLower;
+      for (; i < n && s.crossings[i].key == p * 2; ++i) ++cover;
+      const bool at = paints(), atEdge = cover > 0;
+      for (; i < n && s.crossings[i].key == p * 2 + 1; ++i) {
+        --cover;
+        if (s.crossings[i].flips) {
+          ++flips;
+          turns += s.crossings[i].direction;
+        }
       }
-      if (c.flips) {
-        ++r.flips;
-        r.winding += c.direction;
+      lists[0].after = paints();
+      if (at) lists[0].Add(p, p);
+      if (streams == 2) {
+        lists[1].after = cover > 0;
+        if (atEdge) lists[1].Add(p, p);
       }
-      update(r);
+      previous = p;
     }
-    for (int k = 0; k < streams; ++k) {
-      lists[k].after = visible(k == 1);
-      if (at[k]) lists[k].Add(p, p);
+  } else {
+    for (uint16_t i = 0; i < s.recordCount; ++i) {
+      RegionScanState& r = s.records[i];
+      r.cover = 0;
+      r.flips = 0;
+      r.winding = 0;
+      r.state = false;
     }
-    previous = p;
+    s.coverEdge = s.coverLower = 0;
+    s.occluding = 0;
+    s.clipDirty = true;
+    s.leavesOutside = s.leafUses;
+    const uint16_t flags = m_scan.flags;
+    const int32_t edgeIndex = m_scan.edgeIndex;
+    auto update = [&](RegionScanState& r) {
+      if (r.role == ROLE_SHAPE) return;
+      const bool state = r.cover > 0 || Inside(r);
+      if (state == r.state) return;
+      r.state = state;
+      if (r.role == ROLE_OCCLUDER) {
+        s.occluding += state ? 1 : -1;
+      } else {
+        s.clipDirty = true;
+        s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
+      }
+    };
+    // The shape paints here (for the outline stream of a combined scan: its edges cover it),
+    // and nothing hides it.
+    auto visible = [&](bool outline) {
+      const RegionScanState& shape = s.records[0];
+      bool paint;
+      if (outline) {
+        paint = shape.cover > 0;
+      } else if (flags & SPANSCAN_SINGLE_EDGE) {
+        paint = s.coverEdge > 0 && s.coverLower == 0;
+      } else {
+        paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
+        if (!paint && (flags & SPANSCAN_INTERIOR)) paint = shape.cover == 0 && Inside(shape);
+      }
+      return paint && s.occluding == 0 && EvaluateClip();
+    };
+    const bool singleEdge = (flags & SPANSCAN_SINGLE_EDGE) != 0;
+    for (uint32_t i = 0; i < n;) {
+      const int64_t p = s.crossings[i].key >> 1;
+      for (int k = 0; k < streams; ++k) {
+        if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
+      }
+      // The ranges that start here, then the state at the position itself.
+      const int64_t startKey = p * 2, endKey = p * 2 + 1;
+      for (; i < n && s.crossings[i].key == startKey; ++i) {
+        const Crossing& c = s.crossings[i];
+        RegionScanState& r = s.records[c.record];
+        ++r.cover;
+        if (singleEdge && r.role == ROLE_SHAPE) {
+          if (c.edgeNumber == edgeIndex) ++s.coverEdge;
+          if (c.edgeNumber < edgeIndex) ++s.coverLower;
+        }
+        update(r);
+      }
+      bool at[2];
+      for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
+      // The ranges that end here, then the state after it.
+      for (; i < n && s.crossings[i].key == endKey; ++i) {
+        const Crossing& c = s.crossings[i];
+        RegionScanState& r = s.records[c.record];
+        --r.cover;
+        if (singleEdge && r.role == ROLE_SHAPE) {
+          if (c.edgeNumber == edgeIndex) --s.coverEdge;
+          if (c.edgeNumber < edgeIndex) --s.coverLower;
+        }
+        if (c.flips) {
+          ++r.flips;
+          r.winding += c.direction;
+        }
+        update(r);
+      }
+      for (int k = 0; k < streams; ++k) {
+        lists[k].after = visible(k == 1);
+        if (at[k]) lists[k].Add(p, p);
+      }
+      previous = p;
+    }
   }
   for (int k = 0; k < streams; ++k) {
     Runs& list = lists[k];
