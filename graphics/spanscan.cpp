@@ -1702,54 +1702,61 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   if (kind == SPANOUT_POLYLINE) {
     // Pieces are chained into polylines while the next one starts (or, taken backwards,
     // ends) within one pixel of where the last one ended: the first such piece after the
-    // last one taken, in record order round the buffer. The pieces not yet taken are kept
-    // in record order, so a search passes over the taken ones no more.
+    // last one taken, in record order round the buffer. The pieces not yet taken are linked
+    // in record order, so a search passes over the taken ones no more, and the one after a
+    // taken piece is its successor in the links.
+    constexpr uint16_t kNone = 0xFFFF;
     PointL starts[kSpanRecordBufferSize], ends[kSpanRecordBufferSize];
-    uint16_t open[kSpanRecordBufferSize];
+    uint16_t nextOpen[kSpanRecordBufferSize], previousOpen[kSpanRecordBufferSize];
     for (uint16_t i = 0; i < count; ++i) {
       starts[i] = device(b.records[i].startMinor, b.records[i].startMajor);
       ends[i] = device(b.records[i].endMinor, b.records[i].endMajor);
-      open[i] = i;
+      nextOpen[i] = static_cast<uint16_t>(i + 1 < count ? i + 1 : kNone);
+      previousOpen[i] = static_cast<uint16_t>(i > 0 ? i - 1 : kNone);
     }
-    uint16_t openCount = count;
+    uint16_t head = count ? 0 : kNone;
+    // Unlinks a piece; its successor.
+    auto take = [&](uint16_t piece) {
+      const uint16_t before = previousOpen[piece], after = nextOpen[piece];
+      if (before == kNone) {
+        head = after;
+      } else {
+        nextOpen[before] = after;
+      }
+      if (after != kNone) previousOpen[after] = before;
+      return after;
+    };
     PointL points[2 * kSpanRecordBufferSize + 2];
     auto near = [](PointL a, PointL c) {
       return std::abs(int64_t(a.x) - c.x) <= 1 && std::abs(int64_t(a.y) - c.y) <= 1;
     };
-    while (openCount > 0) {
-      // Every piece before the first open one is taken already.
-      const uint16_t i = open[0];
-      std::copy(open + 1, open + openCount, open);
-      --openCount;
+    while (head != kNone) {
+      const uint16_t i = head;
+      uint16_t after = take(i);
       uint16_t n = 0;
       points[n++] = starts[i];
       points[n++] = ends[i];
-      uint16_t at = i;
       for (;;) {
         const PointL tail = points[n - 1];
-        const uint16_t after =
-            static_cast<uint16_t>(std::upper_bound(open, open + openCount, at) - open);
-        int32_t slot = -1;
+        uint16_t found = kNone;
         bool backwards = false;
-        for (uint16_t k = 0; k < openCount; ++k) {
-          const uint16_t o =
-              static_cast<uint16_t>(k + after < openCount ? k + after : k + after - openCount);
-          const uint16_t j = open[o];
-          if (near(starts[j], tail)) {
-            slot = o;
-            break;
+        auto look = [&](uint16_t from, uint16_t to) {
+          for (uint16_t j = from; j != to; j = nextOpen[j]) {
+            if (near(starts[j], tail)) {
+              found = j;
+              return true;
+            }
+            if (near(ends[j], tail)) {
+              found = j;
+              backwards = true;
+              return true;
+            }
           }
-          if (near(ends[j], tail)) {
-            slot = o;
-            backwards = true;
-            break;
-          }
-        }
-        if (slot < 0) break;
-        const uint16_t found = open[slot];
-        std::copy(open + slot + 1, open + openCount, open + slot);
-        --openCount;
-        at = found;
+          return false;
+        };
+        if (!look(after, kNone)) look(head, after);
+        if (found == kNone) break;
+        after = take(found);
         const PointL a = starts[found], e = ends[found];
         const PointL from = backwards ? e : a, to = backwards ? a : e;
         if (!(from == tail)) points[n++] = from;
