@@ -172,6 +172,12 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     return;
   }
 
+  if (!useS && (rop == 0x00 || rop == 0xFF) && d.Bpp() == 32) {
+    // Black or white whatever was there: whole runs at once, as Put keeps them.
+    FillSolid32(d, clip, dx, dw, y0, y1, (rop == 0xFF ? PixelMask(32) : 0) & d.ColorMask());
+    return;
+  }
+
   // The source is read through a copy when it is the destination.
   const Surface* s = src;
   Surface copy;
@@ -462,6 +468,8 @@ BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
     return TRUE;
   }
   const uint32_t value = pat.color & PixelMask(32) & 0x00FFFFFFu;
+  const RegionData& clip = EffectiveClip(*dc);
+  const RECT cb = clip.Box();
   bool noted = false;
   for (size_t i = 0; i < count; ++i) {
     const DevRect e = ToDeviceRect(*dc, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
@@ -469,9 +477,7 @@ BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
     if (!BlitGeometryOf(*dc, e.x, e.y, e.w, e.h, 0, 0, 0, 0, false, g)) continue;
     if (!noted) NoteDrawing(*dc);
     noted = true;
-    const RegionData& clip = EffectiveClip(*dc);
     if (clip.Empty()) continue;
-    const RECT cb = clip.Box();
     const int32_t y0 = std::max<int32_t>(g.y.d, cb.top);
     const int32_t y1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
     if (y0 < y1) FillSolid32(*d, clip, g.x.d, g.x.dn, y0, y1, value);

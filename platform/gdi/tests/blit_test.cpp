@@ -100,6 +100,23 @@ TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
   EXPECT_FALSE(platform::PatBltRects(0, rects.data(), rects.size(), PATCOPY));
 }
 
+// Black and white blits store what a pixel of either keeps: a 32-bit surface that keeps fewer
+// colour bits keeps fewer of white's.
+TEST(Blits, BlacknessAndWhitenessKeepTheSurfaceColourBits) {
+  MemDC full(6, 4, 32), fewer(6, 4, 32);
+  fewer.Surf().SetColorMask(0x00F8FCF8);
+  for (MemDC* m : {&full, &fewer}) {
+    PatBlt(m->dc, 0, 0, 6, 4, BLACKNESS);
+    PatBlt(m->dc, 1, 1, 3, 2, WHITENESS);
+  }
+  EXPECT_EQ(full.Surf().Get(0, 0), 0u);
+  EXPECT_EQ(full.Surf().Get(1, 1), 0x00FFFFFFu);
+  EXPECT_EQ(full.Surf().Get(3, 2), 0x00FFFFFFu);
+  EXPECT_EQ(full.Surf().Get(4, 2), 0u);
+  EXPECT_EQ(fewer.Surf().Get(2, 1), 0x00F8FCF8u);
+  EXPECT_EQ(fewer.Surf().Get(5, 3), 0u);
+}
+
 TEST(Blits, StretchAndScroll) {
   MemDC src(4, 4, 32), dst(16, 16, 32);
   SetPixel(src.dc, 0, 0, 0);

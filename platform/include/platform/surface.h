@@ -48,6 +48,7 @@ class PLATFORM_API Surface {
   // The colour bits a 32-bit surface keeps of every pixel it is given (0x00RRGGBB); all of
   // them unless the desktop stands for a display of fewer bits.
   void SetColorMask(uint32_t mask) { m_mask = mask; }
+  uint32_t ColorMask() const { return m_mask; }
 
  private:
   int32_t m_width = 0, m_height = 0;
