@@ -224,8 +224,10 @@ void ClippedAgainstCairo(benchmark::State& state, bool software) {
     differing += a[i] != b[i];
     inked += b[i] != 0xFFFFFF;
   }
-  std::printf("clipped draw: %lld of %zu pixels differ from cairo's (%lld inked)\n",
-              static_cast<long long>(differing), a.size(), static_cast<long long>(inked));
+  std::printf(
+      "clipped draw: %lld of %zu pixels differ from cairo's (%lld inked); ours hash %016llx\n",
+      static_cast<long long>(differing), a.size(), static_cast<long long>(inked),
+      static_cast<unsigned long long>(bench::PictureHash(a)));
   if (a.empty() || a.size() != b.size() || inked == 0 ||
       static_cast<double>(differing) > kMostDifferingShare * double(a.size())) {
     state.SkipWithError("the two sides drew different pictures");

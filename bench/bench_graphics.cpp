@@ -183,8 +183,11 @@ void BM_DrawPathAgainstCairo(benchmark::State& state) {
   state.counters["cpu_ratio"] = rounds.CpuRatio();
   state.counters["pixels_differing"] = static_cast<double>(differing);
   std::printf(
-      "fill + stroke %d paths: %lld pixels differ; the bitmap on %s, cairo's buffer on %s\n",
-      kPaths, static_cast<long long>(differing), ours.PageKind().c_str(), cairo.PageKind().c_str());
+      "fill + stroke %d paths: %lld pixels differ; ours hash %016llx; the bitmap on %s, cairo's "
+      "buffer on %s\n",
+      kPaths, static_cast<long long>(differing),
+      static_cast<unsigned long long>(bench::PictureHash(a)), ours.PageKind().c_str(),
+      cairo.PageKind().c_str());
   bench::PrintRatio("bench_graphics", "fill and stroke 10,000 random paths, 4K / cairo", rounds,
                     "<= 0.22");
 }

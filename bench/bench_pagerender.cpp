@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_pages.h"
+#include "bench_shapes.h"
 #include "bench_timing.h"
 #include "document/drawing.h"
 #include "document/ellipseshape.h"
@@ -31,6 +32,7 @@
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "platform/surface.h"
 #include "renderlib/pageaccess.h"
 #include "renderlib/pagedrawing.h"
 #include "win/windows.h"
@@ -133,6 +135,10 @@ class COurs {
     return ok != 0;
   }
   const geometry::AffineMatrix& View() const { return m_view; }
+  std::string PageKind() const {
+    const platform::Surface& s = *platform::SurfaceOfDC(m_dc);
+    return bench::PageKind(s.Row(0), s.Bytes().size());
+  }
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> p(size_t{kSize} * kSize);
     if (GetBitmapBits(m_bitmap, static_cast<LONG>(p.size() * 4), p.data()) == 0) p.clear();
@@ -182,6 +188,7 @@ class CRsvg {
     benchmark::ClobberMemory();
     return ok;
   }
+  std::string PageKind() const { return bench::PageKind(m_pixels.Data(), m_pixels.Size()); }
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> p(size_t{kSize} * kSize);
     std::memcpy(p.data(), m_pixels.Data(), p.size() * 4);
@@ -258,8 +265,11 @@ void BM_DrawPageAgainstRsvg(benchmark::State& state) {
   const Difference d = Compare(a, b);
   const double total = double(kSize) * kSize;
   std::printf(
-      "page render: %lld of %.0f pixels differ from librsvg's, %lld of them off the edges\n",
-      static_cast<long long>(d.differ), total, static_cast<long long>(d.offEdge));
+      "page render: %lld of %.0f pixels differ from librsvg's, %lld of them off the edges; ours "
+      "hash %016llx; the bitmap on %s, librsvg's image on %s\n",
+      static_cast<long long>(d.differ), total, static_cast<long long>(d.offEdge),
+      static_cast<unsigned long long>(bench::PictureHash(a)), ours.PageKind().c_str(),
+      rsvg.PageKind().c_str());
   if (a.empty() || double(d.offEdge) > kMostOffEdgeShare * total) {
     state.SkipWithError("the pictures differ off the edges");
     return;

@@ -41,4 +41,14 @@ inline std::vector<RandomPolygon> RandomPolygons(int count, int width, int heigh
   return shapes;
 }
 
+// FNV-1a of a picture's pixels: the same picture draws the same hash from one build to the
+// next, so that a change meant to keep every pixel can be checked.
+inline uint64_t PictureHash(const std::vector<uint32_t>& pixels) {
+  uint64_t h = 14695981039346656037ull;
+  for (const uint32_t p : pixels) {
+    for (int i = 0; i < 4; ++i) h = (h ^ ((p >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace bench

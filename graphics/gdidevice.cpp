@@ -34,6 +34,7 @@
 #include "graphics/linefill.h"
 #include "graphics/pathcollection.h"
 #include "graphics/stockattributes.h"
+#include "platform/surface.h"
 #include "win/atm.h"
 #include "win/print.h"
 #include "win/windows.h"
@@ -764,6 +765,29 @@ int16_t CGdiDevice::FillRect(const BoundsL& rect, const DrawState& state) {
   const int32_t r = Low16(rect.right), b = Low16(rect.bottom);
   // The rectangle's right and bottom edges are painted too.
   return ::PatBlt(m_hdc, l, t, r - l + 1, b - t + 1, PATCOPY) ? 1 : 0;
+}
+
+int16_t CGdiDevice::FillRects(const BoundsL* rects, size_t count, const DrawState& state) {
+  if (!m_state || !state.fill) return 0;
+  SetUp(state.rop2);
+  SelectInteriorBrush(state.fill, true, state);
+  m_state->SelectPen(LOGPEN{PS_NULL, {0, 0}, 0});
+  // As FillRect hands each to PatBlt, a batch at a time.
+  constexpr size_t kBatch = 256;
+  platform::PatBltRect batch[kBatch];
+  int16_t result = 1;
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(kBatch, count - done);
+    for (size_t i = 0; i < n; ++i) {
+      const BoundsL& rect = rects[done + i];
+      const int32_t l = Low16(rect.left), t = Low16(rect.top);
+      const int32_t r = Low16(rect.right), b = Low16(rect.bottom);
+      batch[i] = platform::PatBltRect{l, t, r - l + 1, b - t + 1};
+    }
+    if (!platform::PatBltRects(m_hdc, batch, n, PATCOPY)) result = 0;
+    done += n;
+  }
+  return result;
 }
 
 int16_t CGdiDevice::FillRgnColor(const ColorSpec& color, HRGN region) {

@@ -98,6 +98,7 @@ class CGdiDevice : public COutputDevice {
                        const geometry::BoundsL* source) override;
   int16_t DrawPieces(PathCollection& pieces, const DrawState& state) override;
   int16_t FillRect(const geometry::BoundsL& rect, const DrawState& state) override;
+  int16_t FillRects(const geometry::BoundsL* rects, size_t count, const DrawState& state) override;
   int16_t TextOut(const char* text, uint16_t length, geometry::PointL origin,
                   const int32_t* advances, const CInteriorFill* background,
                   const DrawState& state) override;

@@ -94,6 +94,14 @@ int16_t COutputDevice::DrawPieces(PathCollection& pieces, const DrawState& state
   return FillPath(path, state);
 }
 
+int16_t COutputDevice::FillRects(const BoundsL* rects, size_t count, const DrawState& state) {
+  int16_t result = 1;
+  for (size_t i = 0; i < count; ++i) {
+    if (!FillRect(rects[i], state)) result = 0;
+  }
+  return result;
+}
+
 int16_t COutputDevice::FillRect(const BoundsL& rect, const DrawState& state) {
   if (!state.fill) return 0;
   const ColorSpec* fore = state.fill->GetForeColor();

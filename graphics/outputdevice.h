@@ -85,6 +85,8 @@ class COutputDevice : public foundation::CSharedObject {
   virtual int16_t DrawPieces(PathCollection& pieces, const DrawState& state);
   // Every pixel of the rectangle, its right and bottom edges included, in the fill's colour.
   virtual int16_t FillRect(const geometry::BoundsL& rect, const DrawState& state);
+  // The rectangles as FillRect fills them, in turn; 0 when one failed.
+  virtual int16_t FillRects(const geometry::BoundsL* rects, size_t count, const DrawState& state);
   // advances (one per character) and background (a fill behind the text) may be null.
   virtual int16_t TextOut(const char* text, uint16_t length, geometry::PointL origin,
                           const int32_t* advances, const CInteriorFill* background,

@@ -114,6 +114,26 @@ int16_t CSoftwareClipper::FillRect(const BoundsL& rect) {
   return m_device.FillPath(path, m_state);
 }
 
+int16_t CSoftwareClipper::FillRects(const BoundsL* rects, uint16_t count) {
+  const CInteriorFill* fill = m_state.fill;
+  if (m_gather || !fill || fill->Kind() != FILLKIND_SOLID || m_state.rop2 != R2_COPYPEN) {
+    return SpanEngine::FillRects(rects, count);
+  }
+  // Solid copies go to the device's rectangle fill together.
+  BoundsL inclusive[kSpanRecordBufferSize];
+  int16_t result = 1;
+  for (uint16_t done = 0; done < count;) {
+    uint16_t n = 0;
+    for (; done < count && n < kSpanRecordBufferSize; ++done) {
+      const BoundsL& rect = rects[done];
+      if (rect.right <= rect.left || rect.bottom <= rect.top) continue;
+      inclusive[n++] = {rect.left, rect.top, rect.right - 1, rect.bottom - 1};
+    }
+    if (n && !m_device.FillRects(inclusive, n, m_state)) result = 0;
+  }
+  return result;
+}
+
 void CSoftwareClipper::SetInteriorFill(const CInteriorFill* fill) {
   m_state.fill = fill;
   if (fill) m_state.fillRule = static_cast<int16_t>(fill->FillRule());

@@ -30,6 +30,7 @@ class CSoftwareClipper final : public SpanEngine {
   int16_t StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                       int32_t srcY, uint32_t rop) override;
   int16_t FillRect(const geometry::BoundsL& rect) override;
+  int16_t FillRects(const geometry::BoundsL* rects, uint16_t count) override;
   void SetInteriorFill(const CInteriorFill* fill) override;
   void SetLineFill(const CLineFill* fill) override;
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,8 @@ namespace graphics {
 namespace span {
 struct ActiveEdge;
 struct BodyView;
+struct ClipRunCache;
+struct ClipRuns;
 struct RecordBuffer;
 struct RegionScanState;
 }  // namespace span
@@ -127,6 +130,9 @@ class SpanEngine {
   virtual int16_t StretchBlit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                               int32_t srcY, uint32_t rop) = 0;
   virtual int16_t FillRect(const geometry::BoundsL& rect) = 0;
+  // The rectangles of one flush, as FillRect gets them, in turn; a device that fills many at
+  // once takes them together.
+  virtual int16_t FillRects(const geometry::BoundsL* rects, uint16_t count);
   virtual void SetInteriorFill(const CInteriorFill* fill) = 0;
   virtual void SetLineFill(const CLineFill* fill) = 0;
 
@@ -264,6 +270,11 @@ class SpanEngine {
   bool AcquireScanBlocks();
   void ReleaseScanBlocks();
   bool SweepRow(int64_t row);
+  // A scan under a pure intersection of clip regions takes their insides from the runs
+  // held for them, once they are held for its rows: true when every region's are.
+  bool UseClipRuns(bool vertical, int64_t lo, int64_t hi);
+  bool BuildClipRuns(span::ClipRuns& runs, const span::RegionScanState& region, int64_t lo,
+                     int64_t hi);
   bool GatherRun(span::RecordBuffer& buffer, uint16_t kind, int64_t row, int64_t start,
                  int64_t end);
   int16_t FlushRecords(span::RecordBuffer& buffer, uint16_t kind);
@@ -318,6 +329,8 @@ class SpanEngine {
   geometry::CBandTable* m_bandTable = nullptr;
   // The running request's state; null between requests.
   Scan* m_op = nullptr;
+  // The insides of clip regions row by row, kept until the regions go (Free).
+  std::unique_ptr<span::ClipRunCache> m_clipRuns;
 };
 
 }  // namespace graphics

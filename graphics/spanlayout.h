@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "geometry/bounds.h"
 #include "win/kernel.h"
@@ -181,6 +182,33 @@ inline uint32_t PolylineBodyBytes(uint32_t points) {
   if (points > 0xFFFF) return 0;
   return kBodyHeaderBytes + 12 * points;
 }
+
+// A run of positions on one row (or column), both ends inside.
+struct Run {
+  int64_t start;
+  int64_t end;
+};
+
+// The inside of one clip region on each row (or column) of a range, as a clip leaf is
+// inside (on an edge, or inside by the region's rule): the runs of row first + i are
+// runs[starts[i]] up to runs[starts[i + 1]].
+struct ClipRuns {
+  int16_t number = -1;
+  bool vertical = false;
+  bool built = false;
+  // Scans that asked for the region in this orientation: it is built at the second.
+  uint32_t uses = 0;
+  int64_t first = 0, last = -1;
+  std::vector<uint32_t> starts;
+  std::vector<Run> runs;
+};
+
+// The clip regions held so, and the runs of a row cut by them (two per stream, used in
+// turn when several regions cut).
+struct ClipRunCache {
+  std::vector<ClipRuns> regions;
+  std::vector<Run> cut[2][2];
+};
 
 // Unlocks a block as often as it is locked, then frees it and clears the handle.
 inline void ReleaseBlock(HGLOBAL& block) {

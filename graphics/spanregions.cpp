@@ -167,6 +167,7 @@ void SpanEngine::Free() {
   ReleaseBlock(m_scanRecords);
   FreeChain(m_persistentChain);
   FreeChain(m_temporaryChain);
+  m_clipRuns.reset();
   m_currentClip = -1;
   m_regionCount = 0;
 }

@@ -191,11 +191,6 @@ struct Crossing {
   uint8_t flips;  // the end of the range flips the region's inside state
 };
 
-struct Run {
-  int64_t start;
-  int64_t end;
-};
-
 enum : uint8_t { ROLE_OCCLUDER = 0, ROLE_CLIP = 1, ROLE_SHAPE = 2 };
 
 struct RegionScanState {
@@ -236,6 +231,10 @@ struct ClipStep {
   uint16_t right;
 };
 constexpr uint16_t kNoRecord = 0xFFFF;
+// The most clip regions whose runs one scan cuts by, and the most rows held for one region.
+constexpr uint16_t kHeldClipRegions = 8;
+constexpr int64_t kMostHeldRows = int64_t(1) << 18;
+constexpr size_t kMostHeldRuns = size_t(1) << 22;
 // The scan record block's header {bytes, used, capacity}, padded so the records align.
 constexpr uint32_t kRecordHeaderBytes = 8;
 
@@ -306,6 +305,16 @@ struct SpanEngine::Scan {
   int32_t leavesOutside = 0;
   BoundsL clipBounds = {geometry::kMinCoord, geometry::kMinCoord, geometry::kMaxCoord,
                         geometry::kMaxCoord};
+  // The running scan takes the clip from held runs (UseClipRuns): the clip regions' edges
+  // are not swept, and each row's runs are cut by the regions' runs of the row.
+  bool clipHeld = false;
+  // Nothing but the shape is swept: no occluder, and no clip or a held one.
+  bool shapeOnly = false;
+  // Under a held clip: the positions across the rows the shape's points span, outside which
+  // none of its runs lies.
+  int64_t shapeLow = 0, shapeHigh = -1;
+  uint16_t heldCount = 0;
+  const ClipRuns* held[kHeldClipRegions] = {};
   // The running scan.
   EdgePage* pages[kSpanMaxEdgePages] = {};
   ActiveEdge* head = nullptr;
@@ -1161,6 +1170,25 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   s.buffer->prevCount = s.buffer->currentCount = 0;
   if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
   for (uint16_t i = 0; i < s.recordCount; ++i) s.records[i].cursor = 0;
+  // Held clip runs stand for the clip regions' edges, and the clip holds wherever a row's
+  // runs are cut to them.
+  const bool clipActive = s.clipActive;
+  s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
+  if (s.clipHeld) s.clipActive = false;
+  if (s.clipHeld) {
+    const BodyView shape = BodyView::Of(s.records[0].data);
+    s.shapeLow = INT64_MAX;
+    s.shapeHigh = INT64_MIN;
+    for (uint16_t i = 0; i < shape.count; ++i) {
+      const int64_t minor = Minor(shape.point(i), v);
+      s.shapeLow = std::min(s.shapeLow, minor);
+      s.shapeHigh = std::max(s.shapeHigh, minor);
+    }
+  }
+  s.shapeOnly = !s.clipActive && !(params.flags & SPANSCAN_SINGLE_EDGE);
+  for (uint16_t i = 1; s.shapeOnly && i < s.recordCount; ++i) {
+    s.shapeOnly = s.clipHeld && s.records[i].role == ROLE_CLIP;
+  }
   // The first page's slot 0 heads the active list.
   bool ok = AcquireScanBlocks();
   ActiveEdge* sentinel = ok ? AllocEdge() : nullptr;
@@ -1188,6 +1216,7 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
     }
     const int64_t key = params.step * row;
     for (uint16_t i = 0; ok && i < s.recordCount; ++i) {
+      if (s.clipHeld && s.records[i].role == ROLE_CLIP) continue;
       if (row == first || s.records[i].nextKey <= key) ok = EnterVertices(i, row, row == first);
     }
     if (ok) ok = SweepRow(row);
@@ -1196,12 +1225,30 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   }
   const bool emitted = s.emitted;
   ReleaseScanBlocks();
+  s.clipActive = clipActive;
+  s.clipHeld = false;
+  s.shapeOnly = false;
   if (!ok) return SPANSTATUS_FAILED;
   return emitted ? SPANSTATUS_EMITTED : SPANSTATUS_NOTHING;
 }
 
 bool SpanEngine::SweepRow(int64_t row) {
   Scan& s = *m_op;
+  if (s.clipHeld) {
+    // A row where a held clip region is outside all the way across the shape shows
+    // nothing: no run to gather, and no record continues to the next row.
+    for (uint16_t h = 0; h < s.heldCount; ++h) {
+      const ClipRuns& c = *s.held[h];
+      const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
+      const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
+      while (b != be && b->end < s.shapeLow) ++b;
+      if (b == be || b->start > s.shapeHigh) {
+        s.buffer->prevCount = s.buffer->currentCount = 0;
+        if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
+        return true;
+      }
+    }
+  }
   if (!EnsureCrossings(2 * s.activeCount)) return false;
   uint32_t n = 0;
   for (ActiveEdge* e = s.head->next; e; e = e->next) {
@@ -1221,46 +1268,6 @@ bool SpanEngine::SweepRow(int64_t row) {
     std::sort(s.crossings, s.crossings + n,
               [](const Crossing& a, const Crossing& b) { return a.key < b.key; });
   }
-  for (uint16_t i = 0; i < s.recordCount; ++i) {
-    RegionScanState& r = s.records[i];
-    r.cover = 0;
-    r.flips = 0;
-    r.winding = 0;
-    r.state = false;
-  }
-  s.coverEdge = s.coverLower = 0;
-  s.occluding = 0;
-  s.clipDirty = true;
-  s.leavesOutside = s.leafUses;
-  const uint16_t flags = m_scan.flags;
-  const int32_t edgeIndex = m_scan.edgeIndex;
-  auto update = [&](RegionScanState& r) {
-    if (r.role == ROLE_SHAPE) return;
-    const bool state = r.cover > 0 || Inside(r);
-    if (state == r.state) return;
-    r.state = state;
-    if (r.role == ROLE_OCCLUDER) {
-      s.occluding += state ? 1 : -1;
-    } else {
-      s.clipDirty = true;
-      s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
-    }
-  };
-  // The shape paints here (for the outline stream of a combined scan: its edges cover it),
-  // and nothing hides it.
-  auto visible = [&](bool outline) {
-    const RegionScanState& shape = s.records[0];
-    bool paint;
-    if (outline) {
-      paint = shape.cover > 0;
-    } else if (flags & SPANSCAN_SINGLE_EDGE) {
-      paint = s.coverEdge > 0 && s.coverLower == 0;
-    } else {
-      paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
-      if (!paint && (flags & SPANSCAN_INTERIOR)) paint = shape.cover == 0 && Inside(shape);
-    }
-    return paint && s.occluding == 0 && EvaluateClip();
-  };
   const bool v = m_scan.vertical;
   const int64_t minorLow = v ? m_scanLimits.top : m_scanLimits.left;
   const int64_t minorHigh = v ? m_scanLimits.bottom : m_scanLimits.right;
@@ -1285,50 +1292,150 @@ bool SpanEngine::SweepRow(int64_t row) {
   const int streams = s.outline ? 2 : 1;
   Runs lists[2] = {{s.runs}, {s.outlineRuns}};
   int64_t previous = 0;
-  const bool singleEdge = (flags & SPANSCAN_SINGLE_EDGE) != 0;
-  for (uint32_t i = 0; i < n;) {
-    const int64_t p = s.crossings[i].key >> 1;
-    for (int k = 0; k < streams; ++k) {
-      if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
-    }
-    // The ranges that start here, then the state at the position itself.
-    const int64_t startKey = p * 2, endKey = p * 2 + 1;
-    for (; i < n && s.crossings[i].key == startKey; ++i) {
-      const Crossing& c = s.crossings[i];
-      RegionScanState& r = s.records[c.record];
-      ++r.cover;
-      if (singleEdge && r.role == ROLE_SHAPE) {
-        if (c.edgeNumber == edgeIndex) ++s.coverEdge;
-        if (c.edgeNumber < edgeIndex) ++s.coverLower;
+  if (s.shapeOnly) {
+    // Only the shape's edges are swept: nothing hides it and the clip, if any, is cut in
+    // below, so the state is the shape's own.
+    const RegionScanState& shape = s.records[0];
+    const bool closed = (shape.rule & RULE_CLOSED) != 0;
+    const bool winding = (shape.rule & RULE_WINDING) != 0;
+    const bool edges = (m_scan.flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) != 0;
+    const bool interior = (m_scan.flags & SPANSCAN_INTERIOR) != 0;
+    int32_t cover = 0, flips = 0;
+    int64_t turns = 0;
+    auto paints = [&] {
+      if (cover > 0) return edges;
+      return interior && closed && (winding ? turns != 0 : (flips & 1) != 0);
+    };
+    for (uint32_t i = 0; i < n;) {
+      const int64_t p = s.crossings[i].key >> 1;
+      for (int k = 0; k < streams; ++k) {
+        if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
       }
-      update(r);
-    }
-    bool at[2];
-    for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
-    // The ranges that end here, then the state after it.
-    for (; i < n && s.crossings[i].key == endKey; ++i) {
-      const Crossing& c = s.crossings[i];
-      RegionScanState& r = s.records[c.record];
-      --r.cover;
-      if (singleEdge && r.role == ROLE_SHAPE) {
-        if (c.edgeNumber == edgeIndex) --s.coverEdge;
-        if (c.edgeNumber < edgeIndex) --s.coverLower;
+      for (; i < n && s.crossings[i].key == p * 2; ++i) ++cover;
+      const bool at = paints(), atEdge = cover > 0;
+      for (; i < n && s.crossings[i].key == p * 2 + 1; ++i) {
+        --cover;
+        if (s.crossings[i].flips) {
+          ++flips;
+          turns += s.crossings[i].direction;
+        }
       }
-      if (c.flips) {
-        ++r.flips;
-        r.winding += c.direction;
+      lists[0].after = paints();
+      if (at) lists[0].Add(p, p);
+      if (streams == 2) {
+        lists[1].after = cover > 0;
+        if (atEdge) lists[1].Add(p, p);
       }
-      update(r);
+      previous = p;
     }
-    for (int k = 0; k < streams; ++k) {
-      lists[k].after = visible(k == 1);
-      if (at[k]) lists[k].Add(p, p);
+  } else {
+    for (uint16_t i = 0; i < s.recordCount; ++i) {
+      RegionScanState& r = s.records[i];
+      r.cover = 0;
+      r.flips = 0;
+      r.winding = 0;
+      r.state = false;
     }
-    previous = p;
+    s.coverEdge = s.coverLower = 0;
+    s.occluding = 0;
+    s.clipDirty = true;
+    s.leavesOutside = s.leafUses;
+    const uint16_t flags = m_scan.flags;
+    const int32_t edgeIndex = m_scan.edgeIndex;
+    auto update = [&](RegionScanState& r) {
+      if (r.role == ROLE_SHAPE) return;
+      const bool state = r.cover > 0 || Inside(r);
+      if (state == r.state) return;
+      r.state = state;
+      if (r.role == ROLE_OCCLUDER) {
+        s.occluding += state ? 1 : -1;
+      } else {
+        s.clipDirty = true;
+        s.leavesOutside += state ? -int32_t(r.clipUses) : int32_t(r.clipUses);
+      }
+    };
+    // The shape paints here (for the outline stream of a combined scan: its edges cover it),
+    // and nothing hides it.
+    auto visible = [&](bool outline) {
+      const RegionScanState& shape = s.records[0];
+      bool paint;
+      if (outline) {
+        paint = shape.cover > 0;
+      } else if (flags & SPANSCAN_SINGLE_EDGE) {
+        paint = s.coverEdge > 0 && s.coverLower == 0;
+      } else {
+        paint = (flags & (SPANSCAN_OUTLINE | SPANSCAN_POLYLINE)) && shape.cover > 0;
+        if (!paint && (flags & SPANSCAN_INTERIOR)) paint = shape.cover == 0 && Inside(shape);
+      }
+      return paint && s.occluding == 0 && EvaluateClip();
+    };
+    const bool singleEdge = (flags & SPANSCAN_SINGLE_EDGE) != 0;
+    for (uint32_t i = 0; i < n;) {
+      const int64_t p = s.crossings[i].key >> 1;
+      for (int k = 0; k < streams; ++k) {
+        if (lists[k].after && previous + 1 <= p - 1) lists[k].Add(previous + 1, p - 1);
+      }
+      // The ranges that start here, then the state at the position itself.
+      const int64_t startKey = p * 2, endKey = p * 2 + 1;
+      for (; i < n && s.crossings[i].key == startKey; ++i) {
+        const Crossing& c = s.crossings[i];
+        RegionScanState& r = s.records[c.record];
+        ++r.cover;
+        if (singleEdge && r.role == ROLE_SHAPE) {
+          if (c.edgeNumber == edgeIndex) ++s.coverEdge;
+          if (c.edgeNumber < edgeIndex) ++s.coverLower;
+        }
+        update(r);
+      }
+      bool at[2];
+      for (int k = 0; k < streams; ++k) at[k] = visible(k == 1);
+      // The ranges that end here, then the state after it.
+      for (; i < n && s.crossings[i].key == endKey; ++i) {
+        const Crossing& c = s.crossings[i];
+        RegionScanState& r = s.records[c.record];
+        --r.cover;
+        if (singleEdge && r.role == ROLE_SHAPE) {
+          if (c.edgeNumber == edgeIndex) --s.coverEdge;
+          if (c.edgeNumber < edgeIndex) --s.coverLower;
+        }
+        if (c.flips) {
+          ++r.flips;
+          r.winding += c.direction;
+        }
+        update(r);
+      }
+      for (int k = 0; k < streams; ++k) {
+        lists[k].after = visible(k == 1);
+        if (at[k]) lists[k].Add(p, p);
+      }
+      previous = p;
+    }
   }
   for (int k = 0; k < streams; ++k) {
     Runs& list = lists[k];
     if (list.have) list.out[list.count++] = Run{list.start, list.end};
+    // The runs where every held clip region is inside: the pieces of a run and a region's
+    // run, which never touch one another since neither list's runs do.
+    for (uint16_t h = 0; s.clipHeld && h < s.heldCount && list.count; ++h) {
+      const ClipRuns& c = *s.held[h];
+      const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
+      const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
+      std::vector<Run>& cut = m_clipRuns->cut[k][h & 1];
+      const size_t most = list.count + size_t(be - b);
+      if (cut.size() < most && !foundation::TryResize(cut, most)) return false;
+      uint32_t count = 0;
+      for (const Run *a = list.out, *ae = list.out + list.count; a != ae && b != be;) {
+        const int64_t from = std::max(a->start, b->start), to = std::min(a->end, b->end);
+        if (from <= to) cut[count++] = Run{from, to};
+        if (a->end < b->end) {
+          ++a;
+        } else {
+          ++b;
+        }
+      }
+      list.out = cut.data();
+      list.count = count;
+    }
     // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
     uint32_t kept = 0;
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -1353,6 +1460,173 @@ bool SpanEngine::SweepRow(int64_t row) {
     b.prevCount = b.currentCount;
     b.currentCount = 0;
   }
+  return true;
+}
+
+// Held clip runs.
+
+bool SpanEngine::UseClipRuns(bool vertical, int64_t lo, int64_t hi) {
+  Scan& s = *m_op;
+  s.heldCount = 0;
+  if (!m_clipRuns && !foundation::TryAllocate([&] { m_clipRuns.reset(new ClipRunCache); })) {
+    return false;
+  }
+  std::vector<ClipRuns>& regions = m_clipRuns->regions;
+  uint16_t found[kHeldClipRegions];
+  uint16_t count = 0;
+  for (uint16_t i = 0; i < s.recordCount; ++i) {
+    const RegionScanState& r = s.records[i];
+    if (r.role != ROLE_CLIP) continue;
+    if (count == kHeldClipRegions) return false;
+    size_t index = 0;
+    while (index < regions.size() &&
+           (regions[index].number != r.number || regions[index].vertical != vertical)) {
+      ++index;
+    }
+    if (index == regions.size()) {
+      ClipRuns added;
+      added.number = r.number;
+      added.vertical = vertical;
+      if (!foundation::TryAppend(regions, std::move(added))) return false;
+    }
+    ClipRuns& c = regions[index];
+    if (!c.built || lo < c.first || hi > c.last) {
+      // A region that clips one scan only is swept with it; from the second on its runs are
+      // held for the rows of its bounds within the scan limits.
+      if (++c.uses < 2) return false;
+      const int64_t from = std::max<int64_t>(vertical ? r.bounds.left : r.bounds.top,
+                                             vertical ? m_scanLimits.left : m_scanLimits.top);
+      const int64_t to = std::min<int64_t>(vertical ? r.bounds.right : r.bounds.bottom,
+                                           vertical ? m_scanLimits.right : m_scanLimits.bottom);
+      if (from > lo || to < hi || to - from >= kMostHeldRows || !BuildClipRuns(c, r, from, to)) {
+        return false;
+      }
+    }
+    found[count++] = static_cast<uint16_t>(index);
+  }
+  if (count == 0) return false;
+  for (uint16_t k = 0; k < count; ++k) s.held[k] = &regions[found[k]];
+  s.heldCount = count;
+  return true;
+}
+
+bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64_t lo, int64_t hi) {
+  c.built = false;
+  c.starts.clear();
+  c.runs.clear();
+  const BodyView body = BodyView::Of(region.data);
+  const bool v = c.vertical;
+  if (body.kind != BODY_POLYGONS || !(body.orders & (v ? BODYORDER_COLUMNS : BODYORDER_ROWS))) {
+    return false;
+  }
+  // The edges the scan would start, each from its first vertex in contour order: those that
+  // reach across rows from their lesser row to their greater one, and those along a row
+  // that are longer than a point, on their row alone.
+  struct Edge {
+    int64_t low, high;
+    uint16_t from, to;
+  };
+  std::vector<Edge> edges;
+  if (!foundation::TryReserve(edges, body.count)) return false;
+  for (uint16_t i = 0; i < body.count; ++i) {
+    uint16_t first, length;
+    body.contourOf(i, first, length);
+    if (length < 2) continue;
+    const uint16_t next = static_cast<uint16_t>(first + (i - first + 1) % length);
+    const PointL a = body.point(i), b = body.point(next);
+    const int64_t ma = Major(a, v), mb = Major(b, v);
+    if (ma == mb && Minor(a, v) == Minor(b, v)) continue;
+    const int64_t low = std::min(ma, mb), high = std::max(ma, mb);
+    if (high < lo || low > hi) continue;
+    edges.push_back(Edge{low, high, i, next});
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.low < b.low; });
+  struct Walking {
+    EdgeWalk walk;
+    int64_t high, skipRow;
+    int8_t direction;
+    bool hasSkip;
+  };
+  std::vector<Walking> active;
+  std::vector<Crossing> crossings;
+  if (!foundation::TryReserve(c.starts, size_t(hi - lo) + 2)) return false;
+  const bool closed = (region.rule & RULE_CLOSED) != 0;
+  const bool winding = (region.rule & RULE_WINDING) != 0;
+  size_t next = 0;
+  for (int64_t row = lo; row <= hi; ++row) {
+    c.starts.push_back(static_cast<uint32_t>(c.runs.size()));
+    size_t kept = 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (active[i].high < row) continue;
+      active[i].walk.Step(1);
+      active[kept++] = active[i];
+    }
+    active.resize(kept);
+    for (; next < edges.size() && std::max(edges[next].low, lo) <= row; ++next) {
+      const Edge& e = edges[next];
+      const PointL a = body.point(e.from), b = body.point(e.to);
+      Walking w;
+      w.walk.Init(a, b, v, row);
+      w.high = e.high;
+      w.skipRow = Major(a, v);
+      const int64_t ma = Major(a, v), mb = Major(b, v);
+      w.direction = static_cast<int8_t>(mb > ma ? 1 : (mb < ma ? -1 : 0));
+      w.hasSkip = body.passThrough(v, e.from);
+      if (!foundation::TryAppend(active, w)) return false;
+    }
+    crossings.clear();
+    if (!foundation::TryReserve(crossings, 2 * active.size())) return false;
+    for (const Walking& w : active) {
+      int64_t first, last;
+      w.walk.Range(first, last);
+      const uint8_t flips = closed && !(w.hasSkip && w.skipRow == row);
+      crossings.push_back(Crossing{first * 2, 0, 0, w.direction, flips});
+      crossings.push_back(Crossing{last * 2 + 1, 0, 0, w.direction, flips});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.key < b.key; });
+    // The sweep of SweepRow for the region alone: inside on an edge or by the rule.
+    int32_t cover = 0, flipCount = 0;
+    int64_t turns = 0;
+    auto inside = [&] {
+      return cover > 0 || (closed && (winding ? turns != 0 : (flipCount & 1) != 0));
+    };
+    bool have = false, after = false;
+    int64_t start = 0, end = 0, previous = 0;
+    auto add = [&](int64_t a, int64_t b) {
+      if (have && a == end + 1) {
+        end = b;
+        return true;
+      }
+      if (have && !foundation::TryAppend(c.runs, Run{start, end})) return false;
+      start = a;
+      end = b;
+      have = true;
+      return true;
+    };
+    for (size_t i = 0; i < crossings.size();) {
+      const int64_t p = crossings[i].key >> 1;
+      if (after && previous + 1 <= p - 1 && !add(previous + 1, p - 1)) return false;
+      for (; i < crossings.size() && crossings[i].key == p * 2; ++i) ++cover;
+      const bool at = inside();
+      for (; i < crossings.size() && crossings[i].key == p * 2 + 1; ++i) {
+        --cover;
+        if (crossings[i].flips) {
+          ++flipCount;
+          turns += crossings[i].direction;
+        }
+      }
+      after = inside();
+      if (at && !add(p, p)) return false;
+      previous = p;
+    }
+    if (have && !foundation::TryAppend(c.runs, Run{start, end})) return false;
+    if (c.runs.size() > kMostHeldRuns) return false;
+  }
+  c.starts.push_back(static_cast<uint32_t>(c.runs.size()));
+  c.first = lo;
+  c.last = hi;
+  c.built = true;
   return true;
 }
 
@@ -1428,54 +1702,61 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   if (kind == SPANOUT_POLYLINE) {
     // Pieces are chained into polylines while the next one starts (or, taken backwards,
     // ends) within one pixel of where the last one ended: the first such piece after the
-    // last one taken, in record order round the buffer. The pieces not yet taken are kept
-    // in record order, so a search passes over the taken ones no more.
+    // last one taken, in record order round the buffer. The pieces not yet taken are linked
+    // in record order, so a search passes over the taken ones no more, and the one after a
+    // taken piece is its successor in the links.
+    constexpr uint16_t kNone = 0xFFFF;
     PointL starts[kSpanRecordBufferSize], ends[kSpanRecordBufferSize];
-    uint16_t open[kSpanRecordBufferSize];
+    uint16_t nextOpen[kSpanRecordBufferSize], previousOpen[kSpanRecordBufferSize];
     for (uint16_t i = 0; i < count; ++i) {
       starts[i] = device(b.records[i].startMinor, b.records[i].startMajor);
       ends[i] = device(b.records[i].endMinor, b.records[i].endMajor);
-      open[i] = i;
+      nextOpen[i] = static_cast<uint16_t>(i + 1 < count ? i + 1 : kNone);
+      previousOpen[i] = static_cast<uint16_t>(i > 0 ? i - 1 : kNone);
     }
-    uint16_t openCount = count;
+    uint16_t head = count ? 0 : kNone;
+    // Unlinks a piece; its successor.
+    auto take = [&](uint16_t piece) {
+      const uint16_t before = previousOpen[piece], after = nextOpen[piece];
+      if (before == kNone) {
+        head = after;
+      } else {
+        nextOpen[before] = after;
+      }
+      if (after != kNone) previousOpen[after] = before;
+      return after;
+    };
     PointL points[2 * kSpanRecordBufferSize + 2];
     auto near = [](PointL a, PointL c) {
       return std::abs(int64_t(a.x) - c.x) <= 1 && std::abs(int64_t(a.y) - c.y) <= 1;
     };
-    while (openCount > 0) {
-      // Every piece before the first open one is taken already.
-      const uint16_t i = open[0];
-      std::copy(open + 1, open + openCount, open);
-      --openCount;
+    while (head != kNone) {
+      const uint16_t i = head;
+      uint16_t after = take(i);
       uint16_t n = 0;
       points[n++] = starts[i];
       points[n++] = ends[i];
-      uint16_t at = i;
       for (;;) {
         const PointL tail = points[n - 1];
-        const uint16_t after =
-            static_cast<uint16_t>(std::upper_bound(open, open + openCount, at) - open);
-        int32_t slot = -1;
+        uint16_t found = kNone;
         bool backwards = false;
-        for (uint16_t k = 0; k < openCount; ++k) {
-          const uint16_t o =
-              static_cast<uint16_t>(k + after < openCount ? k + after : k + after - openCount);
-          const uint16_t j = open[o];
-          if (near(starts[j], tail)) {
-            slot = o;
-            break;
+        auto look = [&](uint16_t from, uint16_t to) {
+          for (uint16_t j = from; j != to; j = nextOpen[j]) {
+            if (near(starts[j], tail)) {
+              found = j;
+              return true;
+            }
+            if (near(ends[j], tail)) {
+              found = j;
+              backwards = true;
+              return true;
+            }
           }
-          if (near(ends[j], tail)) {
-            slot = o;
-            backwards = true;
-            break;
-          }
-        }
-        if (slot < 0) break;
-        const uint16_t found = open[slot];
-        std::copy(open + slot + 1, open + openCount, open + slot);
-        --openCount;
-        at = found;
+          return false;
+        };
+        if (!look(after, kNone)) look(head, after);
+        if (found == kNone) break;
+        after = take(found);
         const PointL a = starts[found], e = ends[found];
         const PointL from = backwards ? e : a, to = backwards ? a : e;
         if (!(from == tail)) points[n++] = from;
@@ -1510,6 +1791,18 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
         result = SPANSTATUS_FAILED;
       }
     }
+  } else if (kind == SPANOUT_RECTFILL) {
+    BoundsL rects[kSpanRecordBufferSize];
+    for (uint16_t i = 0; i < count; ++i) {
+      const SpanRecord& r = b.records[i];
+      const PointL a =
+          device(std::min(r.startMinor, r.endMinor), std::min(r.startMajor, r.endMajor));
+      const PointL e =
+          device(std::max(r.startMinor, r.endMinor), std::max(r.startMajor, r.endMajor));
+      rects[i] = BoundsL{a.x, a.y, geometry::ClampToLong(int64_t(e.x) + 1),
+                         geometry::ClampToLong(int64_t(e.y) + 1)};
+    }
+    if (count) FillRects(rects, count);
   } else {
     for (uint16_t i = 0; i < count; ++i) {
       const SpanRecord& r = b.records[i];
@@ -1523,6 +1816,14 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
   b.count = 0;
   b.prevCount = 0;
   b.currentCount = 0;
+  return result;
+}
+
+int16_t SpanEngine::FillRects(const BoundsL* rects, uint16_t count) {
+  int16_t result = 1;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (!FillRect(rects[i])) result = 0;
+  }
   return result;
 }
 

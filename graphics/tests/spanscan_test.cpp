@@ -347,6 +347,55 @@ INSTANTIATE_TEST_SUITE_P(Modes, SpanPixelRule,
                            return std::string(info.param.name);
                          });
 
+// From its second scan on a clip region's inside is taken from runs held for its rows
+// instead of being swept with every shape: what reaches the device stays the same, call by
+// call, for one region and for nested regions, by rows and by columns, within scan limits.
+TEST(SpanHeldClip, DrawsWhatTheSweptClipDraws) {
+  Fills fills;
+  std::mt19937 rng(4711);
+  const BoundsL limits = {-6, -4, 44, 47};
+  for (const bool vertical : {false, true}) {
+    VerticalScans scans(vertical);
+    for (int round = 0; round < 30; ++round) {
+      SCOPED_TRACE(::testing::Message() << "vertical " << vertical << " round " << round);
+      const int leaves = 1 + round % 2;
+      const bool winding = rng() & 1;
+      std::vector<Contours> clips;
+      for (int k = 0; k < leaves; ++k) clips.push_back(test::RandomContours(rng, 2, 8, -10, 50));
+      std::vector<Contours> shapes;
+      for (int k = 0; k < 4; ++k) shapes.push_back(test::RandomContours(rng, 2, 7, -8, 48));
+      auto clipped = [&](RecordingEngine& engine) {
+        if (!engine.Init(test::CapsOf(2))) return false;
+        engine.SetMode(0x03);
+        if (round % 3 == 0) engine.SetScanLimits(limits);
+        int16_t node = -1;
+        for (const Contours& c : clips) {
+          const int16_t leaf = engine.AddClipRegion(Views(c), winding ? 2 : 1, nullptr);
+          node = node < 0 ? leaf : engine.CombineClipRegions(node, leaf, CLIPCOMBINE_INTERSECT);
+        }
+        engine.SetCurrentClip(node);
+        return node >= 0;
+      };
+      // The shapes one by one, each on an engine of its own (its clip swept), and one after
+      // another on one engine (the clip held from the second shape on).
+      RecordingEngine together;
+      ASSERT_TRUE(clipped(together));
+      for (const Contours& shape : shapes) {
+        for (const CLineFill* line : {static_cast<const CLineFill*>(&fills.line),
+                                      static_cast<const CLineFill*>(&fills.noLine)}) {
+          RecordingEngine alone;
+          ASSERT_TRUE(clipped(alone));
+          ASSERT_EQ(alone.FillPolygons(Views(shape), nullptr, fills.evenOdd, *line, false), 1);
+          together.Clear();
+          ASSERT_EQ(together.FillPolygons(Views(shape), nullptr, fills.evenOdd, *line, false), 1);
+          EXPECT_EQ(together.rects, alone.rects);
+          EXPECT_EQ(together.polylines, alone.polylines);
+        }
+      }
+    }
+  }
+}
+
 TEST(SpanOcclusion, RetainedShapesHideWhatFollowsThem) {
   Fills fills;
   std::mt19937 rng(77);

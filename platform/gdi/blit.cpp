@@ -93,6 +93,21 @@ void CopyRows(DC& dst, const RegionData& clip, int32_t dx, int32_t dy, int32_t w
   }
 }
 
+// A solid pattern copied onto 32-bit pixels: whole runs of the rows y0 to y1 (exclusive)
+// at once, cut by the clip.
+void FillSolid32(Surface& d, const RegionData& clip, int32_t dx, int32_t dw, int32_t y0, int32_t y1,
+                 uint32_t value) {
+  for (int32_t y = y0; y < y1; ++y) {
+    const Band* b = clip.BandAt(y);
+    if (!b) continue;
+    uint32_t* drow = reinterpret_cast<uint32_t*>(d.Row(y));
+    for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
+      const int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
+      if (a < e) std::fill(drow + a, drow + e, value);
+    }
+  }
+}
+
 }  // namespace
 
 bool BlitGeometryOf(const DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
@@ -157,6 +172,12 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
     return;
   }
 
+  if (!useS && (rop == 0x00 || rop == 0xFF) && d.Bpp() == 32) {
+    // Black or white whatever was there: whole runs at once, as Put keeps them.
+    FillSolid32(d, clip, dx, dw, y0, y1, (rop == 0xFF ? PixelMask(32) : 0) & d.ColorMask());
+    return;
+  }
+
   // The source is read through a copy when it is the destination.
   const Surface* s = src;
   Surface copy;
@@ -170,6 +191,10 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
   if (RopUsesPattern(rop)) {
     pat = BrushPaint(dst, dst.s.brush, R2_COPYPEN);
     if (pat.none) pat = Paint{};  // a null brush is a pattern of zeros
+  }
+  if (!useS && rop == 0xF0 && !pat.pattern && d.Bpp() == 32) {
+    FillSolid32(d, clip, dx, dw, y0, y1, pat.color & PixelMask(32) & 0x00FFFFFFu);
+    return;
   }
   int mode = dst.s.stretchMode;
   bool combine = g.x.range;
@@ -201,15 +226,6 @@ void Blit(DC& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Surface
           int32_t px = sx + colFirst[size_t(x - dx)];
           if (px >= 0 && px < s->Width()) drow[x] = srcRow[px] & 0x00FFFFFF;
         }
-      }
-      continue;
-    }
-    if (!useS && rop == 0xF0 && !pat.pattern && d.Bpp() == 32) {
-      // A solid pattern copied onto 32-bit pixels: whole runs at once.
-      uint32_t* drow = reinterpret_cast<uint32_t*>(d.Row(y));
-      for (size_t i = 0; i + 1 < b->xs.size(); i += 2) {
-        const int32_t a = std::max(dx, b->xs[i]), e = std::min(dx + dw, b->xs[i + 1]);
-        if (a < e) std::fill(drow + a, drow + e, pat.color & mask & 0x00FFFFFFu);
       }
       continue;
     }
@@ -425,3 +441,50 @@ BOOL ScrollDC(HDC h, int dx, int dy, const RECT* scroll, const RECT* clipRect, H
 }
 
 WINAPI_END
+
+namespace platform {
+
+BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
+  DC* dc = GetDC(h);
+  if (!dc || (count && !rects)) return FALSE;
+  const uint8_t r = uint8_t(rop >> 16);
+  if (RopUsesSource(r)) return FALSE;
+  Surface* d = dc->surface;
+  if (dc->meta || !d || dc->infoOnly || r != 0xF0 || d->Bpp() != 32) {
+    BOOL all = TRUE;
+    for (size_t i = 0; i < count; ++i) {
+      if (!PatBlt(h, rects[i].x, rects[i].y, rects[i].width, rects[i].height, rop)) all = FALSE;
+    }
+    return all;
+  }
+  // A solid brush copied onto 32-bit pixels: the brush and the clip once for all.
+  Paint pat = BrushPaint(*dc, dc->s.brush, R2_COPYPEN);
+  if (pat.none) pat = Paint{};
+  if (pat.pattern) {
+    for (size_t i = 0; i < count; ++i) {
+      const DevRect e = ToDeviceRect(*dc, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+      Blit(*dc, e.x, e.y, e.w, e.h, nullptr, nullptr, 0, 0, 0, 0, r);
+    }
+    return TRUE;
+  }
+  const uint32_t value = pat.color & PixelMask(32) & 0x00FFFFFFu;
+  const RegionData& clip = EffectiveClip(*dc);
+  const RECT cb = clip.Box();
+  bool noted = false;
+  for (size_t i = 0; i < count; ++i) {
+    const DevRect e = ToDeviceRect(*dc, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    BlitGeometry g;
+    if (!BlitGeometryOf(*dc, e.x, e.y, e.w, e.h, 0, 0, 0, 0, false, g)) continue;
+    if (!noted) NoteDrawing(*dc);
+    noted = true;
+    if (clip.Empty()) continue;
+    const int32_t y0 = std::max<int32_t>(g.y.d, cb.top);
+    const int32_t y1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
+    if (y0 < y1) FillSolid32(*d, clip, g.x.d, g.x.dn, y0, y1, value);
+  }
+  return TRUE;
+} catch (...) {
+  return FALSE;
+}
+
+}  // namespace platform

@@ -90,60 +90,67 @@ void Bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F&& plot) {
   }
 }
 
+// A solid cosmetic line through a painter of the pen's paint, which the lines of one
+// outline share.
+void SolidCosmeticLine(ClipPainter& paint, const Paint& on, int32_t x0, int32_t y0, int32_t x1,
+                       int32_t y1) {
+  if (y0 == y1 && on.rop3 == 0xF0) {  // a horizontal run at once
+    int32_t a = x0 < x1 ? x0 : x1 + 1, b = x0 < x1 ? x1 : x0 + 1;
+    if (!on.none && a < b) paint.Run(y0, a, b);
+    return;
+  }
+  // A line wholly inside one clip rectangle is stored pixel by pixel, the same pixels
+  // without a clip walk each.
+  if (paint.Holds(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
+    // Bresenham's walk with the pixel address stepped along (32-bit rows are whole words).
+    const ClipPainter::DirectStore store = paint.Direct();
+    const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const ptrdiff_t rowStep = sy * (store.stride / ptrdiff_t(sizeof(uint32_t)));
+    uint32_t* p = store.Row(y0) + x0;
+    int32_t err = dx - dy;
+    while (x0 != x1 || y0 != y1) {
+      *p = store.color;
+      const int32_t e2 = 2 * err;
+      if (e2 > -dy) {
+        err -= dy;
+        x0 += sx;
+        p += sx;
+      }
+      if (e2 < dx) {
+        err += dx;
+        y0 += sy;
+        p += rowStep;
+      }
+    }
+    return;
+  }
+  // Pixels that follow each other on a row are painted as one run.
+  int32_t runY = 0, runX0 = 0, runX1 = 0;
+  bool run = false;
+  Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+    if (run && y == runY && (x == runX1 || x == runX0 - 1)) {
+      if (x == runX1)
+        ++runX1;
+      else
+        --runX0;
+      return;
+    }
+    if (run) paint.Run(runY, runX0, runX1);
+    run = true;
+    runY = y;
+    runX0 = x;
+    runX1 = x + 1;
+  });
+  if (run) paint.Run(runY, runX0, runX1);
+}
+
 // A cosmetic line, dashes continuing from the DC's style position.
 void CosmeticLine(DC& dc, const PenInfo& pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                   const Paint& on, const Paint& off) {
   if (pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) {
-    if (y0 == y1 && on.rop3 == 0xF0) {  // a horizontal run at once
-      int32_t a = x0 < x1 ? x0 : x1 + 1, b = x0 < x1 ? x1 : x0 + 1;
-      PaintSpan(dc, y0, a, b, on);
-      return;
-    }
     ClipPainter paint(dc, on);
-    // A line wholly inside one clip rectangle is stored pixel by pixel, the same pixels
-    // without a clip walk each.
-    if (paint.Holds(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1))) {
-      // Bresenham's walk with the pixel address stepped along (32-bit rows are whole words).
-      const ClipPainter::DirectStore store = paint.Direct();
-      const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-      const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-      const ptrdiff_t rowStep = sy * (store.stride / ptrdiff_t(sizeof(uint32_t)));
-      uint32_t* p = store.Row(y0) + x0;
-      int32_t err = dx - dy;
-      while (x0 != x1 || y0 != y1) {
-        *p = store.color;
-        const int32_t e2 = 2 * err;
-        if (e2 > -dy) {
-          err -= dy;
-          x0 += sx;
-          p += sx;
-        }
-        if (e2 < dx) {
-          err += dx;
-          y0 += sy;
-          p += rowStep;
-        }
-      }
-      return;
-    }
-    // Pixels that follow each other on a row are painted as one run.
-    int32_t runY = 0, runX0 = 0, runX1 = 0;
-    bool run = false;
-    Bresenham(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-      if (run && y == runY && (x == runX1 || x == runX0 - 1)) {
-        if (x == runX1)
-          ++runX1;
-        else
-          --runX0;
-        return;
-      }
-      if (run) paint.Run(runY, runX0, runX1);
-      run = true;
-      runY = y;
-      runX0 = x;
-      runX1 = x + 1;
-    });
-    if (run) paint.Run(runY, runX0, runX1);
+    SolidCosmeticLine(paint, on, x0, y0, x1, y1);
     return;
   }
   bool opaque = dc.s.bkMode == OPAQUE;
@@ -207,6 +214,17 @@ void Outline(DC& dc, const PenInfo& pen, std::span<const DevPoint> pts, bool clo
   }
   Paint off = SolidPaint(dc, dc.s.bkColor, dc.s.rop2);
   size_t n = pts.size();
+  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) && n > 1) {
+    // One painter for all the lines: the clip is looked up once.
+    ClipPainter paint(dc, on);
+    for (size_t i = 0; i + 1 < n; ++i)
+      SolidCosmeticLine(paint, on, pts[i].first, pts[i].second, pts[i + 1].first,
+                        pts[i + 1].second);
+    if (closed)
+      SolidCosmeticLine(paint, on, pts[n - 1].first, pts[n - 1].second, pts[0].first,
+                        pts[0].second);
+    return;
+  }
   for (size_t i = 0; i + 1 < n; ++i)
     CosmeticLine(dc, pen, pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second, on,
                  off);

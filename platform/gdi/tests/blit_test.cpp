@@ -58,6 +58,65 @@ TEST(Blits, MonoColourRulesAndRasterOperations) {
   DeleteObject(red);
 }
 
+// PatBltRects paints each rectangle as PatBlt does: solid and hatched brushes, copied and
+// combined, under a clip region and a moved viewport, with empty, mirrored, overlapping and
+// partly outside rectangles, on 32 and on 8 bits.
+TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
+  struct Case {
+    int bpp;
+    bool hatched;
+    DWORD rop;
+    bool clipped;
+    bool moved;
+  };
+  const Case cases[] = {
+      {32, false, PATCOPY, false, false}, {32, false, PATCOPY, true, true},
+      {32, true, PATCOPY, true, false},   {32, false, PATINVERT, false, true},
+      {8, false, PATCOPY, true, false},
+  };
+  const std::vector<platform::PatBltRect> rects = {
+      {1, 1, 5, 4},   {3, 2, 9, 9},   {-4, 10, 8, 3}, {20, 20, 10, 10}, {6, 6, 0, 5},
+      {12, 3, -4, 6}, {2, 15, 7, -3}, {0, 0, 1, 1},   {9, 0, 3, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bpp << " " << c.hatched << " " << c.rop << " "
+                                      << c.clipped << " " << c.moved);
+    MemDC one(24, 24, c.bpp), all(24, 24, c.bpp);
+    HBRUSH brush = c.hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(200, 0, 0))
+                             : CreateSolidBrush(RGB(0, 90, 200));
+    HRGN clip = CreateEllipticRgn(2, 1, 21, 19);
+    for (HDC dc : {one.dc, all.dc}) {
+      SelectObject(dc, brush);
+      if (c.clipped) SelectClipRgn(dc, clip);
+      if (c.moved) SetViewportOrg(dc, 3, -2);
+    }
+    for (const platform::PatBltRect& r : rects) PatBlt(one.dc, r.x, r.y, r.width, r.height, c.rop);
+    EXPECT_TRUE(platform::PatBltRects(all.dc, rects.data(), rects.size(), c.rop));
+    EXPECT_EQ(all.Surf().Bytes(), one.Surf().Bytes());
+    for (HDC dc : {one.dc, all.dc}) SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(clip);
+    DeleteObject(brush);
+  }
+  EXPECT_FALSE(platform::PatBltRects(0, rects.data(), rects.size(), PATCOPY));
+}
+
+// Black and white blits store what a pixel of either keeps: a 32-bit surface that keeps fewer
+// colour bits keeps fewer of white's.
+TEST(Blits, BlacknessAndWhitenessKeepTheSurfaceColourBits) {
+  MemDC full(6, 4, 32), fewer(6, 4, 32);
+  fewer.Surf().SetColorMask(0x00F8FCF8);
+  for (MemDC* m : {&full, &fewer}) {
+    PatBlt(m->dc, 0, 0, 6, 4, BLACKNESS);
+    PatBlt(m->dc, 1, 1, 3, 2, WHITENESS);
+  }
+  EXPECT_EQ(full.Surf().Get(0, 0), 0u);
+  EXPECT_EQ(full.Surf().Get(1, 1), 0x00FFFFFFu);
+  EXPECT_EQ(full.Surf().Get(3, 2), 0x00FFFFFFu);
+  EXPECT_EQ(full.Surf().Get(4, 2), 0u);
+  EXPECT_EQ(fewer.Surf().Get(2, 1), 0x00F8FCF8u);
+  EXPECT_EQ(fewer.Surf().Get(5, 3), 0u);
+}
+
 TEST(Blits, StretchAndScroll) {
   MemDC src(4, 4, 32), dst(16, 16, 32);
   SetPixel(src.dc, 0, 0, 0);

@@ -2,6 +2,7 @@
 // the display backend read back, with PNG files for snapshots and references.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class PLATFORM_API Surface {
   // The colour bits a 32-bit surface keeps of every pixel it is given (0x00RRGGBB); all of
   // them unless the desktop stands for a display of fewer bits.
   void SetColorMask(uint32_t mask) { m_mask = mask; }
+  uint32_t ColorMask() const { return m_mask; }
 
  private:
   int32_t m_width = 0, m_height = 0;
@@ -101,6 +103,14 @@ PLATFORM_API void ResetBitmapMemoryPeak();
 
 // The surface a DC draws into (the desktop, a memory DC's bitmap), or null.
 PLATFORM_API Surface* SurfaceOfDC(HDC dc);
+// One rectangle of PatBltRects, in PatBlt's terms.
+struct PatBltRect {
+  int32_t x, y, width, height;
+};
+// Paints each rectangle as PatBlt(dc, x, y, width, height, rop) would, in turn; the DC, its
+// brush and its clip are looked up once for all. FALSE when the DC is not one, or when a
+// rectangle failed.
+PLATFORM_API BOOL PatBltRects(HDC dc, const PatBltRect* rects, size_t count, DWORD rop);
 // The surface of a bitmap object, or null.
 PLATFORM_API Surface* SurfaceOfBitmap(HBITMAP bitmap);
 
