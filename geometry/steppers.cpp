@@ -135,10 +135,11 @@ Differences SetUpDifferences(const int64_t c[4], int n) {
                      6 * a};
 }
 
+// v / 2^shift rounded half away from zero: -((-v + half) >> shift) for a negative v is
+// (v + half - 1) >> shift, so the sign only takes one off.
 inline int64_t Normalize(int64_t v, int shift) {
   const int64_t half = int64_t{1} << (shift - 1);
-  const int64_t mag = ((v < 0 ? -v : v) + half) >> shift;
-  return v < 0 ? -mag : mag;
+  return (v + half - (v < 0)) >> shift;
 }
 
 inline int64_t Abs64(int64_t v) {
@@ -170,16 +171,21 @@ bool StepCubicBezier(StepCallback callback, void* user, const PointL* points) {
   }
   Differences x = SetUpDifferences(cx, n);
   Differences y = SetUpDifferences(cy, n);
+  // Every point first, then the calls: the differences stay in registers across no call.
+  PointL out[33];
+  const int shift = 3 * n;
   for (int64_t i = 0; i <= steps; ++i) {
-    const int32_t px = ClampToLong(Normalize(x.value, 3 * n) + mx);
-    const int32_t py = ClampToLong(Normalize(y.value, 3 * n) + my);
-    if (!callback(user, px, py)) return false;
+    out[i] = PointL{ClampToLong(Normalize(x.value, shift) + mx),
+                    ClampToLong(Normalize(y.value, shift) + my)};
     x.value += x.d1;
     x.d1 += x.d2;
     x.d2 += x.d3;
     y.value += y.d1;
     y.d1 += y.d2;
     y.d2 += y.d3;
+  }
+  for (int64_t i = 0; i <= steps; ++i) {
+    if (!callback(user, out[i].x, out[i].y)) return false;
   }
   return true;
 }
