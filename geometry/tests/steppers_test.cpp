@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -182,8 +183,8 @@ TEST(CubicStepping, StepCountsFollowTheExtent) {
 }
 
 // The stepped points are fixed: 20,000 random cubics from a unit to the whole coordinate
-// range, rounded half away from zero on both sides of the chord's midpoint, summarised by
-// their count and an FNV-1a hash.
+// range (and to its lowest value), rounded half away from zero on both sides of the chord's
+// midpoint, summarised by their count and an FNV-1a hash.
 TEST(CubicStepping, SteppedPointsAreFixed) {
   uint32_t seed = 777;
   auto next = [&seed](int64_t range) {
@@ -204,6 +205,9 @@ TEST(CubicStepping, SteppedPointsAreFixed) {
     const int64_t range = ranges[i % 7];
     PointL c[4];
     for (PointL& p : c) p = PointL{next(range), next(range)};
+    // Some curves reach the lowest 32-bit value, whose points are clamped.
+    if (i % 50 == 6) c[i % 4].x = INT32_MIN;
+    if (i % 50 == 13) c[(i + 1) % 4].y = INT32_MIN;
     Recorder r;
     ASSERT_TRUE(StepCubicBezier(&Recorder::Callback, &r, c));
     points += r.points.size();
@@ -212,8 +216,8 @@ TEST(CubicStepping, SteppedPointsAreFixed) {
       mix(p.y);
     }
   }
-  EXPECT_EQ(points, 521674u);
-  EXPECT_EQ(hash, 1250546583385808084ull);
+  EXPECT_EQ(points, 527204u);
+  EXPECT_EQ(hash, 8795147570773263018ull);
 }
 
 TEST(QuadraticStepping, SplineAndSpans) {
