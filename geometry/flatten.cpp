@@ -191,12 +191,10 @@ inline Lanes SplitSmall(SmallCubic& c, SmallCubic& first) {
   c.q = __builtin_shufflevector(dd, c.q, 0, 1, 6, 7);      // d, p3
   // (chord - controls) of first in lanes 0, 1 and of the second half in lanes 2, 3.
   Lanes d = chords - controls;
-  const Lanes sign = d >> 31;
-  d = (d ^ sign) - sign;
+  d = d < 0 ? -d : d;
   const Lanes swapped = __builtin_shufflevector(d, d, 1, 0, 3, 2);
-  const Lanes more = d > swapped;  // all ones where the lane is the larger
-  const Lanes larger = (d & more) | (swapped & ~more);
-  const Lanes smaller = (d ^ swapped) ^ larger;
+  const Lanes larger = d > swapped ? d : swapped;
+  const Lanes smaller = d > swapped ? swapped : d;
   const Lanes f = larger + (smaller >> 1) - (smaller >> 4);
   return __builtin_shufflevector(f, f, 0, 2, 0, 2);
 }
@@ -241,12 +239,10 @@ inline Lanes SplitSmallPair(Lanes8& p, Lanes8& q, Lanes8& firstP, Lanes8& firstQ
   p = __builtin_shufflevector(mm, ef, 0, 1, 10, 11, 4, 5, 14, 15);
   q = __builtin_shufflevector(dd, q, 0, 1, 10, 11, 4, 5, 14, 15);
   Lanes8 d = chords - controls;
-  const Lanes8 sign = d >> 31;
-  d = (d ^ sign) - sign;
+  d = d < 0 ? -d : d;
   const Lanes8 swapped = __builtin_shufflevector(d, d, 1, 0, 3, 2, 5, 4, 7, 6);
-  const Lanes8 more = d > swapped;
-  const Lanes8 larger = (d & more) | (swapped & ~more);
-  const Lanes8 smaller = (d ^ swapped) ^ larger;
+  const Lanes8 larger = d > swapped ? d : swapped;
+  const Lanes8 smaller = d > swapped ? swapped : d;
   const Lanes8 f = larger + (smaller >> 1) - (smaller >> 4);
   return __builtin_shufflevector(f, f, 0, 2, 4, 6);
 }

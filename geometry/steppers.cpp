@@ -1,6 +1,8 @@
 #include "geometry/steppers.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -135,10 +137,11 @@ Differences SetUpDifferences(const int64_t c[4], int n) {
                      6 * a};
 }
 
+// v / 2^shift rounded half away from zero: -((-v + half) >> shift) for a negative v is
+// (v + half - 1) >> shift, so the sign only takes one off.
 inline int64_t Normalize(int64_t v, int shift) {
   const int64_t half = int64_t{1} << (shift - 1);
-  const int64_t mag = ((v < 0 ? -v : v) + half) >> shift;
-  return v < 0 ? -mag : mag;
+  return (v + half - (v < 0)) >> shift;
 }
 
 inline int64_t Abs64(int64_t v) {
@@ -170,16 +173,48 @@ bool StepCubicBezier(StepCallback callback, void* user, const PointL* points) {
   }
   Differences x = SetUpDifferences(cx, n);
   Differences y = SetUpDifferences(cy, n);
+  // Every point first, then the calls: the differences stay in registers across no call.
+  PointL out[33];
+  const int shift = 3 * n;
+  // Each point lies within the controls' range, so only a control at the lowest 32-bit value
+  // can bring a point to the clamp. Otherwise x and y step together in two 64-bit lanes,
+  // rounded as Normalize does: with 2^62 added every value is positive, so a logical shift
+  // gives the floor, and 2^62 >> shift comes off again with the midpoint's move.
+  bool unclamped = true;
+  for (int i = 0; i < 4; ++i) unclamped &= points[i].x != INT32_MIN && points[i].y != INT32_MIN;
+  if (unclamped) {
+    using Pair = int64_t __attribute__((vector_size(16)));
+    using UnsignedPair = uint64_t __attribute__((vector_size(16)));
+    constexpr int64_t kBias = int64_t{1} << 62;
+    const int64_t round = (int64_t{1} << (shift - 1)) + kBias;
+    const Pair d3{x.d3, y.d3}, add{round, round};
+    const Pair back{mx - (kBias >> shift), my - (kBias >> shift)};
+    Pair value{x.value, y.value}, d1{x.d1, y.d1}, d2{x.d2, y.d2};
+    for (int64_t i = 0; i <= steps; ++i) {
+      const Pair negative = Pair(UnsignedPair(value) >> 63);
+      const Pair q = Pair(UnsignedPair(value + add - negative) >> shift) + back;
+      // The low halves of the lanes are the point: one store.
+      using Words = int32_t __attribute__((vector_size(16)));
+      const Words w = __builtin_shufflevector(Words(q), Words(q), 0, 2, 0, 2);
+      std::memcpy(&out[i], &w, sizeof out[i]);
+      value += d1;
+      d1 += d2;
+      d2 += d3;
+    }
+  } else {
+    for (int64_t i = 0; i <= steps; ++i) {
+      out[i] = PointL{ClampToLong(Normalize(x.value, shift) + mx),
+                      ClampToLong(Normalize(y.value, shift) + my)};
+      x.value += x.d1;
+      x.d1 += x.d2;
+      x.d2 += x.d3;
+      y.value += y.d1;
+      y.d1 += y.d2;
+      y.d2 += y.d3;
+    }
+  }
   for (int64_t i = 0; i <= steps; ++i) {
-    const int32_t px = ClampToLong(Normalize(x.value, 3 * n) + mx);
-    const int32_t py = ClampToLong(Normalize(y.value, 3 * n) + my);
-    if (!callback(user, px, py)) return false;
-    x.value += x.d1;
-    x.d1 += x.d2;
-    x.d2 += x.d3;
-    y.value += y.d1;
-    y.d1 += y.d2;
-    y.d2 += y.d3;
+    if (!callback(user, out[i].x, out[i].y)) return false;
   }
   return true;
 }

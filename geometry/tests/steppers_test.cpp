@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -179,6 +180,44 @@ TEST(CubicStepping, StepCountsFollowTheExtent) {
   const PointL p[] = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
   EXPECT_FALSE(StepCubicBezier(&Recorder::Callback, &stop, p));
   EXPECT_EQ(stop.points.size(), 1u);
+}
+
+// The stepped points are fixed: 20,000 random cubics from a unit to the whole coordinate
+// range (and to its lowest value), rounded half away from zero on both sides of the chord's
+// midpoint, summarised by their count and an FNV-1a hash.
+TEST(CubicStepping, SteppedPointsAreFixed) {
+  uint32_t seed = 777;
+  auto next = [&seed](int64_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint64_t r = (uint64_t{seed} << 16) ^ (seed >> 7);
+    return int32_t(int64_t(r % uint64_t(2 * range + 1)) - range);
+  };
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](int32_t v) {
+    for (int b = 0; b < 4; ++b) {
+      hash ^= (uint32_t(v) >> (8 * b)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  const int64_t ranges[] = {1, 3, 17, 1000, 40000, 3000000, 0x7FFFFFFF};
+  size_t points = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t range = ranges[i % 7];
+    PointL c[4];
+    for (PointL& p : c) p = PointL{next(range), next(range)};
+    // Some curves reach the lowest 32-bit value, whose points are clamped.
+    if (i % 50 == 6) c[i % 4].x = INT32_MIN;
+    if (i % 50 == 13) c[(i + 1) % 4].y = INT32_MIN;
+    Recorder r;
+    ASSERT_TRUE(StepCubicBezier(&Recorder::Callback, &r, c));
+    points += r.points.size();
+    for (const PointL& p : r.points) {
+      mix(p.x);
+      mix(p.y);
+    }
+  }
+  EXPECT_EQ(points, 527204u);
+  EXPECT_EQ(hash, 8795147570773263018ull);
 }
 
 TEST(QuadraticStepping, SplineAndSpans) {

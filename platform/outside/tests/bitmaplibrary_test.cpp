@@ -355,6 +355,41 @@ TEST_F(BitmapLibrary, FilesOfKnownPixelsReadAsTheirWritersMeantThem) {
   }
 }
 
+// 24-bit rows are turned from blue-green-red by pieces of several pixels and then pixel by
+// pixel: rows of every width around the pieces' sizes, bottom up and top down, come in whole,
+// and no row runs into its neighbour.
+TEST_F(BitmapLibrary, TwentyFourBitRowsOfAnyWidthComeInRedFirst) {
+  for (const int32_t width : {1, 5, 6, 7, 21, 22, 23, 37, 38, 39, 70, 1001}) {
+    for (const bool topDown : {false, true}) {
+      constexpr int32_t kHeight = 3;
+      const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+      std::string rows, rgb;
+      for (int32_t line = 0; line < kHeight; ++line) {
+        std::string row;
+        for (int32_t x = 0; x < width; ++x)
+          for (int c = 0; c < 3; ++c) row += char((x * 3 + c + line * 101) % 251);
+        row.resize(stride, '\x5A');
+        rows += row;
+      }
+      // The image's rows top first, each pixel red first.
+      for (int32_t y = 0; y < kHeight; ++y) {
+        const size_t line = size_t(topDown ? y : kHeight - 1 - y);
+        for (int32_t x = 0; x < width; ++x)
+          for (int c = 2; c >= 0; --c) rgb += rows[line * stride + size_t(x) * 3 + size_t(c)];
+      }
+      g_messages.clear();
+      testkit::WriteHostFile(testkit::DriveC("WIDE.BMP"),
+                             BmpFile(width, topDown ? -kHeight : kHeight, 24, 0, "", rows));
+      void* frame = Read("C:\\WIDE.BMP", ZVFORMAT_BMP);
+      ASSERT_TRUE(frame) << width << (g_messages.empty() ? "" : ": " + g_messages.back());
+      EXPECT_EQ(ZvFrameWidth(frame), width);
+      EXPECT_EQ(ZvFrameHeight(frame), kHeight);
+      EXPECT_EQ(RgbOf(frame), rgb) << width << (topDown ? " top down" : " bottom up");
+      FreeBitmapFrame(frame);
+    }
+  }
+}
+
 TEST_F(BitmapLibrary, ABitmapWhosePixelOffsetPointsIntoItsColourTableComesInUnshifted) {
   std::string output;
   const std::string source = testkit::DriveC("TABLE.BMP");

@@ -100,7 +100,7 @@ bool Refuse(std::string& error, const std::string& what, bool plural) {
 #if defined(__x86_64__) && defined(__ELF__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
+void SwapRgbRowBy4(uint8_t* row, const uint8_t* src, int32_t width) {
   using Bytes16 = uint8_t __attribute__((vector_size(16)));
   int32_t x = 0;
   for (; x + 6 <= width; x += 4) {
@@ -114,6 +114,34 @@ void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
     row[3 * x + 1] = src[3 * x + 1];
     row[3 * x + 2] = src[3 * x];
   }
+}
+
+#if defined(__x86_64__) && defined(__ELF__)
+// Processors with a byte shuffle across 64 bytes take sixteen pixels a step in the same way
+// (no read or write passes the row's last byte), and the rest as above.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void SwapRgbRowBy16(uint8_t* row,
+                                                                           const uint8_t* src,
+                                                                           int32_t width) {
+  using Bytes64 = uint8_t __attribute__((vector_size(64)));
+  int32_t x = 0;
+  for (; x + 22 <= width; x += 16) {
+    Bytes64 v;
+    std::memcpy(&v, src + 3 * x, 64);
+    v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15,
+                                20, 19, 18, 23, 22, 21, 26, 25, 24, 29, 28, 27, 32, 31, 30, 35, 34,
+                                33, 38, 37, 36, 41, 40, 39, 44, 43, 42, 47, 46, 45, 48, 49, 50, 51,
+                                52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63);
+    std::memcpy(row + 3 * x, &v, 64);
+  }
+  SwapRgbRowBy4(row + 3 * x, src + 3 * x, width - x);
+}
+#endif
+
+void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
+#if defined(__x86_64__) && defined(__ELF__)
+  if (__builtin_cpu_supports("avx512vbmi")) return SwapRgbRowBy16(row, src, width);
+#endif
+  SwapRgbRowBy4(row, src, width);
 }
 
 }  // namespace

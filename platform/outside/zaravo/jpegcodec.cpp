@@ -59,12 +59,13 @@ bool ReadJpeg(const uint8_t* d, size_t size, Image& out, std::string& error) {
     } else if (AllocImage(*image, grey ? ZVDEPTH_GREY : ZVDEPTH_RGB, int32_t(info.output_width),
                           int32_t(info.output_height))) {
       jpeg_start_decompress(&info);
-      line->resize(size_t(info.output_width) * size_t(info.output_components));
+      // Grey and RGB rows are the image's own, decoded in place; CMYK goes through a line.
+      if (cmyk) line->resize(size_t(info.output_width) * size_t(info.output_components));
       while (info.output_scanline < info.output_height) {
-        JSAMPROW row = line->data();
         const JDIMENSION y = info.output_scanline;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
         uint8_t* target = image->Row(int32_t(y));
+        JSAMPROW row = cmyk ? line->data() : target;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
         if (cmyk) {
           // Adobe writes its CMYK inverted: each byte is already 255 minus the ink.
           for (JDIMENSION x = 0; x < info.output_width; ++x) {
@@ -73,8 +74,6 @@ bool ReadJpeg(const uint8_t* d, size_t size, Image& out, std::string& error) {
             target[x * 3 + 1] = uint8_t(p[1] * p[3] / 255);
             target[x * 3 + 2] = uint8_t(p[2] * p[3] / 255);
           }
-        } else {
-          std::memcpy(target, line->data(), size_t(image->RowBytes()));
         }
       }
       if (info.density_unit == 1 && info.X_density > 0)
