@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "geometry/fixedtrig.h"
@@ -46,8 +47,21 @@ int32_t MulDivRound64(int64_t a, int64_t b, int64_t d) {
   return static_cast<int32_t>(r);
 }
 
+// A point made as one 64-bit value, so that it is stored and copied whole: a point written
+// as two halves and read back as one waits for both writes to finish.
+inline PointL Point(int32_t x, int32_t y) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint64_t v = uint64_t{uint32_t(x)} | uint64_t{uint32_t(y)} << 32;
+  PointL p;
+  std::memcpy(&p, &v, sizeof p);
+  return p;
+#else
+  return PointL{x, y};
+#endif
+}
+
 inline PointL Offset(PointL p, int64_t dx, int64_t dy) {
-  return PointL{ClampToLong(p.x + dx), ClampToLong(p.y + dy)};
+  return Point(ClampToLong(p.x + dx), ClampToLong(p.y + dy));
 }
 
 inline bool OnNoAxis(int64_t dx, int64_t dy) {
@@ -73,6 +87,24 @@ inline PointL AxisPoint(int16_t q, PointL c, int32_t xr, int32_t yr) {
     default:
       return Offset(c, -int64_t{xr}, 0);
   }
+}
+
+// AppendBezierSegment. Where the list has room the points are stored one by one, as values:
+// a segment is built in a small array just before, and copying it as bytes would read the
+// array back in wider pieces than it was written in, which waits for the writes to finish.
+inline bool AppendSegment(PointList& list, const PointL* four) {
+  const int32_t n = list.count == 0 ? 4 : 3;
+  if (int32_t{list.count} + n > list.capacity) return CPointList::Append(list, four + 4 - n, n);
+  PointL* to = list.points + list.count;
+  if (n == 4) {
+    to[0] = four[0];
+    ++to;
+  }
+  to[0] = four[1];
+  to[1] = four[2];
+  to[2] = four[3];
+  list.count = static_cast<uint16_t>(list.count + n);
+  return true;
 }
 
 // The control distance of an arc piece of the given sweep in tenths (0..1800), as a ratio:
@@ -131,14 +163,13 @@ int32_t ScaleByFixed(int64_t v, int64_t f) {
 }
 
 bool AppendBezierSegment(PointList& list, const PointL* four) {
-  if (list.count == 0) return CPointList::Append(list, four, 4);
-  return CPointList::Append(list, four + 1, 3);
+  return AppendSegment(list, four);
 }
 
 bool AppendLineAsBezier(PointList& list, PointL p, PointL q) {
   const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
   const PointL seg[4] = {p, Offset(p, dx / 3, dy / 3), Offset(p, (2 * dx) / 3, (2 * dy) / 3), q};
-  return AppendBezierSegment(list, seg);
+  return AppendSegment(list, seg);
 }
 
 bool AppendLineFromLast(PointList& list, PointL q) {
@@ -165,7 +196,7 @@ bool AppendQuarterEllipse(PointList& list, PointL a, PointL b) {
     seg[1] = Offset(a, kx, 0);
     seg[2] = Offset(b, 0, -int64_t{ky});
   }
-  return AppendBezierSegment(list, seg);
+  return AppendSegment(list, seg);
 }
 
 void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool reverse, PointL* out) {
@@ -181,8 +212,9 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
     f = reverse ? d + 900 : d;
   }
   const int32_t f2 = reverse ? f - 900 : f;
+  const PointL end = Point(ScaleByFixed(xr, u), ScaleByFixed(yr, v));
   out[0] = out[1] = s;
-  out[2] = out[3] = PointL{ScaleByFixed(xr, u), ScaleByFixed(yr, v)};
+  out[2] = out[3] = end;
   const bool horizontal = s.x != 0;
   const int64_t magnitude = ControlDistance(f2 < 0 ? -f2 : f2);
   const int64_t k = ControlOnNegativeSide(a - f2, f2, horizontal) ? -magnitude : magnitude;
@@ -193,14 +225,14 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
     const int64_t k2 = (u != 0 ? u < 0 : s.x < 0) ? -k : k;
     c2x = u + ScaleByFixed(k2, v);
     c2y = v - ScaleByFixed(k2, u);
-    out[1] = PointL{s.x, ScaleByFixed(k, yr)};
+    out[1] = Point(s.x, ScaleByFixed(k, yr));
   } else {
     const int64_t k2 = (v != 0 ? v < 0 : s.y < 0) ? -k : k;
     c2x = u - ScaleByFixed(k2, v);
     c2y = v + ScaleByFixed(k2, u);
-    out[1] = PointL{ScaleByFixed(k, xr), s.y};
+    out[1] = Point(ScaleByFixed(k, xr), s.y);
   }
-  out[2] = PointL{ScaleByFixed(c2x, xr), ScaleByFixed(c2y, yr)};
+  out[2] = Point(ScaleByFixed(c2x, xr), ScaleByFixed(c2y, yr));
 }
 
 bool AppendArcFromAxis(PointList& list, PointL centre, int32_t xr, int32_t yr, PointL w, PointL e,
@@ -211,14 +243,14 @@ bool AppendArcFromAxis(PointList& list, PointL centre, int32_t xr, int32_t yr, P
                                 ClampToLong(int64_t{e.y} - centre.y), xr, yr);
   PointL seg[4];
   ComputeArcPieceBezier(
-      a, PointL{ClampToLong(int64_t{w.x} - centre.x), ClampToLong(int64_t{w.y} - centre.y)}, xr, yr,
+      a, Point(ClampToLong(int64_t{w.x} - centre.x), ClampToLong(int64_t{w.y} - centre.y)), xr, yr,
       reverse, seg);
   for (PointL& p : seg) p = Offset(p, centre.x, centre.y);
   if (reverse) {
     std::swap(seg[0], seg[3]);
     std::swap(seg[1], seg[2]);
   }
-  return AppendBezierSegment(list, seg);
+  return AppendSegment(list, seg);
 }
 
 bool AppendArcInQuadrant(PointList& list, int16_t quadrant, const BoundsL& rect, PointL s,
@@ -242,7 +274,7 @@ bool AppendArcInQuadrant(PointList& list, int16_t quadrant, const BoundsL& rect,
                    {ScaleByFixed(xr, unit[2].x), ScaleByFixed(yr, unit[2].y)},
                    {ScaleByFixed(xr, ue), ScaleByFixed(yr, ve)}};
   for (PointL& p : seg) p = Offset(p, cx, cy);
-  return AppendBezierSegment(list, seg);
+  return AppendSegment(list, seg);
 }
 
 bool EllipticArcToBeziers(PointList& list, const BoundsL& rect, PointL a, PointL b, int16_t pie,
