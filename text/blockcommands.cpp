@@ -69,10 +69,18 @@ int32_t TwipsToUnits(int64_t twips) {
 }  // namespace
 
 foundation::SharedRef<CTextBlock> BuildTextBlockForCommand(const CTextBlock& source,
-                                                           int16_t options) {
+                                                           int16_t options,
+                                                           const TextCodeRange* range,
+                                                           bool select) {
   foundation::SharedRef<CTextBlock> made(foundation::TryNewShared<CTextBlock>(source, 1, options));
   if (!made) return made;
   CTextBlock* block = made.Mutable();
+  if (range && !block->Record().plain) {
+    int16_t failed = 0;
+    InitTextRecordCopyWithText(block->Layout(), block, source.Record(), source.Layout(), range, 1,
+                               &failed, select, block->Record());
+    if (failed) return {};
+  }
   block->SetChainCell(nullptr);
   ClearTextBuffers(*block);
   return made;
@@ -224,6 +232,7 @@ int16_t GetFrameLinePieces(CTextBlock& block, std::vector<TextLinePiece>& out) {
       --end;
     TextLinePiece piece;
     if (textengine::StyledMid(piece.text, whole, begin, end - begin) != kOk) return 0;
+    piece.range = {begin, end - begin};
     const textengine::EngineRect& b = line->bounds;
     piece.bounds = {geometry::ClampToLong(int64_t(origin.left) + b.left),
                     geometry::ClampToLong(int64_t(origin.top) + b.top + line->offset),

@@ -13,6 +13,7 @@
 #include "foundation/sharedobject.h"
 #include "geometry/bounds.h"
 #include "graphics/rendercontext.h"
+#include "text/textrecord.h"
 #include "textengine/styledstring.h"
 #include "textengine/upcalls.h"
 
@@ -30,9 +31,12 @@ class CTextBlock;
 class CTextEditor;
 
 // A new block with the source's text and format (options as for the block copy), with no
-// chain and an empty staging area; null when it cannot be made.
+// chain and an empty staging area; null when it cannot be made. With a range the block holds
+// only that range of the source chain's text (InitTextRecordCopyWithText, select as there).
 foundation::SharedRef<CTextBlock> BuildTextBlockForCommand(const CTextBlock& source,
-                                                           int16_t options);
+                                                           int16_t options,
+                                                           const TextCodeRange* range = nullptr,
+                                                           bool select = false);
 // The command's text becomes the block's (the text of its whole chain); 1 on success.
 int16_t ComposeForCommand(const textengine::CStyledString& text, CTextBlock& block);
 // The edited copy's text goes back into the home block the copy's layout remembers, which
@@ -47,6 +51,8 @@ int16_t AppendTextOfBlock(CTextBlock& source, CTextBlock& target);
 // paragraph end) and the area it covers, in document units.
 struct TextLinePiece {
   textengine::CStyledString text;
+  // Where the characters stand in the chain's styled text.
+  TextCodeRange range;
   geometry::BoundsL bounds = geometry::kEmptyBounds;
 };
 // The lines of the block's own frame, top to bottom; 0 when the text cannot be read.

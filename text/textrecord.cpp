@@ -13,11 +13,13 @@
 #include "stream/typedvalues.h"
 #include "text/framelink.h"
 #include "text/frametext.h"
+#include "text/styledtext.h"
 #include "text/textblock.h"
 #include "textengine/coderuns.h"
 #include "textengine/engineresult.h"
 #include "textengine/entrypoints.h"
 #include "textengine/framerecords.h"
+#include "textengine/styledstring.h"
 #include "textengine/textcode.h"
 #include "textengine/textframe.h"
 #include "textengine/textlayout.h"
@@ -248,6 +250,41 @@ TextRecord& InitTextRecordCopy(CTextLayout* sourceLayout, CTextBlock* block,
       SetTextFlowShape(record, 0, record.flowShape.Get(), layout);
   }
   record.pathStart = source.pathStart;
+  return record;
+}
+
+TextRecord& InitTextRecordCopyWithText(CTextLayout* layout, CTextBlock* block,
+                                       const TextRecord& source, CTextLayout* sourceLayout,
+                                       const TextCodeRange* range, int16_t copyRuns,
+                                       int16_t* outFlag, bool select, TextRecord& record) {
+  InitTextRecordCopy(sourceLayout, block, source, 0, copyRuns, outFlag, record);
+  if (!range || record.plain || !record.frameLink) return record;
+  auto failed = [&]() -> TextRecord& {
+    if (outFlag) *outFlag = 1;
+    return record;
+  };
+  textengine::CStyledString whole;
+  if (GetStyledText(sourceLayout, whole, source) < 0) return failed();
+  const int32_t start = std::clamp<int32_t>(range->start, 0, whole.Length());
+  int32_t end = int32_t(std::clamp<int64_t>(int64_t(start) + range->length, start, whole.Length()));
+  if (select) {
+    while (end > start && (whole.Text()[end - 1] == char(textengine::CODE_PARAGRAPH_END) ||
+                           whole.Text()[end - 1] == '\r'))
+      --end;
+  }
+  textengine::CStyledString piece;
+  if (textengine::StyledMid(piece, whole, start, end - start) != textengine::ENGINE_OK)
+    return failed();
+  textengine::CTextMeasureScope scope(layout);
+  textengine::TextFrame* frame = LinkFrame(layout, *record.frameLink);
+  if (!frame || !SetChainTextFromStyledString(layout, frame, piece, record)) return failed();
+  if (block) AddRunsOfChain(record, *block);
+  const int16_t sourceAlignment = GetTextAlignment(source);
+  if (sourceAlignment != kDefaultAlignment && sourceAlignment != 0)
+    ApplyTextAlignment(layout, sourceAlignment, record);
+  if (IsFrameText(&record) && !record.pathText)
+    ComposeTextInFrame(layout, record.anchor, GetTextJustification(record),
+                       GetFrameAlignment(*record.frameLink), 0, 0, record);
   return record;
 }
 

@@ -216,6 +216,21 @@ TextRecord& InitTextRecord(
 TextRecord& InitTextRecordCopy(textengine::CTextLayout* layout, CTextBlock* block,
                                const TextRecord& source, int16_t options, int16_t copyRuns,
                                int16_t* outFlag, TextRecord& record);
+// A range of the characters of a chain's styled text (paragraphs separated by one 18).
+struct TextCodeRange {
+  int32_t start = 0;
+  int32_t length = 0;
+};
+// The copy of InitTextRecordCopy whose text is only the range of the source chain's text (each
+// character with its run), brought into the source's text; without a range, the copy itself.
+// With select a range that ends in paragraph ends leaves no empty paragraph behind. Frame text
+// is composed in its frame at the record's anchor again. outFlag is set when the range could
+// not be put into the frame (the copy then keeps the source's text).
+TextRecord& InitTextRecordCopyWithText(textengine::CTextLayout* layout, CTextBlock* block,
+                                       const TextRecord& source,
+                                       textengine::CTextLayout* sourceLayout,
+                                       const TextCodeRange* range, int16_t copyRuns,
+                                       int16_t* outFlag, bool select, TextRecord& record);
 // Releases everything the record owns; a listed run goes when this was its last reference.
 void FreeTextRecord(TextRecord& record);
 

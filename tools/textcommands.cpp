@@ -185,10 +185,12 @@ void SplitTextSymbol(const CSymbol& symbol, std::vector<SharedRef<CSymbol>>& out
   for (const text::TextLinePiece& line : lines) {
     // The busy cursor turns three steps a line.
     for (int step = 0; step < 3; ++step) app::StepBusyCursor();
-    SharedRef<text::CTextBlock> piece = text::BuildTextBlockForCommand(*block, 0);
+    // The line's characters, each with its run, make the piece's text.
+    SharedRef<text::CTextBlock> piece =
+        text::BuildTextBlockForCommand(*block, 0, &line.range, true);
     auto* made = piece ? foundation::TryNewShared<document::CTextSymbol>() : nullptr;
     SharedRef<CSymbol> held(made);
-    if (!held || !text::ComposeForCommand(line.text, *piece.Mutable())) continue;
+    if (!held) continue;
     text::CTextBlock* own = piece.Mutable();
     text::ApplyTextJustification(own->Layout(), justification, own->Record());
     const BoundsL& bounds = line.bounds;

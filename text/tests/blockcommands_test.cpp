@@ -186,6 +186,46 @@ TEST_F(BlockCommandsTest, CommandBlocksAreCopiesAndComposeTheCommandsText) {
   EXPECT_EQ(JoinTextBlocks(*Own(made), *Own(source)), 0);
 }
 
+// A command block made from a range holds that range of the source chain's text, the source
+// keeping all of its own; with select a range that ends in paragraph ends leaves none behind,
+// and a range past the text is cut to it.
+TEST_F(BlockCommandsTest, ACommandBlockOfARangeHoldsThatRangeOfTheSourcesText) {
+  foundation::SharedRef<CTextBlock> source = Composed("one\rtwo three\rfour");
+  ASSERT_EQ(TextOf(*source),
+            "one\x12two three\x12"
+            "four");
+  const struct {
+    TextCodeRange range;
+    bool select;
+    const char* text;
+  } cases[] = {
+      {{4, 9}, false, "two three"}, {{4, 10}, true, "two three"}, {{0, 4}, false, "one\x12"},
+      {{0, 4}, true, "one"},        {{14, 100}, false, "four"},   {{-5, 3}, false, "one"},
+  };
+  for (const auto& c : cases) {
+    foundation::SharedRef<CTextBlock> made =
+        BuildTextBlockForCommand(*source, 0, &c.range, c.select);
+    ASSERT_TRUE(made) << c.text;
+    EXPECT_EQ(TextOf(*made), c.text);
+    EXPECT_EQ(made->ChainCell(), nullptr);
+    EXPECT_NE(made->Record().frameLink, nullptr) << c.text;
+  }
+  EXPECT_EQ(TextOf(*source),
+            "one\x12two three\x12"
+            "four");
+  // The characters keep their runs: a larger second paragraph stays larger in its piece.
+  CTextEditor& editor = Edit(source);
+  SelectRangeByIndexes(1, 0, 1, 9, editor);
+  ASSERT_EQ(ScaleSelectedFonts(editor.Layout(), 1, 2, *Own(source)), 1);
+  m_editor.reset();
+  const TextCodeRange second{4, 9};
+  foundation::SharedRef<CTextBlock> piece = BuildTextBlockForCommand(*source, 0, &second, true);
+  ASSERT_TRUE(piece);
+  const textengine::CTextRun* run = LargestRun(*piece);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->m_font->height, m_font.height * 2);
+}
+
 TEST_F(BlockCommandsTest, EmptyLinesAreRemoved) {
   foundation::SharedRef<CTextBlock> block = Composed("one\r\r\rtwo");
   ASSERT_EQ(TextOf(*block), "one\x12\x12\x12two");
