@@ -607,14 +607,13 @@ class CLzhDecoder {
     auto refill = [&] {
       if (count > 56) return true;
       if (inEnd - inPos >= 8) {
+        // The whole bytes that fit are counted. The bits below them are the first bits of
+        // the next byte, which the next refill puts in the same place again.
         uint64_t next;
         std::memcpy(&next, input + inPos, 8);
-        next = __builtin_bswap64(next);
-        const int take = (63 - count) >> 3;
-        const int filled = count + 8 * take;
-        bits |= (next >> count) & (~uint64_t{0} << (64 - filled));
-        count = filled;
-        inPos += uint32_t(take);
+        bits |= __builtin_bswap64(next) >> count;
+        inPos += uint32_t((63 - count) >> 3);
+        count |= 56;
         return true;
       }
       save();
