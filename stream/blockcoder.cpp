@@ -155,8 +155,6 @@ template <bool kLongest>
     uint32_t length;
     uint64_t head;
     uint8_t* const to = out + made;
-    // The old string lies just before the output position.
-    const uint32_t oldAt = made - oldLength;
     if (code < nextCode) [[likely]] {
       length = t.lengths[code];
       if (length > kDecodeStackSize || capacity - made < length) return -1;
@@ -175,7 +173,7 @@ template <bool kLongest>
       head = AppendToHead(oldHead, oldLength, oldHead);
       StoreWord(to, head);
       if (oldLength >= 8) {
-        std::memcpy(to + 8, out + oldAt + 8, oldLength - 8);
+        std::memcpy(to + 8, out + (made - oldLength) + 8, oldLength - 8);
         to[oldLength] = static_cast<uint8_t>(oldHead);
       }
     } else {
@@ -187,7 +185,8 @@ template <bool kLongest>
       // The old string has at most 128 bytes; one that is one longer than the stack is
       // defined but refused when it is used.
       t.heads[nextCode] = AppendToHead(oldHead, oldLength, head);
-      t.at[nextCode] = oldAt;
+      // The old string lies just before the string just made.
+      t.at[nextCode] = made - oldLength;
       t.lengths[nextCode] = static_cast<uint8_t>(oldLength + 1);
       ++nextCode;
     }

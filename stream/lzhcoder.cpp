@@ -573,7 +573,10 @@ class CLzhDecoder {
   }
 
   bool Run(uint32_t outputSize) {
-    uint32_t remaining = outputSize;
+    // Where the output ends, in the window's places (moved back with each wrap), and the
+    // first place a literal run must stop at: that end or the window's.
+    uint64_t end = uint64_t{kHistory} + outputSize;
+    uint32_t stop = uint32_t(std::min<uint64_t>(end, kWindowEnd));
     uint32_t pos = kHistory;
     uint8_t* const window = m_window.get();
     const uint8_t* const input = m_input.get();
@@ -607,14 +610,13 @@ class CLzhDecoder {
     auto refill = [&] {
       if (count > 56) return true;
       if (inEnd - inPos >= 8) {
+        // The whole bytes that fit are counted. The bits below them are the first bits of
+        // the next byte, which the next refill puts in the same place again.
         uint64_t next;
         std::memcpy(&next, input + inPos, 8);
-        next = __builtin_bswap64(next);
-        const int take = (63 - count) >> 3;
-        const int filled = count + 8 * take;
-        bits |= (next >> count) & (~uint64_t{0} << (64 - filled));
-        count = filled;
-        inPos += uint32_t(take);
+        bits |= __builtin_bswap64(next) >> count;
+        inPos += uint32_t((63 - count) >> 3);
+        count |= 56;
         return true;
       }
       save();
@@ -627,9 +629,11 @@ class CLzhDecoder {
       if (!Flush(window + kHistory, kLzhWindowSize)) return false;
       std::memcpy(window, window + kLzhWindowSize, pos - kLzhWindowSize);
       pos -= kLzhWindowSize;
+      end -= kLzhWindowSize;
+      stop = uint32_t(std::min<uint64_t>(end, kWindowEnd));
       return true;
     };
-    while (remaining > 0) {
+    while (pos < end) {
       if (pos >= kWindowEnd && !wrap()) return false;
       if (blockLeft == 0) {
         save();
@@ -646,12 +650,13 @@ class CLzhDecoder {
       while ((e >> 5) < 256) {
         consume(e & 31);
         window[pos++] = static_cast<uint8_t>(e >> 5);
-        if (--remaining == 0 || blockLeft == 0 || pos >= kWindowEnd) break;
+        if (pos >= stop || blockLeft == 0) break;
         --blockLeft;
         e = literals.Lookup(bits);
         if (!refill()) return false;
       }
       if ((e >> 5) < 256) continue;
+      const uint32_t remaining = uint32_t(end - pos);
       consume(e & 31);
       uint32_t length = std::min((e >> 5) - kLengthBias, remaining);
       const uint32_t pe = positions.Lookup(bits);
@@ -663,7 +668,6 @@ class CLzhDecoder {
         consume(extra);
       }
       const uint32_t distance = d + 1;  // at most kHistory
-      remaining -= length;
       // Sixteen bytes and then eight at a time (the slack takes the overrun) from a source
       // at least eight behind: a nearer source repeats with its distance, so it is read at
       // the first multiple of the distance that is eight or more, once the bytes before that
