@@ -122,6 +122,107 @@ int32_t MoveBy(int32_t a, int64_t b, int64_t c, int64_t d) {
   return static_cast<int32_t>(std::clamp<long double>(v, INT32_MIN, INT32_MAX));
 }
 
+// Room kept round the clip box for the pen, which GDI centres on the outline.
+constexpr double kHiddenMargin = 4096;
+// Halvings of one segment at most: enough to bring a segment of any 32-bit size down to the
+// box.
+constexpr int kMaxHalvings = 40;
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+struct Cubic {
+  double x[4], y[4];
+};
+
+// Every control point on one far side of the box: the segment, inside their hull, is too.
+bool Beyond(const Cubic& c, const Box& b) {
+  const auto all = [&](auto test) {
+    for (int i = 0; i < 4; ++i)
+      if (!test(c.x[i], c.y[i])) return false;
+    return true;
+  };
+  return all([&](double x, double) { return x < b.left; }) ||
+         all([&](double x, double) { return x > b.right; }) ||
+         all([&](double, double y) { return y < b.top; }) ||
+         all([&](double, double y) { return y > b.bottom; });
+}
+
+bool Within(const Cubic& c, const Box& b) {
+  for (int i = 0; i < 4; ++i)
+    if (c.x[i] < b.left || c.x[i] > b.right || c.y[i] < b.top || c.y[i] > b.bottom) return false;
+  return true;
+}
+
+PointL Rounded(double x, double y) {
+  return {int32_t(std::lround(x)), int32_t(std::lround(y))};
+}
+
+// The segment's control points after its start, halved where it crosses the box's edge: a
+// part beyond the box goes straight from end to end, a part within it keeps its curve.
+bool AppendShownCubic(const Cubic& c, const Box& b, int halvings, std::vector<PointL>& out) {
+  if (Beyond(c, b))
+    return foundation::TryAllocate([&] {
+      out.push_back(Rounded(c.x[0], c.y[0]));
+      out.push_back(Rounded(c.x[3], c.y[3]));
+      out.push_back(Rounded(c.x[3], c.y[3]));
+    });
+  if (halvings == 0 || Within(c, b))
+    return foundation::TryAllocate([&] {
+      for (int i = 1; i < 4; ++i) out.push_back(Rounded(c.x[i], c.y[i]));
+    });
+  Cubic first, second;
+  const auto split = [](const double* p, double* a, double* z) {
+    const double p01 = (p[0] + p[1]) / 2, p12 = (p[1] + p[2]) / 2, p23 = (p[2] + p[3]) / 2;
+    const double p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2, mid = (p012 + p123) / 2;
+    a[0] = p[0], a[1] = p01, a[2] = p012, a[3] = mid;
+    z[0] = mid, z[1] = p123, z[2] = p23, z[3] = p[3];
+  };
+  split(c.x, first.x, second.x);
+  split(c.y, first.y, second.y);
+  return AppendShownCubic(first, b, halvings - 1, out) &&
+         AppendShownCubic(second, b, halvings - 1, out);
+}
+
+// A cubic Bezier piece far larger than the DC's clip box is flattened only where it can show:
+// its segments are halved where they cross the box (with room for the pen round it), and the
+// parts beyond it go straight from end to end inside their own hull, so that nothing inside
+// the box moves and no fill changes there, while the points flattening makes stay those of
+// the part that shows. A piece that lies within the box, or that cannot be rebuilt, is left
+// as it is.
+void StraightenHiddenSegments(HDC dc, PathPiece& piece) {
+  if (piece.kind != geometry::PIECE_BEZIER || (piece.degree != 3 && piece.degree != 0)) return;
+  RECT clip;
+  if (GetClipBox(dc, &clip) == ERROR) return;
+  const Box box{clip.left - kHiddenMargin, clip.top - kHiddenMargin, clip.right + kHiddenMargin,
+                clip.bottom + kHiddenMargin};
+  const PointL* p = piece.points.points;
+  const int32_t n = int32_t(piece.points.count);
+  if (n < 4) return;
+  bool within = true;
+  for (int32_t i = 0; i < n && within; ++i)
+    within = p[i].x >= box.left && p[i].x <= box.right && p[i].y >= box.top && p[i].y <= box.bottom;
+  if (within) return;
+  std::vector<PointL> out;
+  if (!foundation::TryAllocate([&] { out.push_back(p[0]); })) return;
+  int32_t start = 0;
+  for (; start + 3 < n; start += 3) {
+    Cubic c;
+    for (int i = 0; i < 4; ++i) c.x[i] = p[start + i].x, c.y[i] = p[start + i].y;
+    if (!AppendShownCubic(c, box, kMaxHalvings, out)) return;
+  }
+  // A tail of one or two points stays as the flattening reads it.
+  for (int32_t i = start + 1; i < n; ++i)
+    if (!foundation::TryAllocate([&] { out.push_back(p[i]); })) return;
+  if (out.size() > 0xFFF0) return;
+  PathPiece shown;
+  geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, out.data(), int32_t(out.size()),
+                                    piece.closed, 3, 0, shown);
+  if (shown.points.count != out.size()) return;
+  piece.points = std::move(shown.points);
+}
+
 }  // namespace
 
 std::vector<POINT>& GdiPointBuffer() {
@@ -423,6 +524,7 @@ int16_t CGdiDevice::DrawFlattened(const PathPiece& piece) {
   PathPiece copy;
   geometry::CopyPathPiece(piece, copy);
   if (piece.points.count && !copy.points.count) return 0;
+  StraightenHiddenSegments(m_hdc, copy);
   if (!geometry::FlattenPathPiece(copy, kDeviceFlattening)) return 0;
   ClipPolyTo16(GdiPointBuffer(), copy.points.points, copy.points.count,
                geometry::IsClosedPiece(piece), true);

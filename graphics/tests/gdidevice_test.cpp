@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "graphics/tests/testdevices.h"
 #include "platform/outlinefonts.h"
 #include "platform/surface.h"
+#include "platform/testkit/cpuclock.h"
 #include "platform/testkit/testkit.h"
 #include "win/print.h"
 
@@ -350,6 +352,35 @@ TEST_F(GdiDeviceTest, ShapesBeyondTheSixteenBitRangeAreNotWrapped) {
   const std::vector<MetaRecord> arcRecords = arcs.Finish();
   EXPECT_EQ(CountRecords(arcRecords, META_ARC), 0u);
   EXPECT_EQ(CountRecords(arcRecords, META_POLYLINE), 1u);
+}
+
+// A curve far larger than the surface is flattened only where it can show: its segments
+// beyond the clip go straight, which changes no pixel inside, and the work is that of the
+// part that shows.
+TEST_F(GdiDeviceTest, ACurveFarLargerThanTheSurfaceIsFlattenedOnlyWhereItShows) {
+  // Circles of four cubic segments whose left edge runs down x = 8: one within the surface's
+  // reach, and ones whose whole flattening would pass the points a polygon holds.
+  for (const int32_t R : {1000, 10000000, 1000000000}) {
+    SCOPED_TRACE(R);
+    const int32_t k = int32_t(0.5523 * R), cx = 8 + R, cy = 8;
+    const PointL circle[13] = {
+        {cx - R, cy},     {cx - R, cy - k}, {cx - k, cy - R}, {cx, cy - R},     {cx + k, cy - R},
+        {cx + R, cy - k}, {cx + R, cy},     {cx + R, cy + k}, {cx + k, cy + R}, {cx, cy + R},
+        {cx - k, cy + R}, {cx - R, cy + k}, {cx - R, cy}};
+    geometry::PathPiece bezier;
+    geometry::InitPathPieceFromPoints(geometry::PIECE_BEZIER, circle, 13, 1, 3, 0, bezier);
+    COffscreenContext ctx;
+    MakeOffscreen(ctx, 16, 16);
+    const auto start = testkit::ThreadCpuClock::now();
+    Gdi(ctx).FillPath(PiecePath(bezier), ctx.MakeDrawState(&m_red, StockInvisibleLine()));
+    EXPECT_LT(testkit::ThreadCpuClock::now() - start, std::chrono::seconds(2));
+    // Near x = 8 the edge is straight down: the columns from 8 on are painted, those before
+    // it not.
+    std::set<int32_t> columns;
+    for (auto [x, y] : Painted(ctx)) columns.insert(x);
+    EXPECT_EQ(Painted(ctx).size(), 8u * 16u);
+    EXPECT_EQ(columns, (std::set<int32_t>{8, 9, 10, 11, 12, 13, 14, 15}));
+  }
 }
 
 TEST_F(GdiDeviceTest, BezierPrintersGetControlPoints) {
