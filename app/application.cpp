@@ -594,6 +594,8 @@ void AddApplicationCalls(ProgramCalls& calls, ProgramScope scope) {
   };
   // A removed object symbol's item waits in the detached list until Undo brings it back.
   calls.document.showOleSymbol = &ole::ShowOleSymbolInDrawing;
+  // The drawing server and the image editor reach the document windows and the main window.
+  AddOleServerCalls(calls.ole);
   if (scope != ProgramScope::kWhole) return;
   calls.foundation.activeDrawingUnits = &ActiveDrawingUnits;
   // The print queue greys the frame's print items; a close refused while a job printed in

@@ -13,6 +13,7 @@
 #include "dialogs/qmdialog.h"
 #include "framework/eventmap.h"
 #include "framework/eventtarget.h"
+#include "ole/upcalls.h"
 #include "platform/classlib/winapp.h"
 
 namespace app {
@@ -116,6 +117,9 @@ int16_t RegisterOleServer(std::string_view commandLine);
 // The print command entered for drawings: the module, quoted only when its
 // path holds a blank, then "/p %1".
 std::string PrintCommandLine(const std::string& module);
+// What the drawing server asks of the document windows (their list, drawings, a new one, the
+// page shown, the repaint, the frame's menu) and the main window, into ole's table.
+void AddOleServerCalls(ole::OleUpcalls& calls);
 // Started for a link ("-Embedding" and a file): the file is opened and served; 0, the main
 // window closed, when it cannot be.
 int16_t StartServerDocument();

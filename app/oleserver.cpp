@@ -13,6 +13,7 @@
 #include "foundation/settings.h"
 #include "framework/mainwindow.h"
 #include "ole/drawserver.h"
+#include "ole/upcalls.h"
 #include "platform/oleremote.h"
 #include "win/ole.h"
 #include "win/shellapi.h"
@@ -34,50 +35,47 @@ struct ServerState {
 };
 
 // The document windows as the server sees them.
-class CAppServerHost : public ole::CDrawServerHost {
- public:
-  std::vector<HWND> DocumentWindows() override {
-    std::vector<HWND> out;
-    for (CMDIChildFrame* w : DocumentWindowList())
-      if (w->m_hWnd) out.push_back(w->m_hWnd);
-    return out;
-  }
-  document::CDrawDocument* DocumentOf(HWND window) override {
-    CMDIChildFrame* w = Find(window);
-    return w ? w->Document() : nullptr;
-  }
-  HWND OpenWindow(const std::string& name, const std::string& file) override {
-    CMDIChildFrame* w = file.empty() ? OpenDocumentWindow(std::string(), nullptr, true)
-                                     : OpenDocumentWindow(file, file.c_str(), true);
-    (void)name;
-    return w ? w->m_hWnd : 0;
-  }
-  void ShowPage(HWND window, int16_t page) override {
-    if (CMDIChildFrame* w = Find(window)) GoToPage(*w, page, 1);
-  }
-  void Redraw(HWND window) override {
-    if (CMDIChildFrame* w = Find(window)) {
-      if (w->View().m_hWnd) InvalidateRect(w->View().m_hWnd, nullptr, TRUE);
-    }
-  }
-  HMENU FrameMenu() override {
-    HWND main = framework::GetMainWindow();
-    return main ? GetMenu(main) : 0;
-  }
-  HWND MainWindow() override { return framework::GetMainWindow(); }
+CMDIChildFrame* FindWindow(HWND window) {
+  for (CMDIChildFrame* w : DocumentWindowList())
+    if (w->m_hWnd == window) return w;
+  return nullptr;
+}
 
- private:
-  static CMDIChildFrame* Find(HWND window) {
-    for (CMDIChildFrame* w : DocumentWindowList())
-      if (w->m_hWnd == window) return w;
-    return nullptr;
-  }
-};
+std::vector<HWND> ServedWindows() {
+  std::vector<HWND> out;
+  for (CMDIChildFrame* w : DocumentWindowList())
+    if (w->m_hWnd) out.push_back(w->m_hWnd);
+  return out;
+}
+
+document::CDrawDocument* ServedDocumentOf(HWND window) {
+  CMDIChildFrame* w = FindWindow(window);
+  return w ? w->Document() : nullptr;
+}
+
+HWND OpenServedWindow(const std::string&, const std::string& file) {
+  CMDIChildFrame* w = file.empty() ? OpenDocumentWindow(std::string(), nullptr, true)
+                                   : OpenDocumentWindow(file, file.c_str(), true);
+  return w ? w->m_hWnd : 0;
+}
+
+void ShowServedPage(HWND window, int16_t page) {
+  if (CMDIChildFrame* w = FindWindow(window)) GoToPage(*w, page, 1);
+}
+
+void RedrawServedWindow(HWND window) {
+  if (CMDIChildFrame* w = FindWindow(window))
+    if (w->View().m_hWnd) InvalidateRect(w->View().m_hWnd, nullptr, TRUE);
+}
+
+HMENU FrameMenu() {
+  HWND main = framework::GetMainWindow();
+  return main ? GetMenu(main) : 0;
+}
 
 // What this file keeps for the run, in the program's state.
 struct OleServerKept : framework::CStatePart {
   ServerState server;
-  CAppServerHost serverHost;
 };
 
 OleServerKept& Kept() {
@@ -128,12 +126,8 @@ void EnterClass(const std::string& name, const std::string& description,
   RegDeleteKey(HKEY_CLASSES_ROOT, (name + "\\shell\\open\\command").c_str());
 }
 
-CAppServerHost& ServerHost() {
-  return Kept().serverHost;
-}
-
 void RestorePlainMenus() {
-  if (ole::ServerMenusShown()) ole::SetServerMenus(nullptr, ServerHost().FrameMenu());
+  if (ole::ServerMenusShown()) ole::SetServerMenus(nullptr, FrameMenu());
 }
 
 }  // namespace
@@ -209,8 +203,17 @@ int16_t RegisterOleServer(std::string_view commandLine) {
   drawServer.m_lhServer = server.lastServer;
   drawServer.m_secondServer = server.firstServer != server.lastServer ? server.firstServer : 0;
   drawServer.m_bLaunchEmbedded = server.embedded;
-  drawServer.SetHost(&ServerHost());
   return server.embedded ? 1 : 0;
+}
+
+void AddOleServerCalls(ole::OleUpcalls& calls) {
+  calls.mainWindow = &framework::GetMainWindow;
+  calls.documentWindows = &ServedWindows;
+  calls.documentOf = &ServedDocumentOf;
+  calls.openDocumentWindow = &OpenServedWindow;
+  calls.showWindowPage = &ShowServedPage;
+  calls.redrawWindow = &RedrawServedWindow;
+  calls.frameMenu = &FrameMenu;
 }
 
 int16_t StartServerDocument() {
@@ -253,7 +256,7 @@ void ServerDocumentClosing(const document::CDrawDocument& doc) {
 void ServerDocumentActivated(const document::CDrawDocument& doc) {
   ole::CDrawServerDoc* served = ServerDocumentOf(doc);
   if (served && served->IsOpen()) {
-    ole::SetServerMenus(served, ServerHost().FrameMenu());
+    ole::SetServerMenus(served, FrameMenu());
   } else {
     RestorePlainMenus();
   }

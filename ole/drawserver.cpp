@@ -13,6 +13,7 @@
 #include "nativefile/clipboarddrawing.h"
 #include "nativefile/oldimport.h"
 #include "ole/renderers.h"
+#include "ole/upcalls.h"
 #include "platform/classlib/archive.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -241,7 +242,7 @@ OLESTATUS CDrawServerItem::OnGetData(OLECLIPFORMAT format, HANDLE* data) {
 
 OLESTATUS CDrawServerItem::OnShow(BOOL) {
   if (m_doc.Server()) m_doc.Server()->m_clientShown = true;
-  CDrawServerHost* host = m_doc.Server() ? m_doc.Server()->Host() : nullptr;
+  const OleUpcalls& host = GetOleUpcalls();
   if (!m_loaded && m_doc.m_embedded && m_native) {
     document::CDrawing* drawing = m_doc.Document().Drawing();
     document::CPageListPart* list = drawing ? PageListOf(*drawing) : nullptr;
@@ -262,20 +263,18 @@ OLESTATUS CDrawServerItem::OnShow(BOOL) {
     page->SetCurrentLayer(0);
     LayOutEmbeddedPage(*page, *layer);
     m_loaded = true;
-    if (host && m_doc.Window()) host->Redraw(m_doc.Window());
+    if (m_doc.Window()) host.redrawWindow(m_doc.Window());
   } else if (!m_doc.m_embedded || !m_native) {
     m_loaded = true;
   }
-  if (host) {
-    if (HWND main = host->MainWindow()) {
-      if (IsIconic(main)) OpenIcon(main);
-      BringWindowToTop(main);
-    }
+  if (HWND main = host.mainWindow()) {
+    if (IsIconic(main)) OpenIcon(main);
+    BringWindowToTop(main);
   }
   RetitleServerWindow(m_doc);
-  if (host && m_doc.Window()) host->ShowPage(m_doc.Window(), m_page);
-  if (host && m_doc.Window() && m_doc.Window() == ActiveChild(m_doc.Window()))
-    SetServerMenus(&m_doc, host->FrameMenu());
+  if (m_doc.Window()) host.showWindowPage(m_doc.Window(), m_page);
+  if (m_doc.Window() && m_doc.Window() == ActiveChild(m_doc.Window()))
+    SetServerMenus(&m_doc, host.frameMenu());
   return OLE_OK;
 }
 
@@ -310,8 +309,7 @@ OLESTATUS CDrawServerDoc::OnSetHostNames(LPCSTR application, LPCSTR document) {
   m_hostDoc = std::string(document ? document : "").substr(0, kMaxHostName);
   if (m_window && IsWindow(m_window)) {
     RetitleServerWindow(*this);
-    if (CDrawServerHost* host = Server() ? Server()->Host() : nullptr)
-      SetServerMenus(this, host->FrameMenu());
+    SetServerMenus(this, GetOleUpcalls().frameMenu());
   }
   return OLE_OK;
 }
@@ -347,30 +345,30 @@ CDrawServerDoc* CDrawServer::OpenServerDocument(const std::string& name, const s
   // Documents revoked since the last open go now; none of their calls is running.
   for (auto it = m_retired.begin(); it != m_retired.end();)
     it = (*it)->IsOpen() ? std::next(it) : m_retired.erase(it);
-  if (!m_host) return nullptr;
+  const OleUpcalls& host = GetOleUpcalls();
   if (!file.empty()) {
     OFSTRUCT of{};
     if (OpenFile(file.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
       foundation::ShowMessageFmt(MSG_NO_LINK_FILE, file.substr(0, 128).c_str(), 0,
-                                 MB_OK | MB_ICONEXCLAMATION, m_host->MainWindow());
+                                 MB_OK | MB_ICONEXCLAMATION, host.mainWindow());
       return nullptr;
     }
-    for (HWND window : m_host->DocumentWindows()) {
+    for (HWND window : host.documentWindows()) {
       // The window whose title names the file, or whose drawing was read from it.
-      document::CDrawDocument* shown = m_host->DocumentOf(window);
+      document::CDrawDocument* shown = host.documentOf(window);
       const bool drawn =
           shown && shown->Drawing() && SameFileName(shown->Drawing()->FileName(), file);
       if (!drawn && !SameFileName(TitleFileName(window), file)) continue;
       if (HWND client = GetParent(window)) SendMessage(client, WM_MDIACTIVATE, WPARAM(window), 0);
-      document::CDrawDocument* document = m_host->DocumentOf(window);
+      document::CDrawDocument* document = host.documentOf(window);
       if (!document) continue;
       if (CDrawServerDoc* doc = ServerDocOf(*document)) return doc;
       m_docs.push_back(std::make_unique<CDrawServerDoc>(*document, window, *this));
       return m_docs.back().get();
     }
   }
-  HWND window = m_host->OpenWindow(name, file);
-  document::CDrawDocument* document = window ? m_host->DocumentOf(window) : nullptr;
+  HWND window = host.openDocumentWindow(name, file);
+  document::CDrawDocument* document = window ? host.documentOf(window) : nullptr;
   if (!document) return nullptr;
   m_docs.push_back(std::make_unique<CDrawServerDoc>(*document, window, *this));
   return m_docs.back().get();
@@ -401,16 +399,16 @@ COleServerDoc* CDrawServer::OnEditDoc(LPCSTR className, LPCSTR documentName) {
 
 OLESTATUS CDrawServer::OnRelease() {
   if (IsOpen() && m_bLaunchEmbedded) {
-    const bool windows = m_host && !m_host->DocumentWindows().empty();
+    const bool windows = !GetOleUpcalls().documentWindows().empty();
     if (windows && (m_clientShown || m_lastWindowClosing)) {
       m_lastWindowClosing = false;
     } else {
       Revoke();
     }
   }
-  if (!IsOpen() && m_bLaunchEmbedded && !m_closing && m_host) {
+  if (!IsOpen() && m_bLaunchEmbedded && !m_closing) {
     m_closing = true;
-    if (HWND main = m_host->MainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+    if (HWND main = GetOleUpcalls().mainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
   }
   return OLE_OK;
 }

@@ -51,25 +51,6 @@ EmbeddedLayout LayoutOfEmbeddedBounds(const geometry::BoundsL& bounds);
 // Applies the layout to the layer's symbols and the page; false for an empty layer.
 bool LayOutEmbeddedPage(document::CPage& page, document::CLayer& layer);
 
-// What the server needs of the application's windows.
-class CDrawServerHost {
- public:
-  virtual ~CDrawServerHost() = default;
-  // The open document windows, in the order they were opened.
-  virtual std::vector<HWND> DocumentWindows() = 0;
-  virtual document::CDrawDocument* DocumentOf(HWND window) = 0;
-  // A new window: on the file (read from it), or on a new drawing without one; 0 after the
-  // message that says why.
-  virtual HWND OpenWindow(const std::string& name, const std::string& file) = 0;
-  // The window's view shows the page (-1 the master page).
-  virtual void ShowPage(HWND window, int16_t page) = 0;
-  // The window was changed by the server: its views drawn again.
-  virtual void Redraw(HWND window) = 0;
-  // The File menu (the frame's bar) and the program's main window.
-  virtual HMENU FrameMenu() = 0;
-  virtual HWND MainWindow() = 0;
-};
-
 class CDrawServerItem : public COleServerItem {
  public:
   // The item follows the drawing's edits from the start.
@@ -160,9 +141,6 @@ class CDrawServer : public COleServer {
   CDrawServer() = default;
   ~CDrawServer() override;
 
-  void SetHost(CDrawServerHost* host) { m_host = host; }
-  CDrawServerHost* Host() const { return m_host; }
-
   // The server document of a window's document: the one of a window already open on the
   // file, else one of a new window (on the file when there is one); null after a message.
   CDrawServerDoc* OpenServerDocument(const std::string& name, const std::string& file);
@@ -186,7 +164,6 @@ class CDrawServer : public COleServer {
   // Server documents revoked are let go of on the next open (a callback may still run in
   // one while it is revoked).
   void Retire(CDrawServerDoc* doc);
-  CDrawServerHost* m_host = nullptr;
   std::vector<std::unique_ptr<CDrawServerDoc>> m_docs;
   std::vector<std::unique_ptr<CDrawServerDoc>> m_retired;
 };

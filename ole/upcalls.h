@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/upcalls.h"
@@ -36,9 +37,26 @@ struct OleUpcalls {
   std::vector<WindowPage> (*windowPages)() = nullptr;
   // The windows of a drawing drawn again after the image editor changed it (default: nothing).
   void (*redrawDocument)(document::CDrawDocument& document) = nullptr;
-  // The program's main window: the owner of the image editor's messages, disabled while the
-  // editor starts (default: 0, none).
+  // The program's main window: the owner of the image editor's and the server's messages,
+  // disabled while the image editor starts, brought up when a client shows a served item,
+  // closed when the last client of an embedding run lets go (default: 0, none).
   HWND (*mainWindow)() = nullptr;
+
+  // What the drawing server asks of the program's document windows. The open document
+  // windows, in the order they were opened (default: none).
+  std::vector<HWND> (*documentWindows)() = nullptr;
+  // The drawing of one of them (default: null).
+  document::CDrawDocument* (*documentOf)(HWND window) = nullptr;
+  // A new document window: on the file (read from it), or on a new drawing without one; 0 after
+  // the message that says why (default: 0, the server serves nothing).
+  HWND (*openDocumentWindow)(const std::string& name, const std::string& file) = nullptr;
+  // The window's view shows the page, -1 the master page (default: nothing).
+  void (*showWindowPage)(HWND window, int16_t page) = nullptr;
+  // The window's views drawn again after the server changed its drawing (default: nothing).
+  void (*redrawWindow)(HWND window) = nullptr;
+  // The main window's menu bar, whose File menu the served document's commands replace
+  // (default: 0, none).
+  HMENU (*frameMenu)() = nullptr;
 };
 
 const OleUpcalls& GetOleUpcalls();

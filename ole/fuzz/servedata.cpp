@@ -45,9 +45,9 @@ std::unique_ptr<document::CDrawing> OnePageDrawing() {
 }
 
 // Windows of the server: plain windows over documents of one page.
-class CHost : public ole::CDrawServerHost {
+class CHost {
  public:
-  ~CHost() override { Clear(nullptr); }
+  ~CHost() { Clear(nullptr); }
   // The windows close as the program's would: their server documents are told first.
   void Clear(ole::CDrawServer* server) {
     for (auto& [window, doc] : docs) {
@@ -57,26 +57,37 @@ class CHost : public ole::CDrawServerHost {
     }
     docs.clear();
   }
-  std::vector<HWND> DocumentWindows() override {
+  std::vector<HWND> DocumentWindows() {
     std::vector<HWND> out;
     for (auto& [window, doc] : docs) out.push_back(window);
     return out;
   }
-  document::CDrawDocument* DocumentOf(HWND window) override {
+  document::CDrawDocument* DocumentOf(HWND window) {
     auto it = docs.find(window);
     return it == docs.end() ? nullptr : it->second.get();
   }
-  HWND OpenWindow(const std::string&, const std::string&) override {
+  HWND OpenWindow() {
     HWND window = CreateWindow("STATIC", "Untitled", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
     if (window) docs[window] = std::make_unique<document::CDrawDocument>(OnePageDrawing());
     return window;
   }
-  void ShowPage(HWND, int16_t) override {}
-  void Redraw(HWND) override {}
-  HMENU FrameMenu() override { return 0; }
-  HWND MainWindow() override { return 0; }
   std::map<HWND, std::unique_ptr<document::CDrawDocument>> docs;
 };
+
+CHost*& TheHost() {
+  static CHost* host = nullptr;
+  return host;
+}
+
+ole::OleUpcalls HostCalls() {
+  ole::OleUpcalls calls = ole::GetOleUpcalls();
+  calls.documentWindows = [] { return TheHost()->DocumentWindows(); };
+  calls.documentOf = [](HWND window) { return TheHost()->DocumentOf(window); };
+  calls.openDocumentWindow = [](const std::string&, const std::string&) {
+    return TheHost()->OpenWindow();
+  };
+  return calls;
+}
 
 // The one window the image items see while a run lasts.
 ole::WindowPage& ThePage() {
@@ -122,7 +133,8 @@ struct Session {
     text::RegisterTextFileHandlers();
     ole::RegisterClipboardFormats(&clipboard);
     nativefile::CreateDefaultProfileDocument("C:\\FUZZ.PRO", nativefile::GetProfileDocument());
-    server.SetHost(&host);
+    TheHost() = &host;
+    (void)ole::SetOleUpcalls(HostCalls());
     server.Register("OnxFuzzDrawing", TRUE);
     platform::RegisterOleBrokerClass("BitmapImage", &editor);
     platform::RegisterOleBrokerClass("PBrush", &editor);
@@ -180,7 +192,7 @@ void RunImage(std::string_view bytes, int16_t choice) {
   pages.document = &drawing;
   pages.page =
       static_cast<document::CPageListPart*>(drawing.Drawing()->Parts()[0].get())->PageAt(0);
-  ole::OleUpcalls windows;
+  ole::OleUpcalls windows = ole::GetOleUpcalls();
   windows.windowPages = []() -> std::vector<ole::WindowPage> { return {ThePage()}; };
   ole::CScopedOleUpcalls scoped(windows);
   // A 2 x 2 image on the page.

@@ -15,6 +15,7 @@
 #include "nativefile/oldimport.h"
 #include "nativefile/tests/oldfixtures.h"
 #include "ole/tests/olefixture.h"
+#include "ole/upcalls.h"
 #include "platform/classlib/oleclient.h"
 #include "win/user.h"
 
@@ -40,37 +41,52 @@ document::CPage& FirstPage(document::CDrawDocument& doc) {
   return *static_cast<document::CPageListPart*>(doc.Drawing()->Parts()[0].get())->PageAt(0);
 }
 
-class Host : public CDrawServerHost {
+// A small host of document windows: plain windows over drawings of two layers.
+class Host {
  public:
-  ~Host() override {
+  ~Host() {
     for (auto& [window, doc] : docs) DestroyWindow(window);
   }
-  std::vector<HWND> DocumentWindows() override {
+  std::vector<HWND> DocumentWindows() {
     std::vector<HWND> out;
     for (auto& [window, doc] : docs) out.push_back(window);
     return out;
   }
-  document::CDrawDocument* DocumentOf(HWND window) override {
+  document::CDrawDocument* DocumentOf(HWND window) {
     auto it = docs.find(window);
     return it == docs.end() ? nullptr : it->second.get();
   }
-  HWND OpenWindow(const std::string& name, const std::string& file) override {
+  HWND OpenWindow(const std::string& name, const std::string& file) {
     opened.push_back(file.empty() ? "new " + name : file);
     HWND window = CreateWindow("STATIC", file.empty() ? "Untitled1" : file.c_str(), WS_OVERLAPPED,
                                0, 0, 100, 100, 0, 0, 0, nullptr);
     docs[window] = std::make_unique<document::CDrawDocument>(TwoLayerDrawing());
     return window;
   }
-  void ShowPage(HWND, int16_t page) override { shownPages.push_back(page); }
-  void Redraw(HWND) override {}
-  HMENU FrameMenu() override { return menu; }
-  HWND MainWindow() override { return 0; }
 
   std::map<HWND, std::unique_ptr<document::CDrawDocument>> docs;
   std::vector<std::string> opened;
   std::vector<int16_t> shownPages;
   HMENU menu = 0;
 };
+
+// The host the server's calls reach while a test runs.
+Host*& TheHost() {
+  static Host* host = nullptr;
+  return host;
+}
+
+OleUpcalls HostCalls() {
+  OleUpcalls calls = GetOleUpcalls();
+  calls.documentWindows = [] { return TheHost()->DocumentWindows(); };
+  calls.documentOf = [](HWND window) { return TheHost()->DocumentOf(window); };
+  calls.openDocumentWindow = [](const std::string& name, const std::string& file) {
+    return TheHost()->OpenWindow(name, file);
+  };
+  calls.showWindowPage = [](HWND, int16_t page) { TheHost()->shownPages.push_back(page); };
+  calls.frameMenu = [] { return TheHost()->menu; };
+  return calls;
+}
 
 class Client : public COleClientItem {
  public:
@@ -91,7 +107,8 @@ class DrawServerTest : public ClipboardTest {
  protected:
   void SetUp() override {
     ClipboardTest::SetUp();
-    server.SetHost(&host);
+    TheHost() = &host;
+    m_hostCalls = std::make_unique<CScopedOleUpcalls>(HostCalls());
     ASSERT_TRUE(server.Register("OnxTestDrawing", TRUE));
     ASSERT_TRUE(clientDoc.Register("Scribe", "Report"));
     host.menu = CreateMenu();
@@ -104,12 +121,15 @@ class DrawServerTest : public ClipboardTest {
   }
   void TearDown() override {
     server.Revoke();
+    m_hostCalls.reset();
+    TheHost() = nullptr;
     DestroyMenu(host.menu);
     ClipboardTest::TearDown();
   }
   HMENU FileMenu() { return GetSubMenu(host.menu, 1); }
 
   Host host;
+  std::unique_ptr<CScopedOleUpcalls> m_hostCalls;
   CDrawServer server;
   COleClientDoc clientDoc;
 };

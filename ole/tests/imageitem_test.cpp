@@ -49,7 +49,7 @@ PageWindows& Windows() {
   return windows;
 }
 OleUpcalls PageWindowCalls() {
-  OleUpcalls calls;
+  OleUpcalls calls = GetOleUpcalls();
   calls.windowPages = [] { return Windows().pages; };
   calls.redrawDocument = [](document::CDrawDocument&) { ++Windows().redrawn; };
   return calls;

@@ -45,7 +45,6 @@ void RedrawDocumentWindows(document::CDrawDocument& document) {
 void AddImageEditorCalls(OleUpcalls& calls) {
   calls.windowPages = &DocumentWindowPages;
   calls.redrawDocument = &RedrawDocumentWindows;
-  calls.mainWindow = &framework::GetMainWindow;
 }
 
 void InstallImageEditorCommand() {

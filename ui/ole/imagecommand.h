@@ -21,7 +21,7 @@ class CEditImageCommand : public framework::CEventTarget {
 void InstallImageEditorCommand();
 void RemoveImageEditorCommand();
 // What the image items ask of the program's windows: the document windows' drawings and pages,
-// their repaint, the main window.
+// and their repaint.
 void AddImageEditorCalls(OleUpcalls& calls);
 
 }  // namespace ole
