@@ -64,8 +64,8 @@ TEST(ProgramCalls, TheProgramInstallsItsCallsAndItsEndPutsEveryTableBack) {
   // above app and the whole program's first steps serve the rest.
   EXPECT_EQ(Changes(before, running),
             (std::vector<std::string>{"foundation 5 6 7 8", "document 0 1 2 4 7 8", "textengine 1",
-                                      "printing 1", "translate 0 1 2 3", "dialogs 3",
-                                      "attrdialogs 0 1 2 3 4 5 6 7"}));
+                                      "printing 1", "translate 0 1 2 3", "ole 3 4 5 6 7 8 9",
+                                      "dialogs 3", "attrdialogs 0 1 2 3 4 5 6 7"}));
   StopProgramForTests(GetMainFrame() ? GetMainFrame()->m_hWnd : HWND(0));
   ASSERT_TRUE(started);
   EXPECT_EQ(Changes(before, GetProgramCalls()), std::vector<std::string>{});
