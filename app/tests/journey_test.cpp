@@ -282,6 +282,49 @@ class JourneyTest : public ::testing::Test {
     return r;
   }
 
+  // A shape drawn with a tool of the toolbox by a drag of the pointer from (400, 300) through
+  // (470, 360) to (550, 420), the selection's handles taken away (PICK, a click on the empty
+  // page), saved through Save As and opened again: the file holds it, and it comes back in the
+  // same proportion and about the same size as it was drawn.
+  void DrawSaveAndReopen(const std::string& home, int toolY, const std::string& file) {
+    CJourney journey(m_server, home);
+    ASSERT_TRUE(journey.Start());
+    ASSERT_TRUE(journey.WaitFor(PageShown));
+    journey.Settled();
+    ASSERT_TRUE(journey.Click(28, toolY));
+    ASSERT_TRUE(journey.Do({"mousemove", "400", "300"}));
+    ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+    ASSERT_TRUE(journey.Do({"mousemove", "470", "360"}));
+    ASSERT_TRUE(journey.Do({"mousemove", "550", "420"}));
+    ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    ASSERT_TRUE(journey.Click(28, 111));
+    ASSERT_TRUE(journey.Click(540, 650));
+    ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+      const RECT box = BlackBox(s);
+      return box.right - box.left > 100 && box.bottom - box.top > 80;
+    })) << "the shape is not drawn";
+    const platform::RgbImage drawn = journey.Settled();
+    const RECT drawnBox = BlackBox(drawn);
+    // Where the drag went, without the handles around it.
+    EXPECT_NEAR(drawnBox.left, 400, 6);
+    EXPECT_NEAR(drawnBox.right, 550, 6);
+    EXPECT_NEAR(drawnBox.top, 300, 6);
+    EXPECT_NEAR(drawnBox.bottom, 420, 6);
+    SaveAsAndClose(journey, drawn, file);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(journey.Start({"C:\\" + file}));
+    ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+    const RECT opened = BlackBox(journey.Settled());
+    const int drawnWidth = drawnBox.right - drawnBox.left,
+              drawnHeight = drawnBox.bottom - drawnBox.top;
+    const int width = opened.right - opened.left, height = opened.bottom - opened.top;
+    EXPECT_GT(width, drawnWidth * 8 / 10) << width << " x " << height;
+    EXPECT_LT(width, drawnWidth * 11 / 10) << width << " x " << height;
+    EXPECT_NEAR(double(width) / height, double(drawnWidth) / drawnHeight, 0.1);
+    EXPECT_TRUE(journey.Close());
+  }
+
   testkit::XServer m_server;
 };
 
@@ -364,6 +407,16 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   EXPECT_LT(opened.right - opened.left, typedWidth * 12 / 10);
   EXPECT_NEAR(opened.top, typedBox.top, 40);
   EXPECT_TRUE(journey.Close());
+}
+
+// OVAL draws a filled ellipse by a drag; it is saved and comes back.
+TEST_F(JourneyTest, AnEllipseDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("ellipse", 231, "OVAL.IK4");
+}
+
+// LINE draws a straight line by a drag; it is saved and comes back.
+TEST_F(JourneyTest, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("line", 159, "LINE.IK4");
 }
 
 // On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the
