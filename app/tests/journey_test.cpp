@@ -419,6 +419,110 @@ TEST_F(JourneyTest, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("line", 159, "LINE.IK4");
 }
 
+// What a slide of the show holds: the box of the black pixels on its white page (the page
+// found along the middle row, the black margins and the cue beside it left out) and the
+// share of that box they fill.
+struct SlideShape {
+  RECT box{INT16_MAX, INT16_MAX, -1, -1};
+  double filled = 0;
+};
+SlideShape ShapeOnSlide(const platform::RgbImage& shot) {
+  SlideShape shape;
+  const int middle = shot.height / 2;
+  int left = -1, right = -1;
+  for (int x = 0; x < shot.width; ++x)
+    if (At(shot, x, middle) == kWhite) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  if (right - left < 200) return shape;
+  int black = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = left + 5; x < right - 5; ++x)
+      if (At(shot, x, y) == kBlack) {
+        ++black;
+        shape.box.left = int16_t(std::min<int>(shape.box.left, x));
+        shape.box.top = int16_t(std::min<int>(shape.box.top, y));
+        shape.box.right = int16_t(std::max<int>(shape.box.right, x + 1));
+        shape.box.bottom = int16_t(std::max<int>(shape.box.bottom, y + 1));
+      }
+  const double area =
+      double(shape.box.right - shape.box.left) * double(shape.box.bottom - shape.box.top);
+  if (black > 0 && area > 0) shape.filled = black / area;
+  return shape;
+}
+
+// Three pages made in the Page Manager, a rectangle, an ellipse and a line drawn on them with
+// the pointer, and the show run from the slide sorter's Run: it fills the screen with each
+// slide in turn as Page Down moves on, each slide showing its own shape, and Escape ends it.
+TEST_F(JourneyTest, AShowOfThreeSlidesShowsEachSlidesShape) {
+  CJourney journey(m_server, "show");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  // PAGES: the Page Manager's ribbons and the slide sorter's strip; the toolbox moves down.
+  ASSERT_TRUE(journey.Click(28, 399));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    // The first slide's picture in the strip under the view.
+    return testkit::Differences(s, started) > 5000 && At(s, 100, 700) == kWhite;
+  })) << "no Page Manager";
+  journey.Settled();
+  struct Drawn {
+    int toolY;
+    std::vector<POINT> drag;
+  };
+  const std::vector<Drawn> slides = {
+      {237, {{420, 250}, {490, 300}, {560, 360}}},  // BOX
+      {261, {{420, 250}, {500, 320}, {580, 400}}},  // OVAL
+      {189, {{420, 450}, {500, 400}, {600, 300}}},  // LINE
+  };
+  for (size_t i = 0; i < slides.size(); ++i) {
+    if (i > 0) {
+      // Add Page, which the new page's view then shows.
+      const platform::RgbImage before = journey.Settled();
+      ASSERT_TRUE(journey.Click(411, 82));
+      ASSERT_TRUE(journey.WaitFor(
+          [&](const platform::RgbImage& s) { return testkit::Differences(s, before) > 500; }));
+      journey.Settled();
+    }
+    ASSERT_TRUE(journey.Click(28, slides[i].toolY));
+    const std::vector<POINT>& drag = slides[i].drag;
+    ASSERT_TRUE(journey.Do({"mousemove", std::to_string(drag[0].x), std::to_string(drag[0].y)}));
+    ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+    for (size_t k = 1; k < drag.size(); ++k)
+      ASSERT_TRUE(journey.Do({"mousemove", std::to_string(drag[k].x), std::to_string(drag[k].y)}));
+    ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    journey.Settled();
+  }
+  // Run: the show over the whole screen, its black margins beside the first slide's page.
+  ASSERT_TRUE(journey.Click(229, 112));
+  struct Expected {
+    const char* shape;
+    double least, most;  // of the box the black fills
+  };
+  const Expected expected[] = {
+      {"rectangle", 0.95, 1.01}, {"ellipse", 0.7, 0.86}, {"line", 0.0, 0.15}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].shape);
+    if (i > 0) {
+      ASSERT_TRUE(journey.Key("Next"));
+    }
+    SlideShape shape;
+    EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      if (At(s, 5, 5) != kBlack || At(s, 5, s.height - 5) != kBlack) return false;
+      shape = ShapeOnSlide(s);
+      return shape.box.right - shape.box.left > 60 && shape.filled >= expected[i].least &&
+             shape.filled <= expected[i].most;
+    })) << "filled "
+        << shape.filled;
+  }
+  ASSERT_TRUE(journey.Key("Escape"));
+  EXPECT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 300, 8) == kCaption || At(s, 28, 111) == kFace;
+  })) << "the show did not end";
+  journey.Stop();
+}
+
 // On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the
 // main window, maximised, fills it and its drawing window follows.
 TEST_F(JourneyTest, TheDesktopTakesTheSizeOfTheScreen) {
