@@ -286,17 +286,32 @@ class JourneyTest : public ::testing::Test {
   // (470, 360) to (550, 420), the selection's handles taken away (PICK, a click on the empty
   // page), saved through Save As and opened again: the file holds it, and it comes back in the
   // same proportion and about the same size as it was drawn.
-  void DrawSaveAndReopen(const std::string& home, int toolY, const std::string& file) {
+  // The drag, or with clicks set the clicks at its points, the last one double.
+  void DrawSaveAndReopen(const std::string& home, int toolY, const std::string& file,
+                         const std::vector<POINT>& points = {{400, 300}, {470, 360}, {550, 420}},
+                         bool clicks = false) {
     CJourney journey(m_server, home);
     ASSERT_TRUE(journey.Start());
     ASSERT_TRUE(journey.WaitFor(PageShown));
     journey.Settled();
     ASSERT_TRUE(journey.Click(28, toolY));
-    ASSERT_TRUE(journey.Do({"mousemove", "400", "300"}));
-    ASSERT_TRUE(journey.Do({"mousedown", "1"}));
-    ASSERT_TRUE(journey.Do({"mousemove", "470", "360"}));
-    ASSERT_TRUE(journey.Do({"mousemove", "550", "420"}));
-    ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    RECT expected{INT16_MAX, INT16_MAX, -1, -1};
+    for (size_t i = 0; i < points.size(); ++i) {
+      const POINT p = points[i];
+      expected = RECT{std::min(expected.left, p.x), std::min(expected.top, p.y),
+                      std::max(expected.right, p.x), std::max(expected.bottom, p.y)};
+      ASSERT_TRUE(journey.Do({"mousemove", std::to_string(p.x), std::to_string(p.y)}));
+      if (clicks) {
+        ASSERT_TRUE(i + 1 < points.size()
+                        ? journey.Do({"click", "1"})
+                        : journey.Do({"click", "--repeat", "2", "--delay", "80", "1"}));
+      } else if (i == 0) {
+        ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+      }
+    }
+    if (!clicks) {
+      ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    }
     ASSERT_TRUE(journey.Click(28, 111));
     ASSERT_TRUE(journey.Click(540, 650));
     ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
@@ -305,11 +320,11 @@ class JourneyTest : public ::testing::Test {
     })) << "the shape is not drawn";
     const platform::RgbImage drawn = journey.Settled();
     const RECT drawnBox = BlackBox(drawn);
-    // Where the drag went, without the handles around it.
-    EXPECT_NEAR(drawnBox.left, 400, 6);
-    EXPECT_NEAR(drawnBox.right, 550, 6);
-    EXPECT_NEAR(drawnBox.top, 300, 6);
-    EXPECT_NEAR(drawnBox.bottom, 420, 6);
+    // Where the pointer went, without the handles around it.
+    EXPECT_NEAR(drawnBox.left, expected.left, 6);
+    EXPECT_NEAR(drawnBox.right, expected.right, 6);
+    EXPECT_NEAR(drawnBox.top, expected.top, 6);
+    EXPECT_NEAR(drawnBox.bottom, expected.bottom, 6);
     SaveAsAndClose(journey, drawn, file);
     if (HasFatalFailure()) return;
 
@@ -412,6 +427,12 @@ TEST_F(JourneyTest, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
 // OVAL draws a filled ellipse by a drag; it is saved and comes back.
 TEST_F(JourneyTest, AnEllipseDrawnAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("ellipse", 231, "OVAL.IK4");
+}
+
+// CURVE draws a jointed line click by click, a double click ending it; it is saved and comes
+// back.
+TEST_F(JourneyTest, AJointedLineClickedAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("jointed", 183, "JOINTED.IK4", {{400, 300}, {480, 420}, {560, 320}}, true);
 }
 
 // LINE draws a straight line by a drag; it is saved and comes back.
