@@ -246,9 +246,30 @@ int16_t CTranslatorFileDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* c
     }
     return 1;
   }
+  // The file takes the type chosen: its name follows the type when one is chosen and once
+  // more as OK checks it, so that a name typed with another type's extension is not written
+  // in the chosen type under that extension.
+  const bool typeChosen = id == dialogs::FILEDLG_TYPES &&
+                          dialogs::ComboChoiceMade(m_hWnd, dialogs::FILEDLG_TYPES, code);
+  if (m_exporting && id == IDOK && code == framework::EVT_EXECUTE) NameFollowsType();
   const int16_t result = CFileDialogBase::DispatchEvent(id, code, control, target);
   if (id == dialogs::FILEDLG_TYPES) EnableOptions();
+  if (m_exporting && typeChosen && IsWindow(m_hWnd)) NameFollowsType();
   return result;
+}
+
+void CTranslatorFileDialog::NameFollowsType() {
+  std::string name = FieldText();
+  // A pattern or an empty field names no single file: the list's own handling stays.
+  if (name.empty() || name.find_first_of("*?;") != std::string::npos) return;
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const size_t separator = name.find_last_of("\\:");
+  const size_t file = separator == std::string::npos ? 0 : separator + 1;
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot >= file) name.erase(dot);
+  if (name.size() <= file) return;
+  dialogs::AddDefaultExtension(name, SelectedTypePattern());
+  dialogs::SetNameFieldText(m_hWnd, dialogs::FILEDLG_NAME, name);
 }
 
 std::string CTranslatorFileDialog::SelectedTypeEntry() const {

@@ -106,6 +106,9 @@ class CTranslatorFileDialog : public dialogs::CFileDialogBase {
   // The index in the translator list of the chosen type's translator; -1 for none.
   int16_t ChosenTranslator() const;
   void EnableOptions();
+  // Export: the name in the field takes the selected type's extension in place of its own,
+  // lower case, the directory typed before it kept.
+  void NameFollowsType();
 
   int16_t m_exporting;
   std::string m_type;

@@ -568,6 +568,8 @@ CFullScreenTool& FullScreenTool() {
 }
 
 class CFullScreenDialog : public dialogs::CQmModalDialog {
+  static constexpr UINT kPlaceOverScreen = WM_USER + 0x3F0;
+
  public:
   explicit CFullScreenDialog(CDrawView& source)
       : dialogs::CQmModalDialog(kFullScreenTemplate, m_map, 0, 0), m_source(source) {
@@ -576,6 +578,9 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
   }
 
   int16_t OnInitDialog(HWND focus) override {
+    // Placed over the whole screen once the dialog library has given it its owner, before it
+    // shows.
+    if (m_hWnd) PostMessage(m_hWnd, kPlaceOverScreen, 0, 0);
     if (m_view.m_hWnd) {
       m_view.position.drawing = m_source.position.drawing;
       m_view.position.pageList = m_source.position.pageList;
@@ -594,6 +599,22 @@ class CFullScreenDialog : public dialogs::CQmModalDialog {
       return 0;
     }
     return dialogs::CQmModalDialog::OnInitDialog(focus);
+  }
+
+  // Over the whole screen, the main window's caption and menu bar too, whatever its
+  // template's own size: a window of the screen's, in front of all; the view fills it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kPlaceOverScreen)
+      return dialogs::CQmModalDialog::WindowProc(message, wParam, lParam);
+    if (GetParent(m_hWnd)) SetParent(m_hWnd, 0);
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 GetSystemMetrics(SM_CYSCREEN), 0);
+    // The page fits the screen the view now fills.
+    if (m_view.m_hWnd) {
+      ZoomFullPage(m_view, 0);
+      InvalidateView(m_view);
+    }
+    return 0;
   }
 
   int16_t Run() {

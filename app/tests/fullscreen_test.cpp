@@ -13,6 +13,7 @@
 #include "app/viewtransform.h"
 #include "document/viewrecord.h"
 #include "nativefile/drawingfile.h"
+#include "platform/display.h"
 #include "printing/backgroundtask.h"
 
 namespace app {
@@ -73,6 +74,34 @@ TEST_F(FullScreenTest, ClosingInTheFirstPaintLeavesNoTaskAndTheOldViewActive) {
   EXPECT_EQ(printing::QueuedBackgroundTaskCount(), 0u);
   EXPECT_EQ(GetActiveDrawView(), view);
   EXPECT_EQ(document::GetActiveView(), view);
+}
+
+// The view covers the whole screen, the main window's caption and menu bar too, and follows
+// the screen when its size changes.
+TEST_F(FullScreenTest, TheViewCoversTheWholeScreenAndFollowsIt) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  test::CModalSteps steps(frame);
+  RECT covered{}, followed{}, viewAfter{};
+  bool topLevel = false;
+  ASSERT_TRUE(steps.Run(kFullScreenCommand, {[&](HWND dialog) {
+                          GetWindowRect(dialog, &covered);
+                          topLevel = GetWindow(GetDesktopWindow(), GW_CHILD) == dialog;
+                          ASSERT_TRUE(platform::ResizeDesktop(width + 200, height + 100));
+                          GetWindowRect(dialog, &followed);
+                          if (CDrawView* fullView = GetActiveDrawView())
+                            GetWindowRect(fullView->m_hWnd, &viewAfter);
+                          ASSERT_TRUE(platform::ResizeDesktop(width, height));
+                          EXPECT_EQ(CloseFullView(1), 1);
+                        }}));
+  SettleForTests();
+  EXPECT_TRUE(topLevel) << "in front of every other window";
+  EXPECT_EQ(covered.left, 0);
+  EXPECT_EQ(covered.top, 0);
+  EXPECT_EQ(covered.right, width);
+  EXPECT_EQ(covered.bottom, height);
+  EXPECT_EQ(followed.right, width + 200);
+  EXPECT_EQ(followed.bottom, height + 100);
+  EXPECT_EQ(viewAfter.right, width + 200) << "the view fills it";
 }
 
 class DropFilesTest : public StartedProgramTest {};

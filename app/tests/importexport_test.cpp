@@ -558,6 +558,39 @@ void PickType(HWND d, const char* type) {
               MAKELONG(WORD(GetDlgItem(d, dialogs::FILEDLG_TYPES)), CBN_SELCHANGE));
 }
 
+// The file exported takes the chosen type's extension: a name typed with another type's, or
+// with none, is written in the chosen type under its own extension, and choosing a type
+// gives the name in the field that type's extension, the directory typed kept.
+TEST_F(ImportExportTest, TheExportedNameTakesTheChosenTypesExtension) {
+  NewWindow();
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  const auto cgm = [](HWND d) { PickType(d, "CGM - Computer Graphics Metafile"); };
+  for (const char* typed : {"c:\\out.png", "c:\\out"}) {
+    SCOPED_TRACE(typed);
+    fs::remove(testkit::DriveC("OUT.CGM"));
+    Command(kExportCommandId, typed, cgm);
+    EXPECT_FALSE(fs::exists(testkit::DriveC("OUT.PNG")));
+    const std::string written = testkit::ReadHostFile(testkit::DriveC("OUT.CGM"));
+    ASSERT_GE(written.size(), 13u);
+    EXPECT_EQ(written.substr(2, 11),
+              "\x0A"
+              "CGM EXPORT");
+  }
+  std::string field;
+  g_onIdle = [&field](HWND d) {
+    SetDlgItemText(d, dialogs::FILEDLG_NAME, "c:\\in\\Picture.PNG");
+    PickType(d, "CGM - Computer Graphics Metafile");
+    char text[128] = {};
+    GetDlgItemText(d, dialogs::FILEDLG_NAME, text, sizeof text);
+    field = text;
+    SendMessage(d, WM_COMMAND, IDCANCEL, LPARAM(GetDlgItem(d, IDCANCEL)));
+  };
+  PostMessage(frame, WM_COMMAND, kExportCommandId, 0);
+  PumpThroughTheApplicationForTests();
+  EXPECT_EQ(field, "c:\\in\\picture.cgm");
+}
+
 TEST_F(ImportExportTest, ABitmapFileImportsAsOneBitmapSymbolAndThePageExportsAsABitmap) {
   NewWindow();
   std::string output;

@@ -282,6 +282,64 @@ class Journeys : public ::testing::Test {
     return r;
   }
 
+  // A shape drawn with a tool of the toolbox by a drag of the pointer from (400, 300) through
+  // (470, 360) to (550, 420), the selection's handles taken away (PICK, a click on the empty
+  // page), saved through Save As and opened again: the file holds it, and it comes back in the
+  // same proportion and about the same size as it was drawn.
+  // The drag, or with clicks set the clicks at its points, the last one double.
+  void DrawSaveAndReopen(const std::string& home, int toolY, const std::string& file,
+                         const std::vector<POINT>& points = {{400, 300}, {470, 360}, {550, 420}},
+                         bool clicks = false) {
+    CJourney journey(m_server, home);
+    ASSERT_TRUE(journey.Start());
+    ASSERT_TRUE(journey.WaitFor(PageShown));
+    journey.Settled();
+    ASSERT_TRUE(journey.Click(28, toolY));
+    RECT expected{INT16_MAX, INT16_MAX, -1, -1};
+    for (size_t i = 0; i < points.size(); ++i) {
+      const POINT p = points[i];
+      expected = RECT{std::min(expected.left, p.x), std::min(expected.top, p.y),
+                      std::max(expected.right, p.x), std::max(expected.bottom, p.y)};
+      ASSERT_TRUE(journey.Do({"mousemove", std::to_string(p.x), std::to_string(p.y)}));
+      if (clicks) {
+        ASSERT_TRUE(i + 1 < points.size()
+                        ? journey.Do({"click", "1"})
+                        : journey.Do({"click", "--repeat", "2", "--delay", "80", "1"}));
+      } else if (i == 0) {
+        ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+      }
+    }
+    if (!clicks) {
+      ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    }
+    ASSERT_TRUE(journey.Click(28, 111));
+    ASSERT_TRUE(journey.Click(540, 650));
+    ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+      const RECT box = BlackBox(s);
+      return box.right - box.left > 100 && box.bottom - box.top > 80;
+    })) << "the shape is not drawn";
+    const platform::RgbImage drawn = journey.Settled();
+    const RECT drawnBox = BlackBox(drawn);
+    // Where the pointer went, without the handles around it.
+    EXPECT_NEAR(drawnBox.left, expected.left, 6);
+    EXPECT_NEAR(drawnBox.right, expected.right, 6);
+    EXPECT_NEAR(drawnBox.top, expected.top, 6);
+    EXPECT_NEAR(drawnBox.bottom, expected.bottom, 6);
+    SaveAsAndClose(journey, drawn, file);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(journey.Start({"C:\\" + file}));
+    ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+    const RECT opened = BlackBox(journey.Settled());
+    const int drawnWidth = drawnBox.right - drawnBox.left,
+              drawnHeight = drawnBox.bottom - drawnBox.top;
+    const int width = opened.right - opened.left, height = opened.bottom - opened.top;
+    EXPECT_GT(width, drawnWidth * 8 / 10) << width << " x " << height;
+    EXPECT_LT(width, drawnWidth * 11 / 10) << width << " x " << height;
+    EXPECT_NEAR(double(width) / height, double(drawnWidth) / drawnHeight, 0.1);
+    EXPECT_TRUE(journey.Close());
+  }
+
   testkit::XServer m_server;
 };
 
@@ -364,6 +422,126 @@ TEST_F(Journeys, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
   EXPECT_LT(opened.right - opened.left, typedWidth * 12 / 10);
   EXPECT_NEAR(opened.top, typedBox.top, 40);
   EXPECT_TRUE(journey.Close());
+}
+
+// OVAL draws a filled ellipse by a drag; it is saved and comes back.
+TEST_F(JourneyTest, AnEllipseDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("ellipse", 231, "OVAL.IK4");
+}
+
+// CURVE draws a jointed line click by click, a double click ending it; it is saved and comes
+// back.
+TEST_F(JourneyTest, AJointedLineClickedAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("jointed", 183, "JOINTED.IK4", {{400, 300}, {480, 420}, {560, 320}}, true);
+}
+
+// LINE draws a straight line by a drag; it is saved and comes back.
+TEST_F(JourneyTest, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  DrawSaveAndReopen("line", 159, "LINE.IK4");
+}
+
+// What a slide of the show holds: the box of the black pixels on its white page (the page
+// found along the middle row, the black margins and the cue beside it left out) and the
+// share of that box they fill.
+struct SlideShape {
+  RECT box{INT16_MAX, INT16_MAX, -1, -1};
+  double filled = 0;
+};
+SlideShape ShapeOnSlide(const platform::RgbImage& shot) {
+  SlideShape shape;
+  const int middle = shot.height / 2;
+  int left = -1, right = -1;
+  for (int x = 0; x < shot.width; ++x)
+    if (At(shot, x, middle) == kWhite) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  if (right - left < 200) return shape;
+  int black = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = left + 5; x < right - 5; ++x)
+      if (At(shot, x, y) == kBlack) {
+        ++black;
+        shape.box.left = int16_t(std::min<int>(shape.box.left, x));
+        shape.box.top = int16_t(std::min<int>(shape.box.top, y));
+        shape.box.right = int16_t(std::max<int>(shape.box.right, x + 1));
+        shape.box.bottom = int16_t(std::max<int>(shape.box.bottom, y + 1));
+      }
+  const double area =
+      double(shape.box.right - shape.box.left) * double(shape.box.bottom - shape.box.top);
+  if (black > 0 && area > 0) shape.filled = black / area;
+  return shape;
+}
+
+// Three pages made in the Page Manager, a rectangle, an ellipse and a line drawn on them with
+// the pointer, and the show run from the slide sorter's Run: it fills the screen with each
+// slide in turn as Page Down moves on, each slide showing its own shape, and Escape ends it.
+TEST_F(JourneyTest, AShowOfThreeSlidesShowsEachSlidesShape) {
+  CJourney journey(m_server, "show");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  // PAGES: the Page Manager's ribbons and the slide sorter's strip; the toolbox moves down.
+  ASSERT_TRUE(journey.Click(28, 399));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    // The first slide's picture in the strip under the view.
+    return testkit::Differences(s, started) > 5000 && At(s, 100, 700) == kWhite;
+  })) << "no Page Manager";
+  journey.Settled();
+  struct Drawn {
+    int toolY;
+    std::vector<POINT> drag;
+  };
+  const std::vector<Drawn> slides = {
+      {237, {{420, 250}, {490, 300}, {560, 360}}},  // BOX
+      {261, {{420, 250}, {500, 320}, {580, 400}}},  // OVAL
+      {189, {{420, 450}, {500, 400}, {600, 300}}},  // LINE
+  };
+  for (size_t i = 0; i < slides.size(); ++i) {
+    if (i > 0) {
+      // Add Page, which the new page's view then shows.
+      const platform::RgbImage before = journey.Settled();
+      ASSERT_TRUE(journey.Click(411, 82));
+      ASSERT_TRUE(journey.WaitFor(
+          [&](const platform::RgbImage& s) { return testkit::Differences(s, before) > 500; }));
+      journey.Settled();
+    }
+    ASSERT_TRUE(journey.Click(28, slides[i].toolY));
+    const std::vector<POINT>& drag = slides[i].drag;
+    ASSERT_TRUE(journey.Do({"mousemove", std::to_string(drag[0].x), std::to_string(drag[0].y)}));
+    ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+    for (size_t k = 1; k < drag.size(); ++k)
+      ASSERT_TRUE(journey.Do({"mousemove", std::to_string(drag[k].x), std::to_string(drag[k].y)}));
+    ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+    journey.Settled();
+  }
+  // Run: the show over the whole screen, its black margins beside the first slide's page.
+  ASSERT_TRUE(journey.Click(229, 112));
+  struct Expected {
+    const char* shape;
+    double least, most;  // of the box the black fills
+  };
+  const Expected expected[] = {
+      {"rectangle", 0.95, 1.01}, {"ellipse", 0.7, 0.86}, {"line", 0.0, 0.15}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].shape);
+    if (i > 0) {
+      ASSERT_TRUE(journey.Key("Next"));
+    }
+    SlideShape shape;
+    EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      if (At(s, 5, 5) != kBlack || At(s, 5, s.height - 5) != kBlack) return false;
+      shape = ShapeOnSlide(s);
+      return shape.box.right - shape.box.left > 60 && shape.filled >= expected[i].least &&
+             shape.filled <= expected[i].most;
+    })) << "filled "
+        << shape.filled;
+  }
+  ASSERT_TRUE(journey.Key("Escape"));
+  EXPECT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 300, 8) == kCaption || At(s, 28, 111) == kFace;
+  })) << "the show did not end";
+  journey.Stop();
 }
 
 // On a screen larger than the desktop's old fixed size the desktop takes the screen's size: the

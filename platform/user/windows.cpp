@@ -154,14 +154,33 @@ bool ResizeDesktop(int width, int height) {
   if (d->rcWindow.right == width && d->rcWindow.bottom == height &&
       DesktopSurface().Width() == width && DesktopSurface().Height() == height)
     return true;
+  const RECT old = d->rcWindow;
   if (!ResizeDesktopSurface(width, height)) return false;
   d->rcWindow = RECT{0, 0, int16_t(width), int16_t(height)};
   d->rcClient = d->rcWindow;
   // A maximised window fills the screen again, as when its parent is resized.
-  std::vector<HWND> maximised;
-  for (user::Window* w : d->children)
-    if (w->created && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD))
-      maximised.push_back(w->handle);
+  std::vector<HWND> maximised, others;
+  for (user::Window* w : d->children) {
+    if (!w->created || (w->style & WS_CHILD)) continue;
+    ((w->style & WS_MAXIMIZE) ? maximised : others).push_back(w->handle);
+  }
+  for (HWND hwnd : others) {
+    user::Window* w = user::Win(hwnd);
+    if (!w || (w->style & WS_MINIMIZE)) continue;
+    const RECT r = w->rcWindow;
+    const int cx = r.right - r.left, cy = r.bottom - r.top;
+    if (EqualRect(&r, &old)) {
+      // A window over the whole screen (a full-screen view, a show) covers the new one.
+      SetWindowPos(hwnd, 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
+    // Any other keeps its size and comes back on the screen as far as it fits: its right
+    // and bottom edges inside the new screen, or its top left corner at the screen's.
+    const int x = std::max(0, std::min<int>(r.left, width - cx)),
+              y = std::max(0, std::min<int>(r.top, height - cy));
+    if ((x != r.left || y != r.top) && r.left >= 0 && r.top >= 0)
+      SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   for (HWND hwnd : maximised) {
     user::Window* w = user::Win(hwnd);
     if (!w) continue;

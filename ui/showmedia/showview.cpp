@@ -798,6 +798,16 @@ LRESULT CShowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE: {
       int cx = LOWORD(lParam), cy = HIWORD(lParam);
+      if (m_client.right <= 0 && m_client.bottom <= 0) {
+        // The first size: the slides' extent, which the origin centres on the screen.
+        m_slideExtent = SIZE{int16_t(std::max(cx - 2 * m_origin.x, 0)),
+                             int16_t(std::max(cy - 2 * m_origin.y, 0))};
+      } else if (cx != m_client.right + 1 || cy != m_client.bottom + 1) {
+        // The window follows a resized screen: the slides stay centred on it, all shown again.
+        m_origin = POINT{int16_t(std::max((cx - m_slideExtent.cx) / 2, 0)),
+                         int16_t(std::max((cy - m_slideExtent.cy) / 2, 0))};
+        InvalidateRect(m_hWnd, nullptr, FALSE);
+      }
       m_client = MakeRect(0, 0, cx - 1, cy - 1);
       m_cueRect = MakeRect(m_client.right - 11, m_client.bottom - 10, m_client.right + 1,
                            m_client.bottom + 1);

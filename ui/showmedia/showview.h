@@ -234,6 +234,8 @@ class CShowView : public CWnd {
   std::unique_ptr<CVelaroPrefs> m_prefs;
   CEffectArray* m_keyEffects = nullptr;
   POINT m_origin{0, 0};
+  // The slides' size as the window first came (its size less the origin's margins).
+  SIZE m_slideExtent{0, 0};
   RECT m_client{0, 0, 0, 0};
   RECT m_cueRect{0, 0, 0, 0};
   HWND m_panel = 0;

@@ -128,7 +128,9 @@ PLATFORM_API bool DesktopSizeIsFixed();
 // The host's window that shows the desktop took a new size (a backend calls it): the desktop's
 // pixels are remade at that size, the screen size the program sees (SM_CXSCREEN, SM_CYSCREEN,
 // the desktop window's rectangle) follows, every maximised top-level window is sized to the
-// new screen (WM_SIZE as SIZE_MAXIMIZED) and everything is painted again. False, nothing
+// new screen (WM_SIZE as SIZE_MAXIMIZED), a top-level window that covered the whole old screen
+// covers the new one, any other that the smaller screen leaves partly off it is moved back on
+// it with its size, and everything is painted again. False, nothing
 // changed, when the desktop's size is fixed by the settings or the size is outside 64 to 8192.
 PLATFORM_API bool ResizeDesktop(int width, int height);
 

@@ -629,6 +629,52 @@ TEST_F(UserTest, TheDesktopFollowsTheHostsWindowWhenItIsResized) {
   DestroyWindow(small);
 }
 
+// A window over the whole screen (a full-screen view, a show) covers the resized screen, and a
+// smaller one that the shrunk screen would leave partly off it comes back on it with its size;
+// one on the screen, or left of or above it by its own placing, keeps its place.
+TEST_F(UserTest, AResizedDesktopKeepsItsWindowsOnTheScreen) {
+  const int oldWidth = GetSystemMetrics(SM_CXSCREEN), oldHeight = GetSystemMetrics(SM_CYSCREEN);
+  HWND full = Top(0, 0, oldWidth, oldHeight, WS_POPUP | WS_VISIBLE);
+  struct Case {
+    RECT before, after;
+  };
+  // On the 600 x 400 screen the resize makes.
+  const Case cases[] = {
+      {{700, 500, 900, 600}, {400, 300, 600, 400}},  // beyond both edges
+      {{450, 100, 650, 200}, {400, 100, 600, 200}},  // across the right edge
+      {{100, 380, 200, 480}, {100, 300, 200, 400}},  // across the bottom edge
+      {{100, 100, 300, 200}, {100, 100, 300, 200}},  // inside
+      {{500, 0, 1200, 100}, {0, 0, 700, 100}},       // wider than the screen
+      {{-50, 500, 50, 550}, {-50, 500, 50, 550}},    // left of the screen by its placing
+  };
+  std::vector<HWND> windows;
+  for (const Case& c : cases)
+    windows.push_back(Top(c.before.left, c.before.top, c.before.right - c.before.left,
+                          c.before.bottom - c.before.top, WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(platform::ResizeDesktop(600, 400));
+  RECT r;
+  GetWindowRect(full, &r);
+  EXPECT_EQ(r.right, 600);
+  EXPECT_EQ(r.bottom, 400);
+  const Seen* size = Last(full, WM_SIZE);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(LOWORD(size->lp), 600);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    GetWindowRect(windows[i], &r);
+    EXPECT_TRUE(EqualRect(&r, &cases[i].after))
+        << i << ": " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+  // Larger again: the full-screen window follows; the others stay where they came to.
+  ASSERT_TRUE(platform::ResizeDesktop(oldWidth, oldHeight));
+  GetWindowRect(full, &r);
+  EXPECT_EQ(r.right, oldWidth);
+  EXPECT_EQ(r.bottom, oldHeight);
+  GetWindowRect(windows[0], &r);
+  EXPECT_EQ(r.left, 400);
+  for (HWND w : windows) DestroyWindow(w);
+  DestroyWindow(full);
+}
+
 // A desktop the settings size keeps its size whatever the host's window does.
 TEST_F(UserTest, ADesktopTheSettingsSizeKeepsItsSize) {
   testkit::CScopedDisplayDepth depth(32);

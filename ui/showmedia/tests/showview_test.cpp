@@ -253,6 +253,40 @@ TEST_F(ShowTest, TheCueRectangleFollowsTheSize) {
   EXPECT_EQ(client.bottom, 767);
 }
 
+// The show window made to follow a resized screen keeps the slides centred on it, as they
+// stood at its first size, and shows them again there; a screen smaller than the slides puts
+// them at its corner.
+TEST_F(ShowTest, TheSlidesStayCentredWhenTheScreenIsResized) {
+  Slides({{0xFF0000}});
+  auto view = MakeView();
+  view->SetSlideOrigin(POINT{112, 84});
+  std::vector<POINT> origins;
+  RECT update{};
+  Run(*view, Prefs(), {[&](CShowView& v) {
+    const HWND hwnd = v.GetSafeHwnd();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    // The slides' extent as the window came: its size less the margins.
+    const int slideWidth = client.right - 224, slideHeight = client.bottom - 168;
+    ValidateRect(hwnd, nullptr);
+    for (SIZE screen : {SIZE{int16_t(slideWidth + 424), int16_t(slideHeight + 268)},
+                        SIZE{int16_t(slideWidth - 40), int16_t(slideHeight - 30)},
+                        SIZE{int16_t(slideWidth + 224), int16_t(slideHeight + 168)}}) {
+      SetWindowPos(hwnd, 0, 0, 0, screen.cx, screen.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      origins.push_back(v.SlideOrigin());
+    }
+    GetUpdateRect(hwnd, &update, FALSE);
+  }});
+  ASSERT_EQ(origins.size(), 3u);
+  EXPECT_EQ(origins[0].x, 212);
+  EXPECT_EQ(origins[0].y, 134);
+  EXPECT_EQ(origins[1].x, 0);
+  EXPECT_EQ(origins[1].y, 0);
+  EXPECT_EQ(origins[2].x, 112);
+  EXPECT_EQ(origins[2].y, 84);
+  EXPECT_GT(update.right, 0) << "shown again";
+}
+
 TEST_F(ShowTest, ASlideThatCannotBeShownEndsTheShow) {
   Slides({{0xFF0000}, {0x00FF00, kDefaultEffectWord, -1, true}});
   auto view = MakeView();
