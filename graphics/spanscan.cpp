@@ -310,9 +310,6 @@ struct SpanEngine::Scan {
   bool clipHeld = false;
   // Nothing but the shape is swept: no occluder, and no clip or a held one.
   bool shapeOnly = false;
-  // Under a held clip: the positions across the rows the shape's points span, outside which
-  // none of its runs lies.
-  int64_t shapeLow = 0, shapeHigh = -1;
   uint16_t heldCount = 0;
   const ClipRuns* held[kHeldClipRegions] = {};
   // The running scan.
@@ -1175,16 +1172,6 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   const bool clipActive = s.clipActive;
   s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
   if (s.clipHeld) s.clipActive = false;
-  if (s.clipHeld) {
-    const BodyView shape = BodyView::Of(s.records[0].data);
-    s.shapeLow = INT64_MAX;
-    s.shapeHigh = INT64_MIN;
-    for (uint16_t i = 0; i < shape.count; ++i) {
-      const int64_t minor = Minor(shape.point(i), v);
-      s.shapeLow = std::min(s.shapeLow, minor);
-      s.shapeHigh = std::max(s.shapeHigh, minor);
-    }
-  }
   s.shapeOnly = !s.clipActive && !(params.flags & SPANSCAN_SINGLE_EDGE);
   for (uint16_t i = 1; s.shapeOnly && i < s.recordCount; ++i) {
     s.shapeOnly = s.clipHeld && s.records[i].role == ROLE_CLIP;
@@ -1235,14 +1222,20 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
 bool SpanEngine::SweepRow(int64_t row) {
   Scan& s = *m_op;
   if (s.clipHeld) {
-    // A row where a held clip region is outside all the way across the shape shows
-    // nothing: no run to gather, and no record continues to the next row.
+    // A row where a held clip region is outside all the way across what the shape's edges
+    // span on it shows nothing: no run to gather, and no record continues to the next row.
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (ActiveEdge* e = s.head->next; e; e = e->next) {
+      if (e->record != 0) continue;
+      low = std::min(low, e->first);
+      high = std::max(high, e->last);
+    }
     for (uint16_t h = 0; h < s.heldCount; ++h) {
       const ClipRuns& c = *s.held[h];
       const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
       const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
-      while (b != be && b->end < s.shapeLow) ++b;
-      if (b == be || b->start > s.shapeHigh) {
+      while (b != be && b->end < low) ++b;
+      if (b == be || b->start > high) {
         s.buffer->prevCount = s.buffer->currentCount = 0;
         if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
         return true;
