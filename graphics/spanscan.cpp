@@ -105,21 +105,18 @@ struct EdgeWalk {
     q1 = FloorDiv(__int128(2 * k - 1) * L - 1, divisor, r1);
   }
 
+  // The carries are taken without a branch: they come as unforeseeably as the edge's slope.
   void Advance(int64_t& quotient, int64_t& remainder) const {
-    quotient += incQ;
     remainder += incR;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      ++quotient;
-    }
+    const int64_t carry = remainder >= divisor;
+    remainder -= carry * divisor;
+    quotient += incQ + carry;
   }
   void Retreat(int64_t& quotient, int64_t& remainder) const {
-    quotient -= incQ;
     remainder -= incR;
-    if (remainder < 0) {
-      remainder += divisor;
-      --quotient;
-    }
+    const int64_t borrow = remainder < 0;
+    remainder += borrow * divisor;
+    quotient -= incQ + borrow;
   }
 
   void Step(int16_t rowStep) {
