@@ -2,9 +2,12 @@
 // 32-bit device coordinates, the runs of pixels in which a shape is visible after three
 // tests (the shape's own inside rule, a tree of clip regions combined by boolean
 // operations, and the shapes it was told to retain as occluders) and hands the visible runs
-// to a device through six callbacks. All bulk data lives in movable global blocks: block
-// chains for region bodies, descriptor pages for regions, one block of clip nodes, and the
-// per-operation scan blocks, so that every limit below fails cleanly instead of growing.
+// to a device through six callbacks (the rectangles of one flush may go to a seventh
+// together, which hands them to FillRect by default). All bulk data lives in movable global
+// blocks: block chains for region bodies, descriptor pages for regions, one block of clip
+// nodes, and the per-operation scan blocks, so that every limit below fails cleanly instead
+// of growing; only the insides of clip regions, held row by row for the scans after their
+// first, live in ordinary memory (a region whose runs cannot be held is swept as before).
 //
 // Pixel rule. Every edge covers the pixels of its integer line walk from its end with the
 // lesser (y, x): along its longer axis one pixel per step, the other coordinate rounded

@@ -105,21 +105,18 @@ struct EdgeWalk {
     q1 = FloorDiv(__int128(2 * k - 1) * L - 1, divisor, r1);
   }
 
+  // The carries are taken without a branch: they come as unforeseeably as the edge's slope.
   void Advance(int64_t& quotient, int64_t& remainder) const {
-    quotient += incQ;
     remainder += incR;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      ++quotient;
-    }
+    const int64_t carry = remainder >= divisor;
+    remainder -= carry * divisor;
+    quotient += incQ + carry;
   }
   void Retreat(int64_t& quotient, int64_t& remainder) const {
-    quotient -= incQ;
     remainder -= incR;
-    if (remainder < 0) {
-      remainder += divisor;
-      --quotient;
-    }
+    const int64_t borrow = remainder < 0;
+    remainder += borrow * divisor;
+    quotient -= incQ + borrow;
   }
 
   void Step(int16_t rowStep) {
@@ -310,9 +307,6 @@ struct SpanEngine::Scan {
   bool clipHeld = false;
   // Nothing but the shape is swept: no occluder, and no clip or a held one.
   bool shapeOnly = false;
-  // Under a held clip: the positions across the rows the shape's points span, outside which
-  // none of its runs lies.
-  int64_t shapeLow = 0, shapeHigh = -1;
   uint16_t heldCount = 0;
   const ClipRuns* held[kHeldClipRegions] = {};
   // The running scan.
@@ -1175,16 +1169,6 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   const bool clipActive = s.clipActive;
   s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
   if (s.clipHeld) s.clipActive = false;
-  if (s.clipHeld) {
-    const BodyView shape = BodyView::Of(s.records[0].data);
-    s.shapeLow = INT64_MAX;
-    s.shapeHigh = INT64_MIN;
-    for (uint16_t i = 0; i < shape.count; ++i) {
-      const int64_t minor = Minor(shape.point(i), v);
-      s.shapeLow = std::min(s.shapeLow, minor);
-      s.shapeHigh = std::max(s.shapeHigh, minor);
-    }
-  }
   s.shapeOnly = !s.clipActive && !(params.flags & SPANSCAN_SINGLE_EDGE);
   for (uint16_t i = 1; s.shapeOnly && i < s.recordCount; ++i) {
     s.shapeOnly = s.clipHeld && s.records[i].role == ROLE_CLIP;
@@ -1235,14 +1219,20 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
 bool SpanEngine::SweepRow(int64_t row) {
   Scan& s = *m_op;
   if (s.clipHeld) {
-    // A row where a held clip region is outside all the way across the shape shows
-    // nothing: no run to gather, and no record continues to the next row.
+    // A row where a held clip region is outside all the way across what the shape's edges
+    // span on it shows nothing: no run to gather, and no record continues to the next row.
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (ActiveEdge* e = s.head->next; e; e = e->next) {
+      if (e->record != 0) continue;
+      low = std::min(low, e->first);
+      high = std::max(high, e->last);
+    }
     for (uint16_t h = 0; h < s.heldCount; ++h) {
       const ClipRuns& c = *s.held[h];
       const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
       const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
-      while (b != be && b->end < s.shapeLow) ++b;
-      if (b == be || b->start > s.shapeHigh) {
+      while (b != be && b->end < low) ++b;
+      if (b == be || b->start > high) {
         s.buffer->prevCount = s.buffer->currentCount = 0;
         if (s.outline) s.outline->prevCount = s.outline->currentCount = 0;
         return true;
@@ -1703,20 +1693,37 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
     // Pieces are chained into polylines while the next one starts (or, taken backwards,
     // ends) within one pixel of where the last one ended: the first such piece after the
     // last one taken, in record order round the buffer. The pieces not yet taken are linked
-    // in record order, so a search passes over the taken ones no more, and the one after a
-    // taken piece is its successor in the links.
+    // in record order (the one after a taken piece is its successor in the links), and the
+    // pieces' ends are filed by device row, so that past the next few pieces those near a
+    // tail are found among the ends filed under its row and the two beside it.
     constexpr uint16_t kNone = 0xFFFF;
     PointL starts[kSpanRecordBufferSize], ends[kSpanRecordBufferSize];
     uint16_t nextOpen[kSpanRecordBufferSize], previousOpen[kSpanRecordBufferSize];
+    bool taken[kSpanRecordBufferSize];
+    uint32_t bucketCount = 16;
+    while (bucketCount < 2u * count) bucketCount *= 2;
+    uint16_t buckets[2 * kSpanRecordBufferSize];
+    uint16_t filed[2 * kSpanRecordBufferSize];  // entry 2 i + 1 is piece i's end, 2 i its start
+    std::fill(buckets, buckets + bucketCount, kNone);
+    auto bucketOf = [bucketCount](int64_t y) { return uint32_t(y) & (bucketCount - 1); };
     for (uint16_t i = 0; i < count; ++i) {
       starts[i] = device(b.records[i].startMinor, b.records[i].startMajor);
       ends[i] = device(b.records[i].endMinor, b.records[i].endMajor);
       nextOpen[i] = static_cast<uint16_t>(i + 1 < count ? i + 1 : kNone);
       previousOpen[i] = static_cast<uint16_t>(i > 0 ? i - 1 : kNone);
+      taken[i] = false;
+      for (uint16_t end = 0; end < 2; ++end) {
+        const PointL p = end ? ends[i] : starts[i];
+        const uint32_t bucket = bucketOf(p.y);
+        const uint16_t entry = static_cast<uint16_t>(2 * i + end);
+        filed[entry] = buckets[bucket];
+        buckets[bucket] = entry;
+      }
     }
     uint16_t head = count ? 0 : kNone;
     // Unlinks a piece; its successor.
     auto take = [&](uint16_t piece) {
+      taken[piece] = true;
       const uint16_t before = previousOpen[piece], after = nextOpen[piece];
       if (before == kNone) {
         head = after;
@@ -1727,9 +1734,6 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
       return after;
     };
     PointL points[2 * kSpanRecordBufferSize + 2];
-    auto near = [](PointL a, PointL c) {
-      return std::abs(int64_t(a.x) - c.x) <= 1 && std::abs(int64_t(a.y) - c.y) <= 1;
-    };
     while (head != kNone) {
       const uint16_t i = head;
       uint16_t after = take(i);
@@ -1738,23 +1742,39 @@ int16_t SpanEngine::FlushRecords(RecordBuffer& b, uint16_t kind) {
       points[n++] = ends[i];
       for (;;) {
         const PointL tail = points[n - 1];
+        // The open piece nearest after the last one taken, round the buffer; of one piece,
+        // its start before its end.
         uint16_t found = kNone;
         bool backwards = false;
-        auto look = [&](uint16_t from, uint16_t to) {
-          for (uint16_t j = from; j != to; j = nextOpen[j]) {
-            if (near(starts[j], tail)) {
-              found = j;
-              return true;
-            }
-            if (near(ends[j], tail)) {
-              found = j;
-              backwards = true;
-              return true;
+        // Mostly one of the next few pieces; else the filed ends tell.
+        uint16_t j = after;
+        for (int k = 0; k < 8 && j != kNone && found == kNone; ++k, j = nextOpen[j]) {
+          if (std::abs(int64_t(starts[j].x) - tail.x) <= 1 &&
+              std::abs(int64_t(starts[j].y) - tail.y) <= 1) {
+            found = j;
+          } else if (std::abs(int64_t(ends[j].x) - tail.x) <= 1 &&
+                     std::abs(int64_t(ends[j].y) - tail.y) <= 1) {
+            found = j;
+            backwards = true;
+          }
+        }
+        const uint32_t origin = after == kNone ? 0 : after;
+        uint32_t distance = found == kNone ? UINT32_MAX : 0;
+        const bool filedSearch = found == kNone;
+        for (int64_t y = int64_t(tail.y) - 1; filedSearch && y <= int64_t(tail.y) + 1; ++y) {
+          for (uint16_t e = buckets[bucketOf(y)]; e != kNone; e = filed[e]) {
+            const uint16_t piece = static_cast<uint16_t>(e >> 1);
+            const bool end = (e & 1) != 0;
+            const PointL p = end ? ends[piece] : starts[piece];
+            if (taken[piece] || p.y != y || std::abs(int64_t(p.x) - tail.x) > 1) continue;
+            const uint32_t d = piece >= origin ? piece - origin : piece + count - origin;
+            if (d < distance || (d == distance && !end)) {
+              found = piece;
+              distance = d;
+              backwards = end;
             }
           }
-          return false;
-        };
-        if (!look(after, kNone)) look(head, after);
+        }
         if (found == kNone) break;
         after = take(found);
         const PointL a = starts[found], e = ends[found];

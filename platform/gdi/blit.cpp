@@ -470,9 +470,25 @@ BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
   const uint32_t value = pat.color & PixelMask(32) & 0x00FFFFFFu;
   const RegionData& clip = EffectiveClip(*dc);
   const RECT cb = clip.Box();
+  // Text mapping moves every point by one offset.
+  const bool text = dc->s.mapMode == MM_TEXT;
+  const int32_t offsetX = int32_t(dc->s.viewportOrg.x) - dc->s.windowOrg.x;
+  const int32_t offsetY = int32_t(dc->s.viewportOrg.y) - dc->s.windowOrg.y;
   bool noted = false;
   for (size_t i = 0; i < count; ++i) {
-    const DevRect e = ToDeviceRect(*dc, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    const PatBltRect& rect = rects[i];
+    DevRect e;
+    if (text) {
+      // As ToDeviceRect maps it.
+      auto c = [](int32_t v) { return std::clamp<int32_t>(v, -32767, 32767); };
+      const int32_t x0 = c(int32_t(int16_t(rect.x)) + offsetX);
+      const int32_t y0 = c(int32_t(int16_t(rect.y)) + offsetY);
+      const int32_t x1 = c(int32_t(int16_t(rect.x)) + int16_t(rect.width) + offsetX);
+      const int32_t y1 = c(int32_t(int16_t(rect.y)) + int16_t(rect.height) + offsetY);
+      e = DevRect{x0, y0, x1 - x0, y1 - y0};
+    } else {
+      e = ToDeviceRect(*dc, rect.x, rect.y, rect.width, rect.height);
+    }
     BlitGeometry g;
     if (!BlitGeometryOf(*dc, e.x, e.y, e.w, e.h, 0, 0, 0, 0, false, g)) continue;
     if (!noted) NoteDrawing(*dc);

@@ -68,11 +68,12 @@ TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
     DWORD rop;
     bool clipped;
     bool moved;
+    bool scaled;
   };
   const Case cases[] = {
-      {32, false, PATCOPY, false, false}, {32, false, PATCOPY, true, true},
-      {32, true, PATCOPY, true, false},   {32, false, PATINVERT, false, true},
-      {8, false, PATCOPY, true, false},
+      {32, false, PATCOPY, false, false, false},  {32, false, PATCOPY, true, true, false},
+      {32, false, PATCOPY, false, true, true},    {32, true, PATCOPY, true, false, false},
+      {32, false, PATINVERT, false, true, false}, {8, false, PATCOPY, true, false, false},
   };
   const std::vector<platform::PatBltRect> rects = {
       {1, 1, 5, 4},   {3, 2, 9, 9},   {-4, 10, 8, 3}, {20, 20, 10, 10}, {6, 6, 0, 5},
@@ -80,7 +81,7 @@ TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bpp << " " << c.hatched << " " << c.rop << " "
-                                      << c.clipped << " " << c.moved);
+                                      << c.clipped << " " << c.moved << " " << c.scaled);
     MemDC one(24, 24, c.bpp), all(24, 24, c.bpp);
     HBRUSH brush = c.hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(200, 0, 0))
                              : CreateSolidBrush(RGB(0, 90, 200));
@@ -89,6 +90,11 @@ TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
       SelectObject(dc, brush);
       if (c.clipped) SelectClipRgn(dc, clip);
       if (c.moved) SetViewportOrg(dc, 3, -2);
+      if (c.scaled) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExt(dc, 10, 10);
+        SetViewportExt(dc, 17, 12);
+      }
     }
     for (const platform::PatBltRect& r : rects) PatBlt(one.dc, r.x, r.y, r.width, r.height, c.rop);
     EXPECT_TRUE(platform::PatBltRects(all.dc, rects.data(), rects.size(), c.rop));
