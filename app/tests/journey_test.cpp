@@ -425,18 +425,18 @@ TEST_F(Journeys, ATextTypedAndSavedComesBackWhenTheFileIsOpened) {
 }
 
 // OVAL draws a filled ellipse by a drag; it is saved and comes back.
-TEST_F(JourneyTest, AnEllipseDrawnAndSavedComesBackWhenTheFileIsOpened) {
+TEST_F(Journeys, AnEllipseDrawnAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("ellipse", 231, "OVAL.IK4");
 }
 
 // CURVE draws a jointed line click by click, a double click ending it; it is saved and comes
 // back.
-TEST_F(JourneyTest, AJointedLineClickedAndSavedComesBackWhenTheFileIsOpened) {
+TEST_F(Journeys, AJointedLineClickedAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("jointed", 183, "JOINTED.IK4", {{400, 300}, {480, 420}, {560, 320}}, true);
 }
 
 // LINE draws a straight line by a drag; it is saved and comes back.
-TEST_F(JourneyTest, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
+TEST_F(Journeys, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("line", 159, "LINE.IK4");
 }
 
@@ -476,7 +476,7 @@ SlideShape ShapeOnSlide(const platform::RgbImage& shot) {
 // Three pages made in the Page Manager, a rectangle, an ellipse and a line drawn on them with
 // the pointer, and the show run from the slide sorter's Run: it fills the screen with each
 // slide in turn as Page Down moves on, each slide showing its own shape, and Escape ends it.
-TEST_F(JourneyTest, AShowOfThreeSlidesShowsEachSlidesShape) {
+TEST_F(Journeys, AShowOfThreeSlidesShowsEachSlidesShape) {
   CJourney journey(m_server, "show");
   ASSERT_TRUE(journey.Start());
   ASSERT_TRUE(journey.WaitFor(PageShown));
