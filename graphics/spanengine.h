@@ -276,8 +276,9 @@ class SpanEngine {
   // A scan under a pure intersection of clip regions takes their insides from the runs
   // held for them, once they are held for its rows: true when every region's are.
   bool UseClipRuns(bool vertical, int64_t lo, int64_t hi);
+  // False when the region's runs would pass runBudget.
   bool BuildClipRuns(span::ClipRuns& runs, const span::RegionScanState& region, int64_t lo,
-                     int64_t hi);
+                     int64_t hi, size_t runBudget);
   bool GatherRun(span::RecordBuffer& buffer, uint16_t kind, int64_t row, int64_t start,
                  int64_t end);
   int16_t FlushRecords(span::RecordBuffer& buffer, uint16_t kind);

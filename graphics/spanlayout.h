@@ -196,6 +196,8 @@ struct ClipRuns {
   int16_t number = -1;
   bool vertical = false;
   bool built = false;
+  // Its runs could not be held (too many, or no memory): it is swept with every shape.
+  bool refused = false;
   // Scans that asked for the region in this orientation: it is built at the second.
   uint32_t uses = 0;
   int64_t first = 0, last = -1;

@@ -231,7 +231,8 @@ constexpr uint16_t kNoRecord = 0xFFFF;
 // The most clip regions whose runs one scan cuts by, and the most rows held for one region.
 constexpr uint16_t kHeldClipRegions = 8;
 constexpr int64_t kMostHeldRows = int64_t(1) << 18;
-constexpr size_t kMostHeldRuns = size_t(1) << 22;
+// The most runs held for all the regions together (16 bytes each).
+constexpr size_t kMostHeldRuns = size_t(1) << 21;
 // The scan record block's header {bytes, used, capacity}, padded so the records align.
 constexpr uint32_t kRecordHeaderBytes = 8;
 
@@ -1488,7 +1489,17 @@ bool SpanEngine::UseClipRuns(bool vertical, int64_t lo, int64_t hi) {
                                              vertical ? m_scanLimits.left : m_scanLimits.top);
       const int64_t to = std::min<int64_t>(vertical ? r.bounds.right : r.bounds.bottom,
                                            vertical ? m_scanLimits.right : m_scanLimits.bottom);
-      if (from > lo || to < hi || to - from >= kMostHeldRows || !BuildClipRuns(c, r, from, to)) {
+      if (c.refused || from > lo || to < hi || to - from >= kMostHeldRows) return false;
+      size_t held = 0;
+      for (const ClipRuns& other : regions) {
+        if (&other != &c) held += other.runs.size();
+      }
+      if (held >= kMostHeldRuns || !BuildClipRuns(c, r, from, to, kMostHeldRuns - held)) {
+        // What was built in part is let go, and the region is swept from now on.
+        c.built = false;
+        c.refused = true;
+        c.starts = {};
+        c.runs = {};
         return false;
       }
     }
@@ -1500,7 +1511,8 @@ bool SpanEngine::UseClipRuns(bool vertical, int64_t lo, int64_t hi) {
   return true;
 }
 
-bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64_t lo, int64_t hi) {
+bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64_t lo, int64_t hi,
+                               size_t runBudget) {
   c.built = false;
   c.starts.clear();
   c.runs.clear();
@@ -1611,7 +1623,7 @@ bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64
       previous = p;
     }
     if (have && !foundation::TryAppend(c.runs, Run{start, end})) return false;
-    if (c.runs.size() > kMostHeldRuns) return false;
+    if (c.runs.size() > runBudget) return false;
   }
   c.starts.push_back(static_cast<uint32_t>(c.runs.size()));
   c.first = lo;
