@@ -440,6 +440,55 @@ TEST_F(Journeys, ALineDrawnAndSavedComesBackWhenTheFileIsOpened) {
   DrawSaveAndReopen("line", 159, "LINE.IK4");
 }
 
+// The Draw ribbon's Polygon... flyout chooses the polygon drawn to a corner; a drag from the
+// centre out to a corner draws a five-sided polygon round that centre (not a box: it fills
+// well under all of its box); it is saved and comes back in the same proportion.
+TEST_F(Journeys, APolygonDrawnFromItsCentreAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "polygon");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  ASSERT_TRUE(journey.Click(304, 82));
+  journey.Settled();
+  ASSERT_TRUE(journey.Click(393, 82));
+  ASSERT_TRUE(journey.Do({"mousemove", "600", "400"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "650", "450"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "700", "500"}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Click(540, 700));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 150 && box.bottom - box.top > 150;
+  })) << "the polygon is not drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT box = BlackBox(drawn);
+  // Its corners lie on the circle through the pointer's last place (a radius of 141 pixels).
+  EXPECT_NEAR((box.left + box.right) / 2, 600, 20);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 400, 20);
+  EXPECT_LE(box.right - box.left, 290);
+  EXPECT_GE(box.right - box.left, 200);
+  long black = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (At(drawn, x, y) == kBlack) ++black;
+  const double filled = double(black) / (double(box.right - box.left) * (box.bottom - box.top));
+  EXPECT_GT(filled, 0.5);
+  EXPECT_LT(filled, 0.85);
+  SaveAsAndClose(journey, drawn, "POLYGON.IK4");
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(journey.Start({"C:\\POLYGON.IK4"}));
+  ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
+  const RECT opened = BlackBox(journey.Settled());
+  const int width = opened.right - opened.left, height = opened.bottom - opened.top;
+  EXPECT_GT(width, (box.right - box.left) * 8 / 10) << width << " x " << height;
+  EXPECT_LT(width, (box.right - box.left) * 11 / 10) << width << " x " << height;
+  EXPECT_NEAR(double(width) / height, double(box.right - box.left) / (box.bottom - box.top), 0.1);
+  EXPECT_TRUE(journey.Close());
+}
+
 // What a slide of the show holds: the box of the black pixels on its white page (the page
 // found along the middle row, the black margins and the cue beside it left out) and the
 // share of that box they fill.
