@@ -69,8 +69,10 @@ class CJourney {
 
   // Asks the program's windows to close, as a window manager's close box does; true when it
   // ended by itself within ten seconds.
-  bool Close() {
-    if (!app::test::CloseTopLevelWindows(m_server.Name())) return false;
+  bool Close() { return app::test::CloseTopLevelWindows(m_server.Name()) && Ended(); }
+
+  // Waits up to ten seconds for the program to end with status 0.
+  bool Ended() {
     for (int i = 0; i < 100; ++i) {
       int status = 0;
       if (waitpid(m_program, &status, WNOHANG) == m_program) {
@@ -338,6 +340,59 @@ class Journeys : public ::testing::Test {
     EXPECT_LT(width, drawnWidth * 11 / 10) << width << " x " << height;
     EXPECT_NEAR(double(width) / height, double(drawnWidth) / drawnHeight, 0.1);
     EXPECT_TRUE(journey.Close());
+  }
+
+  // A dialog reached from a menu of the bar: the menu's title on the bar and the letters that
+  // choose its item (a submenu's letter first).
+  struct MenuDialog {
+    const char* name;
+    int titleX;
+    std::vector<std::string> letters;
+  };
+
+  // Opens the dialog from its menu and closes it with Escape; false when it did not open.
+  static bool OpenAndClose(CJourney& journey, const MenuDialog& dialog,
+                           const platform::RgbImage& before) {
+    if (!journey.Click(dialog.titleX, 27)) return false;
+    for (const std::string& letter : dialog.letters)
+      if (!journey.Key(letter)) return false;
+    const bool opened = journey.WaitFor(
+        [&](const platform::RgbImage& s) { return testkit::Differences(s, before) > 20000; }, 100);
+    journey.Settled();
+    journey.Key("Escape");
+    if (!opened) journey.Key("Escape");
+    journey.Do({"mousemove", "540", "700"});
+    return opened;
+  }
+
+  // With a rectangle drawn and selected, each dialog opened from its menu with the pointer and
+  // its letters, then closed with Escape, leaves the screen as it was before it. The screen
+  // compared against is the one after the first dialog closed: the first one also takes away
+  // what the drag left of its feedback and sets the status bar's readouts.
+  void DialogsLeaveTheScreenAsItWas(const std::string& home,
+                                    const std::vector<MenuDialog>& dialogs) {
+    CJourney journey(m_server, home);
+    ASSERT_TRUE(journey.Start());
+    ASSERT_TRUE(journey.WaitFor(PageShown));
+    journey.Settled();
+    DrawRectangle(journey);
+    ASSERT_TRUE(journey.Click(28, 111));
+    ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+    ASSERT_TRUE(OpenAndClose(journey, dialogs.front(), journey.Settled()));
+    const platform::RgbImage before = journey.Settled();
+    for (const MenuDialog& dialog : dialogs) {
+      SCOPED_TRACE(dialog.name);
+      EXPECT_TRUE(OpenAndClose(journey, dialog, before)) << "the dialog did not open";
+      EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+    }
+    // File > Exit, and No to saving the drawing.
+    ASSERT_TRUE(journey.Click(38, 27));
+    ASSERT_TRUE(journey.Key("x"));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 5000;
+    })) << "no question about the changes";
+    ASSERT_TRUE(journey.Key("n"));
+    EXPECT_TRUE(journey.Ended());
   }
 
   testkit::XServer m_server;
@@ -695,6 +750,48 @@ TEST_F(Journeys, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
   ASSERT_TRUE(journey.Do({"mousemove", "540", "600"}));
   EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
   EXPECT_TRUE(journey.Close());
+}
+
+// Every dialog of the File menu and of its Preferences, opened over a selected rectangle and
+// closed with Escape, leaves the screen as it was.
+TEST_F(Journeys, TheFileMenusDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("filedialogs", {{"Open", 38, {"o"}},
+                                               {"Save As", 38, {"a"}},
+                                               {"Import", 38, {"i"}},
+                                               {"Export", 38, {"e"}},
+                                               {"Print", 38, {"p"}},
+                                               {"Print Multiple", 38, {"m"}},
+                                               {"Page Setup", 38, {"u"}},
+                                               {"Create Standalone", 38, {"d"}},
+                                               {"Copy to Diskette", 38, {"k"}}});
+}
+
+TEST_F(Journeys, ThePreferencesDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("prefdialogs", {{"General", 38, {"f", "g"}},
+                                               {"Toolbox", 38, {"f", "t"}},
+                                               {"Rulers/Snap", 38, {"f", "r"}},
+                                               {"Rotation", 38, {"f", "o"}},
+                                               {"Input", 38, {"f", "i"}},
+                                               {".INI Settings", 38, {"f", "s"}},
+                                               {"Profile", 38, {"f", "p"}}});
+}
+
+// The dialogs of the Symbol, Arrange and Text menus over a selected rectangle.
+TEST_F(Journeys, TheSymbolArrangeAndTextDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("symboldialogs", {
+                                                    {"List", 185, {"i"}},
+                                                    {"Properties", 185, {"p"}},
+                                                    {"Replace", 185, {"e"}},
+                                                    {"Select", 185, {"s"}},
+                                                    {"Align To Symbol", 254, {"s"}},
+                                                    {"Align To Page", 254, {"p"}},
+                                                    {"Move", 254, {"m"}},
+                                                    {"Scale", 254, {"c"}},
+                                                    {"Flip", 254, {"f"}},
+                                                    {"Rotate", 254, {"r"}},
+                                                    {"Skew", 254, {"k"}},
+                                                    {"Text Attributes", 313, {"a"}},
+                                                });
 }
 
 // File > Print of a drawn rectangle on the PostScript printer of LPT1 leaves its job in the
