@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/runstate.h"
+#include "chrome/readoutoptions.h"
 #include "framework/mainwindow.h"
 #include "framework/programstate.h"
 #include "platform/display.h"
@@ -65,6 +66,8 @@ CProgram::~CProgram() {
   if (m_scope == ProgramScope::kWhole) platform::SetSessionExitHandler(nullptr);
   m_exits.RunInReverse();
   ResetCommandMaps();
+  // The coordinate readout's options menu goes back to the platform while it is there.
+  chrome::ReadoutOptions().Reset();
   (void)SetProgramCalls(m_callsBefore);
   Kept().program = nullptr;
   Kept().ending = false;

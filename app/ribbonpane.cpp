@@ -4,15 +4,20 @@
 
 #include "app/mainframe.h"
 #include "dialogs/toolgroups.h"
+#include "framework/eventmap.h"
 #include "framework/mainwindow.h"
 #include "quilmar.h"
 
 namespace app {
 
-int16_t CMainFrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+int16_t CMainFrameForwarder::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                          framework::CEventRouter*) {
   CMainFrame* frame = GetMainFrame();
   if (!frame || !frame->m_hWnd) return 0;
+  // The ribbon's control goes with its command: a picker drops its menu from the button that
+  // was pressed.
+  if (control && control->m_hWnd)
+    return framework::DispatchEvent(id, code, control, *frame) ? 1 : 0;
   return frame->DispatchControlEvent(id, code, frame->m_hWnd);
 }
 
@@ -73,6 +78,12 @@ int16_t CRibbonPane::OnInitDialog(HWND) {
 
 void CRibbonPane::OnChange(foundation::CStateContext*) {
   OnRibbonChanged();
+}
+
+BOOL CRibbonPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const BOOL handled = dialogs::CQmPaneDialog::OnCommand(wParam, lParam);
+  if (IsShown()) OnRibbonChanged();
+  return handled;
 }
 
 void CRibbonPane::OnRibbonChanged() {

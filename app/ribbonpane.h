@@ -15,7 +15,8 @@
 
 namespace app {
 
-// The commands a ribbon's members do not take: the main window's.
+// The commands a ribbon's members do not take: the main window's, with the ribbon's control
+// that sent them.
 class CMainFrameForwarder : public framework::CEventTarget {
  public:
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -51,6 +52,9 @@ class CRibbonPane : public dialogs::CQmPaneDialog,
   int16_t OnInitDialog(HWND focus) override;
   // A followed context changed.
   void OnChange(foundation::CStateContext* context) override;
+  // A control's command runs, then the controls are brought up to date: a choice the ribbon
+  // keeps (an option switched, a tool made current) shows at once.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   // Names a member of the ribbon for an id (or a group of ids); for the constructors.

@@ -4,9 +4,9 @@
 
 namespace chrome {
 
-CReadoutOptions::~CReadoutOptions() {
-  Reset();
-}
+// The menu belongs to the platform's menus: the program's end gives it back (Reset); at the run
+// time's exit, when the platform's tables may be gone already, it is left alone.
+CReadoutOptions::~CReadoutOptions() = default;
 
 void CReadoutOptions::Reset() {
   if (m_menu) DestroyMenu(m_menu);
