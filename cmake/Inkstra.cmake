@@ -193,29 +193,54 @@ endfunction()
 
 # Where the test programs find the sources, their data and the build's own programs: a
 # header of the build folder (buildpaths/testpaths.h, written by inkstra_write_test_paths())
-# rather than definitions on the command line, so that the command lines, and with them the
-# cached objects, of two checkouts are the same and only the units that name a path differ.
+# rather than definitions on the command line, and the paths themselves in a unit beside it
+# (buildpaths/testpaths.cpp) that every program using them compiles. The header is the same
+# in every checkout: the units that include it, the command lines and with them the cached
+# objects of two checkouts are the same, and only the one small unit of paths differs.
 set(INKSTRA_TEST_PATHS_DIR ${CMAKE_BINARY_DIR}/generated)
 function(inkstra_use_test_paths target)
   target_include_directories(${target} PRIVATE ${INKSTRA_TEST_PATHS_DIR})
+  target_sources(${target} PRIVATE ${INKSTRA_TEST_PATHS_DIR}/buildpaths/testpaths.cpp)
 endfunction()
 
-# inkstra_write_test_paths(): the header, once every program it names is defined.
+# inkstra_write_test_paths(): the header and its unit, once every program they name is
+# defined. Each name stands for a std::string.
 function(inkstra_write_test_paths)
-  set(server "")
+  set(names SourceDir TestData DctDir Lists Rescomp)
+  set(values "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests/data" "${CMAKE_BINARY_DIR}/bin"
+             "${CMAKE_BINARY_DIR}/spelling" "$<TARGET_FILE:rescomp>")
+  set(macros INKSTRA_SOURCE_DIR INKSTRA_TEST_DATA SPELLING_DCT_DIR SPELLING_LISTS INKSTRA_RESCOMP)
   if(TARGET ole_testserver)
-    set(server "#define INKSTRA_OLE_TEST_SERVER \"$<TARGET_FILE:ole_testserver>\"\n")
+    list(APPEND names OleTestServer)
+    list(APPEND values "$<TARGET_FILE:ole_testserver>")
+    list(APPEND macros INKSTRA_OLE_TEST_SERVER)
   endif()
+  set(declarations "")
+  set(definitions "")
+  set(defines "")
+  foreach(name value macro IN ZIP_LISTS names values macros)
+    string(APPEND declarations "extern const char k${name}[];\n")
+    string(APPEND definitions "const char k${name}[] = \"${value}\";\n")
+    string(APPEND defines "#define ${macro} std::string(inkstra_test_paths::k${name})\n")
+  endforeach()
   file(GENERATE OUTPUT ${INKSTRA_TEST_PATHS_DIR}/buildpaths/testpaths.h CONTENT
-"// Written by the build: where this checkout's tests find what they read and run.
+"// Written by the build: where the tests find what they read and run (this checkout's paths
+// are in testpaths.cpp beside this header).
 #pragma once
 
-#define INKSTRA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"
-#define INKSTRA_TEST_DATA \"${CMAKE_SOURCE_DIR}/tests/data\"
-#define SPELLING_DCT_DIR \"${CMAKE_BINARY_DIR}/bin\"
-#define SPELLING_LISTS \"${CMAKE_BINARY_DIR}/spelling\"
-#define INKSTRA_RESCOMP \"$<TARGET_FILE:rescomp>\"
-${server}")
+#include <string>
+
+namespace inkstra_test_paths {
+${declarations}}  // namespace inkstra_test_paths
+
+${defines}")
+  file(GENERATE OUTPUT ${INKSTRA_TEST_PATHS_DIR}/buildpaths/testpaths.cpp CONTENT
+"// Written by the build: where this checkout's tests find what they read and run.
+#include \"buildpaths/testpaths.h\"
+
+namespace inkstra_test_paths {
+${definitions}}  // namespace inkstra_test_paths
+")
 endfunction()
 
 # inkstra_add_tests(NAME [JOURNEYS] LIBS...): one GoogleTest program from FOLDER/tests/*.cpp,

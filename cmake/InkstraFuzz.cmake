@@ -87,7 +87,7 @@ function(inkstra_add_fuzzers prefix)
         "extern \"C\" int FuzzEntry_${base}(const uint8_t* data, size_t size);\n"
         "__attribute__((weak)) void FuzzSeeds_${base}(fuzzkit::Seeds& seeds);\n")
       string(APPEND entries
-        "    {\"${name}\", INKSTRA_TEST_DATA \"/fuzz/${name}\", FuzzEntry_${base}, FuzzSeeds_${base}},\n")
+        "    {\"${name}\", INKSTRA_TEST_DATA + \"/fuzz/${name}\", FuzzEntry_${base}, FuzzSeeds_${base}},\n")
     endforeach()
     file(CONFIGURE OUTPUT ${table} CONTENT
 "// The fuzz targets of ${exe} (made by inkstra_add_fuzzers).

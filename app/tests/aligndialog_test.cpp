@@ -173,7 +173,7 @@ TEST_F(AlignDialogTest, ThePathPanelStepsThePathAndPropertyTwoFiftyMovesWithIt) 
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/attrdialogs/alignsymbols_path.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/alignsymbols_path.png"),
             "");
   // The closed path's top point: the middle of its top edge.
   EXPECT_EQ(d.PathRecord().at, (geometry::PointL{4000, 2000}));
@@ -217,8 +217,8 @@ TEST_F(AlignDialogTest, ThePreviewsShowThePanelsChoices) {
   Press(dialog, 540);
   const auto symbols = shot(preview);
   EXPECT_NE(before.pixels, symbols.pixels) << "the choice moves the samples";
-  EXPECT_EQ(testkit::CompareWithReference(symbols,
-                                          INKSTRA_TEST_DATA "/attrmenus/alignpreview_symbols.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                symbols, INKSTRA_TEST_DATA + "/attrmenus/alignpreview_symbols.png"),
             "");
   Open(356);
   HWND page = Item(dialog, ALIGNDLG_PAGE_PANEL, ALIGNDLG_PAGE_PREVIEW);
@@ -226,7 +226,7 @@ TEST_F(AlignDialogTest, ThePreviewsShowThePanelsChoices) {
   Press(dialog, 546);
   Press(dialog, 547);
   EXPECT_EQ(testkit::CompareWithReference(shot(page),
-                                          INKSTRA_TEST_DATA "/attrmenus/alignpreview_page.png"),
+                                          INKSTRA_TEST_DATA + "/attrmenus/alignpreview_page.png"),
             "");
   Press(dialog, IDCANCEL);
 }

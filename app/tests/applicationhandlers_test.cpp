@@ -88,8 +88,8 @@ TEST_F(ApplicationHandlersTest, TheMultiPageQuestionAnswersOneForAnEnlargedDocum
       if (picture == "not taken") {
         RECT r;
         GetWindowRect(dialog, &r);
-        picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                INKSTRA_TEST_DATA "/chrome/multipagequestion.png");
+        picture = testkit::CompareWithReference(
+            testkit::ScreenArea(r), INKSTRA_TEST_DATA + "/chrome/multipagequestion.png");
       }
       if (choice)
         SendMessage(dialog, WM_COMMAND, choice, MAKELONG(GetDlgItem(dialog, choice), BN_CLICKED));

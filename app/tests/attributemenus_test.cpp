@@ -250,10 +250,10 @@ TEST_F(AttributeMenusTest, EachMenuDropsFromItsStyleRibbonButtonAndItsChoiceIsAp
     ASSERT_TRUE(IsWindowEnabled(button));
     bool shot = false;
     auto look = [&] {
-      EXPECT_EQ(
-          testkit::CompareWithReference(testkit::ScreenArea(LastPopupMenu()),
-                                        std::string(INKSTRA_TEST_DATA "/attrmenus/") + c.reference),
-          "");
+      EXPECT_EQ(testkit::CompareWithReference(
+                    testkit::ScreenArea(LastPopupMenu()),
+                    std::string(INKSTRA_TEST_DATA + "/attrmenus/") + c.reference),
+                "");
       shot = true;
       testkit::KeyPress(VK_ESCAPE);
       if (c.submenu) testkit::KeyPress(VK_ESCAPE);

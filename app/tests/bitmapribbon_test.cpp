@@ -134,7 +134,7 @@ TEST_F(BitmapRibbonTest, TheSelectionEnablesTheInformationAndTheSwatches) {
       graphics::ColorToRGB(*static_cast<const graphics::CInteriorFill*>(fore)->GetForeColor()),
       (graphics::RgbColor{0, 0, 0}));
   EXPECT_EQ(testkit::CompareWithReference(WindowArea(ribbon),
-                                          INKSTRA_TEST_DATA "/imaging/bitmapribbon.png"),
+                                          INKSTRA_TEST_DATA + "/imaging/bitmapribbon.png"),
             "");
 }
 
@@ -221,7 +221,7 @@ TEST_F(BitmapRibbonTest, TheSwatchTakesAColourFromThePalettePopup) {
                                             0, 0)),
                   0);
         EXPECT_EQ(testkit::CompareWithReference(WindowArea(popup),
-                                                INKSTRA_TEST_DATA "/imaging/palettepopup.png"),
+                                                INKSTRA_TEST_DATA + "/imaging/palettepopup.png"),
                   "");
       },
       choose(0), choose(1)};

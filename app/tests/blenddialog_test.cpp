@@ -69,7 +69,7 @@ TEST_F(BlendDialogTest, ApplyBlendsTwoSymbolsAndTheValuesAreKept) {
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/attrdialogs/blend.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/blend.png"),
             "");
 
   SetDlgItemText(dialog, BLENDDLG_STEPS, "4");

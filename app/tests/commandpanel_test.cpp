@@ -314,7 +314,7 @@ TEST_F(PanelTest, TheToolboxWithItsOverflowWindowLooksAsItShould) {
   GetWindowRect(panel->OverflowWindow(), &overflow);
   const RECT toolbox{main.left, main.top, int16_t(overflow.right + 60), main.bottom};
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(toolbox),
-                                          INKSTRA_TEST_DATA "/chrome/toolbox.png"),
+                                          INKSTRA_TEST_DATA + "/chrome/toolbox.png"),
             "");
 }
 

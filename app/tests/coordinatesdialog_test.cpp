@@ -73,7 +73,7 @@ TEST_F(CoordinatesDialogTest, TheMethodsAndSystemsLabelTheFields) {
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/attrdialogs/coordinates.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/coordinates.png"),
             "");
   const struct {
     int item;

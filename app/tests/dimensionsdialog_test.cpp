@@ -97,7 +97,7 @@ TEST_F(DimensionsDialogTest, MixedPrefixesStayUnlessTypedAndApplyIsOneStep) {
   RECT r;
   GetWindowRect(dialog->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/attrdialogs/dimensions.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/dimensions.png"),
             "");
 
   const int16_t before = Steps();
@@ -180,9 +180,10 @@ TEST_F(DimensionsDialogTest, TheAngleDialAndTheAngleFieldFollowEachOther) {
 
   RECT r;
   GetWindowRect(dialog->m_hWnd, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA
-                                          "/attrdialogs/dimensions_orientation.png"),
-            "");
+  EXPECT_EQ(
+      testkit::CompareWithReference(testkit::ScreenArea(r),
+                                    INKSTRA_TEST_DATA + "/attrdialogs/dimensions_orientation.png"),
+      "");
 
   // A click straight above the dial's centre points it at 90 degrees; the field follows.
   RECT d;

@@ -365,7 +365,7 @@ TEST_F(DocumentWindowTest, TheViewMenuZoomsTheActiveWindowWithItsHistory) {
 TEST_F(DocumentWindowTest, ADrawingAtActualSizeWithRulersAndGridLooksAsItShould) {
   std::string bytes;
   {
-    FILE* f = fopen(INKSTRA_TEST_DATA "/app/shapes.ik4", "rb");
+    FILE* f = fopen((INKSTRA_TEST_DATA + "/app/shapes.ik4").c_str(), "rb");
     ASSERT_TRUE(f);
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
@@ -382,7 +382,7 @@ TEST_F(DocumentWindowTest, ADrawingAtActualSizeWithRulersAndGridLooksAsItShould)
   Settle();
   RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
-                                          INKSTRA_TEST_DATA "/app/shapesactualsize.png"),
+                                          INKSTRA_TEST_DATA + "/app/shapesactualsize.png"),
             "");
 }
 
@@ -597,7 +597,7 @@ TEST_F(DocumentWindowTest, ANewDrawingLooksAsItShould) {
   Settle();
   RECT screen{0, 0, int16_t(GetSystemMetrics(SM_CXSCREEN)), int16_t(GetSystemMetrics(SM_CYSCREEN))};
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
-                                          INKSTRA_TEST_DATA "/app/newdrawing.png"),
+                                          INKSTRA_TEST_DATA + "/app/newdrawing.png"),
             "");
 }
 

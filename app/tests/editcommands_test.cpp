@@ -1410,7 +1410,7 @@ TEST_F(EditCommandTest, ClicksDrawAndEraseTheBoxHandlesAroundTheSelection) {
     EXPECT_NE(testkit::ScreenArea(r).pixels, before.pixels);
   }
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/app/selectionhandles.png"),
+                                          INKSTRA_TEST_DATA + "/app/selectionhandles.png"),
             "");
   ClickAt(90000, 5000, false);
   EXPECT_EQ(document::CountSelected(view->selection), 0u);
@@ -1457,7 +1457,7 @@ class CSeenQuestion : public CMessageDialog {
       RECT r;
       GetWindowRect(m_hWnd, &r);
       compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                               INKSTRA_TEST_DATA "/app/separatetext.png");
+                                               INKSTRA_TEST_DATA + "/app/separatetext.png");
       PostMessage(m_hWnd, WM_COMMAND, IDNO, 0);
       return 0;
     }

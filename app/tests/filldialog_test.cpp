@@ -112,13 +112,14 @@ TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelecti
   EXPECT_EQ(Editor().PageKind(), graphics::FILLKIND_GRADIENT);
   EXPECT_TRUE(IsWindowVisible(Editor().Item(attrdialogs::FILLDLG_APPLY)));
   EXPECT_FALSE(IsWindowVisible(Editor().Item(IDOK)));
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea([&] {
-                                            RECT r;
-                                            GetWindowRect(Window(), &r);
-                                            return r;
-                                          }()),
-                                          INKSTRA_TEST_DATA "/attrdialogs/filldialog_gradient.png"),
-            "");
+  EXPECT_EQ(
+      testkit::CompareWithReference(testkit::ScreenArea([&] {
+                                      RECT r;
+                                      GetWindowRect(Window(), &r);
+                                      return r;
+                                    }()),
+                                    INKSTRA_TEST_DATA + "/attrdialogs/filldialog_gradient.png"),
+      "");
   Press(attrdialogs::FILLDLG_APPLY);
   ASSERT_NE(Drawn()->GetAttr3(), nullptr);
   EXPECT_EQ(Drawn()->GetAttr3()->Kind(), graphics::FILLKIND_GRADIENT);

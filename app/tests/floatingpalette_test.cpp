@@ -355,7 +355,7 @@ TEST_F(FloatingPaletteTest, TheHintNamesTheCellOnceAndThePanelLooksAsItShould) {
   RECT panel;
   GetWindowRect(Palette().m_hWnd, &panel);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(panel),
-                                          INKSTRA_TEST_DATA "/app/floatingpalette.png"),
+                                          INKSTRA_TEST_DATA + "/app/floatingpalette.png"),
             "");
   // A hint line to show the hints in.
   ASSERT_TRUE(chrome::GetHintManager());
@@ -392,7 +392,7 @@ TEST_F(FloatingPaletteTest, TheStyleRibbonsDockedPaletteColoursTheLineAndLooksAs
   RECT r;
   GetWindowRect(ribbon->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/app/styleribbon.png"),
+                                          INKSTRA_TEST_DATA + "/app/styleribbon.png"),
             "");
   // Two cells high, the no-colour cell first: the first colour is below it.
   RECT cells;

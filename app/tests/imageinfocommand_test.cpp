@@ -70,7 +70,7 @@ TEST_F(ImageInfoCommandTest, OneSelectedBitmapShowsItsFactsInTheDialog) {
     RECT r;
     GetWindowRect(dialog, &r);
     picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/attrdialogs/imageinfo.png");
+                                            INKSTRA_TEST_DATA + "/attrdialogs/imageinfo.png");
     SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
   }};
   Click(button);

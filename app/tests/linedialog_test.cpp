@@ -130,7 +130,7 @@ TEST_F(LineDialogTest, TheLineButtonOpensTheWeightPageOnAPlainLineAsAHairline) {
   RECT r;
   GetWindowRect(Dialog().m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/attrdialogs/linedialog_weight.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/linedialog_weight.png"),
             "");
 }
 

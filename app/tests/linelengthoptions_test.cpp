@@ -71,7 +71,7 @@ TEST_F(LineLengthOptionsTest, TheRadiosShowAndStoreTheLabelsCodes) {
                           GetWindowRect(dialog, &r);
                           picture = testkit::CompareWithReference(
                               testkit::ScreenArea(r),
-                              INKSTRA_TEST_DATA "/attrdialogs/linelengthoptions.png");
+                              INKSTRA_TEST_DATA + "/attrdialogs/linelengthoptions.png");
                         }}));
   EXPECT_TRUE(right);
   EXPECT_TRUE(middle);

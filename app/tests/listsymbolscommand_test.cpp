@@ -321,7 +321,7 @@ TEST_F(ListSymbolsPage, WithNothingSelectedThePageIsListedAndASelectionNarrowsIt
   RECT r;
   GetWindowRect(list, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/app/listsymbols.png"),
+                                          INKSTRA_TEST_DATA + "/app/listsymbols.png"),
             "");
 
   // A selection of one symbol: the dialog follows it, "Name" chosen again.

@@ -423,7 +423,7 @@ TEST_F(FrameTest, TheMainFrameAfterTheStartLooksAsItShould) {
   EXPECT_EQ(screen.right, 1024);
   EXPECT_EQ(screen.bottom, 768);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(screen),
-                                          INKSTRA_TEST_DATA "/app/mainframe.png"),
+                                          INKSTRA_TEST_DATA + "/app/mainframe.png"),
             "");
 }
 

@@ -31,7 +31,7 @@ constexpr UINT kInspect = WM_USER + 999;
 class CAnsweredMessage : public CMessageDialog {
  public:
   CAnsweredMessage(const std::string& text, uint16_t style, uint16_t answer,
-                   const char* reference = nullptr)
+                   const std::string& reference = "")
       : CMessageDialog(text, "", style), m_answer(answer), m_reference(reference) {}
   int16_t OnInitDialog(HWND focus) override {
     const int16_t result = CMessageDialog::OnInitDialog(focus);
@@ -47,7 +47,7 @@ class CAnsweredMessage : public CMessageDialog {
     if (message == kInspect) {
       for (uint16_t id = 1; id <= 8; ++id) visible[id] = IsWindowVisible(GetDlgItem(m_hWnd, id));
       GetWindowRect(GetDlgItem(m_hWnd, MSGITEM_TEXT), &text);
-      if (m_reference) {
+      if (!m_reference.empty()) {
         RedrawWindow(m_hWnd, nullptr, 0,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         RECT r;
@@ -62,7 +62,7 @@ class CAnsweredMessage : public CMessageDialog {
 
  private:
   uint16_t m_answer;
-  const char* m_reference;
+  std::string m_reference;
 };
 
 class MessageDialogTest : public ::testing::Test {
@@ -113,7 +113,7 @@ TEST(MessageRulesTest, TheStyleChoosesTheButtonsTheDefaultAndTheIcon) {
 TEST_F(MessageDialogTest, TheDialogShowsTheAskedButtonsWrapsItsTextAndAnswersTheButton) {
   CAnsweredMessage question("Save changes to C:\\T\\A.IK4?",
                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO,
-                            INKSTRA_TEST_DATA "/app/messagedialog.png");
+                            INKSTRA_TEST_DATA + "/app/messagedialog.png");
   EXPECT_EQ(question.Run(), IDNO);
   EXPECT_EQ(question.compared, "");
   for (uint16_t id = 1; id <= 8; ++id)
@@ -154,7 +154,7 @@ class CWatchedAbout : public CAboutDialog {
       RECT r;
       GetWindowRect(m_hWnd, &r);
       compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                               INKSTRA_TEST_DATA "/app/aboutbox.png");
+                                               INKSTRA_TEST_DATA + "/app/aboutbox.png");
       const bool shown = IsWindowVisible(GetDlgItem(m_hWnd, 113));
       for (int i = 0; i < 10; ++i) Tick(opened + 3000);
       blinked = IsWindowVisible(GetDlgItem(m_hWnd, 113)) != shown;
@@ -267,7 +267,7 @@ TEST_F(MessageDialogTest, EachAboutButtonOpensTheInformationPageOfItsId) {
                   RECT r;
                   GetWindowRect(page, &r);
                   compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                           INKSTRA_TEST_DATA "/app/infopage.png");
+                                                           INKSTRA_TEST_DATA + "/app/infopage.png");
                 }
                 testkit::ClickClient(GetDlgItem(page, IDOK), 10, 8);
               });

@@ -73,7 +73,7 @@ TEST_F(OlderDrawingTest, OpenedFromTheOpenDialogItShowsItsSymbolsAndSaves) {
     const std::string dos = std::string("C:\\") + name + ".DRW";
     ASSERT_TRUE(testkit::WriteHostFile(
         testkit::HostPath(dos),
-        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA "/nativefile/older/") + name +
+        testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA + "/nativefile/older/") + name +
                               ".drw")));
     COpenFileDialog* dialog = GetOpenFileDialog();
     ASSERT_NE(dialog, nullptr);
@@ -118,7 +118,7 @@ TEST_F(OlderDrawingTest, OpenedFromTheOpenDialogItShowsItsSymbolsAndSaves) {
 // the user says so, as Save As asks.
 TEST_F(OlderDrawingTest, SavingItKeepsTheOlderFileAndAsksBeforeReplacingAnother) {
   const std::string older =
-      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA "/nativefile/older/group2.drw"));
+      testkit::ReadHostFile(std::string(INKSTRA_TEST_DATA + "/nativefile/older/group2.drw"));
   const struct {
     const char* name;
     bool targetThere;

@@ -102,7 +102,7 @@ TEST_F(OleProcessTest, TheProgramStartedForANewObjectGivesAnEmptyDrawingAndRunsI
 }
 
 TEST_F(OleProcessTest, ALinkToASavedDrawingIsUpdatedByTheProgramFromTheFile) {
-  std::filesystem::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", testkit::DriveC("SHAPES.IK4"),
+  std::filesystem::copy_file(INKSTRA_TEST_DATA + "/app/shapes.ik4", testkit::DriveC("SHAPES.IK4"),
                              std::filesystem::copy_options::overwrite_existing);
   HWND owner = CreateWindow("STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
   ASSERT_TRUE(OpenClipboard(owner));

@@ -137,7 +137,7 @@ class PageLayerDialogsTest : public StartedProgramTest {
     return out;
   }
   uint32_t Steps() { return document::GetActiveHistory()->RecordCount(); }
-  void Shot(HWND dialog, const char* reference) {
+  void Shot(HWND dialog, const std::string& reference) {
     RECT shown;
     GetWindowRect(dialog, &shown);
     EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shown), reference), "");
@@ -192,7 +192,7 @@ TEST_F(PageLayerDialogsTest, TheLayersDialogAddsRenamesMovesAndDeletesEachAsOneU
   Click(GetDlgItem(window->m_hWnd, DOCITEM_LAYERS));
   ASSERT_NE(GetLayersDialog(), nullptr);
   ASSERT_TRUE(IsWindow(GetLayersDialog()->m_hWnd));
-  Shot(GetLayersDialog()->m_hWnd, INKSTRA_TEST_DATA "/layers/layersdialog.png");
+  Shot(GetLayersDialog()->m_hWnd, INKSTRA_TEST_DATA + "/layers/layersdialog.png");
   // One layer: it cannot be deleted.
   EXPECT_FALSE(IsWindowEnabled(Layers(LAYERDLG_DELETE)));
   EXPECT_EQ(Items(Layers(LAYERDLG_LIST)), (std::vector<std::string>{"1 - Layer 1"}));
@@ -255,7 +255,7 @@ TEST_F(PageLayerDialogsTest, HidingTheCurrentLayerAsksForAnotherOne) {
   // Cancel: the layer stays current and shown.
   {
     CWhenModalShows look([this](HWND question) {
-      Shot(question, INKSTRA_TEST_DATA "/layers/hidelayer.png");
+      Shot(question, INKSTRA_TEST_DATA + "/layers/hidelayer.png");
       EXPECT_EQ(SendDlgItemMessage(question, HIDEDLG_LIST, CB_GETCOUNT, 0, 0), 1);
       testkit::ClickClient(GetDlgItem(question, IDCANCEL), 5, 5);
     });
@@ -320,7 +320,7 @@ TEST_F(PageLayerDialogsTest, ThePagesDialogAddsNamesAndDeletesPagesWithUndo) {
   Click(GetDlgItem(window->m_hWnd, DOCITEM_PAGES));
   ASSERT_NE(GetPagesDialog(), nullptr);
   ASSERT_TRUE(IsWindow(GetPagesDialog()->m_hWnd));
-  Shot(GetPagesDialog()->m_hWnd, INKSTRA_TEST_DATA "/layers/pagesdialog.png");
+  Shot(GetPagesDialog()->m_hWnd, INKSTRA_TEST_DATA + "/layers/pagesdialog.png");
   EXPECT_EQ(Items(Pages(PAGEDLG_LIST)), (std::vector<std::string>{"Master Page", "1 - Page 1"}));
   EXPECT_FALSE(IsWindowEnabled(Pages(PAGEDLG_DELETE)));
 
@@ -369,7 +369,7 @@ TEST_F(PageLayerDialogsTest, ThePageManagerRibbonHoldsThePageAndLayerBars) {
   ASSERT_NE(ribbon, nullptr);
   ASSERT_TRUE(ribbon->PageBar().IsOpen());
   ASSERT_TRUE(ribbon->LayerBar().IsOpen());
-  Shot(ribbon->m_hWnd, INKSTRA_TEST_DATA "/layers/pagemanagerbars.png");
+  Shot(ribbon->m_hWnd, INKSTRA_TEST_DATA + "/layers/pagemanagerbars.png");
   HWND pageList = GetDlgItem(ribbon->PageBar().m_hWnd, PAGEBAR_LIST);
   HWND layerList = GetDlgItem(ribbon->LayerBar().m_hWnd, LAYERBAR_LIST);
   EXPECT_EQ(SendMessage(pageList, CB_GETCOUNT, 0, 0), 2);
@@ -492,7 +492,7 @@ TEST_F(PageLayerDialogsTest, TheLayersListShowsEachLayersFlagsAndColour) {
   RECT shownList;
   GetWindowRect(list, &shownList);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shownList),
-                                          INKSTRA_TEST_DATA "/layers/layerflags.png"),
+                                          INKSTRA_TEST_DATA + "/layers/layerflags.png"),
             "");
 }
 

@@ -101,7 +101,7 @@ TEST_F(PaneButtonsTest, ThePanesLookAsTheyShould) {
   toolbox.right = int16_t(toolbox.left + 10 * 54 + 6);
   toolbox.bottom = tools.top + 13 * 26 + 6;
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(toolbox),
-                                          INKSTRA_TEST_DATA "/app/panebuttons.png"),
+                                          INKSTRA_TEST_DATA + "/app/panebuttons.png"),
             "");
 }
 

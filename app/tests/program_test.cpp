@@ -102,7 +102,7 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   // The program's own reference: its printing windows enable the Print button, which the
   // frame of the app tests (without them) shows greyed.
   platform::RgbImage reference, shot;
-  ASSERT_TRUE(platform::ReadPng(INKSTRA_TEST_DATA "/app/programframe.png", reference));
+  ASSERT_TRUE(platform::ReadPng(INKSTRA_TEST_DATA + "/app/programframe.png", reference));
   int differences = -1;
   const std::string xwd = testkit::Home() + "/program.xwd";
   for (int i = 0; i < 240 && differences != 0; ++i) {
@@ -115,7 +115,7 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   if (differences != 0 && getenv("INKSTRA_UPDATE_REFERENCES") &&
       testkit::RunTool({"xwd", "-root", "-display", display, "-silent", "-out", xwd}) &&
       testkit::ReadXwd(xwd, shot) &&
-      platform::WritePng(shot, INKSTRA_TEST_DATA "/app/programframe.png"))
+      platform::WritePng(shot, INKSTRA_TEST_DATA + "/app/programframe.png"))
     differences = 0;
   EXPECT_EQ(differences, 0);
 
@@ -164,7 +164,7 @@ TEST(ProgramTest, ThePrintModeHandsEachDrawingToTheSpoolerAndEnds) {
   ASSERT_TRUE(
       testkit::WriteHostFile(home + "/drive_c/WINDOWS/ik41.ini", "[Inkstra]\r\nWarning=1\r\n"));
   for (const char* name : {"A.IK4", "B.IK4"})
-    fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/" + name);
+    fs::copy_file(INKSTRA_TEST_DATA + "/app/shapes.ik4", home + "/drive_c/" + name);
 
   std::string savedHome = getenv("INKSTRA_HOME") ? getenv("INKSTRA_HOME") : "";
   setenv("INKSTRA_HOME", home.c_str(), 1);
@@ -378,13 +378,13 @@ class PrintModeTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(PrintModeTest, ThePrintModeNeverWaitsAndItsStatusTellsWhatDidNotPrint) {
   namespace fs = std::filesystem;
   const PrintModeCase& c = kPrintModeCases[GetParam()];
-  const std::string good = testkit::ReadHostFile(INKSTRA_TEST_DATA "/app/shapes.ik4");
+  const std::string good = testkit::ReadHostFile(INKSTRA_TEST_DATA + "/app/shapes.ik4");
   ASSERT_GT(good.size(), 600u);
   const std::string home = testkit::Home() + "/printmode_" + c.name;
   const std::string log = home + "/spooled.txt", errors = home + "/errors.txt";
   ASSERT_TRUE(MakePrintHome(home, ""));
-  fs::copy_file(INKSTRA_TEST_DATA "/app/shapes.ik4", home + "/drive_c/A.IK4");
-  fs::copy_file(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4", home + "/drive_c/S.IK4");
+  fs::copy_file(INKSTRA_TEST_DATA + "/app/shapes.ik4", home + "/drive_c/A.IK4");
+  fs::copy_file(INKSTRA_TEST_DATA + "/scene3d/twoscenes.ik4", home + "/drive_c/S.IK4");
   ASSERT_TRUE(testkit::WriteHostFile(home + "/drive_c/HALF.IK4", good.substr(0, 600)));
 
   std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"", ProgramPath(),

@@ -284,7 +284,7 @@ TEST_F(ProgramHintsTest, OnASmallScreenTheHintWindowHasNoHelpButton) {
   RECT r;
   GetWindowRect(window.m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/app/hintwindow-small.png"),
+                                          INKSTRA_TEST_DATA + "/app/hintwindow-small.png"),
             "");
 }
 
@@ -308,7 +308,7 @@ TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
   RECT r;
   GetWindowRect(window.m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/hintlib/hintline.png"),
+                                          INKSTRA_TEST_DATA + "/hintlib/hintline.png"),
             "");
   // A menu's title has no hint of its own.
   SendMessage(frame, WM_MENUSELECT, UINT(uintptr_t(file)),

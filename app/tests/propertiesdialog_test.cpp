@@ -126,7 +126,7 @@ TEST_F(PropertiesDialogTest, DifferentNamesShowEmptyAndOneValueSetsBothAsOneUndo
   RECT shown;
   GetWindowRect(dialog->m_hWnd, &shown);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shown),
-                                          INKSTRA_TEST_DATA "/chrome/propertiesdialog.png"),
+                                          INKSTRA_TEST_DATA + "/chrome/propertiesdialog.png"),
             "");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Name", "Colour"}));
   // The first line is selected: the names differ, so its value is empty; the name stays.
@@ -218,7 +218,7 @@ TEST_F(PropertiesDialogTest, NewAsksForANameAndOkWaitsForOne) {
     RECT r;
     GetWindowRect(d, &r);
     picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/chrome/newpropertydialog.png");
+                                            INKSTRA_TEST_DATA + "/chrome/newpropertydialog.png");
     SetWindowText(GetDlgItem(d, NEWPROP_NAME), "Owner");
     SendMessage(d, WM_COMMAND, NEWPROP_NAME, MAKELONG(GetDlgItem(d, NEWPROP_NAME), EN_CHANGE));
     okWithText = IsWindowEnabled(GetDlgItem(d, IDOK)) != 0;

@@ -105,9 +105,9 @@ TEST_F(ReducePointsDialogTest, TheSliderChoosesTheCountAndOkReplacesTheShapeAsOn
   ASSERT_TRUE(steps.Run(kReducePoints, {[&](HWND dialog) {
                           RECT r;
                           GetWindowRect(dialog, &r);
-                          picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                                  INKSTRA_TEST_DATA
-                                                                  "/attrdialogs/reducepoints.png");
+                          picture = testkit::CompareWithReference(
+                              testkit::ScreenArea(r),
+                              INKSTRA_TEST_DATA + "/attrdialogs/reducepoints.png");
                           current = Count(dialog, dialogs::REDUCE_CURRENT_COUNT);
                           Slide(dialog, 0);
                           fewer = Count(dialog, dialogs::REDUCE_ADJUSTED_COUNT);

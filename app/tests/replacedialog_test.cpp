@@ -67,7 +67,7 @@ TEST_F(ReplaceDialogTest, ApplyReplacesWithTheOptionsChosenAndTheyAreKept) {
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/attrdialogs/replace.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/replace.png"),
             "");
   Select({small});
   Press(dialog, REPLDLG_COPY);

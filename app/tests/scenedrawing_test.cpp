@@ -52,9 +52,9 @@ class SceneDrawingTest : public ::testing::Test {
     ASSERT_TRUE(GetMainFrame());
     frame = GetMainFrame()->m_hWnd;
     SettleForTests();
-    ASSERT_TRUE(
-        testkit::WriteHostFile(testkit::HostPath("C:\\TWOSCENES.IK4"),
-                               testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
+    ASSERT_TRUE(testkit::WriteHostFile(
+        testkit::HostPath("C:\\TWOSCENES.IK4"),
+        testkit::ReadHostFile(INKSTRA_TEST_DATA + "/scene3d/twoscenes.ik4")));
   }
   void TearDown() override {
     StopProgramForTests(frame);
@@ -106,7 +106,7 @@ TEST_F(SceneDrawingTest, BesideTheLibraryTheScenesOpenShadedAfterOneWarning) {
   RECT area;
   GetWindowRect(window.View().m_hWnd, &area);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(area),
-                                          INKSTRA_TEST_DATA "/scene3d/twoscenes_editor.png"),
+                                          INKSTRA_TEST_DATA + "/scene3d/twoscenes_editor.png"),
             "");
 }
 

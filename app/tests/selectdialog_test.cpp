@@ -66,7 +66,7 @@ TEST_F(SelectDialogTest, AllMatchingSymbolsOrTheNextOneWhichWrapsRound) {
   RECT shown;
   GetWindowRect(GetSelectDialog()->m_hWnd, &shown);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shown),
-                                          INKSTRA_TEST_DATA "/app/selectdialog.png"),
+                                          INKSTRA_TEST_DATA + "/app/selectdialog.png"),
             "");
   SetWindowText(Item(SELECTDLG_VALUE), "Door*");
   Click(SELECTDLG_SELECT);

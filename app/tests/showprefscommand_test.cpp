@@ -37,7 +37,7 @@ class ShowPrefsCommandTest : public NewDrawingTest {
     PumpThroughTheApplicationForTests();
     return modal.Looked();
   }
-  static void Shot(HWND dialog, const char* reference) {
+  static void Shot(HWND dialog, const std::string& reference) {
     RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(dialog, &r);
@@ -64,7 +64,7 @@ TEST_F(ShowPrefsCommandTest, TheShortDialogSavesItsBoxesOnOK) {
     overrideShown = GetDlgItem(dialog, PREFS_OVERRIDE) != 0;
     EXPECT_EQ(GetDlgItem(dialog, PREFS_AS_SPECIFIED), HWND(0));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PREFS_FASTER)));
-    Shot(dialog, INKSTRA_TEST_DATA "/showmedia/showprefs2004.png");
+    Shot(dialog, INKSTRA_TEST_DATA + "/showmedia/showprefs2004.png");
     Toggle(dialog, PREFS_CHANGE_TRANSITIONS);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, PREFS_FASTER)));
     Toggle(dialog, PREFS_SLOWER);
@@ -90,7 +90,7 @@ TEST_F(ShowPrefsCommandTest, TheFullDialogWithShiftChecksItsSecondsAndCancelKeep
     EXPECT_EQ(GetDlgItem(dialog, PREFS_OVERRIDE), HWND(0));
     EXPECT_TRUE(IsDlgButtonChecked(dialog, PREFS_AS_SPECIFIED));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, PREFS_DISABLE_ESC)));
-    Shot(dialog, INKSTRA_TEST_DATA "/showmedia/showprefs2005.png");
+    Shot(dialog, INKSTRA_TEST_DATA + "/showmedia/showprefs2005.png");
     char text[20] = {};
     // A letter, or a number past 900, beeps and the previous seconds come back.
     for (const char* bad : {"3x", "901"}) {

@@ -110,7 +110,7 @@ TEST_F(StatusBarTest, TheBarShowsTheSelectionInOneOrTwoLines) {
   RECT r;
   GetWindowRect(StatusBar().Window(), &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/attrdialogs/statusbar.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/statusbar.png"),
             "");
 
   // Off, the listener leaves its contexts; on again it follows them.
@@ -321,8 +321,8 @@ TEST_F(StatusBarTest, TheSnapPointAndViewButtonsFollowTheOpenDrawing) {
 
   RECT r;
   GetWindowRect(bar, &r);
-  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/attrdialogs/statusbar_nodrawing.png"),
+  EXPECT_EQ(testkit::CompareWithReference(
+                testkit::ScreenArea(r), INKSTRA_TEST_DATA + "/attrdialogs/statusbar_nodrawing.png"),
             "");
 
   // A new drawing brings them back.

@@ -101,7 +101,7 @@ TEST_F(TransformDialogTest, RotateOpensOnItsPageAndApplyTurnsTheSelectionAsOneSt
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/attrdialogs/transform.png"),
+                                          INKSTRA_TEST_DATA + "/attrdialogs/transform.png"),
             "");
 
   Press(dialog, IDOK);
@@ -512,7 +512,7 @@ TEST_F(TransformDialogTest, ThreeKeptStepsAreListedAndEmptyLeavesTheOneInProgres
   RECT w;
   GetWindowRect(dialog, &w);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(w),
-                                          INKSTRA_TEST_DATA "/dialogs/transform_steps.png"),
+                                          INKSTRA_TEST_DATA + "/dialogs/transform_steps.png"),
             "");
 
   SetDlgItemText(dialog, XFDLG_COPIES, "1");

@@ -79,7 +79,7 @@ TEST_F(ViewMenuButtonTest, ThePopupHasFourColumnsOfPicturesAndAChoiceReachesTheV
       if (state & MF_GRAYED) greyed.push_back(GetMenuItemID(seen, i));
     }
     EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shown),
-                                            INKSTRA_TEST_DATA "/app/viewmenubutton.png"),
+                                            INKSTRA_TEST_DATA + "/app/viewmenubutton.png"),
               "");
     // Zoom Out, the second item.
     testkit::KeyPress(VK_DOWN);

@@ -156,7 +156,7 @@ TEST_F(EditSymbolFillTest, TheDialogLooksAsItShould) {
     for (int i = 0; i < 200 && printing::QueuedBackgroundTaskCount(); ++i)
       printing::RunBackgroundTasks();
     EXPECT_EQ(dialogs::test::CompareDialogWithReference(
-                  dialog, INKSTRA_TEST_DATA "/attrdialogs/editsymbolfill.png"),
+                  dialog, INKSTRA_TEST_DATA + "/attrdialogs/editsymbolfill.png"),
               "");
   });
 }

@@ -152,7 +152,7 @@ TEST_F(FillPickerTest, TheGradientPageLooksAsItShould) {
   Run([&](HWND dialog) {
     Press(dialog, FILLDLG_GRADIENT);
     EXPECT_EQ(dialogs::test::CompareDialogWithReference(
-                  dialog, INKSTRA_TEST_DATA "/attrdialogs/fillpicker_gradient.png"),
+                  dialog, INKSTRA_TEST_DATA + "/attrdialogs/fillpicker_gradient.png"),
               "");
   });
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "buildtools/fuzz/fuzzkit.h"
@@ -13,7 +14,7 @@ namespace fuzzkit {
 
 struct ReplayTarget {
   const char* name;      // FOLDER_WHAT, the name its findings folder has
-  const char* findings;  // tests/data/fuzz/FOLDER_WHAT
+  std::string findings;  // tests/data/fuzz/FOLDER_WHAT
   int (*entry)(const uint8_t* data, size_t size);
   void (*seeds)(Seeds& seeds);  // null when the target makes no seeds
 };

@@ -309,7 +309,7 @@ TEST_F(MediaPreviewTest, EachPageIsAnEntryDrawnFittedAndCentred) {
   RECT r;
   GetWindowRect(preview.preview, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/printing/mediaitem.png"),
+                                          INKSTRA_TEST_DATA + "/printing/mediaitem.png"),
             "");
 }
 

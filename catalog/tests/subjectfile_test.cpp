@@ -41,7 +41,7 @@ CatalogSubject NewSubject(const std::string& name) {
 // What the independent reader tests/data/catalog/medcheck.py prints of a file.
 std::string MedCheck(const std::string& dosName) {
   std::string output;
-  testkit::RunTool({INKSTRA_MEDCHECK_PYTHON, INKSTRA_TEST_DATA "/catalog/medcheck.py",
+  testkit::RunTool({INKSTRA_MEDCHECK_PYTHON, INKSTRA_TEST_DATA + "/catalog/medcheck.py",
                     testkit::HostPath(dosName)},
                    output);
   return output;

@@ -219,8 +219,8 @@ TEST_F(AvailableUnitsTest, DefiningACustomUnitStartsFromTheSelectedOneAndEndsWit
 TEST_F(AvailableUnitsTest, TheDialogLooksAsItShould) {
   m_dialog.Prepare(inches, &settings, button, AVAILUNITS_LENGTHS | AVAILUNITS_CUSTOM);
   m_owner.Run(m_dialog, [](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog,
-                                               INKSTRA_TEST_DATA "/attrdialogs/availableunits.png"),
+    EXPECT_EQ(test::CompareDialogWithReference(
+                  dialog, INKSTRA_TEST_DATA + "/attrdialogs/availableunits.png"),
               "");
   });
 }

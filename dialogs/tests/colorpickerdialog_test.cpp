@@ -200,21 +200,21 @@ TEST_F(PickerTest, ThePickerLooksAsItShouldInEachMode) {
   ColorSpec color = MakeRgbColor(40, 120, 200);
   std::string name = "Steel";
   (void)Edit(color, name, [](HWND dialog) {
-    EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_edit.png"),
-        "");
+    EXPECT_EQ(test::CompareDialogWithReference(dialog,
+                                               INKSTRA_TEST_DATA + "/dialogs/colorpicker_edit.png"),
+              "");
   });
   Add(graphics::MakeHlsColor(200, 50, 60), [](HWND dialog) {
-    EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_add.png"),
-        "");
+    EXPECT_EQ(test::CompareDialogWithReference(dialog,
+                                               INKSTRA_TEST_DATA + "/dialogs/colorpicker_add.png"),
+              "");
   });
   imaging::PaletteRecord target("Target");
   test::Script() = [](HWND dialog) {
     test::Press(dialog, PICKER_PAGE_SPOT);
-    EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/colorpicker_spot.png"),
-        "");
+    EXPECT_EQ(test::CompareDialogWithReference(dialog,
+                                               INKSTRA_TEST_DATA + "/dialogs/colorpicker_spot.png"),
+              "");
     test::Press(dialog, PICKER_PAGE_RGB);
     test::Press(dialog, PICKER_ADD);
   };
@@ -263,7 +263,8 @@ TEST_F(PaletteNameTest, OkGivesTheTypedTextAndOnlyAnEmptyEditGivesNoName) {
             size_t(kPaletteNameLimit));
   (void)Run("Greys", [](HWND dialog) {
     EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/palettename.png"), "");
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/dialogs/palettename.png"),
+        "");
   });
 }
 
@@ -348,7 +349,7 @@ TEST_F(GradientEditTest, KindsEnableTheirFieldsAndAGradientIsAddedOnce) {
     test::Press(dialog, IDOK);
     test::Press(dialog, IDOK);
     EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/gradientedit.png"),
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/dialogs/gradientedit.png"),
         "");
   }));
   EXPECT_EQ(m_gallery.Count(), 21u);

@@ -257,7 +257,8 @@ TEST_F(CustomUnitsDialogTest, AChangeNotSavedIsAskedAboutAndYesKeepsItInTheProfi
 TEST_F(CustomUnitsDialogTest, TheDialogLooksAsItsPicture) {
   std::string picture = "not run";
   Run(Cubits(), [&](HWND dialog) {
-    picture = test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/prefs/customunits.png");
+    picture =
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/prefs/customunits.png");
   });
   EXPECT_EQ(picture, "");
 }

@@ -275,7 +275,7 @@ TEST_F(FileBrowseTest, TheDialogsShowTheirDirectoryAndSourceAndFocusTheirFirstFi
       source = text;
       focused = GetFocus() == GetDlgItem(window, c.focused);
       picture = test::CompareDialogWithReference(
-          window, std::string(INKSTRA_TEST_DATA "/dialogs/") + c.picture);
+          window, std::string(INKSTRA_TEST_DATA + "/dialogs/") + c.picture);
       test::Press(window, IDCANCEL);
     };
     EXPECT_EQ(c.dialog->Run(m_owner.Window(), "c:\\work", "a.txt"), 0) << c.picture;

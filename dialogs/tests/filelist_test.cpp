@@ -283,7 +283,7 @@ TEST_F(FileListTest, ThePanelShowsTheDirectoryBeingSearched) {
     RECT r;
     GetWindowRect(SearchPanelWindow(), &r);
     picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/dialogs/searchpanel.png");
+                                            INKSTRA_TEST_DATA + "/dialogs/searchpanel.png");
     test::Press(window, IDCANCEL);
     panelAfter = SearchPanelWindow();
   });
@@ -296,7 +296,7 @@ TEST_F(FileListTest, TheDialogAfterASearchLooksAsItShould) {
   Run(dialog, [&](HWND window) {
     Search(window);
     SendDlgItemMessage(window, FIND_FOUND, LB_SETSEL, TRUE, 1);
-    EXPECT_EQ(test::CompareDialogWithReference(window, INKSTRA_TEST_DATA "/dialogs/findfile.png"),
+    EXPECT_EQ(test::CompareDialogWithReference(window, INKSTRA_TEST_DATA + "/dialogs/findfile.png"),
               "");
   });
 }

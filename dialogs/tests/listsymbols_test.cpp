@@ -85,7 +85,8 @@ TEST_F(ListSymbolsTest, TheDialogLooksAsItShould) {
   // A modeless dialog opens low in its owner; the picture wants all of it on the screen.
   SetWindowPos(m_window, 0, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_EQ(
-      test::CompareDialogWithReference(m_window, INKSTRA_TEST_DATA "/dialogs/listsymbols.png"), "");
+      test::CompareDialogWithReference(m_window, INKSTRA_TEST_DATA + "/dialogs/listsymbols.png"),
+      "");
 }
 
 }  // namespace

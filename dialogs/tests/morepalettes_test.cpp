@@ -64,7 +64,7 @@ TEST_F(MorePalettesTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
     Select(dialog, 2);
     EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/morepalettes.png"),
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/dialogs/morepalettes.png"),
         "");
   });
 }

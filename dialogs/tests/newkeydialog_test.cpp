@@ -42,7 +42,7 @@ TEST_F(NewKeyDialogTest, OkKeepsTheNameCutToTheLongestKeyAndCancelKeepsNone) {
 TEST_F(NewKeyDialogTest, TheDialogLooksAsItShould) {
   m_owner.Run(m_dialog, [](HWND dialog) {
     SetDlgItemText(dialog, NEWKEY_NAME, "LastDir");
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/newkey.png"),
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/dialogs/newkey.png"),
               "");
   });
 }

@@ -139,7 +139,7 @@ TEST_F(PaletteManagerTest, CancelDropsTheWorkingCopyAndOkPutsItBack) {
     test::Press(dialog, PALMGR_ADD_ALL_MIXED);
     EXPECT_EQ(manager.Working()->PaletteAt(0)->Count(), 9);  // black is there already
     EXPECT_EQ(
-        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/imaging/palettemanager.png"),
+        test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/imaging/palettemanager.png"),
         "");
     test::Press(dialog, IDOK);
   });

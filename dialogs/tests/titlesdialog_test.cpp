@@ -76,7 +76,7 @@ TEST_F(TitlesDialogTest, OkKeepsTheEditsAndAnEmptyTitleShowsItsDefaultAgain) {
 
 TEST_F(TitlesDialogTest, TheDialogLooksAsItShould) {
   Run([](HWND dialog) {
-    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA "/dialogs/titles.png"),
+    EXPECT_EQ(test::CompareDialogWithReference(dialog, INKSTRA_TEST_DATA + "/dialogs/titles.png"),
               "");
   });
 }

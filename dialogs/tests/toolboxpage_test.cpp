@@ -243,7 +243,7 @@ TEST_F(ToolboxPageTest, ThePageLooksAsItShould) {
     RECT r;
     GetWindowRect(dialog, &r);
     EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/dialogs/toolboxpage.png"),
+                                            INKSTRA_TEST_DATA + "/dialogs/toolboxpage.png"),
               "");
   });
 }

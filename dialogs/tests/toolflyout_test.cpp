@@ -320,7 +320,7 @@ TEST_F(ToolFlyoutTest, TheOpenFlyoutLooksAsItShould) {
     RECT shown;
     GetWindowRect(FindWindow("#32768", nullptr), &shown);
     differs = testkit::CompareWithReference(testkit::ScreenArea(shown),
-                                            INKSTRA_TEST_DATA "/chrome/toolflyout.png");
+                                            INKSTRA_TEST_DATA + "/chrome/toolflyout.png");
     testkit::KeyPress(VK_ESCAPE);
   });
   EXPECT_EQ(differs, "");

@@ -236,7 +236,7 @@ std::string RunRescomp(const std::vector<std::string>& args, int* status) {
 TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
   int status = -1;
   const std::string out =
-      RunRescomp({"--list-strings", INKSTRA_SOURCE_DIR "/hintlib/resources/CARVETH.rc"}, &status);
+      RunRescomp({"--list-strings", INKSTRA_SOURCE_DIR + "/hintlib/resources/CARVETH.rc"}, &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("\n29954 tilde 35\n"), std::string::npos);
   EXPECT_NE(out.find("\n32052 caret 41\n"), std::string::npos);
@@ -252,15 +252,15 @@ TEST(CarvethListingTest, TheListingCountsTheFormsOfTheTexts) {
 TEST(CarvethListingTest, TheTemplatesHintIdsHaveTheirTexts) {
   int status = -1;
   std::string out =
-      RunRescomp({"--check-hints", INKSTRA_SOURCE_DIR "/hintlib/resources/CARVETH.rc", "-I",
-                  INKSTRA_SOURCE_DIR, INKSTRA_SOURCE_DIR "/app/resources/INKSTRA.rc",
-                  INKSTRA_SOURCE_DIR "/dialoglib/resources/QUILMAR.rc"},
+      RunRescomp({"--check-hints", INKSTRA_SOURCE_DIR + "/hintlib/resources/CARVETH.rc", "-I",
+                  INKSTRA_SOURCE_DIR, INKSTRA_SOURCE_DIR + "/app/resources/INKSTRA.rc",
+                  INKSTRA_SOURCE_DIR + "/dialoglib/resources/QUILMAR.rc"},
                  &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("have their texts in CARVETH.rc"), std::string::npos) << out;
   // A template item with a hint id the library has no text for fails the check, named.
-  out = RunRescomp({"--check-hints", INKSTRA_SOURCE_DIR "/hintlib/resources/CARVETH.rc",
-                    INKSTRA_TEST_DATA "/hintlib/missinghint.rc"},
+  out = RunRescomp({"--check-hints", INKSTRA_SOURCE_DIR + "/hintlib/resources/CARVETH.rc",
+                    INKSTRA_TEST_DATA + "/hintlib/missinghint.rc"},
                    &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(out.find("missinghint.rc: template 77, item 2 (id 12): hint 29958 has no text in "

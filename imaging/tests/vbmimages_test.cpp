@@ -20,7 +20,7 @@ namespace imaging {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return INKSTRA_TEST_DATA "/imaging/" + name;
+  return INKSTRA_TEST_DATA + "/imaging/" + name;
 }
 
 std::string Tool(const std::vector<std::string>& args) {

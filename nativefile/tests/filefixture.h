@@ -34,9 +34,8 @@ using document::PropertyList;
 
 // The checker's verdict on a host file: empty when it passes, else what it printed.
 inline std::string CheckerFaults(const std::string& hostPath) {
-  const std::string command = std::string(INKSTRA_CHECKER_PYTHON) +
-                              " " INKSTRA_SOURCE_DIR "/buildtools/drawcheck.py '" + hostPath +
-                              "' 2>&1";
+  const std::string command = std::string(INKSTRA_CHECKER_PYTHON) + " " + INKSTRA_SOURCE_DIR +
+                              "/buildtools/drawcheck.py '" + hostPath + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "the checker did not start";
   std::string output;

@@ -127,6 +127,17 @@ int Differences(const platform::RgbImage& a, const platform::RgbImage& b) {
 
 bool XServer::SpawnServer(int width, int height) {
   if (!Available()) return false;
+  // Two servers starting at the same moment may both take the same free display; the one
+  // that finds the other there ends ("server already running"). It is started again, and
+  // then picks another.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (SpawnServerOnce(width, height)) return true;
+    SleepMs(100 + 150 * attempt);
+  }
+  return false;
+}
+
+bool XServer::SpawnServerOnce(int width, int height) {
   // Xvfb picks a display no other server holds and names it on the pipe, so that test
   // programs of several checkouts running at once never meet on one display.
   int fds[2];

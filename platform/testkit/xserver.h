@@ -51,6 +51,7 @@ class XServer {
 
  private:
   bool SpawnServer(int width = 1024, int height = 768);
+  bool SpawnServerOnce(int width, int height);
   std::string m_display;
   pid_t m_server = 0;
   bool m_up = false;

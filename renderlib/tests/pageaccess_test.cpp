@@ -221,7 +221,7 @@ TEST_F(PageAccessTest, SymbolFromPoint) {
 // away from them, searching the current layer and all layers.
 TEST_F(PageAccessTest, FilledShapesAreHitInsideInTheMappingOfTheLastDrawing) {
   ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("SHAPES.IK4"),
-                                     testkit::ReadHostFile(INKSTRA_TEST_DATA "/app/shapes.ik4")));
+                                     testkit::ReadHostFile(INKSTRA_TEST_DATA + "/app/shapes.ik4")));
   const HDRAWING h = TR(LOADDRAWING)("C:\\SHAPES.IK4");
   ASSERT_NE(h, 0u);
   {

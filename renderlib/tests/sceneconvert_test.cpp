@@ -292,7 +292,7 @@ TEST_F(LoadedLibraryTest, TheExportConvertsScenesOfBoxesAndOfDrawingSymbols) {
 TEST_F(LoadedLibraryTest, DrawPageDrawsTheScenesOfADrawingInPlace) {
   ASSERT_TRUE(
       testkit::WriteHostFile(testkit::DriveC("TWOSCENES.IK4"),
-                             testkit::ReadHostFile(INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4")));
+                             testkit::ReadHostFile(INKSTRA_TEST_DATA + "/scene3d/twoscenes.ik4")));
   const HDRAWING drawing = TR(LOADDRAWING)("C:\\TWOSCENES.IK4");
   ASSERT_NE(drawing, 0u);
   HDC screen = GetDC(0);

@@ -19,7 +19,9 @@
 namespace renderlib {
 namespace {
 
-constexpr char kFixture[] = INKSTRA_TEST_DATA "/scene3d/twoscenes.ik4";
+std::string Fixture() {
+  return INKSTRA_TEST_DATA + "/scene3d/twoscenes.ik4";
+}
 
 // The scene seen straight on, its box filling a view four times its size, placed on the page.
 void Frame(C3DRenderedSceneSymbol& symbol, int32_t x, int32_t y) {
@@ -88,9 +90,9 @@ TEST_F(SceneFixture, TheTwoSceneDrawingIsWhatTheLibraryWritesAndReads) {
   FixtureDrawing(made);
   ASSERT_FALSE(made.empty());
   if (const char* u = std::getenv("INKSTRA_UPDATE_REFERENCES"); u && *u == '1') {
-    ASSERT_TRUE(testkit::WriteHostFile(kFixture, made));
+    ASSERT_TRUE(testkit::WriteHostFile(Fixture(), made));
   }
-  EXPECT_EQ(testkit::ReadHostFile(kFixture), made);
+  EXPECT_EQ(testkit::ReadHostFile(Fixture()), made);
 
   document::CDrawing back;
   back.SetFileName("C:\\TWOSCENES.IK4");

@@ -342,7 +342,7 @@ TEST_F(DimensionRibbonTest, LooksAsItShouldWithAMixedSelection) {
   RECT r;
   GetWindowRect(m_ribbon.m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/tools/dimensionribbon.png"),
+                                          INKSTRA_TEST_DATA + "/tools/dimensionribbon.png"),
             "");
 }
 

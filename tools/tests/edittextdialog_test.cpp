@@ -253,7 +253,7 @@ TEST_F(EditTextDialogProgram, TheDialogOverATextOfTwoLinesLooksAsItsPicture) {
     RECT r;
     GetWindowRect(window, &r);
     differences = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                INKSTRA_TEST_DATA "/text/edittext.png");
+                                                INKSTRA_TEST_DATA + "/text/edittext.png");
   });
   EXPECT_EQ(differences, "");
 }

@@ -240,7 +240,7 @@ TEST_F(TextAttrDialogProgram, AMixedBoldShowsIndeterminateAndApplyLeavesIt) {
   RECT r;
   GetWindowRect(dialog->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/text/textattrdialog.png"),
+                                          INKSTRA_TEST_DATA + "/text/textattrdialog.png"),
             "");
 }
 

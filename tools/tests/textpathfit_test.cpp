@@ -415,7 +415,7 @@ TEST_F(TextPathFitProgram, ThePathFitButtonsDialogPlacesTheTextAsOneUndoStep) {
     RECT r;
     GetWindowRect(dialog, &r);
     picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/text/chooseposition.png");
+                                            INKSTRA_TEST_DATA + "/text/chooseposition.png");
     // The first button of the upper row: forward, above, from the nearer end. The dialog's
     // run takes the click.
     if (HWND first = GetDlgItem(dialog, FITPOS_OPEN_FIRST)) testkit::ClickClient(first, 4, 4);
@@ -482,7 +482,7 @@ TEST_F(TextPathFitProgram, TheRightButtonDropsTheToolsMenuWhoseButtonsChangeTheF
       corner = {r.left, r.top};
       if (i == 0)
         picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                                INKSTRA_TEST_DATA "/text/textpathmenu.png");
+                                                INKSTRA_TEST_DATA + "/text/textpathmenu.png");
       if (HWND button = GetDlgItem(dialog, steps[i].button)) testkit::ClickClient(button, 6, 6);
     };
     HWND desktop = GetDesktopWindow();

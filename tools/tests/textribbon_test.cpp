@@ -261,7 +261,7 @@ TEST_F(TextRibbonProgram, TheComboListsTheFacesAndTellsTheFaceCommandWhenItClose
   // The ribbon with its list open: the list hangs below the ribbon.
   const RECT shot = {r.left, r.top, r.right, int16_t(r.bottom + 160)};
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(shot),
-                                          INKSTRA_TEST_DATA "/text/textribbon.png"),
+                                          INKSTRA_TEST_DATA + "/text/textribbon.png"),
             "");
   // Choosing the second face and closing the list: the face command takes it.
   SendMessage(combo, CB_SETCURSEL, 1, 0);

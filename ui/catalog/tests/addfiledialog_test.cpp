@@ -99,7 +99,7 @@ class AddFileDialogProgram : public uitest::CatalogDialogProgram {
     RECT r;
     GetWindowRect(dialog, &r);
     return testkit::CompareWithReference(testkit::ScreenArea(r),
-                                         std::string(INKSTRA_TEST_DATA "/catalog/") + reference);
+                                         std::string(INKSTRA_TEST_DATA + "/catalog/") + reference);
   }
   static bool Enabled(HWND dialog, uint16_t id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;

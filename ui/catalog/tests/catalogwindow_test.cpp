@@ -447,7 +447,7 @@ TEST_F(CatalogWindowProgram, AFileCataloguedWithoutItsDirectoryIsInstalledFromTh
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/diskprompt.png");
+                                             INKSTRA_TEST_DATA + "/catalog/diskprompt.png");
     SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(GetDlgItem(dialog, IDOK), BN_CLICKED));
   }};
   const size_t before = SymbolCount();
@@ -545,14 +545,14 @@ TEST_F(CatalogWindowProgram, LargeAndSmallCellsLookRight) {
   RECT r;
   GetWindowRect(Window(), &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/catalog/windowlarge.png"),
+                                          INKSTRA_TEST_DATA + "/catalog/windowlarge.png"),
             "");
   WindowCommand(CATCMD_SMALL_CELLS);
   EXPECT_EQ(SorlaneValue("LargeCells"), "0");
   RedrawWindow(Window(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Settle();
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/catalog/windowsmall.png"),
+                                          INKSTRA_TEST_DATA + "/catalog/windowsmall.png"),
             "");
 }
 

@@ -143,7 +143,7 @@ TEST_F(DescriptionDialogProgram, TheDialogShowsTheItemAndItsTexts) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/description.png");
+                                             INKSTRA_TEST_DATA + "/catalog/description.png");
   }};
   WindowCommand(CATCMD_DESCRIPTION);
   EXPECT_EQ(compared, "");

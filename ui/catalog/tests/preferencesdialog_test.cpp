@@ -56,7 +56,7 @@ TEST_F(PreferencesProgram, SaveWithoutACatalogFileWritesNothingAndStays) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/preferences.png");
+                                             INKSTRA_TEST_DATA + "/catalog/preferences.png");
     opened = OpenDirectory(dialog, "empty");
     Press(dialog, PREFDLG_SAVE);
     stays = IsWindowVisible(dialog) != 0;

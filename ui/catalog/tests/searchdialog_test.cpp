@@ -49,7 +49,7 @@ TEST_F(SearchDialogProgram, NoMatchesIsReportedAndTheDialogStays) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/search.png");
+                                             INKSTRA_TEST_DATA + "/catalog/search.png");
     Search(dialog, "zebra");
     stays = IsWindowVisible(dialog) != 0;
     selection = DWORD(SendDlgItemMessage(dialog, SEARCHDLG_KEYWORD, EM_GETSEL, 0, 0));

@@ -36,7 +36,7 @@ TEST_F(SmallDialogsProgram, MoreSubjectsShowsTheChosenSubjectAndBringsItFirst) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/moresubjects.png");
+                                             INKSTRA_TEST_DATA + "/catalog/moresubjects.png");
     const HWND list = GetDlgItem(dialog, MORESUBJ_LIST);
     for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
       char text[80] = {};
@@ -76,7 +76,7 @@ TEST_F(SmallDialogsProgram, ThePreviewDrawsTheSelectedSymbolLarge) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/catalog/preview.png");
+                                             INKSTRA_TEST_DATA + "/catalog/preview.png");
   }};
   WindowCommand(CATCMD_PREVIEW);
   EXPECT_EQ(compared, "");

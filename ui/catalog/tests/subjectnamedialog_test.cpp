@@ -63,7 +63,7 @@ class SubjectNameProgram : public uitest::CatalogDialogProgram {
 
 TEST_F(SubjectNameProgram, AddSubjectMakesANewSubjectThatComesFirst) {
   const Typed typed =
-      Enter(CATCMD_ADD_SUBJECT, "Dogs", INKSTRA_TEST_DATA "/catalog/subjectname.png");
+      Enter(CATCMD_ADD_SUBJECT, "Dogs", INKSTRA_TEST_DATA + "/catalog/subjectname.png");
   EXPECT_EQ(typed.shown, "");
   EXPECT_FALSE(typed.okBefore);
   EXPECT_TRUE(typed.okAfter);

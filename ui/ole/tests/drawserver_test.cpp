@@ -82,9 +82,9 @@ TEST_F(DrawServerUiTest, ADrawingInsertedAsAnObjectIsDrawnInItsWindowAndUpdated)
   app::SettleForTests();
   RECT r;
   GetWindowRect(first->View().m_hWnd, &r);
-  EXPECT_EQ(
-      testkit::CompareWithReference(testkit::ScreenArea(r), INKSTRA_TEST_DATA "/ole/embedded.png"),
-      "");
+  EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
+                                          INKSTRA_TEST_DATA + "/ole/embedded.png"),
+            "");
   Command(app::EDIT_UNDO);
   size_t left = 0;
   for (auto pos = own->Symbols().GetHeadPosition(); pos; pos = own->Symbols().Next(pos))

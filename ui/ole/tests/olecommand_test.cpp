@@ -53,7 +53,7 @@ TEST_F(OleCommandTest, InsertObjectListsTheServedClassesAndLooksAsItShould) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/ole/insertobject.png");
+                                             INKSTRA_TEST_DATA + "/ole/insertobject.png");
     // The class goes while the dialog is open: OK finds no match and the dialog stays.
     SelectRow(dialog, "Sound");
     RegDeleteKey(HKEY_CLASSES_ROOT, "SoundObj\\protocol\\StdFileEditing\\server");

@@ -74,7 +74,7 @@ inline std::string CompareDialog(HWND dialog, const std::string& file) {
   RECT r;
   GetWindowRect(dialog, &r);
   return testkit::CompareWithReference(testkit::ScreenArea(r),
-                                       std::string(INKSTRA_TEST_DATA "/ole/") + file);
+                                       std::string(INKSTRA_TEST_DATA + "/ole/") + file);
 }
 
 class OleUiTest : public ::testing::Test {

@@ -313,7 +313,7 @@ TEST_F(PageSetupTest, TheDialogLooksAsItShould) {
     RECT r;
     GetWindowRect(dialog, &r);
     compared = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                             INKSTRA_TEST_DATA "/printing/pagesetup.png");
+                                             INKSTRA_TEST_DATA + "/printing/pagesetup.png");
     Click(dialog, IDCANCEL);
   }));
   EXPECT_EQ(compared, "");

@@ -503,13 +503,13 @@ TEST_F(TargetPrinterTest, TheDialogsLookAsTheyShould) {
   SetPrinter("LPT1:");
   std::string compared = "not shown";
   EXPECT_TRUE(InPrintDocument([&](HWND dialog) {
-    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/printdocument.png");
+    compared = CompareDialog(dialog, (INKSTRA_TEST_DATA + "/printing/printdocument.png").c_str());
     Click(dialog, IDCANCEL);
   }));
   EXPECT_EQ(compared, "");
   compared = "not shown";
   InTargetPrinter([&](HWND dialog) {
-    compared = CompareDialog(dialog, INKSTRA_TEST_DATA "/printing/targetprinter.png");
+    compared = CompareDialog(dialog, (INKSTRA_TEST_DATA + "/printing/targetprinter.png").c_str());
     Click(dialog, IDCANCEL);
   });
   EXPECT_EQ(compared, "");

@@ -267,7 +267,7 @@ TEST_F(PrintStatusTest, ThePanelAndTheCancelChoiceLookAsTheyShould) {
   RECT r;
   GetWindowRect(panel->m_hWnd, &r);
   EXPECT_EQ(testkit::CompareWithReference(testkit::ScreenArea(r),
-                                          INKSTRA_TEST_DATA "/printing/printstatus.png"),
+                                          INKSTRA_TEST_DATA + "/printing/printstatus.png"),
             "");
 
   Pend("C:\\ART\\logo.ik4");
@@ -278,7 +278,7 @@ TEST_F(PrintStatusTest, ThePanelAndTheCancelChoiceLookAsTheyShould) {
     RECT d;
     GetWindowRect(dialog, &d);
     compared = testkit::CompareWithReference(testkit::ScreenArea(d),
-                                             INKSTRA_TEST_DATA "/printing/cancelchoice.png");
+                                             INKSTRA_TEST_DATA + "/printing/cancelchoice.png");
     PostMessage(dialog, WM_CLOSE, 0, 0);
   }));
   EXPECT_EQ(compared, "");

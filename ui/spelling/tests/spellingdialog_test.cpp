@@ -301,7 +301,7 @@ TEST_F(SpellingDialogProgram, Screenshot) {
     RECT r;
     GetWindowRect(dialog, &r);
     picture = testkit::CompareWithReference(testkit::ScreenArea(r),
-                                            INKSTRA_TEST_DATA "/spelling/spellingdialog.png");
+                                            INKSTRA_TEST_DATA + "/spelling/spellingdialog.png");
     Press(dialog, SPD_CLOSE);
   }}));
   EXPECT_EQ(picture, "");
