@@ -132,6 +132,12 @@ int16_t CSelectDialog::OnInitDialog(HWND) {
     for (const auto& [id, name] : *registry->idToName) add(name.c_str(), id);
   SendMessage(properties, CB_SETCURSEL, 0, 0);
   SetMode((m_search.flags & dialogs::SELECTSEARCH_ALL) != 0);
+  // The value typed last is offered again, ready to be typed over.
+  if (m_search.hasValue) {
+    const HWND value = GetDlgItem(m_hWnd, SELECTDLG_VALUE);
+    SetWindowText(value, m_search.value.c_str());
+    SendMessage(value, EM_SETSEL, 0, MAKELPARAM(0, -1));
+  }
   return 1;
 }
 

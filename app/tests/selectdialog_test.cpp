@@ -111,6 +111,18 @@ TEST_F(SelectDialogTest, AllMatchingSymbolsOrTheNextOneWhichWrapsRound) {
   EXPECT_STREQ(typed, "Wall");
   Click(IDCANCEL);
   EXPECT_FALSE(IsWindow(GetSelectDialog()->m_hWnd));
+
+  // Opened again: the value typed last, all of it selected, and the mode chosen last.
+  SendMessage(frame, WM_COMMAND, kSelectCommand, 0);
+  SettleForTests();
+  ASSERT_TRUE(IsWindow(GetSelectDialog()->m_hWnd));
+  GetWindowText(Item(SELECTDLG_VALUE), typed, sizeof typed);
+  EXPECT_STREQ(typed, "Wall");
+  const LRESULT range = SendMessage(Item(SELECTDLG_VALUE), EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(range), 0);
+  EXPECT_EQ(HIWORD(range), 4);
+  EXPECT_EQ(IsDlgButtonChecked(GetSelectDialog()->m_hWnd, SELECTDLG_ALL), 1u);
+  Click(IDCANCEL);
 }
 
 // The attributes marked in the Attributes list must each equal the current one; the value,
