@@ -138,6 +138,8 @@ int16_t CSelectDialog::OnInitDialog(HWND) {
     SetWindowText(value, m_search.value.c_str());
     SendMessage(value, EM_SETSEL, 0, MAKELPARAM(0, -1));
   }
+  document::ActiveViewContext().AddListener(&m_viewListener);
+  UpdateEnabling();
   return 1;
 }
 
@@ -162,11 +164,21 @@ int16_t CSelectDialog::OnCommand(uint16_t id, uint16_t code) {
       Reset();
       return 1;
     case IDCANCEL:
-      Close(IDCANCEL);
+      StopListeningAndClose(IDCANCEL);
       return 1;
     default:
       return 0;
   }
+}
+
+void CSelectDialog::UpdateEnabling() {
+  if (!m_hWnd) return;
+  const BOOL active = GetActiveDrawView() ? TRUE : FALSE;
+  for (uint16_t id : {SELECTDLG_SELECT, SELECTDLG_RESET, SELECTDLG_ALL, SELECTDLG_NEXT})
+    EnableWindow(GetDlgItem(m_hWnd, id), active);
+  // One symbol after the other replaces the selection: nothing to append to.
+  EnableWindow(GetDlgItem(m_hWnd, SELECTDLG_APPEND),
+               active && (m_search.flags & dialogs::SELECTSEARCH_ALL) ? TRUE : FALSE);
 }
 
 void CSelectDialog::SetMode(bool all) {
@@ -174,8 +186,7 @@ void CSelectDialog::SetMode(bool all) {
                                : (m_search.flags & ~dialogs::SELECTSEARCH_ALL));
   if (!m_hWnd) return;
   CheckRadioButton(m_hWnd, SELECTDLG_ALL, SELECTDLG_NEXT, all ? SELECTDLG_ALL : SELECTDLG_NEXT);
-  // One symbol after the other replaces the selection: nothing to append to.
-  EnableWindow(GetDlgItem(m_hWnd, SELECTDLG_APPEND), all ? TRUE : FALSE);
+  UpdateEnabling();
 }
 
 void CSelectDialog::Reset() {

@@ -8,6 +8,7 @@
 
 #include "dialogs/qmdialog.h"
 #include "dialogs/selecttest.h"
+#include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
 namespace app {
@@ -57,13 +58,24 @@ class CSelectDialog : public dialogs::CQmModelessDialog {
                         framework::CEventRouter* sender) override;
     CSelectDialog& dialog;
   };
+  // Told when the active view changes.
+  struct ViewListener : foundation::CStateListener {
+    explicit ViewListener(CSelectDialog& owner) : dialog(owner) {}
+    void OnChange(foundation::CStateContext*) override { dialog.UpdateEnabling(); }
+    CSelectDialog& dialog;
+  };
+  foundation::CStateListener* Listener() override { return &m_viewListener; }
   using dialogs::CQmDialog::OnCommand;
   int16_t OnCommand(uint16_t id, uint16_t code);
+  // Select, Reset and the modes only while a drawing is active; Append also only while all
+  // matching symbols are chosen.
+  void UpdateEnabling();
   void SetMode(bool all);
   // Reset: nothing of the active view is selected.
   void Reset();
 
   Commands m_commands{*this};
+  ViewListener m_viewListener{*this};
   framework::EventMapEntry m_map[2];
   dialogs::SelectSearch m_search;
 };

@@ -125,6 +125,26 @@ TEST_F(SelectDialogTest, AllMatchingSymbolsOrTheNextOneWhichWrapsRound) {
   Click(IDCANCEL);
 }
 
+// Without a drawing window only Close is left; a drawing opened again brings the rest back.
+TEST_F(SelectDialogTest, WithoutADrawingOnlyCloseIsEnabled) {
+  SendMessage(frame, WM_COMMAND, kSelectCommand, 0);
+  SettleForTests();
+  ASSERT_NE(GetSelectDialog(), nullptr);
+  const uint16_t buttons[] = {SELECTDLG_SELECT, SELECTDLG_APPEND, SELECTDLG_RESET, SELECTDLG_ALL,
+                              SELECTDLG_NEXT};
+  for (uint16_t id : buttons) EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
+  DocumentWindowList().front()->Document()->SetModified(0);
+  SendMessage(DocumentWindowList().front()->m_hWnd, WM_CLOSE, 0, 0);
+  SettleForTests();
+  ASSERT_TRUE(DocumentWindowList().empty());
+  for (uint16_t id : buttons) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(Item(IDCANCEL)));
+  SendMessage(frame, WM_COMMAND, kNewCommandId, 0);
+  SettleForTests();
+  for (uint16_t id : buttons) EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
+  Click(IDCANCEL);
+}
+
 // The attributes marked in the Attributes list must each equal the current one; the value,
 // when one is typed, must match as well.
 TEST_F(SelectDialogTest, TheMarkedAttributesMustEqualTheCurrentOnes) {
