@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/origincombo.h"
 #include "app/runstate.h"
@@ -106,15 +107,12 @@ int16_t CCoordinatesDialog::OnInitDialog(HWND focus) {
   const HWND list = GetDlgItem(m_hWnd, COORDDLG_METHOD);
   SendMessage(list, CB_RESETCONTENT, 0, 0);
   const int16_t current = chrome::ReadoutOptions().ReadoutMode();
-  int chosen = 0;
-  for (int i = 0; i < kMethodCount; ++i) {
-    std::string text;
-    (void)dialogs::LoadFirstStringField(
-        uint16_t(dialogs::kCoordinateModeStrings + kCoordinateMethods[i]), text);
-    SendMessage(list, CB_ADDSTRING, 0, LPARAM(text.c_str()));
-    if (kCoordinateMethods[i] == current) chosen = i;
-  }
-  SendMessage(list, CB_SETCURSEL, WPARAM(chosen), 0);
+  std::vector<uint16_t> listed;
+  for (int i = 0; i < kMethodCount; ++i)
+    dialogs::AddCoordinateListEntry(
+        uint16_t(dialogs::kCoordinateModeStrings + kCoordinateMethods[i]), list, listed,
+        uint16_t(dialogs::kCoordinateModeStrings + current));
+  if (SendMessage(list, CB_GETCURSEL, 0, 0) < 0) SendMessage(list, CB_SETCURSEL, 0, 0);
   GiveComboListRoom(list, kMethodCount);
   if (!m_menu) m_menu = LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCoordinateSystemMenu));
   const int16_t system = chrome::ReadoutOptions().CoordinateSystem();

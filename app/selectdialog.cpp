@@ -1,5 +1,7 @@
 #include "app/selectdialog.h"
 
+#include <strings.h>
+
 #include <string>
 
 #include "app/drawview.h"
@@ -9,6 +11,10 @@
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
 #include "foundation/taskregistry.h"
+#include "foundation/units.h"
+#include "graphics/currentattributes.h"
+#include "graphics/fontrecord.h"
+#include "text/textattrs.h"
 
 namespace app {
 
@@ -28,13 +34,80 @@ int16_t MatchFilter(document::CSelection&, const document::CSymbol* symbol, cons
   return dialogs::MatchSelectSymbol(nullptr, *symbol, *search) ? 1 : 0;
 }
 
+constexpr const char* kAttributeTexts[dialogs::kSelectAttributeCount] = {
+    "Interior Fill Style", "Line End Style", "Line Style", "Line Weight",
+    "Line Fill",           "Font",           "Font Size"};
+
+template <class T>
+bool SameAttribute(const T* a, const T* b) {
+  if (!a || !b) return !a && !b;
+  return a->Equals(*b);
+}
+
+// The dash style and the weight of a line; an invisible line has neither (-1).
+int16_t LineDash(const graphics::CLineFill* line) {
+  if (!line) return -1;
+  if (line->Kind() == graphics::LINEFILL_SOLID)
+    return static_cast<const graphics::CSolidLineFill*>(line)->DashStyle();
+  if (line->Kind() == graphics::LINEFILL_WIDE)
+    return static_cast<const graphics::CWideLineFill*>(line)->dashStyle;
+  return -1;
+}
+int64_t LineWeight(const graphics::CLineFill* line) {
+  if (!line) return -1;
+  if (line->Kind() == graphics::LINEFILL_SOLID) return 0;  // the hairline
+  if (line->Kind() == graphics::LINEFILL_WIDE) {
+    const auto* wide = static_cast<const graphics::CWideLineFill*>(line);
+    return (int64_t(wide->widthX) << 32) | uint32_t(wide->widthY);
+  }
+  return -1;
+}
+
 }  // namespace
+
+void FillSelectAttributeList(HWND list) {
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (uint16_t kind = 0; kind < dialogs::kSelectAttributeCount; ++kind) {
+    const std::string text = foundation::LoadProgramString(uint16_t(kSelectAttributeStrings + kind),
+                                                           kAttributeTexts[kind]);
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
+  }
+}
+
+bool SymbolHasCurrentAttribute(uint16_t kind, const document::CSymbol& symbol) {
+  const graphics::CLineFill* line = graphics::HeldLine(foundation::CurrentLineContext());
+  switch (kind) {
+    case dialogs::SELECTATTR_INTERIOR_FILL:
+      return SameAttribute(symbol.GetAttr3(), graphics::HeldFill(foundation::CurrentFillContext()));
+    case dialogs::SELECTATTR_LINE_ENDS:
+      return SameAttribute(symbol.GetAttr2(),
+                           foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CLineEnds>());
+    case dialogs::SELECTATTR_LINE_STYLE:
+      return LineDash(symbol.GetAttr1()) == LineDash(line);
+    case dialogs::SELECTATTR_LINE_WEIGHT:
+      return LineWeight(symbol.GetAttr1()) == LineWeight(line);
+    case dialogs::SELECTATTR_LINE_FILL:
+      return SameAttribute(symbol.GetAttr1(), line);
+    case dialogs::SELECTATTR_FONT:
+    case dialogs::SELECTATTR_FONT_SIZE: {
+      const graphics::FontRecord* own = symbol.GetAttr5();
+      if (!own) return false;
+      graphics::FontRecord current{};
+      (void)text::ApplyCharAttrsToFont(&current);
+      if (kind == dialogs::SELECTATTR_FONT_SIZE) return own->height == current.height;
+      return strncasecmp(own->faceName, current.faceName, sizeof own->faceName) == 0;
+    }
+    default:
+      return false;
+  }
+}
 
 CSelectDialog::CSelectDialog() : dialogs::CQmModelessDialog(kSelectTemplate, &m_map[1]) {
   framework::InitEventMapEnd(&m_map[0]);
   framework::InitEventMapEnd(&m_map[1])->target = &m_commands;
   m_search.propertyKey = kNameProperty;
   m_search.flags = dialogs::SELECTSEARCH_ALL;
+  m_search.kindTest = &SymbolHasCurrentAttribute;
 }
 
 int16_t CSelectDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
@@ -45,6 +118,8 @@ int16_t CSelectDialog::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
 }
 
 int16_t CSelectDialog::OnInitDialog(HWND) {
+  m_search.attributeList = GetDlgItem(m_hWnd, SELECTDLG_ATTRIBUTES);
+  FillSelectAttributeList(m_search.attributeList);
   HWND properties = GetDlgItem(m_hWnd, SELECTDLG_PROPERTY);
   SendMessage(properties, CB_RESETCONTENT, 0, 0);
   auto add = [&](const char* name, uint32_t key) {
@@ -57,6 +132,14 @@ int16_t CSelectDialog::OnInitDialog(HWND) {
     for (const auto& [id, name] : *registry->idToName) add(name.c_str(), id);
   SendMessage(properties, CB_SETCURSEL, 0, 0);
   SetMode((m_search.flags & dialogs::SELECTSEARCH_ALL) != 0);
+  // The value typed last is offered again, ready to be typed over.
+  if (m_search.hasValue) {
+    const HWND value = GetDlgItem(m_hWnd, SELECTDLG_VALUE);
+    SetWindowText(value, m_search.value.c_str());
+    SendMessage(value, EM_SETSEL, 0, MAKELPARAM(0, -1));
+  }
+  document::ActiveViewContext().AddListener(&m_viewListener);
+  UpdateEnabling();
   return 1;
 }
 
@@ -81,11 +164,21 @@ int16_t CSelectDialog::OnCommand(uint16_t id, uint16_t code) {
       Reset();
       return 1;
     case IDCANCEL:
-      Close(IDCANCEL);
+      StopListeningAndClose(IDCANCEL);
       return 1;
     default:
       return 0;
   }
+}
+
+void CSelectDialog::UpdateEnabling() {
+  if (!m_hWnd) return;
+  const BOOL active = GetActiveDrawView() ? TRUE : FALSE;
+  for (uint16_t id : {SELECTDLG_SELECT, SELECTDLG_RESET, SELECTDLG_ALL, SELECTDLG_NEXT})
+    EnableWindow(GetDlgItem(m_hWnd, id), active);
+  // One symbol after the other replaces the selection: nothing to append to.
+  EnableWindow(GetDlgItem(m_hWnd, SELECTDLG_APPEND),
+               active && (m_search.flags & dialogs::SELECTSEARCH_ALL) ? TRUE : FALSE);
 }
 
 void CSelectDialog::SetMode(bool all) {
@@ -93,16 +186,20 @@ void CSelectDialog::SetMode(bool all) {
                                : (m_search.flags & ~dialogs::SELECTSEARCH_ALL));
   if (!m_hWnd) return;
   CheckRadioButton(m_hWnd, SELECTDLG_ALL, SELECTDLG_NEXT, all ? SELECTDLG_ALL : SELECTDLG_NEXT);
-  EnableWindow(GetDlgItem(m_hWnd, SELECTDLG_VALUE), all ? TRUE : FALSE);
+  UpdateEnabling();
 }
 
 void CSelectDialog::Reset() {
+  CDrawView* view = GetActiveDrawView();
+  if (!view) return;
+  (void)view->RestoreTool(0);
+  document::CSelection* marks = view->SuspendMarks(&view->selection, 1);
+  DeselectAllSymbols(view->selection);
+  view->selection.Commit();
   m_search.lastMatch = nullptr;
-  m_search.flags = dialogs::SELECTSEARCH_ALL;
-  if (!m_hWnd) return;
-  SetDlgItemText(m_hWnd, SELECTDLG_VALUE, "");
-  SendDlgItemMessage(m_hWnd, SELECTDLG_PROPERTY, CB_SETCURSEL, 0, 0);
-  SetMode(true);
+  view->ResumeMarks(marks, 1);
+  InvalidateView(*view);
+  foundation::SelectionStateContext().NotifyChange(nullptr);
 }
 
 void CSelectDialog::SelectMatchingSymbols(int16_t append) {

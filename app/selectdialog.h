@@ -1,23 +1,36 @@
 // Symbol > Select... (312, template 154 "Select"): the symbols of the active drawing whose
-// chosen property has the value typed are selected, all at once or one after the other (Next
-// Matching Symbol, which starts again from the front after the last one).
+// attributes chosen in the Attributes list equal the current ones and whose chosen property
+// has the value typed are selected, all at once or one after the other (Next Matching Symbol,
+// which starts again from the front after the last one).
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/qmdialog.h"
 #include "dialogs/selecttest.h"
+#include "foundation/statecontext.h"
 #include "framework/eventmap.h"
 
 namespace app {
 
 inline constexpr uint16_t kSelectTemplate = 154;
 inline constexpr uint16_t kSelectCommand = 312;
+// The texts of the Attributes list: string 1280 + the attribute kind.
+inline constexpr uint16_t kSelectAttributeStrings = 1280;
+
+// Fills the Attributes list with the texts of the attribute kinds, in kind order.
+void FillSelectAttributeList(HWND list);
+// Whether the symbol's attribute of the kind (dialogs::SELECTATTR_*) equals the current one:
+// the current interior fill, line ends, line (its style, its weight, or the whole line fill)
+// or the current character attributes (the face, or the size). A symbol without the
+// attribute matches only while there is no current one.
+bool SymbolHasCurrentAttribute(uint16_t kind, const document::CSymbol& symbol);
 
 // The dialog's controls.
 enum : uint16_t {
-  SELECTDLG_PROPERTY = 101,
-  SELECTDLG_VALUE = 102,
+  SELECTDLG_ATTRIBUTES = 101,
+  SELECTDLG_PROPERTY = 102,
+  SELECTDLG_VALUE = 103,
   SELECTDLG_ALL = 104,
   SELECTDLG_NEXT = 105,
   SELECTDLG_SELECT = 106,
@@ -45,12 +58,24 @@ class CSelectDialog : public dialogs::CQmModelessDialog {
                         framework::CEventRouter* sender) override;
     CSelectDialog& dialog;
   };
+  // Told when the active view changes.
+  struct ViewListener : foundation::CStateListener {
+    explicit ViewListener(CSelectDialog& owner) : dialog(owner) {}
+    void OnChange(foundation::CStateContext*) override { dialog.UpdateEnabling(); }
+    CSelectDialog& dialog;
+  };
+  foundation::CStateListener* Listener() override { return &m_viewListener; }
   using dialogs::CQmDialog::OnCommand;
   int16_t OnCommand(uint16_t id, uint16_t code);
+  // Select, Reset and the modes only while a drawing is active; Append also only while all
+  // matching symbols are chosen.
+  void UpdateEnabling();
   void SetMode(bool all);
+  // Reset: nothing of the active view is selected.
   void Reset();
 
   Commands m_commands{*this};
+  ViewListener m_viewListener{*this};
   framework::EventMapEntry m_map[2];
   dialogs::SelectSearch m_search;
 };

@@ -79,7 +79,7 @@ HWND ActiveChild(HWND window) {
 
 // Item names and the embedded layout.
 
-int16_t PageOfItemName(const std::string& name) {
+int16_t PageIndexFromItemName(const std::string& name) {
   std::string master = Text(STR_MASTER_PAGE_ITEM);
   if (master.empty()) master = "Master Page";
   if (name == master) return -1;
@@ -128,6 +128,15 @@ CDrawServerItem::CDrawServerItem(CDrawServerDoc& doc, int16_t page) : m_doc(doc)
 CDrawServerItem::~CDrawServerItem() {
   foundation::EditStateContext().RemoveListener(&m_listener);
   if (m_native) GlobalFree(m_native);
+}
+
+OLECLIPFORMAT CDrawServerItem::NextItemFormat(OLECLIPFORMAT format) {
+  const OLECLIPFORMAT formats[] = {OLECLIPFORMAT(RegisterClipboardFormat("Native")), CF_BITMAP,
+                                   CF_METAFILEPICT, 0};
+  if (!format) return formats[0];
+  for (size_t i = 0; formats[i]; ++i)
+    if (formats[i] == format) return formats[i + 1];
+  return 0;
 }
 
 OLESTATUS CDrawServerItem::DeactivateItem() {
@@ -290,7 +299,7 @@ COleServerItem* CDrawServerDoc::OnGetDocument() {
 }
 
 COleServerItem* CDrawServerDoc::OnGetItem(LPCSTR itemName) {
-  const int16_t page = PageOfItemName(itemName ? itemName : "");
+  const int16_t page = PageIndexFromItemName(itemName ? itemName : "");
   if (m_item && m_item->Page() == page) return m_item.get();
   if (m_item) m_oldItems.push_back(std::move(m_item));
   m_item = std::make_unique<CDrawServerItem>(*this, page);

@@ -37,7 +37,7 @@ enum : uint16_t {
 enum : uint16_t { CMD_FILE_SAVE = 279, CMD_FILE_SAVE_AS = 280, CMD_FILE_EXIT = 317 };
 
 // The page an item name names: -1 for "Master Page", n for "Page n", 0 for any other.
-int16_t PageOfItemName(const std::string& name);
+int16_t PageIndexFromItemName(const std::string& name);
 
 // An embedded drawing's symbols (bounds b, not empty) move to a margin of the smaller of a
 // eighth of their width and height; the page takes their size with the margin around and a
@@ -67,6 +67,9 @@ class CDrawServerItem : public COleServerItem {
   int16_t ProduceNativeData();
   // The metafile picture or bitmap of the item; 0 when nothing is drawn.
   HANDLE RenderServerItem(OLECLIPFORMAT format);
+  // The formats a client may ask for, in order: "Native", CF_BITMAP, CF_METAFILEPICT. The one
+  // after the format named (the first for 0); 0 after the last and for any other format.
+  static OLECLIPFORMAT NextItemFormat(OLECLIPFORMAT format);
 
   int16_t Page() const { return m_page; }
   HGLOBAL NativeData() const { return m_native; }
@@ -81,6 +84,7 @@ class CDrawServerItem : public COleServerItem {
   OLESTATUS OnShow(BOOL takeFocus) override;
   OLESTATUS OnGetData(OLECLIPFORMAT format, HANDLE* data) override;
   void Serialize(CArchive& archive) override;
+  OLECLIPFORMAT OnEnumFormats(OLECLIPFORMAT format) override { return NextItemFormat(format); }
   OLESTATUS OnRelease() override { return DeactivateItem(); }
 
  private:

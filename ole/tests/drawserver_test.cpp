@@ -138,9 +138,21 @@ TEST(DrawServerNames, ItemNamesNamePages) {
   struct Case {
     const char* name;
     int16_t page;
-  } cases[] = {{"Page 3", 3}, {"Page 0", 0}, {"Master Page", -1},
-               {"Cover", 0},  {"Page x", 0}, {"", 0}};
-  for (const Case& c : cases) EXPECT_EQ(PageOfItemName(c.name), c.page) << c.name;
+  } cases[] = {{"Page 3", 3}, {"Page 0", 0}, {"Master Page", -1}, {"master page", 0}, {"Cover", 0},
+               {"Page x", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(PageIndexFromItemName(c.name), c.page) << c.name;
+}
+
+// A client is offered "Native", a bitmap and a metafile picture, in that order, and nothing
+// after; a format the item does not give ends the list.
+TEST(DrawServerFormats, TheItemFormatsFollowEachOtherAndEnd) {
+  const OLECLIPFORMAT native = OLECLIPFORMAT(RegisterClipboardFormat("Native"));
+  std::vector<OLECLIPFORMAT> seen;
+  for (OLECLIPFORMAT f = CDrawServerItem::NextItemFormat(0); f && seen.size() < 8;
+       f = CDrawServerItem::NextItemFormat(f))
+    seen.push_back(f);
+  EXPECT_EQ(seen, (std::vector<OLECLIPFORMAT>{native, CF_BITMAP, CF_METAFILEPICT}));
+  EXPECT_EQ(CDrawServerItem::NextItemFormat(CF_TEXT), 0);
 }
 
 TEST(DrawServerLayout, AnEmbeddedDrawingMovesToAMarginOfAnEighth) {

@@ -196,7 +196,8 @@ OLESTATUS CALLBACK COleServerDoc::ReleaseCall(LPOLESERVERDOC d) {
 // COleServerItem.
 
 COleServerItem::COleServerItem() {
-  static OLESERVERITEMVTBL vtbl = {&ShowCall, &GetDataCall, &SetDataCall, &ReleaseCall};
+  static OLESERVERITEMVTBL vtbl = {&ShowCall, &GetDataCall, &SetDataCall, &EnumFormatsCall,
+                                   &ReleaseCall};
   m_table.lpvtbl = &vtbl;
   m_table.owner = this;
 }
@@ -225,8 +226,27 @@ OLESTATUS COleServerItem::OnGetData(OLECLIPFORMAT, HANDLE* data) {
   return OLE_ERROR_FORMAT;
 }
 
+OLECLIPFORMAT COleServerItem::OnEnumFormats(OLECLIPFORMAT format) {
+  const OLECLIPFORMAT formats[] = {NativeFormat(), CF_METAFILEPICT, 0};
+  if (!format) return formats[0];
+  for (size_t i = 0; formats[i]; ++i)
+    if (formats[i] == format) return formats[i + 1];
+  return 0;
+}
+
 OLESTATUS COleServerItem::OnRelease() {
   return OLE_OK;
+}
+
+OLECLIPFORMAT CALLBACK COleServerItem::EnumFormatsCall(LPOLESERVERITEM i, OLECLIPFORMAT format) {
+  COleServerItem* item = static_cast<Table*>(i)->owner;
+  if (!item) return 0;
+  OLECLIPFORMAT next = 0;
+  Guarded([&] {
+    next = item->OnEnumFormats(format);
+    return OLESTATUS(OLE_OK);
+  });
+  return next;
 }
 
 OLESTATUS CALLBACK COleServerItem::ShowCall(LPOLESERVERITEM i, BOOL takeFocus) {

@@ -123,6 +123,9 @@ class COleServerItem {
   virtual OLESTATUS OnGetData(OLECLIPFORMAT format, HANDLE* data);
   // "Native" data in (loading) and out (storing); COleException on failure.
   virtual void Serialize(CArchive& archive) = 0;
+  // The format given after the one named (the first for 0), 0 past the last. By default
+  // "Native" and CF_METAFILEPICT.
+  virtual OLECLIPFORMAT OnEnumFormats(OLECLIPFORMAT format);
   virtual OLESTATUS OnRelease();
 
  private:
@@ -132,6 +135,7 @@ class COleServerItem {
   static OLESTATUS CALLBACK ShowCall(LPOLESERVERITEM, BOOL);
   static OLESTATUS CALLBACK GetDataCall(LPOLESERVERITEM, OLECLIPFORMAT, HANDLE*);
   static OLESTATUS CALLBACK SetDataCall(LPOLESERVERITEM, OLECLIPFORMAT, HANDLE);
+  static OLECLIPFORMAT CALLBACK EnumFormatsCall(LPOLESERVERITEM, OLECLIPFORMAT);
   static OLESTATUS CALLBACK ReleaseCall(LPOLESERVERITEM);
   Table m_table{};
 };

@@ -89,10 +89,25 @@ UINT Format(const char* name) {
 }
 
 // The item's "Native" data and picture become the object's.
+// Whether the item gives the format: every item without an enumeration gives "Native" and
+// a metafile picture.
+bool ItemGives(LPOLESERVERITEM item, OLECLIPFORMAT wanted) {
+  if (!item->lpvtbl->EnumFormats) return true;
+  // An enumeration that never ends is cut off after as many formats as there can be.
+  OLECLIPFORMAT format = 0;
+  for (int n = 0; n < 0x10000; ++n) {
+    format = item->lpvtbl->EnumFormats(item, format);
+    if (!format) return false;
+    if (format == wanted) return true;
+  }
+  return false;
+}
+
 void CopyItemData(Connection& c) {
   if (!c.item || !c.item->lpvtbl) return;
   HANDLE native = 0;
-  if (c.item->lpvtbl->GetData(c.item, OLECLIPFORMAT(Format("Native")), &native) == OLE_OK &&
+  if (ItemGives(c.item, OLECLIPFORMAT(Format("Native"))) &&
+      c.item->lpvtbl->GetData(c.item, OLECLIPFORMAT(Format("Native")), &native) == OLE_OK &&
       native) {
     const void* p = GlobalLock(HGLOBAL(native));
     if (p) platform::SetOleObjectNative(c.object, p, GlobalSize(HGLOBAL(native)));
@@ -100,7 +115,8 @@ void CopyItemData(Connection& c) {
     GlobalFree(HGLOBAL(native));
   }
   HANDLE pict = 0;
-  if (c.item->lpvtbl->GetData(c.item, CF_METAFILEPICT, &pict) == OLE_OK && pict) {
+  if (ItemGives(c.item, CF_METAFILEPICT) &&
+      c.item->lpvtbl->GetData(c.item, CF_METAFILEPICT, &pict) == OLE_OK && pict) {
     METAFILEPICT mfp{};
     const void* p = GlobalLock(HGLOBAL(pict));
     if (p && GlobalSize(HGLOBAL(pict)) >= sizeof mfp) std::memcpy(&mfp, p, sizeof mfp);

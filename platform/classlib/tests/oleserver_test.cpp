@@ -25,8 +25,13 @@ class NoteItem : public COleServerItem {
   NoteDoc& m_doc;
   std::string name;
   int shown = 0;
+  bool nativeOnly = false;  // offers its client "Native" alone
 
  protected:
+  OLECLIPFORMAT OnEnumFormats(OLECLIPFORMAT format) override {
+    if (!nativeOnly) return COleServerItem::OnEnumFormats(format);
+    return format ? 0 : OLECLIPFORMAT(RegisterClipboardFormat("Native"));
+  }
   OLESTATUS OnShow(BOOL) override {
     ++shown;
     return OLE_OK;
@@ -183,6 +188,22 @@ TEST_F(OleServerTest, AnEmbeddedObjectIsEditedSavedAndOpenedAgainFromItsNativeDa
   item.Release();
   EXPECT_TRUE(server.last()->closed);
   EXPECT_FALSE(server.last()->IsOpen());
+}
+
+// The client is given what the item's formats list: an item that lists "Native" alone gives
+// no picture, though it could draw one.
+TEST_F(OleServerTest, AChangeGivesTheClientOnlyTheFormatsTheItemLists) {
+  for (const bool nativeOnly : {false, true}) {
+    Client item(&clientDoc);
+    ASSERT_TRUE(item.CreateNewObject("Note", nativeOnly ? "n2" : "n1"));
+    NoteDoc* doc = server.last();
+    doc->items[0]->nativeOnly = nativeOnly;
+    doc->text = "abcd";
+    doc->items[0]->NotifyChanged();
+    EXPECT_EQ(NativeOf(item), "abcd") << nativeOnly;
+    EXPECT_EQ(item.GetBounds(nullptr), !nativeOnly) << nativeOnly;
+    doc->Revoke();
+  }
 }
 
 TEST_F(OleServerTest, NativeDataTheServerRefusesFailsTheActivation) {

@@ -162,6 +162,9 @@ typedef struct _OLESERVERITEMVTBL {
   OLESTATUS(CALLBACK* GetData)(LPOLESERVERITEM item, OLECLIPFORMAT format, HANDLE* data);
   // The block stays the library's.
   OLESTATUS(CALLBACK* SetData)(LPOLESERVERITEM item, OLECLIPFORMAT format, HANDLE data);
+  // The format the item gives after the one named (its first for 0); 0 past its last. The
+  // library asks the item for its formats in this order.
+  OLECLIPFORMAT(CALLBACK* EnumFormats)(LPOLESERVERITEM item, OLECLIPFORMAT format);
   OLESTATUS(CALLBACK* Release)(LPOLESERVERITEM item);
 } OLESERVERITEMVTBL, *LPOLESERVERITEMVTBL;
 typedef struct _OLESERVERITEM {
