@@ -19,6 +19,7 @@
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/tool.h"
+#include "graphics/marklist.h"
 #include "quilmar.h"
 
 namespace app {
@@ -269,6 +270,7 @@ void CTransformDialog::Close(int16_t result) {
   }
   ErasePreview();
   SetViewPreviewOverlay(nullptr);
+  m_active = false;
   m_closing = true;
   LeavePreviewMode();
   m_closing = false;
@@ -504,10 +506,17 @@ void CTransformDialog::UpdateGroupCopies() {
 void CTransformDialog::DrawPreview(graphics::CRenderContext& ctx) const {
   for (const auto& [frame, emphasised] : m_preview.frames)
     DrawHandleFrameOutline(ctx, frame, emphasised);
+  if (m_preview.pivot) {
+    const int16_t rop = ctx.RasterOp();
+    ctx.SetRasterOp(R2_NOTXORPEN);
+    graphics::DrawMark(ctx, graphics::MARKGLYPH_CENTRE, m_preview.pivotPoint);
+    ctx.SetRasterOp(rop);
+  }
 }
 
 void CTransformDialog::TogglePreview() {
-  if (m_preview.frames.empty() || !m_preview.view || !m_preview.view->context) return;
+  if ((m_preview.frames.empty() && !m_preview.pivot) || !m_preview.view || !m_preview.view->context)
+    return;
   DrawPreview(*m_preview.view->context);
   m_preview.shown = !m_preview.shown;
 }
@@ -557,8 +566,17 @@ void CTransformDialog::UpdatePreview() {
   for (const PreviewFrame& shown : PreviewFrameCopies(copies))
     if (shown.copy >= 1 && size_t(shown.copy) <= frames.size())
       m_preview.frames.emplace_back(frames[size_t(shown.copy - 1)], shown.emphasised);
+  // The pivot the steps act about, marked while the dialog is in use with it as the origin.
+  m_preview.pivot =
+      m_active && SendDlgItemMessage(m_hWnd, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0) == kPivot;
+  m_preview.pivotPoint = start[size_t(kPivot)];
   m_preview.view = view;
   TogglePreview();
+}
+
+void CTransformDialog::OnActivate(uint16_t state, HWND, int16_t) {
+  m_active = state != WA_INACTIVE;
+  if (m_hWnd && !m_closing) UpdatePreview();
 }
 
 void CTransformDialog::OnChange(foundation::CStateContext*) {

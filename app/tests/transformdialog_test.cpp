@@ -403,6 +403,57 @@ TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
   EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
 }
 
+// The pivot is marked in the view only while "Pivot point" is the origin and the dialog is the
+// active window; the mark leaves the screen with the dialog.
+TEST_F(TransformDialogTest, ThePivotMarkShowsWhilePivotPointIsTheOriginOfTheActiveDialog) {
+  AddSelected({20000, 20000, 120000, 70000});
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  RECT area;
+  GetWindowRect(view->m_hWnd, &area);
+  const platform::RgbImage before = testkit::ScreenArea(area);
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  SetActiveWindow(dialog);
+  SettleForTests();
+  CTransformDialog* object = GetTransformDialog();
+  ASSERT_EQ(SendDlgItemMessage(dialog, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0), dialogs::kPivotOrigin);
+  EXPECT_TRUE(object->PivotMarkShown());
+  EXPECT_EQ(object->PivotMarkPoint().x, 70000);
+  EXPECT_EQ(object->PivotMarkPoint().y, 45000);
+  const platform::RgbImage marked = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(marked, before));
+  const auto chooseOrigin = [&](int origin) {
+    SendDlgItemMessage(dialog, XFDLG_ORIGIN, CB_SETCURSEL, WPARAM(origin), 0);
+    SendMessage(dialog, WM_COMMAND, XFDLG_ORIGIN,
+                MAKELONG(GetDlgItem(dialog, XFDLG_ORIGIN), CBN_SELCHANGE));
+    SettleForTests();
+  };
+  chooseOrigin(1);
+  EXPECT_FALSE(object->PivotMarkShown());
+  const platform::RgbImage unmarked = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(unmarked, marked));
+  chooseOrigin(dialogs::kPivotOrigin);
+  EXPECT_TRUE(object->PivotMarkShown());
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), marked));
+  // Another window made active takes the mark away, the dialog's activation brings it back.
+  SetActiveWindow(frame);
+  SettleForTests();
+  EXPECT_FALSE(object->PivotMarkShown());
+  EXPECT_FALSE(SameImage(testkit::ScreenArea(area), marked));
+  SetActiveWindow(dialog);
+  SettleForTests();
+  EXPECT_TRUE(object->PivotMarkShown());
+  // A repaint keeps it, closing erases it.
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), marked));
+  Press(dialog, IDCANCEL);
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
+}
+
 }  // namespace
 }  // namespace app
 
