@@ -41,6 +41,8 @@ struct TransformDialogKept : framework::CStatePart {
   // The chain of the steps, built on its first use.
   std::optional<dialogs::CTransformChain> chain;
   dialogs::GroupCopiesState groupCopies;
+  // The Copies value, kept from one opening of the dialog to the next.
+  int32_t copies = 0;
 };
 
 TransformDialogKept& Kept() {
@@ -241,6 +243,11 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   if (!repeat) m_editor.SelectPage(kind);
   m_filling = false;
   RefreshList();
+  // The copies of the last use; Group Copies as it was left when there are copies to group.
+  EnableWindow(GetDlgItem(m_hWnd, XFDLG_GROUP), FALSE);
+  m_filling = true;
+  SetDlgItemInt(m_hWnd, XFDLG_COPIES, UINT(Kept().copies), FALSE);
+  m_filling = false;
   UpdateGroupCopies();
   dialogs::ReleaseCaptionButtons(*this);
   dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
@@ -268,6 +275,9 @@ void CTransformDialog::Close(int16_t result) {
     m_followingSelection = false;
     foundation::SelectionStateContext().RemoveListener(this);
   }
+  Kept().copies = Copies();
+  if (IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)))
+    Kept().groupCopies.remembered = Checked(m_hWnd, XFDLG_GROUP);
   ErasePreview();
   SetViewPreviewOverlay(nullptr);
   m_active = false;

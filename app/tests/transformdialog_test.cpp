@@ -49,6 +49,15 @@ class TransformDialogTest : public NewDrawingTest {
     NewDrawingTest::SetUp();
   }
   void TearDown() override {
+    // The Copies value is kept for the next opening: the next test starts without copies.
+    if (GetTransformDialog()) {
+      if (GetTransformDialog()->m_hWnd) Press(GetTransformDialog()->m_hWnd, IDCANCEL);
+      if (const HWND dialog = Open(CMD_TRANSFORM_MOVE)) {
+        SetDlgItemText(dialog, XFDLG_COPIES, "0");
+        SettleForTests();
+        Press(dialog, IDCANCEL);
+      }
+    }
     NewDrawingTest::TearDown();
     dialogs::TransformStepList().clear();
     m_upcalls.reset();
@@ -401,6 +410,41 @@ TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
   EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
   Press(dialog, IDCANCEL);
   EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
+}
+
+// The Copies value and the Group Copies check the user left are there at the next opening.
+TEST_F(TransformDialogTest, CopiesAndGroupCopiesAreKeptForTheNextOpening) {
+  HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  char text[16] = "";
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "0");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  SetDlgItemText(dialog, XFDLG_COPIES, "4");
+  SettleForTests();
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
+  Press(dialog, IDCANCEL);
+  dialog = Open(343);
+  ASSERT_TRUE(dialog);
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "4");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 1);
+  // Unchecked with one copy: the box is off and disabled, and stays unchecked once enabled.
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 0, 0);
+  SetDlgItemText(dialog, XFDLG_COPIES, "1");
+  SettleForTests();
+  Press(dialog, IDCANCEL);
+  dialog = Open(343);
+  ASSERT_TRUE(dialog);
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "1");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  SetDlgItemText(dialog, XFDLG_COPIES, "2");
+  SettleForTests();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 0);
+  Press(dialog, IDCANCEL);
 }
 
 // The pivot is marked in the view only while "Pivot point" is the origin and the dialog is the
