@@ -19,6 +19,7 @@
 #include "document/viewrecord.h"
 #include "foundation/format.h"
 #include "framework/tool.h"
+#include "graphics/marklist.h"
 #include "quilmar.h"
 
 namespace app {
@@ -40,6 +41,8 @@ struct TransformDialogKept : framework::CStatePart {
   // The chain of the steps, built on its first use.
   std::optional<dialogs::CTransformChain> chain;
   dialogs::GroupCopiesState groupCopies;
+  // The Copies value, kept from one opening of the dialog to the next.
+  int32_t copies = 0;
 };
 
 TransformDialogKept& Kept() {
@@ -240,6 +243,11 @@ int16_t CTransformDialog::OnInitDialog(HWND focus) {
   if (!repeat) m_editor.SelectPage(kind);
   m_filling = false;
   RefreshList();
+  // The copies of the last use; Group Copies as it was left when there are copies to group.
+  EnableWindow(GetDlgItem(m_hWnd, XFDLG_GROUP), FALSE);
+  m_filling = true;
+  SetDlgItemInt(m_hWnd, XFDLG_COPIES, UINT(Kept().copies), FALSE);
+  m_filling = false;
   UpdateGroupCopies();
   dialogs::ReleaseCaptionButtons(*this);
   dialogs::AddCaptionButton(0, XFDLG_LIST_TOGGLE, *this);
@@ -267,8 +275,12 @@ void CTransformDialog::Close(int16_t result) {
     m_followingSelection = false;
     foundation::SelectionStateContext().RemoveListener(this);
   }
+  Kept().copies = Copies();
+  if (IsWindowEnabled(GetDlgItem(m_hWnd, XFDLG_GROUP)))
+    Kept().groupCopies.remembered = Checked(m_hWnd, XFDLG_GROUP);
   ErasePreview();
   SetViewPreviewOverlay(nullptr);
+  m_active = false;
   m_closing = true;
   LeavePreviewMode();
   m_closing = false;
@@ -504,10 +516,17 @@ void CTransformDialog::UpdateGroupCopies() {
 void CTransformDialog::DrawPreview(graphics::CRenderContext& ctx) const {
   for (const auto& [frame, emphasised] : m_preview.frames)
     DrawHandleFrameOutline(ctx, frame, emphasised);
+  if (m_preview.pivot) {
+    const int16_t rop = ctx.RasterOp();
+    ctx.SetRasterOp(R2_NOTXORPEN);
+    graphics::DrawMark(ctx, graphics::MARKGLYPH_CENTRE, m_preview.pivotPoint);
+    ctx.SetRasterOp(rop);
+  }
 }
 
 void CTransformDialog::TogglePreview() {
-  if (m_preview.frames.empty() || !m_preview.view || !m_preview.view->context) return;
+  if ((m_preview.frames.empty() && !m_preview.pivot) || !m_preview.view || !m_preview.view->context)
+    return;
   DrawPreview(*m_preview.view->context);
   m_preview.shown = !m_preview.shown;
 }
@@ -557,8 +576,17 @@ void CTransformDialog::UpdatePreview() {
   for (const PreviewFrame& shown : PreviewFrameCopies(copies))
     if (shown.copy >= 1 && size_t(shown.copy) <= frames.size())
       m_preview.frames.emplace_back(frames[size_t(shown.copy - 1)], shown.emphasised);
+  // The pivot the steps act about, marked while the dialog is in use with it as the origin.
+  m_preview.pivot =
+      m_active && SendDlgItemMessage(m_hWnd, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0) == kPivot;
+  m_preview.pivotPoint = start[size_t(kPivot)];
   m_preview.view = view;
   TogglePreview();
+}
+
+void CTransformDialog::OnActivate(uint16_t state, HWND, int16_t) {
+  m_active = state != WA_INACTIVE;
+  if (m_hWnd && !m_closing) UpdatePreview();
 }
 
 void CTransformDialog::OnChange(foundation::CStateContext*) {

@@ -123,6 +123,11 @@ class CTransformDialog : public CPaletteDialog,
   // open and the view has a selection; every change takes it off and puts the new one on.
   void UpdatePreview();
   bool PreviewShown() const { return m_preview.shown; }
+  // The pivot mark: while the dialog is the active window and "Pivot point" is the origin,
+  // the point the steps turn and scale about is marked in the view with the preview.
+  bool PivotMarkShown() const { return m_preview.shown && m_preview.pivot; }
+  geometry::PointL PivotMarkPoint() const { return m_preview.pivotPoint; }
+  void OnActivate(uint16_t state, HWND other, int16_t minimized) override;
   const document::CViewRecord* PreviewView() const { return m_preview.view; }
   size_t PreviewFrameCount() const { return m_preview.frames.size(); }
   // Draws the frames once (on or off) in the context.
@@ -172,9 +177,12 @@ class CTransformDialog : public CPaletteDialog,
   bool m_turningDial = false;
   bool m_closing = false;
   bool m_followingSelection = false;
+  bool m_active = false;
   struct Preview {
     document::CViewRecord* view = nullptr;
     std::vector<std::pair<HandleFrame, bool>> frames;
+    bool pivot = false;
+    geometry::PointL pivotPoint{0, 0};
     bool shown = false;
   } m_preview;
   void TogglePreview();

@@ -213,6 +213,14 @@ void CShowPrefsDialog::ShowSeconds() {
   m_settingSeconds = false;
 }
 
+int CShowPrefsDialog::RestoreEmptySeconds() {
+  char text[20] = {};
+  GetDlgItemText(m_dialog, PREFS_SECONDS, text, 19);
+  if (text[0]) return int(std::strlen(text));
+  ShowSeconds();
+  return 0;
+}
+
 void CShowPrefsDialog::SelectAllAutomatic() {
   CheckRadioButton(m_dialog, PREFS_ALL_AUTOMATIC, PREFS_AS_SPECIFIED, PREFS_ALL_AUTOMATIC);
 }
@@ -232,8 +240,9 @@ void CShowPrefsDialog::OnAdvanceSecondsChanged() {
       accepted = value <= 900;
     }
   }
+  // An empty field keeps the stored number, which comes back when the field is left.
   if (accepted) {
-    m_seconds = int16_t(value);  // an empty field is 0 and stays empty
+    if (text[0]) m_seconds = int16_t(value);
     return;
   }
   MessageBeep(UINT(-1));
@@ -292,9 +301,7 @@ void CShowPrefsDialog::OnCommand(uint16_t id, uint16_t code) {
     case PREFS_SECONDS: {
       if (m_settingSeconds) return;
       if (code == EN_KILLFOCUS) {
-        char text[20] = {};
-        GetDlgItemText(m_dialog, PREFS_SECONDS, text, 19);
-        if (!text[0]) ShowSeconds();
+        (void)RestoreEmptySeconds();
         return;
       }
       if (code == EN_CHANGE) OnAdvanceSecondsChanged();
@@ -312,6 +319,7 @@ void CShowPrefsDialog::OnCommand(uint16_t id, uint16_t code) {
 }
 
 void CShowPrefsDialog::OnOK() {
+  RestoreEmptySeconds();
   m_prefs.showPointer = IsChecked(PREFS_SHOW_POINTER);
   if (m_prefs.showPointer) m_prefs.pointerId = m_pointerId;
   m_prefs.visibleCue = IsChecked(PREFS_VISIBLE_CUE);

@@ -59,6 +59,9 @@ class CShowPrefsDialog {
   void EnableAdvanceControls();
   void SelectAllAutomatic();
   void ShowSeconds();
+  // An emptied seconds field shows the stored number again (0 answered); else the length of
+  // its text.
+  int RestoreEmptySeconds();
   void Check(uint16_t id, bool on);
   bool IsChecked(uint16_t id) const;
   void Enable(uint16_t id, bool on);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/pagelayerdialogs.h"
 #include "app/tests/modallook.h"
 #include "app/tests/programstart.h"
@@ -135,7 +137,7 @@ TEST_F(ShowPrefsCommandTest, TypedSecondsSelectAutomaticAndKeepTheStoredNumber) 
     int stored;
   } cases[] = {
       {"45", false, "45", 45},   {"900", false, "900", 900}, {"901", true, "30", 30},
-      {"4a", true, "30", 30},    {"-3", true, "30", 30},     {"", false, "", 0},
+      {"4a", true, "30", 30},    {"-3", true, "30", 30},     {"", false, "", 30},
       {"65536", true, "30", 30},
   };
   for (const auto& c : cases) {
@@ -149,6 +151,12 @@ TEST_F(ShowPrefsCommandTest, TypedSecondsSelectAutomaticAndKeepTheStoredNumber) 
       GetDlgItemText(dialog, PREFS_SECONDS, text, sizeof text);
       EXPECT_STREQ(text, c.shown) << c.typed;
       EXPECT_TRUE(IsDlgButtonChecked(dialog, PREFS_ALL_AUTOMATIC)) << c.typed;
+      // Leaving the field shows the stored number again when it was emptied.
+      SendMessage(dialog, WM_COMMAND, PREFS_SECONDS,
+                  MAKELONG(GetDlgItem(dialog, PREFS_SECONDS), EN_KILLFOCUS));
+      GetDlgItemText(dialog, PREFS_SECONDS, text, sizeof text);
+      EXPECT_EQ(std::to_string(c.stored), text) << c.typed;
+      SetDlgItemText(dialog, PREFS_SECONDS, c.typed);
       Press(dialog, IDOK);
     }));
     EXPECT_EQ(Setting("RunAllAutoTime"), c.stored) << c.typed;

@@ -49,6 +49,15 @@ class TransformDialogTest : public NewDrawingTest {
     NewDrawingTest::SetUp();
   }
   void TearDown() override {
+    // The Copies value is kept for the next opening: the next test starts without copies.
+    if (GetTransformDialog()) {
+      if (GetTransformDialog()->m_hWnd) Press(GetTransformDialog()->m_hWnd, IDCANCEL);
+      if (const HWND dialog = Open(CMD_TRANSFORM_MOVE)) {
+        SetDlgItemText(dialog, XFDLG_COPIES, "0");
+        SettleForTests();
+        Press(dialog, IDCANCEL);
+      }
+    }
     NewDrawingTest::TearDown();
     dialogs::TransformStepList().clear();
     m_upcalls.reset();
@@ -429,6 +438,92 @@ TEST_F(TransformDialogTest, TheViewPreviewsTheStepsAndClosingErasesThePreview) {
     EXPECT_EQ(object->PreviewFrameCount(), c.frames) << c.copies;
   }
   EXPECT_TRUE(SameImage(testkit::ScreenArea(area), shown));
+  Press(dialog, IDCANCEL);
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
+}
+
+// The Copies value and the Group Copies check the user left are there at the next opening.
+TEST_F(TransformDialogTest, CopiesAndGroupCopiesAreKeptForTheNextOpening) {
+  HWND dialog = Open(342);
+  ASSERT_TRUE(dialog);
+  char text[16] = "";
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "0");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  SetDlgItemText(dialog, XFDLG_COPIES, "4");
+  SettleForTests();
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 1, 0);
+  Press(dialog, IDCANCEL);
+  dialog = Open(343);
+  ASSERT_TRUE(dialog);
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "4");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 1);
+  // Unchecked with one copy: the box is off and disabled, and stays unchecked once enabled.
+  SendDlgItemMessage(dialog, XFDLG_GROUP, BM_SETCHECK, 0, 0);
+  SetDlgItemText(dialog, XFDLG_COPIES, "1");
+  SettleForTests();
+  Press(dialog, IDCANCEL);
+  dialog = Open(343);
+  ASSERT_TRUE(dialog);
+  GetDlgItemText(dialog, XFDLG_COPIES, text, sizeof text);
+  EXPECT_STREQ(text, "1");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  SetDlgItemText(dialog, XFDLG_COPIES, "2");
+  SettleForTests();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, XFDLG_GROUP)));
+  EXPECT_EQ(SendDlgItemMessage(dialog, XFDLG_GROUP, BM_GETCHECK, 0, 0), 0);
+  Press(dialog, IDCANCEL);
+}
+
+// The pivot is marked in the view only while "Pivot point" is the origin and the dialog is the
+// active window; the mark leaves the screen with the dialog.
+TEST_F(TransformDialogTest, ThePivotMarkShowsWhilePivotPointIsTheOriginOfTheActiveDialog) {
+  AddSelected({20000, 20000, 120000, 70000});
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  RECT area;
+  GetWindowRect(view->m_hWnd, &area);
+  const platform::RgbImage before = testkit::ScreenArea(area);
+  const HWND dialog = Open(345);
+  ASSERT_TRUE(dialog);
+  SetActiveWindow(dialog);
+  SettleForTests();
+  CTransformDialog* object = GetTransformDialog();
+  ASSERT_EQ(SendDlgItemMessage(dialog, XFDLG_ORIGIN, CB_GETCURSEL, 0, 0), dialogs::kPivotOrigin);
+  EXPECT_TRUE(object->PivotMarkShown());
+  EXPECT_EQ(object->PivotMarkPoint().x, 70000);
+  EXPECT_EQ(object->PivotMarkPoint().y, 45000);
+  const platform::RgbImage marked = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(marked, before));
+  const auto chooseOrigin = [&](int origin) {
+    SendDlgItemMessage(dialog, XFDLG_ORIGIN, CB_SETCURSEL, WPARAM(origin), 0);
+    SendMessage(dialog, WM_COMMAND, XFDLG_ORIGIN,
+                MAKELONG(GetDlgItem(dialog, XFDLG_ORIGIN), CBN_SELCHANGE));
+    SettleForTests();
+  };
+  chooseOrigin(1);
+  EXPECT_FALSE(object->PivotMarkShown());
+  const platform::RgbImage unmarked = testkit::ScreenArea(area);
+  EXPECT_FALSE(SameImage(unmarked, marked));
+  chooseOrigin(dialogs::kPivotOrigin);
+  EXPECT_TRUE(object->PivotMarkShown());
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), marked));
+  // Another window made active takes the mark away, the dialog's activation brings it back.
+  SetActiveWindow(frame);
+  SettleForTests();
+  EXPECT_FALSE(object->PivotMarkShown());
+  EXPECT_FALSE(SameImage(testkit::ScreenArea(area), marked));
+  SetActiveWindow(dialog);
+  SettleForTests();
+  EXPECT_TRUE(object->PivotMarkShown());
+  // A repaint keeps it, closing erases it.
+  InvalidateRect(view->m_hWnd, nullptr, TRUE);
+  UpdateWindow(view->m_hWnd);
+  SettleForTests();
+  EXPECT_TRUE(SameImage(testkit::ScreenArea(area), marked));
   Press(dialog, IDCANCEL);
   EXPECT_TRUE(SameImage(testkit::ScreenArea(area), before));
 }
