@@ -266,8 +266,14 @@ CVelaroPrefs& CSorterRibbon::Prefs() {
 }
 
 int16_t CSorterRibbon::HandleEvent(uint16_t id, uint16_t code, CWnd*, framework::CEventRouter*) {
-  if (code == EVT_QUERY) return 1;
-  if (code == framework::EVT_QUERY_CHECKED) return 0;
+  // The ribbon sets its own controls from the marked slides' transitions (the duration only
+  // while timed, the advance's buttons checked): asked after a command, it answers as they
+  // stand.
+  if (code == EVT_QUERY || code == framework::EVT_QUERY_CHECKED) {
+    HWND control = SorterRibbonControl(id);
+    if (code == EVT_QUERY) return !control || IsWindowEnabled(control) ? 1 : 0;
+    return control && SendMessage(control, BM_GETCHECK, 0, 0) == 1 ? 1 : 0;
+  }
   return HandleRibbonEvent((uint32_t(id) << 16) | code, *this);
 }
 
