@@ -195,7 +195,9 @@ int16_t CConstraintButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
   if (id < kFirstConstraintButton || id > kLastConstraintButton) return 0;
   framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
   const int shift = 2 * (id - kFirstConstraintButton);
-  const uint16_t bits = uint16_t((options.creationOptions >> shift) & 3);
+  // Without a current tool no constraint applies.
+  const uint16_t bits =
+      framework::GetCurrentTool() ? uint16_t((options.creationOptions >> shift) & 3) : uint16_t(2);
   switch (code) {
     case EVT_QUERY:
       return (bits & 2) ? 0 : 1;
