@@ -186,6 +186,32 @@ CDrawRibbon::CDrawRibbon() : CRibbonBody(RIBBONTPL_DRAW, RIBBON_DRAW, 1025) {
   AddMember(kLineLengthButton, &m_lineLength, false);
   AddMember(kPolygonSidesSpinner, &m_sides, false);
   AddMember(kPolygonSidesLabel, &m_sides, false);
+  for (uint16_t id = kFirstConstraintButton; id <= kLastConstraintButton; ++id)
+    AddMember(id, &m_constraints, false);
+}
+
+int16_t CConstraintButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                        framework::CEventRouter*) {
+  if (id < kFirstConstraintButton || id > kLastConstraintButton) return 0;
+  framework::CShapeOptionsContext& options = framework::ShapeOptionsContext();
+  const int shift = 2 * (id - kFirstConstraintButton);
+  // Without a current tool no constraint applies.
+  const uint16_t bits =
+      framework::GetCurrentTool() ? uint16_t((options.creationOptions >> shift) & 3) : uint16_t(2);
+  switch (code) {
+    case EVT_QUERY:
+      return (bits & 2) ? 0 : 1;
+    case EVT_QUERY_CHECKED:
+      return bits == 1 ? 1 : 0;
+    case EVT_EXECUTE:
+      // A constraint that does not apply to the current tool stays as it is.
+      if (bits & 2) return 0;
+      options.creationOptions = uint16_t(options.creationOptions ^ (1u << shift));
+      options.NotifyChange(nullptr);
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 int16_t CPolygonSidesSpinner::HandleEvent(uint16_t, uint16_t code, CWnd* control,

@@ -187,6 +187,18 @@ class CPolygonSidesSpinner : public framework::CEventTarget {
                       framework::CEventRouter* sender) override;
 };
 
+// The Draw ribbon's four constraint buttons, one for each two-bit field of the creation
+// options (framework/toolcontexts.h): Angle (20), Proportional (21), Reverse Direction (22)
+// and From Center (23). A button is greyed while its constraint does not apply to the current
+// tool and pressed while it is on; a press turns it on or off.
+inline constexpr uint16_t kFirstConstraintButton = 20;
+inline constexpr uint16_t kLastConstraintButton = 23;
+class CConstraintButtons : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 // The Draw ribbon: the buttons of its five tool families run their variant flyouts.
 // Its Rounded (1031) and Star (1032) buttons are the current tool's and follow the shape
 // options; its Line Length button drops the line-length menu; its Sides spinner shows and
@@ -208,6 +220,7 @@ class CDrawRibbon : public CRibbonBody {
   bool m_followingOptions = false;
   CLineLengthButton m_lineLength;
   CPolygonSidesSpinner m_sides;
+  CConstraintButtons m_constraints;
   CToolFamily m_families[5] = {
       {1024, 206}, {1025, 207}, {1026, 208, 1031, 1291}, {1027, 209, 1032, 1294}, {1028, 210}};
 };

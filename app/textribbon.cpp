@@ -129,6 +129,11 @@ int16_t CTextRibbon::CFontListMember::HandleEvent(uint16_t id, uint16_t code, CW
   return result;
 }
 
+int16_t CTextRibbon::CPanelMember::HandleEvent(uint16_t, uint16_t code, CWnd*,
+                                               framework::CEventRouter*) {
+  return code == EVT_QUERY ? 1 : 0;
+}
+
 // --- The ribbon ----------------------------------------------------------------------------
 
 CTextRibbon::CTextRibbon()
@@ -144,6 +149,8 @@ CTextRibbon::CTextRibbon()
   for (uint16_t group = TEXTRIBBON_FIT_LEFT >> 8; group <= TEXTRIBBON_FIT_NO_ROTATION >> 8; ++group)
     AddMember(group, &m_pathPanel, true);
   AddMember(TEXTRIBBON_FIT_OFFSET, &m_pathPanel, false);
+  AddMember(TEXTRIBBON_FONT_PANEL, &m_panels, false);
+  AddMember(TEXTRIBBON_PATH_PANEL, &m_panels, false);
   m_size.SetWholeMinor(1);
   TextAttrCommand().SetSizeSource(&RibbonSize);
   SetTextRibbon(this);

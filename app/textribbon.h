@@ -154,6 +154,14 @@ class CTextRibbon : public CRibbonBody {
    private:
     CTextRibbon& m_ribbon;
   };
+  // The font and Path Fit panels hold the controls and are no commands: they answer as
+  // enabled, so that the ribbon never greys a whole panel on what the current tool says of
+  // the panel's id.
+  class CPanelMember : public framework::CEventTarget {
+   public:
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+  };
   void Follow(bool on);
   void ShowAttributes();
   void UpdateButtons(HWND panel);
@@ -166,6 +174,7 @@ class CTextRibbon : public CRibbonBody {
   CMenuHandleButton m_recall;
   CCommandFlyoutButton m_pages{TEXTRIBBON_PAGES_TEMPLATE};
   CPathTextPanel m_pathPanel;
+  CPanelMember m_panels;
   CTargetSlot m_choosePosition{&TextRibbonTargets::choosePosition};
   CTargetSlot m_horizontal{&TextRibbonTargets::horizontalPicker};
   CTargetSlot m_vertical{&TextRibbonTargets::verticalPicker};

@@ -25,6 +25,7 @@
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/polygonshape.h"
+#include "document/rectshape.h"
 #include "document/undohistory.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
@@ -440,6 +441,62 @@ TEST_F(ProgramRibbonTest, TheDrawRibbonsOptionButtonsFollowTheShapeOptions) {
   EXPECT_EQ(kept, int16_t(options.starOptions & 1));
   options.cornerOptions = corners;
   options.starOptions = star;
+  options.NotifyChange(nullptr);
+}
+
+// The Draw ribbon's constraint buttons show the creation options of the current tool: greyed
+// where a constraint does not apply (all four under the pick tool), pressed while on; a press
+// turns one on or off, and the next shape drawn keeps to it.
+TEST_F(ProgramRibbonTest, TheDrawRibbonsConstraintButtonsSwitchTheCurrentToolsConstraints) {
+  CShapeOptionsContext& options = ShapeOptionsContext();
+  const uint16_t kept = options.creationOptions;
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  HWND buttons[4];
+  for (uint16_t k = 0; k < 4; ++k) {
+    buttons[k] = GetDlgItem(draw->m_hWnd, uint16_t(app::kFirstConstraintButton + k));
+    ASSERT_TRUE(buttons[k]) << k;
+  }
+  Command(316);
+  testkit::PumpMessages();
+  for (uint16_t k = 0; k < 4; ++k) EXPECT_FALSE(IsWindowEnabled(buttons[k])) << k;
+  // The diagonal rectangle: squares and drawing from the centre apply, angles and the side
+  // do not.
+  Command(1291);
+  testkit::PumpMessages();
+  const bool applies[4] = {false, true, false, true};
+  for (uint16_t k = 0; k < 4; ++k) EXPECT_EQ(bool(IsWindowEnabled(buttons[k])), applies[k]) << k;
+  ASSERT_EQ(CreationOptionBits(CREATION_SQUARE), 0);
+  testkit::ClickClient(buttons[1], 10, 10);
+  testkit::PumpMessages();
+  EXPECT_EQ(CreationOptionBits(CREATION_SQUARE), 1);
+  EXPECT_EQ(SendMessage(buttons[1], WM_USER + 0, 0, 0), 1);
+  // A greyed button changes nothing.
+  const uint16_t before = options.creationOptions;
+  SendMessage(draw->m_hWnd, WM_COMMAND, app::kFirstConstraintButton, MAKELONG(buttons[0], 0));
+  testkit::PumpMessages();
+  EXPECT_EQ(options.creationOptions, before);
+  // A rectangle dragged wider than high comes out square.
+  ASSERT_FALSE(app::DocumentWindowList().empty());
+  app::CDrawView* view = &app::DocumentWindowList().front()->View();
+  const POINT from = testkit::ClientPoint(view->m_hWnd, 60, 100);
+  const POINT to = testkit::ClientPoint(view->m_hWnd, 140, 130);
+  const size_t count = view->CurrentLayer()->Symbols().GetCount();
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  app::PumpThroughTheApplicationForTests();
+  ASSERT_EQ(view->CurrentLayer()->Symbols().GetCount(), count + 1);
+  const auto* made = dynamic_cast<const document::CRectShape*>(document::GetShapeOfShapeSymbol(
+      view->CurrentLayer()->Symbols().GetTailPosition()->data.Get()));
+  ASSERT_NE(made, nullptr);
+  const geometry::BoundsL& r = made->Rect();
+  EXPECT_NEAR(std::abs(r.right - r.left), std::abs(r.bottom - r.top), 2);
+  // A second press turns it off.
+  testkit::ClickClient(buttons[1], 10, 10);
+  testkit::PumpMessages();
+  EXPECT_EQ(CreationOptionBits(CREATION_SQUARE), 0);
+  EXPECT_EQ(SendMessage(buttons[1], WM_USER + 0, 0, 0), 0);
+  options.creationOptions = kept;
   options.NotifyChange(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "app/ribbons.h"
 #include "app/tests/menuidle.h"
+#include "app/textribbon.h"
 #include "attrdialogs/symbollistdialog.h"
 #include "document/groupsymbol.h"
 #include "document/propertylist.h"
@@ -118,6 +119,23 @@ TEST_F(TextCommandsProgram, JoinMakesOneTextOfTheSelectedTextsAsOneStep) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
   Command(app::EDIT_REDO);
   EXPECT_EQ(Layer().GetCount(), 1);
+}
+
+// Ctrl+J is the key of Join Text, from the pick tool over the selected texts.
+TEST_F(TextCommandsProgram, CtrlJJoinsTheSelectedTexts) {
+  TypeText(60, 60, "one");
+  TypeText(60, 160, "two");
+  SelectAll();
+  ASSERT_EQ(Selected(), 2u);
+  app::FocusActiveView();
+  testkit::KeyDown(VK_CONTROL);
+  testkit::KeyDown('J');
+  testkit::KeyUp('J');
+  testkit::KeyUp(VK_CONTROL);
+  app::PumpThroughTheApplicationForTests();
+  Settle();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"two\x12one"}));
+  EXPECT_EQ(UndoName(), UNDO_JOIN_TEXT);
 }
 
 TEST_F(TextCommandsProgram, JoinNeedsOnlyTextsAndAtLeastTwo) {

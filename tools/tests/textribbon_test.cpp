@@ -140,6 +140,33 @@ TEST_F(TextRibbonProgram, ThePagesFlyoutOpensTheTextAttributesDialogOnThePageCho
   g_pagesFlyout = nullptr;
 }
 
+// With the pick tool current the ribbon's selector brings the text ribbon, and its buttons
+// act as they do under the text tool: Bold makes the defaults bold, Attributes opens the
+// dialog.
+TEST_F(TextRibbonProgram, TheFontPanelWorksWhenItsSelectorBringsItOverThePickTool) {
+  framework::SetCurrentTool(nullptr);
+  Command(316);  // the pick tool
+  HWND selectors = GetDlgItem(frame, 19);
+  ASSERT_TRUE(selectors);
+  HWND type = GetDlgItem(selectors, app::RIBBON_TEXT);
+  ASSERT_TRUE(type);
+  if (ribbon->IsShown()) {
+    // Another ribbon first, as after a start with the pick tool.
+    ClickControl(GetDlgItem(selectors, app::RIBBON_DRAW));
+    ASSERT_FALSE(ribbon->IsShown());
+  }
+  ClickControl(type);
+  ASSERT_TRUE(ribbon->IsShown());
+  ASSERT_EQ(text::CharAttrContext().bold, 0);
+  ClickControl(Item(app::TEXTCMD_BOLD));
+  EXPECT_EQ(text::CharAttrContext().bold, 1);
+  EXPECT_EQ(SendMessage(Item(app::TEXTCMD_BOLD), WM_USER + 0, 0, 0), 1);
+  ClickControl(Item(app::TEXTCMD_ATTRIBUTES));
+  app::CTextAttrDialog* dialog = app::GetTextAttrDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->m_hWnd && IsWindowVisible(dialog->m_hWnd));
+}
+
 TEST_F(TextRibbonProgram, CtrlBWithNothingSelectedMakesTheDefaultsBold) {
   ASSERT_EQ(text::CharAttrContext().bold, 0);
   Keys('B');
