@@ -48,11 +48,14 @@ CScanLimitScope::CScanLimitScope(CRenderContext& ctx, const BoundsL& limits)
     : m_ctx(ctx), m_clipper(ctx.SoftwareClipper()), m_limits(limits) {
   if (!m_clipper) return;
   m_saved = m_clipper->ScanLimits();
+  m_savedShown = m_clipper->ShownLimits();
   Limit(0);
 }
 
 CScanLimitScope::~CScanLimitScope() {
-  if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) m_clipper->SetScanLimits(m_saved);
+  if (m_clipper && m_ctx.SoftwareClipper() == m_clipper) {
+    m_clipper->SetScanLimits(m_saved, m_savedShown);
+  }
 }
 
 void CScanLimitScope::Limit(int32_t margin) {
@@ -61,9 +64,14 @@ void CScanLimitScope::Limit(int32_t margin) {
                       geometry::ClampToLong(int64_t{m_limits.top} - margin),
                       geometry::ClampToLong(int64_t{m_limits.right} + margin),
                       geometry::ClampToLong(int64_t{m_limits.bottom} + margin)};
-  BoundsL both;
+  BoundsL both, within, shown;
   if (!geometry::RectsOverlap(m_saved, grown, both)) both = {0, 0, -1, -1};
-  m_clipper->SetScanLimits(both);
+  // What shows is what the limits themselves and the saved ones let show.
+  if (!geometry::RectsOverlap(both, m_limits, within) ||
+      !geometry::RectsOverlap(within, m_savedShown, shown)) {
+    shown = {0, 0, -1, -1};
+  }
+  m_clipper->SetScanLimits(both, shown);
 }
 
 namespace {

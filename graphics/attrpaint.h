@@ -72,6 +72,7 @@ class CScanLimitScope {
   CSoftwareClipper* m_clipper;
   geometry::BoundsL m_limits;
   geometry::BoundsL m_saved{};
+  geometry::BoundsL m_savedShown{};
 };
 // Fills the polygons' area (winding: nonzero rule, else even-odd) through the device's
 // FillRect with the state's fill.

@@ -315,21 +315,36 @@ int16_t CSolidLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pa
 namespace {
 
 // The stroker of a render context: each polygon filled through the context with its current
-// interior fill, then the abort callback asked.
+// interior fill, then the abort callback asked. With a visible area, a polygon whose points
+// all lie beside it is not filled: it paints no pixel there (a dash of a wide line under a
+// squeezed view is kept by the reach of its caps and joins, yet lies far from the area).
 class CContextStroker : public CWideStroker {
  public:
   CContextStroker(CRenderContext& ctx, const CWideLineFill& line, bool output)
       : CWideStroker(line, output), m_ctx(ctx) {}
 
+  void ShowOnly(const geometry::BoundsL& area) {
+    SetVisibleArea(area);
+    m_shown = area;
+    m_hasShown = true;
+  }
+
  protected:
   int16_t EmitPolygon(const geometry::PointL* points, uint16_t count) override {
-    if (!m_ctx.DrawPolyline(points, count, true)) return 0;
+    geometry::BoundsL bounds = geometry::kEmptyBounds;
+    if (m_hasShown) geometry::ExtendBoundsByPoints(bounds, points, count);
+    if ((!m_hasShown || geometry::RectsOverlap(bounds, m_shown)) &&
+        !m_ctx.DrawPolyline(points, count, true)) {
+      return 0;
+    }
     const CRenderContext::AbortCallback abort = m_ctx.GetAbortCallback();
     return abort ? abort(&m_ctx) : 1;
   }
 
  private:
   CRenderContext& m_ctx;
+  geometry::BoundsL m_shown = geometry::kEmptyBounds;
+  bool m_hasShown = false;
 };
 
 bool IsCurvedPiece(const geometry::PathPiece& piece) {
@@ -344,7 +359,7 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
   CContextStroker stroker(ctx, *this, !gather);
   if (!gather && !stroker.Ready()) return 0;
   // Dashes are walked only where the context's clip and the device's own both show.
-  if (!gather) stroker.SetVisibleArea(PaintLimits(ctx, *ctx.Device()));
+  if (!gather) stroker.ShowOnly(PaintLimits(ctx, *ctx.Device()));
 
   // The stroke's polygons overlap at joins and dashes: the winding rule leaves no holes.
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();

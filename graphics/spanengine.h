@@ -187,8 +187,17 @@ class SpanEngine {
   // Rows and positions outside these are never scanned or emitted (the full range by
   // default); a clipper sets its device's clip bounds so that shapes far outside the
   // device do not scan rows nobody sees.
-  void SetScanLimits(const geometry::BoundsL& limits) { m_scanLimits = limits; }
+  void SetScanLimits(const geometry::BoundsL& limits) { m_scanLimits = m_shownLimits = limits; }
+  // Limits of which only the shown part (within them) paints pixels anyone sees; the rest
+  // is scanned so that a dashed line counts its pattern into the shown part from where it
+  // would have started. An open line of one edge is not scanned past the shown part in the
+  // order it is scanned: nothing it puts out there comes before a pixel that shows.
+  void SetScanLimits(const geometry::BoundsL& limits, const geometry::BoundsL& shown) {
+    m_scanLimits = limits;
+    m_shownLimits = shown;
+  }
   const geometry::BoundsL& ScanLimits() const { return m_scanLimits; }
+  const geometry::BoundsL& ShownLimits() const { return m_shownLimits; }
 
   bool Failed() const { return m_failed != 0; }
   void ClearFailure() { m_failed = 0; }
@@ -254,8 +263,10 @@ class SpanEngine {
   int16_t Prepare(std::span<const geometry::PolygonView> polygons, bool closed, bool winding,
                   const geometry::BoundsL& bounds, bool bothOrders, bool columns);
   int16_t ScanRange(const geometry::BoundsL& rect, const ScanParams& params);
+  // last: nothing is scanned after this edge before the records are flushed, so its rows
+  // beyond the shown limits are not scanned.
   int16_t ScanSingleEdge(geometry::PointL from, geometry::PointL to, uint16_t flags,
-                         int32_t edgeIndex);
+                         int32_t edgeIndex, bool last = false);
   int16_t Flush();
   int16_t EmitRect(uint16_t kind, int32_t x, int32_t y, int64_t width, int64_t height);
   int16_t Finish(bool retain, bool closedInterior);
@@ -305,6 +316,7 @@ class SpanEngine {
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
   geometry::BoundsL m_scanLimits = {geometry::kMinCoord, geometry::kMinCoord,
                                     geometry::kMaxCoord - 1, geometry::kMaxCoord - 1};
+  geometry::BoundsL m_shownLimits = m_scanLimits;
   ScanParams m_scan;
 
   HGLOBAL m_clipNodes = 0;

@@ -513,7 +513,8 @@ int16_t SpanEngine::FillAndStrokeArea(const BoundsL& bounds, const CInteriorFill
   return result;
 }
 
-int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex) {
+int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32_t edgeIndex,
+                                   bool last) {
   const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
   ScanParams params;
   params.kind = SPANOUT_POLYLINE;
@@ -547,6 +548,34 @@ int16_t SpanEngine::ScanSingleEdge(PointL from, PointL to, uint16_t flags, int32
       lo = geometry::ClampToLong(int64_t(std::clamp(std::floor(a) - 1, -kFar, kFar)));
     if (std::ceil(b) + 1 < hi)
       hi = geometry::ClampToLong(int64_t(std::clamp(std::ceil(b) + 1, -kFar, kFar)));
+  }
+  if (last && !(m_shownLimits == m_scanLimits)) {
+    // Past the shown limits, in the order of the scan, the edge only puts out pixels nobody
+    // sees at the end of its polyline: the rows from the first that lies beyond them in
+    // either direction, with a row's step and two pixels to spare, are left out.
+    const bool v = params.vertical;
+    const BoundsL& shown = m_shownLimits;
+    int32_t& lo = v ? rect.left : rect.top;
+    int32_t& hi = v ? rect.right : rect.bottom;
+    int64_t beyond = params.step > 0 ? int64_t(v ? shown.right : shown.bottom) + 1
+                                     : int64_t(v ? shown.left : shown.top) - 1;
+    if (minor != 0 && major != 0) {
+      const double fromMajor = v ? from.x : from.y, fromMinor = v ? from.y : from.x;
+      const double slope = double(minor) / double(major);
+      const double reach = std::fabs(slope) + 2;
+      // The minor position grows along the scan when the slope has the step's sign.
+      const bool grows = (slope > 0) == (params.step > 0);
+      const double leave = grows ? double(v ? shown.bottom : shown.right) + reach
+                                 : double(v ? shown.top : shown.left) - reach;
+      const double at = fromMajor + (leave - fromMinor) / slope;
+      constexpr double kFar = 4e9;
+      const int64_t row = int64_t(
+          std::clamp(params.step > 0 ? std::ceil(at) + 1 : std::floor(at) - 1, -kFar, kFar));
+      beyond = params.step > 0 ? std::min(beyond, row) : std::max(beyond, row);
+    }
+    if (params.step > 0 && beyond - 1 < hi) hi = geometry::ClampToLong(beyond - 1);
+    if (params.step < 0 && beyond + 1 > lo) lo = geometry::ClampToLong(beyond + 1);
+    if (lo > hi) return SPANSTATUS_NOTHING;
   }
   return ScanRange(rect, params);
 }
@@ -594,7 +623,7 @@ int16_t SpanEngine::StrokePolyline(const BoundsL& bounds, PolygonView points,
   bool emitted = false;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     result = ScanSingleEdge(points[i], points[i + 1], SPANSCAN_SINGLE_EDGE | SPANSCAN_POLYLINE,
-                            static_cast<int32_t>(i));
+                            static_cast<int32_t>(i), points.size() == 2);
     if (result == SPANSTATUS_FAILED) break;
     if (result == SPANSTATUS_EMITTED) emitted = true;
   }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/bounds.h"
 #include "geometry/path.h"
+#include "geometry/pathops.h"
 #include "graphics/engine.h"
 #include "graphics/interiorfill.h"
 #include "graphics/lineends.h"
@@ -102,6 +104,52 @@ TEST_F(LineFillTest, WideDashesAreStrokedOnlyWhereTheDeviceShows) {
   ASSERT_FALSE(near.empty());
   EXPECT_EQ(far, near);
   EXPECT_LE(wide, own + 8);
+}
+
+// A wide dash is stroked when its caps and joins could reach what shows, but filled only
+// when its own points come near it: a wide dashed line running beside a small clip, within
+// the reach of its miters, fills nothing; through the clip, each dash filled meets it.
+TEST_F(LineFillTest, WideDashesBesideTheClipAreNotFilled) {
+  struct FillingDevice : LogDevice {
+    uint16_t SelectAttributes(const CInteriorFill*, const CLineFill*, int16_t) override {
+      return DEVICE_DRAWS_FILL;
+    }
+    int16_t FillPath(const geometry::Path& path, const DrawState&) override {
+      BoundsL b = geometry::kEmptyBounds;
+      geometry::GetPathBounds(b, path);
+      filled.push_back(b);
+      return 1;
+    }
+    std::vector<BoundsL> filled;
+  };
+  CWideLineFill pen;
+  pen.widthX = pen.widthY = 20;
+  pen.dashStyle = 2;
+  const BoundsL clip = {0, 0, 47, 39};
+  const BoundsL limits = {clip.left - 2, clip.top - 2, clip.right + 2, clip.bottom + 2};
+  struct Case {
+    const char* what;
+    PointL from, to;
+    bool fills;
+  };
+  const Case cases[] = {
+      {"through", {-4000, 20}, {4000, 20}, true},
+      {"slanted through", {-3000, -3000}, {3000, 3000}, true},
+      {"below", {-4000, 100}, {4000, 100}, false},
+      {"beside", {120, -4000}, {120, 4000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* device = new FillingDevice;
+    CRenderContext ctx;
+    ctx.AttachDevice(device);
+    ctx.SetClipRectDevice(clip);
+    ctx.SetLineFill(&pen, false);
+    geometry::Path path = LinePath(c.from, c.to);
+    ASSERT_EQ(ctx.DrawPath(path), 1);
+    EXPECT_EQ(!device->filled.empty(), c.fills);
+    for (const BoundsL& b : device->filled) EXPECT_TRUE(geometry::RectsOverlap(b, limits));
+  }
 }
 
 TEST_F(LineFillTest, AWidePensColourIsTheOneItPaints) {

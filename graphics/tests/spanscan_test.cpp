@@ -250,6 +250,74 @@ TEST(SpanScanLimits, LongSlantedEdgesPaintInsideTheWindowAsWithoutIt) {
   }
 }
 
+// A dashed line is scanned a long way around the pixels that show, so that its pattern is
+// counted into them from where it starts. An open line of one edge is not scanned past them
+// in the order of its scan: its polylines walk the same pixels up to the last one that
+// shows (so a pattern counted along them paints the same), and what is put out beyond them
+// stays within the lead-in, however long the line.
+TEST(SpanScanLimits, ALineScannedWithALeadInStopsWhereItLeavesTheShownPixels) {
+  Fills fills;
+  std::mt19937 rng(20261231);
+  const BoundsL shown = {0, 0, 31, 31};
+  constexpr int32_t kLeadIn = 200;
+  const BoundsL limits = {shown.left - kLeadIn, shown.top - kLeadIn, shown.right + kLeadIn,
+                          shown.bottom + kLeadIn};
+  auto in = [&](int64_t x, int64_t y) {
+    return x >= shown.left && x <= shown.right && y >= shown.top && y <= shown.bottom;
+  };
+  // The pixels of each polyline in the order they are walked.
+  auto walks = [](const std::vector<std::vector<PointL>>& polylines) {
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> out;
+    for (const std::vector<PointL>& p : polylines) {
+      auto& walk = out.emplace_back();
+      if (p.size() == 1) walk.push_back({p[0].x, p[0].y});
+      for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const int64_t dx = int64_t(p[i + 1].x) - p[i].x, dy = int64_t(p[i + 1].y) - p[i].y;
+        const int64_t n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        for (int64_t k = i == 0 ? 0 : 1; k <= n; ++k) {
+          walk.push_back({p[i].x + (n ? dx * k / n : 0), p[i].y + (n ? dy * k / n : 0)});
+        }
+      }
+    }
+    return out;
+  };
+  for (const bool vertical : {false, true}) {
+    VerticalScans columns(vertical);
+    for (int round = 0; round < 48; ++round) {
+      SCOPED_TRACE(round);
+      // Through the shown pixels or beside them, steep, shallow and in between, either way
+      // round, running thousands of pixels past the limits.
+      const int32_t cx = int32_t(rng() % 60) - 14, cy = int32_t(rng() % 60) - 14;
+      const int32_t dx = int32_t(rng() % 4001) - 2000, dy = int32_t(rng() % 4001) - 2000;
+      const std::vector<PointL> line = {{cx - dx, cy - dy}, {cx + dx, cy + dy}};
+      std::vector<std::vector<std::pair<int64_t, int64_t>>> whole, cut;
+      for (const bool leadIn : {false, true}) {
+        RecordingEngine engine;
+        ASSERT_TRUE(engine.Init(test::CapsOf(2)));
+        engine.SetMode(0x03);
+        engine.SetScanLimits(limits, leadIn ? shown : limits);
+        ASSERT_EQ(engine.DrawOpenPath(PolygonView(line), nullptr, fills.line), 1);
+        (leadIn ? cut : whole) = walks(engine.polylines);
+      }
+      ASSERT_LE(cut.size(), whole.size());
+      size_t emitted = 0;
+      for (size_t i = 0; i < whole.size(); ++i) {
+        size_t lastShown = 0;
+        for (size_t k = 0; k < whole[i].size(); ++k) {
+          if (in(whole[i][k].first, whole[i][k].second)) lastShown = k + 1;
+        }
+        const auto& mine = i < cut.size() ? cut[i] : decltype(cut)::value_type{};
+        ASSERT_GE(mine.size(), lastShown) << i;
+        EXPECT_TRUE(std::equal(mine.begin(), mine.end(), whole[i].begin())) << i;
+        emitted += mine.size();
+      }
+      // The lead-in, the shown pixels and a few rows round them, not the whole limits (432
+      // pixels along a diagonal).
+      EXPECT_LE(emitted, size_t(kLeadIn + 4 * 34));
+    }
+  }
+}
+
 // The pixel rule: a seeded stream of polygon sets under both rules, through clip trees of
 // one or two regions, compared pixel by pixel with the reference.
 struct PixelCase {
