@@ -539,10 +539,8 @@ int16_t CHeraldDialog::AdvanceHeraldNotice() {
 }
 
 void CHeraldDialog::CloseHerald() {
-  // Each notice stays at least two seconds. The poll lets the queue see the
-  // wait, so that a virtual clock moves with it.
-  // Each poll looks only at the herald's own timer, which gives the clock a
-  // deadline: the desktop is shown and a virtual clock moves on to it.
+  // Each notice stays at least two seconds. Between two ticks of the herald's own timer the
+  // program sleeps in the wait for the next one, which gives a virtual clock its deadline.
   // Meanwhile the windows under it paint what they were asked to (the new drawing's window
   // among them); nothing else is handled.
   MSG msg;
@@ -550,7 +548,7 @@ void CHeraldDialog::CloseHerald() {
   for (;;) {
     PaintHerald(m_hWnd);
     if (!AdvanceHeraldNotice()) break;
-    if (m_hWnd) PeekMessage(&msg, m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+    if (m_hWnd) GetMessage(&msg, m_hWnd, WM_TIMER, WM_TIMER);
   }
   if (m_hWnd) KillTimer(m_hWnd, kHeraldTimer);
   if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);

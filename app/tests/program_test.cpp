@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +43,22 @@ pid_t WaitOrKill(pid_t program, int tenths, int& status) {
     waitpid(program, nullptr, 0);
   }
   return ended;
+}
+
+// The processor time, user and system, a child has taken so far.
+double ProcessorSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name in parentheses; user and system time are the 12th
+  // and 13th of them.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i == 12) user = std::stoull(field);
+    if (i == 13) system = std::stoull(field);
+  }
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 std::string ProgramPath() {
@@ -92,6 +109,7 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
   setenv("INKSTRA_DISPLAY", "x11", 1);
   unsetenv("INKSTRA_TEST");
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const auto spawned = std::chrono::steady_clock::now();
   pid_t program = started.program = testkit::Spawn({ProgramPath()});
   setenv("INKSTRA_TEST", "1", 1);
   setenv("INKSTRA_DISPLAY", "headless", 1);
@@ -118,6 +136,11 @@ TEST(ProgramTest, UnderXvfbItShowsTheMainFrameAndEndsWhenItsWindowIsClosed) {
       platform::WritePng(shot, INKSTRA_TEST_DATA + "/app/programframe.png"))
     differences = 0;
   EXPECT_EQ(differences, 0);
+  // The herald's notices stay their seconds while the program sleeps: the start takes far
+  // less processor time than it lasts (a poll that never waits takes all of it).
+  const double lasted =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
+  EXPECT_LT(ProcessorSeconds(program), lasted / 2) << "of " << lasted << " s";
 
   ASSERT_TRUE(CloseTopLevelWindows(display));
   int status = -1;
