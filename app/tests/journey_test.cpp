@@ -327,6 +327,13 @@ class Journeys : public ::testing::Test {
     EXPECT_NEAR(drawnBox.right, expected.right, 6);
     EXPECT_NEAR(drawnBox.top, expected.top, 6);
     EXPECT_NEAR(drawnBox.bottom, expected.bottom, 6);
+    SaveReopenAndCompare(journey, drawn, drawnBox, file);
+  }
+
+  // The drawing shown saved through Save As under file, the program closed and started on
+  // it: the shape within drawnBox comes back in the same proportion and about the same size.
+  void SaveReopenAndCompare(CJourney& journey, const platform::RgbImage& drawn,
+                            const RECT& drawnBox, const std::string& file) {
     SaveAsAndClose(journey, drawn, file);
     if (HasFatalFailure()) return;
 
@@ -531,17 +538,7 @@ TEST_F(Journeys, APolygonDrawnFromItsCentreAndSavedComesBackWhenTheFileIsOpened)
   const double filled = double(black) / (double(box.right - box.left) * (box.bottom - box.top));
   EXPECT_GT(filled, 0.5);
   EXPECT_LT(filled, 0.85);
-  SaveAsAndClose(journey, drawn, "POLYGON.IK4");
-  if (HasFatalFailure()) return;
-
-  ASSERT_TRUE(journey.Start({"C:\\POLYGON.IK4"}));
-  ASSERT_TRUE(journey.WaitFor(PageShown)) << "the opened drawing is not shown";
-  const RECT opened = BlackBox(journey.Settled());
-  const int width = opened.right - opened.left, height = opened.bottom - opened.top;
-  EXPECT_GT(width, (box.right - box.left) * 8 / 10) << width << " x " << height;
-  EXPECT_LT(width, (box.right - box.left) * 11 / 10) << width << " x " << height;
-  EXPECT_NEAR(double(width) / height, double(box.right - box.left) / (box.bottom - box.top), 0.1);
-  EXPECT_TRUE(journey.Close());
+  SaveReopenAndCompare(journey, drawn, box, "POLYGON.IK4");
 }
 
 // What a slide of the show holds: the box of the black pixels on its white page (the page
