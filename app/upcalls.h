@@ -17,7 +17,7 @@ class CWnd;
 
 namespace document {
 class CSymbol;
-struct CViewRecord;
+class CViewRecord;
 }  // namespace document
 
 namespace framework {
