@@ -81,7 +81,35 @@ bool SegmentMeetsRect(PointD a, PointD b, const BoundsD& r) {
 // beside the swatch.
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
                     const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
-                    double offset, bool vertical) {
+                    double offset, bool vertical, const BoundsD& painted, double halfWidth) {
+  // A solid line wider than the device pixels it may paint (painted) covers all of them: the
+  // lines after it paint the same pixels in the same colour again, hundreds of times under a
+  // squeezed view.
+  geometry::AffineMatrix toFrame;
+  const double det = toDevice.m11 * toDevice.m22 - toDevice.m12 * toDevice.m21;
+  const bool canCover = halfWidth > 0 && std::isfinite(det) && std::fabs(det) > 1e-12;
+  if (canCover) geometry::InvertMatrix(toFrame, toDevice);
+  PointD corners[4] = {{painted.left, painted.top},
+                       {painted.right, painted.top},
+                       {painted.right, painted.bottom},
+                       {painted.left, painted.bottom}};
+  double margin = 0;
+  if (canCover) {
+    geometry::TransformDoublePoints(corners, 4, toFrame);
+    // Two device pixels in frame units, whatever the direction.
+    const geometry::AffineMatrix& b = toFrame;
+    margin = 2 * std::sqrt(b.m11 * b.m11 + b.m12 * b.m12 + b.m21 * b.m21 + b.m22 * b.m22) + 1;
+  }
+  // Every line runs the whole length of the area, which holds the path, and fills paint
+  // only the path's pixels and a pixel or two around them: a line is one of many that paint
+  // each such pixel only across its width. Its ends (flat, or round or square ones reaching
+  // past the area) paint what the lines after it would there too.
+  const auto covers = [&](int32_t at) {
+    for (const PointD& c : corners) {
+      if (!(std::fabs((vertical ? c.x : c.y) - at) + margin <= halfWidth)) return false;
+    }
+    return true;
+  };
   const double first = (vertical ? area.left : area.top) + offset;
   const double last = vertical ? area.right : area.bottom;
   const double from = vertical ? visible.left : visible.top;
@@ -106,6 +134,7 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
     if (!ctx.DrawPolyline(line, 2, false)) return false;
     if (Aborted(ctx)) return false;
+    if (canCover && covers(a)) break;
   }
   return true;
 }
@@ -207,11 +236,15 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       limits.Limit(width > 0 || e.dash == 0 ? 0 : CScanLimitScope::kDashedMargin);
       const BoundsD visible = visibleFor(width);
       const BoundsD near = nearCovered(width);
+      // Only an undashed wide line paints the whole band its width gives.
+      const double halfWidth = width > 0 && e.dash == 0 && line ? double(width) / 2 : 0;
+      const BoundsD painted{covered.left - 2.0, covered.top - 2.0, covered.right + 2.0,
+                            covered.bottom + 2.0};
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
       if (straight) {
         stopped = !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset,
-                                  angle == 900);
+                                  angle == 900, painted, halfWidth);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
         geometry::AffineMatrix back;
@@ -222,7 +255,7 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         geometry::MultiplyMatrices(turnedToDevice, layout.toDevice, turn);
         if (ctx.PushTransform(turn)) {
           stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, turnedToDevice, near, spacing,
-                                    offset, false);
+                                    offset, false, painted, halfWidth);
           ctx.PopTransform();
         }
       }

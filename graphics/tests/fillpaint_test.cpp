@@ -433,6 +433,7 @@ class CGridDevice : public COutputDevice {
     m_caps.horzRes = m_caps.vertRes = 1024;
   }
   int16_t FillRect(const BoundsL& rect, const DrawState& state) override {
+    ++calls;
     const ColorSpec* color = state.fill ? state.fill->GetForeColor() : nullptr;
     const uint32_t rgb =
         color ? uint32_t(color->value[0]) << 16 | color->value[1] << 8 | color->value[2] : 0;
@@ -451,7 +452,58 @@ class CGridDevice : public COutputDevice {
 
   int32_t side;
   std::vector<uint32_t> pixels;
+  uint64_t calls = 0;
 };
+
+// Hatch lines far wider than the swatch, a pixel apart: each covers the swatch whole, so the
+// picture is the one a solid fill of the shape gives, and it is painted by a line or two
+// instead of the hundreds that cross the swatch (under a squeezed view that took a second).
+TEST_F(FillPaintTest, WideLinesThatCoverTheSwatchPaintItOnce) {
+  struct Case {
+    const char* what;
+    geometry::AffineMatrix view;
+    HatchEntry entry;
+  };
+  const Case cases[] = {
+      {"plain", {1, 0, 0, 1, 0, 0}, {kHatchLineFamily, 0, 1, 20000, 0, 0}},
+      {"turned", {1, 0, 0, 1, 0, 0}, {kHatchLineFamily, 300, 1, 20000, 0, 0}},
+      {"squeezed and sheared", {8, 1, 0, 0.25, 0, 0}, {kHatchLineFamily, 456, 1, 30000, 0, 0}},
+  };
+  constexpr int32_t side = 96;
+  const ColorSpec ink = MakeRgbColor(1, 2, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto paint = [&](const CInteriorFill& fill) {
+      auto* device = new CGridDevice(96, side);
+      const foundation::SharedRef<CGridDevice> hold(device);
+      CRenderContext scan;
+      EXPECT_EQ(scan.AttachDevice(device), 1);
+      scan.SetClipRectDevice({0, 0, side, side});
+      scan.SetViewToDevice(c.view);
+      geometry::AffineMatrix back;
+      geometry::InvertMatrix(back, c.view);
+      BoundsL swatch = {0, 0, side, side};
+      geometry::TransformRect(swatch, back);
+      scan.SetLineFill(StockInvisibleLine(), false);
+      scan.SetInteriorFill(&fill, false);
+      scan.SetFlags(RCFLAG_OUTPUT);
+      EXPECT_EQ(scan.DrawRectangle(swatch), 1);
+      scan.SetInteriorFill(nullptr, false);
+      return std::make_pair(device->pixels, device->calls);
+    };
+    CPatternFill hatch(&c.entry, 1, ink, MakeRgbColor(200, 0, 0));
+    hatch.SetFlags(0);
+    const auto [lines, calls] = paint(hatch);
+    const auto [solid, solidCalls] = paint(CSolidFill(ink, FILLRULE_ALTERNATE));
+    // The same pixels, but for a few on the shape's slanted edges, where the lines' outline
+    // and the shape's meet the pixel centres apart.
+    size_t differ = 0;
+    for (size_t i = 0; i < lines.size(); ++i) differ += lines[i] != solid[i];
+    EXPECT_LE(differ, size_t(side));
+    EXPECT_GT(std::count(lines.begin(), lines.end(), 0x010203u), side * side / 4);
+    EXPECT_LE(calls, 4 * solidCalls);
+  }
+}
 
 // Under a steep view an elliptical gradient's swatch is sliced into single rows, each crossed
 // by hundreds of rings. Through the software clipper the rings then go in one pass each over
