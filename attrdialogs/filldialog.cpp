@@ -11,6 +11,7 @@
 #include "document/viewrecord.h"
 #include "foundation/statecontext.h"
 #include "foundation/units.h"
+#include "framework/toolcontexts.h"
 #include "graphics/currentattributes.h"
 #include "graphics/stockattributes.h"
 #include "imaging/colortext.h"
@@ -160,6 +161,8 @@ void CFillEditor::SetUp(HWND window) {
   } else {
     foundation::CurrentFillContext().AddListener(this);
     foundation::CurrentLineContext().AddListener(this);
+    document::ActiveViewContext().AddListener(this);
+    framework::SelectionContext().AddListener(this);
   }
   imaging::GetGlobalPalette().Changes().AddListener(this);
   ole::ClipboardStateContext().AddListener(this);
@@ -187,6 +190,8 @@ void CFillEditor::TearDown() {
     ole::ClipboardStateContext().RemoveListener(this);
     foundation::CurrentFillContext().RemoveListener(this);
     foundation::CurrentLineContext().RemoveListener(this);
+    document::ActiveViewContext().RemoveListener(this);
+    framework::SelectionContext().RemoveListener(this);
     m_listening = false;
   }
   for (uint16_t kind : kPageKinds) Page(kind)->MarkNotShown();
@@ -273,11 +278,18 @@ void CFillEditor::RefreshTitle() {
   SetWindowText(m_window, title.c_str());
 }
 
+bool CFillEditor::ApplyAllowed() const {
+  if (!document::GetActiveView()) return false;
+  // Bit 2 of the selection's lock byte: a selected symbol takes no fill (a bitmap).
+  return (framework::SelectionLockByte() & 4) == 0;
+}
+
 void CFillEditor::Apply() {
   if (m_picker) {
     if (closeDialog) closeDialog(*this, IDOK);
     return;
   }
+  if (!ApplyAllowed()) return;
   if (CFillPage* page = CurrentPage()) {
     page->ApplyPage();
     return;
@@ -380,9 +392,12 @@ void CFillEditor::OnChange(foundation::CStateContext* context) {
   }
   if (context == &document::ActiveViewContext() && m_window) {
     const bool active = document::GetActiveView() != nullptr;
-    EnableWindow(Item(FILLDLG_APPLY), active);
+    EnableWindow(Item(FILLDLG_APPLY), ApplyAllowed());
     if (active && !IsWindowVisible(m_window)) ShowWindow(m_window, SW_SHOWNOACTIVATE);
     if (!active && IsWindowVisible(m_window)) ShowWindow(m_window, SW_HIDE);
+  }
+  if (context == &framework::SelectionContext() && m_window) {
+    EnableWindow(Item(FILLDLG_APPLY), ApplyAllowed());
   }
 }
 

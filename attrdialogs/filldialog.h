@@ -93,6 +93,9 @@ class CFillEditor : public foundation::CStateListener {
   void PressPageButton(uint16_t button);
   // Apply (50) and OK (1).
   void Apply();
+  // Whether Apply may change the selection: a view is active and no selected symbol refuses
+  // a fill.
+  bool ApplyAllowed() const;
   void RunColorPicker();
   void RefreshTitle();
   // The dialog's closing: how it ends (the picker's OK, Cancel; the modeless Close).

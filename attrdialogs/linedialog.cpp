@@ -466,7 +466,7 @@ void CLineDialog::SetCaption() {
 bool CLineDialog::ApplyAllowed() const {
   if (!document::GetActiveView()) return false;
   // What the selected symbols refuse: bit 1 their line ends, bit 0 their line style and weight.
-  const uint32_t refused = framework::SelectionContext().capabilities;
+  const uint8_t refused = framework::SelectionLockByte();
   return (refused & (m_page == LINEPAGE_ENDS ? 2u : 1u)) == 0;
 }
 

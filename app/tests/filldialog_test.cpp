@@ -24,7 +24,10 @@
 #include "document/page.h"
 #include "document/rectshape.h"
 #include "document/symbolfill.h"
+#include "document/undohistory.h"
 #include "foundation/statecontext.h"
+#include "framework/tool.h"
+#include "framework/toolcontexts.h"
 #include "graphics/attrmakers.h"
 #include "graphics/gradientpresets.h"
 #include "graphics/interiorfill.h"
@@ -134,6 +137,47 @@ TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelecti
   EXPECT_EQ(Title(), "Line Fill - Gradient");
   Press(attrdialogs::FILLDLG_CLOSE);
   EXPECT_FALSE(IsWindow(Window()));
+}
+
+// A square whose symbol refuses what the given bits name, as a bitmap does.
+class CRefusingSquare : public document::CGroupSymbol {
+ public:
+  explicit CRefusingSquare(uint32_t refused)
+      : CGroupSymbol(new document::CRectShape({2000, 0, 3000, 1000})), m_refused(refused) {}
+  CRefusingSquare(const CRefusingSquare&) = default;
+  [[nodiscard]] document::CSymbol* Copy() const override { return new CRefusingSquare(*this); }
+  uint32_t GetCapabilities() const override { return m_refused; }
+
+ private:
+  uint32_t m_refused;
+};
+
+// Apply is greyed while a selected symbol takes no fill (0x400 of what it refuses, a bitmap's
+// 0x11F1C among them), and a greyed Apply gives nothing; a text's refusals (its transforms)
+// leave it enabled.
+TEST_F(FillDialogTest, ApplyIsGreyedWhileASelectedSymbolTakesNoFill) {
+  Select();
+  Command(kCustomFill(ATTRGROUP_INTERIOR_FILL, FILLLIST_GRADIENT));
+  ASSERT_TRUE(IsWindow(Window()));
+  const HWND apply = Editor().Item(attrdialogs::FILLDLG_APPLY);
+  EXPECT_TRUE(IsWindowEnabled(apply));
+  const struct {
+    uint32_t refused;
+    bool enabled;
+  } cases[] = {{0x1C, true}, {0x400, false}, {0x11F1C, false}, {0x100, true}};
+  for (const auto& c : cases) {
+    auto* refusing = new CRefusingSquare(c.refused);
+    ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, refusing), nullptr);
+    ToggleSymbolSelection(*view, 1, refusing, view->Page()->LayerAt(0));
+    view->selection.Commit();
+    ASSERT_NE(framework::GetCurrentTool(), nullptr);
+    framework::GetCurrentTool()->UpdateEditState();
+    SettleForTests();
+    EXPECT_EQ(IsWindowEnabled(apply) != 0, c.enabled) << std::hex << c.refused;
+    const int16_t steps = document::GetActiveHistory()->Steps();
+    Press(attrdialogs::FILLDLG_APPLY);
+    EXPECT_EQ(document::GetActiveHistory()->Steps() != steps, c.enabled) << std::hex << c.refused;
+  }
 }
 
 // What a modal dialog opened from the Fill dialog shows: its caption, read once its loop runs,

@@ -456,8 +456,8 @@ class CRefusingLine : public document::CGroupSymbol {
 };
 
 // Apply is greyed while the selected symbols refuse what the page edits: their line ends on the
-// Ends page (bit 1 of what they refuse), their line style and weight on the Style and Weight
-// pages (bit 0); a greyed Apply gives nothing, even from a double click in the style list.
+// Ends page (0x200 of what they refuse), their line style and weight on the Style and Weight
+// pages (0x100); a greyed Apply gives nothing, even from a double click in the style list.
 TEST_F(LineDialogTest, ApplyIsGreyedWhileTheSelectionRefusesWhatThePageEdits) {
   Select();
   Command(uint16_t(ATTRGROUP_LINE_WEIGHT * 256 + ATTRITEM_DIALOG));
@@ -466,10 +466,11 @@ TEST_F(LineDialogTest, ApplyIsGreyedWhileTheSelectionRefusesWhatThePageEdits) {
     uint32_t refused;
     bool ends, style, weight;
   } cases[] = {{0, true, true, true},
-               {1, true, false, false},
-               {2, false, true, true},
-               {3, false, false, false},
-               {73503, false, false, false}};
+               {0x1C, true, true, true},  // a text's: its transforms, not its attributes
+               {0x100, true, false, false},
+               {0x200, false, true, true},
+               {0x300, false, false, false},
+               {0x11F1C, false, false, false}};  // a bitmap's
   for (const auto& c : cases) {
     auto* refusing = new CRefusingLine(c.refused);
     ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, refusing), nullptr);
