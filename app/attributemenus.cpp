@@ -496,7 +496,7 @@ void CFillMenu::Load(nativefile::CProfileDocument& profile) {
             fill = document::NewPresetFill(k, document::PRESETFAMILY_IMAGE);
             break;
           default:
-            fill = document::NewPresetFill(k, document::PRESETFAMILY_SYMBOL);
+            fill = document::CreateDefaultSymbolFill(k);
             break;
         }
         if (fill) (void)AddFillMenuItem(*fill);

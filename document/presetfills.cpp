@@ -55,6 +55,27 @@ constexpr SymbolPreset kSymbolPresets[kSymbolFillPresetCount] = {
     {TILESYMBOL_SQUARE, 25, 50},   {TILESYMBOL_TRIANGLE, 25, 50},
 };
 
+// The menus' default symbol fills: the tile, then the values given to the setters; what a row
+// leaves out keeps the fill's own default.
+struct DefaultSymbolFill {
+  uint16_t tile;
+  int16_t scaleX, scaleY;
+  int16_t spacingX, spacingY;
+  int16_t angle;  // tenths of a degree
+  int16_t shift;
+  uint16_t flipMode, flipAxes;
+};
+constexpr DefaultSymbolFill kDefaultSymbolFills[kDefaultSymbolFillCount] = {
+    {TILESYMBOL_PENTAGON, 200, 200, 20, 20, 0, 50, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_PENTAGON, 200, 50, 35, 10, 450, 55, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_CIRCLE, 100, 100, 0, 0, 0, 50, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_CIRCLE, 100, 100, 0, 0, 0, 0, SYMFILL_FLIP_CHECKERBOARD, SYMFILL_FLIP_Y},
+    {TILESYMBOL_SQUARE, 100, 100, 0, 0, 450, 0, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_SQUARE, 200, 100, 10, 20, 0, 50, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_SQUARE, 200, 200, 10, 10, 0, 0, SYMFILL_FLIP_NONE, 0},
+    {TILESYMBOL_TRIANGLE, 100, 100, 0, 0, 0, 50, SYMFILL_FLIP_NONE, 0},
+};
+
 }  // namespace
 
 DefaultTileSymbolTable& DefaultTileSymbols() {
@@ -94,6 +115,22 @@ std::unique_ptr<graphics::CInteriorFill> NewSymbolFillPreset(int16_t n) {
   SetSymbolFillParameters(SYMFILL_ROWS, 1, SYMFILL_FLIP_NONE, 0, *fill);
   SetSymbolFillScale(preset.scale, preset.scale, *fill);
   SetSymbolFillSpacing(preset.spacing, preset.spacing, *fill);
+  return fill;
+}
+
+std::unique_ptr<graphics::CInteriorFill> CreateDefaultSymbolFill(int16_t n) {
+  if (n < 0 || n >= kDefaultSymbolFillCount) return nullptr;
+  const DefaultSymbolFill& d = kDefaultSymbolFills[n];
+  const CSymbol* tile = DefaultTileSymbols().entries[d.tile].Get();
+  if (!tile) return nullptr;
+  std::unique_ptr<CSymbolFill> fill = foundation::TryNew<CSymbolFill>();
+  if (!fill || !SetSymbolFillSample(tile, *fill)) return nullptr;
+  SetSymbolFillScale(d.scaleX, d.scaleY, *fill);
+  SetSymbolFillSpacing(d.spacingX, d.spacingY, *fill);
+  SetSymbolFillAngle(d.angle, *fill);
+  SetSymbolFillShift(d.shift, *fill);
+  SetSymbolFillParameters(fill->tile.arrangement, fill->tile.rotationMode, d.flipMode, d.flipAxes,
+                          *fill);
   return fill;
 }
 

@@ -47,6 +47,13 @@ inline constexpr int16_t kSymbolFillPresetCount = 8;
 // Null when n is not a preset or its tile symbol is missing.
 [[nodiscard]] std::unique_ptr<graphics::CInteriorFill> NewSymbolFillPreset(int16_t n);
 
+// The symbol fills that the fill menus offer before the user has chosen any: n 0 to 7, each a
+// single centred copy of a default tile symbol (0 and 1 the five-cornered figure, 2 and 3 the
+// circle, 4 to 6 the square, 7 the three-cornered figure) with its own scale, spacing, angle,
+// shift and, for n 3, flipping. Null for another n or when its tile symbol is missing.
+inline constexpr int16_t kDefaultSymbolFillCount = 8;
+[[nodiscard]] std::unique_ptr<graphics::CInteriorFill> CreateDefaultSymbolFill(int16_t n);
+
 // The last index of each family's presets (-1 for a family without any).
 int16_t LastPresetIndex(uint16_t family);
 // Preset index of the family: 0 NewGradientPreset; 1 NewSymbolFillPreset; 2 the built-in hatch

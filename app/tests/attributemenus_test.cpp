@@ -16,6 +16,8 @@
 #include "app/tests/programstart.h"
 #include "buildpaths/testpaths.h"
 #include "chrome/linepickers.h"
+#include "document/presetfills.h"
+#include "document/symbolfill.h"
 #include "foundation/format.h"
 #include "foundation/statecontext.h"
 #include "graphics/currentattributes.h"
@@ -115,6 +117,18 @@ TEST_F(AttributeMenusTest, WithoutSamplesEveryMenuHasItsDefaults) {
       SCOPED_TRACE(kind * 10 + list);
       ASSERT_EQ(GetFillMenu(kind)->List(list).size(), kFillListCapacity);
       EXPECT_NE(GetFillMenu(kind)->List(list)[0]->preview, 0);
+    }
+  // The symbol lists start with the first five default symbol fills.
+  for (uint16_t kind : {0, 1})
+    for (int16_t k = 0; k < int16_t(kFillListCapacity); ++k) {
+      SCOPED_TRACE(kind * 10 + k);
+      const auto* listed = dynamic_cast<const document::CSymbolFill*>(
+          GetFillMenu(kind)->List(FILLLIST_SYMBOL)[size_t(k)]->fill.get());
+      const auto made = document::CreateDefaultSymbolFill(k);
+      ASSERT_NE(listed, nullptr);
+      ASSERT_NE(made, nullptr);
+      EXPECT_TRUE(listed->tile == static_cast<const document::CSymbolFill&>(*made).tile);
+      EXPECT_NE(listed->Symbol(), nullptr);
     }
   EXPECT_EQ(GetFillMenu(1)->ChangedBits(), 0);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "document/metafilesymbol.h"
 #include "document/symbolfill.h"
 #include "foundation/format.h"
@@ -112,6 +114,56 @@ TEST_F(PresetFillTest, TileSymbolsArePicturesOfOneShapeAndThePresetsShareThem) {
   // Without its tile symbol a preset gives none.
   ReleaseDefaultTileSymbols(DefaultTileSymbols());
   EXPECT_EQ(NewSymbolFillPreset(2), nullptr);
+}
+
+TEST_F(PresetFillTest, DefaultSymbolFillsAreCentredCopiesWithTheirOwnSettings) {
+  struct Case {
+    uint16_t tile;
+    int16_t scaleX, scaleY, spacingX, spacingY, angle, shift;
+    uint16_t flipMode, flipAxes;
+  } cases[kDefaultSymbolFillCount] = {
+      {TILESYMBOL_PENTAGON, 200, 200, 20, 20, 0, 50, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_PENTAGON, 200, 50, 35, 10, 450, 55, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_CIRCLE, 100, 100, 0, 0, 0, 50, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_CIRCLE, 100, 100, 0, 0, 0, 0, SYMFILL_FLIP_CHECKERBOARD, SYMFILL_FLIP_Y},
+      {TILESYMBOL_SQUARE, 100, 100, 0, 0, 450, 0, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_SQUARE, 200, 100, 10, 20, 0, 50, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_SQUARE, 200, 200, 10, 10, 0, 0, SYMFILL_FLIP_NONE, 0},
+      {TILESYMBOL_TRIANGLE, 100, 100, 0, 0, 0, 50, SYMFILL_FLIP_NONE, 0},
+  };
+  for (int16_t n = 0; n < kDefaultSymbolFillCount; ++n) {
+    SCOPED_TRACE(n);
+    const Case& c = cases[n];
+    const auto made = CreateDefaultSymbolFill(n);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->Kind(), graphics::FILLKIND_SYMBOL);
+    const auto& fill = static_cast<const CSymbolFill&>(*made);
+    // A copy of the tile of its own, centred on the origin, not the shared tile.
+    const CSymbol* tile = DefaultTileSymbols().entries[c.tile].Get();
+    ASSERT_NE(fill.Symbol(), nullptr);
+    EXPECT_NE(fill.Symbol(), tile);
+    EXPECT_EQ(fill.Symbol()->Type(), tile->Type());
+    const geometry::BoundsL b = fill.Symbol()->GetBounds();
+    const geometry::BoundsL t = tile->GetBounds();
+    EXPECT_EQ(b.right - b.left, t.right - t.left);
+    EXPECT_EQ(b.bottom - b.top, t.bottom - t.top);
+    EXPECT_LE(std::abs(b.left + b.right), 1);
+    EXPECT_LE(std::abs(b.top + b.bottom), 1);
+    SymbolTileParams want;
+    want.scaleX = c.scaleX;
+    want.scaleY = c.scaleY;
+    want.columnSpacing = c.spacingX;
+    want.rowSpacing = c.spacingY;
+    want.rotation = c.angle;
+    want.stagger = c.shift;
+    want.flipMode = c.flipMode;
+    want.flipAxes = c.flipAxes;
+    EXPECT_TRUE(fill.tile == want);
+  }
+  EXPECT_EQ(CreateDefaultSymbolFill(-1), nullptr);
+  EXPECT_EQ(CreateDefaultSymbolFill(kDefaultSymbolFillCount), nullptr);
+  ReleaseDefaultTileSymbols(DefaultTileSymbols());
+  EXPECT_EQ(CreateDefaultSymbolFill(0), nullptr);
 }
 
 }  // namespace
