@@ -458,6 +458,11 @@ void OnDocumentWindowDestroy(CMDIChildFrame& window) {
   // What the window's operations tracked goes with it.
   framework::ResetTrackedPosition(framework::TrackedPositionState());
   printing::CancelBackgroundTask(&view.PaintTask());
+  // The view's tool lets go while the drawing it works on is still there: what it puts back on
+  // leaving (a bitmap it hid, a pending step) goes into the drawing, not into freed memory. The
+  // view's own WM_DESTROY comes after the window's, when the drawing has gone.
+  if (view.SelectedTool() && view.AttachedTool() == view.SelectedTool())
+    view.SelectedTool()->Detach();
   if (view.position.drawing) {
     LeaveAllSelectionLevels(view);
     document::CSelection* marks = view.SuspendMarks(&view.selection, 1);

@@ -810,11 +810,8 @@ int16_t CReshapeToolBase::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* c
     if (code == EVT_QUERY_CHECKED) return State().wireframe;
     if (code == EVT_QUERY) return State().wireframeForbidden ? 0 : 1;
     if (code == EVT_EXECUTE) {
-      State().wireframe = State().wireframe ? 0 : 1;
-      (void)nativefile::WriteSettingValue(kWireframeSection, kWireframeKey, State().wireframe,
-                                          nativefile::GetProfileDocument());
+      SwitchReshapeWireframe();
       FollowWireframeSwitch();
-      ReshapeRibbonState().NotifyChange(nullptr);
       return 1;
     }
     return handOn();
@@ -967,21 +964,11 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
       RepaintView(View());
       return 1;
     case CMD_JOIN_POINTS:
-      if (code == EVT_QUERY) return CanJoinReshapePoints(this);
-      if (code != EVT_EXECUTE) return 0;
-      JoinReshapePoints(this);
-      RepaintView(View());
-      return 1;
     case CMD_CORNER:
     case CMD_UNLOCKED_CUSP:
     case CMD_LOCKED_CUSP:
     case CMD_SYMMETRICAL:
-      if (code == EVT_QUERY) return st.selectedCount >= 1 ? 1 : 0;
-      if (code == EVT_QUERY_CHECKED) return m_pointType == static_cast<int16_t>(id) ? 1 : 0;
-      if (st.selectedCount < 1) return 0;
-      SetReshapePointType(this, static_cast<int16_t>(id));
-      RepaintView(View());
-      return 1;
+      return PointCommand(id, code);
     case CMD_TO_CURVES: {
       // A text's characters become curves (one undo step "Convert To Curves"); the edit goes
       // on with the curves.
@@ -1009,6 +996,56 @@ int16_t CReshapeTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* contr
 }
 
 // --- The point tools --------------------------------------------------------------------
+
+int16_t CReshapeTool::PointCommand(uint16_t id, uint16_t code) {
+  const ReshapeState& st = State();
+  switch (id) {
+    case CMD_JOIN_POINTS:
+      if (code == EVT_QUERY) return CanJoinReshapePoints(this);
+      if (code != EVT_EXECUTE) return 0;
+      JoinReshapePoints(this);
+      RepaintView(View());
+      return 1;
+    case CMD_UNLOCKED_CUSP:
+    case CMD_LOCKED_CUSP:
+      // Point Reshape keeps its points' arms to themselves: no cusps.
+      if (m_pointReshape) return 0;
+      [[fallthrough]];
+    case CMD_CORNER:
+    case CMD_SYMMETRICAL:
+      if (code == EVT_QUERY) return st.selectedCount >= 1 ? 1 : 0;
+      if (code == EVT_QUERY_CHECKED) return m_pointType == static_cast<int16_t>(id) ? 1 : 0;
+      if (code != EVT_EXECUTE || st.selectedCount < 1) return 0;
+      SetReshapePointType(this, static_cast<int16_t>(id));
+      RepaintView(View());
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void SwitchReshapeWireframe() {
+  State().wireframe = State().wireframe ? 0 : 1;
+  (void)nativefile::WriteSettingValue(kWireframeSection, kWireframeKey, State().wireframe,
+                                      nativefile::GetProfileDocument());
+  ReshapeRibbonState().NotifyChange(nullptr);
+}
+
+int16_t CPointEditTool::ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                           framework::CEventRouter* sender) {
+  const bool asked = code == EVT_EXECUTE || code == EVT_QUERY || code == EVT_QUERY_CHECKED;
+  const bool points = id >= CMD_ADD_POINT && id <= CMD_SYMMETRICAL;
+  if (!asked || !points || !document::GetActiveView() || !IsCurrent())
+    return CReshapeToolBase::ReshapeHandleEvent(id, code, control, sender);
+  if (id == CMD_ADD_POINT || id == CMD_REMOVE_POINT || id == CMD_SLICE)
+    return ReshapeRibbonCommand(id, code);
+  CReshapeTool* back = State().currentReshapeTool;
+  if (!back) return 0;
+  if (code != EVT_EXECUTE) return back->PointCommand(id, code);
+  if (!back->PointCommand(id, EVT_QUERY)) return 0;
+  ReturnToReshapeTool(this);
+  return back->IsCurrent() ? back->PointCommand(id, code) : int16_t{0};
+}
 
 int16_t MakePointToolCurrent(CPointEditTool* tool) {
   CReshapeToolBase* current = CurrentReshapeFamilyTool();

@@ -192,6 +192,10 @@ class CReshapeTool : public CReshapeToolBase {
   int16_t IsAvailable() const override;
   int16_t ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* control,
                              framework::CEventRouter* sender) override;
+  // Join Points and the point types (1539, 1541-1544) on the marked points of the edit: what
+  // the tool answers for them (EVT_QUERY, EVT_QUERY_CHECKED) and does (EVT_EXECUTE), also for
+  // a point tool that hands them back to it.
+  int16_t PointCommand(uint16_t id, uint16_t code);
   int16_t IsPointReshape() const override { return m_pointReshape; }
   int16_t IsCurveReshape() const override { return m_pointReshape ? 0 : 1; }
 
@@ -229,6 +233,12 @@ class CPointEditTool : public CReshapeToolBase {
   void OnCancel() override;
   // Enabled while a reshape tool with edit entries is current.
   int16_t IsAvailable() const override;
+  // The points' commands while the tool is current: the three point tools switch among
+  // themselves (and back, pressed again) as the reshape ribbon's buttons do; Join Points and
+  // the point types are the reshape tool's the point tools return to, which answers them, and
+  // the view goes back to it to run one.
+  int16_t ReshapeHandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                             framework::CEventRouter* sender) override;
   uint16_t Command() const { return m_command; }
 
  private:
@@ -261,6 +271,8 @@ CPointEditTool* PointEditTool(uint16_t command);
 // selected, and Slice with one, act on them at once and leave the reshape tool current
 // (unless Shift is held). 0 without a reshape tool in a view.
 int16_t MakePointToolCurrent(CPointEditTool* tool);
+// Reshape Wireframe switched over: kept in the profile, and the reshape ribbon told.
+void SwitchReshapeWireframe();
 
 // Whether the selection holds exactly one shape symbol whose shape is an ellipse (a
 // rectangle) under a matrix of no more than scaling and moving: what the shape reshape tools

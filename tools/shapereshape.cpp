@@ -155,6 +155,25 @@ void CShapeReshapeTool::Detach() {
   CTool::Detach();
 }
 
+int16_t CShapeReshapeTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                                       framework::CEventRouter* sender) {
+  const bool asked = code == framework::EVT_EXECUTE || code == framework::EVT_QUERY ||
+                     code == framework::EVT_QUERY_CHECKED;
+  if (asked && IsCurrent()) {
+    if (id >= CMD_ADD_POINT && id <= CMD_SYMMETRICAL) return 0;
+    if (id == CMD_RESHAPE_WIREFRAME) {
+      const ReshapeState& st = GetReshapeState();
+      if (code == framework::EVT_QUERY_CHECKED) return st.wireframe && !st.wireframeForbidden;
+      if (st.wireframeForbidden) return 0;
+      if (code == framework::EVT_QUERY) return 1;
+      SwitchReshapeWireframe();
+      FollowWireframe(true);
+      return 1;
+    }
+  }
+  return CTool::HandleEvent(id, code, control, sender);
+}
+
 void CShapeReshapeTool::FollowWireframe(bool on) {
   // With Reshape Wireframe on (and not forbidden) the reshaped shape symbol draws as its
   // outline while the tool holds it.

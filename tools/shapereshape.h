@@ -60,6 +60,10 @@ class CShapeReshapeTool : public CTool {
   void OnViewRepaint(framework::CToolView* view) override;
   // The family's cursor, or the tool's own (ShapeCursor) when it has one.
   HCURSOR GetCursor() override;
+  // While current: the reshape family's point commands (1537-1544) are off, there being no
+  // points to edit; Reshape Wireframe switches as in the point reshape tools.
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
 
  protected:
   // The tool's cursor with the pointer over a marker or not; 0 for the family's.

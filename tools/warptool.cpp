@@ -199,7 +199,10 @@ void CWarpTool::Release() {
   }
   m_symbol.Release();
   WarpModeContext().RemoveListener(this);
-  ShowWarpRibbon(false);
+  // Released for the other button's menu, the tool keeps its ribbon: the view does not jump
+  // under the pointer between the press and the release, and the ribbon is there when the
+  // menu ends.
+  if (!View() || !View()->Tracker().SecondaryMode()) ShowWarpRibbon(false);
   FollowSelectionState(false);
   ReleaseRibbonTool(this);
 }

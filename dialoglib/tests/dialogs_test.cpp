@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "buildpaths/testpaths.h"
 #include "dialoglib/tests/dialog_fixture.h"
@@ -164,6 +165,44 @@ TEST_F(Dialogs, MenuDialogsAnchorAtAPointAndEndOnEscapeF1OrAClickOutside) {
   ASSERT_TRUE(press);
   EXPECT_EQ(int16_t(LOWORD(press->lp)), 20);
   EXPECT_EQ(int16_t(HIWORD(press->lp)), 300);
+}
+
+// A menu's run is the desktop's: the desktop is told of each idle spell (once per spell, with
+// the menu's window), so that whoever waits on a menu listens there, and the loop waits for
+// input between spells instead of spinning.
+WNDPROC s_desktopProc = nullptr;
+std::vector<HWND> s_desktopIdle;
+LRESULT CALLBACK DesktopIdleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && wp == MSGF_DIALOGBOX) {
+    HWND dialog = HWND(LOWORD(lp));
+    s_desktopIdle.push_back(dialog);
+    // Two messages make one busy spell, and one idle spell after it; then the menu ends.
+    if (s_desktopIdle.size() == 1) {
+      PostMessage(dialog, WM_NULL, 0, 0);
+      PostMessage(dialog, WM_NULL, 0, 0);
+    } else {
+      EndDialogExport()(dialog, 9);
+    }
+  }
+  return CallWindowProc(s_desktopProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(Dialogs, AMenuDialogTellsTheDesktopOfEachIdleSpell) {
+  HWND owner = Top(40, 30, 600, 400);
+  RECT r{100, 100, 100, 100};
+  s_desktopIdle.clear();
+  HWND desktop = GetDesktopWindow();
+  s_desktopProc = WNDPROC(SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(&DesktopIdleProc)));
+  SentLog().clear();
+  const int16_t result =
+      QM(QMMENUDIALOG)(Self(), owner, MAKEINTRESOURCE(50), 0, &r, RecordingDialogProc, 0);
+  SetWindowPtr(desktop, GWL_WNDPROC, LONG_PTR(s_desktopProc));
+  EXPECT_EQ(result, 9);
+  ASSERT_EQ(s_desktopIdle.size(), 2u);
+  EXPECT_EQ(s_desktopIdle[0], s_desktopIdle[1]);
+  EXPECT_FALSE(IsWindow(s_desktopIdle[0]));
+  // The owner is not told: the run is not its.
+  EXPECT_EQ(CountSent(owner, WM_ENTERIDLE), 0);
 }
 
 TEST_F(Dialogs, AMenuDialogTracksTheCursorWithItsTimerInsideAndTheCaptureOutside) {

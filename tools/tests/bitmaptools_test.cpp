@@ -304,6 +304,22 @@ TEST_F(BitmapToolsProgram, HideAndShowPutTheBitmapBackAtItsPlaceWhileTheEditComm
   EXPECT_NE(list.Find(bitmap), nullptr);
 }
 
+// Closing the drawing while the trace tool holds its bitmap out: the tool puts the bitmap back
+// while the drawing is still there (it once wrote into the freed drawing).
+TEST_F(BitmapToolsProgram, ClosingTheDrawingWithTheTracedBitmapHiddenLetsTheToolGoFirst) {
+  AddSelectedBitmap({"rr..", "rr.."}, {2000, 2000, 6000, 4000});
+  Command(CMD_BITMAP_TRACE);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTraceTool());
+  Command(CMD_HIDE_TRACED_BITMAP);
+  ASSERT_EQ(Symbols(), 0u);
+  ASSERT_EQ(app::DocumentWindowList().size(), 1u);
+  app::CMDIChildFrame* window = app::DocumentWindowList().front();
+  window->Document()->SetModified(0);
+  window->Close(0);
+  Settle();
+  EXPECT_TRUE(app::DocumentWindowList().empty());
+}
+
 TEST_F(BitmapToolsProgram, TheRibbonsShowMenuHidesTheTracedBitmapUntilTracingEnds) {
   const document::CBitmapSymbol* bitmap =
       AddSelectedBitmap({"......", ".rr.b.", ".rr.b.", "......"}, {2000, 2000, 8000, 6000});

@@ -6,9 +6,11 @@
 
 #include "app/drawview.h"
 #include "app/editcommands.h"
+#include "app/mainframe.h"
 #include "app/rightclick.h"
 #include "app/textattrcommand.h"
 #include "document/pathshape.h"
+#include "document/rectshape.h"
 #include "document/selection.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
@@ -110,6 +112,75 @@ TEST_F(MouseMenus, TheReshapeToolsRightButtonOffersTheRibbonsCommands) {
       app::GetActiveDrawView()->Tracker().SecondaryTarget());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->MouseMenuTemplate(), kReshapeMenuTemplate);
+}
+
+// While a point tool is current the menu's point commands act as the reshape ribbon's do: the
+// point tools switch among themselves and back, and a point type goes back to Point Reshape and
+// acts on the marked points. A rectangle's reshape has no points: their commands are off, and
+// the wireframe switch shows the rectangle as its outline.
+TEST_F(MouseMenus, ThePointCommandsActFromThePointToolsAndAreOffForARectanglesReshape) {
+  AddSelectedPath();
+  Command(316);
+  Command(CMD_POINT_RESHAPE);
+  CReshapeTool* reshape = GetReshapeState().currentReshapeTool;
+  ASSERT_NE(reshape, nullptr);
+  ASSERT_EQ(framework::GetCurrentTool(), reshape);
+  const auto menuChoice = [this](uint16_t id) {
+    PostMessage(frame, WM_COMMAND, id, 0);
+    Settle();
+  };
+  const auto answer = [this](uint16_t id, uint16_t code) {
+    return app::GetMainFrame()->DispatchControlEvent(id, code, frame);
+  };
+  menuChoice(app::EDIT_SELECT_ALL);
+  ASSERT_EQ(GetReshapeState().selectedCount, 4);
+  menuChoice(CMD_ADD_POINT);
+  ASSERT_EQ(framework::GetCurrentTool(), PointEditTool(CMD_ADD_POINT));
+  EXPECT_EQ(answer(CMD_ADD_POINT, framework::EVT_QUERY_CHECKED), 1);
+  menuChoice(CMD_SLICE);
+  EXPECT_EQ(framework::GetCurrentTool(), PointEditTool(CMD_SLICE));
+  // Pressed again, the point tool hands back to Point Reshape.
+  menuChoice(CMD_SLICE);
+  EXPECT_EQ(framework::GetCurrentTool(), reshape);
+  menuChoice(CMD_ADD_POINT);
+  ASSERT_EQ(framework::GetCurrentTool(), PointEditTool(CMD_ADD_POINT));
+  EXPECT_EQ(answer(CMD_SYMMETRICAL, framework::EVT_QUERY), 1);
+  // Point Reshape has no cusps, from its point tools either.
+  EXPECT_EQ(answer(CMD_LOCKED_CUSP, framework::EVT_QUERY), 0);
+  menuChoice(CMD_SYMMETRICAL);
+  EXPECT_EQ(framework::GetCurrentTool(), reshape);
+  framework::CToolView* view = framework::GetActiveToolView();
+  const document::CShape* shape =
+      document::GetShapeOfShapeSymbol(GetSingleSelectedSymbol(&view->selection));
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(shape->AsPath(), nullptr);
+  EXPECT_EQ(shape->AsPath()->GetPointCount(), 10);
+
+  // A rectangle's reshape.
+  Command(316);
+  document::SymbolList& list = view->CurrentLayer()->Symbols();
+  auto* rectangle =
+      new document::CGroupSymbol(new document::CRectShape({3000, 3000, 6000, 5000}, 0));
+  foundation::SharedRef<document::CSymbol> hold(rectangle);
+  document::SymbolNode* node = list.InsertSharedInList(nullptr, rectangle);
+  view->selection.Clear();
+  view->selection.SelectNode(0, list, node);
+  view->selection.Commit();
+  foundation::SelectionStateContext().NotifyChange(nullptr);
+  Settle();
+  Command(CMD_POINT_RESHAPE);
+  ASSERT_NE(framework::GetCurrentTool(), reshape);
+  ASSERT_NE(framework::GetCurrentTool(), ProgramSelectTool());
+  for (uint16_t id = CMD_ADD_POINT; id <= CMD_SYMMETRICAL; ++id)
+    EXPECT_EQ(answer(id, framework::EVT_QUERY), 0) << id;
+  ASSERT_EQ(answer(CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY), 1);
+  EXPECT_EQ(answer(CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY_CHECKED), 0);
+  menuChoice(CMD_RESHAPE_WIREFRAME);
+  EXPECT_EQ(answer(CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY_CHECKED), 1);
+  EXPECT_EQ(document::WireframeSymbol(), rectangle);
+  menuChoice(CMD_RESHAPE_WIREFRAME);
+  EXPECT_EQ(answer(CMD_RESHAPE_WIREFRAME, framework::EVT_QUERY_CHECKED), 0);
+  EXPECT_EQ(document::WireframeSymbol(), nullptr);
 }
 
 // The text tools offer the text styles; Bold from the menu makes the selected text bold as one

@@ -18,6 +18,7 @@
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "attrdialogs/statusbar.h"
+#include "chrome/hintmanager.h"
 #include "chrome/linepickers.h"
 #include "dialoglib/spinner.h"
 #include "document/dimension.h"
@@ -36,6 +37,7 @@
 #include "graphics/lineends.h"
 #include "nativefile/profiledocument.h"
 #include "platform/testkit/testkit.h"
+#include "quilmar.h"
 #include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
 #include "tools/polygontool.h"
@@ -498,6 +500,28 @@ TEST_F(ProgramRibbonTest, TheDrawRibbonsConstraintButtonsSwitchTheCurrentToolsCo
   EXPECT_EQ(SendMessage(buttons[1], WM_USER + 0, 0, 0), 0);
   options.creationOptions = kept;
   options.NotifyChange(nullptr);
+}
+
+// Each constraint button has its hint: a title for the floating tip and a text for the hint line,
+// the program's own strings past the hint library's ids.
+TEST_F(ProgramRibbonTest, TheDrawRibbonsConstraintButtonsHaveTheirHints) {
+  Command(app::RIBBON_DRAW);
+  auto* draw = static_cast<app::CDrawRibbon*>(app::ProgramRibbon(app::RIBBON_DRAW)->Body());
+  ASSERT_TRUE(draw->IsShown());
+  chrome::CHintManager* hints = chrome::GetHintManager();
+  ASSERT_NE(hints, nullptr);
+  const HINSTANCE previous = foundation::GetMessageModule();
+  foundation::SetMessageModule(AfxGetInstanceHandle());
+  const char* titles[4] = {"Angle Constraint", "Proportional Constraint", "Reverse Direction",
+                           "From Center"};
+  for (uint16_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const uint16_t hint =
+        HIWORD(QMGETHELPHINT(draw->m_hWnd, uint16_t(app::kFirstConstraintButton + k)));
+    EXPECT_FALSE(chrome::IsHintLibraryId(hint)) << hint;
+    EXPECT_EQ(hints->HintTitle(hint), titles[k]);
+  }
+  foundation::SetMessageModule(previous);
 }
 
 // The Box tool made current again, after the view's default tool stood between: the shape
