@@ -1507,12 +1507,17 @@ bool SpanEngine::SweepRow(int64_t row) {
       list.out = cut.data();
       list.count = count;
     }
-    // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < list.count; ++i) {
-      const int64_t a = std::max(list.out[i].start, minorLow);
-      const int64_t b = std::min(list.out[i].end, minorHigh);
-      if (a <= b) list.out[kept++] = Run{a, b};
+    // Runs past the limits are cut, so that every emitted end plus one fits 32 bits. The
+    // runs go from left to right without touching, so when the first and the last lie
+    // within the limits, all do.
+    uint32_t kept = list.count;
+    if (kept && (list.out[0].start < minorLow || list.out[kept - 1].end > minorHigh)) {
+      kept = 0;
+      for (uint32_t i = 0; i < list.count; ++i) {
+        const int64_t a = std::max(list.out[i].start, minorLow);
+        const int64_t b = std::min(list.out[i].end, minorHigh);
+        if (a <= b) list.out[kept++] = Run{a, b};
+      }
     }
     RecordBuffer& b = k == 0 ? *s.buffer : *s.outline;
     const uint16_t kind = k == 0 ? m_scan.kind : uint16_t(SPANOUT_POLYLINE);
