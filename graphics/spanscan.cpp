@@ -1306,7 +1306,7 @@ bool SpanEngine::SweepRow(int64_t row) {
       }
     }
   }
-  if (!EnsureCrossings(2 * s.activeCount)) return false;
+  if (2 * s.activeCount > s.crossingCapacity && !EnsureCrossings(2 * s.activeCount)) return false;
   // The active edges are kept in order of where their ranges start: they change places only
   // where they cross, so the list is nearly in order from the last row, and the crossings
   // it gives need few moves to sort.
@@ -1719,8 +1719,9 @@ bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64
 
 // Gathering.
 
-bool SpanEngine::GatherRun(RecordBuffer& b, uint16_t kind, int64_t row, int64_t start,
-                           int64_t end) {
+// Called for every run of every row, from SweepRow alone: taken into it.
+[[gnu::always_inline]] inline bool SpanEngine::GatherRun(RecordBuffer& b, uint16_t kind,
+                                                         int64_t row, int64_t start, int64_t end) {
   const int64_t previousRow = row - m_scan.step;
   const bool polyline = kind == SPANOUT_POLYLINE;
   // A record of the previous row whose last start is near this run's.
