@@ -467,6 +467,10 @@ class ClipPainter {
   // The rows [top, bottom) the clip has any pixel in, relative to the DC's origin; empty
   // when it has none.
   void ClipRows(int32_t& top, int32_t& bottom) const;
+  // True when the paint is a plain 32-bit store and the clip is one rectangle (the surface
+  // of a DC without a clip of its own): its columns [left, right), relative to the DC's
+  // origin, then go with the rows of ClipRows.
+  bool OneRectangle(int32_t& left, int32_t& right) const;
   void Store(int32_t x, int32_t y) {
     reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
   }

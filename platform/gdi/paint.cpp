@@ -732,6 +732,15 @@ void ClipPainter::ClipRows(int32_t& top, int32_t& bottom) const {
       std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN, INT32_MAX));
 }
 
+bool ClipPainter::OneRectangle(int32_t& left, int32_t& right) const {
+  if (!m_surface || !m_direct || m_clip->bands.size() != 1 || m_clip->bands[0].xs.size() != 2)
+    return false;
+  const std::vector<int32_t>& xs = m_clip->bands[0].xs;
+  left = int32_t(std::clamp<int64_t>(int64_t{xs[0]} - m_orgX, INT32_MIN, INT32_MAX));
+  right = int32_t(std::clamp<int64_t>(int64_t{xs[1]} - m_orgX, INT32_MIN, INT32_MAX));
+  return left < right;
+}
+
 void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
   Fill32(reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY)) + (x0 + m_orgX), size_t(x1 - x0),
          m_color);
@@ -1036,6 +1045,22 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
     if (rowMin >= rowMax) return true;
     t.edges.clear();
     for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+    int32_t clipLeft = 0, clipRight = 0;
+    if (painter.OneRectangle(clipLeft, clipRight)) {
+      // A shape across the edge of a surface without a clip of its own: its runs are cut to
+      // the surface's columns and stored as those of a shape inside it.
+      const ClipPainter::DirectStore store = painter.Direct();
+      ScanEdges(t, winding, rowMin, rowMax,
+                [store, clipLeft, clipRight](int32_t y, int32_t a, int32_t b) {
+                  a = std::max(a, clipLeft);
+                  b = std::min(b, clipRight);
+                  if (a >= b) return;
+                  uint32_t* row = store.Row(y);
+                  PrefetchRun(row + a, row + b, kPrefetchRows * store.stride);
+                  Fill32(row + a, size_t(b - a), store.color);
+                });
+      return true;
+    }
     ScanEdges(t, winding, rowMin, rowMax,
               [&painter](int32_t y, int32_t a, int32_t b) { painter.Run(y, a, b); });
     return true;
