@@ -441,6 +441,14 @@ Paint SolidPaint(const DC& dc, COLORREF color, int rop2);
 void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint);
 void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint);
 void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
+// Rectangles [x0, x1) x [y0, y1) of 32-bit pixels of a surface, each filled with value in
+// turn (the caller has cut them to the surface): the lines of the rectangles a few places
+// on are asked for while one is filled, as a shape's rows lie too far apart for the
+// processor's own prefetch.
+struct FillBox {
+  int32_t x0, y0, x1, y1;
+};
+void FillBoxes32(Surface& s, const FillBox* boxes, size_t count, uint32_t value);
 // Paints a region given in device coordinates relative to the DC origin.
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
 

@@ -791,6 +791,25 @@ void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint) {
   for (const Span& s : spans) painter.Run(s.y, s.x0, s.x1);
 }
 
+void FillBoxes32(Surface& s, const FillBox* boxes, size_t count, uint32_t value) {
+  // Boxes this many places on are asked for: the runs of a shape's rows, one or two a row.
+  constexpr size_t kAhead = 6;
+  uint8_t* const bits = s.Row(0);
+  const ptrdiff_t stride = ptrdiff_t(s.Stride());
+  auto row = [bits, stride](int32_t y) {
+    return reinterpret_cast<uint32_t*>(bits + ptrdiff_t{y} * stride);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const FillBox& next = boxes[i + kAhead];
+      uint32_t* const r = row(next.y0);
+      PrefetchRun(r + next.x0, r + next.x1, 0);
+    }
+    const FillBox& b = boxes[i];
+    for (int32_t y = b.y0; y < b.y1; ++y) Fill32(row(y) + b.x0, size_t(b.x1 - b.x0), value);
+  }
+}
+
 void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint) {
   PaintSpan(dc, y, x, x + 1, paint);
 }
