@@ -1186,9 +1186,6 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   hi =
       std::min<int64_t>({hi, v ? c.right : c.bottom, v ? m_scanLimits.right : m_scanLimits.bottom});
   if (lo > hi) return SPANSTATUS_NOTHING;
-  const int64_t first = params.step > 0 ? lo : hi, last = params.step > 0 ? hi : lo;
-  m_scan.position = first;
-  m_scan.end = last;
   s.emitted = false;
   s.outlineEmitted = false;
   s.buffer->prevCount = s.buffer->currentCount = 0;
@@ -1198,6 +1195,46 @@ int16_t SpanEngine::ScanRange(const BoundsL& rect, const ScanParams& params) {
   // runs are cut to them.
   const bool clipActive = s.clipActive;
   s.clipHeld = clipActive && s.intersectionsOnly && UseClipRuns(v, lo, hi);
+  if (s.clipHeld && s.records[0].data) {
+    // The rows at either end where a held region shows nothing across the whole of the
+    // shape's extent paint nothing (SweepRow would find so row by row): the scan starts and
+    // ends where every region shows something there, and a shape the clip hides throughout
+    // is not scanned at all.
+    const BodyView shape = BodyView::Of(s.records[0].data);
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (uint16_t i = 0; i < shape.count; ++i) {
+      const int64_t m = Minor(shape.point(i), v);
+      low = std::min(low, m);
+      high = std::max(high, m);
+    }
+    auto shows = [&](int64_t row) {
+      for (uint16_t h = 0; h < s.heldCount; ++h) {
+        const ClipRuns& c = *s.held[h];
+        const Run* b = c.runs.data() + c.starts[size_t(row - c.first)];
+        const Run* const be = c.runs.data() + c.starts[size_t(row - c.first) + 1];
+        while (b != be && b->end < low) ++b;
+        if (b == be || b->start > high) return false;
+      }
+      return true;
+    };
+    int64_t from = lo, to = hi;
+    while (from <= to && !shows(from)) ++from;
+    while (to > from && !shows(to)) --to;
+    if (from > to) {
+      s.clipHeld = false;
+      return SPANSTATUS_NOTHING;
+    }
+    // Rows of an alternating scan keep the direction they would have had.
+    const int64_t skipped = params.step > 0 ? from - lo : hi - to;
+    if (params.alternate && (skipped & 1)) {
+      m_scan.listDirection = static_cast<int16_t>(-m_scan.listDirection);
+    }
+    lo = from;
+    hi = to;
+  }
+  const int64_t first = params.step > 0 ? lo : hi, last = params.step > 0 ? hi : lo;
+  m_scan.position = first;
+  m_scan.end = last;
   if (s.clipHeld) s.clipActive = false;
   s.shapeOnly = !s.clipActive && !(params.flags & SPANSCAN_SINGLE_EDGE);
   for (uint16_t i = 1; s.shapeOnly && i < s.recordCount; ++i) {
@@ -1269,7 +1306,21 @@ bool SpanEngine::SweepRow(int64_t row) {
       }
     }
   }
-  if (!EnsureCrossings(2 * s.activeCount)) return false;
+  if (2 * s.activeCount > s.crossingCapacity && !EnsureCrossings(2 * s.activeCount)) return false;
+  // The active edges are kept in order of where their ranges start: they change places only
+  // where they cross, so the list is nearly in order from the last row, and the crossings
+  // it gives need few moves to sort.
+  for (ActiveEdge *done = s.head->next, *e = done ? done->next : nullptr; e; e = done->next) {
+    if (e->first >= done->first) {
+      done = e;
+      continue;
+    }
+    done->next = e->next;
+    ActiveEdge* before = s.head;
+    while (before->next->first <= e->first) before = before->next;
+    e->next = before->next;
+    before->next = e;
+  }
   uint32_t n = 0;
   for (ActiveEdge* e = s.head->next; e; e = e->next) {
     const uint8_t flips = e->closed && !(e->hasSkip && e->skipRow == row);
@@ -1456,12 +1507,17 @@ bool SpanEngine::SweepRow(int64_t row) {
       list.out = cut.data();
       list.count = count;
     }
-    // Runs past the limits are cut, so that every emitted end plus one fits 32 bits.
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < list.count; ++i) {
-      const int64_t a = std::max(list.out[i].start, minorLow);
-      const int64_t b = std::min(list.out[i].end, minorHigh);
-      if (a <= b) list.out[kept++] = Run{a, b};
+    // Runs past the limits are cut, so that every emitted end plus one fits 32 bits. The
+    // runs go from left to right without touching, so when the first and the last lie
+    // within the limits, all do.
+    uint32_t kept = list.count;
+    if (kept && (list.out[0].start < minorLow || list.out[kept - 1].end > minorHigh)) {
+      kept = 0;
+      for (uint32_t i = 0; i < list.count; ++i) {
+        const int64_t a = std::max(list.out[i].start, minorLow);
+        const int64_t b = std::min(list.out[i].end, minorHigh);
+        if (a <= b) list.out[kept++] = Run{a, b};
+      }
     }
     RecordBuffer& b = k == 0 ? *s.buffer : *s.outline;
     const uint16_t kind = k == 0 ? m_scan.kind : uint16_t(SPANOUT_POLYLINE);
@@ -1663,8 +1719,9 @@ bool SpanEngine::BuildClipRuns(ClipRuns& c, const RegionScanState& region, int64
 
 // Gathering.
 
-bool SpanEngine::GatherRun(RecordBuffer& b, uint16_t kind, int64_t row, int64_t start,
-                           int64_t end) {
+// Called for every run of every row, from SweepRow alone: taken into it.
+[[gnu::always_inline]] inline bool SpanEngine::GatherRun(RecordBuffer& b, uint16_t kind,
+                                                         int64_t row, int64_t start, int64_t end) {
   const int64_t previousRow = row - m_scan.step;
   const bool polyline = kind == SPANOUT_POLYLINE;
   // A record of the previous row whose last start is near this run's.

@@ -475,6 +475,12 @@ BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
   const int32_t offsetX = int32_t(dc->s.viewportOrg.x) - dc->s.windowOrg.x;
   const int32_t offsetY = int32_t(dc->s.viewportOrg.y) - dc->s.windowOrg.y;
   bool noted = false;
+  // Under a clip of one rectangle (a surface without a clip of its own) the rectangles are
+  // cut to it and filled together, a batch at a time.
+  const bool oneRect = clip.bands.size() == 1 && clip.bands[0].xs.size() == 2;
+  constexpr size_t kBatch = 64;
+  FillBox boxes[kBatch];
+  size_t held = 0;
   for (size_t i = 0; i < count; ++i) {
     const PatBltRect& rect = rects[i];
     DevRect e;
@@ -496,8 +502,21 @@ BOOL PatBltRects(HDC h, const PatBltRect* rects, size_t count, DWORD rop) try {
     if (clip.Empty()) continue;
     const int32_t y0 = std::max<int32_t>(g.y.d, cb.top);
     const int32_t y1 = std::min<int32_t>(g.y.d + g.y.dn, cb.bottom);
-    if (y0 < y1) FillSolid32(*d, clip, g.x.d, g.x.dn, y0, y1, value);
+    if (y0 >= y1) continue;
+    if (!oneRect) {
+      FillSolid32(*d, clip, g.x.d, g.x.dn, y0, y1, value);
+      continue;
+    }
+    const int32_t x0 = std::max(g.x.d, clip.bands[0].xs[0]);
+    const int32_t x1 = std::min(g.x.d + g.x.dn, clip.bands[0].xs[1]);
+    if (x0 >= x1) continue;
+    boxes[held++] = FillBox{x0, y0, x1, y1};
+    if (held == kBatch) {
+      FillBoxes32(*d, boxes, held, value);
+      held = 0;
+    }
   }
+  if (held) FillBoxes32(*d, boxes, held, value);
   return TRUE;
 } catch (...) {
   return FALSE;

@@ -441,6 +441,14 @@ Paint SolidPaint(const DC& dc, COLORREF color, int rop2);
 void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint);
 void PaintSpan(DC& dc, int32_t y, int32_t x0, int32_t x1, const Paint& paint);
 void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint);
+// Rectangles [x0, x1) x [y0, y1) of 32-bit pixels of a surface, each filled with value in
+// turn (the caller has cut them to the surface): the lines of the rectangles a few places
+// on are asked for while one is filled, as a shape's rows lie too far apart for the
+// processor's own prefetch.
+struct FillBox {
+  int32_t x0, y0, x1, y1;
+};
+void FillBoxes32(Surface& s, const FillBox* boxes, size_t count, uint32_t value);
 // Paints a region given in device coordinates relative to the DC origin.
 void PaintRegion(DC& dc, const RegionData& rgn, const Paint& paint);
 
@@ -467,6 +475,10 @@ class ClipPainter {
   // The rows [top, bottom) the clip has any pixel in, relative to the DC's origin; empty
   // when it has none.
   void ClipRows(int32_t& top, int32_t& bottom) const;
+  // True when the paint is a plain 32-bit store and the clip is one rectangle (the surface
+  // of a DC without a clip of its own): its columns [left, right), relative to the DC's
+  // origin, then go with the rows of ClipRows.
+  bool OneRectangle(int32_t& left, int32_t& right) const;
   void Store(int32_t x, int32_t y) {
     reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY))[x + m_orgX] = m_color;
   }

@@ -544,15 +544,49 @@ inline void StringFill32(uint32_t* p, size_t n, uint32_t v) {
 }
 #endif
 
-// Asks for the lines of the pixels [p, e) moved by ahead bytes, to be written. A prefetch
-// never faults, so the lines may lie past the surface.
-constexpr ptrdiff_t kPrefetchRows = 4;
-inline void PrefetchRun(const uint32_t* p, const uint32_t* e, ptrdiff_t ahead) {
-  const uintptr_t end = reinterpret_cast<uintptr_t>(e) + uintptr_t(ahead);
-  for (uintptr_t q = (reinterpret_cast<uintptr_t>(p) + uintptr_t(ahead)) & ~uintptr_t{63}; q < end;
-       q += 64)
+// Asks for the lines of the pixels [p, e), to be written.
+inline void PrefetchRun(const uint32_t* p, const uint32_t* e) {
+  const uintptr_t end = reinterpret_cast<uintptr_t>(e);
+  for (uintptr_t q = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63}; q < end; q += 64)
     __builtin_prefetch(reinterpret_cast<const void*>(q), 1, 3);
 }
+
+// The runs of one fill, each stored kDelayedRuns runs after its lines were asked for (a
+// shape's next rows, which a prefetch a fixed number of rows ahead at the same columns only
+// guesses): 0.95 of the time for 10,000 random polygons on a 4K surface. The runs of a fill
+// never overlap, so the order they are stored in changes no pixel; Finish stores the last.
+constexpr size_t kDelayedRuns = 32;
+class DelayedRuns {
+ public:
+  explicit DelayedRuns(uint32_t color) : m_color(color) {}
+  void Add(uint32_t* p, size_t n) {
+    PrefetchRun(p, p + n);
+    if (m_held < kDelayedRuns) {
+      m_runs[m_held++] = Run{p, n};
+      return;
+    }
+    Fill32(m_runs[m_next].p, m_runs[m_next].n, m_color);
+    m_runs[m_next] = Run{p, n};
+    m_next = (m_next + 1) % kDelayedRuns;
+  }
+  void Finish() {
+    for (size_t i = 0; i < m_held; ++i) {
+      const Run& r = m_runs[(m_next + i) % kDelayedRuns];
+      Fill32(r.p, r.n, m_color);
+    }
+    m_held = 0;
+    m_next = 0;
+  }
+
+ private:
+  struct Run {
+    uint32_t* p;
+    size_t n;
+  };
+  uint32_t m_color;
+  size_t m_held = 0, m_next = 0;
+  Run m_runs[kDelayedRuns];
+};
 
 #if defined(__SSE2__)
 // Only whole 64-byte lines are streamed: a line written in part past the cache costs a read
@@ -732,6 +766,15 @@ void ClipPainter::ClipRows(int32_t& top, int32_t& bottom) const {
       std::clamp<int64_t>(int64_t{m_clip->bands.back().bottom} - m_orgY, INT32_MIN, INT32_MAX));
 }
 
+bool ClipPainter::OneRectangle(int32_t& left, int32_t& right) const {
+  if (!m_surface || !m_direct || m_clip->bands.size() != 1 || m_clip->bands[0].xs.size() != 2)
+    return false;
+  const std::vector<int32_t>& xs = m_clip->bands[0].xs;
+  left = int32_t(std::clamp<int64_t>(int64_t{xs[0]} - m_orgX, INT32_MIN, INT32_MAX));
+  right = int32_t(std::clamp<int64_t>(int64_t{xs[1]} - m_orgX, INT32_MIN, INT32_MAX));
+  return left < right;
+}
+
 void ClipPainter::StoreRun(int32_t y, int32_t x0, int32_t x1) {
   Fill32(reinterpret_cast<uint32_t*>(m_surface->Row(y + m_orgY)) + (x0 + m_orgX), size_t(x1 - x0),
          m_color);
@@ -780,6 +823,25 @@ void PaintSpans(DC& dc, const std::vector<Span>& spans, const Paint& paint) {
     return;
   }
   for (const Span& s : spans) painter.Run(s.y, s.x0, s.x1);
+}
+
+void FillBoxes32(Surface& s, const FillBox* boxes, size_t count, uint32_t value) {
+  // Boxes this many places on are asked for: the runs of a shape's rows, one or two a row.
+  constexpr size_t kAhead = 6;
+  uint8_t* const bits = s.Row(0);
+  const ptrdiff_t stride = ptrdiff_t(s.Stride());
+  auto row = [bits, stride](int32_t y) {
+    return reinterpret_cast<uint32_t*>(bits + ptrdiff_t{y} * stride);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const FillBox& next = boxes[i + kAhead];
+      uint32_t* const r = row(next.y0);
+      PrefetchRun(r + next.x0, r + next.x1);
+    }
+    const FillBox& b = boxes[i];
+    for (int32_t y = b.y0; y < b.y1; ++y) Fill32(row(y) + b.x0, size_t(b.x1 - b.x0), value);
+  }
 }
 
 void PaintPixel(DC& dc, int32_t x, int32_t y, const Paint& paint) {
@@ -1036,6 +1098,21 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
     if (rowMin >= rowMax) return true;
     t.edges.clear();
     for (std::span<const DevPoint> poly : polys) AddEdges(t, poly);
+    int32_t clipLeft = 0, clipRight = 0;
+    if (painter.OneRectangle(clipLeft, clipRight)) {
+      // A shape across the edge of a surface without a clip of its own: its runs are cut to
+      // the surface's columns and stored as those of a shape inside it.
+      const ClipPainter::DirectStore store = painter.Direct();
+      DelayedRuns runs(store.color);
+      ScanEdges(t, winding, rowMin, rowMax,
+                [store, clipLeft, clipRight, &runs](int32_t y, int32_t a, int32_t b) {
+                  a = std::max(a, clipLeft);
+                  b = std::min(b, clipRight);
+                  if (a < b) runs.Add(store.Row(y) + a, size_t(b - a));
+                });
+      runs.Finish();
+      return true;
+    }
     ScanEdges(t, winding, rowMin, rowMax,
               [&painter](int32_t y, int32_t a, int32_t b) { painter.Run(y, a, b); });
     return true;
@@ -1067,13 +1144,12 @@ bool StoreIntegerPolygons(DC& dc, ScanTables& t, std::span<const std::span<const
   }
   // Each row of a shape starts on lines no store has touched for a while (the surface's
   // rows lie a page or more apart, too far for the processor's own prefetch), so the lines
-  // of each span are asked for a few rows ahead, where the shape's next rows most likely
-  // lie: a 4K surface drawn over with random polygons then takes 0.7 of the time.
-  ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store](int32_t y, int32_t a, int32_t b) {
-    uint32_t* row = store.Row(y);
-    PrefetchRun(row + a, row + b, kPrefetchRows * store.stride);
-    Fill32(row + a, size_t(b - a), store.color);
+  // of each run are asked for as it is scanned and the run is stored a few dozen runs later.
+  DelayedRuns runs(store.color);
+  ScanEdges(t, winding, INT32_MIN, INT32_MAX, [store, &runs](int32_t y, int32_t a, int32_t b) {
+    runs.Add(store.Row(y) + a, size_t(b - a));
   });
+  runs.Finish();
   return true;
 }
 

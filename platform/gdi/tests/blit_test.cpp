@@ -60,7 +60,7 @@ TEST(Blits, MonoColourRulesAndRasterOperations) {
 
 // PatBltRects paints each rectangle as PatBlt does: solid and hatched brushes, copied and
 // combined, under a clip region and a moved viewport, with empty, mirrored, overlapping and
-// partly outside rectangles, on 32 and on 8 bits.
+// partly outside rectangles, on 32 and on 8 bits, and more of them than one batch holds.
 TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
   struct Case {
     int bpp;
@@ -75,10 +75,18 @@ TEST(Blits, PatBltRectsPaintsWhatPatBltPaints) {
       {32, false, PATCOPY, false, true, true},    {32, true, PATCOPY, true, false, false},
       {32, false, PATINVERT, false, true, false}, {8, false, PATCOPY, true, false, false},
   };
-  const std::vector<platform::PatBltRect> rects = {
+  std::vector<platform::PatBltRect> rects = {
       {1, 1, 5, 4},   {3, 2, 9, 9},   {-4, 10, 8, 3}, {20, 20, 10, 10}, {6, 6, 0, 5},
       {12, 3, -4, 6}, {2, 15, 7, -3}, {0, 0, 1, 1},   {9, 0, 3, 24},
   };
+  // Then the one-row runs of a shape's rows, as the software clipper hands them over, some
+  // of them across the surface's edges.
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int32_t((seed >> 8) % n);
+  };
+  for (int i = 0; i < 150; ++i) rects.push_back({next(30) - 4, next(30) - 4, next(12), 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bpp << " " << c.hatched << " " << c.rop << " "
                                       << c.clipped << " " << c.moved << " " << c.scaled);
