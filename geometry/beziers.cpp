@@ -144,11 +144,8 @@ inline bool ControlOnNegativeSideOfAxis(int32_t axis, int32_t sweep, bool horizo
 bool ControlOnNegativeSide(int32_t start, int32_t sweep, bool horizontal) {
   int32_t axis = start % 3600;
   if (axis < 0) axis += 3600;
-  if (axis % 900 != 0) {
-    // Not on an axis of its own reckoning: only 900 (measured horizontally) or 0 (measured
-    // vertically, from 2700) answer, and neither is this.
-    return false;
-  }
+  // A start between the axes never takes the negative side.
+  if (axis % 900 != 0) return false;
   return ControlOnNegativeSideOfAxis(axis / 900, sweep, horizontal);
 }
 
@@ -244,7 +241,8 @@ void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool rev
   // range checks of ScaleByFixed.
   const int32_t along = horizontal ? u : v, from = horizontal ? s.x : s.y;
   const bool turned = along < 0 || (along == 0 && from < 0);
-  // Vertical starts take the other sign: k2 is negated where the horizontal one adds.
+  // A vertical start subtracts the rounded products where a horizontal one adds them; the
+  // rounding is symmetric about zero, so it adds them with k2 taken the other way.
   const int64_t k2 = turned != horizontal ? k : -k;
   const int64_t c2x = u + ScaleSmall(k2, v);
   const int64_t c2y = v - ScaleSmall(k2, u);
