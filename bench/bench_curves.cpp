@@ -5,7 +5,9 @@
 // stepping (argument 0) or strays as far from the curves at most (argument 1), found by
 // bisection, then times both round by round: ratio is ours over cairo's cairo_copy_path_flat
 // (which flattens every curve twice, to count and to write), single_pass_ratio ours over half
-// of it; the largest errors and segments per curve of both sides are reported.
+// of it; the largest errors and segments per curve of both sides are reported. In the timed
+// rounds each side pays the bench one cost a point: ours a callback that counts it, cairo's a
+// pass over its path data that counts its lines (the points are kept only to measure errors).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -149,7 +151,7 @@ Flattened CairoFlattening(cairo_t* cr, const std::vector<PointL>& p, bool measur
       py.clear();
     }
     if (d->header.type == CAIRO_PATH_LINE_TO) ++f.segments;
-    if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO) {
+    if (measure && (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO)) {
       px.push_back(d[1].point.x);
       py.push_back(d[1].point.y);
     }

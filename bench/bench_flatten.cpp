@@ -10,8 +10,10 @@
 // BM_FlattenAgainstCairo runs both round by round. cairo_copy_path_flat flattens every curve
 // twice, once to count the path's data and once to write it (in a profile the count pass is
 // 45% of the call and the write pass 54%), so cairo's single flattening pass is an estimate:
-// half of the whole copy. ratio is ours over that estimate, and the first of its two RATIO
-// lines says so; the second sets ours against the whole copy as measured.
+// its round less half of the time of its cairo_copy_path_flat calls, which are timed inside
+// the round (building the path, reading the copy and freeing it happen once either way; they
+// are about 7% of the round). ratio is ours over that estimate, and the first of its two
+// RATIO lines says so; the second sets ours against cairo's whole round as measured.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -135,8 +137,10 @@ ErrorCheck CheckOurs(const std::vector<PointL>& p, int k, double tol, PointList&
   return check;
 }
 
-// cairo's flattening of every cubic, 1000 to a path; check, when given, gets every curve's error.
-int64_t FlattenCairo(cairo_t* cr, double tol, ErrorCheck* check) {
+// cairo's flattening of every cubic, 1000 to a path; check, when given, gets every curve's error,
+// and copyWall and copyCpu, when given, gain the seconds its cairo_copy_path_flat calls take.
+int64_t FlattenCairo(cairo_t* cr, double tol, ErrorCheck* check, double* copyWall = nullptr,
+                     double* copyCpu = nullptr) {
   const std::vector<Cubic>& c = Cubics();
   int64_t segments = 0;
   std::vector<double> px, py;
@@ -146,7 +150,15 @@ int64_t FlattenCairo(cairo_t* cr, double tol, ErrorCheck* check) {
       cairo_move_to(cr, c[i].x[0], c[i].y[0]);
       cairo_curve_to(cr, c[i].x[1], c[i].y[1], c[i].x[2], c[i].y[2], c[i].x[3], c[i].y[3]);
     }
-    cairo_path_t* path = cairo_copy_path_flat(cr);
+    cairo_path_t* path = nullptr;
+    if (copyWall && copyCpu) {
+      double cpu = 0;
+      *copyWall += bench::TimeOnce(
+          [&] { cpu = bench::CpuTimeOnce([&] { path = cairo_copy_path_flat(cr); }); });
+      *copyCpu += cpu;
+    } else {
+      path = cairo_copy_path_flat(cr);
+    }
     int curve = start - 1;
     for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
       const cairo_path_data_t* d = &path->data[k];
@@ -235,30 +247,40 @@ void BM_FlattenAgainstCairo(benchmark::State& state) {
   const ErrorCheck ours = CheckOurs(p, k, tol, list);
   ErrorCheck theirs;
   FlattenCairo(cr, tol, &theirs);
-  bench::CAlternation rounds;
-  for (auto _ : state)
-    rounds.Round([&] { FlattenOurs(p, k, list); }, [&] { FlattenCairo(cr, tol, nullptr); });
+  // rounds sets ours against cairo's whole round, single against the round less half its
+  // copies.
+  bench::CAlternation rounds, single;
+  for (auto _ : state) {
+    double copyWall = 0, copyCpu = 0;
+    const bench::CAlternation::Times t =
+        rounds.Round([&] { FlattenOurs(p, k, list); },
+                     [&] {
+                       copyWall = copyCpu = 0;
+                       FlattenCairo(cr, tol, nullptr, &copyWall, &copyCpu);
+                     });
+    single.Record(t.aWall, t.aCpu, t.bWall - copyWall / 2, t.bCpu - copyCpu / 2);
+  }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.counters["ours_ms"] = rounds.MedianA() * 1e3;
   state.counters["cairo_ms"] = rounds.MedianB() * 1e3;
-  state.counters["cairo_single_pass_ms"] = rounds.MedianB() * 1e3 / 2;
-  state.counters["ratio"] = rounds.WallRatio() * 2;
-  state.counters["cpu_ratio"] = rounds.CpuRatio() * 2;
+  state.counters["cairo_single_pass_ms"] = single.MedianB() * 1e3;
+  state.counters["ratio"] = single.WallRatio();
+  state.counters["cpu_ratio"] = single.CpuRatio();
   state.counters["max_error_px"] = ours.worst;
   state.counters["over_tolerance"] = ours.over;
   state.counters["cairo_max_error_px"] = theirs.worst;
   state.counters["cairo_over_tolerance"] = theirs.over;
   std::printf(
-      "flatten %d cubics at %.2f px: %.2fx cairo's single pass taken as half its copy (cpu "
-      "%.2fx); largest error ours %.3f px, cairo's %.3f px\n",
-      kCubics, tol, rounds.WallRatio() * 2, rounds.CpuRatio() * 2, ours.worst, theirs.worst);
+      "flatten %d cubics at %.2f px: %.2fx cairo's single pass taken as its round less half its "
+      "copies (cpu %.2fx); largest error ours %.3f px, cairo's %.3f px\n",
+      kCubics, tol, single.WallRatio(), single.CpuRatio(), ours.worst, theirs.worst);
   char row[160];
   std::snprintf(row, sizeof row,
-                "flatten 80,000 cubics at %.2f px / cairo's single pass, estimated as half of "
-                "cairo_copy_path_flat",
+                "flatten 80,000 cubics at %.2f px / cairo's single pass, estimated as its round "
+                "less half of cairo_copy_path_flat",
                 tol);
-  bench::PrintRatio("bench_flatten", row, rounds, "<= 0.4", false, 2);
+  bench::PrintRatio("bench_flatten", row, single, "<= 0.4");
   std::snprintf(row, sizeof row,
                 "flatten 80,000 cubics at %.2f px / the whole cairo_copy_path_flat", tol);
   bench::PrintRatio("bench_flatten", row, rounds, "none");

@@ -51,8 +51,12 @@ inline Spread SpreadOf(const std::vector<double>& v) {
 // under the same load.
 class CAlternation {
  public:
+  // Wall and processor seconds of each side in one round.
+  struct Times {
+    double aWall, aCpu, bWall, bCpu;
+  };
   template <typename A, typename B>
-  void Round(A&& a, B&& b) {
+  Times Round(A&& a, B&& b) {
     double aw = 0, ac = 0, bw = 0, bc = 0;
     auto runA = [&] { aw = TimeOnce([&] { ac = CpuTimeOnce(a); }); };
     auto runB = [&] { bw = TimeOnce([&] { bc = CpuTimeOnce(b); }); };
@@ -64,11 +68,18 @@ class CAlternation {
       runA();
     }
     m_aFirst = !m_aFirst;
-    m_aWall.push_back(aw);
-    m_bWall.push_back(bw);
-    m_wallRatios.push_back(bw > 0 ? aw / bw : 0);
-    m_cpuRatios.push_back(bc > 0 ? ac / bc : 0);
+    Record(aw, ac, bw, bc);
+    return Times{aw, ac, bw, bc};
   }
+  // A round timed elsewhere (wall and processor seconds of each side), for a ratio that sets
+  // A against a part of B measured inside B's run.
+  void Record(double aWall, double aCpu, double bWall, double bCpu) {
+    m_aWall.push_back(aWall);
+    m_bWall.push_back(bWall);
+    m_wallRatios.push_back(bWall > 0 ? aWall / bWall : 0);
+    m_cpuRatios.push_back(bCpu > 0 ? aCpu / bCpu : 0);
+  }
+
   double MedianA() const { return Median(m_aWall); }
   double MedianB() const { return Median(m_bWall); }
   double WallRatio() const { return Median(m_wallRatios); }

@@ -129,20 +129,30 @@ int32_t ControlDistance(int32_t sweep) {
 // angle. The piece starts on an axis angle (a multiple of 900) and sweeps at most 1800 either
 // way. Measured on its own axis the difference is 2 sin(d / 2) (cos(d / 2) - 1) for a sweep d,
 // whose sign follows the sweep's; measured on the other axis it keeps one sign for every sweep.
+// axis is the start's quarter (0 for 0, 1 for 900, 2 for 1800, 3 for 2700). The answers for
+// the four axes, each for a sweep below, at and above zero, are the bits of one word, so that
+// no answer branches.
+inline bool ControlOnNegativeSideOfAxis(int32_t axis, int32_t sweep, bool horizontal) {
+  // Measured on the other axis: 900 is taken as 0, 1800 as 900 and so on.
+  const int32_t side = (axis + (horizontal ? 0 : 3)) & 3;
+  // 0: above zero; 900: always; 1800: below zero; 2700: never.
+  constexpr uint32_t kAnswers = 0b000'001'111'100;
+  const int32_t which = (sweep > 0) - (sweep < 0) + 1;
+  return (kAnswers >> (3 * side + which)) & 1;
+}
+
 bool ControlOnNegativeSide(int32_t start, int32_t sweep, bool horizontal) {
   int32_t axis = start % 3600;
   if (axis < 0) axis += 3600;
-  if (!horizontal) axis = (axis + 2700) % 3600;
-  switch (axis) {
-    case 0:
-      return sweep > 0;
-    case 900:
-      return true;
-    case 1800:
-      return sweep < 0;
-    default:
-      return false;
-  }
+  // A start between the axes never takes the negative side.
+  if (axis % 900 != 0) return false;
+  return ControlOnNegativeSideOfAxis(axis / 900, sweep, horizontal);
+}
+
+// ScaleByFixed of values whose product fits well within 64 bits and whose quotient within 32.
+inline int32_t ScaleSmall(int64_t v, int64_t f) {
+  const int64_t p = v * f + (((v > 0) == (f > 0)) ? 8192 : -8192);
+  return static_cast<int32_t>(p / 16384);
 }
 
 }  // namespace
@@ -201,37 +211,43 @@ bool AppendQuarterEllipse(PointList& list, PointL a, PointL b) {
 
 void ComputeArcPieceBezier(int16_t a, PointL s, int32_t xr, int32_t yr, bool reverse, PointL* out) {
   const int32_t u = FixedCos(a), v = FixedSin(a);
+  const bool horizontal = s.x != 0;
   // The sweep is measured from the axis angle of s, so that an end exactly on the next axis
   // sweeps 900 rather than 0 (a plain a mod 900 would flatten a whole quarter to a chord).
-  int32_t f = a % 900;
+  int32_t sweep;
+  bool negative;
   if (s.x != 0 || s.y != 0) {
-    const int32_t axis = s.x > 0 ? 0 : (s.y < 0 ? 900 : (s.x < 0 ? 1800 : 2700));
-    int32_t d = (a - axis) % 3600;
-    if (d <= -1800) d += 3600;
-    if (d > 1800) d -= 3600;
-    f = reverse ? d + 900 : d;
+    const int32_t axis = s.x > 0 ? 0 : (s.y < 0 ? 1 : (s.x < 0 ? 2 : 3));
+    int32_t d = (a - 900 * axis) % 3600;
+    d += d <= -1800 ? 3600 : 0;
+    d -= d > 1800 ? 3600 : 0;
+    // Reversed, the piece sweeps d + 900 from the next axis back: the same d from this one.
+    sweep = d;
+    // The piece starts at a - d, which is the axis angle itself give or take whole turns.
+    negative = ControlOnNegativeSideOfAxis(axis, d, horizontal);
+  } else {
+    const int32_t f = a % 900;
+    sweep = reverse ? f - 900 : f;
+    negative = ControlOnNegativeSide(a - sweep, sweep, horizontal);
   }
-  const int32_t f2 = reverse ? f - 900 : f;
   const PointL end = Point(ScaleByFixed(xr, u), ScaleByFixed(yr, v));
   out[0] = out[1] = s;
   out[2] = out[3] = end;
-  const bool horizontal = s.x != 0;
-  const int64_t magnitude = ControlDistance(f2 < 0 ? -f2 : f2);
-  const int64_t k = ControlOnNegativeSide(a - f2, f2, horizontal) ? -magnitude : magnitude;
-  int64_t c2x, c2y;
+  const int64_t magnitude = ControlDistance(sweep < 0 ? -sweep : sweep);
+  const int64_t k = negative ? -magnitude : magnitude;
   // The end's tangent turns with the side of the start's axis; an end on the next axis has a
-  // zero there, so it takes the side of the start.
-  if (horizontal) {
-    const int64_t k2 = (u != 0 ? u < 0 : s.x < 0) ? -k : k;
-    c2x = u + ScaleByFixed(k2, v);
-    c2y = v - ScaleByFixed(k2, u);
-    out[1] = Point(s.x, ScaleByFixed(k, yr));
-  } else {
-    const int64_t k2 = (v != 0 ? v < 0 : s.y < 0) ? -k : k;
-    c2x = u - ScaleByFixed(k2, v);
-    c2y = v + ScaleByFixed(k2, u);
-    out[1] = Point(ScaleByFixed(k, xr), s.y);
-  }
+  // zero there, so it takes the side of the start. The cosine and sine are at most 16384 and
+  // k at most 4/3 of it, so their products are small: the controls are rounded without the
+  // range checks of ScaleByFixed.
+  const int32_t along = horizontal ? u : v, from = horizontal ? s.x : s.y;
+  const bool turned = along < 0 || (along == 0 && from < 0);
+  // A vertical start subtracts the rounded products where a horizontal one adds them; the
+  // rounding is symmetric about zero, so it adds them with k2 taken the other way.
+  const int64_t k2 = turned != horizontal ? k : -k;
+  const int64_t c2x = u + ScaleSmall(k2, v);
+  const int64_t c2y = v - ScaleSmall(k2, u);
+  const int32_t control = ScaleByFixed(k, horizontal ? yr : xr);
+  out[1] = horizontal ? Point(s.x, control) : Point(control, s.y);
   out[2] = Point(ScaleByFixed(c2x, xr), ScaleByFixed(c2y, yr));
 }
 

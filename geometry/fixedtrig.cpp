@@ -1,5 +1,6 @@
 #include "geometry/fixedtrig.h"
 
+#include <array>
 #include <cmath>
 
 namespace geometry {
@@ -22,23 +23,16 @@ constexpr int64_t kVectorSteps[13] = {29491200, 17409668, 9198792, 4669451, 2343
                                       1173036,  586661,   293348,  146676,  73338,
                                       36669,    18335,    9167};
 
-int16_t s_cosArg = 0;
-int32_t s_cosValue = kFixedOne;
-int16_t s_sinArg = 0;
-int32_t s_sinValue = 0;
-
-// Interpolated table value for 0..900 tenths.
-inline int32_t Lookup(int32_t x) {
-  const int32_t i = x / 10;
-  const int32_t f = x % 10;
+// The table's value at every tenth from 0 to 900, the tenths between whole degrees
+// interpolated and rounded.
+constexpr int32_t Lookup(int32_t x) {
+  const int32_t i = x / 10, f = x % 10;
   if (f == 0) return kSineTable[i];
   return kSineTable[i] + ((kSineTable[i + 1] - kSineTable[i]) * f + 5) / 10;
 }
 
-// The quarter (1..4) of an angle and its reduced value in 0..900. 3600 stays 3600.
-inline int32_t Reduce(int32_t a, int32_t& r) {
-  if (a < 0) a += 3600 * ((-a + 3599) / 3600);
-  if (a > 3600) a -= 3600 * ((a - 1) / 3600);
+// The quarter (1..4) of an angle in 0..3600 and its reduced value in 0..900.
+constexpr int32_t Quarter(int32_t a, int32_t& r) {
   if (a <= 900) {
     r = a;
     return 1;
@@ -55,6 +49,30 @@ inline int32_t Reduce(int32_t a, int32_t& r) {
   return 4;
 }
 
+// Cosine and (negated) sine of every angle from 0 to 3600, side by side: one lookup, with
+// no branch on the quarter.
+struct CosSin {
+  int16_t cos, sin;
+};
+constexpr auto kCosSin = [] {
+  std::array<CosSin, 3601> t{};
+  for (int32_t a = 0; a <= 3600; ++a) {
+    int32_t r = 0;
+    const int32_t quarter = Quarter(a, r);
+    const int32_t c = Lookup(900 - r), s = Lookup(r);
+    t[a].cos = static_cast<int16_t>(quarter == 2 || quarter == 3 ? -c : c);
+    t[a].sin = static_cast<int16_t>(quarter == 1 || quarter == 2 ? -s : s);
+  }
+  return t;
+}();
+
+// An angle brought into 0..3600 (3600 stays 3600).
+inline int32_t Reduce(int32_t a) {
+  if (a < 0) a += 3600 * ((-a + 3599) / 3600);
+  if (a > 3600) a -= 3600 * ((a - 1) / 3600);
+  return a;
+}
+
 inline int32_t MulFixed(int32_t value, int32_t f) {
   int64_t p = int64_t{value} * f;
   p += p >= 0 ? 8192 : -8192;
@@ -64,25 +82,11 @@ inline int32_t MulFixed(int32_t value, int32_t f) {
 }  // namespace
 
 int32_t FixedCos(int16_t angle) {
-  if (angle == s_cosArg) return s_cosValue;
-  int32_t r;
-  const int32_t quarter = Reduce(angle, r);
-  int32_t v = Lookup(900 - r);
-  if (quarter == 2 || quarter == 3) v = -v;
-  s_cosArg = angle;
-  s_cosValue = v;
-  return v;
+  return kCosSin[Reduce(angle)].cos;
 }
 
 int32_t FixedSin(int16_t angle) {
-  if (angle == s_sinArg) return s_sinValue;
-  int32_t r;
-  const int32_t quarter = Reduce(angle, r);
-  int32_t v = Lookup(r);
-  if (quarter == 1 || quarter == 2) v = -v;
-  s_sinArg = angle;
-  s_sinValue = v;
-  return v;
+  return kCosSin[Reduce(angle)].sin;
 }
 
 int32_t MulCos(int16_t angle, int32_t value) {
@@ -101,9 +105,13 @@ int16_t NormalizeAngleSum(int16_t a, int16_t b) {
 
 namespace {
 
-// The vectoring steps on X and Y of type T. A step's direction follows Y's sign, taken as a
-// mask so that no step branches.
-template <typename T>
+// The vectoring steps on X and Y of signed type T (U its unsigned form). A step's direction
+// follows Y's sign, taken as a mask so that no step branches, and each step is written so
+// that the mask comes in at its last operation: for Y < 0, 2 (Y + X) as 2 (Y - X) + 4 X and
+// X - t as (X + 1) + ~t. That leaves three operations from one Y to the next instead of
+// five. The sums wrap in U where an intermediate term could pass T's range; the results are
+// within it.
+template <typename T, typename U>
 inline int64_t VectorSteps(T X, T Y) {
   int64_t z = kVectorStart;
   for (int k = 0; k < 13; ++k) {
@@ -111,8 +119,9 @@ inline int64_t VectorSteps(T X, T Y) {
     const int64_t m = static_cast<int64_t>(s);
     z += (kVectorSteps[k] ^ m) - m;
     const T t = Y >> (2 * k);
-    Y = 2 * (Y - ((X ^ s) - s));
-    X += (t ^ s) - s;
+    const U x = U(X), y = U(Y), mask = U(s);
+    Y = T(2 * (y - x) + ((4 * x) & mask));
+    X = T((x - mask) + (U(t) ^ mask));
   }
   return z;
 }
@@ -138,10 +147,11 @@ int16_t VectorAngle(int32_t dx, int32_t dy, int32_t sx, int32_t sy) {
     py = int64_t{dx} * sy;
   }
   constexpr int64_t kNarrow = int64_t{1} << 27;
-  const int64_t z = px < kNarrow && py < kNarrow && py > -kNarrow
-                        ? VectorSteps<int64_t>(px * (int64_t{1} << 32), py * (int64_t{1} << 32))
-                        : VectorSteps<__int128>(static_cast<__int128>(px) << 32,
-                                                static_cast<__int128>(py) * (__int128{1} << 32));
+  const int64_t z =
+      px < kNarrow && py < kNarrow && py > -kNarrow
+          ? VectorSteps<int64_t, uint64_t>(px * (int64_t{1} << 32), py * (int64_t{1} << 32))
+          : VectorSteps<__int128, unsigned __int128>(
+                static_cast<__int128>(px) << 32, static_cast<__int128>(py) * (__int128{1} << 32));
   return static_cast<int16_t>((z + 32768) / 65536 + h);
 }
 

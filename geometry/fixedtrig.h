@@ -12,7 +12,6 @@ namespace geometry {
 
 inline constexpr int32_t kFixedOne = 16384;
 
-// Both keep a one-entry cache of the last argument (x and y of one point share an angle).
 int32_t FixedCos(int16_t angle);
 // The y component of the direction: -sin(angle), so FixedSin(900) is -16384.
 int32_t FixedSin(int16_t angle);

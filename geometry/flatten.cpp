@@ -40,6 +40,13 @@ inline int64_t Abs64(int64_t v) {
 inline bool AppendKeep(PointList& list, PointL p) {
   return CPointList::AppendPoint(list, p);
 }
+// AppendKeep, storing the point itself while the list has room: a curve's ends are added
+// once each, and the call would cost about as much as a few of its chords.
+inline bool AppendInPlace(PointList& list, PointL p) {
+  if (list.count >= list.capacity) return AppendKeep(list, p);
+  list.points[list.count++] = p;
+  return true;
+}
 inline bool AppendMerged(PointList& list, PointL p) {
   return CPointList::AppendPointSkipDuplicates(list, p);
 }
@@ -485,7 +492,7 @@ bool SubdivideLongFlat(PointList& list, const ScaledPoint* cubic, int64_t tolera
 }
 
 bool FlattenCubic(PointList& list, const PointL* p, int32_t tolerance) {
-  if (!AppendKeep(list, p[0])) return false;
+  if (!AppendInPlace(list, p[0])) return false;
   bool small = true;
   for (int i = 0; i < 4; ++i) {
     if (p[i].x < -kScaledRange || p[i].x > kScaledRange || p[i].y < -kScaledRange ||
@@ -503,7 +510,7 @@ bool FlattenCubic(PointList& list, const PointL* p, int32_t tolerance) {
     for (int i = 0; i < 4; ++i) c[i] = ScaledPoint{p[i].x, p[i].y};
     ok = LongStep(list, c, tolerance, kLongDepth);
   }
-  AppendKeep(list, p[3]);
+  AppendInPlace(list, p[3]);
   return ok;
 }
 

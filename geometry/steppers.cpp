@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -173,38 +172,24 @@ bool StepCubicBezier(StepCallback callback, void* user, const PointL* points) {
   }
   Differences x = SetUpDifferences(cx, n);
   Differences y = SetUpDifferences(cy, n);
-  // Every point first, then the calls: the differences stay in registers across no call.
-  PointL out[33];
   const int shift = 3 * n;
   // Each point lies within the controls' range, so only a control at the lowest 32-bit value
-  // can bring a point to the clamp. Otherwise x and y step together in two 64-bit lanes,
-  // rounded as Normalize does: with 2^62 added every value is positive, so a logical shift
-  // gives the floor, and 2^62 >> shift comes off again with the midpoint's move.
+  // can bring a point to the clamp. Otherwise each point goes to the callback as soon as it
+  // is made, rounded as Normalize does: with 2^62 added every value is positive, so a
+  // logical shift gives the floor, and 2^62 >> shift comes off again with the midpoint's
+  // move. The differences then wait in registers and on the stack across the call, which
+  // costs less than storing every point first and reading it back for the calls.
   bool unclamped = true;
   for (int i = 0; i < 4; ++i) unclamped &= points[i].x != INT32_MIN && points[i].y != INT32_MIN;
   if (unclamped) {
-    using Pair = int64_t __attribute__((vector_size(16)));
-    using UnsignedPair = uint64_t __attribute__((vector_size(16)));
     constexpr int64_t kBias = int64_t{1} << 62;
-    const int64_t round = (int64_t{1} << (shift - 1)) + kBias;
-    const Pair d3{x.d3, y.d3}, add{round, round};
-    const Pair back{mx - (kBias >> shift), my - (kBias >> shift)};
-    Pair value{x.value, y.value}, d1{x.d1, y.d1}, d2{x.d2, y.d2};
+    const uint64_t round = (uint64_t{1} << (shift - 1)) + kBias;
+    const int64_t backX = mx - (kBias >> shift), backY = my - (kBias >> shift);
     for (int64_t i = 0; i <= steps; ++i) {
-      const Pair negative = Pair(UnsignedPair(value) >> 63);
-      const Pair q = Pair(UnsignedPair(value + add - negative) >> shift) + back;
-      // The low halves of the lanes are the point: one store.
-      using Words = int32_t __attribute__((vector_size(16)));
-      const Words w = __builtin_shufflevector(Words(q), Words(q), 0, 2, 0, 2);
-      std::memcpy(&out[i], &w, sizeof out[i]);
-      value += d1;
-      d1 += d2;
-      d2 += d3;
-    }
-  } else {
-    for (int64_t i = 0; i <= steps; ++i) {
-      out[i] = PointL{ClampToLong(Normalize(x.value, shift) + mx),
-                      ClampToLong(Normalize(y.value, shift) + my)};
+      const uint64_t vx = uint64_t(x.value), vy = uint64_t(y.value);
+      const int32_t px = static_cast<int32_t>(int64_t((vx + round - (vx >> 63)) >> shift) + backX);
+      const int32_t py = static_cast<int32_t>(int64_t((vy + round - (vy >> 63)) >> shift) + backY);
+      if (!callback(user, px, py)) return false;
       x.value += x.d1;
       x.d1 += x.d2;
       x.d2 += x.d3;
@@ -212,6 +197,19 @@ bool StepCubicBezier(StepCallback callback, void* user, const PointL* points) {
       y.d1 += y.d2;
       y.d2 += y.d3;
     }
+    return true;
+  }
+  // Every point first, then the calls: the differences stay in registers across no call.
+  PointL out[33];
+  for (int64_t i = 0; i <= steps; ++i) {
+    out[i] = PointL{ClampToLong(Normalize(x.value, shift) + mx),
+                    ClampToLong(Normalize(y.value, shift) + my)};
+    x.value += x.d1;
+    x.d1 += x.d2;
+    x.d2 += x.d3;
+    y.value += y.d1;
+    y.d1 += y.d2;
+    y.d2 += y.d3;
   }
   for (int64_t i = 0; i <= steps; ++i) {
     if (!callback(user, out[i].x, out[i].y)) return false;

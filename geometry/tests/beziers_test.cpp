@@ -233,6 +233,50 @@ TEST(BezierForm, ArcsOfEverySweepStayOnTheCircle) {
   }
 }
 
+// The Bezier form of 20,000 random arcs is fixed: rectangles from two units to the whole
+// coordinate range (and circles), ends anywhere, at the centre's x or equal, with pies,
+// chords and both directions, summarised by the points' count and an FNV-1a hash.
+TEST(BezierForm, ArcPointsAreFixed) {
+  uint32_t seed = 9001;
+  auto next = [&seed](int64_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint64_t r = (uint64_t{seed} << 16) ^ (seed >> 7);
+    return int32_t(int64_t(r % uint64_t(2 * range + 1)) - range);
+  };
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](int32_t v) {
+    for (int b = 0; b < 4; ++b) {
+      hash ^= (uint32_t(v) >> (8 * b)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  const int64_t ranges[] = {2, 40, 1000, 30000, 0x7FFFFFFF};
+  PointList list;
+  size_t points = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t range = ranges[i % 5];
+    BoundsL r{next(range), next(range), next(range), next(range)};
+    if (i % 4 == 0) {
+      const int32_t radius = next(3000) + 3001;
+      r = BoundsL{-radius, -radius, radius, radius};
+    }
+    PointL a{next(range), next(range)}, b{next(range), next(range)};
+    if (i % 7 == 0) b = a;
+    if (i % 11 == 0) a.x = int32_t((int64_t{r.left} + r.right) / 2);
+    list.count = 0;
+    const bool ok = EllipticArcToBeziers(list, r, a, b, int16_t(i % 5 == 1), int16_t(i % 5 == 2),
+                                         int16_t(i % 3 == 0));
+    mix(ok);
+    points += list.count;
+    for (const PointL& p : list) {
+      mix(p.x);
+      mix(p.y);
+    }
+  }
+  EXPECT_EQ(points, 232941u);
+  EXPECT_EQ(hash, 4597588473526161383ull);
+}
+
 TEST(BezierForm, PolylineConnectorAndReverse) {
   PointList l;
   ASSERT_TRUE(CPointList::AppendPoint(l, {-5, -5}));

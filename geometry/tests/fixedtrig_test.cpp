@@ -22,7 +22,7 @@ TEST(FixedTrig, CosineAndSine) {
   const Case sines[] = {{300, -8192}, {2100, 8192},  {0, 0},        {470, -11983},
                         {5, -143},    {900, -16384}, {2700, 16384}, {-900, 16384}};
   for (const Case& c : sines) EXPECT_EQ(FixedSin(c.angle), c.value) << c.angle;
-  // The cache never changes a result: alternate arguments and repeat them.
+  // A call never depends on the one before: alternate arguments and repeat them.
   for (int16_t a = -3700; a <= 3700; a += 37) {
     const int32_t c1 = FixedCos(a), s1 = FixedSin(a);
     FixedCos(static_cast<int16_t>(a + 1));
@@ -31,6 +31,40 @@ TEST(FixedTrig, CosineAndSine) {
     EXPECT_NEAR(c1, 16384 * std::cos(a * M_PI / 1800), 1.5);
     EXPECT_NEAR(s1, -16384 * std::sin(a * M_PI / 1800), 1.5);
   }
+}
+
+// Cosines and sines of every 16-bit angle, and the angles of 20,000 random vectors from a
+// unit to the whole coordinate range (past 2^27, where the steps take 128 bits) with scales
+// of every size, zero and negative among them, are fixed: summarised by an FNV-1a hash.
+TEST(FixedTrig, AnglesAreFixed) {
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](int32_t v) {
+    for (int b = 0; b < 4; ++b) {
+      hash ^= (uint32_t(v) >> (8 * b)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  for (int a = -32768; a <= 32767; ++a) {
+    mix(FixedCos(int16_t(a)));
+    mix(FixedSin(int16_t(a)));
+  }
+  EXPECT_EQ(hash, 9968729606357241875ull);
+  hash = 1469598103934665603ull;
+  uint32_t seed = 4242;
+  auto next = [&seed](int64_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint64_t r = (uint64_t{seed} << 16) ^ (seed >> 7);
+    return int32_t(int64_t(r % uint64_t(2 * range + 1)) - range);
+  };
+  const int64_t ranges[] = {1, 50, 3000, 100000, 0x7FFFFFFF};
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t range = ranges[i % 5];
+    const int32_t dx = next(range), dy = next(range);
+    const int32_t sx = i % 3 == 0 ? 1 : next(ranges[(i / 5) % 5]);
+    const int32_t sy = i % 3 == 0 ? 1 : next(ranges[(i / 7) % 5]);
+    mix(VectorAngle(dx, dy, sx, sy));
+  }
+  EXPECT_EQ(hash, 7214783280196265330ull);
 }
 
 TEST(FixedTrig, ScaledProductsAndSums) {
