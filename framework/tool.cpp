@@ -488,6 +488,9 @@ CToolView::CToolView() {
 }
 
 CToolView::~CToolView() {
+  // The render context was the derived view's and went with it: the tools that let go of the
+  // view below draw nothing into it.
+  context = nullptr;
   if (m_tracker.IsActive()) m_tracker.ActivateTracker(0, m_window);
   if (m_attachedTool) m_attachedTool->Detach();
   m_tracker.SetTrackerTarget(m_window, nullptr);
