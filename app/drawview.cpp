@@ -472,6 +472,9 @@ document::CPage* SetViewDocument(CDrawView& view, document::CPage* page) {
   view.position.layer = page->LayerCount() > 0 ? page->LayerAt(0) : nullptr;
   view.selection.Clear();
   view.ResumeMarks(marks, 0);
+  // The view's tool lets go of the handles of the selection that went with the old page.
+  if (framework::CToolBase* tool = view.SelectedTool(); tool && tool->View() == &view)
+    tool->UpdateEditState();
   if (CWindowDocument* document = view.Document()) {
     geometry::BoundsL repaint = geometry::kEmptyBounds;
     text::TrackPageRepel(*document, *page, repaint);

@@ -671,9 +671,17 @@ int16_t CPageLayerBar::OnEvent(uint16_t id, uint16_t code) {
   }
 }
 
+int16_t CPageNavigationButtons::HandleEvent(uint16_t id, uint16_t code, CWnd*,
+                                            framework::CEventRouter*) {
+  CMDIChildFrame* window = ActiveDocumentWindow();
+  return window ? HandleNavigationCommand(*window, id, code) : 0;
+}
+
 CPageManagerRibbon::CPageManagerRibbon()
     : CRibbonBody(RIBBONTPL_PAGE_MANAGER, RIBBON_PAGE_MANAGER, 0) {
   AddMember(kShowPrefsButton, &m_showPrefs, false);
+  for (uint16_t id : {CMD_FIRST_PAGE, CMD_PREVIOUS_PAGE, CMD_NEXT_PAGE, CMD_LAST_PAGE})
+    AddMember(id, &m_navigation, false);
 }
 
 int16_t CPageManagerRibbon::OnInitDialog(HWND focus) {
@@ -736,6 +744,7 @@ void RefreshPageLayerBars() {
   if (CPageManagerRibbon* ribbon = GetPageManagerRibbon()) {
     ribbon->PageBar().Refill();
     ribbon->LayerBar().Refill();
+    ribbon->FollowPage();
   }
 }
 

@@ -210,6 +210,14 @@ class CPageLayerBar : public dialogs::CQmDialog {
   bool m_layers;
 };
 
+// First, Previous, Next and Last of the Page Manager ribbon: the page commands of the active
+// document window, enabled while they go to another page.
+class CPageNavigationButtons : public framework::CEventTarget {
+ public:
+  int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                      framework::CEventRouter* sender) override;
+};
+
 // The Page Manager ribbon: its page navigation buttons, the page bar and the layer bar; while
 // it shows the slide sorter, the slide sorter ribbon shows under it.
 class CPageManagerRibbon : public CRibbonBody {
@@ -220,8 +228,13 @@ class CPageManagerRibbon : public CRibbonBody {
   CSlideSorterRibbon& SorterRibbon() { return m_sorterRibbon; }
   CPageLayerBar& PageBar() { return m_pageBar; }
   CPageLayerBar& LayerBar() { return m_layerBar; }
+  // The buttons follow the page the active view shows.
+  void FollowPage() {
+    if (IsShown()) OnRibbonChanged();
+  }
 
  private:
+  CPageNavigationButtons m_navigation;
   CPageLayerBar m_pageBar{kPageBarTemplate, PAGEMGR_PAGE_BAR, false};
   CPageLayerBar m_layerBar{kLayerBarTemplate, PAGEMGR_LAYER_BAR, true};
   CShowPrefsCommand m_showPrefs;

@@ -167,6 +167,8 @@ int16_t HandleNavigationCommand(CMDIChildFrame& window, uint16_t id, uint16_t co
     const int16_t current = CurrentPageIndex(window);
     if (current == kNoPage) return 0;
     target = NavigationTarget(id, current, PageCount(window));
+    // First on the first page and Last on the last go nowhere.
+    if (target == current) return 0;
   }
   if (target == kNoPage) return 0;
   if (code == framework::EVT_QUERY) return 1;

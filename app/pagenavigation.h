@@ -45,7 +45,8 @@ int16_t FollowPageRemoval(CMDIChildFrame& window, int16_t removed);
 // 0 .. count - 1, pages -1 .. count - 1).
 int16_t NavigationTarget(uint16_t id, int16_t current, int16_t count);
 // The commands 267-274 on the window: EVT_QUERY answers whether the command goes
-// somewhere, EVT_EXECUTE goes there. 0 for every other id and code.
+// somewhere other than the page or layer shown, EVT_EXECUTE goes there. 0 for every other id
+// and code.
 int16_t HandleNavigationCommand(CMDIChildFrame& window, uint16_t id, uint16_t code);
 
 }  // namespace app

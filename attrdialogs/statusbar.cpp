@@ -217,6 +217,8 @@ void BuildStatusBarEventMap(CStatusBarPanel& panel) {
 
 int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
   const int16_t answer = CQmDialog::OnInitDialog(focus);
+  m_point = framework::PositionContext().point;
+  m_rect = framework::PositionContext().rect;
   ShowCoordinateLabels();
   ShowCoordinateValues();
   ShowMode();
@@ -231,6 +233,14 @@ void CStatusBarPanel::OnChange(foundation::CStateContext* context) {
     return;
   }
   if (context == &framework::PositionContext()) {
+    const framework::CPositionContext& position = framework::PositionContext();
+    // While the tool's readout is its selection's (the position report of a tool that holds a
+    // selection marks the second readout so), the pointer moving over the drawing, reported
+    // without bounds, leaves the selection's bounds in the fields.
+    const bool hover = position.rect == geometry::BoundsL{0, 0, 0, 0};
+    if (hover && m_positionShown && (framework::SecondReadoutContext().flags & 1)) return;
+    m_point = position.point;
+    m_rect = position.rect;
     m_positionShown = document::GetActiveView() != nullptr;
   } else {
     ShowSnapPointButton();
@@ -245,9 +255,8 @@ void CStatusBarPanel::OnChange(foundation::CStateContext* context) {
 void CStatusBarPanel::ShowCoordinateValues() {
   if (!m_hWnd) return;
   const bool drawing = m_positionShown && document::GetActiveView() != nullptr;
-  const framework::CPositionContext& position = framework::PositionContext();
-  const geometry::PointL p = position.point;
-  const geometry::BoundsL& r = position.rect;
+  const geometry::PointL p = m_point;
+  const geometry::BoundsL& r = m_rect;
   // The drag runs from the corner of its bounds across from the pointer.
   const geometry::PointL start = {p.x == r.left ? r.right : r.left,
                                   p.y == r.top ? r.bottom : r.top};
@@ -453,6 +462,8 @@ bool CStatusBarPanel::CommitCoordinateEntry() {
   framework::CPositionContext& published = framework::PositionContext();
   published.point = first;
   published.rect = {first.x, first.y, second.x, second.y};
+  m_point = published.point;
+  m_rect = published.rect;
   published.NotifyChange(this);
   if (framework::CToolBase* tool = framework::GetCurrentTool())
     (void)tool->HandleEvent(uint16_t(768 + CoordinateMethodOfReadout(mode)), EVT_EXECUTE, nullptr,

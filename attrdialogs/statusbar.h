@@ -173,6 +173,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   CAttributeButton m_line;
   CAttributeButton m_fill;
   bool m_positionShown = false;
+  // The position the coordinate fields show, as it was published.
+  geometry::PointL m_point = {0, 0};
+  geometry::BoundsL m_rect = {0, 0, 0, 0};
   // The values the coordinate fields show, their units, and the edit a double click opened.
   int32_t m_shownValues[4] = {0, 0, 0, 0};
   foundation::UnitDef m_shownUnits[4];

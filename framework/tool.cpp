@@ -267,6 +267,25 @@ void CToolBase::OnDoubleClick() {
   }
 }
 
+namespace {
+
+// The view's paint draws the marks of its enabled tool: the areas they stand in are painted
+// again, without them once the tool has gone from the view.
+void RepaintMarkAreas(CToolView* view, const graphics::CMarkList& marks) {
+  if (!view || !view->context || marks.Count() == 0) return;
+  const graphics::CTransformState& transform = view->context->Transform();
+  for (uint16_t i = 0; i < marks.Count(); ++i) {
+    PointL p = marks.Position(i);
+    transform.ObjectToDevicePoints(&p, 1);
+    // One pixel around the square, for the pen's rounding.
+    constexpr int32_t kReach = graphics::kMarkHalfSize + 2;
+    const geometry::BoundsL box = {p.x - kReach, p.y - kReach, p.x + kReach, p.y + kReach};
+    view->InvalidateChangedArea(transform.DeviceToWorldRect(box), 0);
+  }
+}
+
+}  // namespace
+
 void CToolBase::OnEnableChanged() {
   graphics::CMarkList& marks = GlobalMarkList();
   const bool enabled = HasInputFlag(INPUT_ENABLED);
@@ -453,6 +472,8 @@ void ReleaseToolBase(CToolBase* tool) {
   g_toolState.idleHintId = 0;
   // A tool that input still reaches (its view is the active one) leaves its selection.
   if (!tool->HasInputFlag(INPUT_ENABLED)) SelectionContext().SetContextSelection(nullptr, nullptr);
+  // What its marks covered is painted again by the view, with the marks of the next tool.
+  if (tool->HasInputFlag(INPUT_ACTIVE)) RepaintMarkAreas(tool->View(), GlobalMarkList());
   tool->SetInputFlag(INPUT_ACTIVE, false);
 }
 
@@ -467,6 +488,9 @@ CToolView::CToolView() {
 }
 
 CToolView::~CToolView() {
+  // The render context was the derived view's and went with it: the tools that let go of the
+  // view below draw nothing into it.
+  context = nullptr;
   if (m_tracker.IsActive()) m_tracker.ActivateTracker(0, m_window);
   if (m_attachedTool) m_attachedTool->Detach();
   m_tracker.SetTrackerTarget(m_window, nullptr);

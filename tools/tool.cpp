@@ -191,6 +191,15 @@ void SelectByClick(CTool* tool) {
 }
 
 void ReportHoverPosition(CTool* tool) {
+  // Whether the readout stays the selection's is marked first, so that the status line knows
+  // it when the position comes.
+  framework::CReadoutContext& second = framework::SecondReadoutContext();
+  const uint16_t flags =
+      static_cast<uint16_t>(tool->ReadoutOption() == 0 ? second.flags | 1 : second.flags & ~1u);
+  if (flags != second.flags) {
+    second.flags = flags;
+    second.NotifyChange(nullptr);
+  }
   framework::CToolView* view = tool->View();
   const geometry::PointL origin = view ? view->PageOrigin() : geometry::PointL{0, 0};
   const geometry::PointL tracked = framework::GetDragState().tracked;
@@ -199,13 +208,6 @@ void ReportHoverPosition(CTool* tool) {
   if (readout.kind != tool->ReadoutKind()) {
     readout.kind = tool->ReadoutKind();
     readout.NotifyChange(tool);
-  }
-  framework::CReadoutContext& second = framework::SecondReadoutContext();
-  const uint16_t flags =
-      static_cast<uint16_t>(tool->ReadoutOption() == 0 ? second.flags | 1 : second.flags & ~1u);
-  if (flags != second.flags) {
-    second.flags = flags;
-    second.NotifyChange(nullptr);
   }
 }
 

@@ -980,4 +980,21 @@ TEST_F(Journeys, TheRulersFollowTheZoomAndTheScroll) {
   journey.Stop();
 }
 
+// A rectangle drawn with BOX and selected with PICK: the first dialog opened over it and
+// closed with Escape leaves the screen as it was, the status bar's readouts showing the
+// rectangle's bounds and no mark left of the drag.
+TEST_F(Journeys, TheFirstDialogClosedLeavesTheDrawnRectangleAsItWas) {
+  CJourney journey(m_server, "firstdialog");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  DrawRectangle(journey);
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  const platform::RgbImage before = journey.Settled();
+  ASSERT_TRUE(OpenAndClose(journey, {"Open", 38, {"o"}}, before)) << "no Open dialog";
+  EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+  journey.Stop();
+}
+
 }  // namespace

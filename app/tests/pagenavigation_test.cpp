@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/application.h"
 #include "app/commandmaps.h"
 #include "app/documentwindow.h"
 #include "app/drawview.h"
 #include "app/globalobjects.h"
+#include "app/pagelayerdialogs.h"
 #include "app/tests/programstart.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
@@ -116,6 +118,54 @@ TEST_F(PageNavigationTest, ControlKeysGoFromPageToPageAndBelowTheFirstToTheMaste
     EXPECT_EQ(window->View().position.layer, window->View().position.page->LayerAt(0));
   }
   EXPECT_EQ(pages->CurrentPage(), 1);
+}
+
+// The Page Manager ribbon's First, Previous, Next and Last follow the page the view shows:
+// each is enabled while it goes to another page, whichever way the page changed.
+TEST_F(PageNavigationTest, ThePageManagersButtonsFollowThePage) {
+  const RECT pages = [&] {
+    RECT r{};
+    GetWindowRect(GetDlgItem(GetDlgItem(frame, 19), 247), &r);
+    return r;
+  }();
+  testkit::Click((pages.left + pages.right) / 2, (pages.top + pages.bottom) / 2);
+  Pump();
+  CPageManagerRibbon* ribbon = GetPageManagerRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd && IsWindowVisible(ribbon->m_hWnd));
+  SetFocus(window->View().m_hWnd);
+  Pump();
+  const auto enabled = [&] {
+    std::string shown;
+    for (uint16_t id : {CMD_FIRST_PAGE, CMD_PREVIOUS_PAGE, CMD_NEXT_PAGE, CMD_LAST_PAGE})
+      shown += IsWindowEnabled(GetDlgItem(ribbon->m_hWnd, id)) ? '1' : '0';
+    return shown;
+  };
+  EXPECT_EQ(enabled(), "0111");  // the first page: Previous shows the master page
+  struct Step {
+    uint16_t modifier, key;
+    int16_t shown;
+    const char* enabled;
+  } steps[] = {
+      {VK_CONTROL, VK_PRIOR, 1, "1111"},
+      {VK_CONTROL, VK_END, 2, "1100"},
+      {VK_CONTROL, VK_HOME, 0, "0111"},
+      {VK_CONTROL, VK_NEXT, -1, "1011"},
+  };
+  for (const Step& step : steps) {
+    Keys(step.modifier, step.key);
+    ASSERT_EQ(Shown(), step.shown) << step.key;
+    EXPECT_EQ(enabled(), step.enabled) << "on page " << step.shown;
+  }
+  // The ribbon's own Next.
+  const RECT next = [&] {
+    RECT r{};
+    GetWindowRect(GetDlgItem(ribbon->m_hWnd, CMD_NEXT_PAGE), &r);
+    return r;
+  }();
+  testkit::Click((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+  Pump();
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_EQ(enabled(), "0111");
 }
 
 TEST_F(PageNavigationTest, ShiftKeysChangeTheLayerShowingAHiddenOneAndPagesKeepTheirLayer) {

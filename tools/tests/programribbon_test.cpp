@@ -207,6 +207,31 @@ TEST_F(ProgramRibbonTest, TheDimensionAndReshapeRibbonsTakeTheRibbonAreaInTurn) 
   EXPECT_EQ(app::RibbonAreaOccupant(), nullptr);
 }
 
+// The ribbons of one row are all as high as each other: whichever is shown, the toolbox under
+// them stays where it is.
+TEST_F(ProgramRibbonTest, EveryRibbonOfOneRowLeavesTheToolboxInPlace) {
+  const HWND toolbox = GetDlgItem(frame, 19);
+  ASSERT_TRUE(toolbox);
+  Command(app::RIBBON_DRAW);
+  RECT first{};
+  GetWindowRect(toolbox, &first);
+  const struct {
+    const char* name;
+    uint16_t command;
+  } ribbons[] = {{"Edit", app::RIBBON_EDIT},     {"Dimension", kDimensionRibbonCommand},
+                 {"Text", app::RIBBON_TEXT},     {"Style", app::RIBBON_STYLE},
+                 {"Bitmap", app::RIBBON_BITMAP}, {"Draw", app::RIBBON_DRAW}};
+  for (const auto& ribbon : ribbons) {
+    SCOPED_TRACE(ribbon.name);
+    Command(ribbon.command);
+    ASSERT_NE(app::RibbonAreaOccupant(), nullptr);
+    RECT now{};
+    GetWindowRect(toolbox, &now);
+    EXPECT_EQ(now.top, first.top);
+    EXPECT_EQ(now.bottom, first.bottom);
+  }
+}
+
 std::map<HWND, WNDPROC> g_procs;
 app::CVariantFlyout* g_flyout = nullptr;
 uint16_t g_variant = 0;

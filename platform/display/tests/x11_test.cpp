@@ -85,6 +85,51 @@ TEST_F(X11Display, ScreenshotMatchesTheHeadlessPicture) {
   EXPECT_EQ(shot.pixels[size_t(600) * 1024 + 900], 0xC0C0C0u);
 }
 
+std::vector<WPARAM>& KeysDown() {
+  static std::vector<WPARAM> keys;
+  return keys;
+}
+
+LRESULT CALLBACK KeyRecorder(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_KEYDOWN) KeysDown().push_back(wp);
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The keys of the keypad without Num Lock are the navigation keys they are labelled with, as
+// the program's windows (a running show's among them) take them.
+TEST_F(X11Display, TheKeypadsNavigationKeysArriveAsTheirVirtualKeys) {
+  if (!testkit::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &KeyRecorder;
+  wc.lpszClassName = "X11KeyRecorder";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("X11KeyRecorder", "Keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100,
+                        300, 200, 0, 0, 0, nullptr);
+  ASSERT_TRUE(w);
+  SetFocus(w);
+  KeysDown().clear();
+  const struct {
+    const char* key;
+    WPARAM vk;
+  } keys[] = {{"KP_Next", VK_NEXT},    {"KP_Prior", VK_PRIOR}, {"KP_Home", VK_HOME},
+              {"KP_End", VK_END},      {"KP_Up", VK_UP},       {"KP_Down", VK_DOWN},
+              {"KP_Left", VK_LEFT},    {"KP_Right", VK_RIGHT}, {"KP_Delete", VK_DELETE},
+              {"KP_Insert", VK_INSERT}};
+  ASSERT_TRUE(s_server.XDoTool({"mousemove", "250", "200"}));
+  std::vector<WPARAM> expected;
+  for (const auto& k : keys) {
+    ASSERT_TRUE(s_server.XDoTool({"key", k.key})) << k.key;
+    expected.push_back(k.vk);
+  }
+  for (int i = 0; i < 400 && KeysDown().size() < expected.size(); ++i) {
+    platform::Display().Poll();
+    testkit::PumpMessages();
+    testkit::SleepMs(5);
+  }
+  DestroyWindow(w);
+  EXPECT_EQ(KeysDown(), expected);
+}
+
 BOOL CALLBACK KeepOpen(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
 }
