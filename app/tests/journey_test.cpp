@@ -14,12 +14,24 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/symbol.h"
+#include "document/textsymbol.h"
+#include "foundation/taskregistry.h"
+#include "nativefile/drawingfile.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/textsymbolstream.h"
 
 // Last: it includes X's header, whose macros (None, Bool, Status) would change the names of
 // what comes before.
@@ -978,6 +990,130 @@ TEST_F(Journeys, TheRulersFollowTheZoomAndTheScroll) {
     EXPECT_LT(apart(v.fraction, v0.fraction), 0.05) << v.fraction << " " << v0.fraction;
   }
   journey.Stop();
+}
+
+// --- The freehand and dimension tools, the Edit, Style and Help menus' dialogs, and Spelling --
+
+// A drawing a journey saved, read by this process from a copy on its own drive C:.
+class CSavedDrawing {
+ public:
+  CSavedDrawing(const CJourney& journey, const std::string& file) {
+    const std::string dosName = "C:\\" + file;
+    if (!testkit::WriteHostFile(testkit::HostPath(dosName),
+                                testkit::ReadHostFile(journey.HomePath() + "/drive_c/" + file)))
+      return;
+    foundation::CreateTaskRegistry(m_registry);
+    text::RegisterTextFileHandlers();
+    m_drawing = std::make_unique<document::CDrawing>();
+    m_drawing->SetFileName(dosName);
+    m_read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *m_drawing) == 1;
+  }
+  ~CSavedDrawing() {
+    m_drawing.reset();
+    if (m_registry) foundation::DestroyTaskRegistry(m_registry);
+  }
+  CSavedDrawing(const CSavedDrawing&) = delete;
+  CSavedDrawing& operator=(const CSavedDrawing&) = delete;
+
+  bool Read() const { return m_read; }
+
+  // The symbols of every layer of every page.
+  std::vector<const document::CSymbol*> Symbols() const {
+    std::vector<const document::CSymbol*> symbols;
+    if (!m_read || m_drawing->Parts().empty()) return symbols;
+    const auto* pages = dynamic_cast<const document::CPageListPart*>(m_drawing->Parts()[0].get());
+    for (uint32_t p = 0; pages && p < pages->PageCount(); ++p) {
+      const document::CPage* page = pages->PageAt(p);
+      for (uint32_t l = 0; page && l < page->LayerCount(); ++l)
+        for (auto* n = page->LayerAt(l)->Symbols().GetHeadPosition(); n;
+             n = document::SharedList<document::CSymbol>::Next(n))
+          if (n->data.Get()) symbols.push_back(n->data.Get());
+    }
+    return symbols;
+  }
+
+  // The characters of each text symbol.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const document::CSymbol* symbol : Symbols()) {
+      if (symbol->Type() != document::SYMTYPE_TEXT) continue;
+      const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
+      if (!block) continue;
+      std::string chars;
+      if (block->Record().plain)
+        chars = block->Record().text;
+      else
+        text::GetSymbolPlainText(block->Layout(), chars, block->Record());
+      texts.push_back(chars);
+    }
+    return texts;
+  }
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+  std::unique_ptr<document::CDrawing> m_drawing;
+  bool m_read = false;
+};
+
+// The Draw ribbon's Compound Line... flyout chooses Freehand; a stroke dragged through the
+// corners of a W follows the pointer as a thin line, is saved as one path of many points, and
+// comes back in the same proportion.
+TEST_F(Journeys, AFreehandStrokeDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "freehand");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  ASSERT_TRUE(journey.Click(141, 82));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, started) > 1000;
+  })) << "no Compound Line flyout";
+  journey.Settled();
+  ASSERT_TRUE(journey.Click(249, 164));
+  const std::vector<POINT> corners = {{400, 300}, {440, 420}, {480, 320}, {520, 420}, {560, 300}};
+  ASSERT_TRUE(journey.Do({"mousemove", "400", "300"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  for (size_t i = 1; i < corners.size(); ++i)
+    for (int step = 1; step <= 6; ++step) {
+      const POINT a = corners[i - 1], b = corners[i];
+      ASSERT_TRUE(m_server.XDoTool({"mousemove", std::to_string(a.x + (b.x - a.x) * step / 6),
+                                    std::to_string(a.y + (b.y - a.y) * step / 6)}));
+      testkit::SleepMs(40);
+    }
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Click(540, 650));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 120 && box.bottom - box.top > 90;
+  })) << "the stroke is not drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT box = BlackBox(drawn);
+  EXPECT_NEAR(box.left, 400, 8);
+  EXPECT_NEAR(box.right, 560, 8);
+  EXPECT_NEAR(box.top, 300, 8);
+  EXPECT_NEAR(box.bottom, 420, 8);
+  // A line, not a filled shape: it passes near each corner and fills little of its box.
+  long black = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) black += At(drawn, x, y) == kBlack;
+  EXPECT_LT(double(black) / (double(box.right - box.left) * (box.bottom - box.top)), 0.15);
+  for (const POINT& corner : corners) {
+    bool near = false;
+    for (int dy = -8; dy <= 8 && !near; ++dy)
+      for (int dx = -8; dx <= 8 && !near; ++dx)
+        near = At(drawn, corner.x + dx, corner.y + dy) == kBlack;
+    EXPECT_TRUE(near) << "no stroke near " << corner.x << "," << corner.y;
+  }
+  SaveReopenAndCompare(journey, drawn, box, "FREEHAND.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "FREEHAND.IK4");
+  ASSERT_TRUE(saved.Read());
+  const std::vector<const document::CSymbol*> symbols = saved.Symbols();
+  ASSERT_EQ(symbols.size(), 1u);
+  const auto* path =
+      dynamic_cast<const document::CPathShape*>(document::GetShapeOfShapeSymbol(symbols.front()));
+  ASSERT_NE(path, nullptr) << "the stroke is not saved as a path";
+  EXPECT_GE(path->GetPointCount(), 5);
 }
 
 }  // namespace
