@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/dimension.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -1114,6 +1115,89 @@ TEST_F(Journeys, AFreehandStrokeDrawnAndSavedComesBackWhenTheFileIsOpened) {
       dynamic_cast<const document::CPathShape*>(document::GetShapeOfShapeSymbol(symbols.front()));
   ASSERT_NE(path, nullptr) << "the stroke is not saved as a path";
   EXPECT_GE(path->GetPointCount(), 5);
+}
+
+// The toolbox's DIMS shows the Dimension ribbon with its Aligned tool: a drag from (400, 400)
+// to (600, 400) measures, and a click above it places the dimension there. Its line, its
+// extension lines down to the measured points and its label above the line are drawn; saved,
+// the file holds one aligned dimension between the two points, and it comes back.
+TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "dimension");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  ASSERT_TRUE(journey.Click(28, 255));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, started) > 1000;
+  })) << "no Dimension ribbon";
+  journey.Settled();
+  ASSERT_TRUE(journey.Do({"mousemove", "400", "400"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "500", "400"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "600", "400"}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  // The text point follows the pointer with the button up, and a click puts it down.
+  for (const char* y : {"370", "350", "340"}) ASSERT_TRUE(journey.Do({"mousemove", "500", y}));
+  ASSERT_TRUE(journey.Do({"click", "1"}));
+  // PICK (the toolbox lies lower under this ribbon), and a click on the empty page.
+  ASSERT_TRUE(journey.Click(28, 115));
+  ASSERT_TRUE(journey.Click(540, 650));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 150 && box.bottom - box.top > 40;
+  })) << "no dimension is drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT box = BlackBox(drawn);
+  EXPECT_NEAR(box.left, 400, 6);
+  EXPECT_NEAR(box.right, 600, 6);
+  EXPECT_NEAR(box.bottom, 400, 6);
+  // The dimension line: the row between the extension lines blackest from end to end.
+  int lineY = -1, longest = 0;
+  for (int y = 320; y < 380; ++y) {
+    int run = 0;
+    for (int x = 410; x < 590; ++x) run += At(drawn, x, y) == kBlack;
+    if (run > longest) longest = run, lineY = y;
+  }
+  EXPECT_GT(longest, 150) << "no dimension line";
+  EXPECT_NEAR(lineY, 340, 8);
+  // The extension lines run from the dimension line down to the measured points.
+  for (int x0 : {400, 600}) {
+    int longestColumn = 0;
+    for (int x = x0 - 4; x <= x0 + 4; ++x) {
+      int column = 0;
+      for (int y = lineY + 4; y < 396; ++y) column += At(drawn, x, y) == kBlack;
+      longestColumn = std::max(longestColumn, column);
+    }
+    EXPECT_GT(longestColumn, (396 - lineY - 4) * 8 / 10) << "no extension line at " << x0;
+  }
+  // The label: marks of several characters just above the line, about its middle.
+  RECT label{INT16_MAX, INT16_MAX, -1, -1};
+  std::vector<bool> columns(200, false);
+  for (int y = lineY - 16; y < lineY - 1; ++y)
+    for (int x = 420; x < 580; ++x)
+      if (At(drawn, x, y) == kBlack) {
+        columns[size_t(x - 400)] = true;
+        label.left = int16_t(std::min<int>(label.left, x));
+        label.right = int16_t(std::max<int>(label.right, x + 1));
+      }
+  ASSERT_GT(label.right, label.left) << "no label above the line";
+  EXPECT_GT(std::count(columns.begin(), columns.end(), true), 8);
+  EXPECT_GT(label.right - label.left, 12);
+  EXPECT_NEAR((label.left + label.right) / 2, 500, 20);
+
+  SaveReopenAndCompare(journey, drawn, box, "DIMS.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "DIMS.IK4");
+  ASSERT_TRUE(saved.Read());
+  const std::vector<const document::CSymbol*> symbols = saved.Symbols();
+  ASSERT_EQ(symbols.size(), 1u);
+  const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbols.front());
+  ASSERT_NE(dimension, nullptr) << "the file holds no dimension";
+  EXPECT_EQ(dimension->DimKind(), document::DIMKIND_ALIGNED);
+  EXPECT_TRUE(dimension->ShowsText());
+  const geometry::PointL a = dimension->GetAnchor1(), b = dimension->GetAnchor2();
+  EXPECT_NEAR(a.y, b.y, std::abs(b.x - a.x) / 50) << "the measured points are not level";
+  EXPECT_GT(dimension->GetMeasuredLength(), 0);
 }
 
 }  // namespace
