@@ -388,15 +388,17 @@ class Journeys : public ::testing::Test {
   // With a rectangle drawn and selected, each dialog opened from its menu with the pointer and
   // its letters, then closed with Escape, leaves the screen as it was before it. The screen
   // compared against is the one after the first dialog closed: the first one also takes away
-  // what the drag left of its feedback and sets the status bar's readouts.
-  void DialogsLeaveTheScreenAsItWas(const std::string& home,
-                                    const std::vector<MenuDialog>& dialogs) {
+  // what the drag left of its feedback and sets the status bar's readouts. The keys (a copy
+  // to the clipboard) are pressed once the rectangle is selected, before the first dialog.
+  void DialogsLeaveTheScreenAsItWas(const std::string& home, const std::vector<MenuDialog>& dialogs,
+                                    const std::vector<std::string>& keys = {}) {
     CJourney journey(m_server, home);
     ASSERT_TRUE(journey.Start());
     ASSERT_TRUE(journey.WaitFor(PageShown));
     journey.Settled();
     DrawRectangle(journey);
     ASSERT_TRUE(journey.Click(28, 111));
+    for (const std::string& key : keys) ASSERT_TRUE(journey.Key(key));
     ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
     ASSERT_TRUE(OpenAndClose(journey, dialogs.front(), journey.Settled()));
     const platform::RgbImage before = journey.Settled();
@@ -405,13 +407,18 @@ class Journeys : public ::testing::Test {
       EXPECT_TRUE(OpenAndClose(journey, dialog, before)) << "the dialog did not open";
       EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
     }
-    // File > Exit, and No to saving the drawing.
+    // File > Exit, and No to saving the drawing (and, with something copied, to leaving it on
+    // the clipboard).
     ASSERT_TRUE(journey.Click(38, 27));
     ASSERT_TRUE(journey.Key("x"));
-    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
-      return testkit::Differences(s, before) > 5000;
-    })) << "no question about the changes";
-    ASSERT_TRUE(journey.Key("n"));
+    for (size_t i = 0; i < (keys.empty() ? 1 : 2); ++i) {
+      ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+        return testkit::Differences(s, before) > 5000;
+      })) << "no question "
+          << i + 1 << " at the end";
+      if (i > 0) journey.Settled();
+      ASSERT_TRUE(journey.Key("n"));
+    }
     EXPECT_TRUE(journey.Ended());
   }
 
@@ -1198,6 +1205,54 @@ TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
   const geometry::PointL a = dimension->GetAnchor1(), b = dimension->GetAnchor2();
   EXPECT_NEAR(a.y, b.y, std::abs(b.x - a.x) / 50) << "the measured points are not level";
   EXPECT_GT(dimension->GetMeasuredLength(), 0);
+}
+
+// The dialogs of the Edit menu over the selected rectangle: Paste Special once the rectangle
+// was copied, and Insert Object of its OLE submenu. (OLE's Links and Cancel Link wait for a
+// linked object.)
+TEST_F(Journeys, TheEditMenusDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas(
+      "editdialogs", {{"Paste Special", 81, {"s"}}, {"Insert Object", 81, {"o", "i"}}}, {"ctrl+c"});
+}
+
+// Help's About box over the selected rectangle, closed with Escape, leaves the screen as it was
+// (compared after a first About, as the dialog journeys compare; its credits move, so the box
+// is closed without waiting for it to settle). The Window menu opens no dialog, and Help's
+// topics go to the help program.
+TEST_F(Journeys, TheHelpMenusAboutBoxOverASelectionLeavesTheScreenAsItWas) {
+  CJourney journey(m_server, "helpdialogs");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  DrawRectangle(journey);
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  const auto about = [&](const platform::RgbImage& before) {
+    ASSERT_TRUE(journey.Click(482, 27));
+    ASSERT_TRUE(journey.Key("a"));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 20000;
+    })) << "no About box";
+    ASSERT_TRUE(journey.Key("Escape"));
+    ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  };
+  about(journey.Settled());
+  if (HasFatalFailure()) return;
+  const platform::RgbImage before = journey.Settled();
+  about(before);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+  journey.Stop();
+}
+
+// The Style menu's Add to Palette items over the black rectangle ask once whether to copy the
+// master palette; Escape refuses, and nothing more is asked. (Its solid fill has no background
+// colour, for which nothing is asked.)
+TEST_F(Journeys, TheStyleMenusQuestionsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("styledialogs",
+                               {{"Add to Palette, Foreground Color", 361, {"p", "f"}},
+                                {"Add to Palette, Line Color", 361, {"p", "l"}},
+                                {"Add to Palette, All Colors", 361, {"p", "a"}}});
 }
 
 }  // namespace
