@@ -26,6 +26,8 @@
 #include "document/symbol.h"
 #include "document/textsymbol.h"
 #include "foundation/taskregistry.h"
+#include "graphics/engine.h"
+#include "graphics/stockattributes.h"
 #include "nativefile/drawingfile.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
@@ -33,6 +35,7 @@
 #include "text/styledtext.h"
 #include "text/textblock.h"
 #include "text/textsymbolstream.h"
+#include "textengine/enginepool.h"
 
 // Last: it includes X's header, whose macros (None, Bool, Status) would change the names of
 // what comes before.
@@ -1010,6 +1013,9 @@ class CSavedDrawing {
     if (!testkit::WriteHostFile(testkit::HostPath(dosName),
                                 testkit::ReadHostFile(journey.HomePath() + "/drive_c/" + file)))
       return;
+    // The engines that lay its texts out, to read their characters.
+    graphics::AddEngineUser();
+    m_engines = graphics::CreateStockAttributes() && textengine::InitTextEngine();
     foundation::CreateTaskRegistry(m_registry);
     text::RegisterTextFileHandlers();
     m_drawing = std::make_unique<document::CDrawing>();
@@ -1018,12 +1024,16 @@ class CSavedDrawing {
   }
   ~CSavedDrawing() {
     m_drawing.reset();
-    if (m_registry) foundation::DestroyTaskRegistry(m_registry);
+    if (!m_registry) return;
+    foundation::DestroyTaskRegistry(m_registry);
+    textengine::ShutdownTextEngine();
+    graphics::ReleaseEngineUser();
+    graphics::DestroyStockAttributes();
   }
   CSavedDrawing(const CSavedDrawing&) = delete;
   CSavedDrawing& operator=(const CSavedDrawing&) = delete;
 
-  bool Read() const { return m_read; }
+  bool Read() const { return m_engines && m_read; }
 
   // The symbols of every layer of every page.
   std::vector<const document::CSymbol*> Symbols() const {
@@ -1040,13 +1050,15 @@ class CSavedDrawing {
     return symbols;
   }
 
-  // The characters of each text symbol.
+  // The characters of each text symbol (laid out for it).
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const document::CSymbol* symbol : Symbols()) {
       if (symbol->Type() != document::SYMTYPE_TEXT) continue;
-      const text::CTextBlock* block = text::AsTextBlock(document::GetSymbolTextBlock(symbol));
-      if (!block) continue;
+      auto* block =
+          const_cast<text::CTextBlock*>(text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+      // A composed text read keeps its records until it is first laid out.
+      if (!block || !block->TakeStoredText()) continue;
       std::string chars;
       if (block->Record().plain)
         chars = block->Record().text;
@@ -1060,7 +1072,7 @@ class CSavedDrawing {
  private:
   std::unique_ptr<foundation::TaskRegistry> m_registry;
   std::unique_ptr<document::CDrawing> m_drawing;
-  bool m_read = false;
+  bool m_engines = false, m_read = false;
 };
 
 // The Draw ribbon's Compound Line... flyout chooses Freehand; a stroke dragged through the
@@ -1253,6 +1265,106 @@ TEST_F(Journeys, TheStyleMenusQuestionsLeaveTheScreenAsItWas) {
                                {{"Add to Palette, Foreground Color", 361, {"p", "f"}},
                                 {"Add to Palette, Line Color", 361, {"p", "l"}},
                                 {"Add to Palette, All Colors", 361, {"p", "a"}}});
+}
+
+// The black pixels of a box of the screen, cut to the box around them: the same word in the
+// same font gives the same mask wherever it stands.
+std::vector<std::string> InkMask(const platform::RgbImage& shot, const RECT& within) {
+  RECT ink{INT16_MAX, INT16_MAX, -1, -1};
+  for (int y = within.top; y < within.bottom; ++y)
+    for (int x = within.left; x < within.right; ++x)
+      if (At(shot, x, y) == kBlack) {
+        ink.left = int16_t(std::min<int>(ink.left, x));
+        ink.top = int16_t(std::min<int>(ink.top, y));
+        ink.right = int16_t(std::max<int>(ink.right, x + 1));
+        ink.bottom = int16_t(std::max<int>(ink.bottom, y + 1));
+      }
+  std::vector<std::string> mask;
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    std::string row;
+    for (int x = ink.left; x < ink.right; ++x) row += At(shot, x, y) == kBlack ? '#' : '.';
+    mask.push_back(row);
+  }
+  return mask;
+}
+
+// Text > Spelling over two texts, "A brwn fox" selected and "It ran fastr" not: the
+// modeless Spelling dialog offers "brwn" (its field shows what "brwn" typed into its Change
+// To box shows), which is changed to "brown"; then it asks "Continue to check entire
+// document?", and Yes goes on to "fastr" in the other text, changed to "faster"; after
+// "Spelling Check Complete." the drawing saved holds both texts corrected.
+TEST_F(Journeys, SpellingCorrectsTheSelectedTextAndThenTheWholeDrawing) {
+  CJourney journey(m_server, "spelling");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  // Each text typed with TEXT at a click; PICK ends it, selected, and a click on the empty
+  // page takes the first one out of the selection.
+  struct Typed {
+    int y;
+    const char* text;
+  };
+  for (const Typed& typed : {Typed{560, "It ran fastr"}, Typed{300, "A brwn fox"}}) {
+    ASSERT_TRUE(journey.Click(28, 135));
+    ASSERT_TRUE(journey.Click(420, typed.y));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", typed.text}));
+    ASSERT_TRUE(journey.Click(28, 111));
+    if (typed.y == 560) {
+      ASSERT_TRUE(journey.Click(600, 650));
+    }
+  }
+  const platform::RgbImage typed = journey.Settled();
+  // The dialog's word field and its Change To box.
+  const RECT word{459, 294, 605, 308}, change{459, 318, 605, 334};
+  const auto correct = [&](const char* wrong, const char* right) {
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return At(s, 400, 273) == kCaption && At(s, 330, 450) == kFace && !InkMask(s, word).empty();
+    })) << "no word offered for "
+        << wrong;
+    ASSERT_TRUE(journey.Click(530, 325));
+    ASSERT_TRUE(journey.Key("Home"));
+    ASSERT_TRUE(journey.Key("shift+End"));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", wrong}));
+    // Out of the box, without its caret.
+    ASSERT_TRUE(journey.Key("Tab"));
+    const platform::RgbImage shown = journey.Settled();
+    EXPECT_EQ(InkMask(shown, word), InkMask(shown, change))
+        << "the dialog does not offer " << wrong;
+    ASSERT_TRUE(journey.Click(530, 325));
+    ASSERT_TRUE(journey.Key("Home"));
+    ASSERT_TRUE(journey.Key("shift+End"));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", right}));
+    // Change.
+    ASSERT_TRUE(journey.Click(653, 346));
+  };
+  ASSERT_TRUE(journey.Click(313, 27));
+  ASSERT_TRUE(journey.Key("l"));
+  correct("brwn", "brown");
+  if (HasFatalFailure()) return;
+  // The question stands over the dialog, whose caption is no longer active.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) == kCaption;
+  })) << "no question whether to check the whole drawing";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("y"));
+  correct("fastr", "faster");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) == kCaption;
+  })) << "no Spelling Check Complete";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("Return"));
+  // The message and the dialog are gone.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) != kCaption && At(s, 330, 450) != kFace;
+  })) << "the Spelling dialog stays";
+  SaveAsAndClose(journey, typed, "SPELL.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "SPELL.IK4");
+  ASSERT_TRUE(saved.Read());
+  std::vector<std::string> texts = saved.Texts();
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"A brown fox", "It ran faster"}));
 }
 
 }  // namespace
