@@ -1137,7 +1137,8 @@ TEST_F(Journeys, AFreehandStrokeDrawnAndSavedComesBackWhenTheFileIsOpened) {
 }
 
 // The toolbox's DIMS shows the Dimension ribbon with its Aligned tool: a drag from (400, 400)
-// to (600, 400) measures, and a click above it places the dimension there. Its line, its
+// to (600, 400) measures, the pointer moved up carries the label, and a click above places the
+// dimension there. Its line, its
 // extension lines down to the measured points and its label above the line are drawn; saved,
 // the file holds one aligned dimension between the two points, and it comes back.
 TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
@@ -1155,8 +1156,14 @@ TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
   ASSERT_TRUE(journey.Do({"mousemove", "500", "400"}));
   ASSERT_TRUE(journey.Do({"mousemove", "600", "400"}));
   ASSERT_TRUE(journey.Do({"mouseup", "1"}));
-  // The text point follows the pointer with the button up, and a click puts it down.
+  // The text point follows the pointer with the button up, its label drawn there and taken
+  // away again as it moves on; a click puts it down.
   for (const char* y : {"370", "350", "340"}) ASSERT_TRUE(journey.Do({"mousemove", "500", y}));
+  const platform::RgbImage placing = journey.Settled();
+  int left = 0;
+  for (int y = 352; y < 372; ++y)
+    for (int x = 470; x < 530; ++x) left += At(placing, x, y) == kBlack;
+  EXPECT_EQ(left, 0) << "the label stays where the pointer passed";
   ASSERT_TRUE(journey.Do({"click", "1"}));
   // PICK (the toolbox lies lower under this ribbon), and a click on the empty page.
   ASSERT_TRUE(journey.Click(28, 115));
