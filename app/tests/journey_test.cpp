@@ -1164,6 +1164,11 @@ TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
   for (int y = 352; y < 372; ++y)
     for (int x = 470; x < 530; ++x) left += At(placing, x, y) == kBlack;
   EXPECT_EQ(left, 0) << "the label stays where the pointer passed";
+  // The measuring drag's rubber band is gone from between the measured points.
+  int band = 0;
+  for (int y = 396; y < 404; ++y)
+    for (int x = 410; x < 590; ++x) band += At(placing, x, y) == kBlack;
+  EXPECT_EQ(band, 0) << "the measuring line stays";
   ASSERT_TRUE(journey.Do({"click", "1"}));
   // PICK (the toolbox lies lower under this ribbon), and a click on the empty page.
   ASSERT_TRUE(journey.Click(28, 115));
