@@ -86,8 +86,13 @@ std::vector<ColorSpec> ColorsForCommand(uint16_t command, const document::CDrawE
 int16_t AddSymbolColors(uint16_t command, const document::CDrawElement& element,
                         imaging::CColorPalette& set, HWND owner,
                         const imaging::PaletteNameProc& askName) {
-  for (const ColorSpec& color : ColorsForCommand(command, element))
+  for (const ColorSpec& color : ColorsForCommand(command, element)) {
+    // A copy of the master palette refused ends the command: nothing more is asked.
+    if (imaging::IsMasterPalette(-1, set) &&
+        !imaging::CopyMasterPalette(set.CurrentPalette(), set, owner, askName))
+      return 0;
     (void)AddColorToCurrentPalette(color, set, owner, askName);
+  }
   return 1;
 }
 

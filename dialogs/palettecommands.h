@@ -35,7 +35,8 @@ int16_t AddColorToCurrentPalette(const graphics::ColorSpec& color, imaging::CCol
 std::vector<graphics::ColorSpec> ColorsForCommand(uint16_t command,
                                                   const document::CDrawElement& element);
 
-// The command's colours of one selected element into the current palette; 1 (go on).
+// The command's colours of one selected element into the current palette; 1 (go on), or 0
+// when the user refused the copy that the master palette needs, which ends the command.
 int16_t AddSymbolColors(uint16_t command, const document::CDrawElement& element,
                         imaging::CColorPalette& set, HWND owner,
                         const imaging::PaletteNameProc& askName);

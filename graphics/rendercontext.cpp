@@ -1129,6 +1129,9 @@ int16_t CRenderContext::DrawDeviceTextLine(PointL position, const char* text, in
 bool CRenderContext::OutlinesForced(int16_t& rotation) {
   rotation = 0;
   if (m_clipCollection || m_clipper || m_transform.HasNonlinear()) return true;
+  // A device draws its text over what is there whatever the raster operation: text drawn
+  // inverted (the tools' feedback, which its second drawing takes away) goes as outlines.
+  if (m_rop2 != R2_COPYPEN) return true;
   if (!(m_flags & RCFLAG_DEVICE_COORDS) &&
       !FollowsScaleAndRotation(m_transform.ObjectToDevice(), rotation))
     return true;

@@ -3,6 +3,7 @@
 #include "app/attributemenus.h"
 #include "dialogs/availableunits.h"
 #include "dialogs/commandpanel.h"
+#include "dialogs/toolgroups.h"
 #include "document/dimension.h"
 #include "document/dimensionunits.h"
 #include "document/selection.h"
@@ -29,6 +30,9 @@ uint8_t ToggledOption(uint8_t state) {
 
 // The ribbon's tool buttons (the horizontal, vertical and aligned dimension tools).
 constexpr uint16_t kToolButtons[] = {5120, 5121, 5122};
+// The group of the ribbon's tools, and the button of the tool the ribbon comes with.
+constexpr int16_t kDimensionToolGroup = 7;
+constexpr uint16_t kAlignedDimensionButton = 5122;
 
 const document::CDimensionWithText* AsDimension(const document::CSymbol* symbol) {
   if (!symbol || symbol->Type() != document::SYMTYPE_DIMENSION) return nullptr;
@@ -170,8 +174,26 @@ int16_t CDimensionRibbon::OnInitDialog(HWND focus) {
   }
   document::DimensionLineEnds().AddListener(&m_listener);
   dialogs::CQmPaneDialog::OnInitDialog(focus);
+  TakeUpDefaultTool();
   // A ribbon takes no focus from the drawing.
   return 0;
+}
+
+void CDimensionRibbon::TakeUpDefaultTool() {
+  framework::CToolView* view = framework::GetActiveToolView();
+  dialogs::ToolGroupEntry* table = dialogs::ToolGroupTable(kDimensionToolGroup);
+  if (!view || !table || dialogs::FindCurrentToolEntry(view, table) >= 0) return;
+  for (int16_t i = 0; table[i].command; ++i) {
+    framework::CToolBase* tool = table[i].tool;
+    if (table[i].command != kAlignedDimensionButton || !tool || !tool->IsAvailable()) continue;
+    // The ribbon shows already: the tool becoming current does not show it again.
+    dialogs::CQmDialog* before = dialogs::RibbonInActivation();
+    dialogs::RibbonInActivation() = this;
+    tool->TakeCommandChoice(kAlignedDimensionButton);
+    view->SetTool(tool, 1);
+    dialogs::RibbonInActivation() = before;
+    return;
+  }
 }
 
 void CDimensionRibbon::StopListening() {

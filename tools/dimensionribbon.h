@@ -66,8 +66,9 @@ class CDimensionRibbon : public app::CRibbonPane {
   // shows.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
-  // The set-up: the line ends of dimension lines, the picker's entries, and the ribbon
-  // joined to its contexts (each but the last told of at once).
+  // The set-up: the line ends of dimension lines, the picker's entries, the ribbon joined to
+  // its contexts (each but the last told of at once), and, with a drawing open, the Aligned
+  // dimension tool made the view's unless one of the ribbon's tools already is.
   int16_t OnInitDialog(HWND focus) override;
   // The control's own handling first, then the ribbon's: a click on the unit display makes
   // the next unit change apply; closing the picker's list applies its decimals; the option
@@ -123,6 +124,7 @@ class CDimensionRibbon : public app::CRibbonPane {
   void ShowDecimals();
   void FollowOption(uint16_t box, uint8_t state);
   void StopListening();
+  void TakeUpDefaultTool();
 
   // The main window laid out again as a dialog.
   void RelayoutAround() override;

@@ -219,6 +219,11 @@ void CDimensionTool::OnDrag(int16_t phase) {
           view->ResumeSelectionMarks(handle);
         }
         UpdateEditState();
+        // What the selection left to repaint is painted before the rubber band is drawn over
+        // it: painted later, it would take away a part of the band that the next move then
+        // draws back, inverted.
+        if (framework::CToolView* view = View(); view && view->Window())
+          UpdateWindow(view->Window());
         m_step = 1;
       }
       m_moved = 0;

@@ -14,12 +14,28 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/dimension.h"
+#include "document/drawing.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/pathshape.h"
+#include "document/symbol.h"
+#include "document/textsymbol.h"
+#include "foundation/taskregistry.h"
+#include "graphics/engine.h"
+#include "graphics/stockattributes.h"
+#include "nativefile/drawingfile.h"
 #include "platform/surface.h"
 #include "platform/testkit/testkit.h"
 #include "platform/testkit/xserver.h"
+#include "text/styledtext.h"
+#include "text/textblock.h"
+#include "text/textsymbolstream.h"
+#include "textengine/enginepool.h"
 
 // Last: it includes X's header, whose macros (None, Bool, Status) would change the names of
 // what comes before.
@@ -375,15 +391,17 @@ class Journeys : public ::testing::Test {
   // With a rectangle drawn and selected, each dialog opened from its menu with the pointer and
   // its letters, then closed with Escape, leaves the screen as it was before it. The screen
   // compared against is the one after the first dialog closed: the first one also takes away
-  // what the drag left of its feedback and sets the status bar's readouts.
-  void DialogsLeaveTheScreenAsItWas(const std::string& home,
-                                    const std::vector<MenuDialog>& dialogs) {
+  // what the drag left of its feedback and sets the status bar's readouts. The keys (a copy
+  // to the clipboard) are pressed once the rectangle is selected, before the first dialog.
+  void DialogsLeaveTheScreenAsItWas(const std::string& home, const std::vector<MenuDialog>& dialogs,
+                                    const std::vector<std::string>& keys = {}) {
     CJourney journey(m_server, home);
     ASSERT_TRUE(journey.Start());
     ASSERT_TRUE(journey.WaitFor(PageShown));
     journey.Settled();
     DrawRectangle(journey);
     ASSERT_TRUE(journey.Click(28, 111));
+    for (const std::string& key : keys) ASSERT_TRUE(journey.Key(key));
     ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
     ASSERT_TRUE(OpenAndClose(journey, dialogs.front(), journey.Settled()));
     const platform::RgbImage before = journey.Settled();
@@ -392,13 +410,18 @@ class Journeys : public ::testing::Test {
       EXPECT_TRUE(OpenAndClose(journey, dialog, before)) << "the dialog did not open";
       EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
     }
-    // File > Exit, and No to saving the drawing.
+    // File > Exit, and No to saving the drawing (and, with something copied, to leaving it on
+    // the clipboard).
     ASSERT_TRUE(journey.Click(38, 27));
     ASSERT_TRUE(journey.Key("x"));
-    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
-      return testkit::Differences(s, before) > 5000;
-    })) << "no question about the changes";
-    ASSERT_TRUE(journey.Key("n"));
+    for (size_t i = 0; i < (keys.empty() ? 1 : 2); ++i) {
+      ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+        return testkit::Differences(s, before) > 5000;
+      })) << "no question "
+          << i + 1 << " at the end";
+      if (i > 0) journey.Settled();
+      ASSERT_TRUE(journey.Key("n"));
+    }
     EXPECT_TRUE(journey.Ended());
   }
 
@@ -978,6 +1001,382 @@ TEST_F(Journeys, TheRulersFollowTheZoomAndTheScroll) {
     EXPECT_LT(apart(v.fraction, v0.fraction), 0.05) << v.fraction << " " << v0.fraction;
   }
   journey.Stop();
+}
+
+// --- The freehand and dimension tools, the Edit, Style and Help menus' dialogs, and Spelling --
+
+// A drawing a journey saved, read by this process from a copy on its own drive C:.
+class CSavedDrawing {
+ public:
+  CSavedDrawing(const CJourney& journey, const std::string& file) {
+    const std::string dosName = "C:\\" + file;
+    if (!testkit::WriteHostFile(testkit::HostPath(dosName),
+                                testkit::ReadHostFile(journey.HomePath() + "/drive_c/" + file)))
+      return;
+    // The engines that lay its texts out, to read their characters.
+    graphics::AddEngineUser();
+    m_engines = graphics::CreateStockAttributes() && textengine::InitTextEngine();
+    foundation::CreateTaskRegistry(m_registry);
+    text::RegisterTextFileHandlers();
+    m_drawing = std::make_unique<document::CDrawing>();
+    m_drawing->SetFileName(dosName);
+    m_read = nativefile::ReadDrawingFile(nullptr, 0, nullptr, 0, *m_drawing) == 1;
+  }
+  ~CSavedDrawing() {
+    m_drawing.reset();
+    if (!m_registry) return;
+    foundation::DestroyTaskRegistry(m_registry);
+    textengine::ShutdownTextEngine();
+    graphics::ReleaseEngineUser();
+    graphics::DestroyStockAttributes();
+  }
+  CSavedDrawing(const CSavedDrawing&) = delete;
+  CSavedDrawing& operator=(const CSavedDrawing&) = delete;
+
+  bool Read() const { return m_engines && m_read; }
+
+  // The symbols of every layer of every page.
+  std::vector<const document::CSymbol*> Symbols() const {
+    std::vector<const document::CSymbol*> symbols;
+    if (!m_read || m_drawing->Parts().empty()) return symbols;
+    const auto* pages = dynamic_cast<const document::CPageListPart*>(m_drawing->Parts()[0].get());
+    for (uint32_t p = 0; pages && p < pages->PageCount(); ++p) {
+      const document::CPage* page = pages->PageAt(p);
+      for (uint32_t l = 0; page && l < page->LayerCount(); ++l)
+        for (auto* n = page->LayerAt(l)->Symbols().GetHeadPosition(); n;
+             n = document::SharedList<document::CSymbol>::Next(n))
+          if (n->data.Get()) symbols.push_back(n->data.Get());
+    }
+    return symbols;
+  }
+
+  // The characters of each text symbol (laid out for it).
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const document::CSymbol* symbol : Symbols()) {
+      if (symbol->Type() != document::SYMTYPE_TEXT) continue;
+      auto* block =
+          const_cast<text::CTextBlock*>(text::AsTextBlock(document::GetSymbolTextBlock(symbol)));
+      // A composed text read keeps its records until it is first laid out.
+      if (!block || !block->TakeStoredText()) continue;
+      std::string chars;
+      if (block->Record().plain)
+        chars = block->Record().text;
+      else
+        text::GetSymbolPlainText(block->Layout(), chars, block->Record());
+      texts.push_back(chars);
+    }
+    return texts;
+  }
+
+ private:
+  std::unique_ptr<foundation::TaskRegistry> m_registry;
+  std::unique_ptr<document::CDrawing> m_drawing;
+  bool m_engines = false, m_read = false;
+};
+
+// The Draw ribbon's Compound Line... flyout chooses Freehand; a stroke dragged through the
+// corners of a W follows the pointer as a thin line, is saved as one path of many points, and
+// comes back in the same proportion.
+TEST_F(Journeys, AFreehandStrokeDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "freehand");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  ASSERT_TRUE(journey.Click(141, 82));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, started) > 1000;
+  })) << "no Compound Line flyout";
+  journey.Settled();
+  ASSERT_TRUE(journey.Click(249, 164));
+  const std::vector<POINT> corners = {{400, 300}, {440, 420}, {480, 320}, {520, 420}, {560, 300}};
+  ASSERT_TRUE(journey.Do({"mousemove", "400", "300"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  for (size_t i = 1; i < corners.size(); ++i)
+    for (int step = 1; step <= 6; ++step) {
+      const POINT a = corners[i - 1], b = corners[i];
+      ASSERT_TRUE(m_server.XDoTool({"mousemove", std::to_string(a.x + (b.x - a.x) * step / 6),
+                                    std::to_string(a.y + (b.y - a.y) * step / 6)}));
+      testkit::SleepMs(40);
+    }
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Click(540, 650));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 120 && box.bottom - box.top > 90;
+  })) << "the stroke is not drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT box = BlackBox(drawn);
+  EXPECT_NEAR(box.left, 400, 8);
+  EXPECT_NEAR(box.right, 560, 8);
+  EXPECT_NEAR(box.top, 300, 8);
+  EXPECT_NEAR(box.bottom, 420, 8);
+  // A line, not a filled shape: it passes near each corner and fills little of its box.
+  long black = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) black += At(drawn, x, y) == kBlack;
+  EXPECT_LT(double(black) / (double(box.right - box.left) * (box.bottom - box.top)), 0.15);
+  for (const POINT& corner : corners) {
+    bool near = false;
+    for (int dy = -8; dy <= 8 && !near; ++dy)
+      for (int dx = -8; dx <= 8 && !near; ++dx)
+        near = At(drawn, corner.x + dx, corner.y + dy) == kBlack;
+    EXPECT_TRUE(near) << "no stroke near " << corner.x << "," << corner.y;
+  }
+  SaveReopenAndCompare(journey, drawn, box, "FREEHAND.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "FREEHAND.IK4");
+  ASSERT_TRUE(saved.Read());
+  const std::vector<const document::CSymbol*> symbols = saved.Symbols();
+  ASSERT_EQ(symbols.size(), 1u);
+  const auto* path =
+      dynamic_cast<const document::CPathShape*>(document::GetShapeOfShapeSymbol(symbols.front()));
+  ASSERT_NE(path, nullptr) << "the stroke is not saved as a path";
+  EXPECT_GE(path->GetPointCount(), 5);
+}
+
+// The toolbox's DIMS shows the Dimension ribbon with its Aligned tool: a drag from (400, 400)
+// to (600, 400) measures, the pointer moved up carries the label, and a click above places the
+// dimension there. Its line, its
+// extension lines down to the measured points and its label above the line are drawn; saved,
+// the file holds one aligned dimension between the two points, and it comes back.
+TEST_F(Journeys, ADimensionDrawnAndSavedComesBackWhenTheFileIsOpened) {
+  CJourney journey(m_server, "dimension");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  const platform::RgbImage started = journey.Settled();
+  ASSERT_TRUE(journey.Click(28, 255));
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, started) > 1000;
+  })) << "no Dimension ribbon";
+  journey.Settled();
+  ASSERT_TRUE(journey.Do({"mousemove", "400", "400"}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "500", "400"}));
+  ASSERT_TRUE(journey.Do({"mousemove", "600", "400"}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  // The text point follows the pointer with the button up, its label drawn there and taken
+  // away again as it moves on; a click puts it down.
+  for (const char* y : {"370", "350", "340"}) ASSERT_TRUE(journey.Do({"mousemove", "500", y}));
+  const platform::RgbImage placing = journey.Settled();
+  int left = 0;
+  for (int y = 352; y < 372; ++y)
+    for (int x = 470; x < 530; ++x) left += At(placing, x, y) == kBlack;
+  EXPECT_EQ(left, 0) << "the label stays where the pointer passed";
+  // The measuring drag's rubber band is gone from between the measured points.
+  int band = 0;
+  for (int y = 396; y < 404; ++y)
+    for (int x = 410; x < 590; ++x) band += At(placing, x, y) == kBlack;
+  EXPECT_EQ(band, 0) << "the measuring line stays";
+  ASSERT_TRUE(journey.Do({"click", "1"}));
+  // PICK (the toolbox lies lower under this ribbon), and a click on the empty page.
+  ASSERT_TRUE(journey.Click(28, 115));
+  ASSERT_TRUE(journey.Click(540, 650));
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    const RECT box = BlackBox(s);
+    return box.right - box.left > 150 && box.bottom - box.top > 40;
+  })) << "no dimension is drawn";
+  const platform::RgbImage drawn = journey.Settled();
+  const RECT box = BlackBox(drawn);
+  EXPECT_NEAR(box.left, 400, 6);
+  EXPECT_NEAR(box.right, 600, 6);
+  EXPECT_NEAR(box.bottom, 400, 6);
+  // The dimension line: the row between the extension lines blackest from end to end.
+  int lineY = -1, longest = 0;
+  for (int y = 320; y < 380; ++y) {
+    int run = 0;
+    for (int x = 410; x < 590; ++x) run += At(drawn, x, y) == kBlack;
+    if (run > longest) longest = run, lineY = y;
+  }
+  EXPECT_GT(longest, 150) << "no dimension line";
+  EXPECT_NEAR(lineY, 340, 8);
+  // The extension lines run from the dimension line down to the measured points.
+  for (int x0 : {400, 600}) {
+    int longestColumn = 0;
+    for (int x = x0 - 4; x <= x0 + 4; ++x) {
+      int column = 0;
+      for (int y = lineY + 4; y < 396; ++y) column += At(drawn, x, y) == kBlack;
+      longestColumn = std::max(longestColumn, column);
+    }
+    EXPECT_GT(longestColumn, (396 - lineY - 4) * 8 / 10) << "no extension line at " << x0;
+  }
+  // The label: marks of several characters just above the line, about its middle.
+  RECT label{INT16_MAX, INT16_MAX, -1, -1};
+  std::vector<bool> columns(200, false);
+  for (int y = lineY - 16; y < lineY - 1; ++y)
+    for (int x = 420; x < 580; ++x)
+      if (At(drawn, x, y) == kBlack) {
+        columns[size_t(x - 400)] = true;
+        label.left = int16_t(std::min<int>(label.left, x));
+        label.right = int16_t(std::max<int>(label.right, x + 1));
+      }
+  ASSERT_GT(label.right, label.left) << "no label above the line";
+  EXPECT_GT(std::count(columns.begin(), columns.end(), true), 8);
+  EXPECT_GT(label.right - label.left, 12);
+  EXPECT_NEAR((label.left + label.right) / 2, 500, 20);
+
+  SaveReopenAndCompare(journey, drawn, box, "DIMS.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "DIMS.IK4");
+  ASSERT_TRUE(saved.Read());
+  const std::vector<const document::CSymbol*> symbols = saved.Symbols();
+  ASSERT_EQ(symbols.size(), 1u);
+  const auto* dimension = dynamic_cast<const document::CDimensionSymbol*>(symbols.front());
+  ASSERT_NE(dimension, nullptr) << "the file holds no dimension";
+  EXPECT_EQ(dimension->DimKind(), document::DIMKIND_ALIGNED);
+  EXPECT_TRUE(dimension->ShowsText());
+  const geometry::PointL a = dimension->GetAnchor1(), b = dimension->GetAnchor2();
+  EXPECT_NEAR(a.y, b.y, std::abs(b.x - a.x) / 50) << "the measured points are not level";
+  EXPECT_GT(dimension->GetMeasuredLength(), 0);
+}
+
+// The dialogs of the Edit menu over the selected rectangle: Paste Special once the rectangle
+// was copied, and Insert Object of its OLE submenu. (OLE's Links and Cancel Link wait for a
+// linked object.)
+TEST_F(Journeys, TheEditMenusDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas(
+      "editdialogs", {{"Paste Special", 81, {"s"}}, {"Insert Object", 81, {"o", "i"}}}, {"ctrl+c"});
+}
+
+// Help's About box over the selected rectangle, closed with Escape, leaves the screen as it was
+// (compared after a first About, as the dialog journeys compare; its credits move, so the box
+// is closed without waiting for it to settle). The Window menu opens no dialog, and Help's
+// topics go to the help program.
+TEST_F(Journeys, TheHelpMenusAboutBoxOverASelectionLeavesTheScreenAsItWas) {
+  CJourney journey(m_server, "helpdialogs");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  DrawRectangle(journey);
+  ASSERT_TRUE(journey.Click(28, 111));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  const auto about = [&](const platform::RgbImage& before) {
+    ASSERT_TRUE(journey.Click(482, 27));
+    ASSERT_TRUE(journey.Key("a"));
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 20000;
+    })) << "no About box";
+    ASSERT_TRUE(journey.Key("Escape"));
+    ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  };
+  about(journey.Settled());
+  if (HasFatalFailure()) return;
+  const platform::RgbImage before = journey.Settled();
+  about(before);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(testkit::Differences(journey.Settled(), before), 0);
+  journey.Stop();
+}
+
+// The Style menu's Add to Palette items over the black rectangle ask once whether to copy the
+// master palette; Escape refuses, and nothing more is asked. (Its solid fill has no background
+// colour, for which nothing is asked.)
+TEST_F(Journeys, TheStyleMenusQuestionsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("styledialogs",
+                               {{"Add to Palette, Foreground Color", 361, {"p", "f"}},
+                                {"Add to Palette, Line Color", 361, {"p", "l"}},
+                                {"Add to Palette, All Colors", 361, {"p", "a"}}});
+}
+
+// The black pixels of a box of the screen, cut to the box around them: the same word in the
+// same font gives the same mask wherever it stands.
+std::vector<std::string> InkMask(const platform::RgbImage& shot, const RECT& within) {
+  RECT ink{INT16_MAX, INT16_MAX, -1, -1};
+  for (int y = within.top; y < within.bottom; ++y)
+    for (int x = within.left; x < within.right; ++x)
+      if (At(shot, x, y) == kBlack) {
+        ink.left = int16_t(std::min<int>(ink.left, x));
+        ink.top = int16_t(std::min<int>(ink.top, y));
+        ink.right = int16_t(std::max<int>(ink.right, x + 1));
+        ink.bottom = int16_t(std::max<int>(ink.bottom, y + 1));
+      }
+  std::vector<std::string> mask;
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    std::string row;
+    for (int x = ink.left; x < ink.right; ++x) row += At(shot, x, y) == kBlack ? '#' : '.';
+    mask.push_back(row);
+  }
+  return mask;
+}
+
+// Text > Spelling over two texts, "A brwn fox" selected and "It ran fastr" not: the
+// modeless Spelling dialog offers "brwn" (its field shows what "brwn" typed into its Change
+// To box shows), which is changed to "brown"; then it asks "Continue to check entire
+// document?", and Yes goes on to "fastr" in the other text, changed to "faster"; after
+// "Spelling Check Complete." the drawing saved holds both texts corrected.
+TEST_F(Journeys, SpellingCorrectsTheSelectedTextAndThenTheWholeDrawing) {
+  CJourney journey(m_server, "spelling");
+  ASSERT_TRUE(journey.Start());
+  ASSERT_TRUE(journey.WaitFor(PageShown));
+  journey.Settled();
+  // Each text typed with TEXT at a click; PICK ends it, selected, and a click on the empty
+  // page takes the first one out of the selection.
+  struct Typed {
+    int y;
+    const char* text;
+  };
+  for (const Typed& typed : {Typed{560, "It ran fastr"}, Typed{300, "A brwn fox"}}) {
+    ASSERT_TRUE(journey.Click(28, 135));
+    ASSERT_TRUE(journey.Click(420, typed.y));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", typed.text}));
+    ASSERT_TRUE(journey.Click(28, 111));
+    if (typed.y == 560) {
+      ASSERT_TRUE(journey.Click(600, 650));
+    }
+  }
+  const platform::RgbImage typed = journey.Settled();
+  // The dialog's word field and its Change To box.
+  const RECT word{459, 294, 605, 308}, change{459, 318, 605, 334};
+  const auto correct = [&](const char* wrong, const char* right) {
+    ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return At(s, 400, 273) == kCaption && At(s, 330, 450) == kFace && !InkMask(s, word).empty();
+    })) << "no word offered for "
+        << wrong;
+    ASSERT_TRUE(journey.Click(530, 325));
+    ASSERT_TRUE(journey.Key("Home"));
+    ASSERT_TRUE(journey.Key("shift+End"));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", wrong}));
+    // Out of the box, without its caret.
+    ASSERT_TRUE(journey.Key("Tab"));
+    const platform::RgbImage shown = journey.Settled();
+    EXPECT_EQ(InkMask(shown, word), InkMask(shown, change))
+        << "the dialog does not offer " << wrong;
+    ASSERT_TRUE(journey.Click(530, 325));
+    ASSERT_TRUE(journey.Key("Home"));
+    ASSERT_TRUE(journey.Key("shift+End"));
+    ASSERT_TRUE(journey.Do({"type", "--delay", "40", right}));
+    // Change.
+    ASSERT_TRUE(journey.Click(653, 346));
+  };
+  ASSERT_TRUE(journey.Click(313, 27));
+  ASSERT_TRUE(journey.Key("l"));
+  correct("brwn", "brown");
+  if (HasFatalFailure()) return;
+  // The question stands over the dialog, whose caption is no longer active.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) == kCaption;
+  })) << "no question whether to check the whole drawing";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("y"));
+  correct("fastr", "faster");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) == kCaption;
+  })) << "no Spelling Check Complete";
+  journey.Settled();
+  ASSERT_TRUE(journey.Key("Return"));
+  // The message and the dialog are gone.
+  ASSERT_TRUE(journey.WaitFor([](const platform::RgbImage& s) {
+    return At(s, 400, 273) != kCaption && At(s, 440, 346) != kCaption && At(s, 330, 450) != kFace;
+  })) << "the Spelling dialog stays";
+  SaveAsAndClose(journey, typed, "SPELL.IK4");
+  if (HasFatalFailure()) return;
+  const CSavedDrawing saved(journey, "SPELL.IK4");
+  ASSERT_TRUE(saved.Read());
+  std::vector<std::string> texts = saved.Texts();
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"A brown fox", "It ran faster"}));
 }
 
 // A rectangle drawn with BOX and selected with PICK: the first dialog opened over it and

@@ -169,6 +169,34 @@ TEST_F(PaletteCommandsSet, TheMasterPaletteTakesNoColourWhenTheCopyIsDeclined) {
   EXPECT_EQ(m_set.PaletteAt(2)->Count(), 2);  // the copy with the new colour
 }
 
+// All Colors of a symbol with three colours asks once for the master palette's copy: refused,
+// the command ends (the walk over the selection stops) with nothing added; agreed, the copy
+// takes the three.
+TEST_F(PaletteCommandsSet, AllColoursAskForTheMastersCopyOnce) {
+  foundation::Upcalls calls;
+  calls.messageBox = Answer;
+  foundation::CScopedUpcalls scoped(calls);
+  Element element(std::make_unique<graphics::CSolidLineFill>(kBlue), Pattern(true));
+  const struct {
+    int16_t answer, result, palettes, copyCount;
+  } cases[] = {{IDNO, 0, 2, 0}, {IDYES, 1, 3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    m_set.SetCurrentPalette(1);
+    g_answer = c.answer;
+    g_asked = 0;
+    EXPECT_EQ(
+        AddSymbolColors(CMD_ADD_ALL_COLORS, element, m_set, 0, [] { return std::string("Mine"); }),
+        c.result);
+    EXPECT_EQ(g_asked, 1);
+    ASSERT_EQ(m_set.PaletteCount(), c.palettes);
+    EXPECT_EQ(m_set.PaletteAt(1)->Count(), 1);
+    if (c.palettes > 2) {
+      EXPECT_EQ(m_set.PaletteAt(2)->Count(), c.copyCount);  // red, green, blue
+    }
+  }
+}
+
 TEST(PaletteCommands, SortKeyItemsAreGreyedForEitherKey) {
   const struct {
     int16_t a, b;

@@ -251,6 +251,48 @@ TEST_F(TextDrawTest, DeviceTextAndOutlinesMatchTheirReferencePicture) {
   DeleteDC(screen);
 }
 
+// Text drawn inverted (as the tools draw their feedback) shows once drawn and is gone when it is
+// drawn again at the same place: it goes as outlines, which the raster operation inverts, as
+// device text would not be.
+TEST_F(TextDrawTest, TextDrawnInvertedTwiceLeavesThePictureAsItWas) {
+  m_engine.RestartOnDefaultDesktop();
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(screen, 0);
+  {
+    CRenderContext ref;
+    ASSERT_TRUE(ref.InitFromDC(screen));
+    COffscreenContext off;
+    ASSERT_TRUE(off.InitOffscreen(ref, 300, 60));
+    off.SetFlags(RCFLAG_OUTPUT | RCFLAG_DEVICE_COORDS);
+    CSolidFill white(MakeRgbColor(255, 255, 255), 1);
+    off.SetInteriorFill(&white, false);
+    off.SetLineFill(StockInvisibleLine(), false);
+    off.DrawRectangle({0, 0, 299, 59});
+    const auto picture = [&] {
+      return platform::SurfaceToRgb(*platform::SurfaceOfBitmap(off.OffscreenBitmap()));
+    };
+    const platform::RgbImage blank = picture();
+    CSolidFill black(MakeRgbColor(0, 0, 0), 1);
+    off.SetInteriorFill(&black, false);
+    off.SetFont(Record("Liberation Sans", 32));
+    off.SetRasterOp(R2_NOTXORPEN);
+    ASSERT_EQ(off.DrawTextBlock("Label 3.94 in", -1, {8, 6}, nullptr), 1);
+    const platform::RgbImage drawn = picture();
+    int inked = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); ++i)
+      inked += (drawn.pixels[i] & 0xFFFFFF) != (blank.pixels[i] & 0xFFFFFF);
+    EXPECT_GT(inked, 200) << "the text is not drawn";
+    ASSERT_EQ(off.DrawTextBlock("Label 3.94 in", -1, {8, 6}, nullptr), 1);
+    const platform::RgbImage again = picture();
+    int left = 0;
+    for (size_t i = 0; i < again.pixels.size(); ++i)
+      left += (again.pixels[i] & 0xFFFFFF) != (blank.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(left, 0);
+    off.SetRasterOp(R2_COPYPEN);
+  }
+  DeleteDC(screen);
+}
+
 // The box a gathering draw reports holds the text as drawn, and is no wider than the text's
 // own extent on the device: as device text and as outlines, through views of several scales,
 // gathered before the text was ever drawn.

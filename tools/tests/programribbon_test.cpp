@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/attributemenus.h"
@@ -40,6 +41,7 @@
 #include "quilmar.h"
 #include "tools/creationtool.h"
 #include "tools/dimensionribbon.h"
+#include "tools/dimensiontool.h"
 #include "tools/polygontool.h"
 #include "tools/programtools.h"
 #include "tools/reshaperibbon.h"
@@ -230,6 +232,41 @@ TEST_F(ProgramRibbonTest, EveryRibbonOfOneRowLeavesTheToolboxInPlace) {
     EXPECT_EQ(now.top, first.top);
     EXPECT_EQ(now.bottom, first.bottom);
   }
+}
+
+// The toolbox's button shows the ribbon with the Aligned dimension tool current, so that a
+// drag right after it draws a dimension; a dimension tool chosen before keeps its kind when the
+// ribbon comes again.
+TEST_F(ProgramRibbonTest, TheRibbonComesWithTheAlignedDimensionToolUnlessOneOfItsToolsIsCurrent) {
+  framework::CToolView* view = framework::GetActiveToolView();
+  ASSERT_NE(view, nullptr);
+  framework::CToolBase* standard = view->DefaultTool();
+  ASSERT_EQ(view->SelectedTool(), standard);
+  const auto kind = [&] {
+    const auto* tool = dynamic_cast<const CDimensionTool*>(view->SelectedTool());
+    return tool ? DimensionKindOfOption(tool->OptionValue()) : 0;
+  };
+  struct Step {
+    const char* name;
+    std::vector<uint16_t> commands;
+    int16_t kind;
+  };
+  const Step steps[] = {
+      {"shown from the select tool", {kDimensionRibbonCommand}, 3},
+      {"Vert on the ribbon", {5121}, 2},
+      {"taken away and shown again", {kDimensionRibbonCommand, kDimensionRibbonCommand}, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (uint16_t command : step.commands) Command(command);
+    EXPECT_EQ(kind(), step.kind);
+    EXPECT_EQ(framework::GetStatusLine().ModeId(), MODE_DIMENSION);
+    auto* ribbon = dynamic_cast<CDimensionRibbon*>(
+        app::BoundCommandTarget(app::CommandTarget::kDimensionRibbon));
+    ASSERT_TRUE(ribbon && IsWindow(ribbon->m_hWnd));
+  }
+  Command(kDimensionRibbonCommand);
+  view->RestoreDefaultTool();
 }
 
 std::map<HWND, WNDPROC> g_procs;
