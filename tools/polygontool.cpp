@@ -11,6 +11,7 @@
 #include "tools/modetable.h"
 #include "tools/pathtools.h"
 #include "tools/shapetools.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -87,6 +88,8 @@ void CPolygonTool::OnClick() {
 }
 
 void CPolygonTool::ShowMode() {
+  // The cursor follows the method and the star option at once, as the hints do.
+  if (graphics::CursorHolder* entry = ShapeModeCursor(ModeId())) SetCursorEntry(entry);
   if (!IsCurrent() || GetDragState().shapeInProgress) return;
   ApplyModeHints(ModeId());
   framework::SetModeText(&framework::GetStatusLine(), ModeId());
@@ -109,6 +112,7 @@ void CPolygonTool::OnModifierChanged(int16_t key) {
       m_choice != POLYGON_SINGLE_SIDE) {
     m_choice = m_choice == POLYGON_TO_CORNER ? POLYGON_TO_SIDE : POLYGON_TO_CORNER;
     SwitchModeHints(ModeId());
+    if (graphics::CursorHolder* entry = ShapeModeCursor(ModeId())) SetCursorEntry(entry);
   }
   CCreationTool::OnModifierChanged(key);
 }
