@@ -1,5 +1,6 @@
 #include "dialogs/qmdialog.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "chrome/hintmanager.h"
@@ -73,6 +74,22 @@ void KeepOnDesktop(HWND dialog) {
 
 }  // namespace
 
+void BringKeptPlacementOnDesktop(RECT& rect) {
+  RECT desk;
+  GetWindowRect(GetDesktopWindow(), &desk);
+  // A kept position comes from another run, perhaps on a larger screen or saved while the
+  // dialog was dragged away: the dialog keeps its size and comes wholly back on the screen
+  // as far as it fits (its right and bottom edges inside, else its top left corner at the
+  // screen's), so that its caption can always be reached.
+  const int32_t cx = std::max<int32_t>(0, int32_t(rect.right) - rect.left);
+  const int32_t cy = std::max<int32_t>(0, int32_t(rect.bottom) - rect.top);
+  const int32_t x =
+      std::max<int32_t>(desk.left, std::min<int32_t>(rect.left, int32_t(desk.right) - cx));
+  const int32_t y =
+      std::max<int32_t>(desk.top, std::min<int32_t>(rect.top, int32_t(desk.bottom) - cy));
+  rect = RECT{int16_t(x), int16_t(y), int16_t(x + cx), int16_t(y + cy)};
+}
+
 void ShowDialogCreationFailed() {
   const std::string text = foundation::LoadProgramString(
       kDialogFailedString,
@@ -116,6 +133,7 @@ CWnd* CQmDialog::GetOwnerAndRect(uint16_t, uint16_t, CWnd*, framework::CEventRou
   if (m_placement != PLACEMENT_NONE && rect) {
     RECT kept = *rect;
     if (GetDialogUpcalls().dialogPlacement(&kept, m_templateId, 0)) {
+      BringKeptPlacementOnDesktop(kept);
       if (active) ScreenToClientRect(active, kept);
       *rect = kept;
       m_placement = PLACEMENT_FOUND;
