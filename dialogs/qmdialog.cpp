@@ -6,6 +6,7 @@
 #include "chrome/hintmanager.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/eventdispatch.h"
+#include "dialogs/runstate.h"
 #include "dialogs/upcalls.h"
 #include "dialogs/windowbinding.h"
 #include "document/viewrecord.h"
@@ -49,6 +50,11 @@ HWND PopupAncestor(HWND hwnd) {
   return 0;
 }
 
+// What this file keeps for the run, in the program's state.
+struct QmDialogKept : framework::CStatePart {
+  bool reportingFailure = false;
+};
+
 // A dialog that lies wholly outside the desktop comes back to the edge it
 // passed; one that shows at all stays where it is.
 void KeepOnDesktop(HWND dialog) {
@@ -91,12 +97,21 @@ void BringKeptPlacementOnDesktop(RECT& rect) {
 }
 
 void ShowDialogCreationFailed() {
+  // The report is a dialog too: when it cannot be made either, the failure is told by a beep,
+  // not by a further report of the same failure (which would never end).
+  QmDialogKept& kept = RunState<QmDialogKept>(RunPart::kQmDialog);
+  if (kept.reportingFailure) {
+    MessageBeep(0);
+    return;
+  }
+  kept.reportingFailure = true;
   const std::string text = foundation::LoadProgramString(
       kDialogFailedString,
       "Windows system resources are too low to successfully create the dialog box.  Please "
       "close one or more background applications, windows, or dialog boxes to free resources.");
   GetDialogUpcalls().showQmMessageBox(text.c_str(), nullptr, kDialogFailedStyle,
                                       kMessageBoxTemplate);
+  kept.reportingFailure = false;
 }
 
 // ---------------------------------------------------------------------------

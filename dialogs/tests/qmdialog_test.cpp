@@ -280,6 +280,28 @@ TEST_F(QmDialogTest, ADialogTheLibraryCannotMakeSaysSoAndAnswersZero) {
   EXPECT_EQ(modeless.HandleEvent(1, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
 }
 
+// The report of a failed dialog is a dialog itself: when it cannot be made either, the
+// failure is not reported again and again (it ended the program when the stack ran out).
+int g_failingReports = 0;
+int16_t FailingBox(const char*, const char*, uint16_t, uint16_t) {
+  if (++g_failingReports > 50) return 0;
+  CQmModalDialog box(0x1233, EndMap(), 0, 0);  // no such template
+  return box.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr);
+}
+
+TEST_F(QmDialogTest, AReportThatCannotBeMadeIsNotReportedAgain) {
+  dialogs::DialogUpcalls calls;
+  calls.showQmMessageBox = &FailingBox;
+  CScopedDialogUpcalls failing(calls);
+  g_failingReports = 0;
+  CQmModalDialog modal(0, EndMap(), 0, 0);
+  EXPECT_EQ(modal.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_failingReports, 1);
+  // A later failure is reported again.
+  EXPECT_EQ(modal.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_failingReports, 2);
+}
+
 TEST_F(QmDialogTest, AModelessDialogOpensOnItsCommandAndClosesOnTheNext) {
   CQmModelessDialog dialog(52, EndMap());
   EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY, nullptr, nullptr), 1);
