@@ -523,9 +523,13 @@ int16_t CAlignSymbolsDialog::ApplyAlignment() {
     // while the symbols move and comes back at their new places.
     EnterPathTool(false);
     GetAppUpcalls().alignFeedback(false);
+    // The tool's handles go with its feedback and come back around the moved symbols.
+    framework::CToolBase* tool = framework::GetCurrentTool();
+    if (tool) tool->SuspendFeedback(0);
     m_applying = true;
     result = RunPathAlignment(1);
     m_applying = false;
+    if (tool) tool->ResumeFeedback(0);
     RefreshPathFeedback();
   } else {
     const AlignChoices& c = m_mode == ALIGNDLG_TO_SYMBOL ? m_symbol : m_page;

@@ -8,6 +8,7 @@
 
 #include "app/commandmaps.h"
 #include "dialogs/qmdialog.h"
+#include "framework/eventmap.h"
 
 namespace app {
 
@@ -16,13 +17,30 @@ class CFlyoutDialog : public dialogs::CQmModalDialog {
   explicit CFlyoutDialog(uint16_t templateId);
 
   // The modal dialog's handling, then the event's button is unchecked in both
-  // panes of the main window.
+  // panes of the main window; the command of the flyout's button that ended it then goes to
+  // the main window.
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  int16_t OnDialogEnded(int16_t result) override;
+  // The command the last run ended with, 0 for none.
+  uint16_t Chosen() const { return m_chosen; }
   // The owner the modal dialog's placement gives, and the point at the top
   // right corner of its client area.
   CWnd* GetOwnerAndRect(uint16_t id, uint16_t code, CWnd* window, framework::CEventRouter* router,
                         RECT* rect) override;
+
+ private:
+  // The flyout's one map entry, its default: a button of the flyout ends it with its command,
+  // Cancel (Escape) with none.
+  struct CButtons : framework::CEventTarget {
+    explicit CButtons(CFlyoutDialog& flyout) : owner(flyout) {}
+    int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
+                        framework::CEventRouter* sender) override;
+    CFlyoutDialog& owner;
+  };
+  CButtons m_buttons{*this};
+  framework::EventMapEntry m_map[2];
+  uint16_t m_chosen = 0;
 };
 
 // The eight flyouts: their button in the main window, their template, their

@@ -1,10 +1,12 @@
 #include "dialogs/qmdialog.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "chrome/hintmanager.h"
 #include "dialogs/captionbutton.h"
 #include "dialogs/eventdispatch.h"
+#include "dialogs/runstate.h"
 #include "dialogs/upcalls.h"
 #include "dialogs/windowbinding.h"
 #include "document/viewrecord.h"
@@ -48,6 +50,11 @@ HWND PopupAncestor(HWND hwnd) {
   return 0;
 }
 
+// What this file keeps for the run, in the program's state.
+struct QmDialogKept : framework::CStatePart {
+  bool reportingFailure = false;
+};
+
 // A dialog that lies wholly outside the desktop comes back to the edge it
 // passed; one that shows at all stays where it is.
 void KeepOnDesktop(HWND dialog) {
@@ -73,13 +80,38 @@ void KeepOnDesktop(HWND dialog) {
 
 }  // namespace
 
+void BringKeptPlacementOnDesktop(RECT& rect) {
+  RECT desk;
+  GetWindowRect(GetDesktopWindow(), &desk);
+  // A kept position comes from another run, perhaps on a larger screen or saved while the
+  // dialog was dragged away: the dialog keeps its size and comes wholly back on the screen
+  // as far as it fits (its right and bottom edges inside, else its top left corner at the
+  // screen's), so that its caption can always be reached.
+  const int32_t cx = std::max<int32_t>(0, int32_t(rect.right) - rect.left);
+  const int32_t cy = std::max<int32_t>(0, int32_t(rect.bottom) - rect.top);
+  const int32_t x =
+      std::max<int32_t>(desk.left, std::min<int32_t>(rect.left, int32_t(desk.right) - cx));
+  const int32_t y =
+      std::max<int32_t>(desk.top, std::min<int32_t>(rect.top, int32_t(desk.bottom) - cy));
+  rect = RECT{int16_t(x), int16_t(y), int16_t(x + cx), int16_t(y + cy)};
+}
+
 void ShowDialogCreationFailed() {
+  // The report is a dialog too: when it cannot be made either, the failure is told by a beep,
+  // not by a further report of the same failure (which would never end).
+  QmDialogKept& kept = RunState<QmDialogKept>(RunPart::kQmDialog);
+  if (kept.reportingFailure) {
+    MessageBeep(0);
+    return;
+  }
+  kept.reportingFailure = true;
   const std::string text = foundation::LoadProgramString(
       kDialogFailedString,
       "Windows system resources are too low to successfully create the dialog box.  Please "
       "close one or more background applications, windows, or dialog boxes to free resources.");
   GetDialogUpcalls().showQmMessageBox(text.c_str(), nullptr, kDialogFailedStyle,
                                       kMessageBoxTemplate);
+  kept.reportingFailure = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -116,6 +148,7 @@ CWnd* CQmDialog::GetOwnerAndRect(uint16_t, uint16_t, CWnd*, framework::CEventRou
   if (m_placement != PLACEMENT_NONE && rect) {
     RECT kept = *rect;
     if (GetDialogUpcalls().dialogPlacement(&kept, m_templateId, 0)) {
+      BringKeptPlacementOnDesktop(kept);
       if (active) ScreenToClientRect(active, kept);
       *rect = kept;
       m_placement = PLACEMENT_FOUND;

@@ -33,6 +33,9 @@ inline constexpr uint16_t kMessageBoxTemplate = 16391;
 inline constexpr uint16_t kDialogFailedStyle = 0x30;
 // Shows string 25088 in the message-box template 16391 with style 0x30.
 void ShowDialogCreationFailed();
+// A kept dialog position (screen coordinates, the dialog's window rectangle) brought wholly
+// onto the desktop as far as it fits, its size kept.
+void BringKeptPlacementOnDesktop(RECT& rect);
 
 class CQmDialog : public CQmWnd, public framework::CEventRouter {
  public:

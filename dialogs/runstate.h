@@ -27,6 +27,7 @@ enum class RunPart : uint16_t {
   kNewKeyDialog,       // newkeydialog.cpp: the New Key dialog
   kPaletteBar,         // palettebar.cpp: the current palette bar
   kPaletteManager,     // palettemanager.cpp: the Palette Manager dialog
+  kQmDialog,           // qmdialog.cpp: whether the creation failure is being reported
   kRecallMenu,         // recallmenu.cpp: the Recall popup
   kStepBuilders,       // stepbuilders.cpp: the transform step list's block count
   kToolboxPage,        // toolboxpage.cpp: the Preferences' changed flag

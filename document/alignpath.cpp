@@ -251,6 +251,8 @@ int16_t AlignAlongPathApply(uint16_t mode, int16_t reverse, AlignPathRecord& rec
       EnumSelection(change, view->selection);
       result = view->selection.outOfMemory ? 0 : 1;
     }
+    // The selection's bounds (and with them its handles) follow the moved symbols.
+    view->selection.Commit();
     view->InvalidateChangedArea(view->selection.TakeRepaintArea(), 0);
   }
   view->ResumeSelectionMarks(marks);

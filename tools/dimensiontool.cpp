@@ -115,9 +115,15 @@ CDimensionTool::~CDimensionTool() {
 }
 
 HCURSOR CDimensionTool::GetCursor() {
+  // A kind without a cursor of the tool's own shows the dimension table's (loaded on first use).
+  graphics::CursorHolder kinds[3];
+  for (size_t i = 0; i < 3; ++i)
+    kinds[i] = m_cursors[i].handle
+                   ? m_cursors[i]
+                   : graphics::CursorHolder{ToolCursor(ToolCursorFamily::kDimension, i), 0};
   return ModeToolCursor(CTool::GetCursor(), framework::GetGuideHitState(),
                         {m_snapCursor, m_controlCursor},
-                        static_cast<uint8_t>(DimensionKindOfOption(m_option)), m_cursors);
+                        static_cast<uint8_t>(DimensionKindOfOption(m_option)), kinds);
 }
 
 void CDimensionTool::Activate(HWND window) {

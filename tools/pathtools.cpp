@@ -22,6 +22,7 @@
 #include "tools/lineadjust.h"
 #include "tools/modetable.h"
 #include "tools/shapetools.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -876,6 +877,7 @@ CSplineTool::~CSplineTool() {
 void CSplineTool::Activate(HWND window) {
   const uint16_t mode = m_kind == kCurvedLine ? MODE_CURVED_LINE : MODE_BSPLINE;
   ApplyModeHints(mode, 0, m_kind == kCurvedLine ? kCurvedLineHints : kBSplineHints);
+  if (graphics::CursorHolder* entry = ShapeModeCursor(mode)) SetCursorEntry(entry);
   ActivateCreationTool(this, window);
   framework::SetModeText(&framework::GetStatusLine(), mode);
 }

@@ -11,6 +11,7 @@
 #include "tools/modetable.h"
 #include "tools/pathtools.h"
 #include "tools/shapetools.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 
@@ -46,8 +47,14 @@ uint16_t StarRatio(PointL c, PointL p, PointL r) {
   return static_cast<uint16_t>(std::clamp<int32_t>(percent, 0, 0xFFFF));
 }
 
-CPolygonTool::CPolygonTool()
-    : CCreationTool(OptionBit(CREATION_ANGLE) | OptionBit(CREATION_SIDE)) {}
+CPolygonTool::CPolygonTool() : CCreationTool(ChoiceOptionBits(POLYGON_TO_CORNER)) {}
+
+uint8_t CPolygonTool::ChoiceOptionBits(uint16_t choice) {
+  // Reverse Direction turns a polygon drawn along one side over to the side's other side;
+  // the methods from the centre have no direction to turn.
+  return static_cast<uint8_t>(OptionBit(CREATION_ANGLE) |
+                              (choice == POLYGON_SINGLE_SIDE ? OptionBit(CREATION_SIDE) : 0));
+}
 
 bool CPolygonTool::StarOption() {
   return (ShapeOptionsContext().starOptions & 1) != 0;
@@ -87,6 +94,8 @@ void CPolygonTool::OnClick() {
 }
 
 void CPolygonTool::ShowMode() {
+  // The cursor follows the method and the star option at once, as the hints do.
+  if (graphics::CursorHolder* entry = ShapeModeCursor(ModeId())) SetCursorEntry(entry);
   if (!IsCurrent() || GetDragState().shapeInProgress) return;
   ApplyModeHints(ModeId());
   framework::SetModeText(&framework::GetStatusLine(), ModeId());
@@ -100,6 +109,10 @@ void CPolygonTool::TakeCommandChoice(uint16_t command) {
 void CPolygonTool::SetChoice(uint16_t choice) {
   if (choice < POLYGON_TO_CORNER || choice > POLYGON_SINGLE_SIDE || choice == m_choice) return;
   m_choice = choice;
+  if (IsCurrent())
+    SetToolOptionBits(this, ChoiceOptionBits(choice));
+  else
+    SetOptionBits(ChoiceOptionBits(choice));
   ShowMode();
 }
 
@@ -109,6 +122,7 @@ void CPolygonTool::OnModifierChanged(int16_t key) {
       m_choice != POLYGON_SINGLE_SIDE) {
     m_choice = m_choice == POLYGON_TO_CORNER ? POLYGON_TO_SIDE : POLYGON_TO_CORNER;
     SwitchModeHints(ModeId());
+    if (graphics::CursorHolder* entry = ShapeModeCursor(ModeId())) SetCursorEntry(entry);
   }
   CCreationTool::OnModifierChanged(key);
 }

@@ -63,6 +63,9 @@ class CPolygonTool : public CCreationTool {
   static bool StarOption();
   // The mode of the choice and the star option.
   uint16_t ModeId() const;
+  // The creation options of a method: the angle always, the reverse direction with Single
+  // Side only.
+  static uint8_t ChoiceOptionBits(uint16_t choice);
   // The polygon's centre from the first two points of the path.
   geometry::PointL Centre() const;
   // The choice the feedback was last drawn with.

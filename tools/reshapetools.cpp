@@ -1083,6 +1083,15 @@ void CPointEditTool::Activate(HWND window) {
   m_pointType = static_cast<int16_t>(m_command);
 }
 
+HCURSOR CPointEditTool::GetCursor() {
+  const HCURSOR common = CReshapeToolBase::GetCursor();
+  const HCURSOR own = m_command == CMD_ADD_POINT ? ToolCursor(ToolCursorFamily::kPointEdit, 1)
+                      : m_command == CMD_REMOVE_POINT
+                          ? ToolCursor(ToolCursorFamily::kPointEdit, 0)
+                          : ToolCursor(ToolCursorFamily::kReshape, State().hitMark >= 0 ? 2 : 1);
+  return own ? own : common;
+}
+
 void CPointEditTool::OnClick() {
   GetCursor();
   const PointL p = GetDragState().tracked;

@@ -228,6 +228,8 @@ class CPointEditTool : public CReshapeToolBase {
  public:
   explicit CPointEditTool(uint16_t command);
   void Activate(HWND window) override;
+  // Add Point's and Delete Point's own cursors; Slice's pair, the second over a point.
+  HCURSOR GetCursor() override;
   void OnClick() override;
   void OnDrag(int16_t phase) override;
   void OnCancel() override;

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "tools/pathtools.h"
+#include "tools/polygontool.h"
 #include "tools/runstate.h"
 #include "tools/shapetools.h"
 
@@ -84,6 +86,34 @@ CursorHolder* ShapeModeCursor(uint16_t modeId) {
       return ToolCursorEntry(ToolCursorFamily::kShape, 11);
     case MODE_SINGLE_SIDE_RECTANGLE:
       return ToolCursorEntry(ToolCursorFamily::kShape, 12);
+    case MODE_SINGLE_SIDE_POLYGON:
+      return ToolCursorEntry(ToolCursorFamily::kShape, 4);
+    case MODE_TO_SIDE_POLYGON:
+      return ToolCursorEntry(ToolCursorFamily::kShape, 5);
+    case MODE_TO_CORNER_POLYGON:
+      return ToolCursorEntry(ToolCursorFamily::kShape, 6);
+    case MODE_STAR_POLYGON:
+      return ToolCursorEntry(ToolCursorFamily::kShape, 7);
+    case MODE_LINE:
+      return ToolCursorEntry(ToolCursorFamily::kLine, 1);
+    case MODE_PARABOLA:
+      return ToolCursorEntry(ToolCursorFamily::kLine, 2);
+    case MODE_PARALLEL_LINE:
+      return ToolCursorEntry(ToolCursorFamily::kLine, 3);
+    case MODE_PERPENDICULAR_LINE:
+      return ToolCursorEntry(ToolCursorFamily::kLine, 4);
+    case MODE_BEZIER:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 0);
+    case MODE_CURVED_LINE:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 1);
+    case MODE_BSPLINE:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 2);
+    case MODE_FREEHAND:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 3);
+    case MODE_IRREGULAR_POLYGON:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 4);
+    case MODE_JOINTED_LINE:
+      return ToolCursorEntry(ToolCursorFamily::kCurve, 5);
     default:
       return nullptr;
   }

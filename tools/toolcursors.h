@@ -33,7 +33,8 @@ graphics::CursorHolder* ToolCursorTable(ToolCursorFamily family, size_t* count);
 graphics::CursorHolder* ToolCursorEntry(ToolCursorFamily family, size_t entry);
 // The entry's cursor, loaded on its first use; 0 outside the table or without the resource.
 HCURSOR ToolCursor(ToolCursorFamily family, size_t entry);
-// The shape table's entry of a creation tool's mode (its mode text id), null for none.
+// The table entry of a creation tool's mode (its mode text id): the shape, polygon, line and
+// curve modes; null for a mode without one.
 graphics::CursorHolder* ShapeModeCursor(uint16_t modeId);
 // Every loaded cursor destroyed (the program's end).
 void DestroyToolCursors();

@@ -92,6 +92,54 @@ TEST_F(FlyoutTest, AFlyoutThatCannotOpenStillPopsItsButtonUp) {
   EXPECT_EQ(missing.HandleEvent(22, EVT_EXECUTE, &m_ownerObject, nullptr), 0);
 }
 
+// What reached the main window; the owner presses a button of the running flyout when it gets
+// the message posted before the run.
+constexpr UINT kPressInFlyout = WM_USER + 77;
+uint16_t g_command = 0;
+WNDPROC g_mainProc = nullptr, g_ownerProc = nullptr;
+CFlyoutDialog* g_running = nullptr;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND) g_command = uint16_t(wp);
+  return CallWindowProc(g_mainProc, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK PressingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kPressInFlyout && g_running && g_running->m_hWnd) {
+    HWND button = GetDlgItem(g_running->m_hWnd, uint16_t(wp));
+    SendMessage(g_running->m_hWnd, WM_COMMAND, wp, MAKELPARAM(button, BN_CLICKED));
+    return 0;
+  }
+  return CallWindowProc(g_ownerProc, hwnd, msg, wp, lp);
+}
+
+// Each flyout button's template is the program's, and a press on one of its buttons ends the
+// flyout and sends the button's command to the main window.
+TEST_F(FlyoutTest, AButtonOfTheFlyoutEndsItAndSendsItsCommand) {
+  g_mainProc = reinterpret_cast<WNDPROC>(GetWindowPtr(m_main, GWL_WNDPROC));
+  SetWindowPtr(m_main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc));
+  g_ownerProc = reinterpret_cast<WNDPROC>(GetWindowPtr(m_owner, GWL_WNDPROC));
+  SetWindowPtr(m_owner, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PressingProc));
+  const struct {
+    uint16_t templateId, button;
+  } cases[] = {{12, 279}, {13, 296},  {14, 537},  {19, 349},
+               {20, 345}, {21, 4373}, {22, 4376}, {23, 4365}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.templateId);
+    CFlyoutDialog flyout(c.templateId);
+    g_running = &flyout;
+    g_command = 0;
+    PostMessage(m_owner, kPressInFlyout, c.button, 0);
+    EXPECT_EQ(flyout.HandleEvent(22, EVT_EXECUTE, &m_ownerObject, nullptr), 1);
+    EXPECT_EQ(flyout.Chosen(), c.button);
+    EXPECT_EQ(g_command, c.button);
+    EXPECT_FALSE(flyout.m_hWnd);
+  }
+  g_running = nullptr;
+  SetWindowPtr(m_owner, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownerProc));
+  SetWindowPtr(m_main, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProc));
+}
+
 TEST(FlyoutTableTest, EachFlyoutButtonHasItsTemplate) {
   const uint16_t buttons[] = {22, 23, 24, 26, 25, 27, 28, 29};
   const uint16_t templates[] = {12, 13, 14, 19, 20, 21, 22, 23};

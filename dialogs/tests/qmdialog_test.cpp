@@ -280,6 +280,28 @@ TEST_F(QmDialogTest, ADialogTheLibraryCannotMakeSaysSoAndAnswersZero) {
   EXPECT_EQ(modeless.HandleEvent(1, EVT_QUERY_CHECKED, nullptr, nullptr), 0);
 }
 
+// The report of a failed dialog is a dialog itself: when it cannot be made either, the
+// failure is not reported again and again (it ended the program when the stack ran out).
+int g_failingReports = 0;
+int16_t FailingBox(const char*, const char*, uint16_t, uint16_t) {
+  if (++g_failingReports > 50) return 0;
+  CQmModalDialog box(0x1233, EndMap(), 0, 0);  // no such template
+  return box.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr);
+}
+
+TEST_F(QmDialogTest, AReportThatCannotBeMadeIsNotReportedAgain) {
+  dialogs::DialogUpcalls calls;
+  calls.showQmMessageBox = &FailingBox;
+  CScopedDialogUpcalls failing(calls);
+  g_failingReports = 0;
+  CQmModalDialog modal(0, EndMap(), 0, 0);
+  EXPECT_EQ(modal.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_failingReports, 1);
+  // A later failure is reported again.
+  EXPECT_EQ(modal.HandleEvent(0x1233, EVT_EXECUTE, nullptr, nullptr), 0);
+  EXPECT_EQ(g_failingReports, 2);
+}
+
 TEST_F(QmDialogTest, AModelessDialogOpensOnItsCommandAndClosesOnTheNext) {
   CQmModelessDialog dialog(52, EndMap());
   EXPECT_EQ(dialog.HandleEvent(300, EVT_QUERY, nullptr, nullptr), 1);
@@ -328,32 +350,53 @@ TEST_F(QmDialogTest, WmCloseBeepsWhileCancelIsDisabled) {
   EXPECT_EQ(dialog.m_hWnd, 0);
 }
 
-TEST_F(QmDialogTest, AKeptPositionOutsideTheDesktopComesBackToItsEdge) {
+// A kept position from another run (a larger screen, a dialog dragged nearly off it) comes
+// back wholly on the desktop: a dialog that showed only a sliver of its caption would be lost.
+TEST_F(QmDialogTest, AKeptPositionOffTheDesktopComesBackWhollyOnIt) {
   RECT desk;
   GetWindowRect(GetDesktopWindow(), &desk);
   struct Row {
     const char* what;
-    RECT kept;
-    bool moved;
+    int16_t left, top;
+    // Which desktop edges the dialog's window ends on (0: it stays where it was kept).
+    bool atRight, atBottom, atLeft, atTop;
   };
   const int16_t far = int16_t(desk.right + 50);
   const int16_t half = int16_t(desk.right - 40);
-  for (const Row& row : {Row{"wholly right", {far, 100, int16_t(far + 200), 200}, true},
-                         Row{"half visible", {half, 100, int16_t(half + 200), 200}, false}}) {
+  const int16_t low = int16_t(desk.bottom - 8);
+  for (const Row& row : {Row{"wholly right", far, 100, true, false, false, false},
+                         Row{"half visible", half, 100, true, false, false, false},
+                         Row{"caption below the bottom", 100, low, false, true, false, false},
+                         Row{"above and left", -300, -90, false, false, true, true},
+                         Row{"on the desktop", 100, 100, false, false, false, false}}) {
     SCOPED_TRACE(row.what);
-    g_kept = row.kept;
-    g_haveKept = true;
     CQmModelessDialog dialog(52, EndMap());
+    // The dialog's own size, kept with the position.
+    g_haveKept = false;
+    ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+    RECT own;
+    GetWindowRect(dialog.m_hWnd, &own);
+    dialog.Close(0);
+    g_kept = RECT{row.left, row.top, int16_t(row.left + own.right - own.left),
+                  int16_t(row.top + own.bottom - own.top)};
+    g_haveKept = true;
     ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
     EXPECT_EQ(dialog.PlacementState(), PLACEMENT_FOUND);
     RECT r;
     GetWindowRect(dialog.m_hWnd, &r);
-    if (row.moved) {
-      EXPECT_EQ(r.right, desk.right);
-    } else {
-      EXPECT_EQ(r.left, half);
-    }
-    EXPECT_EQ(r.top, 100);
+    EXPECT_GE(r.left, desk.left);
+    EXPECT_GE(r.top, desk.top);
+    EXPECT_LE(r.right, desk.right);
+    EXPECT_LE(r.bottom, desk.bottom);
+    EXPECT_EQ(r.right - r.left, own.right - own.left);
+    const int32_t left = row.atRight  ? desk.right - (own.right - own.left)
+                         : row.atLeft ? desk.left
+                                      : row.left;
+    const int32_t top = row.atBottom ? desk.bottom - (own.bottom - own.top)
+                        : row.atTop  ? desk.top
+                                     : row.top;
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
     dialog.Close(0);
   }
 }

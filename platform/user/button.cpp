@@ -46,6 +46,8 @@ struct ButtonData : ControlData {
   bool highlight = false;
   bool focus = false;
   bool tracking = false;
+  // The space bar holds the button down.
+  bool keyHeld = false;
 };
 
 ButtonData* Data(Window* w) {
@@ -311,9 +313,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_KEYDOWN:
-      if (wp == VK_SPACE && k != BS_GROUPBOX) Send(w, BM_SETSTATE, 1, 0);
+      if (wp == VK_SPACE && k != BS_GROUPBOX) {
+        d->keyHeld = true;
+        Send(w, BM_SETSTATE, 1, 0);
+      }
       return 0;
     case WM_KEYUP:
+      if (wp == VK_SPACE) d->keyHeld = false;
       if (wp == VK_SPACE && d->highlight) {
         Send(w, BM_SETSTATE, 0, 0);
         if (Win(hwnd)) Click(w);
@@ -328,7 +334,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_KILLFOCUS:
       d->focus = false;
-      if (d->highlight) Send(w, BM_SETSTATE, 0, 0);
+      // Only a press of the user's own (mouse or space bar) ends with the focus; a pressed look
+      // the owner set with BM_SETSTATE stays until the owner takes it back.
+      if (d->highlight && (d->tracking || d->keyHeld)) Send(w, BM_SETSTATE, 0, 0);
+      d->keyHeld = false;
       if (d->tracking) {
         d->tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/aligndialog.h"
 #include "app/drawview.h"
 #include "app/editcommands.h"
 #include "document/groupsymbol.h"
 #include "document/rectshape.h"
+#include "framework/tool.h"
+#include "graphics/marklist.h"
 #include "platform/testkit/testkit.h"
 #include "tools/selecttool.h"
 #include "tools/tests/texttoolsprogram.h"
@@ -126,6 +130,25 @@ TEST_F(AlignSelectProgram, ApplyMovesTheSymbolsInOneStepAndShowsThemWhereTheyWen
   EXPECT_EQ(foundation::EditStateContext().undoNameId, 24606);
   ASSERT_EQ(History().Undo(), 1);
   EXPECT_EQ(boxes(), (std::vector<BoundsL>{{0, 0, 500, 500}, {700, 0, 1000, 400}}));
+  Click(IDCANCEL);
+}
+
+// The selection's handles stand around the symbols' new places after Apply, not their old ones.
+TEST_F(AlignSelectProgram, ApplysHandlesFollowTheMovedSymbols) {
+  OpenOnPath();
+  Click(IDOK);
+  BoundsL moved = geometry::kEmptyBounds;
+  for (document::SymbolNode* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n))
+    geometry::UnionBounds(moved, n->data->GetBounds(), moved);
+  const graphics::CMarkList& marks = framework::GlobalMarkList();
+  ASSERT_GT(marks.Count(), 0);
+  BoundsL handles = geometry::kEmptyBounds;
+  for (uint16_t i = 0; i < marks.Count(); ++i) {
+    const geometry::PointL p = marks.Position(i);
+    handles = {std::min(handles.left, p.x), std::min(handles.top, p.y),
+               std::max(handles.right, p.x), std::max(handles.bottom, p.y)};
+  }
+  EXPECT_EQ(handles, moved);
   Click(IDCANCEL);
 }
 

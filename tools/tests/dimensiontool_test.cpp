@@ -17,6 +17,7 @@
 #include "text/textblock.h"
 #include "text/textrecord.h"
 #include "tools/tests/creationviewfixture.h"
+#include "tools/toolcursors.h"
 
 namespace tools {
 namespace {
@@ -114,6 +115,11 @@ TEST_F(DimensionTool, ShiftHoldsTheTextAcrossTheMiddleOfTheMeasurement) {
 }
 
 TEST_F(DimensionTool, ItsKindPicksItsCursor) {
+  // A kind the tool holds no cursor of shows the dimension table's, the arrow without it.
+  const auto Aligned = [] {
+    const HCURSOR table = tools::ToolCursor(tools::ToolCursorFamily::kDimension, 2);
+    return table ? table : LoadCursor(0, IDC_ARROW);
+  };
   const HCURSOR cross = LoadCursor(0, IDC_CROSS);
   const HCURSOR beam = LoadCursor(0, IDC_IBEAM);
   m_tool.KindCursor(1).handle = cross;
@@ -121,8 +127,7 @@ TEST_F(DimensionTool, ItsKindPicksItsCursor) {
   const struct {
     uint16_t option;
     HCURSOR expected;
-  } cases[] = {
-      {1, cross}, {0x12, beam}, {3, LoadCursor(0, IDC_ARROW)}, {0, LoadCursor(0, IDC_ARROW)}};
+  } cases[] = {{1, cross}, {0x12, beam}, {3, Aligned()}, {0, Aligned()}};
   for (const auto& c : cases) {
     Activate(c.option);
     Move(70, 41);

@@ -743,8 +743,12 @@ TEST_F(PathTools, ShiftSwitchesCornerAndSideAndTogglesASingleSidesDirection) {
   Wait(GetDoubleClickTime() + 10);
   ASSERT_EQ(Symbols(), 1u);
   EXPECT_EQ(static_cast<const document::CPolygonShape*>(MadeShape())->ToSide(), 1);
-  // Single Side keeps its method: its direction turns round.
+  // Reverse Direction applies to Single Side alone; Single Side keeps its method, its
+  // direction turns round.
+  EXPECT_EQ(CreationOptionBits(CREATION_SIDE) & 2, 2) << "not for the methods from the centre";
   polygon.SetChoice(POLYGON_SINGLE_SIDE);
+  EXPECT_EQ(CreationOptionBits(CREATION_SIDE) & 2, 0);
+  EXPECT_EQ(CreationOptionBits(CREATION_ANGLE) & 2, 0);
   const uint16_t before = CreationOptionBits(CREATION_SIDE) & 1;
   Down(100, 100);
   Move(130, 100);

@@ -691,7 +691,7 @@ TEST_F(Reshape, APointDragDrawsInvertedFeedbackWithTheMarksOffAndRepaintsOnlyAtT
   EXPECT_EQ(PointsOf(*SelectedPath()), kSquare);
 }
 
-TEST_F(Reshape, PointAndCurveReshapeShowTheirCursorsOffAndOverAPoint) {
+TEST_F(Reshape, EachReshapeToolShowsItsCursorOffAndOverAPoint) {
   AddPath(kSquare, kSquareKinds);
   const struct {
     CReshapeToolBase* tool;
@@ -700,21 +700,20 @@ TEST_F(Reshape, PointAndCurveReshapeShowTheirCursorsOffAndOverAPoint) {
   } rows[] = {{&m_point, 60, 60, 1069},
               {&m_point, 100, 20, 1070},
               {&m_curve, 60, 60, 1071},
-              {&m_curve, 20, 100, 1072}};
+              {&m_curve, 20, 100, 1072},
+              // The point tools: Add Point and Delete Point one cursor each, Slice its pair.
+              {&m_add, 60, 60, 1067},
+              {&m_add, 100, 20, 1067},
+              {&m_remove, 100, 20, 1068},
+              {&m_slice, 60, 60, 1044},
+              {&m_slice, 100, 20, 1045}};
   for (const auto& row : rows) {
     Use(*row.tool);
     Move(row.x + 7, row.y + 5);
     Move(row.x, row.y);
     const HCURSOR want = LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(row.id));
     ASSERT_TRUE(want) << row.id;
-    EXPECT_EQ(::GetCursor(), want) << row.id;
-  }
-  // The point tools keep the family's cursor.
-  Use(m_add);
-  Move(107, 25);
-  Move(100, 20);
-  for (int id : {1069, 1070, 1071, 1072}) {
-    EXPECT_NE(::GetCursor(), LoadCursor(platform_ThisModule(), MAKEINTRESOURCE(id)));
+    EXPECT_EQ(::GetCursor(), want) << row.id << " at " << row.x << "," << row.y;
   }
 }
 

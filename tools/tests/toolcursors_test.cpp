@@ -11,6 +11,9 @@
 
 #include "app/commandmaps.h"
 #include "framework/tests/viewfixture.h"
+#include "tools/dimensiontool.h"
+#include "tools/pathtools.h"
+#include "tools/polygontool.h"
 #include "tools/programtools.h"
 #include "tools/shapetools.h"
 
@@ -65,16 +68,68 @@ TEST_F(ToolCursorsTest, AnEntryLoadsItsCursorOnFirstUseAndTheEndDestroysIt) {
 TEST_F(ToolCursorsTest, TheToolOfAModeShowsItsModesCursor) {
   InstallProgramTools();
   view.Tracker().ActivateTracker(1, window);
-  framework::CEventTarget* command = app::BoundToolCommand(1293);  // Height/Width rectangle
+  // Each tool button, and the resource of the cursor its tool shows over the plain view.
+  const struct {
+    uint16_t button;
+    uint16_t resource;
+  } cases[] = {
+      {1293, 1025},  // Height/Width rectangle
+      {1280, 1030},  // Line
+      {1283, 1009},  // Quarter Arc
+      {1284, 1028},  // Parabola
+      {1285, 1023},  // Jointed Line
+      {1286, 1022},  // Curved Line
+      {1287, 1012},  // B-Spline
+      {1288, 1011},  // Bezier Curve
+      {1289, 1027},  // Freehand
+      {1290, 1015},  // Irregular Polygon
+      {1294, 1019},  // To Corner polygon
+      {1295, 1020},  // To Side polygon
+      {1296, 1021},  // Single Side polygon
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "button " << c.button);
+    framework::CEventTarget* command = app::BoundToolCommand(c.button);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->HandleEvent(c.button, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+    auto* tool = dynamic_cast<CCreationTool*>(view.SelectedTool());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->CursorEntry(), nullptr);
+    EXPECT_EQ(tool->CursorEntry()->resourceId, c.resource);
+    const HCURSOR shown = tool->GetCursor();
+    EXPECT_NE(shown, HCURSOR(0));
+    EXPECT_EQ(shown, tool->CursorEntry()->handle);
+  }
+}
+
+TEST_F(ToolCursorsTest, ThePolygonsCursorFollowsItsMethodAndTheStar) {
+  InstallProgramTools();
+  view.Tracker().ActivateTracker(1, window);
+  framework::CEventTarget* command = app::BoundToolCommand(1294);
   ASSERT_NE(command, nullptr);
-  ASSERT_EQ(command->HandleEvent(1293, framework::EVT_EXECUTE, nullptr, nullptr), 1);
-  auto* tool = dynamic_cast<CCreationTool*>(view.SelectedTool());
+  ASSERT_EQ(command->HandleEvent(1294, framework::EVT_EXECUTE, nullptr, nullptr), 1);
+  auto* tool = dynamic_cast<CPolygonTool*>(view.SelectedTool());
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(tool->CursorEntry(), ToolCursorEntry(ToolCursorFamily::kShape, 3));
-  EXPECT_EQ(ShapeModeCursor(MODE_HEIGHT_WIDTH_RECTANGLE), tool->CursorEntry());
-  const HCURSOR shown = tool->GetCursor();
-  EXPECT_NE(shown, HCURSOR(0));
-  EXPECT_EQ(shown, ToolCursorEntry(ToolCursorFamily::kShape, 3)->handle);
+  tool->SetChoice(POLYGON_SINGLE_SIDE);
+  EXPECT_EQ(tool->CursorEntry(), ToolCursorEntry(ToolCursorFamily::kShape, 4));
+  tool->SetChoice(POLYGON_TO_SIDE);
+  EXPECT_EQ(tool->CursorEntry(), ToolCursorEntry(ToolCursorFamily::kShape, 5));
+  EXPECT_EQ(ShapeModeCursor(MODE_STAR_POLYGON), ToolCursorEntry(ToolCursorFamily::kShape, 7));
+  // The parallel and perpendicular lines (which need a selected line to start) have theirs.
+  EXPECT_EQ(ShapeModeCursor(MODE_PARALLEL_LINE)->resourceId, 1029);
+  EXPECT_EQ(ShapeModeCursor(MODE_PERPENDICULAR_LINE)->resourceId, 1017);
+}
+
+TEST_F(ToolCursorsTest, TheDimensionToolShowsTheCursorOfItsKind) {
+  graphics::SetMarkModule(AfxGetInstanceHandle());
+  CDimensionTool tool;
+  for (int16_t kind = 1; kind <= 3; ++kind) {
+    SCOPED_TRACE(kind);
+    tool.SetOptionValue(uint16_t(kind));
+    const HCURSOR shown = tool.GetCursor();
+    EXPECT_NE(shown, HCURSOR(0));
+    EXPECT_EQ(shown, ToolCursorEntry(ToolCursorFamily::kDimension, size_t(kind - 1))->handle);
+  }
 }
 
 }  // namespace

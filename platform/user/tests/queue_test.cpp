@@ -361,6 +361,32 @@ TEST_F(UserTest, ButtonClickSendsCommandInWin16Packing) {
   EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & 0x4, 0);
 }
 
+// A pressed look the owner gives keeps through a change of focus; a press of the user's own
+// (space bar held) ends when the focus goes.
+TEST_F(UserTest, AButtonKeepsThePressedLookItsOwnerGaveWhenTheFocusGoes) {
+  HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND held = CreateWindow("button", "Left", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 30, 80, 24,
+                           top, HMENU(101), 0, nullptr);
+  HWND other = CreateWindow("button", "Apply", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 120, 30, 80,
+                            24, top, HMENU(102), 0, nullptr);
+  ASSERT_TRUE(held && other);
+  testkit::PumpMessages();
+  testkit::ClickClient(held, 10, 10);
+  testkit::PumpMessages();
+  SendMessage(held, BM_SETSTATE, 1, 0);
+  testkit::ClickClient(other, 10, 10);
+  testkit::PumpMessages();
+  EXPECT_EQ(GetFocus(), other);
+  EXPECT_NE(SendMessage(held, BM_GETSTATE, 0, 0) & 0x4, 0);
+  // The space bar's press on the focused button ends when the focus moves away.
+  SendMessage(other, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_NE(SendMessage(other, BM_GETSTATE, 0, 0) & 0x4, 0);
+  SetFocus(held);
+  testkit::PumpMessages();
+  EXPECT_EQ(SendMessage(other, BM_GETSTATE, 0, 0) & 0x4, 0);
+  EXPECT_NE(SendMessage(held, BM_GETSTATE, 0, 0) & 0x4, 0);
+}
+
 TEST_F(UserTest, CheckBoxesAndRadioButtonsFollowTheirStyles) {
   HWND top = Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
   HWND check = CreateWindow("button", "C", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 80, 20,
