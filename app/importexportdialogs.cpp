@@ -38,6 +38,16 @@ BOOL CALLBACK StatusDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     SendDlgItemMessage(dialog, translate::STATUSCTL_BAR, QCM_SETCOLOR, 7,
                        LPARAM(RGB(255, 255, 255)));
     SendDlgItemMessage(dialog, translate::STATUSCTL_BAR, WM_USER + 531, 0, 1);
+    // Laid out in its owner's client area and not yet shown: it stands in the middle of it.
+    if (HWND owner = GetWindow(dialog, GW_OWNER)) {
+      RECT area, r;
+      GetClientRect(owner, &area);
+      MapWindowPoints(owner, 0, LPPOINT(&area), 2);
+      GetWindowRect(dialog, &r);
+      SetWindowPos(dialog, 0, int16_t((int32_t(area.left) + area.right - (r.right - r.left)) / 2),
+                   int16_t((int32_t(area.top) + area.bottom - (r.bottom - r.top)) / 2), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return TRUE;
   }
   if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {

@@ -109,7 +109,10 @@ void SetViewTransform(CDrawView& view, int16_t kind, const geometry::AffineMatri
   UpdateRulers(view, 1);
   UpdateScrollState(view, 1);
   if (kind != VIEWKIND_PAGE_STORED)
-    if (document::CPage* page = PageOf(view)) page->SetPageTransform(t);
+    if (document::CPage* page = PageOf(view)) {
+      page->SetPageTransform(t);
+      page->SetTransformFitsWindow(kind == VIEWKIND_FULL_PAGE);
+    }
 }
 
 void PreviousView(CDrawView& view, int16_t apply) {
@@ -125,7 +128,10 @@ void PreviousView(CDrawView& view, int16_t apply) {
     t = view.FullPageTransform();
   }
   view.ApplyViewMatrix(t);
-  if (document::CPage* page = PageOf(view)) page->SetPageTransform(t);
+  if (document::CPage* page = PageOf(view)) {
+    page->SetPageTransform(t);
+    page->SetTransformFitsWindow(entry.kind == VIEWKIND_FULL_PAGE);
+  }
   UpdateRulers(view, 1);
   UpdateScrollState(view, 1);
 }
@@ -264,7 +270,9 @@ geometry::BoundsL ComputeUsedArea(CDrawView& view, int16_t execute) {
 
 void ApplyPageTransform(CDrawView& view) {
   document::CPage* page = PageOf(view);
-  if (page && page->HasTransform()) {
+  // A page left at Full Page comes back fitted to this window, which may have another size
+  // than the one it was fitted to.
+  if (page && page->HasTransform() && !page->TransformFitsWindow()) {
     SetViewTransform(view, VIEWKIND_PAGE_STORED, page->PageTransform());
   } else {
     ZoomFullPage(view, 0);

@@ -452,6 +452,18 @@ CWnd* CQmModelessDialog::GetOwnerAndLowerRect(uint16_t id, uint16_t code, CWnd* 
 }
 
 LRESULT CQmModelessDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG && !IsRectEmpty(&m_centreIn)) {
+    // Laid out and not yet shown: centred over the area of its run, where its own
+    // initialisation may still move it.
+    const RECT area = m_centreIn;
+    m_centreIn = RECT{0, 0, 0, 0};
+    RECT r;
+    GetWindowRect(m_hWnd, &r);
+    if (!(DWORD(GetWindowLong(m_hWnd, GWL_STYLE)) & WS_CHILD))
+      SetWindowPos(m_hWnd, 0, int16_t((int32_t(area.left) + area.right - (r.right - r.left)) / 2),
+                   int16_t((int32_t(area.top) + area.bottom - (r.bottom - r.top)) / 2), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (message == WM_ACTIVATE) {
     OnActivate(uint16_t(wParam), HWND(LOWORD(lParam)), int16_t(HIWORD(lParam)));
     return Default();
@@ -466,8 +478,14 @@ int16_t CQmModelessDialog::Open(uint16_t id, uint16_t code, CWnd* control,
   calls.beginResourceWatch(watch);
   RECT rect{0, 0, 0, 0};
   CWnd* owner = GetOwnerAndRect(id, code, control, sender, &rect);
+  m_centreIn = RECT{0, 0, 0, 0};
+  if (m_placement != PLACEMENT_FOUND && !IsRectEmpty(&rect)) {
+    m_centreIn = rect;
+    if (owner && owner->m_hWnd) MapWindowPoints(owner->m_hWnd, 0, LPPOINT(&m_centreIn), 2);
+  }
   int16_t made =
       QmCreateDialogForWnd(owner, MAKEINTRESOURCE(TemplateFor(id)), &rect, nullptr, 0, this);
+  m_centreIn = RECT{0, 0, 0, 0};
   if (made)
     KeepOnDesktop(m_hWnd);
   else

@@ -192,8 +192,13 @@ class CQmModelessDialog : public CQmDialog {
 
  private:
   // Makes and binds the window; a dialog that lies wholly outside the desktop
-  // is moved back onto its edge.
+  // is moved back onto its edge. Without a kept position it opens centred in
+  // the rectangle of its run (over its owner), before it is first shown.
   int16_t Open(uint16_t id, uint16_t code, CWnd* control, framework::CEventRouter* sender);
+
+  // The screen rectangle to centre the window in while it is made; empty when
+  // a kept position places it.
+  RECT m_centreIn{0, 0, 0, 0};
 };
 
 // A pane of the main window: the template made as a sub-dialog in a container

@@ -108,6 +108,7 @@ CPage::CPage(const CPage& source)
       m_currentLayer(source.m_currentLayer),
       m_header(source.m_header),
       m_hasTransform(source.m_hasTransform),
+      m_transformFitsWindow(source.m_transformFitsWindow),
       m_transform(source.m_transform) {
   // The copy has an entry for every entry of the source, null where a copy failed.
   CopyOwned(source.m_layers, m_layers, &CopyLayer);

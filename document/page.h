@@ -105,7 +105,13 @@ class CPage : public CAttrElement {
   void SetPageTransform(const geometry::AffineMatrix& m) {
     m_transform = m;
     m_hasTransform = 1;
+    m_transformFitsWindow = false;
   }
+  // Whether the transform kept is the Full Page of the window that set it last: a window that
+  // shows the page again fits the whole page into itself instead of taking that transform.
+  // Kept while the drawing is open; files hold only the transform.
+  bool TransformFitsWindow() const { return m_hasTransform != 0 && m_transformFitsWindow; }
+  void SetTransformFitsWindow(bool fits) { m_transformFitsWindow = fits; }
 
   // Values of the page record the model only keeps, copies and writes.
   struct Header {
@@ -150,6 +156,7 @@ class CPage : public CAttrElement {
   Header m_header;
   const CPage* m_masterPage = nullptr;
   int16_t m_hasTransform = 0;
+  bool m_transformFitsWindow = false;
   geometry::AffineMatrix m_transform = geometry::kIdentityMatrix;
   std::unique_ptr<Keepsake> m_keptWhileOut;
 };

@@ -25,8 +25,15 @@ void CAlignSelectTool::Release() {
 
 void CAlignSelectTool::PaintFeedback(framework::CToolView* view, graphics::CRenderContext* ctx) {
   CSelectTool::PaintFeedback(view, ctx);
-  // The repaint took the feedback away: what shows is drawn again.
-  if (ctx && view == View() && m_shown) DrawAlignmentFeedback(view);
+  // The repaint took the feedback away where it painted: it is drawn again there, in the
+  // paint's context, whose clip keeps it off what the repaint left as it was (drawn over the
+  // whole view it would take the feedback away there).
+  if (ctx && view == View() && m_shown) {
+    graphics::CRenderContext* own = view->context;
+    view->context = ctx;
+    DrawAlignmentFeedback(view);
+    view->context = own;
+  }
 }
 
 void CAlignSelectTool::RedrawAlignmentFeedback() {

@@ -738,6 +738,26 @@ TEST_F(ImportExportTest, TheExportStatusShowsItsProgressAndCancelStopsTheTransla
   EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
+// The status windows of an import and of an export open in the middle of their owner's client
+// area, not at its corner.
+TEST_F(ImportExportTest, TheStatusWindowsStandInTheMiddleOfTheirOwner) {
+  for (bool import : {true, false}) {
+    SCOPED_TRACE(import ? "import" : "export");
+    translate::TranslationStatus status;
+    translate::OpenTranslationStatus(frame, "c:\\in.txt", import, 1, status, "untitled");
+    HWND window = translate::GetStatusWindow();
+    ASSERT_TRUE(window);
+    RECT area, r;
+    GetClientRect(frame, &area);
+    MapWindowPoints(frame, 0, LPPOINT(&area), 2);
+    GetWindowRect(window, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, (area.top + area.bottom) / 2, 1);
+    translate::CloseTranslationStatus(status);
+    EXPECT_FALSE(IsWindow(window));
+  }
+}
+
 TEST_F(ImportExportTest, TheTranslatorsWindowStandsOverTheMainWindowWhileTheListIsBuilt) {
   ShowTranslatorsWindow(1);
   HWND window = TranslatorsWindow();

@@ -1396,4 +1396,68 @@ TEST_F(Journeys, TheFirstDialogClosedLeavesTheDrawnRectangleAsItWas) {
   journey.Stop();
 }
 
+// At a fresh start the screen is never white around the herald; the Transform dialog (Arrange >
+// Move...) then opens over the middle of the main window, clear of its menu bar, and, moved by
+// its caption and closed, opens again where it was left.
+TEST_F(Journeys, TheTransformDialogOpensOverTheMiddleAndAgainWhereItWasLeft) {
+  CJourney journey(m_server, "transformplace");
+  ASSERT_TRUE(journey.Start());
+  int white = 0;
+  ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    white += s.width >= 1024 && At(s, 2, 600) == kWhite;
+    return PageShown(s);
+  }));
+  EXPECT_EQ(white, 0) << "screens with a white desktop during the start";
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  const platform::RgbImage before = journey.Settled();
+  // The caption of the active window below the menu bar: the first row with a run of its
+  // colour 150 pixels long (the palette's navy cells are shorter), and that run.
+  const auto caption = [](const platform::RgbImage& shot) -> RECT {
+    for (int y = 40; y < shot.height; ++y)
+      for (int x = 0, run = 0; x < shot.width; ++x) {
+        run = At(shot, x, y) == kCaption ? run + 1 : 0;
+        if (run == 150) {
+          int end = x + 1;
+          while (end < shot.width && At(shot, end, y) == kCaption) ++end;
+          return RECT{int16_t(x + 1 - run), int16_t(y), int16_t(end), int16_t(y + 1)};
+        }
+      }
+    return RECT{0, 0, 0, 0};
+  };
+  const auto open = [&]() -> RECT {
+    EXPECT_TRUE(journey.Click(254, 27));
+    EXPECT_TRUE(journey.Key("m"));
+    EXPECT_TRUE(journey.Do({"mousemove", "540", "700"}));
+    EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+      return testkit::Differences(s, before) > 20000;
+    })) << "no Transform dialog";
+    return caption(journey.Settled());
+  };
+  const RECT first = open();
+  ASSERT_GT(first.right, first.left);
+  EXPECT_GT(first.top, 40) << "over the menu bar";
+  EXPECT_NEAR((first.left + first.right) / 2, 512, 8);
+  EXPECT_GT(first.top, 150);
+  // Dragged by its caption 200 pixels left and 100 up, then closed with Escape.
+  const int x = (first.left + first.right) / 2, y = first.top + 8;
+  ASSERT_TRUE(journey.Do({"mousemove", std::to_string(x), std::to_string(y)}));
+  ASSERT_TRUE(journey.Do({"mousedown", "1"}));
+  ASSERT_TRUE(journey.Do({"mousemove", std::to_string(x - 100), std::to_string(y - 50)}));
+  ASSERT_TRUE(journey.Do({"mousemove", std::to_string(x - 200), std::to_string(y - 100)}));
+  ASSERT_TRUE(journey.Do({"mouseup", "1"}));
+  const RECT moved = caption(journey.Settled());
+  EXPECT_EQ(moved.left, first.left - 200);
+  EXPECT_EQ(moved.top, first.top - 100);
+  ASSERT_TRUE(journey.Key("Escape"));
+  ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));
+  EXPECT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
+    return testkit::Differences(s, before) < 2000;
+  })) << "the dialog did not close";
+  const RECT again = open();
+  EXPECT_EQ(again.left, moved.left);
+  EXPECT_EQ(again.top, moved.top);
+  ASSERT_TRUE(journey.Key("Escape"));
+  EXPECT_TRUE(journey.Close());
+}
+
 }  // namespace

@@ -284,3 +284,36 @@ TEST(ViewLevelTest, PoppingReleasesTheEntriesAndTheirListsAndTheEndEmptiesTheSta
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A page last shown at Full Page keeps fitting its window: shown again after another page it
+// is at Full Page, and a resize of the window then fits it to the new size.
+TEST_F(PageNavigationTest, APageShownAtFullPageKeepsFittingItsWindowWhenItComesBack) {
+  CDrawView& view = window->View();
+  ASSERT_EQ(view.FullPageFlag(), 1);
+  Keys(VK_CONTROL, VK_PRIOR);
+  ASSERT_EQ(Shown(), 1);
+  Keys(VK_CONTROL, VK_HOME);
+  ASSERT_EQ(Shown(), 0);
+  EXPECT_EQ(view.FullPageFlag(), 1);
+  const geometry::AffineMatrix before = view.ViewMatrix();
+  RECT r;
+  GetWindowRect(window->m_hWnd, &r);
+  MapWindowPoints(0, GetParent(window->m_hWnd), reinterpret_cast<POINT*>(&r), 2);
+  MoveWindow(window->m_hWnd, r.left, r.top, (r.right - r.left) / 2, (r.bottom - r.top) / 2, TRUE);
+  Pump();
+  EXPECT_LT(view.ViewMatrix().m11, before.m11) << "the page is fitted to the smaller window";
+  // A page zoomed elsewhere keeps its zoom when it comes back.
+  SendMessage(frame, WM_COMMAND, 4099, MAKELONG(0, 1));  // Actual Size
+  Pump();
+  const geometry::AffineMatrix actual = view.ViewMatrix();
+  Keys(VK_CONTROL, VK_PRIOR);
+  Keys(VK_CONTROL, VK_HOME);
+  EXPECT_EQ(view.FullPageFlag(), 0);
+  EXPECT_EQ(view.ViewMatrix().m11, actual.m11);
+}
+
+}  // namespace
+}  // namespace app

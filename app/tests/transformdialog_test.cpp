@@ -489,6 +489,8 @@ TEST_F(TransformDialogTest, ThePivotMarkShowsWhilePivotPointIsTheOriginOfTheActi
   const platform::RgbImage before = testkit::ScreenArea(area);
   const HWND dialog = Open(345);
   ASSERT_TRUE(dialog);
+  // In the screen's corner, away from the selection and its pivot in the middle of the view.
+  SetWindowPos(dialog, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetActiveWindow(dialog);
   SettleForTests();
   CTransformDialog* object = GetTransformDialog();

@@ -401,6 +401,31 @@ TEST_F(QmDialogTest, AKeptPositionOffTheDesktopComesBackWhollyOnIt) {
   }
 }
 
+// Without a kept position a modeless dialog opens centred over its owner, the window active
+// when it is opened; the position kept when it closes is where it opens again, the corner of
+// its rectangle.
+TEST_F(QmDialogTest, AModelessDialogOpensCentredOverItsOwnerAndThenWhereItWasKept) {
+  CQmModelessDialog dialog(52, EndMap());
+  ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.PlacementState(), PLACEMENT_KEEP);
+  RECT owner, r;
+  GetWindowRect(m_owner, &owner);
+  GetWindowRect(dialog.m_hWnd, &r);
+  EXPECT_NEAR((r.left + r.right) / 2, (owner.left + owner.right) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+  MoveWindow(dialog.m_hWnd, 20, 30, r.right - r.left, r.bottom - r.top, TRUE);
+  dialog.Close(0);
+  ASSERT_EQ(g_savedTemplate, 52);
+  g_kept = g_saved;
+  g_haveKept = true;
+  ASSERT_EQ(dialog.HandleEvent(300, EVT_EXECUTE, nullptr, nullptr), 1);
+  EXPECT_EQ(dialog.PlacementState(), PLACEMENT_FOUND);
+  GetWindowRect(dialog.m_hWnd, &r);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.top, 30);
+  dialog.Close(0);
+}
+
 TEST_F(QmDialogTest, AKeptPositionIsFoundAnewOnEveryModalRun) {
   g_kept = RECT{300, 200, 300, 200};
   g_haveKept = true;

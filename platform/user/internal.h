@@ -176,6 +176,8 @@ void ExposeScreenArea(const RECT& screen, Window* except);
 Window* FindPaintWindow(HWND filter);
 void ReleaseWindowDCs(Window* w);
 void PaintWindowNow(Window* w);  // UpdateWindow's work
+// Shows the screen as painted now, the desktop's pending background painted first.
+void PresentPaintedNow();
 void ResetPaint();
 
 // ---------------------------------------------------------------------------

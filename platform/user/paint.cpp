@@ -250,6 +250,12 @@ void PaintWindowNow(Window* w) {
   if (w->hasUpdate) Send(w, WM_PAINT, 0, 0);
 }
 
+void PresentPaintedNow() {
+  Window* desktop = Desktop();
+  if (desktop->hasUpdate) PaintWindowNow(desktop);
+  platform::Display().Present();
+}
+
 void ResetPaint() {
   s_dcs.clear();
 }
@@ -428,10 +434,12 @@ void ValidateRgn(HWND hwnd, HRGN region) {
 
 // A paint asked for now is on the screen at once, as a paint straight to the screen would be:
 // what a long task shows of its progress (a start's steps, a status panel) is seen while the
-// task runs, not only once the program waits again.
+// task runs, not only once the program waits again. The desktop's background is the system's
+// to paint and is painted first, so that the screen shown never holds an unpainted desktop
+// around the window (a start's herald over a white screen).
 void UpdateWindow(HWND hwnd) {
   PaintWindowNow(Win(hwnd));
-  platform::Display().Present();
+  PresentPaintedNow();
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
@@ -497,7 +505,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
         if (Window* c = Win(k)) self(self, c);
     };
     paint(paint, w);
-    platform::Display().Present();
+    PresentPaintedNow();
   }
   return TRUE;
 }

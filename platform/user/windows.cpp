@@ -812,6 +812,18 @@ HWND SetParent(HWND hwnd, HWND parentHandle) {
     if (a == w) return 0;  // a window cannot go inside itself
   Window* old = w->parent;
   HWND oldHandle = old == d ? 0 : old->handle;
+  if (!(w->style & WS_CHILD) && old == d) {
+    // A pop-up or overlapped window stays a top-level window: the window given becomes its
+    // owner (that window's top-level ancestor, as at its creation), not a parent that would
+    // clip it. Given the desktop, it keeps the owner it has.
+    HWND oldOwner = Win(w->owner) ? w->owner : 0;
+    if (np == d) return oldOwner;
+    Window* top = TopLevelOf(np);
+    for (Window* o = top; o; o = Win(o->owner))
+      if (o == w) return 0;  // a window cannot come to own itself
+    w->owner = top->handle;
+    return oldOwner;
+  }
   if (np == old) return oldHandle;
   bool visible = IsVisibleChain(w);
   RECT before = ScreenWindowRect(w);

@@ -42,7 +42,8 @@ class AlignSelectProgram : public testing::TextToolsProgram {
     dialog = app::GetAlignSymbolsDialog();
     ASSERT_TRUE(dialog && dialog->m_hWnd);
     ASSERT_NE(dialog->PathSymbol(), nullptr);
-    // Out of the way of the pictures of the view.
+    // Out of the way of the pictures of the view: the part of the view it uncovers is
+    // repainted with the feedback.
     SetWindowPos(dialog->m_hWnd, 0, -4000, -4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetActiveWindow(dialog->m_hWnd);
     Settle();

@@ -274,6 +274,34 @@ TEST_F(UserTest, APaintAskedForNowIsShownAtOnce) {
   platform::SetDisplayBackend(nullptr);
 }
 
+// The desktop around a window painted at once is shown painted too: the screen never shows
+// what lay on it before the desktop's background, whichever way the paint is asked for.
+TEST_F(UserTest, APaintAskedForNowShowsTheDesktopPaintedAroundIt) {
+  struct Case {
+    const char* how;
+    void (*paint)(HWND);
+  };
+  const Case cases[] = {
+      {"UpdateWindow", [](HWND h) { UpdateWindow(h); }},
+      {"RedrawWindow", [](HWND h) { RedrawWindow(h, nullptr, 0, RDW_UPDATENOW); }},
+  };
+  platform::Surface& s = platform::DesktopSurface();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    testkit::PumpMessages();
+    // Something else on the screen where the desktop is to be painted.
+    HDC screen = GetDC(0);
+    PatBlt(screen, 290, 290, 20, 20, WHITENESS);
+    ReleaseDC(0, screen);
+    InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
+    HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    c.paint(w);
+    EXPECT_EQ(s.Rgb(300, 300), GetSysColor(COLOR_BACKGROUND) & 0xFFFFFFu);
+    EXPECT_EQ(s.Rgb(50, 50), 0xFFFFFFu) << "the window's own face";
+    DestroyWindow(w);
+  }
+}
+
 // A window told not to redraw holds the painting of what lies in it, as a hidden window
 // does: its children are not painted, by the queue or by UpdateWindow, and draw nothing
 // through their DCs, until it may redraw again and is redrawn.

@@ -690,3 +690,53 @@ TEST_F(UserTest, ADesktopTheSettingsSizeKeepsItsSize) {
 }
 
 }  // namespace
+
+// A pop-up given a window, at its creation or later through SetParent, is owned by that
+// window's top-level ancestor and stays a top-level window: it is not its owner's child, is
+// not clipped to its owner, and goes with it when the owner is destroyed.
+TEST_F(UserTest, AnOwnedPopUpIsATopLevelWindowNotClippedToItsOwner) {
+  struct Case {
+    const char* how;
+    bool later;      // made without an owner and given one by SetParent
+    bool fromChild;  // given a child of the owner, whose top-level window becomes the owner
+  };
+  const Case cases[] = {
+      {"created owned", false, false},
+      {"created over a child", false, true},
+      {"given its owner later", true, false},
+      {"given a child later", true, true},
+  };
+  platform::Surface& s = platform::DesktopSurface();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    HWND owner = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND child = Child(owner, 1, 10, 10, 100, 100);
+    HWND given = c.fromChild ? child : owner;
+    HWND popup = CreateWindow(kClass, "", WS_POPUP | WS_VISIBLE, 350, 250, 200, 100,
+                              c.later ? 0 : given, 0, 0, nullptr);
+    ASSERT_TRUE(popup);
+    SetClassWord(popup, GCW_HBRBACKGROUND, COLOR_WINDOWFRAME + 1);  // black, like no other
+    if (c.later) SetParent(popup, given);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+    EXPECT_EQ(GetParent(popup), owner);
+    EXPECT_FALSE(IsChild(owner, popup));
+    // Its screen place is where it was put, and it stands among the top-level windows.
+    RECT r;
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, 350);
+    EXPECT_EQ(r.top, 250);
+    bool topLevel = false;
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) topLevel |= h == popup;
+    EXPECT_TRUE(topLevel);
+    // Painted whole, beyond its owner's right and bottom edges, and in front of the owner.
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    EXPECT_EQ(s.Rgb(500, 320), 0x000000u);
+    EXPECT_EQ(s.Rgb(370, 270), 0x000000u);
+    POINT outside{500, 320};
+    EXPECT_EQ(WindowFromPoint(outside), popup);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(popup)) << "an owned window goes with its owner";
+    if (IsWindow(popup)) DestroyWindow(popup);
+  }
+}
