@@ -1,7 +1,8 @@
 // The image readers of the bitmap filter library and its helper libraries: any bytes are
 // refused or read into an image within the frame limits, in bounded time; an image read turns
 // into a frame and back unchanged, and a small one written in a lossless format reads back
-// with the same pixels.
+// with the same pixels. A bitmap read straight into a frame gives the very frame its image
+// does.
 //
 // Input: one byte choosing the reader (BMP, PCX, TARGA, GIF, TIFF, PNG, JPEG, Photo CD), then
 // the file.
@@ -10,6 +11,7 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "platform/outside/zaravo/codecs.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -55,6 +57,31 @@ bool WriteAs(uint8_t reader, const Image& image, Bytes& out) {
   }
 }
 
+// The bytes of a frame block.
+Bytes BlockOf(const void* frame) {
+  const auto* p = static_cast<const uint8_t*>(frame);
+  return Bytes(p, p + GlobalSize(HGLOBAL(GlobalHandle(frame) & 0xFFFF)));
+}
+
+// A bitmap read into its frame: refused where its image is, else the image's frame.
+void CheckBmpFrame(const uint8_t* d, size_t n, bool read, const Image& image) {
+  std::string damage, error;
+  void* direct = ReadBmpAsFrame(d, n, damage, error);
+  if (!read) {
+    FUZZ_CHECK(!direct && !error.empty());
+    return;
+  }
+  if (!direct) {
+    FUZZ_CHECK(error == "not enough memory");
+    return;
+  }
+  FUZZ_CHECK(damage == image.damage);
+  void* copied = FrameFromImage(image, 0);
+  FUZZ_CHECK(!copied || BlockOf(direct) == BlockOf(copied));
+  FreeBitmapFrame(copied);
+  FreeBitmapFrame(direct);
+}
+
 void Run(const uint8_t* data, size_t size) {
   // Images of up to 8 MiB of pixels: their copies and the libraries' buffers then fit the
   // fuzzer's memory limit, input after input.
@@ -63,7 +90,9 @@ void Run(const uint8_t* data, size_t size) {
   const uint8_t reader = data[0] % READERS;
   Image image;
   std::string error;
-  if (!ReadAs(reader, data + 1, size - 1, image, error)) {
+  const bool read = ReadAs(reader, data + 1, size - 1, image, error);
+  if (reader == BMP) CheckBmpFrame(data + 1, size - 1, read, image);
+  if (!read) {
     FUZZ_CHECK(!error.empty());
     return;
   }
