@@ -57,10 +57,10 @@ bool WriteAs(uint8_t reader, const Image& image, Bytes& out) {
   }
 }
 
-// The bytes of a frame block.
-Bytes BlockOf(const void* frame) {
-  const auto* p = static_cast<const uint8_t*>(frame);
-  return Bytes(p, p + GlobalSize(HGLOBAL(GlobalHandle(frame) & 0xFFFF)));
+// Whether two frame blocks hold the same bytes.
+bool SameBlocks(const void* a, const void* b) {
+  const DWORD size = GlobalSize(HGLOBAL(GlobalHandle(a) & 0xFFFF));
+  return size == GlobalSize(HGLOBAL(GlobalHandle(b) & 0xFFFF)) && std::memcmp(a, b, size) == 0;
 }
 
 // A bitmap read into its frame: refused where its image is, else the image's frame.
@@ -77,7 +77,7 @@ void CheckBmpFrame(const uint8_t* d, size_t n, bool read, const Image& image) {
   }
   FUZZ_CHECK(damage == image.damage);
   void* copied = FrameFromImage(image, 0);
-  FUZZ_CHECK(!copied || BlockOf(direct) == BlockOf(copied));
+  FUZZ_CHECK(!copied || SameBlocks(direct, copied));
   FreeBitmapFrame(copied);
   FreeBitmapFrame(direct);
 }
@@ -136,6 +136,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                     : r == JPG ? WriteJpeg(image, 80, out)
                                : WriteAs(r, image, out);
     if (ok) seeds.push_back({std::string("rgb5x3.") + names[r], Seed(r, out)});
+  }
+  // A 24-bit bitmap wide enough for its rows to be taken in whole lines of memory.
+  Image wide;
+  Bytes wideBmp;
+  if (AllocImage(wide, ZVDEPTH_RGB, 150, 2)) {
+    for (size_t i = 0; i < wide.pixels.size(); ++i) wide.pixels[i] = uint8_t(i * 29 + 3);
+    if (WriteBmp(wide, wideBmp)) seeds.push_back({"rgb150x2.bmp", Seed(BMP, wideBmp)});
   }
   // Layouts the writers do not make: a 16-bit bitmap with 5-6-5 masks, an 8-bit run-length
   // bitmap, a grey TARGA with alpha and a one-bit PCX.
