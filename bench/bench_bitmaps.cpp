@@ -2,9 +2,10 @@
 // its own writers, each beside its image library called directly on the same bytes into a new
 // buffer of RGB rows: TIFF (uncompressed and LZW) beside libtiff's strip reads, PNG beside
 // libpng, JPEG beside libjpeg-turbo, GIF (the picture cut to 256 colours) beside giflib with
-// its colour table applied, and BMP beside a copy of its rows. The reader's image (its frame
-// block included) is compared with the library's rows first; then both are timed round by
-// round in thread processor time.
+// its colour table applied, and BMP beside a copy of its rows (read into an image, and read
+// as the filter library reads it, straight into the frame block it hands over). The reader's
+// pixels are compared with the library's rows first; then both are timed round by round in
+// thread processor time.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,70 @@ bool BmpRows(const zaravo::Bytes& file, std::vector<uint8_t>& rows) {
   return true;
 }
 
+// The bitmap reader as the filter library runs it, into the frame block it hands over, beside
+// a copy of the rows into a new buffer. Each side hands over a new block and frees the one of
+// its round before; neither writes its block before its rows go in (the frame's zero rows are
+// pages the system hands out zero, the copy's buffer is left as it comes), so both touch the
+// same amount of fresh memory once.
+void BM_ReadBmpFrameAgainstRowCopy(benchmark::State& state) {
+  const zaravo::Image picture = Picture();
+  zaravo::Bytes file;
+  if (picture.pixels.empty() || !zaravo::WriteBmp(picture, file)) {
+    state.SkipWithError("could not write the file");
+    return;
+  }
+  void* frame = nullptr;
+  std::string damage, error;
+  bool failed = false;
+  auto reader = [&] {
+    void* read = zaravo::ReadBmpAsFrame(file.data(), file.size(), damage, error);
+    if (!read) failed = true;
+    FreeBitmapFrame(frame);
+    frame = read;
+  };
+  std::unique_ptr<uint8_t[]> theirs;
+  auto copy = [&] {
+    std::unique_ptr<uint8_t[]> rows;
+    uint32_t offset;
+    std::memcpy(&offset, &file[10], 4);
+    constexpr size_t kRowBytes = kSize * 3, kStride = (kRowBytes + 3) & ~size_t(3);
+    if (file.size() < offset + kStride * kSize) {
+      failed = true;
+      return;
+    }
+    rows.reset(new uint8_t[kRowBytes * kSize]);
+    for (size_t y = 0; y < kSize; ++y)
+      std::memcpy(&rows[kRowBytes * y], &file[offset + kStride * (kSize - 1 - y)], kRowBytes);
+    theirs = std::move(rows);
+  };
+  reader();
+  copy();
+  bool same = !failed && ZvFrameWidth(frame) == kSize && ZvFrameHeight(frame) == kSize &&
+              ZvFrameDepth(frame) == ZVDEPTH_RGB;
+  for (int y = 0; same && y < kSize; ++y) {
+    const uint8_t* ours = ZvFrameRow(frame, y);
+    const uint8_t* copied = &theirs[size_t(y) * kSize * 3];
+    same = std::memcmp(ours, picture.Row(y), kSize * 3) == 0;
+    for (int x = 0; same && x < kSize; ++x)
+      same = ours[3 * x] == copied[3 * x + 2] && ours[3 * x + 1] == copied[3 * x + 1] &&
+             ours[3 * x + 2] == copied[3 * x];
+  }
+  if (!same) {
+    FreeBitmapFrame(frame);
+    state.SkipWithError("the decoded pixels differ");
+    return;
+  }
+  bench::CAlternation rounds;
+  for (auto _ : state) rounds.Round(reader, copy);
+  FreeBitmapFrame(frame);
+  state.counters["ours_ms"] = rounds.MedianA() * 1e3;
+  state.counters["copy_ms"] = rounds.MedianB() * 1e3;
+  bench::PrintRatio("bench_bitmaps",
+                    "decode a 2000 x 2000 24-bit BMP into its frame / a copy of its rows", rounds,
+                    "<= 1.05");
+}
+BENCHMARK(BM_ReadBmpFrameAgainstRowCopy)->Iterations(41)->Unit(benchmark::kMillisecond);
+
 enum Format { kPng, kJpeg, kGif, kBmp };
 
 void BM_ReadAgainstLibrary(benchmark::State& state) {
@@ -278,7 +344,7 @@ void BM_ReadAgainstLibrary(benchmark::State& state) {
       written = written && zaravo::WriteBmp(picture, file);
       read = &zaravo::ReadBmp;
       library = &BmpRows;
-      row = "decode a 2000 x 2000 24-bit BMP / a copy of its rows";
+      row = "decode a 2000 x 2000 24-bit BMP into an image / a copy of its rows";
       break;
   }
   if (!written) {

@@ -69,6 +69,19 @@ void Fill(uint8_t* p, uint32_t bytes, bool zero) {
   std::memset(p, zero ? 0 : kUninitialisedByte, bytes);
 }
 
+// How a new block's bytes start.
+enum class Start { kMarked, kZero, kAsGiven };
+
+// A new block's bytes. Zero bytes come from calloc, which takes pages the system hands out
+// zero as they are instead of writing them a second time.
+uint8_t* NewData(uint32_t bytes, Start start) {
+  if (start == Start::kZero) return static_cast<uint8_t*>(std::calloc(bytes, 1));
+  if (start == Start::kAsGiven) return static_cast<uint8_t*>(std::malloc(bytes));
+  auto* data = static_cast<uint8_t*>(std::malloc(bytes));
+  if (data) Fill(data, bytes, false);
+  return data;
+}
+
 // The global and the local heap behave alike; they differ in their handle values,
 // their fault kind and the value of their discardable flag.
 class Heap {
@@ -79,7 +92,7 @@ class Heap {
         m_fault(fault),
         m_discardableFlag(discardableFlag) {}
 
-  uint16_t Alloc(uint16_t flags, uint32_t bytes) {
+  uint16_t Alloc(uint16_t flags, uint32_t bytes, bool asGiven = false) {
     if (ShouldFail(m_fault)) return 0;
     bool moveable = (flags & GMEM_MOVEABLE) != 0;
     if (bytes > kMaxBlockBytes) return 0;
@@ -94,9 +107,10 @@ class Heap {
     if (bytes == 0) {
       block->discarded = true;
     } else {
-      block->data = static_cast<uint8_t*>(std::malloc(bytes));
+      block->data = NewData(bytes, asGiven                        ? Start::kAsGiven
+                                   : (flags & GMEM_ZEROINIT) != 0 ? Start::kZero
+                                                                  : Start::kMarked);
       if (!block->data) return 0;
-      Fill(block->data, bytes, (flags & GMEM_ZEROINIT) != 0);
       block->size = block->capacity = bytes;
     }
     Block* b = block.get();
@@ -134,9 +148,8 @@ class Heap {
     if (!FitsBudget(b->size, bytes)) return 0;
     bool zero = (flags & GMEM_ZEROINIT) != 0;
     if (b->discarded) {
-      uint8_t* data = static_cast<uint8_t*>(std::malloc(bytes));
+      uint8_t* data = NewData(bytes, zero ? Start::kZero : Start::kMarked);
       if (!data) return 0;
-      Fill(data, bytes, zero);
       b->data = data;
       b->size = b->capacity = bytes;
       b->discarded = false;
@@ -269,6 +282,10 @@ struct RegisterReset {
 
 void SetMemoryBudgetForTests(uint32_t bytes) {
   TheBudget().forTests = bytes;
+}
+
+uint16_t GlobalAllocToOverwrite(uint16_t flags, uint32_t bytes) {
+  return TheMemory().global.Alloc(flags, bytes, true);
 }
 
 size_t OpenMemoryHandles() {

@@ -164,6 +164,23 @@ inline int32_t ZvRowBytesFor(int16_t depth, int32_t width) {
   return bytes <= kZvMaxRowBytes ? bytes : 0;
 }
 
+// The header of a new frame block of the depth and size (within the limits), whose header and
+// palette bytes are zero.
+inline void SetUpBitmapFrame(void* frame, int16_t depth, int32_t width, int32_t height,
+                             int32_t resolution) {
+  auto* f = static_cast<uint8_t*>(frame);
+  f[0] = f[1] = uint8_t(depth == ZVDEPTH_RGB ? 3 : depth == ZVDEPTH_MONO ? 0 : 1);
+  SetZvFrameField(f, kZvFrameWidthAt, int16_t(width));
+  SetZvFrameField(f, kZvFrameHeightAt, int16_t(height));
+  SetZvFrameField(f, kZvFrameRowBytesAt, int16_t(uint16_t(ZvRowBytesFor(depth, width))));
+  // 0 when the file gave none: the receiver decides.
+  SetZvFrameField(f, kZvFrameResolutionAt,
+                  int16_t(resolution > 0 && resolution <= 32767 ? resolution : 0));
+  SetZvFrameField(f, 15, -1);  // no cache file
+  SetZvFrameField(f, kZvFrameDepthAt, depth);
+  SetZvFrameField(f, kZvFrameColoursAt, int16_t(depth == ZVDEPTH_INDEXED ? 256 : 0));
+}
+
 // A new frame block of the depth and size (a resolution of 0 for none), rows zero, the colour count
 // 256 for indexed frames; null for sizes beyond the limits or when memory is short.
 inline void* NewBitmapFrame(int16_t depth, int32_t width, int32_t height, int32_t resolution) {
@@ -178,16 +195,7 @@ inline void* NewBitmapFrame(int16_t depth, int32_t width, int32_t height, int32_
     GlobalFree(block);
     return nullptr;
   }
-  f[0] = f[1] = uint8_t(depth == ZVDEPTH_RGB ? 3 : depth == ZVDEPTH_MONO ? 0 : 1);
-  SetZvFrameField(f, kZvFrameWidthAt, int16_t(width));
-  SetZvFrameField(f, kZvFrameHeightAt, int16_t(height));
-  SetZvFrameField(f, kZvFrameRowBytesAt, int16_t(uint16_t(rowBytes)));
-  // 0 when the file gave none: the receiver decides.
-  SetZvFrameField(f, kZvFrameResolutionAt,
-                  int16_t(resolution > 0 && resolution <= 32767 ? resolution : 0));
-  SetZvFrameField(f, 15, -1);  // no cache file
-  SetZvFrameField(f, kZvFrameDepthAt, depth);
-  SetZvFrameField(f, kZvFrameColoursAt, int16_t(depth == ZVDEPTH_INDEXED ? 256 : 0));
+  SetUpBitmapFrame(f, depth, width, height, resolution);
   return f;
 }
 

@@ -205,6 +205,11 @@ PLATFORM_API uint32_t FaultPointsPassed(FaultKind kind);
 // platform.ini (64 MB when absent); a test can set it in bytes (0 = back to the
 // configured one).
 PLATFORM_API void SetMemoryBudgetForTests(uint32_t bytes);
+// GlobalAlloc (a global memory handle, 0 on failure) for a block whose bytes the caller
+// writes whole before it reads any: they are left as the allocator gives them, neither
+// zeroed nor marked unwritten, so that a large block is written once. GMEM_ZEROINIT in
+// flags is ignored.
+PLATFORM_API uint16_t GlobalAllocToOverwrite(uint16_t flags, uint32_t bytes);
 // Live global and local memory handles; ReportOpenMemoryHandles also lists them
 // on standard error (which happens at exit when INKSTRA_DEBUG=1).
 PLATFORM_API size_t OpenMemoryHandles();

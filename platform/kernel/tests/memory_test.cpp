@@ -60,6 +60,12 @@ bool AllBytes(const void* p, size_t n, uint8_t value) {
 TEST_P(Heap, ZeroInitialisedBlocksAreZerosOfTheExactSize) {
   for (UINT flags : {UINT(GHND), UINT(GPTR), UINT(GMEM_ZEROINIT | GMEM_SHARE)}) {
     for (UINT bytes : {1u, 17u, 40000u}) {
+      // Also where a freed block of written bytes is taken again.
+      HANDLE used = m.alloc(GMEM_MOVEABLE, bytes);
+      ASSERT_NE(used, 0);
+      std::memset(m.lock(used), 0xEE, bytes);
+      m.unlock(used);
+      m.free(used);
       HANDLE h = m.alloc(flags, bytes);
       ASSERT_NE(h, 0) << flags << " " << bytes;
       EXPECT_EQ(m.size(h), bytes);
@@ -255,6 +261,34 @@ TEST(GlobalMemory, HugeAndNegativeSizesFailCleanly) {
   EXPECT_EQ(GlobalReAlloc(h, DWORD(-1), GMEM_MOVEABLE), 0);
   EXPECT_EQ(GlobalSize(h), 4u);
   GlobalFree(h);
+}
+
+TEST(GlobalMemory, BlocksToOverwriteAreGlobalBlocksOfTheirSizeUnderTheBudget) {
+  platform::SetMemoryBudgetForTests(0x40000000);
+  const DWORD used = 0x40000000 - GetFreeSpace(0);
+  platform::SetMemoryBudgetForTests(used + (8u << 20));
+  const size_t handles = platform::OpenMemoryHandles();
+  const DWORD free = GetFreeSpace(0);
+  // 3 MB: large enough to be pages of their own in the C library.
+  for (DWORD bytes : {DWORD(24), DWORD(3u << 20)}) {
+    HGLOBAL h = platform::GlobalAllocToOverwrite(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(GlobalSize(h), bytes);
+    EXPECT_EQ(GetFreeSpace(0), free - bytes);
+    auto* p = static_cast<uint8_t*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x42, bytes);
+    EXPECT_EQ(GlobalHandle(p + bytes - 1), DWORD(MAKELONG(h, h)));
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), 0);
+  }
+  EXPECT_EQ(platform::GlobalAllocToOverwrite(GMEM_MOVEABLE, free + 1), 0);
+  platform::FailNth(platform::FAULT_GLOBAL_ALLOC, 1);
+  EXPECT_EQ(platform::GlobalAllocToOverwrite(GMEM_MOVEABLE, 24), 0);
+  platform::ClearFaults();
+  EXPECT_EQ(platform::OpenMemoryHandles(), handles);
+  EXPECT_EQ(GetFreeSpace(0), free);
+  platform::SetMemoryBudgetForTests(0);
 }
 
 TEST(GlobalMemory, TheBudgetComesFromPlatformIni) {

@@ -359,9 +359,12 @@ TEST_F(BitmapLibrary, FilesOfKnownPixelsReadAsTheirWritersMeantThem) {
 // pixel: rows of every width around the pieces' sizes, bottom up and top down, come in whole,
 // and no row runs into its neighbour.
 TEST_F(BitmapLibrary, TwentyFourBitRowsOfAnyWidthComeInRedFirst) {
-  for (const int32_t width : {1, 5, 6, 7, 21, 22, 23, 37, 38, 39, 70, 1001}) {
+  // Widths about the steps of 4, 16 and 64 pixels the rows are taken in, and past the run of up
+  // to 64 pixels before a row's first whole line of memory.
+  for (const int32_t width : {1,  5,   6,   7,   21,  22,  23,  37,  38,  39,  65,  66,
+                              70, 127, 128, 129, 130, 131, 192, 193, 194, 257, 1001}) {
     for (const bool topDown : {false, true}) {
-      constexpr int32_t kHeight = 3;
+      constexpr int32_t kHeight = 5;
       const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
       std::string rows, rgb;
       for (int32_t line = 0; line < kHeight; ++line) {

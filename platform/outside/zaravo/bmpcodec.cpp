@@ -3,9 +3,15 @@
 // 40 to 124 bytes), stored bottom up or top down. Written as 24-bit files.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/outside/zaravo/bytes.h"
+
+#if defined(__x86_64__) && defined(__ELF__)
+#include <immintrin.h>
+#endif
 
 namespace zaravo {
 
@@ -26,7 +32,9 @@ enum : uint32_t {
 // The run-length encoded pixels into 8-bit indices, rows in file order (bottom up unless
 // topDown). A run past the end of its row is cut there (writers pad rows to an even count).
 // Empty when the data drew the picture and ended in it, else why it did not.
-std::string DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, bool topDown) {
+template <typename Rows>
+std::string DecodeRle(const uint8_t* p, size_t size, int bits, Rows& rows, int32_t width,
+                      int32_t height, bool topDown) {
   int32_t x = 0, line = 0;
   size_t i = 0;
   std::string damage;
@@ -34,14 +42,14 @@ std::string DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, boo
     if (damage.empty()) damage = "its run-length data runs past the image";
   };
   auto put = [&](uint8_t index) {
-    if (x >= image.width) return;
-    const int32_t y = topDown ? line : image.height - 1 - line;
-    image.Row(y)[x++] = index;
+    if (x >= width) return;
+    const int32_t y = topDown ? line : height - 1 - line;
+    rows.Row(y)[x++] = index;
   };
   const auto nibble = [&](uint8_t byte, int k) -> uint8_t {
     return (k & 1) ? (byte & 15) : (byte >> 4);
   };
-  while (line < image.height) {
+  while (line < height) {
     if (i + 1 >= size) return damage.empty() ? "its run-length data ends early" : damage;
     const uint8_t count = p[i], value = p[i + 1];
     i += 2;
@@ -56,8 +64,8 @@ std::string DecodeRle(const uint8_t* p, size_t size, int bits, Image& image, boo
       return damage;
     } else if (value == 2) {
       if (i + 1 >= size) return damage.empty() ? "its run-length data ends early" : damage;
-      if (line + p[i + 1] > image.height) past();
-      x = std::min(x + p[i], image.width);
+      if (line + p[i + 1] > height) past();
+      x = std::min(x + p[i], width);
       line += p[i + 1];
       i += 2;
     } else {
@@ -117,21 +125,40 @@ void SwapRgbRowBy4(uint8_t* row, const uint8_t* src, int32_t width) {
 }
 
 #if defined(__x86_64__) && defined(__ELF__)
-// Processors with a byte shuffle across 64 bytes take sixteen pixels a step in the same way
-// (no read or write passes the row's last byte), and the rest as above.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void SwapRgbRowBy16(uint8_t* row,
-                                                                           const uint8_t* src,
-                                                                           int32_t width) {
-  using Bytes64 = uint8_t __attribute__((vector_size(64)));
-  int32_t x = 0;
-  for (; x + 22 <= width; x += 16) {
-    Bytes64 v;
-    std::memcpy(&v, src + 3 * x, 64);
-    v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15,
-                                20, 19, 18, 23, 22, 21, 26, 25, 24, 29, 28, 27, 32, 31, 30, 35, 34,
-                                33, 38, 37, 36, 41, 40, 39, 44, 43, 42, 47, 46, 45, 48, 49, 50, 51,
-                                52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63);
-    std::memcpy(row + 3 * x, &v, 64);
+// For a line of 64 output bytes starting k lines into a run of 64 pixels: where each byte
+// comes from, counted from two bytes before the line's first byte in the source (output byte
+// i is channel i % 3 of its pixel, which the source holds 2 - 2 (i % 3) bytes further on; a
+// line starts at channel k since 64 leaves 1 over 3).
+struct SwapIndices {
+  uint8_t line[3][64];
+  constexpr SwapIndices() : line{} {
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 64; ++j) line[k][j] = uint8_t(j + 4 - 2 * ((k + j) % 3));
+  }
+};
+constexpr SwapIndices kSwapIndices;
+
+// Processors with a byte permute across two 64-byte registers write whole lines of the row:
+// from the first pixel (past the first) that starts a 64-byte line, 64 pixels (three lines) a
+// step, each line from the 68 source bytes around it; the pixels before and after as above.
+// No read passes the row's last byte or comes before its first.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void SwapRgbRowByLines(uint8_t* row,
+                                                                              const uint8_t* src,
+                                                                              int32_t width) {
+  int32_t x = 1;
+  while (x < width && (reinterpret_cast<uintptr_t>(row + 3 * x) & 63) != 0) ++x;
+  if (x + 65 > width) return SwapRgbRowBy4(row, src, width);
+  SwapRgbRowBy4(row, src, x);
+  __m512i index[3];
+  for (int k = 0; k < 3; ++k) index[k] = _mm512_loadu_si512(kSwapIndices.line[k]);
+  for (; x + 65 <= width; x += 64) {
+    const uint8_t* from = src + 3 * x - 2;
+    uint8_t* to = row + 3 * x;
+    for (int k = 0; k < 3; ++k) {
+      const __m512i low = _mm512_loadu_si512(from + 64 * k);
+      const __m512i high = _mm512_maskz_loadu_epi8(0xF, from + 64 * k + 64);
+      _mm512_store_si512(to + 64 * k, _mm512_permutex2var_epi8(low, index[k], high));
+    }
   }
   SwapRgbRowBy4(row + 3 * x, src + 3 * x, width - x);
 }
@@ -139,14 +166,62 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void SwapRgbRowBy16(uint8
 
 void SwapRgbRow(uint8_t* row, const uint8_t* src, int32_t width) {
 #if defined(__x86_64__) && defined(__ELF__)
-  if (__builtin_cpu_supports("avx512vbmi")) return SwapRgbRowBy16(row, src, width);
+  if (__builtin_cpu_supports("avx512vbmi")) return SwapRgbRowByLines(row, src, width);
 #endif
   SwapRgbRowBy4(row, src, width);
 }
 
-}  // namespace
+// The rows of a picture read into an image.
+class CImageRows {
+ public:
+  explicit CImageRows(Image& image) : m_image(image) {}
+  // Null when the picture has its rows, else why not. The rows are zero unless the reader
+  // says it writes them whole.
+  const char* Alloc(int16_t depth, int32_t width, int32_t height, int32_t resolution, bool) {
+    if (!AllocImage(m_image, depth, width, height)) return "image too large";
+    m_image.resolution = resolution;
+    return nullptr;
+  }
+  uint8_t* Row(int32_t y) { return m_image.Row(y); }
+  uint8_t* Colour(uint32_t index) { return m_image.palette[index]; }
+  void SetColours(uint16_t count) { m_image.colours = count; }
 
-bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
+ private:
+  Image& m_image;
+};
+
+// The rows of a picture read straight into a frame block, which is freed unless taken.
+class CFrameRows {
+ public:
+  CFrameRows() = default;
+  CFrameRows(const CFrameRows&) = delete;
+  CFrameRows& operator=(const CFrameRows&) = delete;
+  ~CFrameRows() { FreeBitmapFrame(m_frame); }
+  const char* Alloc(int16_t depth, int32_t width, int32_t height, int32_t resolution,
+                    bool wholeRows) {
+    if (!ImageFits(depth, width, height)) return "image too large";
+    m_frame = wholeRows ? NewFrameToOverwrite(depth, width, height, resolution)
+                        : NewBitmapFrame(depth, width, height, resolution);
+    if (!m_frame) return "not enough memory";
+    m_rows = ZvFrameRow(m_frame, 0);
+    m_rowBytes = ZvFrameRowBytes(m_frame);
+    return nullptr;
+  }
+  uint8_t* Row(int32_t y) { return m_rows + size_t(y) * m_rowBytes; }
+  uint8_t* Colour(uint32_t index) { return ZvFramePalette(m_frame) + index * 3; }
+  void SetColours(uint16_t count) { SetZvFrameField(m_frame, kZvFrameColoursAt, int16_t(count)); }
+  void* Take() { return std::exchange(m_frame, nullptr); }
+
+ private:
+  void* m_frame = nullptr;
+  uint8_t* m_rows = nullptr;
+  size_t m_rowBytes = 0;
+};
+
+// The picture of the file into the rows, and why it may not be whole into damage.
+template <typename Rows>
+bool DecodeBmp(const uint8_t* d, size_t size, Rows& target, std::string& damage,
+               std::string& error) {
   if (size < 2 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a bitmap");
   if (size < kFileHeader + 16) return Fail(error, "the file ends early, inside its header");
   const uint32_t bitsAt = Get32(d + 10);
@@ -229,11 +304,11 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
     masks[2] = bits == 16 ? 0x001F : 0x0000FF;
   }
   const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
-  Image image;
   const bool indexed = bits <= 8;
-  if (!AllocImage(image, indexed ? ZVDEPTH_INDEXED : ZVDEPTH_RGB, width, height))
-    return Fail(error, "image too large");
-  image.resolution = DpiOfPerMetre(ppmX);
+  // Run-length data may leave pixels out; every other kind writes each row whole.
+  if (const char* why = target.Alloc(indexed ? ZVDEPTH_INDEXED : ZVDEPTH_RGB, width, height,
+                                     DpiOfPerMetre(ppmX), !rle))
+    return Fail(error, why);
   const uint64_t tableAt = uint64_t(kFileHeader) + headerSize + maskBytes;
   // A colour table is there for the indices; images of more bits may carry one too.
   const uint64_t most = indexed ? (1u << bits) : 0;
@@ -260,25 +335,25 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
       return Fail(error, "the file ends early, inside its colour table");
     for (uint32_t c = 0; c < colours; ++c) {
       const uint8_t* e = d + tableAt + c * entry;
-      image.palette[c][0] = e[2];
-      image.palette[c][1] = e[1];
-      image.palette[c][2] = e[0];
+      uint8_t* rgb = target.Colour(c);
+      rgb[0] = e[2];
+      rgb[1] = e[1];
+      rgb[2] = e[0];
     }
-    image.colours = uint16_t(std::max<uint64_t>(colours, 1));
+    target.SetColours(uint16_t(std::max<uint64_t>(colours, 1)));
   }
   if (pixelsAt >= size) return Fail(error, "no pixels in the file");
   const uint8_t* p = d + pixelsAt;
   const size_t avail = size_t(size - pixelsAt);
   if (rle) {
-    image.damage = DecodeRle(p, avail, bits, image, topDown);
-    out = std::move(image);
+    damage = DecodeRle(p, avail, bits, target, width, height, topDown);
     return true;
   }
   if (rows > avail) return Fail(error, "short pixels");
   // One loop for each depth, so that the pixel loops carry no test of the depth.
   for (int32_t line = 0; line < height; ++line) {
     const uint8_t* src = p + stride * uint64_t(line);
-    uint8_t* row = image.Row(topDown ? line : height - 1 - line);
+    uint8_t* row = target.Row(topDown ? line : height - 1 - line);
     switch (bits) {
       case 1:
         for (int32_t x = 0; x < width; ++x) row[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
@@ -303,8 +378,25 @@ bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
         }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadBmp(const uint8_t* d, size_t size, Image& out, std::string& error) {
+  Image image;
+  CImageRows rows(image);
+  if (!DecodeBmp(d, size, rows, image.damage, error)) return false;
   out = std::move(image);
   return true;
+}
+
+void* ReadBmpAsFrame(const uint8_t* d, size_t size, std::string& damage, std::string& error) {
+  CFrameRows rows;
+  std::string why;
+  if (!DecodeBmp(d, size, rows, why, error)) return nullptr;
+  damage = std::move(why);
+  return rows.Take();
 }
 
 bool WriteBmp(const Image& source, Bytes& out) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/outside/zaravo/codecs.h"
+#include "platform/platform.h"
 #include "win/windows.h"
 
 namespace zaravo {
@@ -13,11 +14,15 @@ uint32_t& PixelByteLimit() {
   return s_limit;
 }
 
-bool AllocImage(Image& image, int16_t depth, int32_t width, int32_t height) {
+bool ImageFits(int16_t depth, int32_t width, int32_t height) {
   const int32_t rowBytes = ZvRowBytesFor(depth, width);
   if (!rowBytes || height < 1 || height > kZvMaxHeight) return false;
-  const uint64_t bytes = uint64_t(rowBytes) * uint64_t(height);
-  if (bytes > std::min(PixelByteLimit(), kZvMaxPixelBytes)) return false;
+  return uint64_t(rowBytes) * uint64_t(height) <= std::min(PixelByteLimit(), kZvMaxPixelBytes);
+}
+
+bool AllocImage(Image& image, int16_t depth, int32_t width, int32_t height) {
+  if (!ImageFits(depth, width, height)) return false;
+  const uint64_t bytes = uint64_t(ZvRowBytesFor(depth, width)) * uint64_t(height);
   image.depth = depth;
   image.width = width;
   image.height = height;
@@ -73,6 +78,24 @@ void* FrameFromImage(const Image& image, int32_t fallbackResolution) {
   }
   std::memcpy(ZvFrameRow(frame, 0), image.pixels.data(), image.pixels.size());
   return frame;
+}
+
+void* NewFrameToOverwrite(int16_t depth, int32_t width, int32_t height, int32_t resolution) {
+  const int32_t rowBytes = ZvRowBytesFor(depth, width);
+  if (!rowBytes || height < 1 || height > kZvMaxHeight) return nullptr;
+  const uint64_t pixels = uint64_t(rowBytes) * uint64_t(height);
+  if (pixels > kZvMaxPixelBytes) return nullptr;
+  const HGLOBAL block =
+      platform::GlobalAllocToOverwrite(GMEM_MOVEABLE, DWORD(kZvFrameRowsAt + pixels));
+  if (!block) return nullptr;
+  void* f = GlobalLock(block);
+  if (!f) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memset(f, 0, kZvFrameRowsAt);
+  SetUpBitmapFrame(f, depth, width, height, resolution);
+  return f;
 }
 
 bool ImageFromFrame(const void* frame, Image& image) {

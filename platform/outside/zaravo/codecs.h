@@ -37,6 +37,8 @@ struct Image {
 // scarcer (the readers' fuzz target).
 uint32_t& PixelByteLimit();
 
+// Whether an image of the depth and size is within the frame limits.
+[[nodiscard]] bool ImageFits(int16_t depth, int32_t width, int32_t height);
 // Sizes the image, every pixel 0; false, the image unchanged, beyond the frame limits.
 [[nodiscard]] bool AllocImage(Image& image, int16_t depth, int32_t width, int32_t height);
 // The image with every pixel as red, green and blue bytes (a 1-bit pixel set is white).
@@ -55,6 +57,9 @@ int32_t DpiOfPerMetre(double perMetre);
 // The frame of the image (a frame block, FreeBitmapFrame frees it); null when it cannot be
 // made. A resolution of 0 takes fallback.
 void* FrameFromImage(const Image& image, int32_t fallbackResolution);
+// A new frame block as NewBitmapFrame makes it but for its rows, which are left unwritten for
+// the caller to write whole; null beyond the frame limits or when memory is short.
+void* NewFrameToOverwrite(int16_t depth, int32_t width, int32_t height, int32_t resolution);
 // The image of a frame block; false for a header whose sizes do not agree with each other.
 [[nodiscard]] bool ImageFromFrame(const void* frame, Image& image);
 
@@ -71,6 +76,11 @@ void* ReadFileAsFrame(const char* fileName, Reader reader, const char* what, ZvM
 
 // The formats. Writers take every depth; GIF quantises images of more than 256 colours.
 [[nodiscard]] bool ReadBmp(const uint8_t* data, size_t size, Image& out, std::string& error);
+// The frame ReadBmp's image would give (FrameFromImage with no fallback resolution), read
+// straight into its block without the image between; null with the reason in error. Why a
+// damaged file's picture may not be whole goes into damage.
+[[nodiscard]] void* ReadBmpAsFrame(const uint8_t* data, size_t size, std::string& damage,
+                                   std::string& error);
 [[nodiscard]] bool WriteBmp(const Image& image, Bytes& out);
 [[nodiscard]] bool ReadPcx(const uint8_t* data, size_t size, Image& out, std::string& error);
 [[nodiscard]] bool WritePcx(const Image& image, Bytes& out);

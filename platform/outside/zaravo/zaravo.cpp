@@ -81,8 +81,6 @@ bool Decode(int16_t format, const Bytes& bytes, Image& image, std::string& error
   const uint8_t* d = bytes.data();
   const size_t n = bytes.size();
   switch (format) {
-    case ZVFORMAT_BMP:
-      return zaravo::ReadBmp(d, n, image, error);
     case ZVFORMAT_GIF:
       return zaravo::ReadGif(d, n, image, error);
     case ZVFORMAT_PCX:
@@ -288,20 +286,25 @@ void* ZvRead(uint16_t handle, const char* fileName, const uint8_t* options, int3
     }
     if (progress && !progress(1, 2, 1)) return nullptr;
     Image image;
-    std::string error;
-    if (!Decode(format, bytes, image, error)) {
+    std::string error, damage;
+    if (format == ZVFORMAT_BMP) {
+      // Bitmaps go straight into their frame.
+      frame = zaravo::ReadBmpAsFrame(bytes.data(), bytes.size(), damage, error);
+    } else if (Decode(format, bytes, image, error)) {
+      frame = zaravo::FrameFromImage(image, 0);
+      if (!frame) error = "not enough memory";
+      damage = std::move(image.damage);
+    }
+    if (!frame) {
       Tell(message, 'A',
            std::string("The file ") + fileName + " cannot be read as " +
                kFormats[format].description + ": " + error + ".");
       return nullptr;
     }
-    frame = zaravo::FrameFromImage(image, 0);
-    if (!frame) {
-      Tell(message, 'A', "Not enough memory for the image.");
-    } else if (!image.damage.empty()) {
+    if (!damage.empty()) {
       // What a damaged file holds comes in, and the user hears that it may not be whole.
       Tell(message, 'A',
-           std::string("The file ") + fileName + " is damaged: " + image.damage +
+           std::string("The file ") + fileName + " is damaged: " + damage +
                ". What it holds was read.");
     }
   }

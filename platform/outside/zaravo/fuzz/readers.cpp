@@ -1,7 +1,8 @@
 // The image readers of the bitmap filter library and its helper libraries: any bytes are
 // refused or read into an image within the frame limits, in bounded time; an image read turns
 // into a frame and back unchanged, and a small one written in a lossless format reads back
-// with the same pixels.
+// with the same pixels. A bitmap read straight into a frame gives the very frame its image
+// does.
 //
 // Input: one byte choosing the reader (BMP, PCX, TARGA, GIF, TIFF, PNG, JPEG, Photo CD), then
 // the file.
@@ -10,6 +11,7 @@
 
 #include "buildtools/fuzz/fuzzkit.h"
 #include "platform/outside/zaravo/codecs.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -55,6 +57,31 @@ bool WriteAs(uint8_t reader, const Image& image, Bytes& out) {
   }
 }
 
+// Whether two frame blocks hold the same bytes.
+bool SameBlocks(const void* a, const void* b) {
+  const DWORD size = GlobalSize(HGLOBAL(GlobalHandle(a) & 0xFFFF));
+  return size == GlobalSize(HGLOBAL(GlobalHandle(b) & 0xFFFF)) && std::memcmp(a, b, size) == 0;
+}
+
+// A bitmap read into its frame: refused where its image is, else the image's frame.
+void CheckBmpFrame(const uint8_t* d, size_t n, bool read, const Image& image) {
+  std::string damage, error;
+  void* direct = ReadBmpAsFrame(d, n, damage, error);
+  if (!read) {
+    FUZZ_CHECK(!direct && !error.empty());
+    return;
+  }
+  if (!direct) {
+    FUZZ_CHECK(error == "not enough memory");
+    return;
+  }
+  FUZZ_CHECK(damage == image.damage);
+  void* copied = FrameFromImage(image, 0);
+  FUZZ_CHECK(!copied || SameBlocks(direct, copied));
+  FreeBitmapFrame(copied);
+  FreeBitmapFrame(direct);
+}
+
 void Run(const uint8_t* data, size_t size) {
   // Images of up to 8 MiB of pixels: their copies and the libraries' buffers then fit the
   // fuzzer's memory limit, input after input.
@@ -63,7 +90,9 @@ void Run(const uint8_t* data, size_t size) {
   const uint8_t reader = data[0] % READERS;
   Image image;
   std::string error;
-  if (!ReadAs(reader, data + 1, size - 1, image, error)) {
+  const bool read = ReadAs(reader, data + 1, size - 1, image, error);
+  if (reader == BMP) CheckBmpFrame(data + 1, size - 1, read, image);
+  if (!read) {
     FUZZ_CHECK(!error.empty());
     return;
   }
@@ -107,6 +136,13 @@ void FuzzSeeds(fuzzkit::Seeds& seeds) {
                     : r == JPG ? WriteJpeg(image, 80, out)
                                : WriteAs(r, image, out);
     if (ok) seeds.push_back({std::string("rgb5x3.") + names[r], Seed(r, out)});
+  }
+  // A 24-bit bitmap wide enough for its rows to be taken in whole lines of memory.
+  Image wide;
+  Bytes wideBmp;
+  if (AllocImage(wide, ZVDEPTH_RGB, 150, 2)) {
+    for (size_t i = 0; i < wide.pixels.size(); ++i) wide.pixels[i] = uint8_t(i * 29 + 3);
+    if (WriteBmp(wide, wideBmp)) seeds.push_back({"rgb150x2.bmp", Seed(BMP, wideBmp)});
   }
   // Layouts the writers do not make: a 16-bit bitmap with 5-6-5 masks, an 8-bit run-length
   // bitmap, a grey TARGA with alpha and a one-bit PCX.
