@@ -7,6 +7,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/mainframe.h"
+#include "app/mainmenu.h"
 #include "app/textribbon.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -35,6 +36,7 @@
 #include "textengine/textstyle.h"
 #include "tools/edittextdialog.h"
 #include "tools/feedback.h"
+#include "tools/modetable.h"
 #include "tools/reshapetools.h"
 #include "tools/runstate.h"
 #include "tools/textclipboard.h"
@@ -768,7 +770,10 @@ text::CTextEditor* CShapeTextTool::CreateEditSession() {
 // --- The entry tool ------------------------------------------------------------------------
 
 void CTextEntryTool::Activate(HWND window) {
+  ApplyModeHints(kTextMode);
   CTool::Activate(window);
+  framework::SetModeText(&framework::GetStatusLine(), kTextMode);
+  app::ScheduleControlRefresh();
   app::ShowTextRibbon();
 }
 
