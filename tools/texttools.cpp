@@ -784,6 +784,9 @@ int16_t CTextEntryTool::IsAvailable() const {
 int16_t CTextEntryTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                     framework::CEventRouter* sender) {
   if (id == CMD_TEXT_BUTTON && code == framework::EVT_QUERY) return IsAvailable();
+  // Until a text is being edited the edit commands act on the selected symbols, as they do
+  // under the shape tools.
+  if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
   return CTool::HandleEvent(id, code, control, sender);
 }
 
