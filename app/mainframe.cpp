@@ -18,6 +18,7 @@
 #include "nativefile/profiledocument.h"
 #include "nativefile/savedocument.h"
 #include "ole/clipboard.h"
+#include "printing/backgroundtask.h"
 #include "printing/printqueue.h"
 #include "printing/targetprinter.h"
 #include "quilmar.h"
@@ -253,13 +254,20 @@ LRESULT CAppFrameBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       EnablePopupsWithFrame(m_hWnd, BOOL(wParam));
       break;
     case WM_ENTERIDLE:
-      if (wParam == MSGF_DIALOGBOX)
+      if (wParam == MSGF_DIALOGBOX) {
         if (CWinApp* application = AfxGetApp()) {
           MSG msg;
           LONG count = 0;
           while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && application->OnIdle(count++)) {
           }
         }
+      } else if (wParam == MSGF_MENU) {
+        // A view drawn again under an open menu goes on drawing while the menu waits, so
+        // that it does not show an empty page until the menu closes.
+        MSG msg;
+        while (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && printing::RunBackgroundTasks()) {
+        }
+      }
       break;
     case WM_MENUSELECT:
       chrome::HintOnMenuSelect(m_hWnd, wParam, lParam);

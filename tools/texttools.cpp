@@ -7,6 +7,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/mainframe.h"
+#include "app/mainmenu.h"
 #include "app/textribbon.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
@@ -35,6 +36,7 @@
 #include "textengine/textstyle.h"
 #include "tools/edittextdialog.h"
 #include "tools/feedback.h"
+#include "tools/modetable.h"
 #include "tools/reshapetools.h"
 #include "tools/runstate.h"
 #include "tools/textclipboard.h"
@@ -768,7 +770,10 @@ text::CTextEditor* CShapeTextTool::CreateEditSession() {
 // --- The entry tool ------------------------------------------------------------------------
 
 void CTextEntryTool::Activate(HWND window) {
+  ApplyModeHints(kTextMode);
   CTool::Activate(window);
+  framework::SetModeText(&framework::GetStatusLine(), kTextMode);
+  app::ScheduleControlRefresh();
   app::ShowTextRibbon();
 }
 
@@ -779,6 +784,9 @@ int16_t CTextEntryTool::IsAvailable() const {
 int16_t CTextEntryTool::HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                                     framework::CEventRouter* sender) {
   if (id == CMD_TEXT_BUTTON && code == framework::EVT_QUERY) return IsAvailable();
+  // Until a text is being edited the edit commands act on the selected symbols, as they do
+  // under the shape tools.
+  if (id / 256 == app::EditCommandGroup) return app::ExecuteEditCommand(this, id, code);
   return CTool::HandleEvent(id, code, control, sender);
 }
 

@@ -160,8 +160,9 @@ class CShapeTextTool : public CTextTool {
   uint16_t FailureMessage() const override;
 };
 
-// The mode text while a text frame is dragged, and the smallest frame that holds container
-// text (document units, either side): a smaller one starts plain text.
+// The text tool's mode text, the one while a text frame is dragged, and the smallest frame that
+// holds container text (document units, either side): a smaller one starts plain text.
+inline constexpr uint16_t kTextMode = 5669;
 inline constexpr uint16_t kContainerTextMode = 5670;
 inline constexpr int32_t kMinimumTextFrame = 3175;
 

@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/drawview.h"
 #include "app/linelengthoptions.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/modalsteps.h"
 #include "app/tests/programstart.h"
+#include "document/groupsymbol.h"
+#include "document/page.h"
+#include "document/rectshape.h"
+#include "foundation/sharedobject.h"
+#include "graphics/stockattributes.h"
 #include "platform/display.h"
 #include "platform/surface.h"
+#include "platform/testkit/testkit.h"
 
 namespace app {
 namespace {
@@ -144,6 +152,72 @@ TEST_F(ScreenRepaintTest, EachMenuOfTheBarLeavesTheScreenAsItWas) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(Changed(before, Screen()), "");
   }
+}
+
+// A view drawn again while a menu is open (the frame taking the activation from the floating
+// palette invalidates it) shows its symbols under the open menu, not only the empty page: the
+// menu's idle spells carry the background draw on.
+TEST_F(ScreenRepaintTest, AViewRedrawnUnderAnOpenMenuShowsItsSymbols) {
+  // Enough symbols that the draw stops at its polls between them.
+  for (int i = 0; i < 200; ++i) {
+    const int32_t x = 12700 + (i % 20) * 9000, y = 12700 + (i / 20) * 9000;
+    foundation::SharedRef<document::CGroupSymbol> made(
+        new document::CGroupSymbol(new document::CRectShape({x, y, x + 7000, y + 7000})));
+    made.Mutable()->SetAttr3(graphics::StockDarkGreyFill(), 0);
+    view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, made.Get());
+  }
+  // The whole picture at once, then drawn in the background from here on.
+  const int16_t background = BackgroundDrawing();
+  SetBackgroundDrawing(0);
+  InvalidateView(*view);
+  SettleForTests();
+  const platform::RgbImage before = Screen();
+  SetBackgroundDrawing(1);
+  test::CMenuIdleHook hook(frame);
+  bool started = false, drawn = false;
+  std::string shown;
+  int escapes = 0;
+  std::function<void()> leave = [&] {
+    if (++escapes > 5) return;
+    Key(VK_ESCAPE);
+    test::g_onMenuIdle = leave;
+  };
+  std::function<void()> look = [&] {
+    // The menu loop painted the view between the two spells: the draw began.
+    started = view->PaintTask().task != nullptr;
+    // This spell and the next ones, as the frame hears them, with what the menu loop
+    // dispatches between them.
+    for (int spell = 0; spell < 50 && view->PaintTask().task; ++spell) {
+      SendMessage(frame, WM_ENTERIDLE, MSGF_MENU, 0);
+      MSG msg;
+      while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
+    drawn = view->PaintTask().task == nullptr;
+    RECT area;
+    GetClientRect(view->m_hWnd, &area);
+    MapWindowPoints(view->m_hWnd, 0, reinterpret_cast<POINT*>(&area), 2);
+    platform::RgbImage now = Screen();
+    platform::RgbImage was = before;
+    // Only the right half of the view is compared: the open menu covers some of the rest.
+    const int left = (area.left + area.right) / 2;
+    for (int y = 0; y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x)
+        if (x < left || x >= area.right || y < area.top || y >= area.bottom)
+          now.pixels[size_t(y) * now.width + x] = was.pixels[size_t(y) * now.width + x] = 0;
+    shown = Changed(was, now);
+    leave();
+  };
+  test::g_onMenuIdle = [&] {
+    InvalidateView(*view);
+    test::g_onMenuIdle = look;
+  };
+  const int barY = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2 + 2;
+  Click(GetSystemMetrics(SM_CXSIZE) + 8, barY);
+  PumpThroughTheApplicationForTests();
+  SetBackgroundDrawing(background);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(shown, "");
 }
 
 TEST_F(ScreenRepaintTest, ADialogMovedOverEachPartOfTheMainWindowLeavesItAsItWas) {

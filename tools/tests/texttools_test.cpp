@@ -13,8 +13,11 @@
 #include "app/tests/programstart.h"
 #include "buildpaths/testpaths.h"
 #include "document/page.h"
+#include "document/selection.h"
 #include "document/textsymbol.h"
 #include "document/undohistory.h"
+#include "framework/statusline.h"
+#include "framework/toolstate.h"
 #include "ole/textimport.h"
 #include "platform/testkit/testkit.h"
 #include "quilmar.h"
@@ -183,6 +186,44 @@ TEST_F(TextToolsProgram, HideLockAndPasteAreGreyWhileTheEditRuns) {
   // The text stays, selected: Hide and Lock apply to it again.
   ASSERT_EQ(Layer().GetCount(), 1);
   for (uint16_t id : {app::EDIT_HIDE, app::EDIT_LOCK}) EXPECT_FALSE(Grey(id)) << id;
+}
+
+// With the Text tool chosen and no text being edited, the Edit menu acts on the selection as
+// under the other drawing tools: Select All selects and Delete deletes.
+TEST_F(TextToolsProgram, TheEditCommandsActOnTheSelectionUntilATextIsEdited) {
+  Command(1291);  // the Diagonal Rectangle button
+  const POINT from = testkit::ClientPoint(ViewWindow(), 60, 60);
+  const POINT to = testkit::ClientPoint(ViewWindow(), 160, 120);
+  testkit::Drag(from.x, from.y, to.x, to.y);
+  app::PumpThroughTheApplicationForTests();
+  ASSERT_EQ(Layer().GetCount(), 1);
+  Command(10);
+  ASSERT_EQ(framework::GetCurrentTool(), ProgramTextEntryTool());
+  auto* view = dynamic_cast<app::CDrawView*>(framework::GetActiveToolView());
+  Command(app::EDIT_SELECT_ALL);
+  EXPECT_EQ(document::CountSelected(view->selection), 1u);
+  Command(app::EDIT_DELETE);
+  EXPECT_EQ(Layer().GetCount(), 0);
+  Command(app::EDIT_UNDO);
+  EXPECT_EQ(Layer().GetCount(), 1);
+}
+
+// The Text button names its mode in the status bar, with its own hints and help, after any
+// other tool: the mode of the tool before does not stay.
+TEST_F(TextToolsProgram, TheTextButtonShowsTextModeAndItsHints) {
+  Command(1291);  // the Diagonal Rectangle button
+  ASSERT_NE(framework::GetStatusLine().ModeId(), kTextMode);
+  Command(10);
+  EXPECT_EQ(framework::GetStatusLine().ModeId(), kTextMode);
+  if (HWND field = framework::GetStatusLine().ModeField()) {
+    char shown[64] = "";
+    GetWindowText(field, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Text Mode");
+  }
+  const framework::ToolState& state = framework::GetToolState();
+  EXPECT_EQ(state.initialHintId, 31871);
+  EXPECT_EQ(state.idleHintId, 31907);
+  EXPECT_EQ(state.toolHelpId, 18668);
 }
 
 TEST_F(TextToolsProgram, LeavingTheEditGivesSelectAllItsHintAgain) {
