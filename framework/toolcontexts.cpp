@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "document/selection.h"
+#include "document/viewrecord.h"
+
 namespace framework {
 
 namespace {
@@ -30,6 +33,11 @@ void CSelectionContext::SetContextSelection(document::CSelection* selection,
 
 CSelectionContext& SelectionContext() {
   return g_selectionContext;
+}
+
+uint8_t SelectionLockByte() {
+  const document::CViewRecord* view = document::GetActiveView();
+  return view ? uint8_t(document::SelectionRestrictionMask(view->selection) >> 8) : 0;
 }
 
 CPositionContext& PositionContext() {

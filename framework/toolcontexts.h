@@ -35,12 +35,11 @@ class CSelectionContext : public foundation::CStateContext {
   document::CSelection* m_selection = nullptr;
 };
 CSelectionContext& SelectionContext();
-// The attribute lock byte of the selection: the refused operations' second byte, where bit 0
-// says a selected symbol takes no line (its weight and style), bit 1 no line ends and bit 2
-// no fill; a bitmap refuses all three, a text none.
-inline uint8_t SelectionLockByte() {
-  return uint8_t(SelectionContext().capabilities >> 8);
-}
+// The attribute lock byte of the active view's selection, read from its symbols as it is
+// now: the refused operations' second byte, where bit 0 says a selected symbol takes no line
+// (its weight and style), bit 1 no line ends and bit 2 no fill; a bitmap refuses all three, a
+// text none. 0 without an active view.
+uint8_t SelectionLockByte();
 
 // The published position: a point and a rectangle relative to the page origin.
 class CPositionContext : public foundation::CStateContext {
