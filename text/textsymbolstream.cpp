@@ -1,5 +1,6 @@
 #include "text/textsymbolstream.h"
 
+#include <cstring>
 #include <memory>
 
 #include "document/symbolframe.h"
@@ -34,6 +35,14 @@ int16_t WriteCountedText(CDrawingStream& stream, const std::string& text) {
 int16_t ReadCountedText(CDrawingStream& stream, std::string& text) {
   uint32_t length;
   return stream::ReadU32(stream, length) && stream::ReadTextString(stream, length, text);
+}
+
+// A counted text whose stored characters end at the first 0: what follows it is no part of
+// the text, and would not survive the forms that hold texts as 0-terminated strings.
+int16_t ReadCountedString(CDrawingStream& stream, std::string& text) {
+  if (!ReadCountedText(stream, text)) return 0;
+  text.resize(std::strlen(text.c_str()));
+  return 1;
 }
 
 int16_t ExpectToken(CDrawingStream& stream, uint32_t expected) {
@@ -211,7 +220,7 @@ int16_t ReadUnitToken(CDrawingStream& stream, CMeasureLabel& label) {
 
 int16_t CMeasureLabel::Read(CDrawingStream& stream) {
   if (!ExpectToken(stream, TOKEN_MEASURE_LABEL) || !ReadUnitToken(stream, *this) ||
-      !ReadCountedText(stream, prefix) || !ReadCountedText(stream, suffix) ||
+      !ReadCountedString(stream, prefix) || !ReadCountedString(stream, suffix) ||
       !ExpectToken(stream, TOKEN_MEASURE_LABEL_END) || !ExpectToken(stream, stream::TOKEN_OBJECT)) {
     return 0;
   }

@@ -293,6 +293,61 @@ TEST_F(TextSymbolStreamTest, AFourPointZeroPictureOfALabelledDimensionReadsBackA
       once);
 }
 
+// A label's stored prefix and suffix end at their first 0. Kept whole, the characters after
+// it went into the label's text, which a 4.0 drawing writes as a plain text ending at its 0:
+// the drawing saved again lost them.
+TEST_F(TextSymbolStreamTest, ALabelsPrefixAndSuffixEndAtTheirFirstZero) {
+  struct Case {
+    std::string prefix, suffix;
+    std::string wantPrefix, wantSuffix;
+  };
+  const Case cases[] = {
+      {std::string("W\0", 2), "", "W", ""},
+      {"L=", std::string(" max\0 junk", 10), "L=", " max"},
+      {std::string("\0W", 2), std::string("\0", 1), "", ""},
+  };
+  const foundation::UnitDef inches = TableUnit(foundation::UNIT_INCHES, 2);
+  const std::string unitText = UnitText(inches);
+  const uint16_t v40 = stream::FORMAT_VERSION_40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wantPrefix + "|" + c.wantSuffix);
+    const std::string bytes =
+        Le32(TOKEN_MEASURE_LABEL) + Le32(176) + Le32(uint32_t(unitText.size())) + unitText +
+        Le32(uint32_t(c.prefix.size())) + c.prefix + Le32(uint32_t(c.suffix.size())) + c.suffix +
+        Le32(TOKEN_MEASURE_LABEL_END) + Written([&](CDrawingStream& s) {
+          EXPECT_TRUE(CStoredTextSymbol(PlainBlock("5.00 in")).Write(s));
+        });
+    auto* label = foundation::TryNewShared<CMeasureLabel>();
+    SharedRef<CSymbol> held(label);
+    ReadStream in(Form(0x200, Chunk("test", Block(1, bytes))));
+    ASSERT_TRUE(label->Read(*in));
+    EXPECT_EQ(label->prefix, c.wantPrefix);
+    EXPECT_EQ(label->suffix, c.wantSuffix);
+
+    // A dimension read from a drawing shows its length anew: saved as 4.0 its picture holds
+    // the label's text, which reads back and saves as it was written.
+    document::CDimensionSymbol made(document::DIMKIND_HORIZONTAL, label, {0, 0}, {127000, 0},
+                                    {6350, -500}, 0, 0, 0, 0, true);
+    const SharedRef<CSymbol> dimension =
+        ReadObjectBack(Written([&](CDrawingStream& s) { EXPECT_TRUE(made.Write(s)); }));
+    ASSERT_TRUE(dimension);
+    const std::string once =
+        Written([&](CDrawingStream& s) { EXPECT_TRUE(dimension->Write(s)); }, v40);
+    SharedRef<CSymbol> picture;
+    ASSERT_TRUE(ReadBody(
+        once, [&](CDrawingStream& s) { return document::ReadObject(s, picture); }, v40));
+    const auto* read = dynamic_cast<const document::CMetafileSymbol*>(picture.Get());
+    ASSERT_NE(read, nullptr);
+    const auto* text = dynamic_cast<const CStoredTextSymbol*>(
+        document::SharedList<CSymbol>::GetAt(read->Children().GetTailPosition()));
+    ASSERT_NE(text, nullptr);
+    const text::CTextBlock* block = AsTextBlock(text->Block());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Record().text, c.wantPrefix + "5.00 in" + c.wantSuffix);
+    EXPECT_EQ(Written([&](CDrawingStream& s) { EXPECT_TRUE(picture->Write(s)); }, v40), once);
+  }
+}
+
 TEST_F(TextSymbolStreamTest, ADimensionWithoutATextReadsBackWhereLabelsAreMade) {
   // Written without a label, the dimension goes on with its text flags record: the label's
   // maker must not take that for a label.
