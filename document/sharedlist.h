@@ -7,13 +7,14 @@
 #include "foundation/alloc.h"
 #include "foundation/sharedobject.h"
 #include "foundation/sharedslots.h"
+#include "foundation/smallblocks.h"
 
 namespace document {
 
 template <class T>
 class SharedList {
  public:
-  struct Node {
+  struct Node : foundation::SmallBlockAllocated {
     Node* next = nullptr;
     Node* prev = nullptr;
     foundation::SharedRef<T> data;

@@ -15,10 +15,11 @@
 #include <utility>
 
 #include "foundation/alloc.h"
+#include "foundation/smallblocks.h"
 
 namespace foundation {
 
-class CSharedObject {
+class CSharedObject : public SmallBlockAllocated {
  public:
   CSharedObject() = default;
   // The count belongs to the object, not to its data: copies start unheld.

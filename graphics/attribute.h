@@ -10,13 +10,14 @@
 
 #include "foundation/alloc.h"
 #include "foundation/bytestream.h"
+#include "foundation/smallblocks.h"
 #include "graphics/colorrecord.h"
 
 namespace graphics {
 
 enum class AttrFamily : uint8_t { kLineFill, kLineEnds, kInteriorFill, kLineStyle };
 
-class CAttribute {
+class CAttribute : public foundation::SmallBlockAllocated {
  public:
   virtual ~CAttribute() = default;
 
