@@ -14,6 +14,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "app/tests/refusingsymbol.h"
 #include "attrdialogs/fillpages.h"
 #include "attrdialogs/namedfills.h"
 #include "buildpaths/testpaths.h"
@@ -139,19 +140,6 @@ TEST_F(FillDialogTest, CustomGradientOpensTheGradientPageAndApplyFillsTheSelecti
   EXPECT_FALSE(IsWindow(Window()));
 }
 
-// A square whose symbol refuses what the given bits name, as a bitmap does.
-class CRefusingSquare : public document::CGroupSymbol {
- public:
-  explicit CRefusingSquare(uint32_t refused)
-      : CGroupSymbol(new document::CRectShape({2000, 0, 3000, 1000})), m_refused(refused) {}
-  CRefusingSquare(const CRefusingSquare&) = default;
-  [[nodiscard]] document::CSymbol* Copy() const override { return new CRefusingSquare(*this); }
-  uint32_t GetCapabilities() const override { return m_refused; }
-
- private:
-  uint32_t m_refused;
-};
-
 // Apply is greyed while a selected symbol takes no fill (0x400 of what it refuses, a bitmap's
 // 0x11F1C among them), and a greyed Apply gives nothing; a text's refusals (its transforms)
 // leave it enabled.
@@ -166,7 +154,8 @@ TEST_F(FillDialogTest, ApplyIsGreyedWhileASelectedSymbolTakesNoFill) {
     bool enabled;
   } cases[] = {{0x1C, true}, {0x400, false}, {0x11F1C, false}, {0x100, true}};
   for (const auto& c : cases) {
-    auto* refusing = new CRefusingSquare(c.refused);
+    auto* refusing =
+        new CRefusingSymbol(new document::CRectShape({2000, 0, 3000, 1000}), c.refused);
     ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, refusing), nullptr);
     ToggleSymbolSelection(*view, 1, refusing, view->Page()->LayerAt(0));
     view->selection.Commit();

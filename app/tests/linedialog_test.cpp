@@ -16,6 +16,7 @@
 #include "app/editcommands.h"
 #include "app/editoperations.h"
 #include "app/tests/programstart.h"
+#include "app/tests/refusingsymbol.h"
 #include "attrdialogs/filldialog.h"
 #include "attrdialogs/statusbar.h"
 #include "buildpaths/testpaths.h"
@@ -442,19 +443,6 @@ TEST_F(LineDialogTest, AWeightChosenFromTheLineWeightMenuReachesTheSelectionAsOn
   EXPECT_EQ(document::GetActiveHistory()->Steps(), steps + 2);
 }
 
-// A line whose symbol refuses what the given bits name, as a picture kept as it was read does.
-class CRefusingLine : public document::CGroupSymbol {
- public:
-  explicit CRefusingLine(uint32_t refused)
-      : CGroupSymbol(new document::CLineShape({0, 2000}, {5000, 2000})), m_refused(refused) {}
-  CRefusingLine(const CRefusingLine&) = default;
-  [[nodiscard]] document::CSymbol* Copy() const override { return new CRefusingLine(*this); }
-  uint32_t GetCapabilities() const override { return m_refused; }
-
- private:
-  uint32_t m_refused;
-};
-
 // Apply is greyed while the selected symbols refuse what the page edits: their line ends on the
 // Ends page (0x200 of what they refuse), their line style and weight on the Style and Weight
 // pages (0x100); a greyed Apply gives nothing, even from a double click in the style list.
@@ -472,7 +460,8 @@ TEST_F(LineDialogTest, ApplyIsGreyedWhileTheSelectionRefusesWhatThePageEdits) {
                {0x300, false, false, false},
                {0x11F1C, false, false, false}};  // a bitmap's
   for (const auto& c : cases) {
-    auto* refusing = new CRefusingLine(c.refused);
+    auto* refusing =
+        new CRefusingSymbol(new document::CLineShape({0, 2000}, {5000, 2000}), c.refused);
     ASSERT_NE(view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, refusing), nullptr);
     ToggleSymbolSelection(*view, 1, refusing, view->Page()->LayerAt(0));
     view->selection.Commit();
