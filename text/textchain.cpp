@@ -198,7 +198,9 @@ int16_t LinkTextBlocks(CTextBlock& source, CTextBlock& target) {
   }
   int16_t result = 0;
   for (CTextBlock* block : moving) {
-    if (block->ChainCell()) UnlinkTextBlock(*block);
+    // A block its chain keeps (one that no longer flows in a shape refuses to leave) stays
+    // there: listed in two chains, it would be left behind in one when it goes.
+    if (block->ChainCell() && !UnlinkTextBlock(*block)) continue;
     CTextBlock* after = ChainLast(cell);
     if (!foundation::TryReserve(cell->chain->blocks, cell->chain->blocks.size() + 1) ||
         !MoveIntoChain(*block, *after)) {

@@ -773,45 +773,62 @@ TEST_F(Journeys, MenusAndADialogOverTheRibbonLeaveTheScreenAsItWas) {
 }
 
 // Every dialog of the File menu and of its Preferences, opened over a selected rectangle and
-// closed with Escape, leaves the screen as it was.
-TEST_F(Journeys, TheFileMenusDialogsLeaveTheScreenAsItWas) {
+// closed with Escape, leaves the screen as it was; each journey takes a few of them.
+TEST_F(Journeys, TheFileMenusOpenSaveImportExportAndPrintLeaveTheScreenAsItWas) {
   DialogsLeaveTheScreenAsItWas("filedialogs", {{"Open", 38, {"o"}},
                                                {"Save As", 38, {"a"}},
                                                {"Import", 38, {"i"}},
                                                {"Export", 38, {"e"}},
-                                               {"Print", 38, {"p"}},
-                                               {"Print Multiple", 38, {"m"}},
-                                               {"Page Setup", 38, {"u"}},
-                                               {"Create Standalone", 38, {"d"}},
-                                               {"Copy to Diskette", 38, {"k"}}});
+                                               {"Print", 38, {"p"}}});
 }
 
-TEST_F(Journeys, ThePreferencesDialogsLeaveTheScreenAsItWas) {
+TEST_F(Journeys, TheFileMenusOtherDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("filedialogs2", {{"Print Multiple", 38, {"m"}},
+                                                {"Page Setup", 38, {"u"}},
+                                                {"Create Standalone", 38, {"d"}},
+                                                {"Copy to Diskette", 38, {"k"}}});
+}
+
+TEST_F(Journeys, TheFirstPreferencesDialogsLeaveTheScreenAsItWas) {
   DialogsLeaveTheScreenAsItWas("prefdialogs", {{"General", 38, {"f", "g"}},
                                                {"Toolbox", 38, {"f", "t"}},
                                                {"Rulers/Snap", 38, {"f", "r"}},
-                                               {"Rotation", 38, {"f", "o"}},
-                                               {"Input", 38, {"f", "i"}},
-                                               {".INI Settings", 38, {"f", "s"}},
-                                               {"Profile", 38, {"f", "p"}}});
+                                               {"Rotation", 38, {"f", "o"}}});
 }
 
-// The dialogs of the Symbol, Arrange and Text menus over a selected rectangle.
-TEST_F(Journeys, TheSymbolArrangeAndTextDialogsLeaveTheScreenAsItWas) {
+TEST_F(Journeys, TheOtherPreferencesDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas(
+      "prefdialogs2",
+      {{"Input", 38, {"f", "i"}}, {".INI Settings", 38, {"f", "s"}}, {"Profile", 38, {"f", "p"}}});
+}
+
+// The dialogs of the Symbol and Text menus over a selected rectangle.
+TEST_F(Journeys, TheSymbolAndTextDialogsLeaveTheScreenAsItWas) {
   DialogsLeaveTheScreenAsItWas("symboldialogs", {
                                                     {"List", 185, {"i"}},
                                                     {"Properties", 185, {"p"}},
                                                     {"Replace", 185, {"e"}},
                                                     {"Select", 185, {"s"}},
-                                                    {"Align To Symbol", 254, {"s"}},
-                                                    {"Align To Page", 254, {"p"}},
-                                                    {"Move", 254, {"m"}},
-                                                    {"Scale", 254, {"c"}},
-                                                    {"Flip", 254, {"f"}},
-                                                    {"Rotate", 254, {"r"}},
-                                                    {"Skew", 254, {"k"}},
                                                     {"Text Attributes", 313, {"a"}},
                                                 });
+}
+
+// The dialogs of the Arrange menu over a selected rectangle, in two journeys.
+TEST_F(Journeys, TheArrangeMenusAlignAndMoveDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("arrangedialogs", {
+                                                     {"Align To Symbol", 254, {"s"}},
+                                                     {"Align To Page", 254, {"p"}},
+                                                     {"Move", 254, {"m"}},
+                                                 });
+}
+
+TEST_F(Journeys, TheArrangeMenusTransformDialogsLeaveTheScreenAsItWas) {
+  DialogsLeaveTheScreenAsItWas("arrangedialogs2", {
+                                                      {"Scale", 254, {"c"}},
+                                                      {"Flip", 254, {"f"}},
+                                                      {"Rotate", 254, {"r"}},
+                                                      {"Skew", 254, {"k"}},
+                                                  });
 }
 
 // File > Print of a drawn rectangle on the PostScript printer of LPT1 leaves its job in the

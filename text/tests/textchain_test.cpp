@@ -210,6 +210,25 @@ TEST_F(TextChainTest, ADestroyedBlockLeavesItsChain) {
   EXPECT_GT(LinesOf(*c), 0u);
 }
 
+// A chain's head that no longer flows in a shape refuses to leave its chain: linking the chain
+// (through its other block) to another text moves only the blocks that leave, and every block
+// stays in one chain only, so that letting them go frees nothing twice (the sanitizer sees it).
+TEST_F(TextChainTest, ABlockThatRefusesToLeaveItsChainIsNotLinkedIntoAnother) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> d = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  Own(a)->Record().flowShape = {};
+  ASSERT_EQ(UnlinkTextBlock(*Own(a)), 0);
+  EXPECT_EQ(LinkTextBlocks(*Own(b), *Own(d)), 1);
+  EXPECT_EQ(Blocks(d->ChainCell()), (std::vector<const CTextBlock*>{d.Get(), b.Get()}));
+  EXPECT_EQ(b->ChainCell(), d->ChainCell());
+  EXPECT_EQ(a->ChainCell(), nullptr);
+  a.Release();
+  b.Release();
+  EXPECT_EQ(d->ChainCell(), nullptr);
+}
+
 // Linking, unlinking and letting the blocks go with each allocation failing once in turn:
 // nothing is left behind or freed twice (the sanitizer sees both), and a chain that was made
 // holds its blocks.
