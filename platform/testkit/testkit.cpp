@@ -23,6 +23,17 @@ std::vector<std::string>& Homes() {
   return homes;
 }
 std::string g_home;
+// Where new homes are made: the temporary folder, or for a test program started by another
+// (a death test runs in a fresh process that may end without cleaning up) the first home of
+// the program that started it, which that program removes with its own.
+std::string& HomeParent() {
+  static std::string parent = [] {
+    const char* within = std::getenv("INKSTRA_TEST_HOMES_WITHIN");
+    return within && *within ? std::string(within)
+                             : std::filesystem::temp_directory_path().string();
+  }();
+  return parent;
+}
 }  // namespace
 
 const std::string& Home() {
@@ -30,11 +41,12 @@ const std::string& Home() {
 }
 
 void FreshHome() {
-  std::string tmpl = std::filesystem::temp_directory_path().string() + "/inkstra-test-XXXXXX";
+  std::string tmpl = HomeParent() + "/inkstra-test-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back(0);
   if (!::mkdtemp(buf.data())) std::abort();
   g_home = buf.data();
+  if (Homes().empty()) ::setenv("INKSTRA_TEST_HOMES_WITHIN", g_home.c_str(), 1);
   Homes().push_back(g_home);
   ::setenv("INKSTRA_HOME", g_home.c_str(), 1);
   platform::ResetForTests();

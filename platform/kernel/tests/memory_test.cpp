@@ -296,12 +296,16 @@ TEST(GlobalMemory, TheBudgetComesFromPlatformIni) {
   DWORD used = 0x40000000 - GetFreeSpace(0);
   platform::SetMemoryBudgetForTests(0);
   EXPECT_EQ(GetFreeSpace(0), 64u * 1024 * 1024 - used);
-  std::string ini = testkit::Home() + "/platform.ini";
-  ASSERT_TRUE(
-      testkit::WriteHostFile(ini, testkit::ReadHostFile(ini) + "\n[memory]\nBudgetKB=2048\n"));
+  const std::string ini = testkit::Home() + "/platform.ini";
+  const std::string before = testkit::ReadHostFile(ini);
+  ASSERT_TRUE(testkit::WriteHostFile(ini, before + "\n[memory]\nBudgetKB=2048\n"));
   platform::ResetForTests();
   EXPECT_EQ(GetFreeSpace(0), 2048u * 1024 - used);
   EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 2048 * 1024 - used + 1), 0);
+  // The tests after this one (and this one again) find the budget as it was.
+  ASSERT_TRUE(testkit::WriteHostFile(ini, before));
+  platform::ResetForTests();
+  EXPECT_EQ(GetFreeSpace(0), 64u * 1024 * 1024 - used);
 }
 
 TEST(GlobalMemory, HandleOfAnyPointerIntoABlock) {
