@@ -849,7 +849,14 @@ bool CTextBlock::TakeStoredChain() {
     b->ForgetStoredChain();
     b->m_stored.Release();
   }
-  if (headAt == blocks.end() || blocks.size() < 2) {
+  // Only text that flows in a shape is linked. A block stored as frame text or path text (a
+  // damaged file) is not taken into the chain: as a member it could never leave it again. A
+  // first block of that kind takes the whole text alone, the others stand alone empty.
+  const auto flows = [](const CStoredTextBlock& stored) {
+    return stored.IsFlowed() && !stored.IsPathText();
+  };
+  if (headAt == blocks.end() || blocks.size() < 2 ||
+      !flows(*records[size_t(headAt - blocks.begin())])) {
     for (size_t i = 0; i < blocks.size(); ++i) {
       CTextBlock& b = *blocks[i];
       RunNames names;
@@ -867,8 +874,10 @@ bool CTextBlock::TakeStoredChain() {
   CTextBlock& head = *blocks[headIndex];
   const CStoredTextBlock& headRecords = *records[headIndex];
   std::unique_ptr<TextChainCell> cell = foundation::TryNew<TextChainCell>();
-  bool taken =
-      cell && NewTextChain(*cell) && foundation::TryReserve(cell->chain->blocks, blocks.size());
+  std::vector<size_t> alone;
+  bool taken = cell && NewTextChain(*cell) &&
+               foundation::TryReserve(cell->chain->blocks, blocks.size()) &&
+               foundation::TryReserve(alone, blocks.size());
   RunNames names;
   textengine::CMemoryNodeStream image(headRecords.image.data(), headRecords.image.size());
   textengine::NodeStream channel = image.Reader();
@@ -880,16 +889,22 @@ bool CTextBlock::TakeStoredChain() {
   }
   AddToChain(&head, *cell);
   // The frames after the head's, in the order read; a block whose frame the image does not
-  // hold (a damaged or cut image) stands alone with an empty frame.
-  std::vector<CTextBlock*> alone;
+  // hold (a damaged or cut image), or that is not stored as text in a shape, stands alone
+  // with an empty frame. Those frames leave the head's layout once every frame is read: the
+  // image names each frame's predecessor, and the chain closes over a frame that goes.
   for (size_t i = 0; i < blocks.size(); ++i) {
     CTextBlock& b = *blocks[i];
     if (i == headIndex) continue;
-    if (i > headIndex && TakeComposedRecords(b, *records[i], head, names, &channel) && FrameOf(b) &&
-        FrameOf(b)->header.prev) {
+    // The frame is read whatever the block's form, so that the next block reads its own.
+    if (i > headIndex && TakeComposedRecords(b, *records[i], head, names, &channel) &&
+        flows(*records[i]) && FrameOf(b) && FrameOf(b)->header.prev) {
       AddToChain(&b, *cell);
       continue;
     }
+    alone.push_back(i);
+  }
+  for (size_t i : alone) {
+    CTextBlock& b = *blocks[i];
     // What the block took goes; it starts again on a layout of its own.
     if (TextFrame* frame = FrameOf(b); frame && b.m_layout == head.m_layout) {
       textengine::CTextMeasureScope scope(b.m_layout.get());
@@ -902,7 +917,8 @@ bool CTextBlock::TakeStoredChain() {
     InitTextRecord(nullptr, &b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, nullptr, true, b.m_record);
     RunNames own;
-    if (!TakeComposedRecords(b, *records[i], b, own, nullptr) || !ComposeTakenText(b, false))
+    if (!TakeComposedRecords(b, *records[i], b, own, nullptr) ||
+        !ComposeTakenText(b, records[i]->IsPathText()))
       b.ShowStoredMark(records[i]);
   }
   if (ChainCount(cell.get()) >= 2) {

@@ -483,8 +483,9 @@ class StoredChainTest : public TextChainTest {
     return 0;
   }
   // The blocks as read after written alone, made one chain of the blocks given, in order.
+  // The blocks listed in frameText are stored without their shape, as frame text.
   std::string StoredChain(const std::vector<const CTextBlock*>& chain, size_t from = 0,
-                          size_t to = SIZE_MAX) {
+                          size_t to = SIZE_MAX, const std::vector<size_t>& frameText = {}) {
     const CTextBlock& head = *chain.front();
     textengine::CMemoryNodeStream image;
     textengine::NodeStream channel = image.Writer();
@@ -520,6 +521,8 @@ class StoredChainTest : public TextChainTest {
       records->hasImage = k == 0;
       records->image = k == 0 ? image.Bytes() : std::vector<uint8_t>();
       if (k > 0) records->runs.clear();
+      if (std::find(frameText.begin(), frameText.end(), k) != frameText.end())
+        records->layout.flowShape.Release();
       stored.emplace_back(records);
     }
     return textengine::test::Written([&](stream::CDrawingStream& s) {
@@ -613,6 +616,60 @@ TEST_F(StoredChainTest, PartOfAStoredChainKeepsWhatItHolds) {
       EXPECT_EQ(TextOf(Real(block)), "");
     }
     EXPECT_NE(Real(back[0]).Layout(), Real(back[1]).Layout());
+  }
+}
+
+// Only text in a shape is linked when a stored chain is made again: a block that a damaged
+// file stores as frame text stands alone (as a member it could never be unlinked), and the
+// chain's text stays whole in the first block read.
+TEST_F(StoredChainTest, ABlockStoredAsFrameTextIsNotLinkedIntoTheChain) {
+  SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+  SharedRef<CTextBlock> b = Flowed("", Box(1));
+  SharedRef<CTextBlock> c = Flowed("", Box(2));
+  ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+  ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+  const std::vector<const CTextBlock*> chain{a.Get(), b.Get(), c.Get()};
+  struct Case {
+    std::vector<size_t> frameText;
+    std::vector<size_t> linked;  // the blocks of the chain made, in order
+  };
+  const Case cases[] = {
+      {{0}, {}},
+      {{1}, {0, 2}},
+      {{2}, {0, 1}},
+      {{1, 2}, {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::PrintToString(test.frameText));
+    std::vector<SharedRef<document::CTextBlock>> back =
+        ReadBlocks(StoredChain(chain, 0, SIZE_MAX, test.frameText), 3);
+    ASSERT_TRUE(back[0] && back[1] && back[2]);
+    EXPECT_TRUE(Real(back[1]).TakeStoredText());
+    std::vector<const CTextBlock*> expected;
+    for (size_t k : test.linked) expected.push_back(&Real(back[k]));
+    EXPECT_EQ(Blocks(Real(back[0]).ChainCell()), expected);
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      CTextBlock& block = Real(back[k]);
+      EXPECT_EQ(block.Stored(), nullptr);
+      const bool frame =
+          std::find(test.frameText.begin(), test.frameText.end(), k) != test.frameText.end();
+      EXPECT_EQ(IsFrameText(&block.Record()), frame);
+      if (frame) {
+        EXPECT_EQ(block.ChainCell(), nullptr);
+      }
+      if (k > 0 && !block.ChainCell()) {
+        EXPECT_EQ(TextOf(block), "");
+      }
+    }
+    EXPECT_EQ(TextOf(Real(back[0])), kLong);
+    // Every block of the chain made can leave it.
+    for (size_t k : test.linked) {
+      if (Real(back[k]).ChainCell()) {
+        EXPECT_EQ(UnlinkTextBlock(Real(back[k])), 1);
+      }
+      EXPECT_EQ(Real(back[k]).ChainCell(), nullptr);
+    }
   }
 }
 
