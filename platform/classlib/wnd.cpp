@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace {
 
 struct Message {
@@ -29,8 +31,19 @@ struct WindowMaps {
   int creationNesting = 0;
 };
 
+}  // namespace
+
+// Tells the maps of every window's end while the module is loaded.
+struct CWndGoneHook {
+  CWndGoneHook() { platform::AddWindowGoneHook(&CWnd::WindowGone); }
+  ~CWndGoneHook() { platform::RemoveWindowGoneHook(&CWnd::WindowGone); }
+};
+
+namespace {
+
 WindowMaps& Maps() {
   static WindowMaps* maps = new WindowMaps;
+  static const CWndGoneHook hook;
   return *maps;
 }
 
@@ -93,6 +106,19 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
     return nullptr;
   }
   return object;
+}
+
+void CWnd::WindowGone(HWND hwnd) {
+  WindowMaps& maps = Maps();
+  maps.previous.erase(hwnd);
+  auto it = maps.permanent.find(hwnd);
+  if (it == maps.permanent.end()) return;
+  CWnd* object = it->second;
+  maps.permanent.erase(it);
+  if (object->m_hWnd == hwnd) {
+    object->m_hWnd = 0;
+    *object->GetSuperWndProcAddr() = nullptr;
+  }
 }
 
 CWnd* CWnd::LookupTemporary(HWND hwnd) {

@@ -88,6 +88,12 @@ class CWnd {
   LRESULT Default();
 
  private:
+  friend struct CWndGoneHook;
+  // The platform's word that a window is gone: an object still bound to it (one
+  // only attached never hears WM_NCDESTROY) lets go of it, so that a window made
+  // later under the same handle has no object and the object can take another.
+  static void WindowGone(HWND hwnd);
+
   WNDPROC m_superProc = nullptr;
 };
 

@@ -24,6 +24,12 @@ HandleTable<Window>& Table() {
   return t;
 }
 
+// Never destroyed: a module's hook may leave while the program's statics go.
+std::vector<void (*)(uint16_t)>& WindowGoneHooks() {
+  static auto* hooks = new std::vector<void (*)(uint16_t)>;
+  return *hooks;
+}
+
 std::vector<std::unique_ptr<Window>>& Graveyard() {
   static std::vector<std::unique_ptr<Window>> g;
   return g;
@@ -134,6 +140,16 @@ Window* Desktop() {
 }  // namespace platform::user
 
 namespace platform {
+
+void AddWindowGoneHook(void (*hook)(uint16_t window)) {
+  auto& hooks = user::WindowGoneHooks();
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void RemoveWindowGoneHook(void (*hook)(uint16_t window)) {
+  auto& hooks = user::WindowGoneHooks();
+  hooks.erase(std::remove(hooks.begin(), hooks.end(), hook), hooks.end());
+}
 
 bool SetScreenSizeForTests(int width, int height) {
   if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
@@ -1294,6 +1310,9 @@ void DestroyImpl(Window* w) {
   w->dead = true;
   std::unique_ptr<Window> rec = Table().Remove(hwnd);
   if (rec) Graveyard().push_back(std::move(rec));
+  // A hook may take itself out while it is told.
+  const std::vector<void (*)(uint16_t)> hooks = WindowGoneHooks();
+  for (auto hook : hooks) hook(hwnd);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,55 @@ TEST_F(WndTest, AnObjectOfADestroyedWindowIsNotFoundAgain) {
   DestroyWindow(hwnd);  // behind the object's back: it was only attached
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
   EXPECT_EQ(object.m_hWnd, 0);
+}
+
+TEST_F(WndTest, AWindowGoneBehindItsObjectsBackLeavesNothingToTheNextWindowOfItsHandle) {
+  // Two children whose objects never hear WM_NCDESTROY: one only attached, one
+  // subclassed and then covered by a procedure that keeps the messages.
+  HWND parent = Plain();
+  auto child = [parent](int id) {
+    return CreateWindow("ClasslibPlain", "", WS_CHILD, 0, 0, 5, 5, parent, HMENU(id), 0, nullptr);
+  };
+  CWnd attached;
+  CRecordingWnd covered;
+  ASSERT_TRUE(attached.Attach(child(1)));
+  ASSERT_TRUE(covered.SubclassWindow(child(2)));
+  SetWindowPtr(covered.m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherProc));
+  const std::vector<HWND> gone{attached.m_hWnd, covered.m_hWnd};
+  DestroyWindow(parent);
+  // Both objects let go as their windows went, not only when someone asks.
+  EXPECT_EQ(attached.m_hWnd, 0);
+  EXPECT_EQ(covered.m_hWnd, 0);
+  EXPECT_EQ(covered.postNcDestroyCalls, 0);
+
+  // Windows made and destroyed until the table has given both handles out again.
+  std::vector<HWND> again;
+  for (int made = 0; again.size() < gone.size() && made < 0x10000; ++made) {
+    HWND h = Plain();
+    ASSERT_TRUE(h);
+    if (std::find(gone.begin(), gone.end(), h) != gone.end())
+      again.push_back(h);
+    else
+      DestroyWindow(h);
+  }
+  ASSERT_EQ(again.size(), gone.size()) << "the handles never came back";
+  for (HWND h : again) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+    Log().clear();
+    EXPECT_EQ(SendMessage(h, WM_USER + 1, 0, 0), 41);  // the new window's own procedure
+    EXPECT_EQ(WhoSaw(WM_USER + 1), (std::vector<std::string>{"proc"}));
+    CRecordingWnd next;
+    EXPECT_TRUE(next.SubclassWindow(h));
+    next.DestroyWindow();
+  }
+  // The old objects take windows again.
+  HWND other = Plain();
+  EXPECT_TRUE(attached.Attach(other));
+  attached.Detach();
+  EXPECT_TRUE(covered.SubclassWindow(other));
+  EXPECT_EQ(SendMessage(other, WM_USER + 1, 0, 0), 41);
+  covered.DestroyWindow();
 }
 
 TEST_F(WndTest, ASubclassedWindowsMessagesReachTheObjectThenThePreviousProcedure) {

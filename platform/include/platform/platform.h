@@ -26,6 +26,13 @@ PLATFORM_API int ConfigInt(std::string_view section, std::string_view key, int d
 PLATFORM_API void ResetForTests();
 PLATFORM_API void RegisterResetHook(void (*hook)());
 
+// Every window's end, for code that keeps records under window handles (the class
+// library's maps of window objects): each hook is called with the handle once the
+// window is destroyed and has had its last message, before the handle can name a
+// new window. A module that goes away takes its hook out first.
+PLATFORM_API void AddWindowGoneHook(void (*hook)(uint16_t window));
+PLATFORM_API void RemoveWindowGoneHook(void (*hook)(uint16_t window));
+
 // Drives. Kinds follow GetDriveType, plus CD-ROM and RAM disk for the file library.
 enum DriveKind : uint8_t {
   DRIVEKIND_NONE = 0,

@@ -225,6 +225,32 @@ TEST_F(UserTest, DestructionReachesParentThenChildrenAndLeavesStaleHandles) {
   DeleteObject(brush);
 }
 
+// Each window a hook heard of, and whether it was dead by then after its last message.
+std::vector<std::pair<HWND, bool>>& Gone() {
+  static std::vector<std::pair<HWND, bool>> gone;
+  return gone;
+}
+
+void RecordGone(uint16_t hwnd) {
+  const bool last = !Log().empty() && Log().back().hwnd == hwnd && Log().back().msg == WM_NCDESTROY;
+  Gone().emplace_back(hwnd, last && !IsWindow(hwnd));
+}
+
+TEST_F(UserTest, WindowGoneHooksHearEveryWindowOnceItsLastMessageIsDone) {
+  HWND top = Top();
+  HWND child = Child(top, 1, 0, 0, 10, 10);
+  HWND grand = Child(child, 2, 0, 0, 5, 5);
+  Gone().clear();
+  platform::AddWindowGoneHook(&RecordGone);
+  platform::AddWindowGoneHook(&RecordGone);  // once is enough
+  EXPECT_TRUE(DestroyWindow(top));
+  std::vector<std::pair<HWND, bool>> want{{grand, true}, {child, true}, {top, true}};
+  EXPECT_EQ(Gone(), want);
+  platform::RemoveWindowGoneHook(&RecordGone);
+  DestroyWindow(Top());
+  EXPECT_EQ(Gone().size(), 3u);
+}
+
 TEST_F(UserTest, AWindowMayDestroyItselfInItsOwnProcedure) {
   HWND w = Top();
   Handler() = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
