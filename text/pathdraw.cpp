@@ -225,6 +225,8 @@ int16_t DrawPathText(CRenderContext& ctx, CTextBlock& block, bool measuring) {
 bool LayoutTextWithTransform(int16_t startOption, int16_t side, int16_t offset, int16_t reversed,
                              int32_t startIndex, const geometry::TransformRecord* transform,
                              CTextBlock& block) {
+  // A linked block shares its chain's layout and flows on in a shape: it stays so.
+  if (block.ChainCell()) return false;
   if (!block.EnsureLayout()) return false;
   TextRecord& r = block.Record();
   geometry::CopyTransform(transform ? *transform : geometry::IdentityTransformRecord(),
@@ -238,7 +240,7 @@ bool LayoutTextWithTransform(int16_t startOption, int16_t side, int16_t offset, 
 
 bool LayTextAlongPath(const document::CShape& path, int16_t startOption, int16_t side,
                       int16_t offset, CTextBlock& block) {
-  if (!block.EnsureLayout()) return false;
+  if (block.ChainCell() || !block.EnsureLayout()) return false;
   block.Record().flowShape.Share(&path);
   if (LayoutTextWithTransform(startOption, side, offset, 0, 0, nullptr, block)) return true;
   (void)SetTextBlockFlowShape(nullptr, nullptr, block);

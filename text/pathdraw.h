@@ -49,13 +49,15 @@ bool MeasurePathCharacters(graphics::CRenderContext& ctx, const TextRecord& reco
 int16_t DrawPathText(graphics::CRenderContext& ctx, CTextBlock& block, bool measuring);
 
 // Lays the block out along its flow shape's outline under the transform (the identity when
-// null) with the path settings; the result of attaching it.
+// null) with the path settings; the result of attaching it. A block linked into a chain of
+// texts is refused (false) and left as it is: only text that flows in a shape is linked.
 bool LayoutTextWithTransform(int16_t startOption, int16_t side, int16_t offset, int16_t reversed,
                              int32_t startIndex, const geometry::TransformRecord* transform,
                              CTextBlock& block);
 // Lays the block along the path as its flow shape (no frame region is made of the path, which
 // a straight path would not give) with the path settings; when that fails the block is text
-// of lines again, composed at the path's start, and the result is false.
+// of lines again, composed at the path's start, and the result is false. A linked block is
+// refused and left as it is.
 bool LayTextAlongPath(const document::CShape& path, int16_t startOption, int16_t side,
                       int16_t offset, CTextBlock& block);
 // The block's flow shape under the transform (the identity when null).

@@ -167,6 +167,13 @@ bool LayOut(text::CTextBlock& block, const document::CShape& shape,
   return true;
 }
 
+// A text linked into a chain flows on from shape to shape; it is not laid along a path (it
+// could not leave its chain again).
+bool IsLinkedText(const CSymbol* symbol) {
+  const text::CTextBlock* block = BlockOf(symbol);
+  return block && block->ChainCell();
+}
+
 bool ShapeHasLength(const CSymbol* symbol) {
   if (!symbol) return false;
   const geometry::BoundsL& b = symbol->GetShapeBounds();
@@ -286,7 +293,7 @@ uint8_t AnalyseTextPathSelection(const CSymbol** textOut, const CSymbol** pathOu
       document::ForEachSelected(
           [&](document::CSelection&, const CSymbol* symbol) -> int16_t {
             if (IsTextSymbol(symbol)) {
-              if (!text) text = symbol;
+              if (!text && !IsLinkedText(symbol)) text = symbol;
             } else if (!path && document::GetShapeOfShapeSymbol(symbol)) {
               path = symbol;
             }
@@ -467,7 +474,7 @@ int16_t FitTextToPath(const TextPathFit& in, CTextPathTool& tool) {
   const CSymbol* pathSymbol = tool.FitPath();
   text::CTextBlock* block = MutableBlockOf(textSymbol);
   const document::CShape* shape = document::GetShapeOfShapeSymbol(pathSymbol);
-  if (!block || !shape) return 0;
+  if (!block || !shape || block->ChainCell()) return 0;
   // A path or text of no length: the fit is refused and nothing changes.
   if (!ShapeHasLength(pathSymbol) || !BlockHasText(block)) return 0;
   const TextPathFit fit = SanitizeTextPathFit(in);

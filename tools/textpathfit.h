@@ -90,7 +90,8 @@ enum : uint8_t {
   FITFLAG_REFIT_PENDING = 0x40,
 };
 // Analyses the active view's selection: one text that keeps a path (edit mode), or one text
-// and one path symbol. The flags (0 when nothing can be fitted), published too; text and path
+// and one path symbol (a text linked into a chain of texts does not count: it flows on in its
+// shape). The flags (0 when nothing can be fitted), published too; text and path
 // (each optional) receive the symbols found.
 uint8_t AnalyseTextPathSelection(const document::CSymbol** text, const document::CSymbol** path);
 // The flags last published by the analysis of the active view's selection (bits 0 to 3).
@@ -165,7 +166,7 @@ bool IsPathStartLeft(geometry::PointL first, geometry::PointL last,
 int16_t RemoveTextFromCurve();
 
 // Lays the tool's text along its path with the settings (the fit is refused, nothing
-// changing, for a path or text of no length); 1 on success.
+// changing, for a path or text of no length and for a text linked into a chain); 1 on success.
 int16_t FitTextToPath(const TextPathFit& fit, CTextPathTool& tool);
 // Snaps the kept point to the path again and fits the text.
 int16_t RefitTextPath(CTextPathTool& tool);

@@ -15,6 +15,8 @@
 #include "stream/drawingstream.h"
 #include "stream/tokens.h"
 #include "text/framelink.h"
+#include "text/pathdraw.h"
+#include "text/pathsettings.h"
 #include "text/tests/textfixture.h"
 #include "text/textdata.h"
 #include "textengine/entrypoints.h"
@@ -141,6 +143,44 @@ TEST_F(TextChainTest, UnlinkingLeavesEachBlockItsOwnLayoutAndTheTextWithTheRest)
   EXPECT_EQ(TextOf(*a), kLong);
   // Unchained text is not unlinked again.
   EXPECT_EQ(UnlinkTextBlock(*Own(b)), 0);
+}
+
+// A linked block is not laid along a path, by either entry: each is refused and the block
+// keeps its shape, its place in the chain and the chain's layout, and can still be unlinked.
+TEST_F(TextChainTest, ALinkedBlockIsNotLaidAlongAPath) {
+  SharedRef<document::CShape> path(new document::CRectShape({0, 8000, 9000, 9000}, 0));
+  for (const bool head : {true, false}) {
+    for (const bool alongPath : {true, false}) {
+      SCOPED_TRACE(std::string(head ? "the head" : "the second") +
+                   (alongPath ? ", along the path" : ", under a transform"));
+      SharedRef<CTextBlock> a = Flowed(kLong, Box(0));
+      SharedRef<CTextBlock> b = Flowed("", Box(1));
+      SharedRef<CTextBlock> c = Flowed("", Box(2));
+      ASSERT_EQ(LinkTextBlocks(*Own(b), *Own(a)), 1);
+      ASSERT_EQ(LinkTextBlocks(*Own(c), *Own(a)), 1);
+      CTextBlock& block = head ? *Own(a) : *Own(b);
+      const SharedRef<document::CShape> held = block.Record().flowShape;
+      const document::CShape* shape = held.Get();
+      if (alongPath) {
+        EXPECT_FALSE(LayTextAlongPath(*path, PATHSTART_FIRST, 0, 0, block));
+      } else {
+        block.Record().flowShape.Share(path.Get());
+        EXPECT_FALSE(LayoutTextWithTransform(PATHSTART_FIRST, 0, 0, 0, 0, nullptr, block));
+        block.Record().flowShape.Share(shape);
+      }
+      EXPECT_FALSE(block.IsPathText());
+      EXPECT_EQ(block.Record().flowShape.Get(), shape);
+      EXPECT_EQ(Blocks(a->ChainCell()),
+                (std::vector<const CTextBlock*>{a.Get(), b.Get(), c.Get()}));
+      EXPECT_EQ(block.Layout(), c->Layout());
+      EXPECT_EQ(TextOf(*a), kLong);
+      EXPECT_GT(LinesOf(block), 0u);
+      EXPECT_EQ(UnlinkTextBlock(block), 1);
+      EXPECT_EQ(block.ChainCell(), nullptr);
+      EXPECT_EQ(UnlinkTextBlock(head ? *Own(b) : *Own(a)), 1);
+      EXPECT_EQ(c->ChainCell(), nullptr);
+    }
+  }
 }
 
 // A point inside two frames: the first of their blocks, the frame of the last; one block of

@@ -30,6 +30,7 @@
 #include "textengine/framerecords.h"
 #include "textengine/paragraph.h"
 #include "tools/tests/texttoolsprogram.h"
+#include "tools/textpathfit.h"
 #include "tools/textpathtool.h"
 
 namespace tools {
@@ -392,6 +393,70 @@ TEST_F(TextCommandsProgram, TextToPathMakesThePathToolCurrent) {
   EXPECT_EQ(app::GetMainFrame()->DispatchControlEvent(CMD_TEXT_TO_PATH,
                                                       framework::EVT_QUERY_CHECKED, frame),
             1);
+}
+
+// A text linked into a chain flows on from shape to shape: with a path it is not fitted to
+// the path (Text To Path, the ribbon's Path Fit and the position buttons do nothing), so the
+// chain stays whole, each of its texts can be unlinked, and Undo takes back the Flow.
+TEST_F(TextCommandsProgram, ALinkedTextIsNotFittedToAPath) {
+  TypeText(60, 60, "model");
+  const graphics::FontRecord font = *BlockOf(Layer().GetHeadPosition()->data.Get())->Record().font;
+  Command(app::EDIT_DELETE);
+  const CSymbol* flowing =
+      AddFlowingText("words that flow from one shape into the next one when the first is full",
+                     {0, 0, 3000, 600}, &font);
+  AddRectangle({0, 2000, 3000, 4000});
+  SelectAll();
+  Command(CMD_FLOW_TEXT);
+  const CSymbol* added = Layer().GetHeadPosition()->data.Get();
+  const text::TextChainCell* cell = BlockOf(flowing)->ChainCell();
+  ASSERT_EQ(text::ChainCount(cell), 2u);
+  ASSERT_EQ(BlockOf(added)->ChainCell(), cell);
+  const CSymbol* path = AddRectangle({4000, 0, 9000, 5000});
+  const size_t steps = History().Records().size();
+  for (const CSymbol* member : {flowing, added}) {
+    SCOPED_TRACE(member == flowing ? "the first text" : "the added text");
+    auto& selection = framework::GetActiveToolView()->selection;
+    selection.Clear();
+    selection.SelectNode(0, Layer(), Layer().Find(member));
+    selection.SelectNode(0, Layer(), Layer().Find(path));
+    selection.Commit();
+    foundation::SelectionStateContext().NotifyChange(nullptr);
+    Settle();
+    ASSERT_EQ(Selected(), 2u);
+    EXPECT_TRUE(Grey(CMD_TEXT_TO_PATH));
+    EXPECT_FALSE(CanFitTextToPath());
+    Command(CMD_TEXT_TO_PATH);
+    EXPECT_NE(framework::GetCurrentTool(), ProgramTextPathTool());
+    EXPECT_EQ(ChooseTextPathPosition(FITPOS_OPEN_FIRST), 0);
+    for (const CSymbol* text : {flowing, added}) {
+      EXPECT_FALSE(BlockOf(text)->IsPathText());
+      EXPECT_EQ(BlockOf(text)->ChainCell(), cell);
+    }
+    EXPECT_EQ(History().Records().size(), steps);
+    EXPECT_EQ(UndoName(), 24630);
+  }
+  EXPECT_EQ(TextOf(added), TextOf(flowing));
+  // Undo takes back the Flow: the texts stand alone again.
+  Command(app::EDIT_UNDO);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    if (const text::CTextBlock* b = BlockOf(n->data.Get())) {
+      EXPECT_EQ(b->ChainCell(), nullptr);
+      EXPECT_FALSE(b->IsPathText());
+    }
+  }
+  // Flowed again, each text of the chain leaves it.
+  Command(app::EDIT_REDO);
+  auto own = [](const CSymbol* s) { return const_cast<text::CTextBlock*>(BlockOf(s)); };
+  const CSymbol* second = Layer().GetHeadPosition()->data.Get();
+  ASSERT_NE(BlockOf(second), nullptr);
+  ASSERT_NE(BlockOf(second)->ChainCell(), nullptr);
+  EXPECT_EQ(text::UnlinkTextBlock(*own(second)), 1);
+  for (auto* n = Layer().GetHeadPosition(); n; n = document::SymbolList::Next(n)) {
+    if (const text::CTextBlock* b = BlockOf(n->data.Get())) {
+      EXPECT_EQ(b->ChainCell(), nullptr);
+    }
+  }
 }
 
 class LineLengthProgram : public TextCommandsProgram {
