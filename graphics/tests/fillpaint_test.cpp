@@ -505,6 +505,46 @@ TEST_F(FillPaintTest, WideLinesThatCoverTheSwatchPaintItOnce) {
   }
 }
 
+// Wide dotted lines a pixel apart under a squeezed view: each dot is three pixels square and
+// every pixel of a dotted column is painted by three lines' dots, twelve thousand dots in
+// all. Their outlines reach the scan converter as their corners, and the swatch shows
+// columns of ink three pixels wide with a column of paper between them.
+TEST_F(FillPaintTest, AWideDottedHatchAPixelApartPaintsColumnsOfDots) {
+  constexpr int32_t side = 219;
+  const geometry::AffineMatrix view{63 / 256.0, 0, 0, 3 / 256.0, 0, 0};
+  auto* device = new CGridDevice(21344, side);
+  const foundation::SharedRef<CGridDevice> hold(device);
+  CRenderContext scan;
+  ASSERT_EQ(scan.AttachDevice(device), 1);
+  scan.SetClipRectDevice({0, 0, side, side});
+  scan.SetViewToDevice(view);
+  geometry::AffineMatrix back;
+  geometry::InvertMatrix(back, view);
+  BoundsL swatch = {0, 0, side, side};
+  geometry::TransformRect(swatch, back);
+  const HatchEntry dotted{kHatchLineFamily, 0, 1, 8, 0, 2};
+  CPatternFill hatch(&dotted, 1, MakeRgbColor(1, 2, 3), MakeRgbColor(200, 0, 0));
+  hatch.SetFlags(0);
+  scan.SetLineFill(StockInvisibleLine(), false);
+  scan.SetInteriorFill(&hatch, false);
+  scan.SetFlags(RCFLAG_OUTPUT);
+  const auto start = testkit::ThreadCpuClock::now();
+  ASSERT_EQ(scan.DrawRectangle(swatch), 1);
+  const double seconds =
+      std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
+  scan.SetInteriorFill(nullptr, false);
+  EXPECT_LT(seconds, 0.5);
+  // The first dot is centred on the swatch's left edge, the next four pixels on.
+  size_t wrong = 0;
+  for (int32_t y = 1; y < side - 1; ++y) {
+    for (int32_t x = 0; x < side - 1; ++x) {
+      const uint32_t expected = x % 4 == 2 ? 0xFFFFFFu : 0x010203u;
+      wrong += device->pixels[size_t(y) * side + x] != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // Under a steep view an elliptical gradient's swatch is sliced into single rows, each crossed
 // by hundreds of rings. Through the software clipper the rings then go in one pass each over
 // all rows instead of one pass per row and ring: the picture is still the one that painting
