@@ -79,34 +79,57 @@ bool SegmentMeetsRect(PointD a, PointD b, const BoundsD& r) {
 // box is in the frame; toDevice maps the frame onto the device, where a line whose middle
 // does not meet near is passed over: under a sheared view the box holds many lines that run
 // beside the swatch.
+//
+// A solid wide line (solid, undashed) whose stroke covers every device pixel the fill may
+// paint (painted) paints them all, and each further line that does so paints the same pixels
+// in the same colour again, hundreds of times under a squeezed view: only the first is drawn. The
+// nib is the one drawing adapts the line's width to (the widths taken through the object
+// transform): an ellipse of half widths nibX and nibY, long and thin under a turned or squeezed
+// view, so that a band of the line's width says nothing. The stroke of a straight line with round
+// caps holds every copy of the nib, shrunk by the flattening of its arcs (15-degree steps), centred
+// on the line from e0 to e1: a corner of the painted pixels is covered when, in the nib's own
+// measure, it lies that near the line with room for the rounding of the points on the device. The
+// stroke is convex: its corners covered, the painted pixels are.
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
                     const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
-                    double offset, bool vertical, const BoundsD& painted, double halfWidth) {
-  // A solid line wider than the device pixels it may paint (painted) covers all of them: the
-  // lines after it paint the same pixels in the same colour again, hundreds of times under a
-  // squeezed view.
-  geometry::AffineMatrix toFrame;
-  const double det = toDevice.m11 * toDevice.m22 - toDevice.m12 * toDevice.m21;
-  const bool canCover = halfWidth > 0 && std::isfinite(det) && std::fabs(det) > 1e-12;
-  if (canCover) geometry::InvertMatrix(toFrame, toDevice);
-  PointD corners[4] = {{painted.left, painted.top},
-                       {painted.right, painted.top},
-                       {painted.right, painted.bottom},
-                       {painted.left, painted.bottom}};
-  double margin = 0;
+                    double offset, bool vertical, const BoundsD& painted,
+                    const CWideLineFill* solid) {
+  const geometry::AffineMatrix& objectToDevice = ctx.Transform().ObjectToDevice();
+  COutputDevice* const device = ctx.Device();
+  // Round caps (cap 0) and an upright nib, as the family's lines have them.
+  bool canCover = solid && device && !HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES) &&
+                  (solid->flags & WIDEFLAG_CAP_MASK) == 0 && solid->nibAngle == 0;
+  double nibX = 0, nibY = 0;  // the nib's half widths on the device
   if (canCover) {
-    geometry::TransformDoublePoints(corners, 4, toFrame);
-    // Two device pixels in frame units, whatever the direction.
-    const geometry::AffineMatrix& b = toFrame;
-    margin = 2 * std::sqrt(b.m11 * b.m11 + b.m12 * b.m12 + b.m21 * b.m21 + b.m22 * b.m22) + 1;
+    PointL widths{solid->widthX, solid->widthY};
+    geometry::TransformVectors(&widths, 1, objectToDevice);
+    const double dx = std::fabs(double(widths.x)), dy = std::fabs(double(widths.y));
+    canCover = dx >= 2 || dy >= 2;  // a thinner one is drawn as a hairline
+    constexpr double kMaxHalf = 1 << 30;
+    nibX = std::clamp(std::floor((std::min(dx, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
+    nibY = dy <= 0 ? nibX
+                   : std::clamp(std::floor((std::min(dy, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
   }
-  // Every line runs the whole length of the area, which holds the path, and fills paint
-  // only the path's pixels and a pixel or two around them: a line is one of many that paint
-  // each such pixel only across its width. Its ends (flat, or round or square ones reaching
-  // past the area) paint what the lines after it would there too.
-  const auto covers = [&](int32_t at) {
+  const PointD corners[4] = {{painted.left, painted.top},
+                             {painted.right, painted.top},
+                             {painted.right, painted.bottom},
+                             {painted.left, painted.bottom}};
+  // Half a 15-degree step: the chords of the caps' arcs keep cos(7.5 degrees) of the nib. Four
+  // pixels, in the nib's measure, for the rounding of the line's ends, of the stroke's points
+  // and of the scan of its edges.
+  const double reach = 0.99144 - 4 / std::max(std::min(nibX, nibY), 1.0);
+  const auto covers = [&](const PointL(&line)[2]) {
+    if (!(reach > 0)) return false;
+    PointD e[2] = {{double(line[0].x), double(line[0].y)}, {double(line[1].x), double(line[1].y)}};
+    geometry::TransformDoublePoints(e, 2, objectToDevice);
+    // In the nib's measure: (x / nibX, y / nibY).
+    const PointD d{(e[1].x - e[0].x) / nibX, (e[1].y - e[0].y) / nibY};
+    const double dd = d.x * d.x + d.y * d.y;
     for (const PointD& c : corners) {
-      if (!(std::fabs((vertical ? c.x : c.y) - at) + margin <= halfWidth)) return false;
+      const PointD r{(c.x - e[0].x) / nibX, (c.y - e[0].y) / nibY};
+      const double at = dd > 0 ? std::clamp((r.x * d.x + r.y * d.y) / dd, 0.0, 1.0) : 0.0;
+      const double gap = std::hypot(r.x - at * d.x, r.y - at * d.y);
+      if (!(gap <= reach)) return false;
     }
     return true;
   };
@@ -116,6 +139,7 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   const double to = std::min(last, vertical ? visible.right : visible.bottom);
   // Lines before the visible part are passed over whole.
   double k = from > first ? std::floor((from - first) / spacing) : 0;
+  bool coveredOnce = false;
   for (int64_t n = 0; n < kMaxHatchLines; ++n, ++k) {
     const double at = first + k * spacing;
     if (at > to) break;
@@ -132,9 +156,14 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
                       {double(line[1].x), double(line[1].y)}};
     geometry::TransformDoublePoints(ends, 2, toDevice);
     if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
+    // Every line that covers the painted pixels with its edges beyond them paints the same
+    // pixels: the first of them is drawn. Lines whose edges cross them are drawn whatever
+    // came before: an edge paints the pixel or two around the clip that an interior does not.
+    const bool whole = canCover && covers(line);
+    if (whole && coveredOnce) continue;
     if (!ctx.DrawPolyline(line, 2, false)) return false;
     if (Aborted(ctx)) return false;
-    if (canCover && covers(a)) break;
+    coveredOnce = coveredOnce || whole;
   }
   return true;
 }
@@ -236,15 +265,20 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       limits.Limit(width > 0 || e.dash == 0 ? 0 : CScanLimitScope::kDashedMargin);
       const BoundsD visible = visibleFor(width);
       const BoundsD near = nearCovered(width);
-      // Only an undashed wide line paints the whole band its width gives.
-      const double halfWidth = width > 0 && e.dash == 0 && line ? double(width) / 2 : 0;
+      // Only an undashed wide line paints the whole band its width gives; a dash style that
+      // names no pattern strokes undashed.
+      const int32_t* pattern = nullptr;
+      uint16_t runs = 0;
+      const bool dashed = GetDashPattern(e.dash, pattern, runs);
+      const CWideLineFill* solid =
+          width > 0 && !dashed && line ? static_cast<const CWideLineFill*>(line.get()) : nullptr;
       const BoundsD painted{covered.left - 2.0, covered.top - 2.0, covered.right + 2.0,
                             covered.bottom + 2.0};
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
       if (straight) {
         stopped = !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset,
-                                  angle == 900, painted, halfWidth);
+                                  angle == 900, painted, solid);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
         geometry::AffineMatrix back;
@@ -255,7 +289,7 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         geometry::MultiplyMatrices(turnedToDevice, layout.toDevice, turn);
         if (ctx.PushTransform(turn)) {
           stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, turnedToDevice, near, spacing,
-                                    offset, false, painted, halfWidth);
+                                    offset, false, painted, solid);
           ctx.PopTransform();
         }
       }

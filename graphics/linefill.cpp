@@ -360,6 +360,11 @@ int16_t CWideLineFill::StrokePath(CRenderContext& ctx, const geometry::Path& pat
   if (!gather && !stroker.Ready()) return 0;
   // Dashes are walked only where the context's clip and the device's own both show.
   if (!gather) stroker.ShowOnly(PaintLimits(ctx, *ctx.Device()));
+  // The software clipper fills the polygons with their points merged, the same outlines;
+  // devices that record what they are handed (a metafile) get them as the stroker made them.
+  if (!gather && ctx.SoftwareClipper() && !HasDevCap(ctx.Device()->m_caps, DEVCAPS_METAFILE)) {
+    stroker.MergePoints(true);
+  }
 
   // The stroke's polygons overlap at joins and dashes: the winding rule leaves no holes.
   const CInteriorFill* paint = m_paint ? m_paint.get() : StockSolidFill();

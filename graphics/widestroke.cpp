@@ -115,11 +115,32 @@ int16_t CStrokeBuilder::Flush() {
   if (m_back) {
     std::memmove(&m_buffer[m_front], &m_buffer[kCapacity - m_back], m_back * sizeof(PointL));
   }
-  const int16_t result = total >= 3 ? EmitPolygon(m_buffer.get(), total) : 1;
+  uint16_t first = 0;
+  const uint16_t merged = m_merge && total >= 3 ? Merged(m_buffer.get(), total, first) : 0;
+  const int16_t result = merged       ? EmitPolygon(m_merged.get() + first, merged)
+                         : total >= 3 ? EmitPolygon(m_buffer.get(), total)
+                                      : 1;
   m_front = m_back = 0;
   if (hadFront) m_buffer[m_front++] = lastFront;
   if (hadBack) m_buffer[kCapacity - 1 - m_back++] = lastBack;
   return result;
+}
+
+uint16_t CStrokeBuilder::Merged(const PointL* points, uint16_t count, uint16_t& first) {
+  if (!m_merged) m_merged = foundation::TryNewArray<PointL>(kCapacity);
+  if (!m_merged || count > kCapacity) return 0;
+  PointL* m = m_merged.get();
+  uint16_t n = 0;
+  for (uint16_t i = 0; i < count; ++i)
+    n = geometry::AppendPointMerged(m, points[i].x, points[i].y, n);
+  // Where the ring closes: a last point repeating the first or on the run into it, and a
+  // first point on the run from the last through it to the second.
+  while (n > 1 && m[n - 1] == m[0]) --n;
+  while (n >= 3 && geometry::ContinuesRun(m[n - 2], m[n - 1], m[0])) --n;
+  first = 0;
+  while (n - first >= 3 && geometry::ContinuesRun(m[n - 1], m[first], m[first + 1])) ++first;
+  const uint16_t left = static_cast<uint16_t>(n - first);
+  return left >= 3 && left < count ? left : 0;
 }
 
 int16_t CStrokeBuilder::Finish(bool closed) {

@@ -38,13 +38,25 @@ class CStrokeBuilder {
   // Closes the ring first for a closed piece (the stroke's first back and front points
   // appended), flushes and empties the builder.
   int16_t Finish(bool closed);
+  // With merging on, each polygon is emitted with its points merged: a point repeating the
+  // one before, or lying on an axis-parallel or 45-degree run between its neighbours, is left
+  // out, around the ring (geometry::AppendPointMerged). The outline is the same; a wide line a
+  // few pixels across, whose caps and joins round to a handful of pixel corners, reaches the
+  // scan converter with those corners instead of the thirty points of its arcs. A polygon
+  // that merges to fewer than three points is emitted as it was.
+  void MergePoints(bool on) { m_merge = on; }
 
  protected:
   // Fills one polygon; 0 stops the stroke.
   virtual int16_t EmitPolygon(const geometry::PointL* points, uint16_t count) = 0;
 
  private:
+  // The merged points of each polygon (Merged); count from first on, 0 to emit it unmerged.
+  uint16_t Merged(const geometry::PointL* points, uint16_t count, uint16_t& first);
+
   std::unique_ptr<geometry::PointL[]> m_buffer;
+  std::unique_ptr<geometry::PointL[]> m_merged;
+  bool m_merge = false;
   uint16_t m_front = 0;
   uint16_t m_back = 0;
   bool m_haveFirstFront = false;

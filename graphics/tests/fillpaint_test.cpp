@@ -505,6 +505,111 @@ TEST_F(FillPaintTest, WideLinesThatCoverTheSwatchPaintItOnce) {
   }
 }
 
+// Wide lines that each cover the swatch: only the first of them is drawn, and the swatch
+// shows what every line drawn gives (a device that draws wide lines itself has them all drawn,
+// the reference here). A line turned under the view gets a long thin pen whose ends are cut
+// aslant: a short one leaves a corner of the swatch to the lines after it.
+TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
+  struct Case {
+    const char* what;
+    geometry::AffineMatrix view;
+    int32_t side;
+    HatchEntry entry;
+    bool fewer;  // whether lines are left out
+  };
+  const Case cases[] = {
+      {"turned, cut aslant",
+       {1, -1 / 256.0, 0, 1.03125, 0, 0},
+       55,
+       {kHatchLineFamily, 450, 1, 1003, 0, 0},
+       false},
+      {"turned, a dash style of no pattern",
+       {1, -1 / 256.0, 0, 1.03125, 0, 0},
+       55,
+       {kHatchLineFamily, 450, 1, 1003, 0, 255},
+       false},
+      {"plain", {1, 0, 0, 1, 0, 0}, 96, {kHatchLineFamily, 0, 1, 20000, 0, 0}, true},
+      {"squeezed and sheared",
+       {8, 1, 0, 0.25, 0, 0},
+       96,
+       {kHatchLineFamily, 456, 1, 30000, 0, 0},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto paint = [&](bool reference) {
+      auto* device = new CGridDevice(96, c.side);
+      const foundation::SharedRef<CGridDevice> hold(device);
+      if (reference) SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
+      CRenderContext scan;
+      EXPECT_EQ(scan.AttachDevice(device), 1);
+      scan.SetClipRectDevice({0, 0, c.side, c.side});
+      scan.SetViewToDevice(c.view);
+      geometry::AffineMatrix back;
+      geometry::InvertMatrix(back, c.view);
+      BoundsL swatch = {0, 0, c.side, c.side};
+      geometry::TransformRect(swatch, back);
+      CPatternFill hatch(&c.entry, 1, MakeRgbColor(1, 2, 3), MakeRgbColor(200, 0, 0));
+      hatch.SetFlags(PATTERNFLAG_OPAQUE);
+      scan.SetLineFill(StockInvisibleLine(), false);
+      scan.SetInteriorFill(&hatch, false);
+      scan.SetFlags(RCFLAG_OUTPUT);
+      EXPECT_EQ(scan.DrawRectangle(swatch), 1);
+      scan.SetInteriorFill(nullptr, false);
+      return std::make_pair(device->pixels, device->calls);
+    };
+    const auto [pixels, calls] = paint(false);
+    const auto [all, allCalls] = paint(true);
+    EXPECT_EQ(pixels, all);
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0x010203u), 0);
+    if (c.fewer) {
+      EXPECT_LT(calls * 10, allCalls);
+    } else {
+      EXPECT_LE(calls, allCalls);
+    }
+  }
+}
+
+// Wide dotted lines a pixel apart under a squeezed view: each dot is three pixels square and
+// every pixel of a dotted column is painted by three lines' dots, twelve thousand dots in
+// all. Their outlines reach the scan converter as their corners, and the swatch shows
+// columns of ink three pixels wide with a column of paper between them.
+TEST_F(FillPaintTest, AWideDottedHatchAPixelApartPaintsColumnsOfDots) {
+  constexpr int32_t side = 219;
+  const geometry::AffineMatrix view{63 / 256.0, 0, 0, 3 / 256.0, 0, 0};
+  auto* device = new CGridDevice(21344, side);
+  const foundation::SharedRef<CGridDevice> hold(device);
+  CRenderContext scan;
+  ASSERT_EQ(scan.AttachDevice(device), 1);
+  scan.SetClipRectDevice({0, 0, side, side});
+  scan.SetViewToDevice(view);
+  geometry::AffineMatrix back;
+  geometry::InvertMatrix(back, view);
+  BoundsL swatch = {0, 0, side, side};
+  geometry::TransformRect(swatch, back);
+  const HatchEntry dotted{kHatchLineFamily, 0, 1, 8, 0, 2};
+  CPatternFill hatch(&dotted, 1, MakeRgbColor(1, 2, 3), MakeRgbColor(200, 0, 0));
+  hatch.SetFlags(0);
+  scan.SetLineFill(StockInvisibleLine(), false);
+  scan.SetInteriorFill(&hatch, false);
+  scan.SetFlags(RCFLAG_OUTPUT);
+  const auto start = testkit::ThreadCpuClock::now();
+  ASSERT_EQ(scan.DrawRectangle(swatch), 1);
+  const double seconds =
+      std::chrono::duration<double>(testkit::ThreadCpuClock::now() - start).count();
+  scan.SetInteriorFill(nullptr, false);
+  EXPECT_LT(seconds, 0.5);
+  // The first dot is centred on the swatch's left edge, the next four pixels on.
+  size_t wrong = 0;
+  for (int32_t y = 1; y < side - 1; ++y) {
+    for (int32_t x = 0; x < side - 1; ++x) {
+      const uint32_t expected = x % 4 == 2 ? 0xFFFFFFu : 0x010203u;
+      wrong += device->pixels[size_t(y) * side + x] != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // Under a steep view an elliptical gradient's swatch is sliced into single rows, each crossed
 // by hundreds of rings. Through the software clipper the rings then go in one pass each over
 // all rows instead of one pass per row and ring: the picture is still the one that painting

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/pathops.h"
 #include "graphics/linefill.h"
 #include "graphics/stockattributes.h"
 #include "graphics/tests/picturetest.h"
@@ -149,6 +150,85 @@ TEST(WideStroke, DashesFromTheBitPattern) {
   // A dash runs on round a corner, collecting the vertex.
   auto corner = Stroke(Line(10, 10, CAP_BUTT, JOIN_MITER, 1), {{0, 0}, {20, 0}, {20, 100}});
   EXPECT_EQ(BoundsOf(corner[0]).bottom, 20);
+}
+
+// Merged points: every polygon outlines the same area with no more points, and the small
+// dashes of a line a few pixels wide (as a dashed hatch of a swatch draws thousands of) come
+// out as their corners.
+TEST(WideStroke, MergedPointsOutlineTheSameAreasWithFewerPoints) {
+  struct Case {
+    const char* what;
+    CWideLineFill line;
+    std::vector<PointL> points;
+    bool closed;
+    size_t mostPointsPerPolygon;  // merged
+    bool merges = true;           // false: nothing to merge
+  };
+  const Case cases[] = {
+      {"dots two pixels wide", Line(2, 2, CAP_ROUND, JOIN_ROUND, 2), {{0, 0}, {219, 0}}, false, 4},
+      {"dashes two pixels wide, slanted",
+       Line(2, 2, CAP_ROUND, JOIN_ROUND, 2),
+       {{0, 0}, {150, 150}},
+       false,
+       8},
+      {"square caps three wide are corners already",
+       Line(3, 3, CAP_SQUARE, JOIN_MITER, 1),
+       {{0, 5}, {300, 5}},
+       false,
+       4,
+       false},
+      {"round dashes of an elliptical nib",
+       Line(9, 3, CAP_ROUND, JOIN_ROUND, 3, 300),
+       {{0, 0}, {400, 90}},
+       false,
+       64},
+      {"a closed ring with round joins",
+       Line(4, 4, CAP_ROUND, JOIN_ROUND),
+       {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}},
+       true,
+       512},
+      {"a dashed zigzag",
+       Line(6, 6, CAP_BUTT, JOIN_MITER, 4),
+       {{0, 0}, {30, 30}, {60, 0}, {90, 30}},
+       false,
+       512},
+  };
+  auto areaOf = [](const Polygon& p) {
+    geometry::TempPath temp;
+    EXPECT_TRUE(geometry::InitTempPath(temp));
+    geometry::InitPathPieceFromPoints(geometry::PIECE_POLYLINE, p.data(), int32_t(p.size()), 1, 0,
+                                      0, temp.piece());
+    std::vector<BoundsL> rects;
+    EXPECT_TRUE(geometry::BuildPathRegion(temp.path, true, rects));
+    return rects;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stroke = [&](bool merge) {
+      CRecordingStroker s(c.line);
+      s.MergePoints(merge);
+      EXPECT_EQ(s.StrokePiece(c.points.data(), uint16_t(c.points.size()), false, c.closed), 1);
+      return s.polygons;
+    };
+    const std::vector<Polygon> plain = stroke(false), merged = stroke(true);
+    ASSERT_EQ(merged.size(), plain.size());
+    ASSERT_FALSE(plain.empty());
+    size_t plainPoints = 0, mergedPoints = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_LE(merged[i].size(), plain[i].size());
+      EXPECT_LE(merged[i].size(), c.mostPointsPerPolygon);
+      EXPECT_EQ(BoundsOf(merged[i]), BoundsOf(plain[i]));
+      EXPECT_EQ(areaOf(merged[i]), areaOf(plain[i]));
+      plainPoints += plain[i].size();
+      mergedPoints += merged[i].size();
+    }
+    if (c.merges) {
+      EXPECT_LT(mergedPoints, plainPoints);
+    } else {
+      EXPECT_EQ(mergedPoints, plainPoints);
+    }
+  }
 }
 
 TEST(WideStroke, AStrokeDrawsAtMostSixteenThousandDashes) {
