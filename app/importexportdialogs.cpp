@@ -1,5 +1,6 @@
 #include "app/importexportdialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -219,6 +220,18 @@ int16_t CTranslatorFileDialog::InitTypes() {
       m_exporting ? translate::GetExportTypeList(settings) : translate::GetImportTypeList(settings);
   for (const std::string& t : types)
     SendDlgItemMessage(m_hWnd, dialogs::FILEDLG_TYPES, CB_ADDSTRING, 0, LPARAM(t.c_str()));
+  // The dropped list shows the formats a screenful at a time (the template gives it the room
+  // of four), as far as the screen reaches below the field.
+  if (HWND list = GetDlgItem(m_hWnd, dialogs::FILEDLG_TYPES)) {
+    RECT field;
+    GetWindowRect(list, &field);
+    const int item = std::max<int>(int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0)), 1);
+    const int room = (GetSystemMetrics(SM_CYSCREEN) - field.bottom - 2) / item;
+    const int rows = std::clamp<int>(int(types.size()), 4, std::max(4, std::min(room, 12)));
+    SetWindowPos(list, 0, 0, 0, field.right - field.left,
+                 (field.bottom - field.top) + rows * item + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (m_exporting) {
     const document::CViewRecord* view = document::GetActiveView();
     if (HWND only = GetDlgItem(m_hWnd, kSelectionOnlyId))

@@ -1,5 +1,6 @@
 #include "attrdialogs/statusbar.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -8,7 +9,9 @@
 #include "chrome/attrdisplay.h"
 #include "chrome/bevelstyle.h"
 #include "chrome/readoutoptions.h"
+#include "dialogs/commandpanel.h"
 #include "dialogs/coordinatespanel.h"
+#include "document/page.h"
 #include "document/snappoints.h"
 #include "document/viewrecord.h"
 #include "foundation/unitformat.h"
@@ -20,6 +23,7 @@
 #include "framework/toolcontexts.h"
 #include "geometry/toolgeometry.h"
 #include "graphics/currentattributes.h"
+#include "quilmar.h"
 #include "text/textattrs.h"
 
 namespace attrdialogs {
@@ -160,6 +164,51 @@ void CStatusInfoListener::UpdateContext(InfoContext& measure) {
 
 // --- The panel --------------------------------------------------------------------------
 
+namespace {
+
+// The units of the four coordinate fields: the first pair is a point (polar in a polar
+// system), the second what the readout mode makes it (a size is never polar, a length and
+// angle always is). The angle unit goes into angle.
+void ChooseFieldUnits(foundation::UnitDef& angle, const foundation::UnitDef* units[4]) {
+  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
+  if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, angle)) angle = {};
+  const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
+  const int16_t mode = chrome::ReadoutOptions().ReadoutMode();
+  // Radians are the built-in row after degrees.
+  if (system == 1)
+    if (const foundation::UnitDef* radians =
+            foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
+      angle = *radians;
+  const bool polar = system != 0;
+  const bool secondPolar = mode == (chrome::READOUT_WIDTH_HEIGHT & 0xFF)   ? false
+                           : mode == (chrome::READOUT_LENGTH_ANGLE & 0xFF) ? true
+                                                                           : polar;
+  units[0] = &root.primaryUnit;
+  units[1] = polar ? &angle : &root.secondUnit;
+  units[2] = &root.primaryUnit;
+  units[3] = secondPolar ? &angle : &root.secondUnit;
+}
+
+int WindowWidth(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return int(r.right - r.left);
+}
+
+// The width a text field needs to show the text whole in its font.
+int FieldWidthFor(HWND field, const std::string& text) {
+  if (text.empty()) return 0;
+  HDC dc = GetDC(field);
+  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(field, WM_GETFONT, 0, 0)));
+  SIZE extent{0, 0};
+  GetTextExtentPoint(dc, text.c_str(), int(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(field, dc);
+  return int(extent.cx) + 2;
+}
+
+}  // namespace
+
 CStatusBarPanel::CStatusBarPanel()
     : CQmDialog(kStatusBarTemplate, &m_map[1], 0),
       m_line(foundation::CurrentLineContext()),
@@ -217,6 +266,8 @@ void BuildStatusBarEventMap(CStatusBarPanel& panel) {
 
 int16_t CStatusBarPanel::OnInitDialog(HWND focus) {
   const int16_t answer = CQmDialog::OnInitDialog(focus);
+  // A new window of the panel (the other layout): its template's widths are measured afresh.
+  std::fill(std::begin(m_fieldWidths), std::end(m_fieldWidths), int16_t(0));
   m_point = framework::PositionContext().point;
   m_rect = framework::PositionContext().rect;
   ShowCoordinateLabels();
@@ -273,22 +324,16 @@ void CStatusBarPanel::ShowCoordinateValues() {
     second = {p.x - start.x, p.y - start.y};
     secondPolar = true;
   }
-  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
   foundation::UnitDef angle;
-  if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, angle)) angle = {};
-  if (system == 1)
-    if (const foundation::UnitDef* radians =
-            foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
-      angle = *radians;
+  const foundation::UnitDef* units[4];
+  ChooseFieldUnits(angle, units);
   const geometry::PointL a = geometry::ConvertCoordinates(false, polar, first);
   const geometry::PointL b = geometry::ConvertCoordinates(false, secondPolar, second);
   const struct {
     int32_t value;
     const foundation::UnitDef* unit;
-  } fields[4] = {{a.x, &root.primaryUnit},
-                 {a.y, polar ? &angle : &root.secondUnit},
-                 {b.x, &root.primaryUnit},
-                 {b.y, secondPolar ? &angle : &root.secondUnit}};
+  } fields[4] = {{a.x, units[0]}, {a.y, units[1]}, {b.x, units[2]}, {b.y, units[3]}};
+  bool fits = true;
   for (int i = 0; i < 4; ++i) {
     m_shownValues[i] = fields[i].value;
     m_shownUnits[i] = *fields[i].unit;
@@ -298,7 +343,11 @@ void CStatusBarPanel::ShowCoordinateValues() {
     char shown[64] = "";
     GetDlgItemText(m_hWnd, id, shown, sizeof shown);
     if (text != shown) SetDlgItemText(m_hWnd, id, text.c_str());
+    if (HWND field = GetDlgItem(m_hWnd, id))
+      if (FieldWidthFor(field, text) > WindowWidth(field)) fits = false;
   }
+  // A position beyond what the fields were made for (a selection far off the page).
+  if (!fits) FitCoordinateFields();
 }
 
 void CStatusBarPanel::ShowMode() {
@@ -524,28 +573,54 @@ LRESULT CStatusBarPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void CStatusBarPanel::ShowCoordinateLabels() {
   if (!m_hWnd) return;
-  const foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
-  foundation::UnitDef degrees, radians;
-  if (!foundation::LoadUnitDef(foundation::UNIT_DEGREES, degrees)) degrees = {};
-  radians = degrees;
-  // The built-in row after degrees.
-  if (const foundation::UnitDef* unit = foundation::GetBuiltinUnit(foundation::UNIT_DEGREES + 1))
-    radians = *unit;
-  const int16_t system = chrome::ReadoutOptions().CoordinateSystem();
-  const foundation::UnitDef& angle = system == 1 ? radians : degrees;
-  const bool polar = system != 0;
-  // The first pair is a point; the second what the menu chose (length and angle is polar
-  // whatever the form).
-  const foundation::UnitDef* units[4] = {
-      &root.primaryUnit, polar ? &angle : &root.secondUnit, &root.primaryUnit,
-      polar || chrome::ReadoutOptions().ReadoutMode() == (chrome::READOUT_LENGTH_ANGLE & 0xFF)
-          ? &angle
-          : &root.secondUnit};
+  foundation::UnitDef angle;
+  const foundation::UnitDef* units[4];
+  ChooseFieldUnits(angle, units);
   // Without a drawing there is nothing to measure: the labels stay blank.
   const bool drawing = document::GetActiveView() != nullptr;
   for (int i = 0; i < 4; ++i)
     SetDlgItemText(m_hWnd, uint16_t(SB_COORD_LABEL + 256 * i),
                    drawing ? units[i]->abbreviation.c_str() : "");
+  FitCoordinateFields();
+}
+
+void CStatusBarPanel::FitCoordinateFields() {
+  if (!m_hWnd) return;
+  foundation::UnitDef angle;
+  const foundation::UnitDef* units[4];
+  ChooseFieldUnits(angle, units);
+  // Positions are relative to the page origin and the window scrolls a page beyond the page
+  // on every side: a length of twice the page's longer side, negative, is as long as any.
+  int64_t side = std::max(document::kDefaultPageWidth, document::kDefaultPageHeight);
+  if (const document::CPage* page = document::GetActivePage())
+    side = std::max<int64_t>({page->Setup().width, page->Setup().height, 0});
+  const int32_t length = int32_t(-std::min<int64_t>(2 * side, 2147483647));
+  // Angles run up to a whole turn (3600 in every angle unit).
+  const int32_t turn = -3599;
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t labelId = uint16_t(SB_COORD_LABEL + 256 * i);
+    const uint16_t valueId = uint16_t(labelId + 1);
+    const HWND label = GetDlgItem(m_hWnd, labelId);
+    const HWND value = GetDlgItem(m_hWnd, valueId);
+    if (!label || !value) continue;
+    if (m_fieldWidths[2 * i] == 0) {
+      // The template's widths are the least the fields take.
+      m_fieldWidths[2 * i] = int16_t(WindowWidth(label));
+      m_fieldWidths[2 * i + 1] = int16_t(WindowWidth(value));
+    }
+    char text[64] = "";
+    GetDlgItemText(m_hWnd, labelId, text, sizeof text);
+    const int labelWidth = std::max<int>(m_fieldWidths[2 * i], FieldWidthFor(label, text));
+    std::string longest;
+    foundation::FormatMeasurement(longest, units[i] == &angle ? turn : length, false, *units[i]);
+    GetDlgItemText(m_hWnd, valueId, text, sizeof text);
+    const int valueWidth = std::max<int>(
+        {m_fieldWidths[2 * i + 1], FieldWidthFor(value, longest), FieldWidthFor(value, text)});
+    changed |= QMSETCONTROLSIZE(m_hWnd, labelId, 0x01, int16_t(std::min(labelWidth, 400)), 0) != 0;
+    changed |= QMSETCONTROLSIZE(m_hWnd, valueId, 0x01, int16_t(std::min(valueWidth, 400)), 0) != 0;
+  }
+  if (changed) dialogs::RelayoutWindow(m_hWnd);
 }
 
 }  // namespace attrdialogs

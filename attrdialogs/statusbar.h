@@ -127,6 +127,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
 
   // Labels the coordinate fields with the units of the form and pairs chosen.
   void ShowCoordinateLabels();
+  // Widens each coordinate label and value to show its longest text in the current units
+  // whole (never below the template's widths) and lays the panel out again when one changed.
+  void FitCoordinateFields();
   // The coordinate fields show the position published in the active drawing window (blank
   // without one and until the pointer moves in it), by the readout mode: Range the drag's start and
   // the pointer, Width/Height the drag's top left corner and its size, Length/Angle the start and
@@ -179,6 +182,9 @@ class CStatusBarPanel : public dialogs::CQmDialog, public foundation::CStateList
   // The values the coordinate fields show, their units, and the edit a double click opened.
   int32_t m_shownValues[4] = {0, 0, 0, 0};
   foundation::UnitDef m_shownUnits[4];
+  // The template's widths of the labels and values, label then value per field (0 until
+  // the panel was first fitted).
+  int16_t m_fieldWidths[8] = {};
   HWND m_entry = 0;
   HWND m_entryFocus = 0;
   int m_entryField = -1;

@@ -23,6 +23,7 @@
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
+#include "framework/trackposition.h"
 #include "geometry/matrix.h"
 #include "graphics/marklist.h"
 #include "graphics/rendercontext.h"
@@ -329,6 +330,19 @@ void CSelectTool::UpdateEditState() {
     drag.origin = {drag.bounds.left, drag.bounds.top};
     drag.current = {drag.bounds.right, drag.bounds.bottom};
   }
+  // The status line's fields follow the selection as a drag from its first corner (or end)
+  // to the other would show it, from the page origin. The pointer's own marks (crosshair,
+  // rulers) stay where the pointer is.
+  const framework::CToolView* view = View();
+  const PointL page = view ? view->PageOrigin() : PointL{0, 0};
+  auto rel = [page](PointL p) {
+    return PointL{geometry::ClampToLong(int64_t{p.x} - page.x),
+                  geometry::ClampToLong(int64_t{p.y} - page.y)};
+  };
+  const PointL first = rel({drag.bounds.left, drag.bounds.top});
+  const PointL second = rel({drag.bounds.right, drag.bounds.bottom});
+  framework::PublishTrackPosition(rel(drag.current), {first.x, first.y, second.x, second.y},
+                                  nullptr);
 }
 
 // --- Cursor and hints ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // through the module, and the two dialogs as their pictures show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -166,6 +167,47 @@ TEST_F(ImportExportTest, TheSetupButtonHasItsHint) {
     Command(command, command == kImportCommandId ? "c:\\in\\pic.txt" : "c:\\out.txt",
             [&](HWND dialog) { hint = QMGETHELPHINT(dialog, 30); });
     EXPECT_EQ(HIWORD(hint), 31114) << command;
+  }
+}
+
+// Both dialogs' dropped type list shows more than four formats, each line whole: a whole
+// number of lines, as wide as the longest format.
+TEST_F(ImportExportTest, TheDroppedTypeListShowsItsFormatsWhole) {
+  NewWindow();
+  // Something to export.
+  Command(kImportCommandId, "c:\\in\\pic.txt");
+  ASSERT_EQ(PageSymbols(), 1u);
+  for (uint16_t command : {kImportCommandId, kExportCommandId}) {
+    SCOPED_TRACE(command);
+    int lines = 0, spare = -1, narrowest = -1;
+    Command(command, "c:\\nothing\\", [&](HWND d) {
+      const HWND list = GetDlgItem(d, dialogs::FILEDLG_TYPES);
+      SendMessage(list, CB_SHOWDROPDOWN, TRUE, 0);
+      RECT field, dropped;
+      GetWindowRect(list, &field);
+      SendMessage(list, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+      const int item = int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
+      const int height = int(dropped.bottom - field.bottom) - 2;
+      lines = height / item;
+      spare = height % item;
+      // The room beside the scroll bar less the widest format.
+      HDC dc = GetDC(list);
+      HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(list, WM_GETFONT, 0, 0)));
+      narrowest = int(dropped.right - dropped.left) - GetSystemMetrics(SM_CXVSCROLL) - 4;
+      for (const std::string& t : TypesOf(d)) {
+        SIZE extent{};
+        GetTextExtentPoint(dc, t.c_str(), int(t.size()), &extent);
+        narrowest = std::min<int>(narrowest, int(dropped.right - dropped.left) -
+                                                 GetSystemMetrics(SM_CXVSCROLL) - 4 - extent.cx);
+      }
+      SelectObject(dc, old);
+      ReleaseDC(list, dc);
+      SendMessage(list, CB_SHOWDROPDOWN, FALSE, 0);
+      SendMessage(d, WM_COMMAND, IDCANCEL, LPARAM(GetDlgItem(d, IDCANCEL)));
+    });
+    EXPECT_GT(lines, 4);
+    EXPECT_EQ(spare, 0);
+    EXPECT_GE(narrowest, 0);
   }
 }
 

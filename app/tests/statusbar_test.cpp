@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "document/page.h"
 #include "document/snappoints.h"
 #include "document/undohistory.h"
+#include "foundation/measuresettings.h"
+#include "foundation/units.h"
 #include "framework/eventmap.h"
 #include "framework/trackposition.h"
 #include "geometry/toolgeometry.h"
@@ -238,6 +241,81 @@ TEST_F(StatusBarTest, TheCoordinateFieldsShowThePublishedPositionByTheReadoutMod
   EXPECT_EQ(values(), blank);
   framework::PublishTrackPosition({0, 0}, {0, 0, 0, 0}, &DocumentWindowList().back()->View());
   EXPECT_NE(values(), blank);
+}
+
+// Far from the page origin, in every unit and coordinate system, each coordinate label and
+// value shows its text whole, and the bar at 1024 pixels keeps its items side by side.
+TEST_F(StatusBarTest, TheCoordinateFieldsShowTheirLongestTextsWhole) {
+  MoveWindow(frame, 0, 0, 1024, 768, TRUE);
+  SettleForTests();
+  foundation::CInheritedSettings& root = foundation::CInheritedSettings::RootUnitsSettings();
+  const foundation::UnitDef first = root.primaryUnit, second = root.secondUnit;
+  struct Case {
+    int16_t unitRow;  // of the unit table: 2 millimeters, 3 points, 5 picas and points,
+                      // 10 meters, 13 feet and inches
+    uint16_t system;
+    uint16_t mode;
+  };
+  const Case cases[] = {
+      {foundation::UNIT_INCHES, chrome::READOUT_CARTESIAN, chrome::READOUT_RANGE},
+      {foundation::UNIT_MILLIMETERS, chrome::READOUT_CARTESIAN, chrome::READOUT_WIDTH_HEIGHT},
+      {foundation::UNIT_POINTS, chrome::READOUT_POLAR_DEGREES, chrome::READOUT_RANGE},
+      {5, chrome::READOUT_POLAR_RADIANS, chrome::READOUT_LENGTH_ANGLE},
+      {10, chrome::READOUT_CARTESIAN, chrome::READOUT_LENGTH_ANGLE},
+      {13, chrome::READOUT_POLAR_DEGREES, chrome::READOUT_WIDTH_HEIGHT},
+  };
+  // The pointer a page off the top left corner, the drag from twice the page's size.
+  const int32_t w = view->Page()->Setup().width, h = view->Page()->Setup().height;
+  const geometry::PointL pointer{-w, -h};
+  const geometry::BoundsL drag{-w, -h, 2 * w, 2 * h};
+  const HWND bar = StatusBar().Window();
+  for (const Case& c : cases) {
+    foundation::UnitDef unit;
+    ASSERT_TRUE(foundation::LoadUnitDef(c.unitRow, unit));
+    SCOPED_TRACE(unit.name + " " + std::to_string(c.system) + " " + std::to_string(c.mode));
+    foundation::SetFirstUnit(root, nullptr, unit);
+    foundation::SetSecondUnit(root, nullptr, unit);
+    root.notifier.NotifyChange(nullptr);
+    chrome::ReadoutOptions().SetCoordinateSystem(c.system);
+    chrome::ReadoutOptions().SetReadoutMode(c.mode);
+    framework::PublishTrackPosition(pointer, drag, view);
+    SettleForTests();
+    for (uint16_t id = attrdialogs::SB_COORD_LABEL; id <= attrdialogs::SB_COORD_LABEL + 769; ++id) {
+      if ((id & 0xFF) > 1) continue;
+      const HWND field = GetDlgItem(bar, id);
+      ASSERT_TRUE(field) << id;
+      const std::string text = Text(id);
+      EXPECT_FALSE(text.empty()) << id;
+      RECT client;
+      GetClientRect(field, &client);
+      HDC dc = GetDC(field);
+      HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(field, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint(dc, text.c_str(), int(text.size()), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(field, dc);
+      EXPECT_LE(extent.cx, client.right) << id << " " << text;
+    }
+    // Left to right without overlapping, all inside the bar.
+    RECT panel;
+    GetWindowRect(bar, &panel);
+    std::vector<RECT> items;
+    for (HWND child = GetWindow(bar, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) continue;
+      RECT r;
+      GetWindowRect(child, &r);
+      items.push_back(r);
+    }
+    std::sort(items.begin(), items.end(),
+              [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    ASSERT_FALSE(items.empty());
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_LE(items[i - 1].right, items[i].left) << i;
+    EXPECT_GE(items.front().left, panel.left);
+    EXPECT_LE(items.back().right, panel.right);
+  }
+  foundation::SetFirstUnit(root, nullptr, first);
+  foundation::SetSecondUnit(root, nullptr, second);
+  root.notifier.NotifyChange(nullptr);
 }
 
 TEST_F(StatusBarTest, TheZoomButtonsZoomAndTheLineButtonRepaintsWithTheLine) {

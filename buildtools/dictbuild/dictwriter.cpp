@@ -777,7 +777,8 @@ std::vector<std::array<uint8_t, 13>> DefaultMethods(uint8_t language) {
       {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},  // listed misspellings
       {0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0},  // one edit near the start
       {0, 3, 1, 0, 0, 1, 2, 1, 0, 0, 1, 1, 0},  // substitution pairs at the start
-      {2, 2, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0},  // one edit after two kept letters
+      {2, 2, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0},  // one edit after two kept letters
+      {3, 2, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0},  // one edit after three kept letters
       {0, 4, 2, 0, 0, 2, 0, 0, 0, 0, 2, 1, 0},  // accents
       {0, 2, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0},  // the first letter wrong
       {0, 1, 2, 2, 1, 1, 2, 1, 1, 1, 1, 0, 0},  // two edits

@@ -6,6 +6,7 @@
 // and owner-draw requests are relayed to it too.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/user/controls.h"
 #include "platform/user/ctlutil.h"
@@ -79,6 +80,50 @@ RECT ButtonRect(Window* w) {
               Data(w)->fieldHeight};
 }
 
+struct DropSize {
+  int cx, cy;
+};
+
+// The dropped list shows whole lines: its height is cut to a whole number of items (unless
+// CBS_NOINTEGRALHEIGHT), and it is widened, as far as the screen allows, to the widest item
+// of a list with texts, so that no item is cut at either edge.
+DropSize DroppedSize(Window* w, const RECT& field) {
+  ComboData* d = Data(w);
+  int cx = field.right - field.left;
+  int cy = std::max<int>(d->listHeight, 2 + d->fieldHeight);
+  const int item = int(SendMessage(d->list, LB_GETITEMHEIGHT, 0, 0));
+  if (item > 0 && !(w->style & CBS_NOINTEGRALHEIGHT)) {
+    const int borders = 2;
+    cy = borders + std::max(1, (cy - borders) / item) * item;
+  }
+  const bool texts =
+      !(w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (w->style & CBS_HASSTRINGS);
+  const int count = int(SendMessage(d->list, LB_GETCOUNT, 0, 0));
+  if (texts && count > 0) {
+    HDC dc = GetDC(d->list);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(d->list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      const int len = int(SendMessage(d->list, LB_GETTEXTLEN, WPARAM(i), 0));
+      if (len <= 0) continue;
+      text.assign(size_t(len) + 1, '\0');
+      SendMessage(d->list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+      SIZE extent{0, 0};
+      GetTextExtentPoint(dc, text.c_str(), int(strlen(text.c_str())), &extent);
+      widest = std::max<int>(widest, extent.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(d->list, dc);
+    // The text's margins, the borders and the scroll bar beside the lines.
+    const bool scrolls = count * std::max(item, 1) > cy - 2;
+    const int needed = widest + 6 + 2 + (scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int room = GetSystemMetrics(SM_CXSCREEN) - field.left;
+    cx = std::max(cx, std::min(needed, room));
+  }
+  return {cx, cy};
+}
+
 void ShowDrop(Window* w, bool show) {
   ComboData* d = Data(w);
   if (Kind(w) == CBS_SIMPLE || show == d->dropped || !Win(d->list)) return;
@@ -87,8 +132,8 @@ void ShowDrop(Window* w, bool show) {
     NotifyCombo(w, CBN_DROPDOWN);
     if (!Win(hwnd)) return;
     RECT wr = ScreenWindowRect(w);
-    SetWindowPos(d->list, HWND_TOPMOST, wr.left, wr.bottom, wr.right - wr.left,
-                 std::max<int>(d->listHeight, 2 + Data(w)->fieldHeight),
+    const DropSize size = DroppedSize(w, wr);
+    SetWindowPos(d->list, HWND_TOPMOST, wr.left, wr.bottom, size.cx, size.cy,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     d->dropped = true;
     SetCapture(d->list);
@@ -498,8 +543,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return d->dropped;
     case CB_GETDROPPEDCONTROLRECT:
       if (lp) {
+        // The field with the list under it, as large as it drops.
         RECT r = ScreenWindowRect(w);
-        r.bottom = int16_t(r.bottom + d->listHeight);
+        const DropSize size = DroppedSize(w, r);
+        r.right = int16_t(r.left + size.cx);
+        r.bottom = int16_t(r.bottom + size.cy);
         *reinterpret_cast<RECT*>(lp) = r;
       }
       return CB_OKAY;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,42 @@ TEST(SpellerTextTest, TheCallbackGetsTheWordsSuggestions) {
       &got, nullptr, *s);
   ASSERT_FALSE(got.suggestions.empty());
   EXPECT_EQ(got.suggestions.front(), "hello");
+}
+
+}  // namespace
+}  // namespace spelling
+
+namespace spelling {
+namespace {
+
+// A word one slip away from a dictionary word is offered it: a letter left out (a vowel or
+// another), one too many, two swapped, one wrong.
+TEST(SpellerTextTest, AWordOneSlipAwayGetsTheDictionaryWord) {
+  RuleDictionary d(16);
+  for (const char* w : {"brown", "quick", "fox", "jumps", "over", "lazy", "dog", "string"})
+    d.Add(w);
+  auto s = d.Open("SLIPS.DCT");
+  struct Case {
+    const char* typed;
+    const char* wanted;
+  } cases[] = {{"brwn", "brown"},   {"bown", "brown"},  {"qick", "quick"},  {"strng", "string"},
+               {"brownn", "brown"}, {"borwn", "brown"}, {"brpwn", "brown"}, {"quikc", "quick"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(CheckWord(c.typed, -1, *s), 0);
+    std::vector<std::string> got;
+    GetSuggestions(
+        c.typed, 0,
+        [](const char*, const char* const* list, int count, int32_t, void* a, void*) {
+          for (int i = 0; i < count; ++i)
+            static_cast<std::vector<std::string>*>(a)->emplace_back(list[i]);
+          return 1;
+        },
+        &got, nullptr, *s);
+    std::string all;
+    for (const std::string& w : got) all += " " + w;
+    EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end()) << all;
+  }
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ class ButtonWalk : public testing::RunningProgram {
         s.checks.push_back(main->DispatchControlEvent(id, framework::EVT_QUERY, frame));
         s.checks.push_back(main->DispatchControlEvent(id, framework::EVT_QUERY_CHECKED, frame));
       }
+    // Which of the pressed panel's choices is in effect (the kind a tool of several draws).
+    for (const uint16_t id : m_panelIds)
+      s.checks.push_back(main->DispatchControlEvent(id, framework::EVT_QUERY_CHECKED, frame));
     // The attributes new symbols take.
     s.attributes = {foundation::CurrentFillContext().GetObject(),
                     foundation::CurrentLineContext().GetObject(),
@@ -275,6 +278,8 @@ class ButtonWalk : public testing::RunningProgram {
   std::vector<uint16_t> m_menuIds;
   // The commands of a mouse menu, whose settings the main menu may not show.
   std::vector<uint16_t> m_moreIds;
+  // The buttons of the panel whose buttons are pressed.
+  std::vector<uint16_t> m_panelIds;
   HWND m_timerWindow = 0;
 };
 
@@ -317,6 +322,7 @@ TEST_F(ButtonWalk, EveryButtonOfTheWindowsAnswersDisabledOrDoesItsWork) {
       if (kind == "Button" || kind == "ONX_PANELBUTTON" || kind == "QUILMAR:SUPERPUSHBTN")
         if (IsWindowVisible(c)) ids.push_back(uint16_t(GetDlgCtrlID(c)));
     }
+    m_panelIds = ids;
     for (const uint16_t id : ids) {
       if (LeftOut().count(id)) continue;
       FreshDrawing();

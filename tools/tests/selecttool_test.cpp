@@ -18,6 +18,7 @@
 #include "framework/statusline.h"
 #include "framework/toolcontexts.h"
 #include "framework/toolstate.h"
+#include "framework/trackposition.h"
 #include "geometry/transform.h"
 #include "tools/ribboncommands.h"
 #include "tools/selectionhandles.h"
@@ -90,6 +91,37 @@ TEST_F(SelectToolTest, ActivationShowsTheModeAndTheBoxHandles) {
   view.SetTool(&m_start, 0);
   EXPECT_EQ(view.DefaultTool(), &m_select);
   EXPECT_EQ(framework::GlobalMarkList().Count(), 0);
+}
+
+// The status line's position follows the selection, from the page origin: a box selection
+// its bounds from the top left corner to the bottom right one, a single line its two ends.
+TEST_F(SelectToolTest, TheReadoutShowsTheSelectionFromThePageOrigin) {
+  const PointL page = view.PageOrigin();
+  auto rel = [&](BoundsL b) {
+    return BoundsL{b.left - page.x, b.top - page.y, b.right - page.x, b.bottom - page.y};
+  };
+  AddRectangle({40, 40, 200, 120});
+  UseSelectTool();
+  const BoundsL first = view.selection.selBounds;
+  EXPECT_EQ(Text(framework::PositionContext().rect), Text(rel(first)));
+  EXPECT_EQ(framework::PositionContext().point,
+            (PointL{first.right - page.x, first.bottom - page.y}));
+  // Another symbol joins (as Select All adds them): the bounds of both.
+  AddRectangle({300, 200, 360, 260}, true, true);
+  m_select.UpdateEditState();
+  const BoundsL both = view.selection.selBounds;
+  EXPECT_GT(both.right, first.right);
+  EXPECT_EQ(Text(framework::PositionContext().rect), Text(rel(both)));
+  // A line alone: from its first end to its second.
+  Add(new document::CLineShape({60, 220}, {20, 300}), true);
+  m_select.UpdateEditState();
+  ASSERT_EQ(framework::GlobalMarkList().Count(), 2);
+  const PointL a = framework::GlobalMarkList().Position(0),
+               b = framework::GlobalMarkList().Position(1);
+  EXPECT_EQ(Text(framework::PositionContext().rect), Text(rel({a.x, a.y, b.x, b.y})));
+  EXPECT_EQ(framework::PositionContext().point, (PointL{b.x - page.x, b.y - page.y}));
+  framework::PositionContext().point = {0, 0};
+  framework::PositionContext().rect = {0, 0, 0, 0};
 }
 
 // Each handle drag is one step; Undo takes it back. Repeat Last keeps it as a scale in

@@ -175,6 +175,51 @@ TEST_F(UserTest, ComboBoxesDropTheirListAndNotify) {
   EXPECT_STREQ(buf, "start");
 }
 
+// A dropped list shows whole items: its height a whole number of them, and as wide as its
+// widest item when that is wider than the field; CBS_NOINTEGRALHEIGHT keeps the height given.
+TEST_F(UserTest, ADroppedListShowsEveryItemWhole) {
+  HWND top = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  struct Case {
+    DWORD style;
+    int height;  // of the window made: the field and the list
+    bool integral;
+  };
+  const Case cases[] = {{0, 90, true}, {0, 121, true}, {CBS_NOINTEGRALHEIGHT, 90, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    HWND cb = CreateWindow("combobox", "",
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | c.style, 10, 10,
+                           120, c.height, top, HMENU(9), 0, nullptr);
+    ASSERT_TRUE(cb);
+    const std::string wide = "A description far wider than the field it drops from";
+    for (const std::string& s :
+         {std::string("one"), wide, std::string("three"), std::string("four"), std::string("five"),
+          std::string("six"), std::string("seven")})
+      SendMessage(cb, CB_ADDSTRING, 0, LPARAM(s.c_str()));
+    SendMessage(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    testkit::PumpMessages();
+    RECT field, dropped;
+    GetWindowRect(cb, &field);
+    SendMessage(cb, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped));
+    const int item = int(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(item, 0);
+    const int list = dropped.bottom - field.bottom;
+    EXPECT_EQ(list, c.integral ? 2 + (c.height - (field.bottom - field.top) - 2) / item * item
+                               : c.height - (field.bottom - field.top));
+    // The wide item's text fits inside the list beside its scroll bar.
+    HDC dc = GetDC(cb);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(cb, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint(dc, wide.c_str(), int(wide.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(cb, dc);
+    EXPECT_GT(dropped.right - dropped.left, field.right - field.left);
+    EXPECT_GE(dropped.right - dropped.left - GetSystemMetrics(SM_CXVSCROLL) - 4, extent.cx);
+    SendMessage(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(cb);
+  }
+}
+
 // List-box tab stops: the columns where the pieces of "M\tM\tM" start.
 class TabStopTest : public UserTest {
  protected:

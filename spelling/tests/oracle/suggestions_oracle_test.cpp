@@ -40,7 +40,7 @@ TEST_P(EnglishSuggestionsTest, CommonSlipsGetTheWordHunspellSuggests) {
     const char* wanted;
   } cases[] = {{"teh", "the"},         {"wierd", "weird"},     {"recieve", "receive"},
                {"acheive", "achieve"}, {"beleive", "believe"}, {"wrold", "world"},
-               {"Teh", "The"}};
+               {"Teh", "The"},         {"brwn", "brown"},      {"strng", "string"}};
   for (const Case& c : cases) {
     const std::set<std::string> theirs = HunspellSuggestions(c.typed);
     ASSERT_TRUE(theirs.count(c.wanted)) << c.typed;

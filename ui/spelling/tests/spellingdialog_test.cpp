@@ -111,8 +111,21 @@ TEST_F(SpellingDialogProgram, TheFirstShowFindsTheFirstWordAndTheSuggestionsFill
   std::string word;
   std::vector<std::string> suggestions;
   bool filled = false, emptied = false;
+  int wordRoom = 0, wordHeight = 1;
   ASSERT_TRUE(Check({[&](HWND dialog) {
     word = Text(dialog, SPD_WORD);
+    // The word shows whole, its descenders too.
+    const HWND field = Item(dialog, SPD_WORD);
+    RECT client;
+    GetClientRect(field, &client);
+    wordRoom = client.bottom;
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(field, WM_GETFONT, 0, 0)));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    wordHeight = metrics.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
     suggestions = Items(dialog, SPD_SUGGESTIONS, false);
     ASSERT_GE(suggestions.size(), 2u);
     SendDlgItemMessage(dialog, SPD_SUGGESTIONS, LB_SETCURSEL, 1, 0);
@@ -125,6 +138,7 @@ TEST_F(SpellingDialogProgram, TheFirstShowFindsTheFirstWordAndTheSuggestionsFill
     Press(dialog, SPD_CLOSE);
   }}));
   EXPECT_EQ(word, "Teh");
+  EXPECT_GE(wordRoom, wordHeight + 2);
   EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "The"), suggestions.end());
   EXPECT_TRUE(filled);
   EXPECT_TRUE(emptied);
