@@ -213,7 +213,32 @@ LRESULT CDimensionRibbon::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int16_t CDimensionRibbon::DispatchEvent(uint16_t id, uint16_t code, CWnd* control,
                                         framework::CEventTarget* target) {
-  const int16_t answer = dialogs::CQmPaneDialog::DispatchEvent(id, code, control, target);
+  int16_t answer = dialogs::CQmPaneDialog::DispatchEvent(id, code, control, target);
+  // When a dimension tool becomes current the ribbon's controls are refreshed from what their
+  // commands answer: the ribbon's own controls answer from the state they show, so that the
+  // options stay as they are set and the unit controls stay usable with a drawing.
+  if (code == framework::EVT_QUERY || code == framework::EVT_QUERY_CHECKED) {
+    const bool query = code == framework::EVT_QUERY;
+    uint8_t option = 0;
+    switch (id) {
+      case DIMRIBBON_FIRST_OPTION:
+        option = document::DimensionUnitSettings().FirstOption();
+        answer =
+            query ? !(option & document::DIMOPTION_UNAVAILABLE) : (option & document::DIMOPTION_ON);
+        break;
+      case DIMRIBBON_SECOND_OPTION:
+        option = document::SecondDimensionOption().state;
+        answer =
+            query ? !(option & document::DIMOPTION_UNAVAILABLE) : (option & document::DIMOPTION_ON);
+        break;
+      case DIMRIBBON_UNIT_DISPLAY:
+      case DIMRIBBON_DECIMALS:
+        answer = query && document::GetActiveView() != nullptr;
+        break;
+      default:
+        break;
+    }
+  }
   switch (id) {
     case DIMRIBBON_UNIT_DISPLAY:
       // The click opens the popup of units; the pick comes back as a change of the unit

@@ -12,6 +12,7 @@
 #include "buildpaths/testpaths.h"
 #include "dialogs/availableunits.h"
 #include "dialogs/tests/modalscript.h"
+#include "dialogs/toolgroups.h"
 #include "document/dimensionunits.h"
 #include "document/drawing.h"
 #include "document/groupsymbol.h"
@@ -301,6 +302,40 @@ TEST_F(DimensionRibbonTest, TheOptionBoxesAndTheLineEndsFollowTheirContexts) {
   const auto* current = foundation::CurrentLineEndsHolder().GetObjectAs<graphics::CShapeLineEnds>();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->start.shape, 3);
+}
+
+// A dimension tool becoming current refreshes the ribbon's controls from their commands (the
+// tool list's refresh): the option boxes keep showing their options and the unit controls stay
+// usable while a drawing is open.
+TEST_F(DimensionRibbonTest, ARefreshFromTheCommandsKeepsTheOptionsAndTheUnitControls) {
+  Show();
+  HWND first = GetDlgItem(m_ribbon.m_hWnd, DIMRIBBON_FIRST_OPTION);
+  HWND second = GetDlgItem(m_ribbon.m_hWnd, DIMRIBBON_SECOND_OPTION);
+  const struct {
+    uint8_t first, second;
+  } cases[] = {{document::DIMOPTION_ON, document::DIMOPTION_ON},
+               {0, document::DIMOPTION_ON},
+               {document::DIMOPTION_UNAVAILABLE, 0},
+               {document::DIMOPTION_ON, document::DIMOPTION_UNAVAILABLE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+    document::DimensionUnitSettings().SetFirstOption(c.first, nullptr);
+    document::SecondDimensionOption().state = c.second;
+    document::SecondDimensionOption().NotifyChange(nullptr);
+    dialogs::UpdateControlsFromCommands(m_ribbon);
+    for (const auto& [box, state] : {std::pair{first, c.first}, std::pair{second, c.second}}) {
+      EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0),
+                (state & document::DIMOPTION_ON) ? BST_CHECKED : BST_UNCHECKED);
+      EXPECT_EQ(IsWindowEnabled(box) != 0, !(state & document::DIMOPTION_UNAVAILABLE));
+    }
+    for (uint16_t id : {DIMRIBBON_UNIT_DISPLAY, DIMRIBBON_DECIMALS})
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_ribbon.m_hWnd, id))) << id;
+  }
+  document::SetActiveView(nullptr);
+  dialogs::UpdateControlsFromCommands(m_ribbon);
+  for (uint16_t id : {DIMRIBBON_UNIT_DISPLAY, DIMRIBBON_DECIMALS})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_ribbon.m_hWnd, id))) << id;
+  document::SetActiveView(&view);
 }
 
 TEST_F(DimensionRibbonTest, TheButtonShowsAndHidesTheRibbon) {
