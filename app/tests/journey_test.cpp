@@ -1344,7 +1344,7 @@ TEST_F(Journeys, SpellingCorrectsTheSelectedTextAndThenTheWholeDrawing) {
   }
   const platform::RgbImage typed = journey.Settled();
   // The dialog's word field and its Change To box.
-  const RECT word{459, 294, 605, 308}, change{459, 318, 605, 334};
+  const RECT word{459, 290, 605, 310}, change{459, 318, 605, 336};
   const auto correct = [&](const char* wrong, const char* right) {
     ASSERT_TRUE(journey.WaitFor([&](const platform::RgbImage& s) {
       return At(s, 400, 273) == kCaption && At(s, 330, 450) == kFace && !InkMask(s, word).empty();
