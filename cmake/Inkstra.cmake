@@ -149,7 +149,7 @@ endfunction()
 # not listed): as many as keep each shard near half a minute in the sanitizer build, so
 # that no entry bounds the suite however many cores run it.
 set(INKSTRA_WHOLE_SHARDS
-    app_tests=20 tools_tests=24 spelling_oracle_tests=8 spelling_wordlist_tests=10
+    app_tests=20 tools_tests=35 spelling_oracle_tests=8 spelling_wordlist_tests=10
     printing_ui_tests=3 catalog_ui_tests=2 showmedia_ui_tests=2 graphics_tests=2
     printing_tests=2 translate_tests=2)
 
