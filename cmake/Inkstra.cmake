@@ -37,7 +37,8 @@ if(INKSTRA_SANITIZE)
   add_compile_options(-O1)
   # Reports need the line tables only (functions, files, lines and inlined frames, all that
   # a sanitizer's stack names); the rest of the debug information (local variables and
-  # types, for a debugger) costs about a sixth of the build. INKSTRA_DEBUG_INFO=full keeps it.
+  # types, for a debugger) costs half a minute of a cold build on 15 cores.
+  # INKSTRA_DEBUG_INFO=full keeps it.
   set(INKSTRA_DEBUG_INFO lines CACHE STRING
       "Debug information of the sanitizer build: lines (what reports use) or full (for a debugger)")
   set_property(CACHE INKSTRA_DEBUG_INFO PROPERTY STRINGS lines full)
@@ -289,11 +290,7 @@ function(inkstra_add_tests name)
     inkstra_gtest_discover(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       TEST_FILTER "Journeys.*"
       PROPERTIES LABELS journey ENVIRONMENT "INKSTRA_TEST=1"
-                 ENVIRONMENT_MODIFICATION "INKSTRA_JOURNEY=set:1"
-                 # The longest entries (twenty seconds and more each): started first, so
-                 # that on a fresh clone, before ctest knows any times, they do not
-                 # end the run alone.
-                 COST 2000)
+                 ENVIRONMENT_MODIFICATION "INKSTRA_JOURNEY=set:1")
   endif()
 endfunction()
 
