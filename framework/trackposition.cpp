@@ -20,6 +20,12 @@ void DrawLine(Crosshair& crosshair, const PointL* line) {
 
 }  // namespace
 
+PointL FromPageOrigin(PointL point, const CToolView* view) {
+  const PointL page = view ? view->PageOrigin() : PointL{0, 0};
+  return {geometry::ClampToLong(int64_t{point.x} - page.x),
+          geometry::ClampToLong(int64_t{point.y} - page.y)};
+}
+
 void PublishTrackPosition(PointL point, const BoundsL& rect, CToolView* view) {
   CPositionContext& context = PositionContext();
   foundation::CStateContext::BatchToken token = context.BeginBatch();

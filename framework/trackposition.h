@@ -28,6 +28,9 @@ enum : uint16_t {
 // PositionContext, the crosshair moved there, the rulers told when the view shows them; the
 // listeners of PositionContext hear once.
 void PublishTrackPosition(geometry::PointL point, const geometry::BoundsL& rect, CToolView* view);
+// A drawing point relative to the page origin of the view (clamped to 32 bits), as the
+// position fields show it; the point as it is without a view.
+geometry::PointL FromPageOrigin(geometry::PointL point, const CToolView* view);
 // While the view scrolls during drags: one line toward a point at or beyond each edge of the
 // visible area, at most one per axis; a point strictly inside changes nothing.
 void AutoScrollToPoint(geometry::PointL point, CToolView* view);

@@ -732,16 +732,11 @@ int16_t ApplyOperationToOne(framework::CToolBase* target, document::CSymbol* sym
 
 void ShowTrackPosition(CTool* tool) {
   framework::CToolView* view = tool->View();
-  const PointL page = view ? view->PageOrigin() : PointL{0, 0};
   const framework::DragState& drag = GetDragState();
-  auto rel = [page](PointL p) {
-    return PointL{geometry::ClampToLong(int64_t{p.x} - page.x),
-                  geometry::ClampToLong(int64_t{p.y} - page.y)};
-  };
-  const PointL origin = rel({drag.bounds.left, drag.bounds.top});
-  const PointL corner = rel({drag.bounds.right, drag.bounds.bottom});
+  const PointL origin = framework::FromPageOrigin({drag.bounds.left, drag.bounds.top}, view);
+  const PointL corner = framework::FromPageOrigin({drag.bounds.right, drag.bounds.bottom}, view);
   const BoundsL bounds = {origin.x, origin.y, corner.x, corner.y};
-  framework::PublishTrackPosition(rel(drag.tracked), bounds, view);
+  framework::PublishTrackPosition(framework::FromPageOrigin(drag.tracked, view), bounds, view);
   framework::CReadoutContext& readout = framework::ReadoutContext();
   if (readout.kind != tool->ReadoutKind()) {
     readout.kind = tool->ReadoutKind();
@@ -749,8 +744,8 @@ void ShowTrackPosition(CTool* tool) {
   }
   CDragGeometryContext& geometryContext = DragGeometryContext();
   foundation::CStateContext::BatchToken token = geometryContext.BeginBatch();
-  const PointL o = rel(drag.origin);
-  const PointL c = rel(drag.current);
+  const PointL o = framework::FromPageOrigin(drag.origin, view);
+  const PointL c = framework::FromPageOrigin(drag.current, view);
   if (o != geometryContext.origin || c != geometryContext.current ||
       !(bounds == geometryContext.bounds) || !geometryContext.dragRunning) {
     geometryContext.origin = o;

@@ -219,17 +219,16 @@ int16_t CDimensionRibbon::DispatchEvent(uint16_t id, uint16_t code, CWnd* contro
   // options stay as they are set and the unit controls stay usable with a drawing.
   if (code == framework::EVT_QUERY || code == framework::EVT_QUERY_CHECKED) {
     const bool query = code == framework::EVT_QUERY;
-    uint8_t option = 0;
+    const auto fromOption = [query](uint8_t option) -> int16_t {
+      return query ? !(option & document::DIMOPTION_UNAVAILABLE)
+                   : (option & document::DIMOPTION_ON);
+    };
     switch (id) {
       case DIMRIBBON_FIRST_OPTION:
-        option = document::DimensionUnitSettings().FirstOption();
-        answer =
-            query ? !(option & document::DIMOPTION_UNAVAILABLE) : (option & document::DIMOPTION_ON);
+        answer = fromOption(document::DimensionUnitSettings().FirstOption());
         break;
       case DIMRIBBON_SECOND_OPTION:
-        option = document::SecondDimensionOption().state;
-        answer =
-            query ? !(option & document::DIMOPTION_UNAVAILABLE) : (option & document::DIMOPTION_ON);
+        answer = fromOption(document::SecondDimensionOption().state);
         break;
       case DIMRIBBON_UNIT_DISPLAY:
       case DIMRIBBON_DECIMALS:

@@ -334,15 +334,10 @@ void CSelectTool::UpdateEditState() {
   // to the other would show it, from the page origin. The pointer's own marks (crosshair,
   // rulers) stay where the pointer is.
   const framework::CToolView* view = View();
-  const PointL page = view ? view->PageOrigin() : PointL{0, 0};
-  auto rel = [page](PointL p) {
-    return PointL{geometry::ClampToLong(int64_t{p.x} - page.x),
-                  geometry::ClampToLong(int64_t{p.y} - page.y)};
-  };
-  const PointL first = rel({drag.bounds.left, drag.bounds.top});
-  const PointL second = rel({drag.bounds.right, drag.bounds.bottom});
-  framework::PublishTrackPosition(rel(drag.current), {first.x, first.y, second.x, second.y},
-                                  nullptr);
+  const PointL first = framework::FromPageOrigin({drag.bounds.left, drag.bounds.top}, view);
+  const PointL second = framework::FromPageOrigin({drag.bounds.right, drag.bounds.bottom}, view);
+  framework::PublishTrackPosition(framework::FromPageOrigin(drag.current, view),
+                                  {first.x, first.y, second.x, second.y}, nullptr);
 }
 
 // --- Cursor and hints ----------------------------------------------------------------------
