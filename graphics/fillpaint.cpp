@@ -2,6 +2,7 @@
 // lines or tiles over the path's bounds, laid out on the page or following the object.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "foundation/alloc.h"
@@ -13,6 +14,7 @@
 #include "graphics/linefill.h"
 #include "graphics/rendercontext.h"
 #include "graphics/stockattributes.h"
+#include "graphics/widestroke.h"
 
 namespace graphics {
 
@@ -74,41 +76,87 @@ bool SegmentMeetsRect(PointD a, PointD b, const BoundsD& r) {
   return true;
 }
 
+// The distance from the point c to the segment from p to q.
+double SegmentGap(PointD c, PointD p, PointD q) {
+  const PointD d{q.x - p.x, q.y - p.y}, r{c.x - p.x, c.y - p.y};
+  const double dd = d.x * d.x + d.y * d.y;
+  const double at = dd > 0 ? std::clamp((r.x * d.x + r.y * d.y) / dd, 0.0, 1.0) : 0.0;
+  return std::hypot(r.x - at * d.x, r.y - at * d.y);
+}
+
+// The distance, in the nib's measure (x / nibX, y / nibY), between the segment from a to b and
+// the rectangle (device units); 0 where they meet.
+double NibDistance(PointD a, PointD b, const BoundsD& r, double nibX, double nibY) {
+  const PointD p{a.x / nibX, a.y / nibY}, q{b.x / nibX, b.y / nibY};
+  const BoundsD s{r.left / nibX, r.top / nibY, r.right / nibX, r.bottom / nibY};
+  if (SegmentMeetsRect(p, q, s)) return 0;
+  const auto fromRect = [&](PointD e) {
+    return std::hypot(std::max({s.left - e.x, 0.0, e.x - s.right}),
+                      std::max({s.top - e.y, 0.0, e.y - s.bottom}));
+  };
+  double gap = std::min(fromRect(p), fromRect(q));
+  for (const PointD c : {PointD{s.left, s.top}, PointD{s.right, s.top}, PointD{s.right, s.bottom},
+                         PointD{s.left, s.bottom}}) {
+    gap = std::min(gap, SegmentGap(c, p, q));
+  }
+  return gap;
+}
+
+// What one line of a family paints of the pixels the fill may paint: none of them, all of
+// them with its edges beyond them, or some.
+enum class Reach { kNone, kWhole, kPart };
+
 // Draws the lines of one family across the area (in the layout frame): horizontal lines from
 // top + offset downwards at the spacing; false when the abort callback stopped. The visible
 // box is in the frame; toDevice maps the frame onto the device, where a line whose middle
 // does not meet near is passed over: under a sheared view the box holds many lines that run
 // beside the swatch.
 //
-// A solid wide line (solid, undashed) whose stroke covers every device pixel the fill may
-// paint (painted) paints them all, and each further line that does so paints the same pixels
-// in the same colour again, hundreds of times under a squeezed view: only the first is drawn. The
-// nib is the one drawing adapts the line's width to (the widths taken through the object
-// transform): an ellipse of half widths nibX and nibY, long and thin under a turned or squeezed
-// view, so that a band of the line's width says nothing. The stroke of a straight line with round
-// caps holds every copy of the nib, shrunk by the flattening of its arcs (15-degree steps), centred
-// on the line from e0 to e1: a corner of the painted pixels is covered when, in the nib's own
-// measure, it lies that near the line with room for the rounding of the points on the device. The
-// stroke is convex: its corners covered, the painted pixels are.
+// A wide line (wide) whose stroke covers every device pixel the fill may paint (painted)
+// paints them all, and each further line that does so paints the same pixels in the same
+// colour again, hundreds of times under a squeezed view: only the first is drawn. The nib is
+// the one drawing adapts the line's width to (the widths taken through the object transform):
+// an ellipse of half widths nibX and nibY, long and thin under a turned or squeezed view, so
+// that a band of the line's width says nothing. The stroke of a straight line or dash with
+// round caps holds every copy of the nib, shrunk by the flattening of its arcs (15-degree
+// steps), centred on the segment between its ends: a corner of the painted pixels is covered
+// when, in the nib's own measure, it lies that near the segment with room for the rounding of
+// the points on the device. The stroke is convex: its corners covered, the painted pixels are.
+// A dashed line covers them when one of its dashes does and the others lie beyond them, and
+// paints none of them when all of its dashes lie beyond them (a huge pen's dash pattern is
+// long: most lines hold one dash there, or only a gap).
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
                     const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
                     double offset, bool vertical, const BoundsD& painted,
-                    const CWideLineFill* solid) {
+                    const CWideLineFill* wide) {
   const geometry::AffineMatrix& objectToDevice = ctx.Transform().ObjectToDevice();
   COutputDevice* const device = ctx.Device();
   // Round caps (cap 0) and an upright nib, as the family's lines have them.
-  bool canCover = solid && device && !HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES) &&
-                  (solid->flags & WIDEFLAG_CAP_MASK) == 0 && solid->nibAngle == 0;
+  bool canCover = wide && device && !HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES) &&
+                  (wide->flags & WIDEFLAG_CAP_MASK) == 0 && wide->nibAngle == 0;
   double nibX = 0, nibY = 0;  // the nib's half widths on the device
+  // With a dash pattern: the pen drawing strokes with, which walks the line's dashes.
+  std::unique_ptr<CWideLineFill> adapted;
   if (canCover) {
-    PointL widths{solid->widthX, solid->widthY};
+    PointL widths{wide->widthX, wide->widthY};
     geometry::TransformVectors(&widths, 1, objectToDevice);
-    const double dx = std::fabs(double(widths.x)), dy = std::fabs(double(widths.y));
+    const int64_t wx = std::llabs(int64_t{widths.x}), wy = std::llabs(int64_t{widths.y});
+    const double dx = double(wx), dy = double(wy);
     canCover = dx >= 2 || dy >= 2;  // a thinner one is drawn as a hairline
     constexpr double kMaxHalf = 1 << 30;
     nibX = std::clamp(std::floor((std::min(dx, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
     nibY = dy <= 0 ? nibX
                    : std::clamp(std::floor((std::min(dy, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
+    const int32_t* pattern = nullptr;
+    uint16_t runs = 0;
+    if (canCover && GetDashPattern(wide->dashStyle, pattern, runs)) {
+      adapted = CloneOf(*wide);
+      canCover = adapted != nullptr;
+      if (adapted) {
+        adapted->widthX = geometry::ClampToLong(wx);
+        adapted->widthY = geometry::ClampToLong(wy);
+      }
+    }
   }
   const PointD corners[4] = {{painted.left, painted.top},
                              {painted.right, painted.top},
@@ -117,21 +165,57 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   // Half a 15-degree step: the chords of the caps' arcs keep cos(7.5 degrees) of the nib. Four
   // pixels, in the nib's measure, for the rounding of the line's ends, of the stroke's points
   // and of the scan of its edges.
-  const double reach = 0.99144 - 4 / std::max(std::min(nibX, nibY), 1.0);
-  const auto covers = [&](const PointL(&line)[2]) {
+  const double rounding = 4 / std::max(std::min(nibX, nibY), 1.0);
+  const double reach = 0.99144 - rounding;
+  const auto covers = [&](PointD e0, PointD e1) {
     if (!(reach > 0)) return false;
-    PointD e[2] = {{double(line[0].x), double(line[0].y)}, {double(line[1].x), double(line[1].y)}};
-    geometry::TransformDoublePoints(e, 2, objectToDevice);
     // In the nib's measure: (x / nibX, y / nibY).
-    const PointD d{(e[1].x - e[0].x) / nibX, (e[1].y - e[0].y) / nibY};
-    const double dd = d.x * d.x + d.y * d.y;
+    const PointD p{e0.x / nibX, e0.y / nibY}, q{e1.x / nibX, e1.y / nibY};
     for (const PointD& c : corners) {
-      const PointD r{(c.x - e[0].x) / nibX, (c.y - e[0].y) / nibY};
-      const double at = dd > 0 ? std::clamp((r.x * d.x + r.y * d.y) / dd, 0.0, 1.0) : 0.0;
-      const double gap = std::hypot(r.x - at * d.x, r.y - at * d.y);
-      if (!(gap <= reach)) return false;
+      if (!(SegmentGap({c.x / nibX, c.y / nibY}, p, q) <= reach)) return false;
     }
     return true;
+  };
+  // The whole nib reaches one unit from the segment, and the same rounding beyond.
+  const auto misses = [&](PointD e0, PointD e1) {
+    return NibDistance(e0, e1, painted, nibX, nibY) > 1 + rounding;
+  };
+  const BoundsL paintedL{geometry::RoundToLong(std::floor(painted.left)),
+                         geometry::RoundToLong(std::floor(painted.top)),
+                         geometry::RoundToLong(std::ceil(painted.right)),
+                         geometry::RoundToLong(std::ceil(painted.bottom))};
+  const auto reachedBy = [&](const PointL(&line)[2]) {
+    if (!canCover) return Reach::kPart;
+    // The line's ends on the device as drawing has them: far ends stop at the coordinates'
+    // range, and a stroke whose points would pass it (a nib's reach from its vertices, and the
+    // rounding) is not judged.
+    PointL ends[2] = {line[0], line[1]};
+    geometry::TransformPoints(ends, 2, objectToDevice);
+    constexpr double kRange = 2147483647.0;
+    const double outset = std::max(nibX, nibY) + 4;
+    for (const PointL& e : ends) {
+      if (std::fabs(double(e.x)) + outset >= kRange || std::fabs(double(e.y)) + outset >= kRange)
+        return Reach::kPart;
+    }
+    if (!adapted) {
+      return covers(geometry::PointDFromPointL(ends[0]), geometry::PointDFromPointL(ends[1]))
+                 ? Reach::kWhole
+                 : Reach::kPart;
+    }
+    // The dashes of the line as drawing strokes them, with the pen adapted.
+    CWideStroker dashes(*adapted, false);
+    dashes.SetVisibleArea(paintedL);
+    bool whole = false;
+    const bool walked = dashes.WalkDashes(ends, 2, [&](const PointD* v, size_t n) {
+      if (n != 2) return false;
+      if (covers(v[0], v[1])) {
+        whole = true;
+        return true;
+      }
+      return misses(v[0], v[1]);
+    });
+    if (!walked) return Reach::kPart;
+    return whole ? Reach::kWhole : Reach::kNone;
   };
   const double first = (vertical ? area.left : area.top) + offset;
   const double last = vertical ? area.right : area.bottom;
@@ -159,7 +243,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     // Every line that covers the painted pixels with its edges beyond them paints the same
     // pixels: the first of them is drawn. Lines whose edges cross them are drawn whatever
     // came before: an edge paints the pixel or two around the clip that an interior does not.
-    const bool whole = canCover && covers(line);
+    const Reach reached = reachedBy(line);
+    if (reached == Reach::kNone) continue;
+    const bool whole = reached == Reach::kWhole;
     if (whole && coveredOnce) continue;
     if (!ctx.DrawPolyline(line, 2, false)) return false;
     if (Aborted(ctx)) return false;
@@ -265,20 +351,15 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
       limits.Limit(width > 0 || e.dash == 0 ? 0 : CScanLimitScope::kDashedMargin);
       const BoundsD visible = visibleFor(width);
       const BoundsD near = nearCovered(width);
-      // Only an undashed wide line paints the whole band its width gives; a dash style that
-      // names no pattern strokes undashed.
-      const int32_t* pattern = nullptr;
-      uint16_t runs = 0;
-      const bool dashed = GetDashPattern(e.dash, pattern, runs);
-      const CWideLineFill* solid =
-          width > 0 && !dashed && line ? static_cast<const CWideLineFill*>(line.get()) : nullptr;
+      const CWideLineFill* wide =
+          width > 0 && line ? static_cast<const CWideLineFill*>(line.get()) : nullptr;
       const BoundsD painted{covered.left - 2.0, covered.top - 2.0, covered.right + 2.0,
                             covered.bottom + 2.0};
       CContextFlagsScope objectCoords(ctx, 0, RCFLAG_DEVICE_COORDS);
       CObjectTransformsOff off(ctx, layout.transformsOff);
       if (straight) {
         stopped = !DrawLineFamily(ctx, area, visible, layout.toDevice, near, spacing, offset,
-                                  angle == 900, painted, solid);
+                                  angle == 900, painted, wide);
       } else {
         // Horizontal lines across the area turned back by the angle, drawn turned by it.
         geometry::AffineMatrix back;
@@ -289,7 +370,7 @@ int16_t CPatternFill::PaintPath(CRenderContext& ctx, const geometry::Path& path)
         geometry::MultiplyMatrices(turnedToDevice, layout.toDevice, turn);
         if (ctx.PushTransform(turn)) {
           stopped = !DrawLineFamily(ctx, rotated, rotatedVisible, turnedToDevice, near, spacing,
-                                    offset, false, painted, solid);
+                                    offset, false, painted, wide);
           ctx.PopTransform();
         }
       }

@@ -426,7 +426,7 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
           if (!m_output && !m_hasVisible && m_strokedDashes >= kMaxMeasuredDashes)
             return BoundRest(dash, v, i + 1);
           if (++m_strokedDashes > kMaxStrokedDashes) return 1;
-          if (!StrokeVertices(dash.data(), dash.size(), false)) return 0;
+          if (!StrokeDash(dash)) return 0;
         }
       }
       if (++m_pieces > kMaxDashPieces) return 1;
@@ -451,9 +451,29 @@ int16_t CWideStroker::StrokeDashed(const std::vector<Vertex>& v) {
     dash.back().smooth = false;
     if (!m_output && !m_hasVisible && m_strokedDashes >= kMaxMeasuredDashes)
       return BoundRest(dash, v, v.size());
-    if (DashVisible(dash) && !StrokeVertices(dash.data(), dash.size(), false)) return 0;
+    if (DashVisible(dash) && !StrokeDash(dash)) return 0;
   }
   return 1;
+}
+
+int16_t CWideStroker::StrokeDash(const std::vector<Vertex>& dash) {
+  if (!m_takeDash) return StrokeVertices(dash.data(), dash.size(), false);
+  m_dashEnds.clear();
+  for (const Vertex& v : dash) {
+    if (!foundation::TryAppend(m_dashEnds, v.p)) return 0;
+  }
+  return m_takeDash(m_dashEnds.data(), m_dashEnds.size()) ? 1 : 0;
+}
+
+bool CWideStroker::WalkDashes(const PointL* points, uint16_t count, const DashTaker& take) {
+  if (m_runs.empty() || !m_hasVisible || count == 0 || !take) return false;
+  std::vector<Vertex> v;
+  if (!Flatten(points, count, false, v) || v.empty()) return false;
+  m_takeDash = take;
+  const int16_t walked = StrokeDashed(v);
+  m_takeDash = nullptr;
+  // A walk the bounds on pieces or dashes cut short hands over less than the piece holds.
+  return walked && m_pieces <= kMaxDashPieces && m_strokedDashes <= kMaxStrokedDashes;
 }
 
 int16_t CWideStroker::BoundRest(const std::vector<Vertex>& dash, const std::vector<Vertex>& v,

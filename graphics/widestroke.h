@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,13 @@ class CWideStroker : public CStrokeBuilder {
     m_hasVisible = true;
   }
 
+  // Walks the dashes of a piece of straight segments (device points) that can reach the
+  // visible area as StrokePiece would stroke them, handing each dash's vertices to `take`
+  // instead. False without a visible area, when the piece is solid, when `take` answered
+  // false, or when the bounds on what one stroke cuts and draws ended the walk early.
+  using DashTaker = std::function<bool(const geometry::PointD* vertices, size_t count)>;
+  bool WalkDashes(const geometry::PointL* points, uint16_t count, const DashTaker& take);
+
   // The bounds of the last piece stroked.
   const geometry::BoundsL& Bounds() const { return m_bounds; }
   uint16_t Cap() const { return m_cap; }
@@ -109,6 +117,8 @@ class CWideStroker : public CStrokeBuilder {
 
   int16_t StrokeVertices(const Vertex* v, size_t count, bool closed);
   int16_t StrokeDashed(const std::vector<Vertex>& v);
+  // One dash: stroked, or handed to the walk's taker.
+  int16_t StrokeDash(const std::vector<Vertex>& dash);
   // The stretch [enter, leave] of the segment a + s * d (0 <= s <= length, d a unit vector)
   // near enough to the visible area for a dash on it to show; false when there is none.
   bool VisibleStretch(geometry::PointD a, geometry::PointD d, double length, double& enter,
@@ -151,6 +161,8 @@ class CWideStroker : public CStrokeBuilder {
   uint32_t m_strokedDashes = 0;
   geometry::BoundsL m_visible = geometry::kEmptyBounds;
   bool m_hasVisible = false;
+  DashTaker m_takeDash;
+  std::vector<geometry::PointD> m_dashEnds;
   geometry::BoundsL m_bounds = geometry::kEmptyBounds;
 };
 

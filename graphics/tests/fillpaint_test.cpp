@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
+#include "foundation/bytestream.h"
 #include "geometry/pathops.h"
 #include "graphics/bitmapref.h"
 #include "graphics/engine.h"
@@ -508,7 +510,9 @@ TEST_F(FillPaintTest, WideLinesThatCoverTheSwatchPaintItOnce) {
 // Wide lines that each cover the swatch: only the first of them is drawn, and the swatch
 // shows what every line drawn gives (a device that draws wide lines itself has them all drawn,
 // the reference here). A line turned under the view gets a long thin pen whose ends are cut
-// aslant: a short one leaves a corner of the swatch to the lines after it.
+// aslant: a short one leaves a corner of the swatch to the lines after it. A dashed line of a
+// huge pen covers the swatch with one dash (the round dot each line of dash style 2 starts
+// with, or a dash of style 20 under the squeezed view).
 TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
   struct Case {
     const char* what;
@@ -534,6 +538,16 @@ TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
        96,
        {kHatchLineFamily, 456, 1, 30000, 0, 0},
        true},
+      {"dashed: a dot at each line's start",
+       {1, 0, 0, 1, 0, 0},
+       96,
+       {kHatchLineFamily, 0, 1, 20000, 0, 2},
+       true},
+      {"dashed, squeezed and sheared",
+       {8, 1, 0, 0.25, 0, 0},
+       96,
+       {kHatchLineFamily, 456, 1, 30000, 0, 20},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,20 +568,68 @@ TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
       scan.SetLineFill(StockInvisibleLine(), false);
       scan.SetInteriorFill(&hatch, false);
       scan.SetFlags(RCFLAG_OUTPUT);
+      // Asked after each line and each polygon of a wide line's stroke.
+      static uint64_t asked;
+      asked = 0;
+      scan.SwapHookField([](CRenderContext*) -> int16_t { return ++asked > 0; });
       EXPECT_EQ(scan.DrawRectangle(swatch), 1);
       scan.SetInteriorFill(nullptr, false);
-      return std::make_pair(device->pixels, device->calls);
+      return std::make_pair(device->pixels, asked);
     };
-    const auto [pixels, calls] = paint(false);
-    const auto [all, allCalls] = paint(true);
+    const auto [pixels, asked] = paint(false);
+    const auto [all, allAsked] = paint(true);
     EXPECT_EQ(pixels, all);
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0x010203u), 0);
     if (c.fewer) {
-      EXPECT_LT(calls * 10, allCalls);
+      EXPECT_LT(asked * 10, allAsked);
     } else {
-      EXPECT_LE(calls, allCalls);
+      EXPECT_LE(asked, allAsked);
     }
   }
+}
+
+// A stored hatch under a view that stretches its lines far past the device's coordinates:
+// drawing has each line's far end stop at their range, so a line judged by where it would
+// run seems to cover the swatch while the one drawn runs beside its corner (two pixels lost
+// on the left edge). The bytes: the device's resolution, the view's linear part in 256ths and
+// the swatch's side, then the stored fill.
+TEST_F(FillPaintTest, LinesWhoseEndsPassTheDevicesRangePaintWhatAllOfThemPaint) {
+  static const uint8_t stored[] = {
+      0x00, 0x04, 0x01, 0x00, 0x00, 0x39, 0x00, 0x00, 0x02, 0x00, 0xf3, 0x03, 0x00, 0x0a,
+      0x3d, 0x01, 0x00, 0x06, 0x00, 0x5d, 0x00, 0x00, 0x00, 0x43, 0x93, 0xff, 0x41, 0xf3,
+      0x0b, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x34, 0x02, 0x03, 0x0a, 0x3d, 0x01,
+      0x00, 0x00, 0x06, 0x0a, 0x00, 0x02, 0x00, 0x00, 0x34, 0x00, 0x00, 0x7e, 0x7e, 0x7e,
+      0x03, 0x3d, 0x01, 0x00, 0x37, 0x00, 0x00, 0x06, 0x00, 0x00, 0xfa};
+  foundation::ByteReader in(stored, sizeof stored);
+  const int32_t dpi = int16_t(in.ReadU16());
+  double m[4];
+  for (double& v : m) v = in.ReadI16() / 256.0;
+  const int32_t side = in.ReadU8();
+  const std::unique_ptr<CInteriorFill> fill = ReadInteriorFill(in);
+  ASSERT_TRUE(fill);
+  const geometry::AffineMatrix view{m[0], m[1], m[2], m[3], 0, 0};
+  const auto paint = [&](bool reference) {
+    auto* device = new CGridDevice(dpi, side);
+    const foundation::SharedRef<CGridDevice> hold(device);
+    if (reference) SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
+    CRenderContext scan;
+    EXPECT_EQ(scan.AttachDevice(device), 1);
+    scan.SetClipRectDevice({0, 0, side, side});
+    scan.SetViewToDevice(view);
+    geometry::AffineMatrix back;
+    geometry::InvertMatrix(back, view);
+    BoundsL swatch = {0, 0, side, side};
+    geometry::TransformRect(swatch, back);
+    scan.SetLineFill(StockInvisibleLine(), false);
+    scan.SetInteriorFill(fill.get(), false);
+    scan.SetFlags(RCFLAG_OUTPUT);
+    EXPECT_EQ(scan.DrawRectangle(swatch), 1);
+    scan.SetInteriorFill(nullptr, false);
+    return device->pixels;
+  };
+  const std::vector<uint32_t> pixels = paint(false);
+  EXPECT_EQ(pixels, paint(true));
+  EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ssize(pixels));
 }
 
 // Wide dotted lines a pixel apart under a squeezed view: each dot is three pixels square and
