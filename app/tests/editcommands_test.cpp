@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "app/ribbons.h"
 #include "app/tests/programstart.h"
 #include "app/upcalls.h"
+#include "app/viewtransform.h"
 #include "buildpaths/testpaths.h"
 #include "dialogs/upcalls.h"
 #include "document/bitmapsymbol.h"
@@ -1436,6 +1438,48 @@ TEST_F(EditCommandTest, TheHandlesOfASelectionAcrossTheWholeRangeStayInRange) {
   EXPECT_EQ(handles.Position(1).x, xmid);
   EXPECT_GE(handles.Position(1).x, b.left);
   EXPECT_LE(handles.Position(1).x, b.right);
+}
+
+// A short text at Full Page is smaller on the screen than its handles; at every handle size
+// the handles stand around its bounds, so every pixel of the text is seen as it was before
+// it was selected.
+TEST_F(EditCommandTest, TheHandlesOfATinyTextLeaveItsGlyphsInSight) {
+  graphics::FontRecord font{};
+  std::strcpy(font.faceName, "Liberation Sans");
+  font.height = 800;
+  auto* symbol = new text::CStoredTextSymbol(foundation::TryNewShared<text::CTextBlock>(
+      "ab", &font, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_NE(List(0).InsertSharedInList(nullptr, symbol), nullptr);
+  ZoomFullPage(*view, 0);
+  InvalidateView(*view);
+  Settle();
+  const geometry::BoundsL d = view->WorldToDevice(symbol->GetBounds());
+  POINT origin{int16_t(d.left), int16_t(d.top)};
+  ClientToScreen(view->m_hWnd, &origin);
+  const RECT text{origin.x, origin.y, int16_t(origin.x + d.right - d.left + 1),
+                  int16_t(origin.y + d.bottom - d.top + 1)};
+  ASSERT_LT(text.right - text.left, 40);
+  const RECT around{int16_t(text.left - 20), int16_t(text.top - 20), int16_t(text.right + 20),
+                    int16_t(text.bottom + 20)};
+  const platform::RgbImage glyphs = testkit::ScreenArea(text);
+  const platform::RgbImage plain = testkit::ScreenArea(around);
+  ASSERT_NE(std::count(glyphs.pixels.begin(), glyphs.pixels.end(), 0u), 0);
+  const int16_t size = graphics::GetMarkSize();
+  for (int16_t handleSize : {0, 1, 2}) {
+    SCOPED_TRACE(handleSize);
+    graphics::SetMarkSize(handleSize);
+    Select(0, {0});
+    InvalidateView(*view);
+    Settle();
+    ASSERT_EQ(view->SelectionHandles().Count(), 8u);
+    EXPECT_NE(testkit::ScreenArea(around).pixels, plain.pixels);
+    EXPECT_EQ(testkit::ScreenArea(text).pixels, glyphs.pixels);
+    DeselectAllSymbols(view->selection);
+    view->selection.Commit();
+    InvalidateView(*view);
+    Settle();
+  }
+  graphics::SetMarkSize(size);
 }
 
 // The question as it looks.
