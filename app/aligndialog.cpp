@@ -1,11 +1,13 @@
 #include "app/aligndialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/editcommands.h"
 #include "app/runstate.h"
 #include "app/upcalls.h"
+#include "chrome/bevelstyle.h"
 #include "dialoglib/spinner.h"
 #include "dialogs/dialogcommands.h"
 #include "dialogs/eventdispatch.h"
@@ -70,6 +72,127 @@ std::vector<const document::CSymbol*> SelectedSymbols() {
       },
       view->selection);
   return out;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The picture of a pitch: a curve with three boxes along it, upright for Follow (0) and turned
+// with the curve for Rotate (1).
+void DrawPitchPicture(HDC dc, const RECT& r, int16_t pitch, COLORREF ink) {
+  // A curve rising and falling across the rectangle, with three boxes standing on it, all in
+  // proportion to the rectangle's height.
+  const double height = std::max(1, r.bottom - r.top);
+  const double left = r.left + 3, width = std::max(1, r.right - r.left - 6);
+  const double base = r.bottom - 1 - 0.15 * height, rise = 0.42 * height;
+  const double half = std::max(1.5, 0.1 * height);
+  const auto at = [&](double t) {
+    return std::pair<double, double>{left + t * width, base - rise * std::sin(t * kPi)};
+  };
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HBRUSH brush = CreateSolidBrush(ink);
+  if (!pen || !brush) {
+    if (pen) DeleteObject(pen);
+    if (brush) DeleteObject(brush);
+    return;
+  }
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  POINT curve[17];
+  for (int i = 0; i <= 16; ++i) {
+    const auto [x, y] = at(i / 16.0);
+    curve[i] = {int16_t(std::lround(x)), int16_t(std::lround(y))};
+  }
+  Polyline(dc, curve, 17);
+  // Follow keeps each box upright; Rotate turns it with the curve where it stands.
+  for (double t : {0.18, 0.5, 0.82}) {
+    const auto [x, y] = at(t);
+    double ux = 1, uy = 0;
+    if (pitch == 1) {
+      const double dx = width, dy = -rise * kPi * std::cos(t * kPi);
+      const double length = std::hypot(dx, dy);
+      ux = dx / length;
+      uy = dy / length;
+    }
+    // The normal that points away from the curve, upwards.
+    const double nx = uy, ny = -ux;
+    const double cx = x + nx * (half + 1), cy = y + ny * (half + 1);
+    POINT box[4];
+    const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+      const double a = corners[k][0] * half, b = corners[k][1] * half;
+      box[k] = {int16_t(std::lround(cx + a * ux - b * nx)),
+                int16_t(std::lround(cy + a * uy - b * ny))};
+    }
+    Polygon(dc, box, 4);
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void MeasurePitchItem(MEASUREITEMSTRUCT& item) {
+  // The menu adds the check mark's column, so that each item is 48 pixels wide in all.
+  item.itemWidth = UINT(std::max(1, 48 - int(LOWORD(GetMenuCheckMarkDimensions()))));
+  item.itemHeight = 24;
+}
+
+// One item of the pitch menu: its check mark when it is the chosen pitch, and its picture.
+void DrawPitchMenuItem(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  if (!dc) return;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+  const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  RECT r = item.rcItem;
+  if (HBRUSH brush = CreateSolidBrush(back)) {
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  }
+  const int check = LOWORD(GetMenuCheckMarkDimensions());
+  if (item.itemState & ODS_CHECKED) {
+    if (HBITMAP mark = LoadBitmap(0, MAKEINTRESOURCE(OBM_CHECK))) {
+      BITMAP size{};
+      GetObject(mark, sizeof size, &size);
+      if (HDC memory = CreateCompatibleDC(dc)) {
+        HGDIOBJ old = SelectObject(memory, mark);
+        const COLORREF oldText = SetTextColor(dc, ink);
+        const COLORREF oldBack = SetBkColor(dc, back);
+        BitBlt(dc, r.left + std::max(0, (check - size.bmWidth) / 2),
+               r.top + (r.bottom - r.top - size.bmHeight) / 2, size.bmWidth, size.bmHeight, memory,
+               0, 0, SRCCOPY);
+        SetBkColor(dc, oldBack);
+        SetTextColor(dc, oldText);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+      }
+      DeleteObject(mark);
+    }
+  }
+  r.left = int16_t(r.left + check);
+  DrawPitchPicture(dc, r, int16_t(item.itemID - ALIGNDLG_PITCH_FOLLOW), ink);
+}
+
+// The pitch button: a raised button face (pressed while held) with the chosen pitch's
+// picture, greyed while the button is disabled, and the focus frame.
+void DrawPitchButtonItem(const DRAWITEMSTRUCT& item, int16_t pitch) {
+  HDC dc = item.hDC;
+  if (!dc) return;
+  const bool down = (item.itemState & ODS_SELECTED) != 0;
+  const chrome::BevelStyle style =
+      chrome::InitBevelStyle(item.rcItem, 0, down ? chrome::BEVEL_DOWN : chrome::BEVEL_RAISED);
+  chrome::DrawBevelFrame(dc, 0, style);
+  const RECT inner = chrome::GetBevelInnerRect(style);
+  const int pictureWidth =
+      std::min(48 - int(LOWORD(GetMenuCheckMarkDimensions())), int(inner.right - inner.left));
+  const int x = (inner.left + inner.right - pictureWidth) / 2;
+  // The picture takes the whole face; the focus frame runs along the face's edge.
+  const RECT face{int16_t(inner.left - 1), int16_t(inner.top - 1), int16_t(inner.right + 1),
+                  int16_t(inner.bottom + 1)};
+  const RECT picture{int16_t(x), face.top, int16_t(x + pictureWidth), face.bottom};
+  const bool grey = (item.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0;
+  DrawPitchPicture(dc, picture, pitch, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &face);
 }
 
 }  // namespace
@@ -549,9 +672,11 @@ int16_t CAlignSymbolsDialog::ApplyAlignment() {
 
 void CAlignSymbolsDialog::ShowPitchMenu() {
   if (!m_pitchMenu) {
+    // Each pitch is shown by its picture, which the dialog measures and draws.
     m_pitchMenu = CreatePopupMenu();
-    AppendMenu(m_pitchMenu, MF_STRING, ALIGNDLG_PITCH_FOLLOW, "Follow");
-    AppendMenu(m_pitchMenu, MF_STRING, ALIGNDLG_PITCH_ROTATE, "Rotate");
+    if (!m_pitchMenu) return;
+    AppendMenu(m_pitchMenu, MF_OWNERDRAW, ALIGNDLG_PITCH_FOLLOW, nullptr);
+    AppendMenu(m_pitchMenu, MF_OWNERDRAW, ALIGNDLG_PITCH_ROTATE, nullptr);
   }
   CheckMenuItem(m_pitchMenu, ALIGNDLG_PITCH_FOLLOW, m_pitch == 0 ? MF_CHECKED : MF_UNCHECKED);
   CheckMenuItem(m_pitchMenu, ALIGNDLG_PITCH_ROTATE, m_pitch == 1 ? MF_CHECKED : MF_UNCHECKED);
@@ -575,6 +700,23 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
     }
     return 1;
   }
+  if (id == ALIGNDLG_PITCH && code == framework::EVT_DRAWITEM) {
+    if (const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem())
+      if (item->CtlType == ODT_BUTTON) DrawPitchButtonItem(*item, m_pitch);
+    return 1;
+  }
+  if (id == ALIGNDLG_PITCH_FOLLOW || id == ALIGNDLG_PITCH_ROTATE) {
+    if (code == framework::EVT_MEASUREITEM) {
+      if (MEASUREITEMSTRUCT* item = dialogs::CurrentMeasureItem())
+        if (item->CtlType == ODT_MENU) MeasurePitchItem(*item);
+      return 1;
+    }
+    if (code == framework::EVT_DRAWITEM) {
+      if (const DRAWITEMSTRUCT* item = dialogs::CurrentDrawItem())
+        if (item->CtlType == ODT_MENU) DrawPitchMenuItem(*item);
+      return 1;
+    }
+  }
   const int16_t answer = CQmModelessDialog::DispatchEvent(id, code, control, target);
   if (!m_hWnd) return answer;
   if (id == ALIGNDLG_OFFSET) {
@@ -585,6 +727,9 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
     }
     return 1;
   }
+  // An owner-drawn button tells of a second click soon after the first as a double click;
+  // the pitch button drops its menu for it all the same.
+  if (id == ALIGNDLG_PITCH && code == BN_DOUBLECLICKED) code = EVT_EXECUTE;
   if (code != EVT_EXECUTE) return answer;
   if (!document::GetActiveView() && id != IDCANCEL) return 1;
   if (AlignChoiceGroup(id) >= 0) {
@@ -637,7 +782,11 @@ int16_t CAlignSymbolsDialog::DispatchEvent(uint16_t id, uint16_t code, CWnd* con
     case ALIGNDLG_PITCH_FOLLOW:
     case ALIGNDLG_PITCH_ROTATE:
       m_pitch = int16_t(id - ALIGNDLG_PITCH_FOLLOW);
-      SetWindowText(FindAlignItem(m_hWnd, ALIGNDLG_PITCH), m_pitch ? "Rotate" : "Follow");
+      // The button shows the pitch's picture; its text names the pitch.
+      if (HWND button = FindAlignItem(m_hWnd, ALIGNDLG_PITCH)) {
+        SetWindowText(button, m_pitch ? "Rotate" : "Follow");
+        InvalidateRect(button, nullptr, FALSE);
+      }
       break;
     case ALIGNDLG_PITCH:
       ShowPitchMenu();

@@ -113,6 +113,8 @@ class CAlignSymbolsDialog : public CPaletteDialog, public foundation::CStateList
   uint16_t PathJustification() const { return m_justification; }
   uint16_t PathDirection() const { return m_direction; }
   int16_t Pitch() const { return m_pitch; }
+  // The pitch menu, once the pitch button first opened it.
+  HMENU PitchMenu() const { return m_pitchMenu; }
   int16_t Offset() const { return m_offset; }
   bool Choosing() const { return m_choosing; }
   const document::CSymbol* PathSymbol() const { return m_record.symbol.Get(); }

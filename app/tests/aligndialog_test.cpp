@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/editoperations.h"
+#include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "buildpaths/testpaths.h"
 #include "document/align.h"
@@ -190,6 +193,70 @@ TEST_F(AlignDialogTest, ThePathPanelStepsThePathAndPropertyTwoFiftyMovesWithIt) 
   EXPECT_FALSE(Marked(a)) << "closing takes the mark off";
 }
 
+// The pitch button shows the chosen pitch's picture and drops a menu of two pictures, Follow
+// and Rotate, 48 by 24 pixels each with the chosen pitch checked; a choice made with the keys
+// becomes the pitch, the button's picture and the checked item the next time.
+TEST_F(AlignDialogTest, ThePitchMenuShowsEachPitchAsAPicture) {
+  const document::CSymbol* a = Add({0, 0, 1000, 1000});
+  const document::CSymbol* b = Add({0, 2000, 8000, 6000});
+  Select({a, b});
+  HWND dialog = Open(357);
+  ASSERT_TRUE(dialog);
+  CAlignSymbolsDialog& d = *GetAlignSymbolsDialog();
+  HWND button = Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_PITCH);
+  ASSERT_TRUE(button);
+  test::CMenuIdleHook hook(dialog);
+  struct Seen {
+    std::vector<UINT> ids, states;
+    RECT popup{};
+    platform::RgbImage picture;
+  };
+  const auto drop = [&](std::vector<uint16_t> keys) {
+    Seen seen;
+    test::g_onMenuIdle = [&] {
+      HMENU menu = d.PitchMenu();
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        seen.ids.push_back(GetMenuItemID(menu, i));
+        seen.states.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION));
+      }
+      GetWindowRect(FindWindow("#32768", nullptr), &seen.popup);
+      seen.picture = testkit::ScreenArea(seen.popup);
+      for (uint16_t key : keys) testkit::KeyPress(key);
+    };
+    testkit::ClickClient(button, 10, 10);
+    PumpThroughTheApplicationForTests();
+    SettleForTests();
+    return seen;
+  };
+  const auto face = [&] {
+    RedrawWindow(button, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(button, &r);
+    return testkit::ScreenArea(r).pixels;
+  };
+  const auto follow = face();
+  const Seen first = drop({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(first.ids, (std::vector<UINT>{ALIGNDLG_PITCH_FOLLOW, ALIGNDLG_PITCH_ROTATE}));
+  ASSERT_EQ(first.states.size(), 2u);
+  for (UINT state : first.states) EXPECT_NE(state & MF_OWNERDRAW, 0u);
+  EXPECT_NE(first.states[0] & MF_CHECKED, 0u);
+  EXPECT_EQ(first.states[1] & MF_CHECKED, 0u);
+  // Two items of 48 by 24 inside the popup's one-pixel frame.
+  EXPECT_EQ(first.popup.right - first.popup.left, 50);
+  EXPECT_EQ(first.popup.bottom - first.popup.top, 50);
+  EXPECT_EQ(
+      testkit::CompareWithReference(first.picture, INKSTRA_TEST_DATA + "/app/alignpitchmenu.png"),
+      "");
+  EXPECT_EQ(d.Pitch(), 1);
+  EXPECT_NE(face(), follow) << "the button shows the chosen pitch's picture";
+  const Seen second = drop({VK_ESCAPE});
+  ASSERT_EQ(second.states.size(), 2u);
+  EXPECT_EQ(second.states[0] & MF_CHECKED, 0u);
+  EXPECT_NE(second.states[1] & MF_CHECKED, 0u);
+  EXPECT_NE(second.picture.pixels, first.picture.pixels) << "the check moved";
+  EXPECT_EQ(d.Pitch(), 1);
+  Press(dialog, IDCANCEL);
+}
 }  // namespace
 }  // namespace app
 
