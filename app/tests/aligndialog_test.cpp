@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/editoperations.h"
+#include "app/globalobjects.h"
+#include "app/hintwindows.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/programstart.h"
 #include "buildpaths/testpaths.h"
@@ -255,6 +260,51 @@ TEST_F(AlignDialogTest, ThePitchMenuShowsEachPitchAsAPicture) {
   EXPECT_NE(second.states[1] & MF_CHECKED, 0u);
   EXPECT_NE(second.picture.pixels, first.picture.pixels) << "the check moved";
   EXPECT_EQ(d.Pitch(), 1);
+  Press(dialog, IDCANCEL);
+}
+
+// Highlighting a pitch in the menu, with the keys in the real menu loop, shows its hint in the
+// hint line: the pitch's name as the title and what it does as the text.
+TEST_F(AlignDialogTest, ThePitchMenusItemsShowTheirHints) {
+  const document::CSymbol* a = Add({0, 0, 1000, 1000});
+  const document::CSymbol* b = Add({0, 2000, 8000, 6000});
+  Select({a, b});
+  SendMessage(frame, WM_COMMAND, CMD_HINTLINE_WINDOW, MAKELONG(0, 1));
+  SettleForTests();
+  CHintLineWindow* hints = GetHintLineWindow();
+  ASSERT_TRUE(hints && IsWindow(hints->m_hWnd));
+  HWND dialog = Open(357);
+  ASSERT_TRUE(dialog);
+  HWND button = Item(dialog, ALIGNDLG_PATH_PANEL, ALIGNDLG_PITCH);
+  ASSERT_TRUE(button);
+  const auto shown = [&] {
+    char title[64] = "", text[128] = "";
+    GetDlgItemText(hints->m_hWnd, kHintTitleControl, title, sizeof title);
+    GetDlgItemText(hints->m_hWnd, kHintTextControl, text, sizeof text);
+    return std::string(title) + "|" + text;
+  };
+  test::CMenuIdleHook hook(dialog);
+  std::vector<std::string> seen;
+  // Down, Down, Up: Follow, Rotate, then Follow again; each read in the next idle of the loop.
+  const uint16_t keys[] = {VK_DOWN, VK_DOWN, VK_UP};
+  size_t step = 0;
+  std::function<void()> next = [&] {
+    if (step) seen.push_back(shown());
+    if (step == std::size(keys)) {
+      testkit::KeyPress(VK_ESCAPE);
+      return;
+    }
+    testkit::KeyPress(keys[step++]);
+    test::g_onMenuIdle = next;
+  };
+  test::g_onMenuIdle = next;
+  testkit::ClickClient(button, 10, 10);
+  PumpThroughTheApplicationForTests();
+  SettleForTests();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Follow|Symbols follow the path.",
+                                            "Rotate|Symbols rotated to path.",
+                                            "Follow|Symbols follow the path."}));
+  EXPECT_EQ(GetAlignSymbolsDialog()->Pitch(), 0) << "no pitch chosen";
   Press(dialog, IDCANCEL);
 }
 }  // namespace
