@@ -146,8 +146,21 @@ void ZoomFullPage(CDrawView& view, int16_t replace) {
 void FitPageInView(CDrawView& view) {
   document::CPage* page = PageOf(view);
   if (!page) return;
-  const int32_t mx = WorldLength(view, GetSystemMetrics(SM_CXVSCROLL), false);
-  const int32_t my = WorldLength(view, GetSystemMetrics(SM_CYHSCROLL), true);
+  // The pasteboard around the page is one scroll bar wide at the scale of the fit itself: taken
+  // at the view's present scale it would make each fit depend on the view shown before it, and
+  // the same window would show the page a pixel apart after each resize.
+  const int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
+  int32_t mx = WorldLength(view, sx, false), my = WorldLength(view, sy, true);
+  const RECT client = ClientRect(view);
+  const double kx = std::fabs(DeviceScale(view, false)), ky = std::fabs(DeviceScale(view, true));
+  const double pw = PageWidth(*page), ph = PageHeight(*page);
+  const double fitX = pw > 0 ? (double(client.right - client.left) - 2.0 * sx) / (pw * kx) : 0;
+  const double fitY = ph > 0 ? (double(client.bottom - client.top) - 2.0 * sy) / (ph * ky) : 0;
+  const double scale = pw <= 0 ? fitY : ph <= 0 ? fitX : std::min(fitX, fitY);
+  if (scale > 0) {
+    mx = Clamp32(int64_t(std::lround(sx / (scale * kx))));
+    my = Clamp32(int64_t(std::lround(sy / (scale * ky))));
+  }
   view.SetScrollMargins(mx, my);
   const geometry::BoundsL rect{Clamp32(-int64_t(mx)), Clamp32(-int64_t(my)),
                                Clamp32(int64_t(PageWidth(*page)) + mx),

@@ -726,6 +726,39 @@ Offset RootOffset(const LayoutItem& root) {
   return {int32_t(root.x) + root.frameLeft, int32_t(root.y) + root.frameTop};
 }
 
+// The window's rectangle (in its parent's client coordinates for a child window) and its frame
+// around a client area of cx by cy become the root's box; false when the root had them already.
+bool TakeWindowBox(HWND dialog, LayoutItem& root, int16_t cx, int16_t cy) {
+  POINT client{0, 0};
+  ClientToScreen(dialog, &client);
+  RECT w;
+  GetWindowRect(dialog, &w);
+  if (IsChildWindow(dialog)) {
+    HWND parent = GetParent(dialog);
+    POINT a{w.left, w.top}, b{w.right, w.bottom};
+    ScreenToClient(parent, &a);
+    ScreenToClient(parent, &b);
+    ScreenToClient(parent, &client);
+    w = {a.x, a.y, b.x, b.y};
+  }
+  int16_t fl = Clamp16(int32_t(client.x) - w.left), ft = Clamp16(int32_t(client.y) - w.top);
+  int16_t fr = Clamp16(int32_t(w.right) - client.x - cx);
+  int16_t fb = Clamp16(int32_t(w.bottom) - client.y - cy);
+  int16_t width = Clamp16(int32_t(w.right) - w.left), height = Clamp16(int32_t(w.bottom) - w.top);
+  if (width == root.cx && height == root.cy && fl == root.frameLeft && ft == root.frameTop &&
+      fr == root.frameRight && fb == root.frameBottom)
+    return false;
+  root.x = w.left;
+  root.y = w.top;
+  root.cx = width;
+  root.cy = height;
+  root.frameLeft = fl;
+  root.frameTop = ft;
+  root.frameRight = fr;
+  root.frameBottom = fb;
+  return true;
+}
+
 }  // namespace
 
 bool ApplyDialogLayout(LayoutTable* table, HWND parent, const RECT& area) {
@@ -735,7 +768,17 @@ bool ApplyDialogLayout(LayoutTable* table, HWND parent, const RECT& area) {
   if (parent && IsWindow(parent)) ClientToScreen(parent, &origin);
   if (root.window && IsChildWindow(root.window)) ScreenToClient(GetParent(root.window), &origin);
   Area a{origin.x, origin.y, int32_t(area.right) - area.left, int32_t(area.bottom) - area.top};
-  PlaceInArea({table, 0}, a);
+  // A maximised window keeps the size it has: its items are laid out for it at once, as at a
+  // sizing. Placed at their natural sizes first, they would be moved and sized twice, and the
+  // windows among them would hear of a size they never keep.
+  if (root.window && IsZoomed(root.window)) {
+    RECT client{};
+    GetClientRect(root.window, &client);
+    TakeWindowBox(root.window, root, Clamp16(client.right), Clamp16(client.bottom));
+    LayoutGroup(table, 0, true);
+  } else {
+    PlaceInArea({table, 0}, a);
+  }
   HDWP batch = 0;
   bool ok = MoveItemWindows({table, 0}, RootOffset(root), batch, 0);
   if (ok && root.window && !IsIconic(root.window) && !IsZoomed(root.window))
@@ -1101,37 +1144,11 @@ HWND BuildDialogLayout(BuildContext& context, HWND parent, const RECT& area) {
 
 namespace {
 
-// The dialog's window rectangle and frame from the window itself; whether
-// they differ from the root's.
+// The items laid out again for the dialog's window as it stands; 0 when the
+// layout had it so already.
 int16_t LayoutDialogItems(HWND dialog, LayoutTable* table, int16_t cx, int16_t cy) {
+  if (!TakeWindowBox(dialog, *table->Root(), cx, cy)) return 0;
   LayoutItem& root = *table->Root();
-  POINT client{0, 0};
-  ClientToScreen(dialog, &client);
-  RECT w;
-  GetWindowRect(dialog, &w);
-  if (IsChildWindow(dialog)) {
-    HWND parent = GetParent(dialog);
-    POINT a{w.left, w.top}, b{w.right, w.bottom};
-    ScreenToClient(parent, &a);
-    ScreenToClient(parent, &b);
-    ScreenToClient(parent, &client);
-    w = {a.x, a.y, b.x, b.y};
-  }
-  int16_t fl = Clamp16(int32_t(client.x) - w.left), ft = Clamp16(int32_t(client.y) - w.top);
-  int16_t fr = Clamp16(int32_t(w.right) - client.x - cx);
-  int16_t fb = Clamp16(int32_t(w.bottom) - client.y - cy);
-  int16_t width = Clamp16(int32_t(w.right) - w.left), height = Clamp16(int32_t(w.bottom) - w.top);
-  if (width == root.cx && height == root.cy && fl == root.frameLeft && ft == root.frameTop &&
-      fr == root.frameRight && fb == root.frameBottom)
-    return 0;
-  root.x = w.left;
-  root.y = w.top;
-  root.cx = width;
-  root.cy = height;
-  root.frameLeft = fl;
-  root.frameTop = ft;
-  root.frameRight = fr;
-  root.frameBottom = fb;
   LayoutGroup(table, 0, true);
   HDWP batch = 0;
   MoveItemWindows({table, 0}, RootOffset(root), batch, 0);

@@ -385,14 +385,8 @@ void RelayoutWindow(HWND window) {
     ScreenToClient(parent, &b);
     r = RECT{a.x, a.y, b.x, b.y};
   }
+  // A maximised window keeps its size: the layout fits its items to it.
   QMRESIZEDIALOG(window, &r);
-  // A maximised window is not moved by the layout, which then leaves its
-  // items at the natural size: they take the client area as at a sizing.
-  if (IsZoomed(window)) {
-    RECT client{};
-    GetClientRect(window, &client);
-    QMONSIZEDIALOG(window, int16_t(client.right), int16_t(client.bottom));
-  }
 }
 
 CCommandPanel* GetCommandPanel() {

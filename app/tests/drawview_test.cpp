@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -152,6 +153,49 @@ TEST_F(DrawViewTest, SixteenTransformsStayInTheHistoryAndPreviousViewWalksBackFi
   OnViewWindowSized(view, SIZE_RESTORED);
   EXPECT_EQ(view.HistoryCount(), count);
   EXPECT_EQ(view.FullPageFlag(), 1);
+}
+
+TEST_F(DrawViewTest, FullPageLeavesOneScrollBarOfPasteboardWhateverTheViewShowedBefore) {
+  const document::CPage& page = *parts.page;
+  const int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
+  // Where the page's corners land on the window, in pixels.
+  const auto pageOnWindow = [&] {
+    const geometry::AffineMatrix& m = view.DisplayContext().Transform().WorldToDevice();
+    const double w = page.Setup().width, h = page.Setup().height;
+    return std::vector<double>{m.dx, m.dy, m.dx + w * m.m11, m.dy + h * m.m22};
+  };
+  struct Case {
+    const char* before;
+    int width, height;
+  };
+  const Case cases[] = {{"a tall window", 800, 600}, {"a wide window", 700, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    MoveWindow(view.m_hWnd, 0, 0, c.width, c.height, TRUE);
+    ZoomFullPage(view, 0);
+    const std::vector<double> first = pageOnWindow();
+    // The page fills the window less one scroll bar each side along the axis that limits it.
+    const double marginX = first[0], marginY = first[1];
+    EXPECT_TRUE(std::fabs(marginX - sx) < 1 || std::fabs(marginY - sy) < 1)
+        << marginX << " " << marginY;
+    EXPECT_GE(marginX, sx - 1);
+    EXPECT_GE(marginY, sy - 1);
+    // Whatever scale the view had, Full Page of the same window gives the same picture.
+    for (const bool in : {true, false, true}) {
+      ZoomStep(view, in, nullptr);
+      ZoomStep(view, in, nullptr);
+      ZoomFullPage(view, 0);
+      const std::vector<double> again = pageOnWindow();
+      for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(again[i], first[i], 1e-6) << i;
+    }
+    // A window that went through another size and came back shows the page where it was.
+    MoveWindow(view.m_hWnd, 0, 0, c.width / 2, c.height / 3, TRUE);
+    OnViewWindowSized(view, SIZE_RESTORED);
+    MoveWindow(view.m_hWnd, 0, 0, c.width, c.height, TRUE);
+    OnViewWindowSized(view, SIZE_RESTORED);
+    const std::vector<double> back = pageOnWindow();
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(back[i], first[i], 1e-6) << i;
+  }
 }
 
 TEST_F(DrawViewTest, FittingARectangleWithoutAreaChangesNothing) {

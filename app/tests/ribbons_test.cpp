@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/documentwindow.h"
@@ -128,6 +129,50 @@ TEST_F(RibbonsTest, APressOnTheShownRibbonsButtonLeavesItAndTheOthersAsTheyAre) 
   EXPECT_EQ(RibbonAreaOccupant(), shown);
   EXPECT_TRUE(Pressed(RIBBON_EDIT));
   SetWindowPtr(edit, GWL_WNDPROC, LONG_PTR(g_buttonProc));
+}
+
+// The sizes the drawing's window hears of.
+std::vector<std::pair<int, int>> g_sizes;
+WNDPROC g_windowProc = nullptr;
+LRESULT CALLBACK SizeRecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) g_sizes.emplace_back(LOWORD(lParam), HIWORD(lParam));
+  return CallWindowProc(g_windowProc, window, message, wParam, lParam);
+}
+
+TEST_F(RibbonsTest, SwitchingRibbonsLeavesTheDrawingWindowAndItsPageWhereTheyWere) {
+  ASSERT_TRUE(IsZoomed(frame));
+  const HWND drawing = window->m_hWnd;
+  CDrawView& view = window->View();
+  const auto pageOnView = [&] { return view.DisplayContext().Transform().WorldToDevice(); };
+  const auto clientOf = [](HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return std::pair<int, int>(r.right, r.bottom);
+  };
+  const geometry::AffineMatrix before = pageOnView();
+  const std::pair<int, int> size = clientOf(drawing);
+  g_windowProc = WNDPROC(SetWindowPtr(drawing, GWL_WNDPROC, LONG_PTR(&SizeRecordingProc)));
+  g_sizes.clear();
+  // The first switch after the start as the later ones, and back to the ribbon of the start.
+  for (const uint16_t id : {RIBBON_TEXT, RIBBON_DRAW, RIBBON_EDIT, RIBBON_STYLE, RIBBON_DRAW}) {
+    SCOPED_TRACE(id);
+    Click(Selector(id));
+    ASSERT_TRUE(Body(id).IsShown());
+    // A ribbon of another height may size the window, but only to the size it keeps.
+    const std::pair<int, int> now = clientOf(drawing);
+    for (const auto& heard : g_sizes) {
+      EXPECT_EQ(heard.first, now.first);
+      EXPECT_EQ(heard.second, now.second);
+    }
+    g_sizes.clear();
+  }
+  SetWindowPtr(drawing, GWL_WNDPROC, LONG_PTR(g_windowProc));
+  EXPECT_EQ(clientOf(drawing), size);
+  const geometry::AffineMatrix after = pageOnView();
+  EXPECT_EQ(after.m11, before.m11);
+  EXPECT_EQ(after.m22, before.m22);
+  EXPECT_EQ(after.dx, before.dx);
+  EXPECT_EQ(after.dy, before.dy);
 }
 
 TEST_F(RibbonsTest, TheFillStatusPopupShowsTheSelectionsFillRuleAndChangesIt) {

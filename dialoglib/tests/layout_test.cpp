@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialoglib/tests/dialog_fixture.h"
@@ -364,6 +365,63 @@ TEST_F(LayoutDialogs, DialogsResizeTheirLayoutWithTheirWindow) {
   // The same size again changes nothing.
   GetClientRect(dlg, &client);
   EXPECT_EQ(QM(QMONSIZEDIALOG)(dlg, client.right, client.bottom), 0);
+}
+
+// The moves and sizes a control hears of.
+int g_moves = 0;
+WNDPROC g_controlProc = nullptr;
+LRESULT CALLBACK CountingControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGED) ++g_moves;
+  return CallWindowProc(g_controlProc, window, message, wParam, lParam);
+}
+
+TEST_F(LayoutDialogs, AMaximisedDialogLaidOutAgainFitsItsItemsToItsWindowAtOnce) {
+  HWND dlg = Create(Top(), 40);
+  ASSERT_TRUE(dlg);
+  ShowWindow(dlg, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(dlg));
+  HWND ok = GetDlgItem(dlg, 1), cancel = GetDlgItem(dlg, 2);
+  RECT client, window;
+  GetClientRect(dlg, &client);
+  GetWindowRect(dlg, &window);
+  const RECT okAt = Placed(ok), cancelAt = Placed(cancel);
+  // The sizing spread the surplus of the whole width into the row's gap.
+  ASSERT_EQ(cancelAt.right, client.right - 6);
+  g_controlProc = WNDPROC(SetWindowPtr(cancel, GWL_WNDPROC, LONG_PTR(&CountingControlProc)));
+  g_moves = 0;
+  RECT area = Placed(dlg);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  // Nothing went to its natural place on the way: the controls stay where they were.
+  EXPECT_EQ(g_moves, 0);
+  for (const auto& [control, at] : {std::pair{ok, okAt}, std::pair{cancel, cancelAt}}) {
+    const RECT now = Placed(control);
+    EXPECT_EQ(now.left, at.left);
+    EXPECT_EQ(now.top, at.top);
+    EXPECT_EQ(now.right, at.right);
+    EXPECT_EQ(now.bottom, at.bottom);
+  }
+  RECT still;
+  GetWindowRect(dlg, &still);
+  EXPECT_TRUE(IsZoomed(dlg));
+  EXPECT_EQ(still.right - still.left, window.right - window.left);
+  EXPECT_EQ(still.bottom - still.top, window.bottom - window.top);
+  // The layout has the window's size: the sizing that follows finds nothing to do.
+  EXPECT_EQ(QM(QMONSIZEDIALOG)(dlg, int16_t(client.right), int16_t(client.bottom)), 0);
+  // A control sized anew takes its size in the maximised window, the others their places
+  // beside it.
+  ASSERT_EQ(QM(QMSETCONTROLSIZE)(dlg, 1, 0x01, 100, 0), 1);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  EXPECT_EQ(Placed(ok).right - Placed(ok).left, 100);
+  EXPECT_EQ(Placed(cancel).right, client.right - 6);
+  EXPECT_EQ(g_moves, 0);
+  SetWindowPtr(cancel, GWL_WNDPROC, LONG_PTR(g_controlProc));
+  // Restored, the window takes its natural size again at a layout.
+  ShowWindow(dlg, SW_RESTORE);
+  area = Placed(dlg);
+  ASSERT_EQ(QM(QMRESIZEDIALOG)(dlg, &area), 1);
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 6 + 100 + 4 + 60 + 6);
+  EXPECT_EQ(Placed(cancel).left, 6 + 100 + 4);
 }
 
 }  // namespace

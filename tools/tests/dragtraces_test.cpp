@@ -78,7 +78,7 @@ TEST_F(DragTraces, ARectangleDrawnLeavesWhatARepaintDraws) {
 TEST_F(DragTraces, TheReadoutsKeepTheSelectionsBoundsWhileThePointerMoves) {
   DrawRectangleAndPick();
   const std::string bounds = Readouts();
-  EXPECT_EQ(bounds, "1.44 in / 3.06 in / 4.38 in / 5.38 in");
+  EXPECT_EQ(bounds, "1.56 in / 3.13 in / 4.38 in / 5.38 in");
   for (const POINT& p : {POINT{600, 500}, POINT{540, 700}}) {
     testkit::MouseMove(p.x, p.y);
     Settle();
@@ -95,7 +95,7 @@ TEST_F(DragTraces, TheReadoutsKeepTheSelectionsBoundsWhileThePointerMoves) {
   Settle();
   testkit::MouseMove(600, 500);
   Settle();
-  EXPECT_EQ(Readouts(), "0.00 in / 0.00 in / 5.38 in / 6.94 in");
+  EXPECT_EQ(Readouts(), "0.00 in / 0.00 in / 5.31 in / 6.94 in");
 }
 
 }  // namespace

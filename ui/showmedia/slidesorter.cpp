@@ -144,6 +144,13 @@ void SlideSorter::LayoutThumbnailGrid(int32_t width, int32_t height) {
   m_grid.count = m_cells.CountCells();
   if (m_grid.count <= 0 && m_window) SetScrollRange(m_window, SB_VERT, 0, 0, TRUE);
   dialogs::LayoutThumbnailGrid(m_grid, width, height, B(), m_window);
+  // The scroll range may have shown or hidden the scroll bar, and so changed the width the
+  // cells share: they are laid out once more for the client area as it now is.
+  if (!m_window) return;
+  RECT client{};
+  GetClientRect(m_window, &client);
+  if (client.right != width || client.bottom != height)
+    dialogs::LayoutThumbnailGrid(m_grid, client.right, client.bottom, B(), m_window);
 }
 
 RECT SlideSorter::EmptyCellRect() {
