@@ -243,6 +243,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, HWND creationParent, HWND owne
     if (SendMessage(dialog, WM_INITDIALOG, WPARAM(first), lParam) && IsWindow(dialog)) {
       state = FindDialogState(dialog);
       if (state && state->running) {
+        // WM_INITDIALOG may have disabled or hidden the control that was first: the focus
+        // goes on to the first one that can take it now.
+        const DWORD style = first != dialog ? DWORD(GetWindowLong(first, GWL_STYLE)) : WS_VISIBLE;
+        if ((style & WS_DISABLED) || !(style & WS_VISIBLE)) first = FirstTabStop(dialog);
         HWND old = GetFocus();
         SetFocusToControl(first);
         UpdateDefaultButton(dialog, old, first);

@@ -52,6 +52,13 @@ void UpdateControlsFromCommands(CQmDialog& dialog) {
     const uint16_t id = uint16_t(GetWindowWord(child, GWW_ID));
     if (!id || !framework::FindEventTarget(id, 0, dialog)) continue;
     const bool enabled = dialog.DispatchControlEvent(id, framework::EVT_QUERY, dialog.m_hWnd);
+    // A control that goes grey first hands the focus on to the next one that can take it, as
+    // Tab would: disabled, it would only drop the focus.
+    if (!enabled && IsWindowEnabled(child)) {
+      const HWND focus = GetFocus();
+      if (focus && (focus == child || IsChild(child, focus)))
+        SendMessage(dialog.m_hWnd, WM_NEXTDLGCTL, 0, FALSE);
+    }
     EnableWindow(child, enabled);
     if (enabled)
       SendMessage(

@@ -168,6 +168,44 @@ TEST_F(PageNavigationTest, ThePageManagersButtonsFollowThePage) {
   EXPECT_EQ(enabled(), "0111");
 }
 
+// A button of the Page Manager ribbon that goes grey holds no focus: neither when the ribbon
+// opens on the first page nor when First, pressed, takes the view there. The focus goes on to
+// the next button that can take it, which becomes the default one.
+TEST_F(PageNavigationTest, AGreyedFirstHandsTheFocusOnToTheNextButton) {
+  const RECT selector = [&] {
+    RECT r{};
+    GetWindowRect(GetDlgItem(GetDlgItem(frame, 19), 247), &r);
+    return r;
+  }();
+  testkit::Click((selector.left + selector.right) / 2, (selector.top + selector.bottom) / 2);
+  Pump();
+  CPageManagerRibbon* ribbon = GetPageManagerRibbon();
+  ASSERT_TRUE(ribbon && ribbon->m_hWnd && IsWindowVisible(ribbon->m_hWnd));
+  const HWND first = GetDlgItem(ribbon->m_hWnd, CMD_FIRST_PAGE);
+  const HWND previous = GetDlgItem(ribbon->m_hWnd, CMD_PREVIOUS_PAGE);
+  const auto expectFocusOnPrevious = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_FALSE(IsWindowEnabled(first));
+    EXPECT_EQ(GetFocus(), previous);
+    // The button's own state: no focus, and so no focus rectangle, and not the default.
+    EXPECT_EQ(SendMessage(first, BM_GETSTATE, 0, 0) & 0x8, 0);
+    EXPECT_NE(GetWindowLong(first, GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLong(previous, GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  };
+  expectFocusOnPrevious("the ribbon opened on the first page");
+
+  SetFocus(window->View().m_hWnd);
+  Keys(VK_CONTROL, VK_END);
+  ASSERT_EQ(Shown(), 2);
+  ASSERT_TRUE(IsWindowEnabled(first));
+  RECT r{};
+  GetWindowRect(first, &r);
+  testkit::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Pump();
+  ASSERT_EQ(Shown(), 0);
+  expectFocusOnPrevious("First pressed took the view to the first page");
+}
+
 TEST_F(PageNavigationTest, ShiftKeysChangeTheLayerShowingAHiddenOneAndPagesKeepTheirLayer) {
   document::CPage* first = pages->PageAt(0);
   Keys(VK_SHIFT, VK_PRIOR);

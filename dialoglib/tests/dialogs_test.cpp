@@ -406,6 +406,23 @@ BOOL CALLBACK EndAtOnce(HWND hwnd, UINT msg, WPARAM, LPARAM) {
   return FALSE;
 }
 
+BOOL CALLBACK DisablingTheFirst(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_INITDIALOG) return FALSE;
+  EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+  return TRUE;
+}
+
+// The focus goes to the first control that can take it once WM_INITDIALOG is done: the one
+// that was first before may have been disabled there.
+TEST_F(Dialogs, AControlDisabledAtInitialisationGetsNoFocus) {
+  HWND owner = Top();
+  HWND dlg = Create(owner, 40, {0, 0, 0, 0}, DisablingTheFirst);
+  ASSERT_TRUE(dlg);
+  HWND ok = GetDlgItem(dlg, IDOK), cancel = GetDlgItem(dlg, IDCANCEL);
+  ASSERT_FALSE(IsWindowEnabled(ok));
+  EXPECT_EQ(GetFocus(), cancel);
+}
+
 TEST_F(Dialogs, ADialogEndedBeforeItsLoopGivesItsOwnerBack) {
   HWND owner = Top();
   RECT r{0, 0, 0, 0};
