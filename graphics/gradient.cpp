@@ -64,10 +64,26 @@ int64_t ScaleBy(int64_t v, int32_t num, int32_t den) {
 }
 
 int64_t ISqrt(uint64_t v) {
-  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  // The root of a 64-bit value fits in 32 bits; the estimate is kept there, where its square
+  // and the next one's cannot wrap.
+  constexpr uint64_t kMaxRoot = 0xFFFFFFFFu;
+  uint64_t r =
+      std::min<uint64_t>(static_cast<uint64_t>(std::sqrt(static_cast<double>(v))), kMaxRoot);
   while (r * r > v) --r;
-  while ((r + 1) * (r + 1) <= v) ++r;
+  while (r < kMaxRoot && (r + 1) * (r + 1) <= v) ++r;
   return static_cast<int64_t>(r);
+}
+
+// dx * dx + dy * dy, saturated at the largest 64-bit value: the points of a shape 2^32 units
+// across, or of one stretched by the aspect, lie farther from the centre than 64 bits square.
+uint64_t SquaredDistance(int64_t dx, int64_t dy) {
+  const auto square = [](int64_t v) {
+    const unsigned __int128 m =
+        v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    return m * m;
+  };
+  const unsigned __int128 d = square(dx) + square(dy);
+  return d > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(d);
 }
 
 int64_t CeilDiv(int64_t a, int64_t b) {
@@ -474,8 +490,7 @@ class CEllipticalBands : public CBandPainter {
       for (const PointL& pt : poly) {
         const int64_t dx = int64_t{pt.x} - m_c.x;
         const int64_t dy = ScaleBy(int64_t{pt.y} - m_c.y, m_ay, m_ax);
-        far = std::max<uint64_t>(far,
-                                 static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+        far = std::max(far, SquaredDistance(dx, dy));
       }
     }
     m_r = ISqrt(far);
@@ -688,8 +703,7 @@ class CEllipticalBands : public CBandPainter {
     for (int64_t x : {int64_t{rect.left}, int64_t{rect.right}}) {
       for (int64_t y : {int64_t{rect.top}, int64_t{rect.bottom}}) {
         const int64_t dx = x - m_c.x, dy = ScaleBy(y - m_c.y, m_ay, m_ax);
-        far = std::max<uint64_t>(far,
-                                 static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+        far = std::max(far, SquaredDistance(dx, dy));
       }
     }
     const int64_t dist = ISqrt(far);
