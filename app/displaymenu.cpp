@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/globalobjects.h"
+#include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/mainwindow.h"
 #include "app/runstate.h"
 #include "app/viewrulers.h"
 #include "app/viewtransform.h"
+#include "chrome/hintmanager.h"
 #include "dialogs/windowbinding.h"
 #include "document/snappoints.h"
 #include "foundation/settings.h"
@@ -518,6 +521,9 @@ void ApplyApplicationSettings(int16_t, nativefile::CProfileDocument& profile) {
   graphics::PointerCursors().flags = uint16_t(crosshairs ? graphics::PointerCursors().flags | 1
                                                          : graphics::PointerCursors().flags & ~1);
   CheckEverywhere(CMD_SHOW_CROSSHAIRS, crosshairs);
+  // The hint line and button hints.
+  if (CHintLineCommands* hints = GetHintLineCommands())
+    hints->ApplySettings(Read(profile, chrome::kHintSettingsKey, chrome::kDefaultHintSettings));
   // The status bar.
   StatusBar().SetWanted(std::clamp<int16_t>(Read(profile, 1051, 0), 0, 2));
   StatusBar().ApplyStatusBarLayout();

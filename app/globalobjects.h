@@ -22,6 +22,7 @@ namespace app {
 
 class CCurrentToolForwarder;
 class CHintBarPane;
+class CHintLineCommands;
 class CHintLineWindow;
 class CFlyoutDialog;
 class CNewCommand;
@@ -120,5 +121,6 @@ CFlyoutDialog* GetFlyoutDialog(uint16_t buttonId);
 chrome::CHintManager* GetProgramHintManager();
 CHintLineWindow* GetHintLineWindow();
 CHintBarPane* GetHintBarPane();
+CHintLineCommands* GetHintLineCommands();
 
 }  // namespace app

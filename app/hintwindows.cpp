@@ -349,6 +349,36 @@ int16_t CHintLineCommands::HandleEvent(uint16_t id, uint16_t code, CWnd* control
   return 1;
 }
 
+void CHintLineCommands::ApplySettings(int16_t stored) {
+  chrome::CHintManager* m = chrome::GetHintManager();
+  if (!m) return;
+  HWND main = framework::GetMainWindow();
+  HMENU menu = main ? GetMenu(main) : 0;
+  const auto offered = [menu](uint16_t id) {
+    return menu && GetMenuState(menu, id, MF_BYCOMMAND) != UINT(-1);
+  };
+  uint8_t mode = std::min<uint8_t>(uint8_t(stored & 0xFF), chrome::HINTLINE_WINDOW);
+  const bool buttonHints = ((uint16_t(stored) >> 8) & 0xFF) != 0 && offered(CMD_BUTTON_HINTS);
+  if (mode == chrome::HINTLINE_WINDOW && !offered(CMD_HINTLINE_WINDOW)) mode = chrome::HINTLINE_BAR;
+  if (mode == chrome::HINTLINE_WINDOW && main && IsIconic(main)) mode = chrome::HINTLINE_OFF;
+  if (mode != chrome::HINTLINE_WINDOW && m_window.m_hWnd) m_window.Close(IDCANCEL);
+  if (mode != chrome::HINTLINE_BAR && m_bar.m_hWnd)
+    m_bar.HandleEvent(CMD_HINTLINE_BAR, EVT_EXECUTE, nullptr, nullptr);
+  if (mode == chrome::HINTLINE_WINDOW && !m_window.m_hWnd)
+    m_window.HandleEvent(CMD_HINTLINE_WINDOW, EVT_EXECUTE, nullptr, nullptr);
+  if (mode == chrome::HINTLINE_BAR && !m_bar.m_hWnd)
+    m_bar.HandleEvent(CMD_HINTLINE_BAR, EVT_EXECUTE, nullptr, nullptr);
+  if (mode == chrome::HINTLINE_OFF) m->AttachHintLine(0, 0, chrome::HINTLINE_OFF);
+  // A hint library the hint line could not load has been reported once already; button
+  // hints, which need it too, stay off without a second message.
+  const bool libraryMissing = mode != chrome::HINTLINE_OFF && !m->HintLibrary();
+  m->EnableFloatingHints(buttonHints && !libraryMissing ? 1 : 0);
+  CheckItems();
+  // The settings as adjusted, not as they came out: a hint library that could not be loaded
+  // this time does not switch button hints off for good.
+  WriteHintSettings(mode, buttonHints);
+}
+
 // --- The start-up -------------------------------------------------------------------------
 
 namespace {

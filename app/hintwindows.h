@@ -146,6 +146,12 @@ class CHintLineCommands : public framework::CEventTarget {
   CHintLineCommands(CHintLineWindow& window, CHintBarPane& bar) : m_window(window), m_bar(bar) {}
   int16_t HandleEvent(uint16_t id, uint16_t code, CWnd* control,
                       framework::CEventRouter* sender) override;
+  // The stored hint settings taken up (the program's settings applied): the hint line's
+  // place and button hints as the main menu offers them (no Button Hints item: off; no
+  // Window item: the bar), the window left closed while the main window is minimized (the
+  // hint line then off), the window or the bar opened and the other removed, button hints
+  // set, the items checked and the settings as adjusted written back.
+  void ApplySettings(int16_t stored);
 
  private:
   void CheckItems();

@@ -619,6 +619,10 @@ CHintBarPane* GetHintBarPane() {
   return Kept().hintBarPane.Get();
 }
 
+CHintLineCommands* GetHintLineCommands() {
+  return Kept().hintLineCommands.Get();
+}
+
 CSelectDialog* GetSelectDialog() {
   return Kept().selectDialog.Get();
 }

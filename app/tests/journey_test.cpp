@@ -1404,6 +1404,11 @@ TEST_F(Journeys, TheFirstDialogClosedLeavesTheDrawnRectangleAsItWas) {
   ASSERT_TRUE(journey.Start());
   ASSERT_TRUE(journey.WaitFor(PageShown));
   journey.Settled();
+  // The hint window shows the hint of each menu the pointer passes: View > Hint Line > Off.
+  ASSERT_TRUE(journey.Click(127, 27));
+  ASSERT_TRUE(journey.Key("l"));
+  ASSERT_TRUE(journey.Key("o"));
+  journey.Settled();
   DrawRectangle(journey);
   ASSERT_TRUE(journey.Click(28, 111));
   ASSERT_TRUE(journey.Do({"mousemove", "540", "700"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/displaymenu.h"
 #include "app/globalobjects.h"
 #include "app/hintwindows.h"
 #include "app/mainframe.h"
@@ -56,14 +57,17 @@ class ProgramHintsTest : public ::testing::Test {
     std::filesystem::create_directories(testkit::DriveC("HELP"));
     ASSERT_TRUE(testkit::WriteHostFile(testkit::DriveC("HELP/ik41.hlp"), "help"));
     ConstructGlobalObjects();
-    // These tests see the hint library as missing, wherever the build put one.
+    // Unless a test says otherwise it sees the hint library as missing, wherever the build
+    // put one.
     ASSERT_TRUE(GetProgramHintManager());
-    GetProgramHintManager()->SetHintLibraryDirectory("C:\\NOWHERE");
-    ASSERT_TRUE(StartProgramForTests());
+    GetProgramHintManager()->SetHintLibraryDirectory(libraryDirectory);
+    ASSERT_TRUE(StartProgramForTests("", show));
     frame = GetMainFrame()->m_hWnd;
     ASSERT_TRUE(IsWindow(frame));
     manager = chrome::GetHintManager();
     ASSERT_EQ(manager, GetProgramHintManager());
+    startMessages = Messages().size();
+    Messages().clear();
   }
   void TearDown() override {
     if (IsWindow(frame)) ::DestroyWindow(frame);
@@ -89,6 +93,9 @@ class ProgramHintsTest : public ::testing::Test {
     testkit::PumpMessages();
   }
 
+  std::string libraryDirectory = "C:\\NOWHERE";
+  int show = SW_SHOWNORMAL;
+  size_t startMessages = 0;
   HWND frame = 0;
   chrome::CHintManager* manager = nullptr;
   foundation::CScopedUpcalls messages{foundation::Upcalls{.messageBox = &RecordMessage}};
@@ -271,6 +278,8 @@ TEST_F(ProgramHintsTest, OnASmallScreenTheHintWindowHasNoHelpButton) {
     ~ScreenSize() { platform::SetScreenSizeForTests(before.right, before.bottom); }
   } small;
   CHintLineWindow& window = *GetHintLineWindow();
+  // The window the start opened was made for the larger screen.
+  Command(CMD_HINTLINE_OFF);
   Command(CMD_HINTLINE_WINDOW);
   ASSERT_TRUE(window.m_hWnd && IsWindow(window.m_hWnd));
   EXPECT_EQ(window.GetTemplateId(), kSmallHintWindowTemplate);
@@ -289,7 +298,8 @@ TEST_F(ProgramHintsTest, OnASmallScreenTheHintWindowHasNoHelpButton) {
 }
 
 TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
-  // The hint library the build put beside the program.
+  // The hint library the build put beside the program, found when the hint line comes on.
+  Command(CMD_HINTLINE_OFF);
   manager->SetHintLibraryDirectory(foundation::ProgramDirectory());
   Command(CMD_HINTLINE_WINDOW);
   CHintLineWindow& window = *GetHintLineWindow();
@@ -325,6 +335,7 @@ TEST_F(ProgramHintsTest, HoveringAMenuCommandShowsItsHintFromTheHintLibrary) {
 
 // The View menu's status bar layouts have hints of their own, not the menu's default.
 TEST_F(ProgramHintsTest, TheStatusBarLayoutItemsShowTheirHints) {
+  Command(CMD_HINTLINE_OFF);
   manager->SetHintLibraryDirectory(foundation::ProgramDirectory());
   Command(CMD_HINTLINE_WINDOW);
   CHintLineWindow& window = *GetHintLineWindow();
@@ -372,6 +383,77 @@ TEST_F(ProgramHintsTest, TheHintsOutsideTheLibrarysIdsAreThePrograms) {
   manager->SetHintId(29954);
   EXPECT_EQ(manager->RawText(), "");
 }
+
+// The start takes up the stored hint settings: where the hint line goes and whether button
+// hints are on, as far as the main window allows, and writes them back as taken; settings
+// applied later move the hint line again.
+struct HintStart {
+  const char* name;
+  int16_t stored;  // applied after the start; -1: the start's own, from a fresh profile
+  int show;
+  bool libraryFound;
+  uint8_t mode;
+  bool windowShown, barShown, buttonHints;
+  int16_t storedAfter;
+  size_t messages;
+};
+
+class HintSettingsAtStartTest : public ProgramHintsTest,
+                                public ::testing::WithParamInterface<HintStart> {
+ protected:
+  HintSettingsAtStartTest() {
+    show = GetParam().show;
+    if (GetParam().libraryFound) libraryDirectory = foundation::ProgramDirectory();
+  }
+};
+
+TEST_P(HintSettingsAtStartTest, TheStartTakesUpTheStoredHintSettings) {
+  const HintStart& c = GetParam();
+  if (c.stored >= 0) {
+    // Other settings taken up, as the preferences do once they are confirmed.
+    ASSERT_TRUE(nativefile::WriteSettingValue(chrome::kHintSettingsSection,
+                                              chrome::kHintSettingsKey, c.stored,
+                                              nativefile::GetProfileDocument()));
+    ApplyApplicationSettings(0, nativefile::GetProfileDocument());
+  }
+  CHintLineWindow& window = *GetHintLineWindow();
+  CHintBarPane& bar = *GetHintBarPane();
+  EXPECT_EQ(manager->HintLineMode(), c.mode);
+  EXPECT_EQ(window.m_hWnd && IsWindow(window.m_hWnd), c.windowShown);
+  EXPECT_EQ(bar.m_hWnd && IsWindow(bar.m_hWnd), c.barShown);
+  EXPECT_EQ(manager->EnableFloatingHints(3) != 0, c.buttonHints);
+  EXPECT_EQ(Checked(CMD_HINTLINE_WINDOW), c.mode == chrome::HINTLINE_WINDOW);
+  EXPECT_EQ(Checked(CMD_HINTLINE_BAR), c.mode == chrome::HINTLINE_BAR);
+  EXPECT_EQ(Checked(CMD_HINTLINE_OFF), c.mode == chrome::HINTLINE_OFF);
+  EXPECT_EQ(Checked(CMD_BUTTON_HINTS), c.buttonHints);
+  EXPECT_EQ(StoredSettings(), c.storedAfter);
+  EXPECT_EQ(startMessages, c.messages);
+  if (c.windowShown) {
+    char title[32] = "";
+    GetWindowText(window.m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Hints");
+    // The hint line shows in the window.
+    manager->SetHintLineText("Zoom;Change the magnification.");
+    char text[64] = "";
+    GetDlgItemText(window.m_hWnd, kHintTextControl, text, sizeof text);
+    EXPECT_STREQ(text, "Change the magnification.");
+  }
+  if (c.barShown) {
+    EXPECT_EQ(GetParent(bar.m_hWnd), frame);
+  }
+}
+
+const HintStart kHintStarts[] = {
+    {"Fresh", -1, SW_SHOWNORMAL, true, chrome::HINTLINE_WINDOW, true, false, true, 0x0102, 0},
+    {"StoredBar", 0x0001, SW_SHOWNORMAL, true, chrome::HINTLINE_BAR, false, true, false, 0x0001, 0},
+    // A minimized main window keeps the hint window closed: the hint line is off.
+    {"Minimized", -1, SW_SHOWMINIMIZED, true, chrome::HINTLINE_OFF, false, false, true, 0x0100, 0},
+    // Without the hint library the user is told once, and the stored button hints stay on
+    // for a start that finds it.
+    {"NoLibrary", -1, SW_SHOWNORMAL, false, chrome::HINTLINE_WINDOW, true, false, false, 0x0102, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Starts, HintSettingsAtStartTest, ::testing::ValuesIn(kHintStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app

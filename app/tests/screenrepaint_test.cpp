@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/drawview.h"
+#include "app/hintwindows.h"
 #include "app/linelengthoptions.h"
 #include "app/tests/menuidle.h"
 #include "app/tests/modalsteps.h"
@@ -104,6 +105,13 @@ class ScreenRepaintTest : public NewDrawingTest {
     platform::InputMouseMove(500, 400);
     SettleForTests();
   }
+  // The hint window shows the hint of whatever the pointer passes, and keeps its own area
+  // over the view: the tests that hold the screen as it was turn it off, as View > Hint Line
+  // > Off does.
+  void HintLineOff() {
+    SendMessage(frame, WM_COMMAND, CMD_HINTLINE_OFF, 0);
+    SettleForTests();
+  }
 };
 
 TEST_F(ScreenRepaintTest, EveryWindowPaintsAllOfItsArea) {
@@ -117,6 +125,7 @@ TEST_F(ScreenRepaintTest, EveryWindowPaintsAllOfItsArea) {
 }
 
 TEST_F(ScreenRepaintTest, EachMenuOfTheBarLeavesTheScreenAsItWas) {
+  HintLineOff();
   const platform::RgbImage before = Screen();
   test::CMenuIdleHook hook(frame);
   const int menus = GetMenuItemCount(GetMenu(frame));
@@ -166,6 +175,7 @@ TEST_F(ScreenRepaintTest, AViewRedrawnUnderAnOpenMenuShowsItsSymbols) {
     made.Mutable()->SetAttr3(graphics::StockDarkGreyFill(), 0);
     view->Page()->LayerAt(0)->Symbols().InsertSharedInList(nullptr, made.Get());
   }
+  HintLineOff();
   // The whole picture at once, then drawn in the background from here on.
   const int16_t background = BackgroundDrawing();
   SetBackgroundDrawing(0);
@@ -241,6 +251,7 @@ TEST_F(ScreenRepaintTest, ADialogMovedOverEachPartOfTheMainWindowLeavesItAsItWas
 }
 
 TEST_F(ScreenRepaintTest, RefreshPaintsTheWholeViewWithItsRulers) {
+  HintLineOff();
   const UINT refresh = MenuCommand(frame, "Refresh");
   ASSERT_NE(refresh, 0u);
   HWND document = DocumentWindowList().front()->m_hWnd;

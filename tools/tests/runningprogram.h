@@ -11,9 +11,11 @@
 #include "app/application.h"
 #include "app/documentwindow.h"
 #include "app/globalobjects.h"
+#include "app/hintwindows.h"
 #include "app/mainframe.h"
 #include "app/programcalls.h"
 #include "app/tests/programstart.h"
+#include "chrome/hintmanager.h"
 #include "document/groupsymbol.h"
 #include "document/page.h"
 #include "document/pathshape.h"
@@ -64,6 +66,13 @@ class RunningProgram : public ::testing::Test {
     ASSERT_TRUE(app::GetMainFrame());
     frame = app::GetMainFrame()->m_hWnd;
     Settle();
+    // The hint window would stand over the drawing the tests click in and look at: off, as
+    // View > Hint Line > Off turns it off.
+    Command(app::CMD_HINTLINE_OFF);
+    // Nor do button hints' tips come up over the controls a test clicks after another.
+    if (chrome::CHintManager* hints = chrome::GetHintManager();
+        hints && hints->EnableFloatingHints(3))
+      Command(app::CMD_BUTTON_HINTS);
     Command(277);
     ASSERT_NE(framework::GetActiveToolView(), nullptr);
   }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/hintwindows.h"
 #include "app/pagelayerdialogs.h"
 #include "app/ribbons.h"
 #include "app/tests/modallook.h"
@@ -585,6 +586,9 @@ class SorterRibbonTest : public SlideSorterTest {
 };
 
 TEST_F(SorterRibbonTest, StandsUnderThePageManagerRibbonAndGoesWithIt) {
+  // The hint window stands over the ribbon's right end: off, as View > Hint Line > Off does.
+  SendMessage(app::GetMainFrame()->m_hWnd, WM_COMMAND, app::CMD_HINTLINE_OFF, 0);
+  app::PumpThroughTheApplicationForTests();
   HWND pages = app::GetPageManagerRibbon()->m_hWnd;
   RECT above, below;
   GetWindowRect(pages, &above);
