@@ -553,6 +553,10 @@ void CHeraldDialog::CloseHerald() {
   if (m_hWnd) KillTimer(m_hWnd, kHeraldTimer);
   if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
   CQmDialog::Close(0);
+  // The main window takes the activation the herald leaves, not a window opened beside it
+  // meanwhile (the hint line's): the first start's notice stands over the main window.
+  if (HWND main = framework::GetMainWindow(); main && IsWindowVisible(main) && !IsIconic(main))
+    SetActiveWindow(main);
   const foundation::SettingsFile& settings = foundation::ProductSettings();
   if (!Kept().printMode && foundation::ReadSettingsInt(settings, "Inkstra", "Warning", 0) == 0) {
     CNoticeDialog notice;
