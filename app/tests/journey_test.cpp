@@ -430,6 +430,29 @@ class Journeys : public ::testing::Test {
 
 // A rectangle drawn with the BOX tool by a drag, saved through Save As under a name typed
 // into the dialog, is on disk; the program closed and started on that file shows it again.
+// A first start: the Hints window the stored settings open stands at the right of the work
+// area, and the notice stands centred over the main window, active; answered with Enter, it
+// leaves the main window active over its new drawing.
+TEST_F(Journeys, TheFirstStartsNoticeStandsOverTheMainWindowBesideTheHintsWindow) {
+  CJourney program(m_server, "notice");
+  testkit::WriteHostFile(program.HomePath() + "/drive_c/WINDOWS/ik41.ini",
+                         "[Inkstra]\r\nWarning=0\r\n");
+  ASSERT_TRUE(program.Start());
+  // The notice's caption, active, across the middle of the screen; the Hints window's white
+  // body beside the work area's right edge.
+  ASSERT_TRUE(program.WaitFor([](const platform::RgbImage& shot) {
+    if (shot.width < 1024 || shot.height < 768) return false;
+    int caption = 0;
+    for (int x = 330; x < 700; ++x) caption += At(shot, x, 322) == kCaption;
+    return caption > 300 && At(shot, 900, 300) == kWhite;
+  }));
+  ASSERT_TRUE(program.Key("Return"));
+  EXPECT_TRUE(program.WaitFor([](const platform::RgbImage& shot) {
+    return PageShown(shot) && At(shot, 300, 8) == kCaption && At(shot, 900, 300) == kWhite;
+  }));
+  EXPECT_TRUE(program.Close());
+}
+
 TEST_F(Journeys, ARectangleDrawnAndSavedComesBackWhenTheFileIsOpened) {
   CJourney journey(m_server, "rectangle");
   ASSERT_TRUE(journey.Start());
