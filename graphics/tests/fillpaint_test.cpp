@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/bytestream.h"
@@ -457,6 +458,35 @@ class CGridDevice : public COutputDevice {
   uint64_t calls = 0;
 };
 
+// The swatch painted with the fill: the device square under the view, on a grid device of
+// the resolution; with reference, on one that draws wide lines itself and so has every line
+// drawn. The pixels, and how often the abort callback was asked (after each line and each
+// polygon of a wide line's stroke).
+std::pair<std::vector<uint32_t>, uint64_t> PaintSwatch(const CInteriorFill& fill,
+                                                       const geometry::AffineMatrix& view,
+                                                       int32_t dpi, int32_t side, bool reference) {
+  auto* device = new CGridDevice(dpi, side);
+  const foundation::SharedRef<CGridDevice> hold(device);
+  if (reference) SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
+  CRenderContext scan;
+  EXPECT_EQ(scan.AttachDevice(device), 1);
+  scan.SetClipRectDevice({0, 0, side, side});
+  scan.SetViewToDevice(view);
+  geometry::AffineMatrix back;
+  geometry::InvertMatrix(back, view);
+  BoundsL swatch = {0, 0, side, side};
+  geometry::TransformRect(swatch, back);
+  scan.SetLineFill(StockInvisibleLine(), false);
+  scan.SetInteriorFill(&fill, false);
+  scan.SetFlags(RCFLAG_OUTPUT);
+  static uint64_t asked;
+  asked = 0;
+  scan.SwapHookField([](CRenderContext*) -> int16_t { return ++asked > 0; });
+  EXPECT_EQ(scan.DrawRectangle(swatch), 1);
+  scan.SetInteriorFill(nullptr, false);
+  return {device->pixels, asked};
+}
+
 // Hatch lines far wider than the swatch, a pixel apart: each covers the swatch whole, so the
 // picture is the one a solid fill of the shape gives, and it is painted by a line or two
 // instead of the hundreds that cross the swatch (under a squeezed view that took a second).
@@ -551,33 +581,10 @@ TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto paint = [&](bool reference) {
-      auto* device = new CGridDevice(96, c.side);
-      const foundation::SharedRef<CGridDevice> hold(device);
-      if (reference) SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
-      CRenderContext scan;
-      EXPECT_EQ(scan.AttachDevice(device), 1);
-      scan.SetClipRectDevice({0, 0, c.side, c.side});
-      scan.SetViewToDevice(c.view);
-      geometry::AffineMatrix back;
-      geometry::InvertMatrix(back, c.view);
-      BoundsL swatch = {0, 0, c.side, c.side};
-      geometry::TransformRect(swatch, back);
-      CPatternFill hatch(&c.entry, 1, MakeRgbColor(1, 2, 3), MakeRgbColor(200, 0, 0));
-      hatch.SetFlags(PATTERNFLAG_OPAQUE);
-      scan.SetLineFill(StockInvisibleLine(), false);
-      scan.SetInteriorFill(&hatch, false);
-      scan.SetFlags(RCFLAG_OUTPUT);
-      // Asked after each line and each polygon of a wide line's stroke.
-      static uint64_t asked;
-      asked = 0;
-      scan.SwapHookField([](CRenderContext*) -> int16_t { return ++asked > 0; });
-      EXPECT_EQ(scan.DrawRectangle(swatch), 1);
-      scan.SetInteriorFill(nullptr, false);
-      return std::make_pair(device->pixels, asked);
-    };
-    const auto [pixels, asked] = paint(false);
-    const auto [all, allAsked] = paint(true);
+    CPatternFill hatch(&c.entry, 1, MakeRgbColor(1, 2, 3), MakeRgbColor(200, 0, 0));
+    hatch.SetFlags(PATTERNFLAG_OPAQUE);
+    const auto [pixels, asked] = PaintSwatch(hatch, c.view, 96, c.side, false);
+    const auto [all, allAsked] = PaintSwatch(hatch, c.view, 96, c.side, true);
     EXPECT_EQ(pixels, all);
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0x010203u), 0);
     if (c.fewer) {
@@ -608,27 +615,8 @@ TEST_F(FillPaintTest, LinesWhoseEndsPassTheDevicesRangePaintWhatAllOfThemPaint) 
   const std::unique_ptr<CInteriorFill> fill = ReadInteriorFill(in);
   ASSERT_TRUE(fill);
   const geometry::AffineMatrix view{m[0], m[1], m[2], m[3], 0, 0};
-  const auto paint = [&](bool reference) {
-    auto* device = new CGridDevice(dpi, side);
-    const foundation::SharedRef<CGridDevice> hold(device);
-    if (reference) SetDevCap(device->m_caps, DEVCAPS_WIDE_LINES, true);
-    CRenderContext scan;
-    EXPECT_EQ(scan.AttachDevice(device), 1);
-    scan.SetClipRectDevice({0, 0, side, side});
-    scan.SetViewToDevice(view);
-    geometry::AffineMatrix back;
-    geometry::InvertMatrix(back, view);
-    BoundsL swatch = {0, 0, side, side};
-    geometry::TransformRect(swatch, back);
-    scan.SetLineFill(StockInvisibleLine(), false);
-    scan.SetInteriorFill(fill.get(), false);
-    scan.SetFlags(RCFLAG_OUTPUT);
-    EXPECT_EQ(scan.DrawRectangle(swatch), 1);
-    scan.SetInteriorFill(nullptr, false);
-    return device->pixels;
-  };
-  const std::vector<uint32_t> pixels = paint(false);
-  EXPECT_EQ(pixels, paint(true));
+  const std::vector<uint32_t> pixels = PaintSwatch(*fill, view, dpi, side, false).first;
+  EXPECT_EQ(pixels, PaintSwatch(*fill, view, dpi, side, true).first);
   EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ssize(pixels));
 }
 
