@@ -135,8 +135,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   bool canCover = wide && device && !HasDevCap(device->m_caps, DEVCAPS_WIDE_LINES) &&
                   (wide->flags & WIDEFLAG_CAP_MASK) == 0 && wide->nibAngle == 0;
   double nibX = 0, nibY = 0;  // the nib's half widths on the device
-  // With a dash pattern: the pen drawing strokes with, which walks the line's dashes.
-  std::unique_ptr<CWideLineFill> adapted;
+  // With a dash pattern: a stroker of the pen drawing strokes with (its widths adapted), which
+  // walks each line's dashes that can reach the painted pixels.
+  std::unique_ptr<CWideStroker> dashes;
   if (canCover) {
     PointL widths{wide->widthX, wide->widthY};
     geometry::TransformVectors(&widths, 1, objectToDevice);
@@ -150,12 +151,12 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     const int32_t* pattern = nullptr;
     uint16_t runs = 0;
     if (canCover && GetDashPattern(wide->dashStyle, pattern, runs)) {
-      adapted = CloneOf(*wide);
-      canCover = adapted != nullptr;
-      if (adapted) {
+      if (std::unique_ptr<CWideLineFill> adapted = CloneOf(*wide)) {
         adapted->widthX = geometry::ClampToLong(wx);
         adapted->widthY = geometry::ClampToLong(wy);
+        dashes = foundation::TryNew<CWideStroker>(*adapted, false);
       }
+      canCover = dashes != nullptr;
     }
   }
   const PointD corners[4] = {{painted.left, painted.top},
@@ -180,10 +181,12 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   const auto misses = [&](PointD e0, PointD e1) {
     return NibDistance(e0, e1, painted, nibX, nibY) > 1 + rounding;
   };
-  const BoundsL paintedL{geometry::RoundToLong(std::floor(painted.left)),
-                         geometry::RoundToLong(std::floor(painted.top)),
-                         geometry::RoundToLong(std::ceil(painted.right)),
-                         geometry::RoundToLong(std::ceil(painted.bottom))};
+  if (dashes) {
+    dashes->SetVisibleArea({geometry::RoundToLong(std::floor(painted.left)),
+                            geometry::RoundToLong(std::floor(painted.top)),
+                            geometry::RoundToLong(std::ceil(painted.right)),
+                            geometry::RoundToLong(std::ceil(painted.bottom))});
+  }
   const auto reachedBy = [&](const PointL(&line)[2]) {
     if (!canCover) return Reach::kPart;
     // The line's ends on the device as drawing has them: far ends stop at the coordinates'
@@ -197,16 +200,14 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
       if (std::fabs(double(e.x)) + outset >= kRange || std::fabs(double(e.y)) + outset >= kRange)
         return Reach::kPart;
     }
-    if (!adapted) {
+    if (!dashes) {
       return covers(geometry::PointDFromPointL(ends[0]), geometry::PointDFromPointL(ends[1]))
                  ? Reach::kWhole
                  : Reach::kPart;
     }
-    // The dashes of the line as drawing strokes them, with the pen adapted.
-    CWideStroker dashes(*adapted, false);
-    dashes.SetVisibleArea(paintedL);
+    // The dashes of the line as drawing strokes them.
     bool whole = false;
-    const bool walked = dashes.WalkDashes(ends, 2, [&](const PointD* v, size_t n) {
+    const bool walked = dashes->WalkDashes(ends, 2, [&](const PointD* v, size_t n) {
       if (n != 2) return false;
       if (covers(v[0], v[1])) {
         whole = true;

@@ -469,6 +469,8 @@ bool CWideStroker::WalkDashes(const PointL* points, uint16_t count, const DashTa
   if (m_runs.empty() || !m_hasVisible || count == 0 || !take) return false;
   std::vector<Vertex> v;
   if (!Flatten(points, count, false, v) || v.empty()) return false;
+  // Each walk has the bounds of one stroke.
+  m_pieces = m_strokedDashes = 0;
   m_takeDash = take;
   const int16_t walked = StrokeDashed(v);
   m_takeDash = nullptr;

@@ -91,7 +91,8 @@ class CWideStroker : public CStrokeBuilder {
   // Walks the dashes of a piece of straight segments (device points) that can reach the
   // visible area as StrokePiece would stroke them, handing each dash's vertices to `take`
   // instead. False without a visible area, when the piece is solid, when `take` answered
-  // false, or when the bounds on what one stroke cuts and draws ended the walk early.
+  // false, or when the bounds on what one stroke cuts and draws ended the walk early. Each walk
+  // has those bounds anew, so that one stroker walks many pieces.
   using DashTaker = std::function<bool(const geometry::PointD* vertices, size_t count)>;
   bool WalkDashes(const geometry::PointL* points, uint16_t count, const DashTaker& take);
 
