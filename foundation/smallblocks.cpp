@@ -120,10 +120,13 @@ void GiveBack(void* block, size_t index) {
 
 // Under AddressSanitizer a block given back is never handed out again: it stays poisoned,
 // so that any later use of it is reported, and its slab (aligned to its size, a count of
-// the blocks out in its header) goes back to the C library with its last block. The pool's
-// pointers to the slab it carves are kept scrambled, so that the leak checker sees a slab
-// as reachable only through the objects in it: a pooled object nobody holds any more is
-// reported as leaked with its slab.
+// the blocks out in its header) goes back to the C library with its last block, unless it is
+// the slab being carved and has room left: an object made and freed over and over (one a
+// drawing step makes for itself) would otherwise take and fault in a new slab each time. The
+// pool's pointers to the slab it carves are kept scrambled, so that the leak checker sees a
+// slab as reachable only through the objects in it: a pooled object nobody holds any more is
+// reported as leaked with its slab. The slab being carved, while none of its blocks is out,
+// is held by a plain pointer (idle) instead, and is no leak.
 class PoolPtr {
  public:
   constexpr PoolPtr() = default;
@@ -149,6 +152,7 @@ struct SizeClass {
   PoolPtr slab;  // the slab being carved
   PoolPtr bump;
   PoolPtr bumpEnd;
+  Slab* idle = nullptr;  // the slab being carved while none of its blocks is out
   size_t slabCount = 0;
   size_t live = 0;
 };
@@ -170,10 +174,30 @@ void* TakeBlock(size_t index) {
     ASAN_POISON_MEMORY_REGION(bump, kSlabBytes - kSlabHeader);
   }
   c.bump = PoolPtr(bump + blockBytes);
+  c.idle = nullptr;
   ++c.slab.As<Slab>()->live;
   ++c.live;
   ASAN_UNPOISON_MEMORY_REGION(bump, blockBytes);
   return bump;
+}
+
+// Set once the module ends: from then on each slab goes with its last block.
+constinit bool g_ending = false;
+
+// The slabs kept with none of their blocks out go back as the module ends (the program
+// exits or the library holding this pool is let go, its globals with it), and the statics
+// destroyed after this give their slabs back with their last blocks.
+[[gnu::destructor]] void ReturnIdleSlabs() {
+  g_ending = true;
+  for (SizeClass& c : g_classes) {
+    if (!c.idle) continue;
+    Slab* const slab = c.idle;
+    c.idle = nullptr;
+    c.slab = c.bump = c.bumpEnd = PoolPtr();
+    --c.slabCount;
+    ASAN_UNPOISON_MEMORY_REGION(slab, kSlabBytes);
+    std::free(slab);
+  }
 }
 
 void GiveBack(void* block, size_t index) {
@@ -182,7 +206,13 @@ void GiveBack(void* block, size_t index) {
   --c.live;
   auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
   if (--slab->live > 0) return;
-  if (slab == c.slab.As<Slab>()) c.slab = c.bump = c.bumpEnd = PoolPtr();
+  if (slab == c.slab.As<Slab>()) {
+    if (!g_ending && size_t(c.bumpEnd.As<char>() - c.bump.As<char>()) >= BlockBytesOf(index)) {
+      c.idle = slab;
+      return;
+    }
+    c.slab = c.bump = c.bumpEnd = PoolPtr();
+  }
   --c.slabCount;
   ASAN_UNPOISON_MEMORY_REGION(slab, kSlabBytes);
   std::free(slab);

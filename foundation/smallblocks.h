@@ -8,8 +8,9 @@
 //
 // Under AddressSanitizer a block given back is poisoned and never handed out again, so that
 // a use after free of a pooled object is still reported, and the part of a slab not handed
-// out yet is poisoned too; a slab goes back to the C library with its last block, and the
-// leak checker still reports a pooled object that nobody holds.
+// out yet is poisoned too; a slab goes back to the C library with its last block (the slab
+// being carved is kept while it has room), and the leak checker still reports a pooled
+// object that nobody holds.
 //
 // The program runs its drawing work on one thread; the blocks are not shared between
 // threads.

@@ -110,12 +110,30 @@ TEST(SmallBlocks, TheLastBlockBackReturnsTheSlabs) {
     EXPECT_GE(CountSmallBlocks(kSize).slabs, 3u) << "held while a block is out";
   FreeSmallBlock(blocks.back(), kSize);
   EXPECT_EQ(CountSmallBlocks(kSize).live, 0u);
-  // Under AddressSanitizer none stays: a slab left at exit holds a leak.
-  EXPECT_EQ(CountSmallBlocks(kSize).slabs, kPoisoned ? 0u : 1u);
+  // Under AddressSanitizer the slab being carved stays while it has room, held where the
+  // leak checker sees it.
+  EXPECT_EQ(CountSmallBlocks(kSize).slabs, 1u);
   // The kept slab starts over.
   void* block = AllocateSmallBlock(kSize);
   std::memset(block, 1, kSize);
   FreeSmallBlock(block, kSize);
+}
+
+// An object made and freed over and over takes its blocks from one slab, not from a new
+// slab each time.
+TEST(SmallBlocks, AnObjectMadeAndFreedAgainAndAgainKeepsToOneSlab) {
+  constexpr size_t kSize = 136;
+  ASSERT_EQ(CountSmallBlocks(kSize).live, 0u);
+  constexpr uintptr_t kSlab = 64 * 1024;
+  uintptr_t slab = 0;
+  for (int i = 0; i < 100; ++i) {
+    void* block = AllocateSmallBlock(kSize);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block) & ~(kSlab - 1);
+    if (i == 0) slab = at;
+    EXPECT_EQ(at, slab) << i;
+    FreeSmallBlock(block, kSize);
+  }
+  EXPECT_EQ(CountSmallBlocks(kSize).slabs, 1u);
 }
 
 TEST(SmallBlocks, LargerRequestsGoToTheCLibrary) {
@@ -151,6 +169,11 @@ constexpr uintptr_t kHide = 0x5A5A'A5A5'5A5A'A5A5u;
   return reinterpret_cast<uintptr_t>(new Small) ^ kHide;
 }
 
+// Leaves the slab being carved with none of its blocks out, held by the pool.
+[[gnu::noinline]] void MakeAndFreeASmallObject() {
+  CSharedObject::Release(new Small);
+}
+
 // Overwrites the stack below the caller, where the frames of the calls before it were.
 [[gnu::noinline]] void ClearDeadFrames() {
   volatile char bytes[16384];
@@ -163,6 +186,7 @@ TEST(SmallBlocksDeathTest, APooledObjectNobodyHoldsIsReportedAsLeaked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        MakeAndFreeASmallObject();
         const uintptr_t hidden = MakeAndLoseASmallObject();
         ClearDeadFrames();
         const int leaked = __lsan_do_recoverable_leak_check();
