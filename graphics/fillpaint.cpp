@@ -113,18 +113,21 @@ enum class Reach { kNone, kWhole, kPart };
 // beside the swatch.
 //
 // A wide line (wide) whose stroke covers every device pixel the fill may paint (painted)
-// paints them all, and each further line that does so paints the same pixels in the same
-// colour again, hundreds of times under a squeezed view: only the first is drawn. The nib is
-// the one drawing adapts the line's width to (the widths taken through the object transform):
-// an ellipse of half widths nibX and nibY, long and thin under a turned or squeezed view, so
-// that a band of the line's width says nothing. The stroke of a straight line or dash with
-// round caps holds every copy of the nib, shrunk by the flattening of its arcs (15-degree
-// steps), centred on the segment between its ends: a corner of the painted pixels is covered
-// when, in the nib's own measure, it lies that near the segment with room for the rounding of
-// the points on the device. The stroke is convex: its corners covered, the painted pixels are.
-// A dashed line covers them when one of its dashes does and the others lie beyond them, and
-// paints none of them when all of its dashes lie beyond them (a huge pen's dash pattern is
-// long: most lines hold one dash there, or only a gap).
+// paints them all, and every other line paints some of the same pixels in the same colour
+// again, hundreds or thousands of times under a squeezed view: that line is drawn alone. The
+// nib is the one drawing adapts the line's width to (the widths taken through the object
+// transform): an ellipse of half widths nibX and nibY, long and thin under a turned or
+// squeezed view, so that a band of the line's width says nothing. The stroke of a straight
+// line or dash with round caps holds every copy of the nib, shrunk by the flattening of its
+// arcs (15-degree steps), centred on the segment between its ends: a corner of the painted
+// pixels is covered when, in the nib's own measure, it lies that near the segment with room
+// for the rounding of the points on the device. The stroke is convex: its corners covered,
+// the painted pixels are. A line whose stroke lies beyond them paints none of them: under a
+// steep view a huge nib reaches the swatch from lines far beside it, so that the middles of
+// lines come near it that paint nothing there. A dashed line covers them when one of its
+// dashes does and the others lie beyond them, and paints none of them when all of its dashes
+// lie beyond them (a huge pen's dash pattern is long: most lines hold one dash there, or only
+// a gap).
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
                     const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
                     double offset, bool vertical, const BoundsD& painted,
@@ -201,9 +204,10 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
         return Reach::kPart;
     }
     if (!dashes) {
-      return covers(geometry::PointDFromPointL(ends[0]), geometry::PointDFromPointL(ends[1]))
-                 ? Reach::kWhole
-                 : Reach::kPart;
+      const PointD e0 = geometry::PointDFromPointL(ends[0]),
+                   e1 = geometry::PointDFromPointL(ends[1]);
+      if (covers(e0, e1)) return Reach::kWhole;
+      return misses(e0, e1) ? Reach::kNone : Reach::kPart;
     }
     // The dashes of the line as drawing strokes them.
     bool whole = false;
@@ -222,37 +226,49 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   const double last = vertical ? area.right : area.bottom;
   const double from = vertical ? visible.left : visible.top;
   const double to = std::min(last, vertical ? visible.right : visible.bottom);
-  // Lines before the visible part are passed over whole.
-  double k = from > first ? std::floor((from - first) / spacing) : 0;
-  bool coveredOnce = false;
-  for (int64_t n = 0; n < kMaxHatchLines; ++n, ++k) {
-    const double at = first + k * spacing;
-    if (at > to) break;
-    const int32_t a = geometry::RoundToLong(at);
-    PointL line[2];
-    if (vertical) {
-      line[0] = {a, geometry::RoundToLong(area.top)};
-      line[1] = {a, geometry::RoundToLong(area.bottom)};
-    } else {
-      line[0] = {geometry::RoundToLong(area.left), a};
-      line[1] = {geometry::RoundToLong(area.right), a};
+  // Calls each(line) for the lines whose middle comes near, in order, until it answers false;
+  // false when it did. Lines before the visible part are passed over whole.
+  const auto forEachLine = [&](const auto& each) {
+    double k = from > first ? std::floor((from - first) / spacing) : 0;
+    for (int64_t n = 0; n < kMaxHatchLines; ++n, ++k) {
+      const double at = first + k * spacing;
+      if (at > to) break;
+      const int32_t a = geometry::RoundToLong(at);
+      PointL line[2];
+      if (vertical) {
+        line[0] = {a, geometry::RoundToLong(area.top)};
+        line[1] = {a, geometry::RoundToLong(area.bottom)};
+      } else {
+        line[0] = {geometry::RoundToLong(area.left), a};
+        line[1] = {geometry::RoundToLong(area.right), a};
+      }
+      PointD ends[2] = {{double(line[0].x), double(line[0].y)},
+                        {double(line[1].x), double(line[1].y)}};
+      geometry::TransformDoublePoints(ends, 2, toDevice);
+      if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
+      if (!each(line)) return false;
     }
-    PointD ends[2] = {{double(line[0].x), double(line[0].y)},
-                      {double(line[1].x), double(line[1].y)}};
-    geometry::TransformDoublePoints(ends, 2, toDevice);
-    if (!SegmentMeetsRect(ends[0], ends[1], near)) continue;
-    // Every line that covers the painted pixels with its edges beyond them paints the same
-    // pixels: the first of them is drawn. Lines whose edges cross them are drawn whatever
-    // came before: an edge paints the pixel or two around the clip that an interior does not.
-    const Reach reached = reachedBy(line);
-    if (reached == Reach::kNone) continue;
-    const bool whole = reached == Reach::kWhole;
-    if (whole && coveredOnce) continue;
-    if (!ctx.DrawPolyline(line, 2, false)) return false;
-    if (Aborted(ctx)) return false;
-    coveredOnce = coveredOnce || whole;
+    return true;
+  };
+  const auto draw = [&](const PointL(&line)[2]) {
+    return ctx.DrawPolyline(line, 2, false) && !Aborted(ctx);
+  };
+  // A line that covers the painted pixels with its edges beyond them paints every pixel any
+  // line of the family paints there, in the same colour: it is drawn alone.
+  if (canCover) {
+    PointL covering[2];
+    bool found = false;
+    forEachLine([&](const PointL(&line)[2]) {
+      if (reachedBy(line) != Reach::kWhole) return true;
+      covering[0] = line[0];
+      covering[1] = line[1];
+      found = true;
+      return false;
+    });
+    if (found) return draw(covering);
   }
-  return true;
+  return forEachLine(
+      [&](const PointL(&line)[2]) { return reachedBy(line) == Reach::kNone || draw(line); });
 }
 
 }  // namespace

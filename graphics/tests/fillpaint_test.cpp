@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -595,29 +596,54 @@ TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
   }
 }
 
-// A stored hatch under a view that stretches its lines far past the device's coordinates:
-// drawing has each line's far end stop at their range, so a line judged by where it would
-// run seems to cover the swatch while the one drawn runs beside its corner (two pixels lost
-// on the left edge). The bytes: the device's resolution, the view's linear part in 256ths and
-// the swatch's side, then the stored fill.
-TEST_F(FillPaintTest, LinesWhoseEndsPassTheDevicesRangePaintWhatAllOfThemPaint) {
-  static const uint8_t stored[] = {
+// Stored hatches under steep views, each painted as every line drawn paints it. The bytes:
+// the device's resolution, the view's linear part in 256ths and the swatch's side, then the
+// stored fill.
+// - A view that stretches the lines far past the device's coordinates: drawing has each
+//   line's far end stop at their range, so a line judged by where it would run seems to cover
+//   the swatch while the one drawn runs beside its corner (two pixels lost on the left edge).
+// - Lines a pixel apart whose nib, 262 pixels wide and 3.6 million tall, reaches the swatch
+//   from far above and below it: their bands slide across it by a twentieth of a pixel a line,
+//   four thousand of them before one covers it and as many after (a second to paint). The one
+//   that covers it is drawn alone.
+TEST_F(FillPaintTest, StoredHatchesUnderSteepViewsPaintWhatAllOfThemPaint) {
+  static const uint8_t pastTheRange[] = {
       0x00, 0x04, 0x01, 0x00, 0x00, 0x39, 0x00, 0x00, 0x02, 0x00, 0xf3, 0x03, 0x00, 0x0a,
       0x3d, 0x01, 0x00, 0x06, 0x00, 0x5d, 0x00, 0x00, 0x00, 0x43, 0x93, 0xff, 0x41, 0xf3,
       0x0b, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x34, 0x02, 0x03, 0x0a, 0x3d, 0x01,
       0x00, 0x00, 0x06, 0x0a, 0x00, 0x02, 0x00, 0x00, 0x34, 0x00, 0x00, 0x7e, 0x7e, 0x7e,
       0x03, 0x3d, 0x01, 0x00, 0x37, 0x00, 0x00, 0x06, 0x00, 0x00, 0xfa};
-  foundation::ByteReader in(stored, sizeof stored);
-  const int32_t dpi = int16_t(in.ReadU16());
-  double m[4];
-  for (double& v : m) v = in.ReadI16() / 256.0;
-  const int32_t side = in.ReadU8();
-  const std::unique_ptr<CInteriorFill> fill = ReadInteriorFill(in);
-  ASSERT_TRUE(fill);
-  const geometry::AffineMatrix view{m[0], m[1], m[2], m[3], 0, 0};
-  const std::vector<uint32_t> pixels = PaintSwatch(*fill, view, dpi, side, false).first;
-  EXPECT_EQ(pixels, PaintSwatch(*fill, view, dpi, side, true).first);
-  EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ssize(pixels));
+  static const uint8_t slidingBands[] = {
+      0x00, 0x00, 0x01, 0x00, 0x00, 0x39, 0x02, 0x00, 0x02, 0x44, 0xc3, 0x03, 0x00,
+      0x0a, 0x3d, 0x01, 0x00, 0x06, 0x00, 0x00, 0x5d, 0xff, 0x1a, 0x3d, 0xff, 0x2e,
+      0x33, 0x00, 0x80, 0x32, 0x00, 0x06, 0x00, 0x00, 0x33, 0x00, 0xea, 0xea, 0xea,
+      0x00, 0x02, 0x44, 0xc3, 0x03, 0x00, 0x0a, 0x3d, 0x01, 0xea, 0xea, 0xea, 0xea,
+      0xea, 0xea, 0xea, 0xea, 0xea, 0xea, 0xea, 0x5d, 0x6a, 0x00, 0x0a, 0xfa};
+  struct Case {
+    const char* what;
+    std::span<const uint8_t> stored;
+    uint64_t mostAsked;  // of the abort callback, 0 for no bound
+  };
+  const Case cases[] = {{"ends past the device's range", pastTheRange, 0},
+                        {"bands sliding across the swatch", slidingBands, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    foundation::ByteReader in(c.stored.data(), uint32_t(c.stored.size()));
+    const int32_t dpi = int16_t(in.ReadU16());
+    double m[4];
+    for (double& v : m) v = in.ReadI16() / 256.0;
+    const int32_t side = in.ReadU8();
+    const std::unique_ptr<CInteriorFill> fill = ReadInteriorFill(in);
+    ASSERT_TRUE(fill);
+    const geometry::AffineMatrix view{m[0], m[1], m[2], m[3], 0, 0};
+    const auto [pixels, asked] = PaintSwatch(*fill, view, dpi, side, false);
+    const auto [all, allAsked] = PaintSwatch(*fill, view, dpi, side, true);
+    EXPECT_EQ(pixels, all);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ssize(pixels));
+    if (c.mostAsked) {
+      EXPECT_LE(asked, c.mostAsked) << "of " << allAsked;
+    }
+  }
 }
 
 // Wide dotted lines a pixel apart under a squeezed view: each dot is three pixels square and
