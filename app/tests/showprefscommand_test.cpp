@@ -128,6 +128,20 @@ TEST_F(ShowPrefsCommandTest, TheFullDialogWithShiftChecksItsSecondsAndCancelKeep
   EXPECT_EQ(Setting("DimBodyText"), 1);
 }
 
+// The keys reach the dialog: its first box has the focus (the frame freezing its palettes as
+// the dialog's loop disabled it had taken the focus away), and Escape closes it as Cancel does.
+TEST_F(ShowPrefsCommandTest, TheDialogTakesTheKeys) {
+  HWND shown = 0;
+  ASSERT_TRUE(Open(false, [&](HWND dialog) {
+    shown = dialog;
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, PREFS_SHOW_POINTER));
+    testkit::KeyPress(VK_ESCAPE);
+  }));
+  PumpThroughTheApplicationForTests();
+  EXPECT_FALSE(IsWindow(shown));
+  EXPECT_EQ(Setting("ShowPointer"), 999) << "Escape saves nothing";
+}
+
 // Typing in the seconds field: each text as one change, from "All Manual" and 30 seconds.
 TEST_F(ShowPrefsCommandTest, TypedSecondsSelectAutomaticAndKeepTheStoredNumber) {
   const struct {

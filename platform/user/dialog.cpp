@@ -477,10 +477,17 @@ BOOL DialogMessage(HWND dlg, LPMSG msg, int filterCode);
 int RunModal(HWND dlg, HWND owner, int filterCode, bool sendIdle) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   const bool boxWasEnabled = IsWindowEnabled(dlg) != 0;
+  const HWND focus = GetFocus();
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   // The box takes the input, whatever the owner did with the popups it owns as it was disabled
-  // (a frame that freezes its floating palettes with itself freezes the new box too).
-  if (boxWasEnabled && IsWindow(dlg) && !IsWindowEnabled(dlg)) EnableWindow(dlg, TRUE);
+  // (a frame that freezes its floating palettes with itself freezes the new box too, and the
+  // control the box had given the focus loses it).
+  if (boxWasEnabled && IsWindow(dlg) && !IsWindowEnabled(dlg)) {
+    EnableWindow(dlg, TRUE);
+    if (focus && IsWindow(focus) && (focus == dlg || IsChild(dlg, focus)) && GetFocus() != focus) {
+      SetFocus(focus);
+    }
+  }
   bool idleSent = false;
   int result = -1;
   MSG msg;

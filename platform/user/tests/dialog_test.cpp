@@ -134,7 +134,8 @@ TEST_F(UserTest, DialogKeyboardNavigationAndEnter) {
 }
 
 // An owner that disables the popups it owns as it is disabled (a frame freezing its floating
-// palettes) does not freeze the box its modal loop runs: a click on OK ends it.
+// palettes) does not freeze the box its modal loop runs: the box keeps the focus it gave its
+// first control, and a click on OK ends it.
 TEST_F(UserTest, AModalBoxTakesTheMouseWhenItsOwnerFreezesItsPopups) {
   HWND owner = Top(0, 0, 400, 300);
   HWND palette =
@@ -142,9 +143,10 @@ TEST_F(UserTest, AModalBoxTakesTheMouseWhenItsOwnerFreezesItsPopups) {
   TemplateBuilder t(WS_POPUP | WS_CAPTION, "box", 120, 60);
   t.Item(kButton, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 40, 14);
   HGLOBAL tmpl = t.Global();
-  bool boxEnabled = false, paletteEnabled = true;
+  bool boxEnabled = false, paletteEnabled = true, focused = false;
   IdleSteps() = {[&](HWND box) {
     boxEnabled = IsWindowEnabled(box) != 0;
+    focused = GetFocus() == GetDlgItem(box, IDOK);
     paletteEnabled = IsWindowEnabled(palette) != 0;
     testkit::ClickClient(GetDlgItem(box, IDOK), 5, 5);
   }};
@@ -159,8 +161,35 @@ TEST_F(UserTest, AModalBoxTakesTheMouseWhenItsOwnerFreezesItsPopups) {
   };
   EXPECT_EQ(DialogBoxIndirectParam(0, tmpl, owner, EndOnCommand, 0), IDOK);
   EXPECT_TRUE(boxEnabled);
+  EXPECT_TRUE(focused);
   EXPECT_FALSE(paletteEnabled);
   EXPECT_TRUE(IsWindowEnabled(palette));
+  GlobalFree(tmpl);
+}
+
+// A push button clicked takes the thick default border from the button that shows it, as Tab
+// to it does; the click on Cancel then ends the box.
+TEST_F(UserTest, AClickedPushButtonTakesTheDefaultBorder) {
+  HWND owner = Top(0, 0, 400, 300);
+  TemplateBuilder t(WS_POPUP | WS_CAPTION, "box", 160, 60);
+  t.Item(kButton, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 40, 14)
+      .Item(kButton, "More", 103, WS_TABSTOP | BS_PUSHBUTTON, 60, 10, 40, 14)
+      .Item(kButton, "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 110, 10, 40, 14);
+  HGLOBAL tmpl = t.Global();
+  const auto kind = [](HWND button) { return GetWindowLong(button, GWL_STYLE) & 0x0F; };
+  LONG okAfter = -1, moreAfter = -1;
+  IdleSteps() = {
+      [&](HWND box) { testkit::ClickClient(GetDlgItem(box, 103), 5, 5); },
+      [&](HWND box) {
+        okAfter = kind(GetDlgItem(box, IDOK));
+        moreAfter = kind(GetDlgItem(box, 103));
+        testkit::ClickClient(GetDlgItem(box, IDCANCEL), 5, 5);
+      },
+  };
+  RunIdleStepsOn(owner);
+  EXPECT_EQ(DialogBoxIndirectParam(0, tmpl, owner, EndOnCommand, 0), IDCANCEL);
+  EXPECT_EQ(okAfter, BS_PUSHBUTTON);
+  EXPECT_EQ(moreAfter, BS_DEFPUSHBUTTON);
   GlobalFree(tmpl);
 }
 
