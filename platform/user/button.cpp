@@ -1,6 +1,7 @@
 // The "button" and "static" classes, and the table of the platform's classes.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/user/controls.h"
 #include "platform/user/ctlutil.h"
@@ -67,6 +68,25 @@ bool IsCheck(UINT k) {
 }
 bool IsPush(UINT k) {
   return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || k == BS_USERBUTTON;
+}
+
+// A push button clicked takes the thick default border from the sibling that shows it, as
+// moving the focus there with the keyboard does; where none shows it, none is added.
+void TakeDefaultLook(Window* w) {
+  if (!w->parent) return;
+  std::vector<HWND> siblings;
+  for (const Window* c : w->parent->children) {
+    if (c != w) siblings.push_back(c->handle);
+  }
+  bool moved = false;
+  for (const HWND c : siblings) {
+    if (!(SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) continue;
+    SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    moved = true;
+  }
+  if (moved && Win(w->handle) && (w->style & 0x0F) == BS_PUSHBUTTON) {
+    SendMessage(w->handle, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  }
 }
 
 void UncheckGroupSiblings(Window* w) {
@@ -286,15 +306,18 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       [[fallthrough]];
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       if (k == BS_GROUPBOX) return 0;
       SetCapture(hwnd);
       if (!Win(hwnd)) return 0;
+      const HWND before = GetFocus();
       SetFocus(hwnd);
       if (!Win(hwnd)) return 0;
+      if ((k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON) && before != hwnd) TakeDefaultLook(w);
       d->tracking = true;
       Send(w, BM_SETSTATE, 1, 0);
       return 0;
+    }
     case WM_MOUSEMOVE:
       if (d->tracking) {
         RECT rc;
