@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "foundation/alloc.h"
 #include "geometry/matrix.h"
@@ -106,6 +107,200 @@ double NibDistance(PointD a, PointD b, const BoundsD& r, double nibX, double nib
 // them with its edges beyond them, or some.
 enum class Reach { kNone, kWhole, kPart };
 
+// Takes the polygons of a stroke instead of filling them.
+class CPolygonTaker final : public CWideStroker {
+ public:
+  explicit CPolygonTaker(const CWideLineFill& line) : CWideStroker(line, true) {}
+
+  void Reset() {
+    polygons = 0;
+    points.clear();
+  }
+
+  uint32_t polygons = 0;
+  std::vector<PointL> points;  // of the last polygon
+
+ protected:
+  int16_t EmitPolygon(const PointL* p, uint16_t count) override {
+    ++polygons;
+    return foundation::TryAllocate([&] { points.assign(p, p + count); }) ? 1 : 0;
+  }
+};
+
+// Wide lines whose strokes are one polygon moved by whole pixels, and whose edges in the rows
+// the fill may paint are the same two edges of it: lines a pixel apart under a steep view with
+// a nib far taller than the swatch, whose bands slide across it a fraction of a pixel a line.
+// Moved by whole pixels, an edge's pixels move with it; on each row the pixels an edge starts
+// or ends its run at then depend only on how far along the row the moved edge lies, and never
+// go back as it moves on. So on every row the lines' runs reach no farther left than the run
+// of the line whose left edge lies farthest left, nor farther right than that of the line
+// whose right edge lies farthest right: where those two runs meet on every row, the two lines
+// paint what all of them paint. The lines' device ends round to a few different vectors
+// between them; each vector's lines are a shape of their own.
+class CBandStretches {
+ public:
+  // rows: the rows the fill may paint.
+  CBandStretches(int64_t rowFrom, int64_t rowTo) : m_from(rowFrom), m_to(rowTo) {}
+
+  // Takes a line (its device ends and its stroke's polygon) into a stretch; false when it is
+  // to be drawn as it is.
+  bool Take(const PointL (&line)[2], const PointL (&ends)[2], const std::vector<PointL>& polygon) {
+    if (polygon.size() < 3) return false;
+    const Shift vector{int64_t{ends[1].x} - ends[0].x, int64_t{ends[1].y} - ends[0].y};
+    Shape* shape = nullptr;
+    for (Shape& candidate : m_shapes) {
+      if (candidate.vector.x == vector.x && candidate.vector.y == vector.y) shape = &candidate;
+    }
+    if (!shape) {
+      constexpr size_t kMostShapes = 16;
+      if (m_shapes.size() == kMostShapes || !foundation::TryAppend(m_shapes)) return false;
+      shape = &m_shapes.back();
+      if (!foundation::TryAssign(shape->reference, polygon)) {
+        m_shapes.pop_back();
+        return false;
+      }
+      shape->start = ends[0];
+      shape->vector = vector;
+    }
+    const std::vector<PointL>& reference = shape->reference;
+    const Shift t{int64_t{ends[0].x} - shape->start.x, int64_t{ends[0].y} - shape->start.y};
+    if (polygon.size() != reference.size()) return false;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      if (int64_t{polygon[i].x} != reference[i].x + t.x ||
+          int64_t{polygon[i].y} != reference[i].y + t.y) {
+        return false;
+      }
+    }
+    // The edges of the reference that cross the rows moved back by the shift, with two rows
+    // of room: exactly two, and no other edge or vertex among those rows.
+    const int64_t lo = m_from - t.y - 2, hi = m_to - t.y + 2;
+    int found[2] = {-1, -1};
+    int count = 0;
+    const int n = int(reference.size());
+    for (int i = 0; i < n; ++i) {
+      const PointL a = reference[size_t(i)], b = reference[size_t((i + 1) % n)];
+      const int64_t top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+      if (top < lo && bottom > hi) {
+        if (count == 2) return false;
+        found[count++] = i;
+      } else if (bottom >= lo && top <= hi) {
+        return false;
+      }
+    }
+    if (count != 2) return false;
+    // Which is the left one, halfway down the rows.
+    const double mid = (double(lo) + double(hi)) / 2;
+    if (EdgeX(reference, found[0], mid) > EdgeX(reference, found[1], mid)) {
+      std::swap(found[0], found[1]);
+    }
+    Stretch* stretch = nullptr;
+    for (Stretch& candidate : shape->stretches) {
+      if (candidate.left == found[0] && candidate.right == found[1]) stretch = &candidate;
+    }
+    if (!stretch) {
+      if (!foundation::TryAppend(shape->stretches, Stretch{found[0], found[1]})) return false;
+      stretch = &shape->stretches.back();
+    }
+    if (!foundation::TryAppend(stretch->lines, Line{{line[0], line[1]}, t})) return false;
+    const __int128 left = Along(reference, found[0], t), right = Along(reference, found[1], t);
+    const size_t at = stretch->lines.size() - 1;
+    if (at == 0 || left < stretch->leftmost) {
+      stretch->leftmost = left;
+      stretch->leftLine = at;
+    }
+    if (at == 0 || right > stretch->rightmost) {
+      stretch->rightmost = right;
+      stretch->rightLine = at;
+    }
+    return true;
+  }
+
+  // Draws each stretch's two lines where their runs meet on every row, and all of its lines
+  // where they may not; false when drawing was stopped.
+  template <class Draw>
+  bool DrawAll(const Draw& draw) const {
+    for (const Shape& shape : m_shapes) {
+      for (const Stretch& s : shape.stretches) {
+        const Line& a = s.lines[s.leftLine];
+        const Line& b = s.lines[s.rightLine];
+        if (Meet(shape.reference, s, a.shift, b.shift)) {
+          if (!draw(a.points)) return false;
+          if (s.rightLine != s.leftLine && !draw(b.points)) return false;
+          continue;
+        }
+        for (const Line& l : s.lines) {
+          if (!draw(l.points)) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Shift {
+    int64_t x, y;
+  };
+  struct Line {
+    PointL points[2];
+    Shift shift;  // from the shape's reference
+  };
+  struct Stretch {
+    int left, right;  // the edges of the reference, by their first vertex
+    std::vector<Line> lines;
+    __int128 leftmost = 0, rightmost = 0;
+    size_t leftLine = 0, rightLine = 0;
+  };
+  // The lines of one vector: the polygon of the first, and the stretches.
+  struct Shape {
+    std::vector<PointL> reference;
+    PointL start{};
+    Shift vector{};
+    std::vector<Stretch> stretches;
+  };
+
+  // The edge from vertex i, top to bottom.
+  static void Edge(const std::vector<PointL>& polygon, int i, PointL& top, PointL& bottom) {
+    top = polygon[size_t(i)];
+    bottom = polygon[size_t(i + 1) % polygon.size()];
+    if (bottom.y < top.y) std::swap(top, bottom);
+  }
+  static double EdgeX(const std::vector<PointL>& polygon, int i, double row) {
+    PointL top, bottom;
+    Edge(polygon, i, top, bottom);
+    return top.x +
+           (row - top.y) * double(int64_t{bottom.x} - top.x) / double(int64_t{bottom.y} - top.y);
+  }
+  // How far along the rows the edge moved by the shift lies, in a measure that orders the
+  // moves exactly: (t.x - t.y * dx / dy) * dy.
+  static __int128 Along(const std::vector<PointL>& polygon, int i, Shift t) {
+    PointL top, bottom;
+    Edge(polygon, i, top, bottom);
+    const int64_t dx = int64_t{bottom.x} - top.x, dy = int64_t{bottom.y} - top.y;
+    return __int128(t.x) * dy - __int128(t.y) * dx;
+  }
+  // Whether, on every row, the run of the line moved by a (the farthest left) reaches the run
+  // of the line moved by b: the right edge of a lies right of the left edge of b by more than
+  // either edge's pixels can stray from it on a row, at both ends of the rows (the gap between
+  // two straight edges is straight).
+  bool Meet(const std::vector<PointL>& polygon, const Stretch& s, Shift a, Shift b) const {
+    const auto slope = [&](int i) {
+      PointL top, bottom;
+      Edge(polygon, i, top, bottom);
+      return std::fabs(double(int64_t{bottom.x} - top.x) / double(int64_t{bottom.y} - top.y));
+    };
+    const double room = slope(s.left) + slope(s.right) + 4;
+    for (const int64_t row : {m_from, m_to}) {
+      const double right = EdgeX(polygon, s.right, double(row - a.y)) + double(a.x);
+      const double left = EdgeX(polygon, s.left, double(row - b.y)) + double(b.x);
+      if (!(right - left > room)) return false;
+    }
+    return true;
+  }
+
+  int64_t m_from, m_to;
+  std::vector<Shape> m_shapes;
+};
+
 // Draws the lines of one family across the area (in the layout frame): horizontal lines from
 // top + offset downwards at the spacing; false when the abort callback stopped. The visible
 // box is in the frame; toDevice maps the frame onto the device, where a line whose middle
@@ -127,7 +322,9 @@ enum class Reach { kNone, kWhole, kPart };
 // lines come near it that paint nothing there. A dashed line covers them when one of its
 // dashes does and the others lie beyond them, and paints none of them when all of its dashes
 // lie beyond them (a huge pen's dash pattern is long: most lines hold one dash there, or only
-// a gap).
+// a gap). Of the undashed lines that each paint some of them, those whose strokes meet the
+// painted rows as one polygon moved by whole pixels, with the same two of its edges, paint
+// what the two of them that reach farthest either way paint (CBandStretches).
 bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& visible,
                     const geometry::AffineMatrix& toDevice, const BoundsD& near, double spacing,
                     double offset, bool vertical, const BoundsD& painted,
@@ -141,6 +338,8 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   // With a dash pattern: a stroker of the pen drawing strokes with (its widths adapted), which
   // walks each line's dashes that can reach the painted pixels.
   std::unique_ptr<CWideStroker> dashes;
+  // Without one: a stroker as drawing has it, that hands over its polygons.
+  std::unique_ptr<CPolygonTaker> taker;
   if (canCover) {
     PointL widths{wide->widthX, wide->widthY};
     geometry::TransformVectors(&widths, 1, objectToDevice);
@@ -160,6 +359,12 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
         dashes = foundation::TryNew<CWideStroker>(*adapted, false);
       }
       canCover = dashes != nullptr;
+    } else if (canCover) {
+      if (std::unique_ptr<CWideLineFill> adapted = CloneOf(*wide)) {
+        adapted->widthX = geometry::ClampToLong(wx);
+        adapted->widthY = geometry::ClampToLong(wy);
+        taker = foundation::TryNew<CPolygonTaker>(*adapted);
+      }
     }
   }
   const PointD corners[4] = {{painted.left, painted.top},
@@ -190,19 +395,23 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
                             geometry::RoundToLong(std::ceil(painted.right)),
                             geometry::RoundToLong(std::ceil(painted.bottom))});
   }
-  const auto reachedBy = [&](const PointL(&line)[2]) {
-    if (!canCover) return Reach::kPart;
-    // The line's ends on the device as drawing has them: far ends stop at the coordinates'
-    // range, and a stroke whose points would pass it (a nib's reach from its vertices, and the
-    // rounding) is not judged.
-    PointL ends[2] = {line[0], line[1]};
-    geometry::TransformPoints(ends, 2, objectToDevice);
+  // The line's ends on the device as drawing has them: far ends stop at the coordinates'
+  // range, and a stroke whose points would pass it (a nib's reach from its vertices, and the
+  // rounding) is not judged.
+  const auto judged = [&](const PointL(&ends)[2]) {
     constexpr double kRange = 2147483647.0;
     const double outset = std::max(nibX, nibY) + 4;
     for (const PointL& e : ends) {
       if (std::fabs(double(e.x)) + outset >= kRange || std::fabs(double(e.y)) + outset >= kRange)
-        return Reach::kPart;
+        return false;
     }
+    return true;
+  };
+  const auto reachedBy = [&](const PointL(&line)[2]) {
+    if (!canCover) return Reach::kPart;
+    PointL ends[2] = {line[0], line[1]};
+    geometry::TransformPoints(ends, 2, objectToDevice);
+    if (!judged(ends)) return Reach::kPart;
     if (!dashes) {
       const PointD e0 = geometry::PointDFromPointL(ends[0]),
                    e1 = geometry::PointDFromPointL(ends[1]);
@@ -267,8 +476,28 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     });
     if (found) return draw(covering);
   }
-  return forEachLine(
-      [&](const PointL(&line)[2]) { return reachedBy(line) == Reach::kNone || draw(line); });
+  if (!taker || !taker->Ready()) {
+    return forEachLine(
+        [&](const PointL(&line)[2]) { return reachedBy(line) == Reach::kNone || draw(line); });
+  }
+  // Undashed: the lines whose strokes slide across the rows as one polygon are gathered into
+  // stretches, the others drawn.
+  taker->SetVisibleArea(PaintLimits(ctx, *device));
+  taker->MergePoints(ctx.SoftwareClipper() && !HasDevCap(device->m_caps, DEVCAPS_METAFILE));
+  CBandStretches stretches(geometry::RoundToLong(std::floor(painted.top)),
+                           geometry::RoundToLong(std::ceil(painted.bottom)));
+  const bool drawn = forEachLine([&](const PointL(&line)[2]) {
+    if (reachedBy(line) == Reach::kNone) return true;
+    PointL ends[2] = {line[0], line[1]};
+    geometry::TransformPoints(ends, 2, objectToDevice);
+    taker->Reset();
+    if (judged(ends) && taker->StrokePiece(ends, 2, false, false) && taker->polygons == 1 &&
+        stretches.Take(line, ends, taker->points)) {
+      return true;
+    }
+    return draw(line);
+  });
+  return drawn && stretches.DrawAll(draw);
 }
 
 }  // namespace

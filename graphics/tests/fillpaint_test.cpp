@@ -606,6 +606,9 @@ TEST_F(FillPaintTest, WideLinesCoveringTheSwatchPaintWhatAllOfThemPaint) {
 //   from far above and below it: their bands slide across it by a twentieth of a pixel a line,
 //   four thousand of them before one covers it and as many after (a second to paint). The one
 //   that covers it is drawn alone.
+// - The same with a nib 86 pixels wide, so that no band covers the swatch: sixteen thousand
+//   bands, each one of four polygons moved by whole pixels, and for each run of lines that meet
+//   the swatch's rows with the same two edges of the polygon the first and last ones drawn.
 TEST_F(FillPaintTest, StoredHatchesUnderSteepViewsPaintWhatAllOfThemPaint) {
   static const uint8_t pastTheRange[] = {
       0x00, 0x04, 0x01, 0x00, 0x00, 0x39, 0x00, 0x00, 0x02, 0x00, 0xf3, 0x03, 0x00, 0x0a,
@@ -619,13 +622,19 @@ TEST_F(FillPaintTest, StoredHatchesUnderSteepViewsPaintWhatAllOfThemPaint) {
       0x33, 0x00, 0x80, 0x32, 0x00, 0x06, 0x00, 0x00, 0x33, 0x00, 0xea, 0xea, 0xea,
       0x00, 0x02, 0x44, 0xc3, 0x03, 0x00, 0x0a, 0x3d, 0x01, 0xea, 0xea, 0xea, 0xea,
       0xea, 0xea, 0xea, 0xea, 0xea, 0xea, 0xea, 0x5d, 0x6a, 0x00, 0x0a, 0xfa};
+  static const uint8_t slidingNarrowBands[] = {
+      0x00, 0x00, 0x01, 0x00, 0x00, 0x39, 0x00, 0x00, 0x02, 0x44, 0xc3, 0x03, 0x00, 0x0a,
+      0x3d, 0x01, 0x00, 0x06, 0x00, 0x92, 0x01, 0xf5, 0x1a, 0x3d, 0xff, 0x2e, 0x13, 0x00,
+      0x80, 0x31, 0x00, 0x06, 0x00, 0x00, 0x33, 0x00, 0xea, 0xea, 0xea, 0x00, 0x02, 0x44,
+      0xc3, 0x03, 0x06, 0x0a, 0x3d, 0x01, 0xea, 0xea, 0xea, 0xea, 0x00, 0x00, 0xfa};
   struct Case {
     const char* what;
     std::span<const uint8_t> stored;
-    uint64_t mostAsked;  // of the abort callback, 0 for no bound
+    uint64_t fewerBy;  // how many times fewer the abort callback is asked, 0 for no bound
   };
   const Case cases[] = {{"ends past the device's range", pastTheRange, 0},
-                        {"bands sliding across the swatch", slidingBands, 8}};
+                        {"bands sliding across the swatch", slidingBands, 500},
+                        {"narrow bands sliding across the swatch", slidingNarrowBands, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     foundation::ByteReader in(c.stored.data(), uint32_t(c.stored.size()));
@@ -640,8 +649,8 @@ TEST_F(FillPaintTest, StoredHatchesUnderSteepViewsPaintWhatAllOfThemPaint) {
     const auto [all, allAsked] = PaintSwatch(*fill, view, dpi, side, true);
     EXPECT_EQ(pixels, all);
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ssize(pixels));
-    if (c.mostAsked) {
-      EXPECT_LE(asked, c.mostAsked) << "of " << allAsked;
+    if (c.fewerBy) {
+      EXPECT_LT(asked * c.fewerBy, allAsked) << asked << " of " << allAsked;
     }
   }
 }
