@@ -107,24 +107,33 @@ double NibDistance(PointD a, PointD b, const BoundsD& r, double nibX, double nib
 // them with its edges beyond them, or some.
 enum class Reach { kNone, kWhole, kPart };
 
-// Takes the polygons of a stroke instead of filling them.
+// Takes the polygons of a stroke instead of filling them: how many can paint within a box,
+// and the points of the one that does. A second one stops the stroke.
 class CPolygonTaker final : public CWideStroker {
  public:
-  explicit CPolygonTaker(const CWideLineFill& line) : CWideStroker(line, true) {}
+  CPolygonTaker(const CWideLineFill& line, const BoundsL& box)
+      : CWideStroker(line, true), m_box(box) {}
 
   void Reset() {
-    polygons = 0;
+    reaching = 0;
     points.clear();
   }
 
-  uint32_t polygons = 0;
-  std::vector<PointL> points;  // of the last polygon
+  uint32_t reaching = 0;
+  std::vector<PointL> points;
 
  protected:
   int16_t EmitPolygon(const PointL* p, uint16_t count) override {
-    ++polygons;
+    BoundsL bounds = geometry::kEmptyBounds;
+    geometry::ExtendBoundsByPoints(bounds, p, count);
+    BoundsL common;
+    if (!geometry::RectsOverlap(bounds, m_box, common)) return 1;
+    if (++reaching > 1) return 0;
     return foundation::TryAllocate([&] { points.assign(p, p + count); }) ? 1 : 0;
   }
+
+ private:
+  BoundsL m_box;
 };
 
 // Wide lines whose strokes are one polygon moved by whole pixels, and whose edges in the rows
@@ -136,20 +145,21 @@ class CPolygonTaker final : public CWideStroker {
 // of the line whose left edge lies farthest left, nor farther right than that of the line
 // whose right edge lies farthest right: where those two runs meet on every row, the two lines
 // paint what all of them paint. The lines' device ends round to a few different vectors
-// between them; each vector's lines are a shape of their own.
+// between them, and a dashed line's dash there starts at another place along it: each
+// polygon's shape is a stretch of its own. A line's other polygons (its other dashes) paint
+// nothing there.
 class CBandStretches {
  public:
   // rows: the rows the fill may paint.
   CBandStretches(int64_t rowFrom, int64_t rowTo) : m_from(rowFrom), m_to(rowTo) {}
 
-  // Takes a line (its device ends and its stroke's polygon) into a stretch; false when it is
-  // to be drawn as it is.
-  bool Take(const PointL (&line)[2], const PointL (&ends)[2], const std::vector<PointL>& polygon) {
+  // Takes a line, by the polygon of its stroke that can paint in the rows, into a stretch;
+  // false when it is to be drawn as it is.
+  bool Take(const PointL (&line)[2], const std::vector<PointL>& polygon) {
     if (polygon.size() < 3) return false;
-    const Shift vector{int64_t{ends[1].x} - ends[0].x, int64_t{ends[1].y} - ends[0].y};
     Shape* shape = nullptr;
     for (Shape& candidate : m_shapes) {
-      if (candidate.vector.x == vector.x && candidate.vector.y == vector.y) shape = &candidate;
+      if (SameShape(candidate.reference, polygon)) shape = &candidate;
     }
     if (!shape) {
       constexpr size_t kMostShapes = 16;
@@ -159,18 +169,9 @@ class CBandStretches {
         m_shapes.pop_back();
         return false;
       }
-      shape->start = ends[0];
-      shape->vector = vector;
     }
     const std::vector<PointL>& reference = shape->reference;
-    const Shift t{int64_t{ends[0].x} - shape->start.x, int64_t{ends[0].y} - shape->start.y};
-    if (polygon.size() != reference.size()) return false;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      if (int64_t{polygon[i].x} != reference[i].x + t.x ||
-          int64_t{polygon[i].y} != reference[i].y + t.y) {
-        return false;
-      }
-    }
+    const Shift t{int64_t{polygon[0].x} - reference[0].x, int64_t{polygon[0].y} - reference[0].y};
     // The edges of the reference that cross the rows moved back by the shift, with two rows
     // of room: exactly two, and no other edge or vertex among those rows.
     const int64_t lo = m_from - t.y - 2, hi = m_to - t.y + 2;
@@ -188,10 +189,19 @@ class CBandStretches {
       }
     }
     if (count != 2) return false;
-    // Which is the left one, halfway down the rows.
+    // Which is the left one, halfway down the rows. The band between them is wider than their
+    // pixels can stray on a row, so that its run starts at the left edge's pixels and ends at
+    // the right edge's.
     const double mid = (double(lo) + double(hi)) / 2;
     if (EdgeX(reference, found[0], mid) > EdgeX(reference, found[1], mid)) {
       std::swap(found[0], found[1]);
+    }
+    const double room = Room(reference, found[0], found[1]);
+    for (const int64_t row : {lo, hi}) {
+      if (!(EdgeX(reference, found[1], double(row)) - EdgeX(reference, found[0], double(row)) >
+            room)) {
+        return false;
+      }
     }
     Stretch* stretch = nullptr;
     for (Stretch& candidate : shape->stretches) {
@@ -250,13 +260,25 @@ class CBandStretches {
     __int128 leftmost = 0, rightmost = 0;
     size_t leftLine = 0, rightLine = 0;
   };
-  // The lines of one vector: the polygon of the first, and the stretches.
+  // The lines of one polygon's shape: the polygon of the first, and the stretches.
   struct Shape {
     std::vector<PointL> reference;
-    PointL start{};
-    Shift vector{};
     std::vector<Stretch> stretches;
   };
+
+  // Whether the polygon is the reference moved by whole pixels.
+  static bool SameShape(const std::vector<PointL>& reference, const std::vector<PointL>& polygon) {
+    if (polygon.size() != reference.size()) return false;
+    const int64_t dx = int64_t{polygon[0].x} - reference[0].x;
+    const int64_t dy = int64_t{polygon[0].y} - reference[0].y;
+    for (size_t i = 1; i < polygon.size(); ++i) {
+      if (int64_t{polygon[i].x} != reference[i].x + dx ||
+          int64_t{polygon[i].y} != reference[i].y + dy) {
+        return false;
+      }
+    }
+    return true;
+  }
 
   // The edge from vertex i, top to bottom.
   static void Edge(const std::vector<PointL>& polygon, int i, PointL& top, PointL& bottom) {
@@ -269,6 +291,15 @@ class CBandStretches {
     Edge(polygon, i, top, bottom);
     return top.x +
            (row - top.y) * double(int64_t{bottom.x} - top.x) / double(int64_t{bottom.y} - top.y);
+  }
+  // How far two edges' pixels can stray from them on a row, together, with room to spare.
+  static double Room(const std::vector<PointL>& polygon, int left, int right) {
+    const auto slope = [&](int i) {
+      PointL top, bottom;
+      Edge(polygon, i, top, bottom);
+      return std::fabs(double(int64_t{bottom.x} - top.x) / double(int64_t{bottom.y} - top.y));
+    };
+    return slope(left) + slope(right) + 4;
   }
   // How far along the rows the edge moved by the shift lies, in a measure that orders the
   // moves exactly: (t.x - t.y * dx / dy) * dy.
@@ -283,12 +314,7 @@ class CBandStretches {
   // either edge's pixels can stray from it on a row, at both ends of the rows (the gap between
   // two straight edges is straight).
   bool Meet(const std::vector<PointL>& polygon, const Stretch& s, Shift a, Shift b) const {
-    const auto slope = [&](int i) {
-      PointL top, bottom;
-      Edge(polygon, i, top, bottom);
-      return std::fabs(double(int64_t{bottom.x} - top.x) / double(int64_t{bottom.y} - top.y));
-    };
-    const double room = slope(s.left) + slope(s.right) + 4;
+    const double room = Room(polygon, s.left, s.right);
     for (const int64_t row : {m_from, m_to}) {
       const double right = EdgeX(polygon, s.right, double(row - a.y)) + double(a.x);
       const double left = EdgeX(polygon, s.left, double(row - b.y)) + double(b.x);
@@ -338,7 +364,7 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   // With a dash pattern: a stroker of the pen drawing strokes with (its widths adapted), which
   // walks each line's dashes that can reach the painted pixels.
   std::unique_ptr<CWideStroker> dashes;
-  // Without one: a stroker as drawing has it, that hands over its polygons.
+  // And a stroker as drawing has it, that hands over the polygons that can paint there.
   std::unique_ptr<CPolygonTaker> taker;
   if (canCover) {
     PointL widths{wide->widthX, wide->widthY};
@@ -359,11 +385,16 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
         dashes = foundation::TryNew<CWideStroker>(*adapted, false);
       }
       canCover = dashes != nullptr;
-    } else if (canCover) {
+    }
+    if (canCover) {
       if (std::unique_ptr<CWideLineFill> adapted = CloneOf(*wide)) {
         adapted->widthX = geometry::ClampToLong(wx);
         adapted->widthY = geometry::ClampToLong(wy);
-        taker = foundation::TryNew<CPolygonTaker>(*adapted);
+        taker = foundation::TryNew<CPolygonTaker>(
+            *adapted, BoundsL{geometry::RoundToLong(std::floor(painted.left)) - 2,
+                              geometry::RoundToLong(std::floor(painted.top)) - 2,
+                              geometry::RoundToLong(std::ceil(painted.right)) + 2,
+                              geometry::RoundToLong(std::ceil(painted.bottom)) + 2});
       }
     }
   }
@@ -480,8 +511,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     return forEachLine(
         [&](const PointL(&line)[2]) { return reachedBy(line) == Reach::kNone || draw(line); });
   }
-  // Undashed: the lines whose strokes slide across the rows as one polygon are gathered into
-  // stretches, the others drawn.
+  // The lines whose strokes slide across the painted rows as one polygon are gathered into
+  // stretches, the others drawn; a line none of whose polygons comes near paints nothing
+  // there.
   taker->SetVisibleArea(PaintLimits(ctx, *device));
   taker->MergePoints(ctx.SoftwareClipper() && !HasDevCap(device->m_caps, DEVCAPS_METAFILE));
   CBandStretches stretches(geometry::RoundToLong(std::floor(painted.top)),
@@ -491,9 +523,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     PointL ends[2] = {line[0], line[1]};
     geometry::TransformPoints(ends, 2, objectToDevice);
     taker->Reset();
-    if (judged(ends) && taker->StrokePiece(ends, 2, false, false) && taker->polygons == 1 &&
-        stretches.Take(line, ends, taker->points)) {
-      return true;
+    if (judged(ends) && taker->StrokePiece(ends, 2, false, false)) {
+      if (taker->reaching == 0) return true;
+      if (taker->reaching == 1 && stretches.Take(line, taker->points)) return true;
     }
     return draw(line);
   });
