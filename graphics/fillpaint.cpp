@@ -366,6 +366,11 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   std::unique_ptr<CWideStroker> dashes;
   // And a stroker as drawing has it, that hands over the polygons that can paint there.
   std::unique_ptr<CPolygonTaker> taker;
+  // The painted pixels' box in whole pixels.
+  const BoundsL pixels{geometry::RoundToLong(std::floor(painted.left)),
+                       geometry::RoundToLong(std::floor(painted.top)),
+                       geometry::RoundToLong(std::ceil(painted.right)),
+                       geometry::RoundToLong(std::ceil(painted.bottom))};
   if (canCover) {
     PointL widths{wide->widthX, wide->widthY};
     geometry::TransformVectors(&widths, 1, objectToDevice);
@@ -376,26 +381,20 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     nibX = std::clamp(std::floor((std::min(dx, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
     nibY = dy <= 0 ? nibX
                    : std::clamp(std::floor((std::min(dy, 2147483647.0) + 1) / 2), 1.0, kMaxHalf);
+    std::unique_ptr<CWideLineFill> adapted = canCover ? CloneOf(*wide) : nullptr;
+    if (adapted) {
+      adapted->widthX = geometry::ClampToLong(wx);
+      adapted->widthY = geometry::ClampToLong(wy);
+    }
     const int32_t* pattern = nullptr;
     uint16_t runs = 0;
     if (canCover && GetDashPattern(wide->dashStyle, pattern, runs)) {
-      if (std::unique_ptr<CWideLineFill> adapted = CloneOf(*wide)) {
-        adapted->widthX = geometry::ClampToLong(wx);
-        adapted->widthY = geometry::ClampToLong(wy);
-        dashes = foundation::TryNew<CWideStroker>(*adapted, false);
-      }
+      if (adapted) dashes = foundation::TryNew<CWideStroker>(*adapted, false);
       canCover = dashes != nullptr;
     }
-    if (canCover) {
-      if (std::unique_ptr<CWideLineFill> adapted = CloneOf(*wide)) {
-        adapted->widthX = geometry::ClampToLong(wx);
-        adapted->widthY = geometry::ClampToLong(wy);
-        taker = foundation::TryNew<CPolygonTaker>(
-            *adapted, BoundsL{geometry::RoundToLong(std::floor(painted.left)) - 2,
-                              geometry::RoundToLong(std::floor(painted.top)) - 2,
-                              geometry::RoundToLong(std::ceil(painted.right)) + 2,
-                              geometry::RoundToLong(std::ceil(painted.bottom)) + 2});
-      }
+    if (canCover && adapted) {
+      taker = foundation::TryNew<CPolygonTaker>(
+          *adapted, BoundsL{pixels.left - 2, pixels.top - 2, pixels.right + 2, pixels.bottom + 2});
     }
   }
   const PointD corners[4] = {{painted.left, painted.top},
@@ -420,12 +419,7 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   const auto misses = [&](PointD e0, PointD e1) {
     return NibDistance(e0, e1, painted, nibX, nibY) > 1 + rounding;
   };
-  if (dashes) {
-    dashes->SetVisibleArea({geometry::RoundToLong(std::floor(painted.left)),
-                            geometry::RoundToLong(std::floor(painted.top)),
-                            geometry::RoundToLong(std::ceil(painted.right)),
-                            geometry::RoundToLong(std::ceil(painted.bottom))});
-  }
+  if (dashes) dashes->SetVisibleArea(pixels);
   // The line's ends on the device as drawing has them: far ends stop at the coordinates'
   // range, and a stroke whose points would pass it (a nib's reach from its vertices, and the
   // rounding) is not judged.
@@ -438,11 +432,9 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     }
     return true;
   };
-  const auto reachedBy = [&](const PointL(&line)[2]) {
-    if (!canCover) return Reach::kPart;
-    PointL ends[2] = {line[0], line[1]};
-    geometry::TransformPoints(ends, 2, objectToDevice);
-    if (!judged(ends)) return Reach::kPart;
+  // What a line paints, by its ends on the device.
+  const auto reachedAt = [&](const PointL(&ends)[2]) {
+    if (!canCover || !judged(ends)) return Reach::kPart;
     if (!dashes) {
       const PointD e0 = geometry::PointDFromPointL(ends[0]),
                    e1 = geometry::PointDFromPointL(ends[1]);
@@ -461,6 +453,17 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
     });
     if (!walked) return Reach::kPart;
     return whole ? Reach::kWhole : Reach::kNone;
+  };
+  const auto deviceEnds = [&](const PointL(&line)[2], PointL(&ends)[2]) {
+    ends[0] = line[0];
+    ends[1] = line[1];
+    geometry::TransformPoints(ends, 2, objectToDevice);
+  };
+  const auto reachedBy = [&](const PointL(&line)[2]) {
+    if (!canCover) return Reach::kPart;
+    PointL ends[2];
+    deviceEnds(line, ends);
+    return reachedAt(ends);
   };
   const double first = (vertical ? area.left : area.top) + offset;
   const double last = vertical ? area.right : area.bottom;
@@ -516,12 +519,11 @@ bool DrawLineFamily(CRenderContext& ctx, const BoundsD& area, const BoundsD& vis
   // there.
   taker->SetVisibleArea(PaintLimits(ctx, *device));
   taker->MergePoints(ctx.SoftwareClipper() && !HasDevCap(device->m_caps, DEVCAPS_METAFILE));
-  CBandStretches stretches(geometry::RoundToLong(std::floor(painted.top)),
-                           geometry::RoundToLong(std::ceil(painted.bottom)));
+  CBandStretches stretches(pixels.top, pixels.bottom);
   const bool drawn = forEachLine([&](const PointL(&line)[2]) {
-    if (reachedBy(line) == Reach::kNone) return true;
-    PointL ends[2] = {line[0], line[1]};
-    geometry::TransformPoints(ends, 2, objectToDevice);
+    PointL ends[2];
+    deviceEnds(line, ends);
+    if (reachedAt(ends) == Reach::kNone) return true;
     taker->Reset();
     if (judged(ends) && taker->StrokePiece(ends, 2, false, false)) {
       if (taker->reaching == 0) return true;
